@@ -1,0 +1,71 @@
+// The maker's protocol values: device families, guard bytes and the
+// authenticity handshake. They are defined here once and used by the host,
+// the plug-ins and the simulated device alike, so that both ends agree.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace marbolt::maker {
+
+// Manufacturer codes and device types of the four families that get the
+// guarded identification query after command 0.
+inline constexpr uint16_t kOwnManufacturer = 0x60A7;   // with universal revision 7
+inline constexpr uint16_t kSecondManufacturer = 0x00E1; // with universal revision 5
+inline constexpr uint16_t kThirdManufacturer = 0x00E2;
+inline constexpr uint16_t kThirdDeviceType = 0x00C5;
+inline constexpr uint16_t kFourthManufacturer = 0x00E3;
+inline constexpr uint16_t kFourthDeviceType = 0x00D2;
+
+// True when a device with this identity gets the guarded 202 query.
+constexpr bool IsGuardedFamily(uint16_t manufacturer, uint16_t deviceType, uint8_t universalRevision) {
+    return (manufacturer == kOwnManufacturer && universalRevision == 7) ||
+           (manufacturer == kSecondManufacturer && universalRevision == 5) ||
+           (manufacturer == kThirdManufacturer && deviceType == kThirdDeviceType) ||
+           (manufacturer == kFourthManufacturer && deviceType == kFourthDeviceType);
+}
+
+// Two-byte guard prefix of the maker commands 201 and 202.
+inline constexpr std::array<uint8_t, 2> kMakerGuard = {0x5A, 0xC3};
+// Sub-command of 202 that reports the version bytes.
+inline constexpr uint8_t kVersionQuerySub = 0xFF;
+// The fixed 5-byte argument of the guarded identification query (202).
+inline constexpr std::array<uint8_t, 5> kGuardedQuery = {kMakerGuard[0], kMakerGuard[1], kVersionQuerySub, 0x00,
+                                                         0x00};
+
+// Guard pair leading commands 240 and 132.
+inline constexpr std::array<uint8_t, 2> kGuard240 = {0xA5, 0x3C};
+// Guard pair leading commands 238 and 239 (and their replies).
+inline constexpr std::array<uint8_t, 2> kGuard238 = {0x7E, 0x81};
+
+// Authenticity handshake of command 253.
+inline constexpr std::array<uint8_t, 2> kChallengeMarker = {0xC9, 0x35};
+inline constexpr std::array<uint8_t, 3> kDeviceMarker = {0x51, 0x52, 0x4F};
+inline constexpr char kReferenceText[15] = "QORVAT-GENUINE";  // 14 characters compared
+
+// 16-bit check value of the challenge over its bytes 3 to 12.
+constexpr uint16_t ChallengeCheck(const uint8_t* challenge15) {
+    uint16_t crc = 0xFFFF;
+    for (int i = 3; i < 13; ++i) {
+        crc ^= static_cast<uint16_t>(challenge15[i]) << 8;
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+    }
+    return crc;
+}
+
+// The seven check words the device answers: word 0 from the challenge's
+// check value, each later word from the previous word and two challenge bytes.
+constexpr std::array<uint16_t, 7> ExpectedCheckWords(const uint8_t* challenge15) {
+    std::array<uint16_t, 7> w{};
+    uint16_t v = static_cast<uint16_t>(ChallengeCheck(challenge15) ^ 0x5AA5);
+    w[0] = v;
+    for (int k = 1; k < 7; ++k) {
+        uint16_t mix = static_cast<uint16_t>((challenge15[3 + k] << 8) | challenge15[4 + k]);
+        v = static_cast<uint16_t>(((v << 3) | (v >> 13)) ^ mix ^ (0x1357 * k));
+        w[k] = v;
+    }
+    return w;
+}
+
+}  // namespace marbolt::maker

@@ -1,0 +1,28 @@
+// INI files with the rules of the Windows profile functions the program was
+// written against: case-insensitive section and key names, first match wins,
+// trimmed names and values, one pair of surrounding quotes stripped, ';'
+// comment lines, defaults for whatever is missing. Writes are atomic (a
+// temporary file renamed over the original) and keep every other line.
+// Files may be UTF-8 (with or without BOM), UTF-16LE with BOM (kept on
+// rewrite) or the legacy 8-bit code page (see text.h).
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// Reads a value; returns def when the file, section or key is missing.
+// The result is cut to maxChars characters (the callers' buffer limits).
+std::string IniReadString(const std::string& file, const std::string& section, const std::string& key,
+                          const std::string& def = "", size_t maxChars = 4095);
+
+// Reads a decimal integer with atoi rules; def when the key is missing.
+int IniReadInt(const std::string& file, const std::string& section, const std::string& key, int def = 0);
+
+// Writes a value, creating the file or section when needed. An empty value
+// keeps the key with an empty value. Returns false when the file could not
+// be written (the old file is then untouched).
+bool IniWriteString(const std::string& file, const std::string& section, const std::string& key,
+                    const std::string& value);
+
+}  // namespace plat

@@ -1,0 +1,61 @@
+// Small wrapper over the sqlite3 C library. Values from outside go in as
+// bound parameters, never spliced into the SQL text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace plat {
+
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
+
+class SqliteRow {
+public:
+    bool IsNull(const std::string& field) const;
+    int64_t Int(const std::string& field, int64_t def = 0) const;
+    double Double(const std::string& field, double def = 0) const;
+    std::string Text(const std::string& field, const std::string& def = "") const;
+    const SqlValue* Find(const std::string& field) const;  // case-insensitive
+
+    std::vector<std::string> names;
+    std::vector<SqlValue> values;
+};
+
+class SqliteDb {
+public:
+    SqliteDb() = default;
+    ~SqliteDb();
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    void Open(const std::string& path, int busyTimeoutMs = 60000);  // creates the file
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    // Runs one statement; returns the number of changed rows.
+    int Exec(const std::string& sql, const std::vector<SqlValue>& params = {});
+    // First column of the first row, or nullopt when there is no row.
+    std::optional<SqlValue> Scalar(const std::string& sql, const std::vector<SqlValue>& params = {});
+    std::vector<SqliteRow> Query(const std::string& sql, const std::vector<SqlValue>& params = {});
+    bool TableExists(const std::string& table);
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace plat

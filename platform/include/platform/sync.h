@@ -1,0 +1,130 @@
+// Threads and locks in the shape the program was written against: critical
+// sections, manual- and auto-reset events, an owned recursive mutex, waits
+// with time-out on one or several objects, Sleep and a millisecond tick.
+//
+// Waits made on the UI thread keep serving the cross-thread calls of other
+// threads (the UI layer installs the pump), so a UI thread that waits for a
+// worker which itself waits for the UI thread never deadlocks.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace plat {
+
+inline constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+inline constexpr uint32_t kWaitObject0 = 0;
+inline constexpr uint32_t kWaitTimeout = 258;
+inline constexpr uint32_t kWaitFailed = 0xFFFFFFFFu;
+
+class CriticalSection {
+public:
+    void Enter() { m_.lock(); }
+    void Leave() { m_.unlock(); }
+    bool TryEnter() { return m_.try_lock(); }
+
+private:
+    std::recursive_mutex m_;
+};
+
+class CsLock {
+public:
+    explicit CsLock(CriticalSection& cs) : cs_(cs) { cs_.Enter(); }
+    ~CsLock() { cs_.Leave(); }
+    CsLock(const CsLock&) = delete;
+    CsLock& operator=(const CsLock&) = delete;
+
+private:
+    CriticalSection& cs_;
+};
+
+// Base of everything a Wait function can wait on.
+class Waitable {
+public:
+    virtual ~Waitable() = default;
+
+protected:
+    friend uint32_t WaitMultiple(std::initializer_list<Waitable*>, bool, uint32_t);
+    friend uint32_t WaitOne(Waitable&, uint32_t);
+    // Called with the global wait lock held.
+    virtual bool IsSignalledLocked() const = 0;
+    virtual void ConsumeLocked() {}
+};
+
+class Event : public Waitable {
+public:
+    explicit Event(bool manualReset = true, bool initiallySet = false);
+    void Set();
+    void Reset();
+    bool IsSet() const;
+
+protected:
+    bool IsSignalledLocked() const override { return set_; }
+    void ConsumeLocked() override {
+        if (!manual_) set_ = false;
+    }
+
+private:
+    bool manual_;
+    bool set_;
+};
+
+// Owned, recursive mutex that can be waited on (the Win32 mutex).
+class Mutex : public Waitable {
+public:
+    Mutex() = default;
+    bool Lock(uint32_t ms = kInfinite);  // WaitOne + true on success
+    void Unlock();
+
+protected:
+    bool IsSignalledLocked() const override;
+    void ConsumeLocked() override;
+
+private:
+    std::thread::id owner_{};
+    int depth_ = 0;
+};
+
+// Waits for one object; kWaitObject0 or kWaitTimeout.
+uint32_t WaitOne(Waitable& w, uint32_t ms);
+// Waits for any (all=false: kWaitObject0 + index) or all objects.
+uint32_t WaitMultiple(std::initializer_list<Waitable*> objects, bool all, uint32_t ms);
+
+// Sleep; on the UI thread it keeps serving cross-thread calls.
+void Sleep(uint32_t ms);
+// Milliseconds since an arbitrary start, monotonic, wraps at 2^32.
+uint32_t GetTickCount();
+
+// The UI layer installs these once: isUiThread tells whether the calling
+// thread is the UI thread; pump runs pending cross-thread calls (and may
+// process UI events). Without them, waits simply block.
+void SetUiWaitPump(bool (*isUiThread)(), void (*pump)());
+bool IsUiThread();
+// Waits until pred() holds or ms elapse; on the UI thread, pumps meanwhile.
+bool WaitUntil(const std::function<bool()>& pred, uint32_t ms);
+
+// A joinable thread whose join cannot hang for ever.
+class Thread {
+public:
+    Thread() = default;
+    ~Thread();  // joins when finished, otherwise detaches after a bounded wait
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    bool Start(std::function<void()> body);
+    bool Running() const;
+    // Waits up to ms for the thread to end; true when it ended (and was joined).
+    bool Join(uint32_t ms = kInfinite);
+
+private:
+    std::thread t_;
+    std::shared_ptr<std::atomic<bool>> done_;
+};
+
+}  // namespace plat

@@ -1,0 +1,76 @@
+// Text: UTF-8 std::string inside the program; conversions to UTF-16 and the
+// legacy 8-bit code page; a safe printf-style formatter for formats that
+// come from dictionaries; locale-independent number formatting and parsing.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace plat {
+
+std::u16string Utf8ToUtf16(std::string_view s);
+std::string Utf16ToUtf8(std::u16string_view s);
+// Zero-terminated UTF-16 read from a buffer of at most maxChars units.
+std::string Utf16ToUtf8(const char16_t* s, size_t maxChars);
+
+// The legacy code page used for 8-bit texts of the Windows original
+// (default "GBK"); set once at start from a setting.
+void SetLegacyCodePage(const std::string& name);
+std::string LegacyCodePage();
+std::string LegacyToUtf8(std::string_view bytes);
+std::string Utf8ToLegacy(std::string_view utf8);
+
+bool IsValidUtf8(std::string_view s);
+
+std::string ToUpper(std::string s);  // ASCII only
+std::string ToLower(std::string s);  // ASCII only
+std::string Trim(std::string_view s);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// One typed argument of SafeFormat.
+using FormatArg = std::variant<int64_t, uint64_t, double, std::string>;
+
+// printf-style formatting that never reads past its arguments: supports
+// %d %i %u %x %X %o %c %s %f %e %g %% with flags, width and precision
+// (including '*'). A conversion with no argument left, or whose argument
+// has the wrong kind for it, or an unknown conversion, is rendered as its
+// own text instead of crashing.
+std::string SafeFormatArgs(std::string_view fmt, const FormatArg* args, size_t count);
+
+template <typename... A>
+std::string SafeFormat(std::string_view fmt, A&&... a);
+
+// Number formatting and parsing in the C locale whatever the user's locale.
+std::string FormatDouble(const char* printfFormat, double v);  // e.g. "%.3f"
+double ParseDouble(std::string_view s);  // atof rules: leading number, 0 when none
+int ParseInt(std::string_view s);        // atoi rules
+
+namespace detail {
+inline FormatArg ToArg(const std::string& s) { return s; }
+inline FormatArg ToArg(std::string&& s) { return std::move(s); }
+inline FormatArg ToArg(const char* s) { return std::string(s ? s : ""); }
+inline FormatArg ToArg(std::string_view s) { return std::string(s); }
+inline FormatArg ToArg(double v) { return v; }
+inline FormatArg ToArg(float v) { return static_cast<double>(v); }
+template <typename T>
+  requires std::is_integral_v<T>
+FormatArg ToArg(T v) {
+    if constexpr (std::is_signed_v<T>) return static_cast<int64_t>(v);
+    else return static_cast<uint64_t>(v);
+}
+}  // namespace detail
+
+template <typename... A>
+std::string SafeFormat(std::string_view fmt, A&&... a) {
+    if constexpr (sizeof...(A) == 0) {
+        return SafeFormatArgs(fmt, nullptr, 0);
+    } else {
+        FormatArg args[] = {detail::ToArg(std::forward<A>(a))...};
+        return SafeFormatArgs(fmt, args, sizeof...(A));
+    }
+}
+
+}  // namespace plat
