@@ -199,8 +199,6 @@ struct SerialPort::Impl {
     std::mutex lock;  // fd, settings and writes
     int fd = -1;
     bool pty = false;
-    bool haveOriginal = false;
-    struct termios original {};
     std::string path;
     std::string error;
 
@@ -327,9 +325,9 @@ bool SerialPort::OpenPath(const std::string& devicePath) {
     if (ioctl(fd, TIOCEXCL) != 0) return fail(Errno("cannot open " + devicePath + " exclusively"));
     d.fd = fd;
     d.pty = IsPtySlave(fd, devicePath);
-    d.haveOriginal = tcgetattr(fd, &d.original) == 0;
+    struct termios t {};
+    if (tcgetattr(fd, &t) != 0) return fail(Errno("cannot read the line settings of " + devicePath));
     // Raw mode at once, keeping the current speed, until Configure.
-    struct termios t = d.original;
     t.c_iflag &= ~(IGNBRK | BRKINT | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK | PARMRK);
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -388,7 +386,8 @@ void SerialPort::Close() {
     std::lock_guard<std::mutex> lk(d.lock);
     if (d.fd < 0) return;
     tcflush(d.fd, TCIOFLUSH);
-    if (d.haveOriginal) tcsetattr(d.fd, TCSANOW, &d.original);  // may fail on a pty; harmless
+    // The line stays raw: restoring a pty's cooked start state would make
+    // it echo whatever the far end sends until the next open.
     // A pty's terminal outlives our descriptor while its master is open, and
     // so would the exclusive flag: clear it so the port can be opened again.
     ioctl(d.fd, TIOCNXCL);
