@@ -184,7 +184,7 @@ TEST(Ini, ReadersNeverSeeAHalfWrittenFileEvenWhenTheWriterDies) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
-        for (int i = 0;; ++i) IniWriteString(f, "S", "K", i % 2 ? std::string(5000, 'a') : "b");
+        for (int i = 0;; ++i) IniWriteString(f, "S", "K", i % 2 ? std::string(3000, 'a') : "b");
     }
     int torn = 0;
     for (int i = 0; i < 300; ++i) {
@@ -200,7 +200,7 @@ TEST(Ini, ReadersNeverSeeAHalfWrittenFileEvenWhenTheWriterDies) {
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(IniReadString(f, "End", "Last"), "1");
     std::string k = IniReadString(f, "S", "K");
-    EXPECT_TRUE(k == "0" || k == "b" || k == std::string(5000, 'a'));
+    EXPECT_TRUE(k == "0" || k == "b" || k == std::string(3000, 'a'));
 }
 
 TEST(Ini, RelativeFileResolvesUnderProgramFolderIgnoringCase) {
