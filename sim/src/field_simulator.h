@@ -37,6 +37,9 @@ enum class FaultKind {
 };
 
 struct Fault {
+    Fault() = default;
+    Fault(FaultKind k, int n = 1) : kind(k), count(n) {}
+
     FaultKind kind = FaultKind::NoReply;
     int count = 1;                   // applies to the next count answered requests
     std::optional<uint8_t> command;  // only requests with this HART command / Modbus function
