@@ -22,4 +22,11 @@ std::string AppPath(const std::string& relative);
 
 bool FileExists(const std::string& path);
 
+// Whole-file read; false when the file cannot be read (errno kept).
+bool ReadFileBytes(const std::string& path, std::string& out);
+// Replaces the file with bytes through a temporary file in the same folder
+// that is flushed and renamed over it, so a crash never leaves a truncated
+// file. Keeps the old file's permissions. False (old file untouched) on error.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+
 }  // namespace plat

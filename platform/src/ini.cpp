@@ -1,0 +1,282 @@
+#include "platform/ini.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace plat {
+
+namespace {
+
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Legacy };
+
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+const char kUtf16LeBom[] = "\xFF\xFE";
+
+// One line of the file: its bytes as stored (so untouched lines are written
+// back exactly, '\r' included) and its text as UTF-8 without line end.
+struct Line {
+    std::string raw;
+    std::string text;
+};
+
+struct IniText {
+    Encoding enc = Encoding::Utf8;
+    bool crlf = true;  // line end used for lines this program adds
+    std::vector<Line> lines;
+};
+
+std::string DecodeUtf16Le(std::string_view raw) {
+    std::u16string u;
+    u.reserve(raw.size() / 2);
+    for (size_t i = 0; i + 1 < raw.size(); i += 2)
+        u += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) | (static_cast<unsigned char>(raw[i + 1]) << 8));
+    return Utf16ToUtf8(u);
+}
+
+std::string EncodeUtf16Le(std::string_view utf8) {
+    std::string out;
+    for (char16_t c : Utf8ToUtf16(utf8)) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+std::string Decode(Encoding enc, std::string_view raw) {
+    switch (enc) {
+    case Encoding::Utf16Le: return DecodeUtf16Le(raw);
+    case Encoding::Legacy: return LegacyToUtf8(raw);
+    default: return std::string(raw);
+    }
+}
+
+// Encodes a line this program writes; false when the file's encoding
+// cannot hold the text (a legacy code page without the character).
+bool Encode(Encoding enc, const std::string& text, std::string& out) {
+    switch (enc) {
+    case Encoding::Utf16Le: out = EncodeUtf16Le(text); return true;
+    case Encoding::Legacy:
+        out = Utf8ToLegacy(text);
+        return LegacyToUtf8(out) == text;
+    default: out = text; return true;
+    }
+}
+
+IniText Parse(const std::string& bytes) {
+    IniText t;
+    std::string_view body(bytes);
+    size_t unit = 1;
+    if (body.substr(0, 2) == std::string_view(kUtf16LeBom, 2)) {
+        t.enc = Encoding::Utf16Le;
+        body.remove_prefix(2);
+        unit = 2;
+    } else if (body.substr(0, 3) == std::string_view(kUtf8Bom, 3)) {
+        t.enc = Encoding::Utf8Bom;
+        body.remove_prefix(3);
+    } else if (!IsValidUtf8(body)) {
+        t.enc = Encoding::Legacy;
+    }
+    bool sawEol = false;
+    size_t start = 0;
+    auto isNl = [&](size_t i) { return body[i] == '\n' && (unit == 1 || body[i + 1] == '\0'); };
+    auto emit = [&](size_t end, bool endsLine) {
+        Line l;
+        l.raw = std::string(body.substr(start, end - start));
+        l.text = Decode(t.enc, l.raw);
+        bool cr = !l.text.empty() && l.text.back() == '\r';
+        if (cr) l.text.pop_back();
+        // The first line end of the file sets the style of added lines.
+        if (endsLine && !sawEol) t.crlf = cr;
+        sawEol = sawEol || endsLine;
+        t.lines.push_back(std::move(l));
+    };
+    for (size_t i = 0; i + unit <= body.size(); i += unit) {
+        if (isNl(i)) {
+            emit(i, true);
+            start = i + unit;
+        }
+    }
+    if (start < body.size()) emit(body.size(), false);
+    return t;
+}
+
+// The name of a section header line, or false when the line is none.
+bool SectionName(const std::string& trimmed, std::string& name) {
+    if (trimmed.empty() || trimmed[0] != '[') return false;
+    size_t close = trimmed.find(']');
+    name = Trim(std::string_view(trimmed).substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    return true;
+}
+
+bool KeyValue(const std::string& trimmed, std::string& key, std::string& value) {
+    if (trimmed.empty() || trimmed[0] == ';') return false;
+    size_t eq = trimmed.find('=');
+    if (eq == std::string::npos) return false;
+    key = Trim(std::string_view(trimmed).substr(0, eq));
+    value = Trim(std::string_view(trimmed).substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return !key.empty();
+}
+
+// Parsed values, keyed by lower-case names; the first section of a name
+// and the first key of a name in it win.
+using SectionMap = std::map<std::string, std::map<std::string, std::string>>;
+
+SectionMap BuildMap(const IniText& t) {
+    SectionMap m;
+    std::map<std::string, std::string>* cur = nullptr;
+    for (const Line& l : t.lines) {
+        std::string s = Trim(l.text), name, key, value;
+        if (SectionName(s, name)) {
+            std::string lower = ToLower(name);
+            cur = m.count(lower) ? nullptr : &m[lower];
+        } else if (cur && KeyValue(s, key, value)) {
+            cur->emplace(ToLower(key), value);
+        }
+    }
+    return m;
+}
+
+struct CacheEntry {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    struct timespec mtime;
+    SectionMap map;
+};
+
+std::mutex g_iniLock;
+std::map<std::string, CacheEntry> g_cache;
+constexpr size_t kMaxCachedFiles = 128;
+
+bool SameFile(const CacheEntry& e, const struct stat& st) {
+    return e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size && e.mtime.tv_sec == st.st_mtim.tv_sec &&
+           e.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Looks a value up; false when the file, section or key is missing.
+bool Lookup(const std::string& file, const std::string& section, const std::string& key, std::string& value) {
+    std::string path = ResolvePath(file);
+    std::lock_guard<std::mutex> lk(g_iniLock);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        g_cache.erase(path);
+        return false;
+    }
+    auto it = g_cache.find(path);
+    if (it == g_cache.end() || !SameFile(it->second, st)) {
+        std::string bytes;
+        if (!ReadFileBytes(path, bytes)) return false;
+        if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
+        CacheEntry e{st.st_dev, st.st_ino, st.st_size, st.st_mtim, BuildMap(Parse(bytes))};
+        it = g_cache.insert_or_assign(path, std::move(e)).first;
+    }
+    auto sec = it->second.map.find(ToLower(Trim(section)));
+    if (sec == it->second.map.end()) return false;
+    auto k = sec->second.find(ToLower(Trim(key)));
+    if (k == sec->second.end()) return false;
+    value = k->second;
+    return true;
+}
+
+std::string CutChars(const std::string& s, size_t maxChars) {
+    std::u16string u = Utf8ToUtf16(s);
+    if (u.size() <= maxChars) return s;
+    // Do not split a surrogate pair.
+    size_t n = maxChars;
+    if (n > 0 && u[n - 1] >= 0xD800 && u[n - 1] <= 0xDBFF) --n;
+    return Utf16ToUtf8(std::u16string_view(u).substr(0, n));
+}
+
+}  // namespace
+
+std::string IniReadString(const std::string& file, const std::string& section, const std::string& key,
+                          const std::string& def, size_t maxChars) {
+    std::string value;
+    if (!Lookup(file, section, key, value)) value = def;
+    return CutChars(value, maxChars);
+}
+
+int IniReadInt(const std::string& file, const std::string& section, const std::string& key, int def) {
+    std::string value;
+    if (!Lookup(file, section, key, value)) return def;
+    return ParseInt(value);
+}
+
+bool IniWriteString(const std::string& file, const std::string& section, const std::string& key,
+                    const std::string& value) {
+    std::string sec = Trim(section), k = Trim(key);
+    if (sec.empty() || k.empty()) return false;
+    // A line end inside the value would write a second line into the file.
+    if (value.find_first_of("\r\n") != std::string::npos || sec.find_first_of("\r\n]") != std::string::npos ||
+        k.find_first_of("\r\n=") != std::string::npos)
+        return false;
+
+    std::string path = ResolvePath(file);
+    std::lock_guard<std::mutex> lk(g_iniLock);
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        if (errno != ENOENT) return false;  // unreadable: never replace it blindly
+        bytes.clear();
+    }
+    IniText t = Parse(bytes);
+
+    // Find the first section of that name, the first key of that name in
+    // it and the last non-blank line of the section.
+    long secLine = -1, keyLine = -1, lastLine = -1;
+    for (size_t i = 0; i < t.lines.size(); ++i) {
+        std::string s = Trim(t.lines[i].text), name, kk, vv;
+        if (SectionName(s, name)) {
+            if (secLine >= 0) break;
+            if (EqualsNoCase(name, sec)) secLine = lastLine = static_cast<long>(i);
+        } else if (secLine >= 0) {
+            if (!s.empty()) lastLine = static_cast<long>(i);
+            if (keyLine < 0 && KeyValue(s, kk, vv) && EqualsNoCase(kk, k)) keyLine = static_cast<long>(i);
+        }
+    }
+
+    auto makeLine = [&](const std::string& text, Line& l) {
+        l.text = text;
+        if (!Encode(t.enc, text + (t.crlf ? "\r" : ""), l.raw)) return false;
+        return true;
+    };
+    Line kv;
+    if (!makeLine(k + "=" + value, kv)) return false;
+    if (keyLine >= 0) {
+        t.lines[static_cast<size_t>(keyLine)] = kv;
+    } else if (secLine >= 0) {
+        t.lines.insert(t.lines.begin() + lastLine + 1, kv);
+    } else {
+        Line head, blank;
+        if (!makeLine("[" + sec + "]", head) || !makeLine("", blank)) return false;
+        if (!t.lines.empty() && !Trim(t.lines.back().text).empty()) t.lines.push_back(blank);
+        t.lines.push_back(head);
+        t.lines.push_back(kv);
+    }
+
+    std::string nl;
+    Encode(t.enc, "\n", nl);
+    std::string out;
+    if (t.enc == Encoding::Utf8Bom) out = kUtf8Bom;
+    if (t.enc == Encoding::Utf16Le) out = std::string(kUtf16LeBom, 2);
+    for (const Line& l : t.lines) out += l.raw + nl;
+
+    g_cache.erase(path);
+    if (!WriteFileAtomic(path, out)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace plat

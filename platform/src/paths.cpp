@@ -1,0 +1,185 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace plat {
+
+namespace {
+
+std::mutex g_dirLock;
+std::string g_programDir;
+
+std::string ExeDir() {
+    std::vector<char> buf(4096);
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return "./";
+    std::string p(buf.data(), static_cast<size_t>(n));
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? "./" : p.substr(0, slash + 1);
+}
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name equals name ignoring ASCII case; "" if none.
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+    DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
+    if (!d) return {};
+    std::string found;
+    while (dirent* e = readdir(d)) {
+        if (EqualsNoCase(e->d_name, name)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+}  // namespace
+
+std::string ProgramDir() {
+    std::lock_guard<std::mutex> lk(g_dirLock);
+    if (g_programDir.empty()) g_programDir = ExeDir();
+    return g_programDir;
+}
+
+void SetProgramDirForTesting(const std::string& dir) {
+    std::lock_guard<std::mutex> lk(g_dirLock);
+    g_programDir = dir;
+    if (!g_programDir.empty() && g_programDir.back() != '/') g_programDir += '/';
+}
+
+std::string ResolvePath(const std::string& path) {
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (p.empty()) return ProgramDir();
+    if (p[0] != '/') p = ProgramDir() + p;
+
+    std::string out;  // resolved so far, without trailing '/'
+    bool matching = true;  // false once a component matched nothing
+    size_t i = 1;
+    while (i <= p.size()) {
+        size_t j = p.find('/', i);
+        if (j == std::string::npos) j = p.size();
+        std::string comp = p.substr(i, j - i);
+        i = j + 1;
+        if (comp.empty() || comp == ".") continue;
+        if (comp == "..") {
+            size_t slash = out.rfind('/');
+            out = slash == std::string::npos ? std::string() : out.substr(0, slash);
+            continue;
+        }
+        if (matching && !Exists(out + "/" + comp)) {
+            std::string alt = FindNoCase(out, comp);
+            if (!alt.empty()) comp = alt;
+            else matching = false;
+        }
+        out += "/" + comp;
+    }
+    if (out.empty()) out = "/";
+    if (p.back() == '/' && out.back() != '/') out += '/';
+    return out;
+}
+
+std::string AppPath(const std::string& relative) { return ResolvePath(ProgramDir() + relative); }
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(ResolvePath(path).c_str(), &st) == 0;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+    out.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int e = errno;
+            close(fd);
+            out.clear();
+            errno = e;
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+namespace {
+
+bool WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+    // Write through a symbolic link to its target, not over the link.
+    std::string target = path;
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        target = real;
+        free(real);
+    }
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+
+    mode_t mode = 0644;
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = target + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    int e = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (ok && rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        unlink(tmp.c_str());
+        errno = e;
+        return false;
+    }
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+}  // namespace plat

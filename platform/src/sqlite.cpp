@@ -1,0 +1,200 @@
+#include "platform/sqlite.h"
+
+#include <sqlite3.h>
+
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace plat {
+
+namespace {
+
+[[noreturn]] void Throw(sqlite3* db, int rc, const std::string& what) {
+    std::string msg = what;
+    const char* m = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (m && *m) msg += ": " + std::string(m);
+    throw SqliteError(rc, msg);
+}
+
+// A prepared statement with its parameters bound; finalized on scope exit.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const std::string& sql, const std::vector<SqlValue>& params) : db_(db) {
+        if (!db_) throw SqliteError(SQLITE_MISUSE, "database is not open");
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st_, &tail);
+        if (rc != SQLITE_OK) Throw(db_, rc, "cannot prepare statement");
+        if (!st_) throw SqliteError(SQLITE_MISUSE, "empty statement");
+        if (tail && !Trim(tail).empty() && Trim(tail) != ";") {
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+            throw SqliteError(SQLITE_MISUSE, "only one statement is run at a time");
+        }
+        int expected = sqlite3_bind_parameter_count(st_);
+        if (expected != static_cast<int>(params.size())) {
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+            throw SqliteError(SQLITE_RANGE, "statement takes " + std::to_string(expected) + " parameters, got " +
+                                                std::to_string(params.size()));
+        }
+        for (size_t i = 0; i < params.size(); ++i) {
+            int idx = static_cast<int>(i) + 1;
+            const SqlValue& v = params[i];
+            if (std::holds_alternative<std::nullptr_t>(v)) rc = sqlite3_bind_null(st_, idx);
+            else if (auto p = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st_, idx, *p);
+            else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st_, idx, *d);
+            else {
+                const std::string& s = std::get<std::string>(v);
+                rc = sqlite3_bind_text(st_, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(st_);
+                st_ = nullptr;
+                Throw(db_, rc, "cannot bind parameter " + std::to_string(idx));
+            }
+        }
+    }
+    ~Stmt() {
+        if (st_) sqlite3_finalize(st_);
+    }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    // True while rows come; false when done.
+    bool Step() {
+        int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        Throw(db_, rc, "statement failed");
+    }
+
+    SqlValue Column(int i) const {
+        switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st_, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
+        case SQLITE_NULL: return nullptr;
+        default: {
+            const unsigned char* t = sqlite3_column_text(st_, i);
+            int n = sqlite3_column_bytes(st_, i);
+            return std::string(reinterpret_cast<const char*>(t ? t : reinterpret_cast<const unsigned char*>("")),
+                               static_cast<size_t>(n));
+        }
+        }
+    }
+    int Columns() const { return sqlite3_column_count(st_); }
+    std::string Name(int i) const {
+        const char* n = sqlite3_column_name(st_, i);
+        return n ? n : "";
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- SqliteRow
+
+const SqlValue* SqliteRow::Find(const std::string& field) const {
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i)
+        if (EqualsNoCase(names[i], field)) return &values[i];
+    return nullptr;
+}
+
+bool SqliteRow::IsNull(const std::string& field) const {
+    const SqlValue* v = Find(field);
+    return !v || std::holds_alternative<std::nullptr_t>(*v);
+}
+
+int64_t SqliteRow::Int(const std::string& field, int64_t def) const {
+    const SqlValue* v = Find(field);
+    if (!v) return def;
+    if (auto p = std::get_if<int64_t>(v)) return *p;
+    if (auto d = std::get_if<double>(v)) return static_cast<int64_t>(*d);
+    if (auto s = std::get_if<std::string>(v)) return ParseInt(*s);
+    return def;
+}
+
+double SqliteRow::Double(const std::string& field, double def) const {
+    const SqlValue* v = Find(field);
+    if (!v) return def;
+    if (auto d = std::get_if<double>(v)) return *d;
+    if (auto p = std::get_if<int64_t>(v)) return static_cast<double>(*p);
+    if (auto s = std::get_if<std::string>(v)) return ParseDouble(*s);
+    return def;
+}
+
+std::string SqliteRow::Text(const std::string& field, const std::string& def) const {
+    const SqlValue* v = Find(field);
+    if (!v) return def;
+    if (auto s = std::get_if<std::string>(v)) return *s;
+    if (auto p = std::get_if<int64_t>(v)) return std::to_string(*p);
+    if (auto d = std::get_if<double>(v)) return FormatDouble("%.15g", *d);
+    return def;
+}
+
+// ---------------------------------------------------------------- SqliteDb
+
+SqliteDb::~SqliteDb() { Close(); }
+
+void SqliteDb::Open(const std::string& path, int busyTimeoutMs) {
+    Close();
+    std::string resolved = ResolvePath(path);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(resolved.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = "cannot open database " + resolved;
+        if (db) {
+            msg += std::string(": ") + sqlite3_errmsg(db);
+            sqlite3_close(db);
+        } else {
+            msg += std::string(": ") + sqlite3_errstr(rc);
+        }
+        throw SqliteError(rc, msg);
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    db_ = db;
+}
+
+void SqliteDb::Close() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+int SqliteDb::Exec(const std::string& sql, const std::vector<SqlValue>& params) {
+    Stmt st(db_, sql, params);
+    while (st.Step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+std::optional<SqlValue> SqliteDb::Scalar(const std::string& sql, const std::vector<SqlValue>& params) {
+    Stmt st(db_, sql, params);
+    if (!st.Step() || st.Columns() == 0) return std::nullopt;
+    return st.Column(0);
+}
+
+std::vector<SqliteRow> SqliteDb::Query(const std::string& sql, const std::vector<SqlValue>& params) {
+    Stmt st(db_, sql, params);
+    std::vector<SqliteRow> rows;
+    std::vector<std::string> names;
+    for (int i = 0; i < st.Columns(); ++i) names.push_back(st.Name(i));
+    while (st.Step()) {
+        SqliteRow r;
+        r.names = names;
+        for (int i = 0; i < st.Columns(); ++i) r.values.push_back(st.Column(i));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+bool SqliteDb::TableExists(const std::string& table) {
+    auto v = Scalar("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE", {table});
+    return v && std::holds_alternative<int64_t>(*v) && std::get<int64_t>(*v) > 0;
+}
+
+}  // namespace plat

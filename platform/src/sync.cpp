@@ -1,0 +1,260 @@
+#include "platform/sync.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One lock and one condition for every waitable object: a wait on several
+// objects must see their states together, and the objects are few and
+// signalled rarely, so a single lock costs nothing that matters.
+std::mutex& WaitLock() {
+    static std::mutex m;
+    return m;
+}
+std::condition_variable& WaitCv() {
+    static std::condition_variable cv;
+    return cv;
+}
+
+std::atomic<bool (*)()> g_isUiThread{nullptr};
+std::atomic<void (*)()> g_pump{nullptr};
+
+// Longest slice a UI-thread wait blocks without serving cross-thread calls.
+constexpr auto kPumpSlice = std::chrono::milliseconds(2);
+
+void Pump() {
+    if (auto pump = g_pump.load()) pump();
+}
+
+// Deadline of a wait; kInfinite means none.
+struct Deadline {
+    explicit Deadline(uint32_t ms) : infinite(ms == kInfinite), at(Clock::now() + std::chrono::milliseconds(ms)) {}
+    bool Passed() const { return !infinite && Clock::now() >= at; }
+    bool infinite;
+    Clock::time_point at;
+};
+
+// Waits until ready() holds (evaluated with the wait lock held); then runs
+// onReady() under the same lock. On the UI thread, the pump runs between
+// short slices so that other threads' calls into the UI thread go through.
+template <typename Ready, typename OnReady>
+bool WaitLocked(uint32_t ms, Ready ready, OnReady onReady) {
+    Deadline deadline(ms);
+    const bool ui = IsUiThread();
+    std::unique_lock<std::mutex> lk(WaitLock());
+    for (;;) {
+        if (ready()) {
+            onReady();
+            return true;
+        }
+        if (deadline.Passed()) return false;
+        if (ui) {
+            lk.unlock();
+            Pump();
+            lk.lock();
+            if (ready()) continue;
+            auto until = Clock::now() + kPumpSlice;
+            if (!deadline.infinite && deadline.at < until) until = deadline.at;
+            WaitCv().wait_until(lk, until);
+        } else if (deadline.infinite) {
+            WaitCv().wait(lk);
+        } else {
+            WaitCv().wait_until(lk, deadline.at);
+        }
+    }
+}
+
+void NotifyAllLocked() { WaitCv().notify_all(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- Event
+
+Event::Event(bool manualReset, bool initiallySet) : manual_(manualReset), set_(initiallySet) {}
+
+void Event::Set() {
+    std::lock_guard<std::mutex> lk(WaitLock());
+    set_ = true;
+    NotifyAllLocked();
+}
+
+void Event::Reset() {
+    std::lock_guard<std::mutex> lk(WaitLock());
+    set_ = false;
+}
+
+bool Event::IsSet() const {
+    std::lock_guard<std::mutex> lk(WaitLock());
+    return set_;
+}
+
+// ---------------------------------------------------------------- Mutex
+
+bool Mutex::IsSignalledLocked() const { return depth_ == 0 || owner_ == std::this_thread::get_id(); }
+
+void Mutex::ConsumeLocked() {
+    owner_ = std::this_thread::get_id();
+    ++depth_;
+}
+
+bool Mutex::Lock(uint32_t ms) { return WaitOne(*this, ms) == kWaitObject0; }
+
+void Mutex::Unlock() {
+    std::lock_guard<std::mutex> lk(WaitLock());
+    // Unlocking a mutex the caller does not own is a no-op, as on Win32
+    // (which fails the call) rather than corrupting the owner's count.
+    if (depth_ == 0 || owner_ != std::this_thread::get_id()) return;
+    if (--depth_ == 0) {
+        owner_ = std::thread::id{};
+        NotifyAllLocked();
+    }
+}
+
+// ---------------------------------------------------------------- waits
+
+uint32_t WaitOne(Waitable& w, uint32_t ms) {
+    bool ok = WaitLocked(
+        ms, [&] { return w.IsSignalledLocked(); }, [&] { w.ConsumeLocked(); });
+    return ok ? kWaitObject0 : kWaitTimeout;
+}
+
+uint32_t WaitMultiple(std::initializer_list<Waitable*> objects, bool all, uint32_t ms) {
+    std::vector<Waitable*> objs(objects.begin(), objects.end());
+    if (objs.empty()) return kWaitFailed;
+    for (auto* o : objs)
+        if (!o) return kWaitFailed;
+    size_t which = 0;
+    auto ready = [&] {
+        if (all) {
+            for (auto* o : objs)
+                if (!o->IsSignalledLocked()) return false;
+            return true;
+        }
+        for (size_t i = 0; i < objs.size(); ++i) {
+            if (objs[i]->IsSignalledLocked()) {
+                which = i;
+                return true;
+            }
+        }
+        return false;
+    };
+    auto consume = [&] {
+        if (all) {
+            for (auto* o : objs) o->ConsumeLocked();
+        } else {
+            objs[which]->ConsumeLocked();
+        }
+    };
+    if (!WaitLocked(ms, ready, consume)) return kWaitTimeout;
+    return all ? kWaitObject0 : kWaitObject0 + static_cast<uint32_t>(which);
+}
+
+void Sleep(uint32_t ms) {
+    if (!IsUiThread()) {
+        if (ms == kInfinite) {
+            for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    Deadline deadline(ms);
+    do {
+        Pump();
+        auto until = Clock::now() + kPumpSlice;
+        if (!deadline.infinite && deadline.at < until) until = deadline.at;
+        std::this_thread::sleep_until(until);
+    } while (!deadline.Passed());
+}
+
+uint32_t GetTickCount() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+    return static_cast<uint32_t>(ms);
+}
+
+void SetUiWaitPump(bool (*isUiThread)(), void (*pump)()) {
+    g_pump.store(pump);
+    g_isUiThread.store(isUiThread);
+}
+
+bool IsUiThread() {
+    auto f = g_isUiThread.load();
+    return f && f();
+}
+
+bool WaitUntil(const std::function<bool()>& pred, uint32_t ms) {
+    // The predicate belongs to the caller and may take its own locks, so it
+    // is polled outside the wait lock.
+    Deadline deadline(ms);
+    const bool ui = IsUiThread();
+    for (;;) {
+        if (pred()) return true;
+        if (deadline.Passed()) return false;
+        if (ui) Pump();
+        auto until = Clock::now() + (ui ? kPumpSlice : std::chrono::milliseconds(1));
+        if (!deadline.infinite && deadline.at < until) until = deadline.at;
+        std::this_thread::sleep_until(until);
+    }
+}
+
+// ---------------------------------------------------------------- Thread
+
+namespace {
+// How long a destructor waits for a thread that has not ended before it
+// lets it go; the owner should have stopped it and joined already.
+constexpr uint32_t kDestructorJoinMs = 5000;
+}  // namespace
+
+Thread::~Thread() {
+    if (!t_.joinable()) return;
+    if (!Join(kDestructorJoinMs) && t_.joinable()) {
+        std::fprintf(stderr, "thread did not end within %u ms; detached\n", kDestructorJoinMs);
+        t_.detach();
+    }
+}
+
+bool Thread::Start(std::function<void()> body) {
+    if (Running()) return false;
+    if (t_.joinable()) t_.join();  // finished earlier, not yet joined
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    done_ = done;
+    try {
+        t_ = std::thread([done, body = std::move(body)] {
+            try {
+                body();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "thread ended by exception: %s\n", e.what());
+            } catch (...) {
+                std::fprintf(stderr, "thread ended by unknown exception\n");
+            }
+            std::lock_guard<std::mutex> lk(WaitLock());
+            done->store(true);
+            NotifyAllLocked();
+        });
+    } catch (const std::system_error&) {
+        done_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool Thread::Running() const { return t_.joinable() && done_ && !done_->load(); }
+
+bool Thread::Join(uint32_t ms) {
+    if (!t_.joinable()) return true;
+    if (t_.get_id() == std::this_thread::get_id()) return false;  // would deadlock
+    auto done = done_;
+    if (!WaitLocked(
+            ms, [&] { return done->load(); }, [] {}))
+        return false;
+    t_.join();
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,495 @@
+#include "platform/text.h"
+
+#include <iconv.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one code point at s[i]; advances i. Invalid or truncated
+// sequences give U+FFFD and consume one byte.
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int len = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        cp = c & 0x1F;
+        min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        cp = c & 0x0F;
+        min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        cp = c & 0x07;
+        min = 0x10000;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + len > s.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (int k = 1; k < len; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += len;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::mutex g_cpLock;
+std::string g_codePage = "GBK";
+
+// Converts with iconv; bytes the source encoding cannot decode become
+// U+FFFD (to UTF-8) and characters the target cannot hold become '?'.
+std::string Iconv(const std::string& from, const std::string& to, std::string_view in, bool toUtf8) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // Unknown code page: pass ASCII through, mark everything else.
+        std::string out;
+        for (char c : in) {
+            if (static_cast<unsigned char>(c) < 0x80) out += c;
+            else if (toUtf8) AppendUtf8(out, kReplacement);
+            else out += '?';
+        }
+        return out;
+    }
+    std::string out;
+    char buf[4096];
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    while (srcLeft > 0) {
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf, dst - buf);
+        if (r != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL (truncated at the end): skip one unit.
+        if (toUtf8) {
+            AppendUtf8(out, kReplacement);
+            ++src;
+            --srcLeft;
+        } else {
+            out += '?';
+            size_t i = 0;
+            std::string_view rest(src, srcLeft);
+            DecodeUtf8(rest, i);
+            src += i;
+            srcLeft -= i;
+        }
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buf, dst - buf);
+    iconv_close(cd);
+    return out;
+}
+
+locale_t CLocale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return loc;
+}
+
+// Runs f with the calling thread in the C locale.
+template <typename F>
+auto InCLocale(F f) {
+    locale_t old = uselocale(CLocale());
+    struct Restore {
+        locale_t old;
+        ~Restore() { uselocale(old); }
+    } restore{old};
+    return f();
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t CountCodePoints(std::string_view s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size();) {
+        DecodeUtf8(s, i);
+        ++n;
+    }
+    return n;
+}
+
+// Byte length of the first n code points of s.
+size_t PrefixBytes(std::string_view s, size_t n) {
+    size_t i = 0;
+    while (n-- > 0 && i < s.size()) DecodeUtf8(s, i);
+    return i;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        char32_t cp = DecodeUtf8(s, i);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t u = s[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        }
+        AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(const char16_t* s, size_t maxChars) {
+    if (!s) return {};
+    size_t n = 0;
+    while (n < maxChars && s[n] != 0) ++n;
+    return Utf16ToUtf8(std::u16string_view(s, n));
+}
+
+void SetLegacyCodePage(const std::string& name) {
+    std::lock_guard<std::mutex> lk(g_cpLock);
+    g_codePage = name.empty() ? "GBK" : name;
+}
+
+std::string LegacyCodePage() {
+    std::lock_guard<std::mutex> lk(g_cpLock);
+    return g_codePage;
+}
+
+std::string LegacyToUtf8(std::string_view bytes) { return Iconv(LegacyCodePage(), "UTF-8", bytes, true); }
+
+std::string Utf8ToLegacy(std::string_view utf8) { return Iconv("UTF-8", LegacyCodePage(), utf8, false); }
+
+bool IsValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        size_t start = i;
+        char32_t cp = DecodeUtf8(s, i);
+        if (cp == kReplacement && !(i - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD")) return false;
+    }
+    return true;
+}
+
+std::string ToUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string ToLower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsSpace(s[b])) ++b;
+    while (e > b && IsSpace(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- SafeFormat
+
+namespace {
+
+// Widths and precisions beyond this are taken as a broken format, not as a
+// request for a huge text.
+constexpr long kMaxFieldWidth = 1024;
+
+struct Spec {
+    std::string flags;
+    long width = -1;
+    long precision = -1;
+    char conv = 0;
+};
+
+bool AsInteger(const FormatArg& a, int64_t& out) {
+    if (auto p = std::get_if<int64_t>(&a)) {
+        out = *p;
+        return true;
+    }
+    if (auto p = std::get_if<uint64_t>(&a)) {
+        out = static_cast<int64_t>(*p);
+        return true;
+    }
+    return false;
+}
+
+std::string PrintfC(const std::string& f, auto v) {
+    return InCLocale([&] {
+        char buf[kMaxFieldWidth * 2 + 400];
+        int n = std::snprintf(buf, sizeof buf, f.c_str(), v);
+        if (n < 0) return std::string();
+        return std::string(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
+    });
+}
+
+std::string BuildNumberFormat(const Spec& sp, const char* length) {
+    std::string f = "%" + sp.flags;
+    if (sp.width >= 0) f += std::to_string(sp.width);
+    if (sp.precision >= 0) f += "." + std::to_string(sp.precision);
+    f += length;
+    f += sp.conv;
+    return f;
+}
+
+std::string PadText(std::string s, const Spec& sp) {
+    if (sp.precision >= 0) s.resize(PrefixBytes(s, static_cast<size_t>(sp.precision)));
+    size_t n = CountCodePoints(s);
+    if (sp.width > 0 && n < static_cast<size_t>(sp.width)) {
+        std::string pad(static_cast<size_t>(sp.width) - n, ' ');
+        s = sp.flags.find('-') != std::string::npos ? s + pad : pad + s;
+    }
+    return s;
+}
+
+// Renders one conversion; false when the argument does not fit it.
+bool Render(const Spec& sp, const FormatArg& a, std::string& out) {
+    int64_t iv = 0;
+    switch (sp.conv) {
+    case 'd':
+    case 'i':
+        if (!AsInteger(a, iv)) return false;
+        out += PrintfC(BuildNumberFormat(sp, "ll"), static_cast<long long>(iv));
+        return true;
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+        if (!AsInteger(a, iv)) return false;
+        out += PrintfC(BuildNumberFormat(sp, "ll"), static_cast<unsigned long long>(iv));
+        return true;
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G': {
+        double d = 0;
+        if (auto p = std::get_if<double>(&a)) d = *p;
+        else if (AsInteger(a, iv)) d = std::holds_alternative<uint64_t>(a) ? static_cast<double>(std::get<uint64_t>(a))
+                                                                            : static_cast<double>(iv);
+        else return false;
+        out += PrintfC(BuildNumberFormat(sp, ""), d);
+        return true;
+    }
+    case 'c': {
+        if (!AsInteger(a, iv)) return false;
+        std::string ch;
+        AppendUtf8(ch, iv > 0 && iv <= 0x10FFFF ? static_cast<char32_t>(iv) : kReplacement);
+        Spec noPrec = sp;
+        noPrec.precision = -1;
+        out += PadText(ch, noPrec);
+        return true;
+    }
+    case 's':
+    case 'S': {
+        auto p = std::get_if<std::string>(&a);
+        if (!p) return false;
+        out += PadText(*p, sp);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool IsConversion(char c) {
+    switch (c) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c': case 's': case 'S':
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string SafeFormatArgs(std::string_view fmt, const FormatArg* args, size_t count) {
+    std::string out;
+    size_t next = 0;
+    size_t i = 0;
+    while (i < fmt.size()) {
+        char c = fmt[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t start = i++;
+        if (i < fmt.size() && fmt[i] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        Spec sp;
+        bool broken = false;
+        while (i < fmt.size() && std::string_view("-+ #0").find(fmt[i]) != std::string_view::npos) sp.flags += fmt[i++];
+        auto readNumber = [&](long& v) {
+            if (i < fmt.size() && fmt[i] == '*') {
+                ++i;
+                int64_t w = 0;
+                if (next >= count || !AsInteger(args[next], w)) {
+                    broken = true;
+                    return;
+                }
+                ++next;
+                v = w < 0 ? -1 : static_cast<long>(std::min<int64_t>(w, kMaxFieldWidth + 1));
+                return;
+            }
+            if (i < fmt.size() && IsDigit(fmt[i])) {
+                v = 0;
+                while (i < fmt.size() && IsDigit(fmt[i])) {
+                    if (v <= kMaxFieldWidth) v = v * 10 + (fmt[i] - '0');
+                    ++i;
+                }
+            }
+        };
+        readNumber(sp.width);
+        if (i < fmt.size() && fmt[i] == '.') {
+            ++i;
+            sp.precision = 0;
+            readNumber(sp.precision);
+        }
+        // Length modifiers carry no meaning here: every argument is 64-bit.
+        while (i < fmt.size() && std::string_view("hlLqjzt").find(fmt[i]) != std::string_view::npos) ++i;
+        if (fmt.substr(i, 3) == "I64" || fmt.substr(i, 3) == "I32") i += 3;
+        if (i >= fmt.size() || !IsConversion(fmt[i])) {
+            // Unknown or missing conversion: shown as written, consumes nothing.
+            if (i < fmt.size()) ++i;
+            out.append(fmt.substr(start, i - start));
+            continue;
+        }
+        sp.conv = fmt[i++];
+        if (sp.width > kMaxFieldWidth || sp.precision > kMaxFieldWidth) broken = true;
+        std::string_view text = fmt.substr(start, i - start);
+        if (broken || next >= count) {
+            out.append(text);
+            continue;
+        }
+        // A mismatched argument is used up, so the ones after it still line
+        // up with the conversions the format author meant for them.
+        if (!Render(sp, args[next++], out)) out.append(text);
+    }
+    return out;
+}
+
+std::string FormatDouble(const char* printfFormat, double v) {
+    return SafeFormat(printfFormat ? printfFormat : "%g", v);
+}
+
+double ParseDouble(std::string_view s) {
+    // The accepted form is that of the classic atof: optional sign, digits,
+    // fraction, exponent. Hex, "inf" and "nan" give 0 like any other text.
+    size_t i = 0;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    size_t b = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && IsDigit(s[j])) {
+            while (j < s.size() && IsDigit(s[j])) ++j;
+            i = j;
+        }
+    }
+    std::string num(s.substr(b, i - b));
+    return strtod_l(num.c_str(), nullptr, CLocale());
+}
+
+int ParseInt(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    long long v = 0;
+    while (i < s.size() && IsDigit(s[i])) {
+        v = v * 10 + (s[i++] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (neg) v = -v;
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace plat

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/ini.h"
+#include "platform/paths.h"
+#include "temp_dir.h"
+
+using namespace plat;
+
+namespace {
+const char* kSample =
+    "; settings\r\n"
+    "[COM]\r\n"
+    "  PORT = 3  \r\n"
+    "Band=\"1200\"\r\n"
+    "quoted=' x '\r\n"
+    "half=\"open\r\n"
+    ";PARITY=9\r\n"
+    "PARITY=1\r\n"
+    "port=99\r\n"
+    "noequals\r\n"
+    "empty=\r\n"
+    "\r\n"
+    "[ Other ]\r\n"
+    "PORT=5\r\n"
+    "[com]\r\n"
+    "DATA=7\r\n";
+}
+
+TEST(Ini, ReadRulesOfTheProfileFunctions) {
+    TempDir dir;
+    dir.Write("com.ini", kSample);
+    std::string f = dir.Path("com.ini");
+    struct Case {
+        const char* section;
+        const char* key;
+        std::string expected;
+    } cases[] = {
+        {"COM", "PORT", "3"},         // trimmed
+        {"com", "port", "3"},         // case-insensitive, first match wins over port=99
+        {"COM", "BAND", "1200"},      // one pair of quotes stripped
+        {"COM", "quoted", " x "},     // single quotes too, inner blanks kept
+        {"COM", "half", "\"open"},    // unbalanced quote kept
+        {"COM", "PARITY", "1"},       // the commented line does not count
+        {"COM", "empty", ""},         // present and empty: not the default
+        {"other", "port", "5"},       // section name trimmed
+        {"COM", "DATA", "dflt"},      // a repeated section is not searched
+        {"COM", "noequals", "dflt"},  //
+        {"NONE", "PORT", "dflt"},     // missing section
+    };
+    for (const auto& c : cases) EXPECT_EQ(IniReadString(f, c.section, c.key, "dflt"), c.expected) << c.key;
+    EXPECT_EQ(IniReadString(dir.Path("missing.ini"), "COM", "PORT", "d"), "d");
+    EXPECT_EQ(IniReadInt(f, "COM", "PORT", -1), 3);
+    EXPECT_EQ(IniReadInt(f, "COM", "nope", -1), -1);
+    EXPECT_EQ(IniReadInt(f, "COM", "half", -1), 0);  // present but not a number
+}
+
+TEST(Ini, ReadLimitCutsByCharacters) {
+    TempDir dir;
+    std::string longValue(5000, 'a');
+    dir.Write("l.ini", "[S]\nK=" + longValue + "\nZ=\xE4\xB8\xAD\xE6\x96\x87\n");
+    EXPECT_EQ(IniReadString(dir.Path("l.ini"), "S", "K").size(), 4095u);
+    EXPECT_EQ(IniReadString(dir.Path("l.ini"), "S", "K", "", 1023).size(), 1023u);
+    EXPECT_EQ(IniReadString(dir.Path("l.ini"), "S", "Z", "", 1), "\xE4\xB8\xAD");
+}
+
+TEST(Ini, WriteCreatesFileAndSectionAndKeepsOtherLines) {
+    TempDir dir;
+    std::string f = dir.Path("new.ini");
+    ASSERT_TRUE(IniWriteString(f, "COM", "PORT", "4"));
+    EXPECT_EQ(dir.Read("new.ini"), "[COM]\r\nPORT=4\r\n");
+
+    dir.Write("com.ini", kSample);
+    f = dir.Path("com.ini");
+    ASSERT_TRUE(IniWriteString(f, "com", "port", "7"));       // replaces the first match only
+    ASSERT_TRUE(IniWriteString(f, "Other", "STOPBIT", "1"));  // new key at the end of its section
+    ASSERT_TRUE(IniWriteString(f, "NEW", "A", "b"));          // new section at the end
+    ASSERT_TRUE(IniWriteString(f, "COM", "PARITY", ""));      // empty value keeps the key
+    std::string expected = kSample;
+    expected.replace(expected.find("  PORT = 3  "), 12, "port=7");
+    expected.replace(expected.find("PARITY=1"), 8, "PARITY=");
+    expected.replace(expected.find("PORT=5\r\n"), 8, "PORT=5\r\nSTOPBIT=1\r\n");
+    expected += "\r\n[NEW]\r\nA=b\r\n";
+    EXPECT_EQ(dir.Read("com.ini"), expected);
+    EXPECT_EQ(IniReadString(f, "COM", "PARITY", "d"), "");
+    EXPECT_EQ(IniReadString(f, "COM", "PORT"), "7");  // the read cache sees the write
+}
+
+TEST(Ini, WriteRefusesLineBreaksThatWouldAddLines) {
+    TempDir dir;
+    std::string f = dir.Path("x.ini");
+    EXPECT_FALSE(IniWriteString(f, "S", "K", "a\r\n[Evil]"));
+    EXPECT_FALSE(IniWriteString(f, "S", "K=", "a"));
+    EXPECT_FALSE(std::filesystem::exists(f));
+}
+
+TEST(Ini, Utf16FileReadAndRewrittenWithItsBom) {
+    TempDir dir;
+    auto utf16 = [](const std::u16string& s) {
+        std::string b;
+        for (char16_t c : s) b += char(c & 0xFF), b += char(c >> 8);
+        return b;
+    };
+    dir.Write("u.ini", "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u4E2D\u6587\r\nOther=1\r\n"));
+    std::string f = dir.Path("u.ini");
+    EXPECT_EQ(IniReadString(f, "dict", "title"), "\xE4\xB8\xAD\xE6\x96\x87");
+    ASSERT_TRUE(IniWriteString(f, "Dict", "Title", "\xD0\x9C"));  // Cyrillic
+    EXPECT_EQ(dir.Read("u.ini"), "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n"));
+}
+
+TEST(Ini, Utf8BomAndLegacyFiles) {
+    TempDir dir;
+    dir.Write("b.ini", "\xEF\xBB\xBF[A]\nK=\xE4\xB8\xAD\n");
+    EXPECT_EQ(IniReadString(dir.Path("b.ini"), "A", "K"), "\xE4\xB8\xAD");
+    ASSERT_TRUE(IniWriteString(dir.Path("b.ini"), "A", "N", "1"));
+    EXPECT_EQ(dir.Read("b.ini"), "\xEF\xBB\xBF[A]\nK=\xE4\xB8\xAD\nN=1\n");  // BOM and LF kept
+
+    // A file of the Windows original in GBK.
+    dir.Write("g.ini", "[A]\r\nK=\xD6\xD0\r\n");
+    EXPECT_EQ(IniReadString(dir.Path("g.ini"), "A", "K"), "\xE4\xB8\xAD");
+    ASSERT_TRUE(IniWriteString(dir.Path("g.ini"), "A", "N", "\xE6\x96\x87"));  // 文
+    EXPECT_EQ(dir.Read("g.ini"), "[A]\r\nK=\xD6\xD0\r\nN=\xCE\xC4\r\n");
+    // A character the code page cannot hold fails the write instead of
+    // storing a '?'.
+    EXPECT_FALSE(IniWriteString(dir.Path("g.ini"), "A", "N", "\xF0\x9F\x98\x80"));
+    EXPECT_EQ(IniReadString(dir.Path("g.ini"), "A", "N"), "\xE6\x96\x87");
+}
+
+TEST(Ini, RewriteIsAtomicAndKeepsPermissions) {
+    TempDir dir;
+    dir.Write("a.ini", "[S]\nK=1\n");
+    std::string f = dir.Path("a.ini");
+    chmod(f.c_str(), 0640);
+    struct stat before;
+    stat(f.c_str(), &before);
+    ASSERT_TRUE(IniWriteString(f, "S", "K", "2"));
+    struct stat after;
+    stat(f.c_str(), &after);
+    EXPECT_NE(before.st_ino, after.st_ino);  // a new file renamed over the old one
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_EQ(IniReadString(f, "S", "K"), "2");
+    // No temporary file stays behind.
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+
+    // A folder that cannot be written leaves the old file as it was.
+    if (geteuid() != 0) {
+        chmod(dir.Path().c_str(), 0555);
+        EXPECT_FALSE(IniWriteString(f, "S", "K", "3"));
+        chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(dir.Read("a.ini"), "[S]\nK=2\n");
+    }
+}
+
+TEST(Ini, RelativeFileResolvesUnderProgramFolderIgnoringCase) {
+    TempDir dir;
+    dir.Write("Driver/00000001/Device.link", "[Link]\nModel=P1\n");
+    std::string oldDir = ProgramDir();
+    SetProgramDirForTesting(dir.Path());
+    EXPECT_EQ(IniReadString("Driver\\00000001\\device.link", "LINK", "model"), "P1");
+    SetProgramDirForTesting(oldDir);
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "platform/text.h"
+
+using namespace plat;
+
+TEST(Text, Utf16RoundTripIncludingSurrogatesAndBadInput) {
+    std::string s = "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";  // A é 中 😀
+    std::u16string u = Utf8ToUtf16(s);
+    ASSERT_EQ(u.size(), 5u);
+    EXPECT_EQ(u[3], 0xD83D);
+    EXPECT_EQ(Utf16ToUtf8(u), s);
+    // Invalid UTF-8 and a lone surrogate become U+FFFD, never a crash.
+    EXPECT_EQ(Utf8ToUtf16("\xFF" "a"), std::u16string(u"\uFFFDa"));
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    const char16_t buf[4] = {u'a', u'b', u'c', u'd'};  // not terminated
+    EXPECT_EQ(Utf16ToUtf8(buf, 3), "abc");
+    EXPECT_FALSE(IsValidUtf8("\xC3"));
+    EXPECT_TRUE(IsValidUtf8(s));
+}
+
+TEST(Text, LegacyCodePageDefaultsToGbk) {
+    EXPECT_EQ(LegacyCodePage(), "GBK");
+    const std::string zhong = "\xE4\xB8\xAD";  // 中
+    EXPECT_EQ(Utf8ToLegacy(zhong), "\xD6\xD0");
+    EXPECT_EQ(LegacyToUtf8("\xD6\xD0" "1"), zhong + "1");
+    // A truncated double-byte character is marked, not dropped silently.
+    EXPECT_EQ(LegacyToUtf8("a\xD6"), "a\xEF\xBF\xBD");
+}
+
+struct FormatCase {
+    const char* fmt;
+    std::string expected;
+};
+
+TEST(Text, SafeFormatConversionsThePagesUse) {
+    EXPECT_EQ(SafeFormat("%d|%u|%x|%X", -5, 7u, 255, 255), "-5|7|ff|FF");
+    EXPECT_EQ(SafeFormat("%02X %04X %06X", 0xA, 0xBEEF, 0x12345), "0A BEEF 012345");
+    EXPECT_EQ(SafeFormat("%s=%f", "PV", 1.5), "PV=1.500000");
+    EXPECT_EQ(SafeFormat("%.3f|%.03f|%8.2f|%-6.1f|", 3.14159, 2.0, -1.005, 2.25), "3.142|2.000|   -1.00|2.2   |");
+    EXPECT_EQ(SafeFormat("100%%"), "100%");
+    EXPECT_EQ(SafeFormat("%ld %lu %I64d", 1L, 2UL, 3LL), "1 2 3");
+    EXPECT_EQ(SafeFormat("[%5s][%-3s][%.2s]", "ab", "x", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"),
+              "[   ab][x  ][\xE4\xB8\xAD\xE6\x96\x87]");
+    EXPECT_EQ(SafeFormat("%*d|%.*f", 4, 7, 1, 0.25), "   7|0.2");
+    EXPECT_EQ(SafeFormat("%c%c", 'O', 'K'), "OK");
+    EXPECT_EQ(SafeFormat("%f", 3), "3.000000");  // an integer where a real is meant is harmless
+}
+
+// Formats come from dictionaries that translators edit: a wrong one must
+// show as text, never read a missing argument or crash.
+TEST(Text, SafeFormatWithWrongFormatFromDictionary) {
+    const FormatCase cases[] = {
+        {"%s %s %s", "a %s %s"},       // more conversions than arguments
+        {"%d kPa", "%d kPa"},          // a text where a number is expected
+        {"%n%p%k", "%n%p%k"},          // unknown or dangerous conversions
+        {"50%", "50%"},                // lone percent at the end
+        {"%99999999d", "%99999999d"},  // absurd width
+        {"%.3", "%.3"},                // truncated specification
+    };
+    for (const auto& c : cases) EXPECT_EQ(SafeFormat(c.fmt, std::string("a")), c.expected) << c.fmt;
+    // A mismatched argument is used up, so later ones stay aligned.
+    EXPECT_EQ(SafeFormat("%d %s", "x", "unit"), "%d unit");
+    EXPECT_EQ(SafeFormat("%s"), "%s");
+    EXPECT_EQ(SafeFormat("%*d", "w", 3), "%*d");
+}
+
+TEST(Text, NumbersUseCLocaleWhateverTheUserLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    bool haveComma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    EXPECT_EQ(FormatDouble("%.3f", 1.25), "1.250");
+    EXPECT_EQ(SafeFormat("%.1f", 0.5), "0.5");
+    EXPECT_DOUBLE_EQ(ParseDouble("2.5"), 2.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    if (!haveComma) GTEST_LOG_(INFO) << "no comma locale installed; checked in the C locale only";
+
+    EXPECT_DOUBLE_EQ(ParseDouble("  -12.5e1xyz"), -125.0);
+    EXPECT_DOUBLE_EQ(ParseDouble("3e"), 3.0);
+    EXPECT_DOUBLE_EQ(ParseDouble(".5"), 0.5);
+    EXPECT_DOUBLE_EQ(ParseDouble("abc"), 0.0);
+    EXPECT_DOUBLE_EQ(ParseDouble(""), 0.0);
+    EXPECT_DOUBLE_EQ(ParseDouble("0x10"), 0.0);
+    EXPECT_EQ(ParseInt(" 42abc"), 42);
+    EXPECT_EQ(ParseInt("-7"), -7);
+    EXPECT_EQ(ParseInt("x"), 0);
+    EXPECT_EQ(ParseInt("99999999999"), 2147483647);
+}
+
+TEST(Text, CaseAndTrimHelpers) {
+    EXPECT_TRUE(EqualsNoCase("Device.link", "device.LINK"));
+    EXPECT_FALSE(EqualsNoCase("a", "ab"));
+    EXPECT_EQ(Trim(" \t x y \r\n"), "x y");
+    EXPECT_EQ(ToUpper("com3"), "COM3");
+}
