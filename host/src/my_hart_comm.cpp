@@ -184,10 +184,8 @@ void CMyHartComm::ReceiveBytes(const uint8_t* data, size_t count) {
     if (result_ == kRxFrameOk) frameEvent_.Set();
 }
 
-bool CMyHartComm::ExchangeFrame(const std::vector<uint8_t>& frame) {
-    port_->SetProtocol(kProtocolHart);
-    responseCode_ = 0xFF;
-    deviceStatus_ = 0xFF;
+void CMyHartComm::ArmReceiver(uint8_t command) {
+    command_ = command;
     errorCode_ = HartOk;
     {
         std::lock_guard<std::mutex> l(rxMutex_);
@@ -196,6 +194,13 @@ bool CMyHartComm::ExchangeFrame(const std::vector<uint8_t>& frame) {
         ResetReceiverLocked();
     }
     receiving_ = 1;
+}
+
+bool CMyHartComm::ExchangeFrame(const std::vector<uint8_t>& frame) {
+    port_->SetProtocol(kProtocolHart);
+    responseCode_ = 0xFF;
+    deviceStatus_ = 0xFF;
+    ArmReceiver(command_);
     plat::Sleep(10);
     if (port_->Write(frame.data(), frame.size())) {
         if (plat::WaitOne(startEvent_, startWaitMs_) == plat::kWaitObject0 &&

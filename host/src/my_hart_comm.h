@@ -83,6 +83,16 @@ public:
         frameWaitMs_ = frameMs;
     }
 
+    // Clears the reply and arms the receiver for a reply to command; every
+    // transaction starts so (tests that feed ReceiveBytes directly too).
+    void ArmReceiver(uint8_t command);
+    uint8_t ReceiverResult() {
+        std::lock_guard<std::mutex> l(rxMutex_);
+        return result_;
+    }
+    bool FrameEventSet() const { return frameEvent_.IsSet(); }
+    bool StartEventSet() const { return startEvent_.IsSet(); }
+
     // State readable by the host parts.
     uint8_t ErrorCode() const { return errorCode_; }
     uint8_t ResponseCode() const { return responseCode_; }
@@ -92,6 +102,7 @@ public:
     uint8_t RequestLength() const { return requestLength_; }
     const uint8_t* RequestData() const { return request_.data(); }
     uint8_t PollAddress() const { return pollAddress_; }
+    void SetPollAddress(uint8_t a) { pollAddress_ = a; }
     const std::array<uint8_t, 5>& LongAddress() const { return longAddress_; }
 
     uint8_t attempts = 3;

@@ -63,9 +63,11 @@ void CMyModbusComm::Expect(const std::vector<uint8_t>& request) {
     ResetReceiverLocked();
 }
 
-void CMyModbusComm::ExpectForTesting(const std::vector<uint8_t>& request) {
-    Expect(request);
+void CMyModbusComm::ArmReceiver(const std::vector<uint8_t>& request) {
     errorCode_ = ModbusOk;
+    startEvent_.Reset();
+    frameEvent_.Reset();
+    Expect(request);
     receiving_ = 1;
 }
 
@@ -173,12 +175,8 @@ void CMyModbusComm::ReceiveBytes(const uint8_t* data, size_t count) {
 
 bool CMyModbusComm::Exchange(const std::vector<uint8_t>& request) {
     for (int32_t j = 0; j < attempts; ++j) {
-        errorCode_ = ModbusOk;
-        startEvent_.Reset();
-        frameEvent_.Reset();
         if (port_) port_->SetProtocol(kProtocolModbus);
-        Expect(request);
-        receiving_ = 1;
+        ArmReceiver(request);
         if (port_ && port_->Write(request.data(), request.size()) &&
             plat::WaitOne(startEvent_, 400) == plat::kWaitObject0 &&
             plat::WaitOne(frameEvent_, 1000) == plat::kWaitObject0) {

@@ -44,12 +44,18 @@ public:
 
     uint8_t ErrorCode() const { return errorCode_; }
     int ReplyLength() const { return replyLength_; }
+    // 4 in progress, 1 complete with a right CRC, 2 CRC wrong.
+    uint8_t FrameResult() {
+        std::lock_guard<std::mutex> l(rxMutex_);
+        return frameResult_;
+    }
     const uint8_t* ReplyFrame() const { return reply_.data(); }
 
     int32_t attempts = 3;
 
-    // For tests that feed the receiver directly: the request it expects.
-    void ExpectForTesting(const std::vector<uint8_t>& request);
+    // Arms the receiver for the reply to request; every transaction
+    // starts so (tests that feed ReceiveBytes directly too).
+    void ArmReceiver(const std::vector<uint8_t>& request);
 
 private:
     bool Exchange(const std::vector<uint8_t>& request);
