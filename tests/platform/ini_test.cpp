@@ -89,6 +89,14 @@ TEST(Ini, WriteCreatesFileAndSectionAndKeepsOtherLines) {
     EXPECT_EQ(IniReadString(f, "COM", "PORT"), "7");  // the read cache sees the write
 }
 
+TEST(Ini, SameSizeRewriteByAnotherWriterIsSeen) {
+    TempDir dir;
+    for (char v = '1'; v <= '4'; ++v) {
+        dir.Write("c.ini", std::string("[COM]\nPORT=") + v + "\n");
+        EXPECT_EQ(IniReadString(dir.Path("c.ini"), "COM", "PORT"), std::string(1, v));
+    }
+}
+
 TEST(Ini, WriteRefusesLineBreaksThatWouldAddLines) {
     TempDir dir;
     std::string f = dir.Path("x.ini");

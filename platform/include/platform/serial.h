@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct termios;
+
 namespace plat {
 
 enum class Parity { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
@@ -31,6 +33,27 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// Line settings as termios flags: raw mode, the given speed, size, parity
+// and stop bits, no flow control, receiver on, modem lines ignored. With
+// parity on, input parity checking marks bad bytes (PARMRK) so that the
+// reader can turn them into 'F'. False with a reason for settings the
+// program does not support (1.5 stop bits, sizes other than 5..8, rates
+// outside 1200..115200).
+bool MakeLineSettings(int baud, int dataBits, Parity parity, StopBits stop, struct ::termios& t,
+                      std::string& error);
+
+// Undoes the PARMRK marking of received bytes: "\377\0x" (a byte received
+// with a parity or framing error, or a break) becomes 'F' (0x46) and
+// "\377\377" one 0xFF. Keeps its state across chunks.
+class ParityMarkDecoder {
+public:
+    void Decode(const uint8_t* in, size_t count, std::vector<uint8_t>& out);
+    void Reset() { state_ = 0; }
+
+private:
+    int state_ = 0;  // bytes of a mark sequence seen so far
 };
 
 class SerialPort {

@@ -1,0 +1,192 @@
+// Test hooks and the end-to-end script driver, in one place.
+//
+// Hooks answer the next message box, modal dialog or file dialog from a
+// test or script (and record what was shown), act like a user on controls
+// found by number, wait for conditions and save windows as PNG. They may be
+// called from any thread. A hooked box or dialog is answered without being
+// shown; when nothing is queued it opens normally and a later Answer* call
+// closes the one that is open.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui_window.h"
+
+namespace plat::test {
+
+// ---------------------------------------------------------------------------
+// Message boxes
+// ---------------------------------------------------------------------------
+
+struct ShownMessageBox {
+    HWND owner = nullptr;
+    std::string text;
+    std::string caption;
+    UINT type = 0;    // MB_* buttons | icon
+    int result = 0;   // what it returned
+};
+
+// Queues the answer for the next message box, or answers the open one.
+void AnswerMessageBox(int result);
+// Every box shown (or answered) since the last ClearRecords, oldest first.
+std::vector<ShownMessageBox> MessageBoxes();
+std::optional<ShownMessageBox> LastMessageBox();
+// Waits until a message box is open (unanswered) and returns it.
+std::optional<ShownMessageBox> WaitForOpenMessageBox(uint32_t timeoutMs);
+
+// ---------------------------------------------------------------------------
+// Modal dialogs (Dialog::DoModal)
+// ---------------------------------------------------------------------------
+
+struct ShownDialog {
+    ModuleId module = kNoModule;
+    int templateId = 0;
+    std::string caption;
+    int result = 0;
+};
+
+// Queues a handler for the next modal dialog: it runs on the UI thread right
+// after OnInitDialog with the dialog's handle, may act on its controls and
+// ends it with plat::EndDialog; when it does not, the dialog runs normally.
+void HandleNextModal(std::function<void(HWND dialog)> handler);
+// Queues a plain answer: the next modal dialog ends with this code at once
+// (after its OnInitDialog).
+void AnswerNextModal(int code);
+std::vector<ShownDialog> ModalDialogs();
+// The innermost open modal dialog (message boxes excluded), or null.
+HWND OpenModal();
+
+// ---------------------------------------------------------------------------
+// File dialogs
+// ---------------------------------------------------------------------------
+
+struct ShownFileDialog {
+    bool open = true;
+    std::string defaultExt;
+    std::string initialName;
+    std::string initialFolder;
+    std::string filter;
+    std::string title;
+    uint32_t flags = 0;
+    std::string result;  // chosen path, "" when cancelled
+};
+
+// Queues the path the next file dialog returns (relative paths are taken
+// relative to the dialog's initial folder); an empty path cancels.
+void AnswerFileDialog(const std::string& path);
+void CancelFileDialog();
+std::vector<ShownFileDialog> FileDialogs();
+
+void ClearRecords();  // forgets records and queued answers
+
+// ---------------------------------------------------------------------------
+// Acting like a user
+// ---------------------------------------------------------------------------
+
+// Finds a control by number below scope (its children, then their
+// children, ...), preferring a visible one. scope null: the open modal
+// dialog, else every top-level window.
+HWND FindControl(HWND scope, int id);
+// Finds a top-level or child window by caption text (exact).
+HWND FindWindowByText(HWND scope, const std::string& text);
+
+// These run on the UI thread. Called off the UI thread they queue the
+// action and return once it has started (so a click that opens a modal
+// dialog does not block the caller).
+bool Click(HWND control);                             // buttons, checks, radios, statics with SS_NOTIFY
+bool TypeText(HWND edit, const std::string& text);    // replaces the text as typed
+bool SelectIndex(HWND comboOrList, int index);        // CBN_SELCHANGE / LBN_SELCHANGE
+bool SelectText(HWND comboOrList, const std::string& text);
+bool SelectTreeItem(HWND tree, const std::string& text);  // clicks the first item with this text
+bool SelectTab(HWND tab, int index);
+bool PressKey(HWND target, WPARAM virtualKey);        // through the pre-translation chain
+
+// Lets the UI thread finish what is queued (posted messages included).
+void Settle(uint32_t maxMs = 2000);
+// Polls pred on the UI thread until it holds or the time-out passes.
+bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs);
+
+// Saves the window (with its children) as PNG; false on failure.
+bool SaveScreenshot(HWND hwnd, const std::string& path);
+// The folder for test artefacts: $MARBOLT_TEST_OUTPUT, else the system's
+// temporary folder; created when missing. Ends with '/'.
+std::string OutputDir();
+
+// ---------------------------------------------------------------------------
+// Script driver
+// ---------------------------------------------------------------------------
+
+// A script is a text file of steps, one a line; blank lines and lines
+// starting with '#' are skipped; arguments are separated by blanks and a
+// text argument may be quoted ("...", with \" and \\ inside). Controls are
+// found with FindControl in the current scope.
+//
+//   scope <id>|main|modal|top "<caption>"  choose where controls are looked for
+//   click <id>                 click a button / check box / notify static
+//   type <id> "<text>"         replace an edit's text as typed
+//   select <id> <index>        choose an entry of a combo or list box
+//   select-text <id> "<text>"  choose the entry with this text
+//   tree <id> "<text>"         click the tree item with this text
+//   tab <id> <index>           choose a tab
+//   key <VK> [<id>]            press a key (Enter, Escape, Tab or a number)
+//   answer-box <result>        answer the next message box (1 OK, 2 Cancel, 6 Yes, 7 No)
+//   answer-modal <code>        end the next modal dialog with the code
+//   answer-file "<path>"       the next file dialog returns the path ("" cancels)
+//   expect-text <id> "<text>"  the control's text must be this
+//   expect-box "<text>"        the last message box's text must be this
+//   expect-enabled <id> 0|1    the control's enabled state
+//   expect-visible <id> 0|1    the control's visibility
+//   expect-checked <id> 0|1|2
+//   wait-text <id> "<text>" [ms]     wait until the text is this (default 10000 ms)
+//   wait-visible <id> [ms]           wait until the control is visible
+//   wait-box [ms]                    wait until a message box is open
+//   wait-modal [ms]                  wait until a modal dialog is open
+//   sleep <ms>
+//   screenshot <name>          save the scope's top window as <output>/<name>.png
+//   close                      post WM_CLOSE to the main window
+//
+// A failed step stops the script; its line and reason are reported.
+
+struct ScriptStep {
+    int line = 0;
+    std::string command;
+    std::vector<std::string> args;
+};
+
+struct ScriptResult {
+    bool ok = true;
+    int failedLine = 0;
+    std::string message;         // what failed
+    std::vector<std::string> log;  // one line per step run
+};
+
+// Parses a script; a syntax error gives an empty list and the message.
+std::vector<ScriptStep> ParseScript(const std::string& text, std::string* error = nullptr);
+
+class ScriptRunner {
+public:
+    // outputDir: where screenshots go (default OutputDir()).
+    explicit ScriptRunner(std::string outputDir = "");
+    ~ScriptRunner();
+    // Runs the steps on the calling thread, which must not be the UI
+    // thread; UI actions are carried out on the UI thread.
+    ScriptResult Run(const std::vector<ScriptStep>& steps);
+    ScriptResult RunFile(const std::string& path);
+
+    // Starts the script of "--script FILE" (if given in argv) on its own
+    // thread once the message loop runs; when it ends it writes the log
+    // ("--script-log FILE", default stdout) and ends the program with exit
+    // code 0 (passed) or 3 (failed) unless "--script-keep-open" is given.
+    // Returns false when argv has no script.
+    static bool StartFromArguments(int argc, char** argv);
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace plat::test

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "platform/sqlite.h"
+#include "temp_dir.h"
+
+using namespace plat;
+
+TEST(Sqlite, CreatesFileAndRoundTripsValuesThroughParameters) {
+    TempDir dir;
+    std::string path = dir.Path("DataBase/cal.db");
+    std::filesystem::create_directories(dir.Path("DataBase"));
+    SqliteDb db;
+    db.Open(path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(db.TableExists("TempTrim001"));
+    db.Exec("CREATE TABLE TempTrim001 (id INTEGER PRIMARY KEY, serial TEXT NOT NULL, temp REAL, note TEXT)");
+    EXPECT_TRUE(db.TableExists("temptrim001"));
+
+    // Outside text goes in as a value, never as SQL.
+    const std::string hostile = "x'); DROP TABLE TempTrim001; --";
+    EXPECT_EQ(db.Exec("INSERT INTO TempTrim001 (serial, temp, note) VALUES (?, ?, ?)", {hostile, 21.5, nullptr}), 1);
+    EXPECT_EQ(db.Exec("INSERT INTO TempTrim001 (serial, temp, note) VALUES (?, ?, ?)", {"B2", int64_t(-40), "cold"}), 1);
+
+    auto rows = db.Query("SELECT * FROM TempTrim001 ORDER BY id");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Text("SERIAL"), hostile);
+    EXPECT_DOUBLE_EQ(rows[0].Double("temp"), 21.5);
+    EXPECT_TRUE(rows[0].IsNull("note"));
+    EXPECT_EQ(rows[0].Text("note", "none"), "none");
+    EXPECT_FALSE(rows[1].IsNull("note"));
+    EXPECT_EQ(rows[1].Int("temp"), -40);
+    EXPECT_TRUE(rows[1].IsNull("no_such_field"));
+    EXPECT_EQ(rows[1].Int("no_such_field", 7), 7);
+
+    auto n = db.Scalar("SELECT count(*) FROM TempTrim001 WHERE serial = ?", {"B2"});
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(std::get<int64_t>(*n), 1);
+    EXPECT_FALSE(db.Scalar("SELECT id FROM TempTrim001 WHERE serial = ?", {"none"}).has_value());
+    auto null = db.Scalar("SELECT note FROM TempTrim001 WHERE serial = ?", {hostile});
+    ASSERT_TRUE(null.has_value());
+    EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(*null));
+}
+
+TEST(Sqlite, ErrorsCarrySqliteCodeAndMessage) {
+    TempDir dir;
+    SqliteDb db;
+    db.Open(dir.Path("e.db"));
+    db.Exec("CREATE TABLE t (k TEXT PRIMARY KEY)");
+    db.Exec("INSERT INTO t VALUES (?)", {"a"});
+    auto code = [&](auto&& f) {
+        try {
+            f();
+        } catch (const SqliteError& e) {
+            EXPECT_STRNE(e.what(), "");
+            return e.Code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code([&] { db.Exec("SELEC nonsense"); }), SQLITE_ERROR);
+    EXPECT_EQ(code([&] { db.Exec("INSERT INTO t VALUES (?)", {"a"}); }), SQLITE_CONSTRAINT);
+    EXPECT_EQ(code([&] { db.Exec("INSERT INTO t VALUES (?)"); }), SQLITE_RANGE);  // missing parameter
+    EXPECT_EQ(code([&] { db.Exec("DELETE FROM t; DROP TABLE t"); }), SQLITE_MISUSE);
+    EXPECT_TRUE(db.TableExists("t"));
+    try {
+        db.Exec("SELECT * FROM missing_table");
+        ADD_FAILURE();
+    } catch (const SqliteError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing_table"), std::string::npos);
+    }
+
+    SqliteDb closed;
+    EXPECT_EQ(code([&] { closed.Exec("SELECT 1"); }), SQLITE_MISUSE);
+    EXPECT_EQ(code([&] { closed.Open(dir.Path("no/such/folder/x.db")); }), SQLITE_CANTOPEN);
+}
+
+TEST(Sqlite, LockedDatabaseReportsBusyAfterTheTimeOut) {
+    TempDir dir;
+    SqliteDb a, b;
+    a.Open(dir.Path("l.db"));
+    a.Exec("CREATE TABLE t (v INTEGER)");
+    b.Open(dir.Path("l.db"), 50);
+    a.Exec("BEGIN EXCLUSIVE");
+    int got = 0;
+    try {
+        b.Exec("INSERT INTO t VALUES (?)", {int64_t(1)});
+    } catch (const SqliteError& e) {
+        got = e.Code();
+    }
+    EXPECT_EQ(got, SQLITE_BUSY);
+    a.Exec("COMMIT");
+    EXPECT_EQ(b.Exec("INSERT INTO t VALUES (?)", {int64_t(1)}), 1);
+}
