@@ -123,6 +123,9 @@ TEST(Ini, Utf16FileReadAndRewrittenWithItsBom) {
     EXPECT_EQ(IniReadString(f, "dict", "title"), "\xE4\xB8\xAD\xE6\x96\x87");
     ASSERT_TRUE(IniWriteString(f, "Dict", "Title", "\xD0\x9C"));  // Cyrillic
     EXPECT_EQ(dir.Read("u.ini"), "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n"));
+    ASSERT_TRUE(IniWriteString(f, "New", "K", "v"));
+    EXPECT_EQ(dir.Read("u.ini"),
+              "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n\r\n[New]\r\nK=v\r\n"));
 }
 
 TEST(Ini, Utf8BomAndLegacyFiles) {
