@@ -1,0 +1,73 @@
+// Page routines against the simulated PraxoP transmitter: the host's own
+// callback and HART master over a pseudo-terminal, a program folder with a
+// test dictionary, and the device data cleared for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../host/host_fixture.h"
+#include "field_simulator.h"
+#include "host_callback.h"
+#include "maker_device.h"
+#include "platform/paths.h"
+#include "plugincore/hart_decoder.h"
+#include "plugincore/host_link.h"
+
+namespace pcore {
+extern std::string g_StubDictPath, g_StubLang;
+extern std::vector<std::string> g_StubMessages;
+}  // namespace pcore
+
+namespace pagetest {
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SimPageTest : public hosttest::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        sim.AddModel("PraxoP", 0);
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
+        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << host::Global().serialPort.LastError();
+        pcore::g_HostCallback = host::DispatchHostCallback;
+        pcore::g_DeviceData.MarkAllStale();
+        pcore::g_StubMessages.clear();
+        // The host learns the device's long address from command 0.
+        pcore::HartReplyBuffer reply{};
+        uint8_t address = 0;
+        ASSERT_EQ(pcore::CallHost(marbolt::HostIdentifyAtAddress, &address, 1, reply, sizeof reply), 1);
+        pcore::DecodeReplyFrame(0, reply);
+    }
+    void TearDown() override {
+        pcore::g_HostCallback = nullptr;
+        sim.Stop();
+        HostTest::TearDown();
+    }
+
+    // The test dictionary of tests/data in language lang.
+    void UseDictionary(const std::string& lang) {
+        folder.Write("Dict/PraxoP.dct", ReadFile(std::string(MARBOLT_TEST_DATA_DIR) + "/pages_test.dct"));
+        pcore::g_StubDictPath = folder.Dir() + "Dict/PraxoP.dct";
+        pcore::g_StubLang = lang;
+    }
+
+    template <class F>
+    auto Device(F&& f) {
+        return sim.With<sim::MakerHartDevice>(0, [&](sim::MakerHartDevice& d) { return f(d); });
+    }
+
+    sim::FieldSimulator sim;
+};
+
+}  // namespace pagetest
