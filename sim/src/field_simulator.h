@@ -37,6 +37,11 @@ enum class FaultKind {
 };
 
 struct Fault {
+    Fault() = default;
+    Fault(FaultKind k, int n = 1, std::optional<uint8_t> onlyCommand = std::nullopt, uint8_t faultCode = 0,
+          int delay = 1500)
+        : kind(k), count(n), command(onlyCommand), code(faultCode), delayMs(delay) {}
+
     FaultKind kind = FaultKind::NoReply;
     int count = 1;                   // applies to the next count answered requests
     std::optional<uint8_t> command;  // only requests with this HART command / Modbus function
