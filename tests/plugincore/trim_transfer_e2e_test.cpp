@@ -106,8 +106,11 @@ TEST_F(TrimTransfer, CompensationWriteInterruptedByATimeOut) {
     // row, the plug-in sees a time-out.
     const StepCallback record = Recorder();
     const StepCallback cb = [&](uint32_t step, int32_t result, uint32_t index, intptr_t extra) {
-        if (step == kStepPressureRefWrite)
-            sim_.InjectFault({sim::FaultKind::NoReply, 1, uint8_t{201}});
+        if (step == kStepPressureRefWrite) {
+            sim::Fault lost(sim::FaultKind::NoReply, 1);
+            lost.command = 201;
+            sim_.InjectFault(lost);
+        }
         return record(step, result, index, extra);
     };
     EXPECT_EQ(WriteTempTrimTables(table, cb), 0);
