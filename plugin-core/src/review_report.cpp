@@ -10,6 +10,7 @@
 #include "plugincore/hart_variables.h"
 #include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
+#include "plugincore/packed_ascii.h"
 #include "plugincore/page_routines.h"
 
 namespace pcore {

@@ -48,6 +48,7 @@ protected:
         uint8_t address = 0;
         ASSERT_EQ(pcore::CallHost(marbolt::HostIdentifyAtAddress, &address, 1, reply, sizeof reply), 1);
         pcore::DecodeReplyFrame(0, reply);
+        sim.ClearRequests();
     }
     void TearDown() override {
         pcore::g_HostCallback = nullptr;
@@ -60,6 +61,13 @@ protected:
         folder.Write("Dict/PraxoP.dct", ReadFile(std::string(MARBOLT_TEST_DATA_DIR) + "/pages_test.dct"));
         pcore::g_StubDictPath = folder.Dir() + "Dict/PraxoP.dct";
         pcore::g_StubLang = lang;
+    }
+
+    // Commands the device received since the last ClearRequests.
+    std::vector<int> SentCommands() {
+        std::vector<int> cmds;
+        for (const auto& r : sim.Requests()) cmds.push_back(r.command);
+        return cmds;
     }
 
     template <class F>
