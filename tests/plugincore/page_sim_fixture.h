@@ -41,6 +41,9 @@ protected:
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
         ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << host::Global().serialPort.LastError();
         pcore::g_HostCallback = host::DispatchHostCallback;
+        // What earlier tests left in the one device-data object.
+        pcore::g_DeviceData.PollingAddress.SetValue(0);
+        pcore::g_DeviceData.FixedCurrentActive = 0;
         pcore::g_DeviceData.MarkAllStale();
         pcore::g_StubMessages.clear();
         // The host learns the device's long address from command 0.
