@@ -14,6 +14,7 @@
 #include "host_callback.h"
 #include "maker_device.h"
 #include "platform/paths.h"
+#include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/host_link.h"
 
@@ -45,6 +46,7 @@ protected:
         pcore::g_DeviceData.PollingAddress.SetValue(0);
         pcore::g_DeviceData.FixedCurrentActive = 0;
         pcore::g_DeviceData.MarkAllStale();
+        pcore::AttachChoiceTables(pcore::g_DeviceData);
         pcore::g_StubMessages.clear();
         // The host learns the device's long address from command 0.
         pcore::HartReplyBuffer reply{};
