@@ -1,10 +1,11 @@
 #include <cstdio>
 
-namespace host {
-const char* Version();
-}
+#include "my_global.h"
 
 int main() {
-    std::printf("MARBOLT %s\n", host::Version());
+    // Without the host dictionary the program cannot show anything: it ends.
+    if (!host::Global().Init()) return 1;
+    host::ApplyWindowTitle();
+    std::printf("%s\n", host::Global().mode.c_str());
     return 0;
 }

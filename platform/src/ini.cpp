@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -159,8 +160,17 @@ std::mutex g_iniLock;
 std::map<std::string, CacheEntry> g_cache;
 constexpr size_t kMaxCachedFiles = 128;
 
+// A file changed in place twice within the file system's time stamp
+// granularity keeps its size and time; so a file modified in the last
+// seconds is read again rather than trusted to the cache.
+bool RecentlyModified(const struct stat& st) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_mtim.tv_sec < 3;
+}
+
 bool SameFile(const CacheEntry& e, const struct stat& st) {
-    return e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size && e.mtime.tv_sec == st.st_mtim.tv_sec &&
+    return !RecentlyModified(st) && e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size && e.mtime.tv_sec == st.st_mtim.tv_sec &&
            e.mtime.tv_nsec == st.st_mtim.tv_nsec;
 }
 
@@ -219,7 +229,7 @@ bool IniWriteString(const std::string& file, const std::string& section, const s
     if (sec.empty() || k.empty()) return false;
     // A line end inside the value would write a second line into the file.
     if (value.find_first_of("\r\n") != std::string::npos || sec.find_first_of("\r\n]") != std::string::npos ||
-        k.find_first_of("\r\n=") != std::string::npos)
+        k.find_first_of("\r\n=") != std::string::npos || k[0] == '[' || k[0] == ';')
         return false;
 
     std::string path = ResolvePath(file);

@@ -70,6 +70,11 @@ std::string ResolvePath(const std::string& path) {
         if (c == '\\') c = '/';
     if (p.empty()) return ProgramDir();
     if (p[0] != '/') p = ProgramDir() + p;
+    if (p[0] != '/') {  // a relative program folder: anchor it at the working folder
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) p = std::string(cwd) + "/" + p;
+        else p = "/" + p;
+    }
 
     std::string out;  // resolved so far, without trailing '/'
     bool matching = true;  // false once a component matched nothing

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -199,8 +200,6 @@ struct SerialPort::Impl {
     std::mutex lock;  // fd, settings and writes
     int fd = -1;
     bool pty = false;
-    bool haveOriginal = false;
-    struct termios original {};
     std::string path;
     std::string error;
 
@@ -278,7 +277,16 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
                 if (marking) decoder.Decode(raw, static_cast<size_t>(n), bytes);
                 else bytes.assign(raw, raw + n);
             }
-            if (!bytes.empty() && onBytes) onBytes(bytes.data(), bytes.size());
+            if (!bytes.empty() && onBytes) {
+                try {
+                    onBytes(bytes.data(), bytes.size());
+                } catch (const std::exception& e) {
+                    // A receiver's fault must not end the program or the reader.
+                    std::fprintf(stderr, "serial receiver failed: %s\n", e.what());
+                } catch (...) {
+                    std::fprintf(stderr, "serial receiver failed\n");
+                }
+            }
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
@@ -327,9 +335,9 @@ bool SerialPort::OpenPath(const std::string& devicePath) {
     if (ioctl(fd, TIOCEXCL) != 0) return fail(Errno("cannot open " + devicePath + " exclusively"));
     d.fd = fd;
     d.pty = IsPtySlave(fd, devicePath);
-    d.haveOriginal = tcgetattr(fd, &d.original) == 0;
+    struct termios t {};
+    if (tcgetattr(fd, &t) != 0) return fail(Errno("cannot read the line settings of " + devicePath));
     // Raw mode at once, keeping the current speed, until Configure.
-    struct termios t = d.original;
     t.c_iflag &= ~(IGNBRK | BRKINT | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK | PARMRK);
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -388,7 +396,8 @@ void SerialPort::Close() {
     std::lock_guard<std::mutex> lk(d.lock);
     if (d.fd < 0) return;
     tcflush(d.fd, TCIOFLUSH);
-    if (d.haveOriginal) tcsetattr(d.fd, TCSANOW, &d.original);  // may fail on a pty; harmless
+    // The line stays raw: restoring a pty's cooked start state would make
+    // it echo whatever the far end sends until the next open.
     // A pty's terminal outlives our descriptor while its master is open, and
     // so would the exclusive flag: clear it so the port can be opened again.
     ioctl(d.fd, TIOCNXCL);

@@ -167,9 +167,10 @@ void SqliteDb::Close() {
 
 int SqliteDb::Exec(const std::string& sql, const std::vector<SqlValue>& params) {
     Stmt st(db_, sql, params);
+    int before = sqlite3_total_changes(db_);
     while (st.Step()) {
     }
-    return sqlite3_changes(db_);
+    return sqlite3_total_changes(db_) - before;
 }
 
 std::optional<SqlValue> SqliteDb::Scalar(const std::string& sql, const std::vector<SqlValue>& params) {

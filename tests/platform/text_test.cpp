@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/text.h"
+#include "temp_dir.h"
 
 using namespace plat;
 
@@ -44,7 +47,7 @@ TEST(Text, SafeFormatConversionsThePagesUse) {
     EXPECT_EQ(SafeFormat("%ld %lu %I64d", 1L, 2UL, 3LL), "1 2 3");
     EXPECT_EQ(SafeFormat("[%5s][%-3s][%.2s]", "ab", "x", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"),
               "[   ab][x  ][\xE4\xB8\xAD\xE6\x96\x87]");
-    EXPECT_EQ(SafeFormat("%*d|%.*f", 4, 7, 1, 0.25), "   7|0.2");
+    EXPECT_EQ(SafeFormat("%*d|%.*f|%*d|", 4, 7, 1, 0.25, -3, 5), "   7|0.2|5  |");
     EXPECT_EQ(SafeFormat("%c%c", 'O', 'K'), "OK");
     EXPECT_EQ(SafeFormat("%f", 3), "3.000000");  // an integer where a real is meant is harmless
 }
@@ -67,16 +70,34 @@ TEST(Text, SafeFormatWithWrongFormatFromDictionary) {
     EXPECT_EQ(SafeFormat("%*d", "w", 3), "%*d");
 }
 
-TEST(Text, NumbersUseCLocaleWhateverTheUserLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    bool haveComma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    EXPECT_EQ(FormatDouble("%.3f", 1.25), "1.250");
-    EXPECT_EQ(SafeFormat("%.1f", 0.5), "0.5");
-    EXPECT_DOUBLE_EQ(ParseDouble("2.5"), 2.5);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!haveComma) GTEST_LOG_(INFO) << "no comma locale installed; checked in the C locale only";
+namespace {
+// Sets LC_NUMERIC to a locale with a decimal comma, compiling one into dir
+// when the machine has none installed; false when that is impossible.
+bool UseCommaLocale(const TempDir& dir) {
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
+    std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir.Path("de_DE.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return false;
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+}  // namespace
 
+TEST(Text, NumbersUseCLocaleWhateverTheUserLocale) {
+    TempDir dir;
+    if (UseCommaLocale(dir)) {
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+        EXPECT_STREQ(probe, "0,5");  // the locale is really in force
+        EXPECT_EQ(FormatDouble("%.3f", 1.25), "1.250");
+        EXPECT_EQ(SafeFormat("%.1f|%g", 0.5, 2.5), "0.5|2.5");
+        EXPECT_DOUBLE_EQ(ParseDouble("2.5"), 2.5);
+        EXPECT_DOUBLE_EQ(ParseDouble("2,5"), 2.0);
+        std::setlocale(LC_NUMERIC, "C");
+        unsetenv("LOCPATH");
+    } else {
+        GTEST_LOG_(INFO) << "no decimal-comma locale available; checked in the C locale only";
+    }
+    EXPECT_EQ(FormatDouble("%.3f", 1.25), "1.250");
     EXPECT_DOUBLE_EQ(ParseDouble("  -12.5e1xyz"), -125.0);
     EXPECT_DOUBLE_EQ(ParseDouble("3e"), 3.0);
     EXPECT_DOUBLE_EQ(ParseDouble(".5"), 0.5);

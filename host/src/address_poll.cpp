@@ -1,0 +1,31 @@
+#include "address_poll.h"
+
+#include <platform/text.h>
+
+#include "host_dict.h"
+#include "my_global.h"
+#include "packed_ascii.h"
+
+namespace host {
+
+void RunAddressPoll(int first, int last, std::atomic<int>& running, PollObserver& observer) {
+    CMyHartComm& h = Global().hart;
+    running = 1;
+    observer.Begin(last - first + 1);
+    // One attempt per address keeps a search of silent addresses short.
+    h.attempts = 1;
+    for (int address = first; address <= last && running == 1; ++address) {
+        observer.Step();
+        h.BeginRequest(0);
+        if (!h.IdentifyAtAddress(static_cast<uint8_t>(address))) continue;
+        if (running != 1) break;
+        h.BeginRequest(0);
+        if (!h.SendLong(13)) continue;
+        const std::string tag = UnpackPackedAscii(h.tagBlock.data(), 6);
+        observer.Found(address, plat::SafeFormat("%s %d: %s", GetDictText("address"), address, tag));
+    }
+    h.attempts = 3;
+    observer.End();
+}
+
+}  // namespace host
