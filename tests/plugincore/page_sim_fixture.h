@@ -14,6 +14,7 @@
 #include "host_callback.h"
 #include "maker_device.h"
 #include "platform/paths.h"
+#include "platform/ui_window.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/host_link.h"
@@ -35,6 +36,7 @@ inline std::string ReadFile(const std::string& path) {
 class SimPageTest : public hosttest::HostTest {
 protected:
     void SetUp() override {
+        plat::EnsureUiApp();
         HostTest::SetUp();
         sim.AddModel("PraxoP", 0);
         std::string error;

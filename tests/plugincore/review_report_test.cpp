@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "page_sim_fixture.h"
+#include "platform/ui_test.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
@@ -121,10 +122,14 @@ TEST_F(ReviewReport, UntrimmedDeviceReportsEveryTableAsNotDone) {
 
 TEST_F(ReviewReport, FileThatCannotBeCreatedGivesTheMessageAndNoFile) {
     const std::string path = folder.Dir() + "missing/folder/report.inf";
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
     EXPECT_EQ(ReviewWriteReportFile(path, nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_EQ(g_StubMessages.size(), 1u);
-    EXPECT_EQ(g_StubMessages[0], "Cannot create the file " + path + "!");
+    const auto box = plat::test::LastMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Cannot create the file " + path + "!");
+    EXPECT_EQ(box->caption, "error");
 }
 
 }  // namespace
