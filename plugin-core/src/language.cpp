@@ -130,6 +130,10 @@ void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const
 
 int32_t CreateLanguageFonts() {
     LanguageDictionary& ld = g_LanguageDictionary;
+    // Only the current language's set exists; a set of a language used
+    // before goes.
+    for (auto* other : {&ld.russianFonts, &ld.otherFonts, &ld.chineseFonts})
+        for (auto& f : *other) f.reset();
     auto& set = ld.CurrentSet();
     const std::string face = ChooseFace(CurrentFaces());
     for (int i = 0; i < kFontCount; ++i) {

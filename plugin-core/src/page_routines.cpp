@@ -151,10 +151,10 @@ void FinishProgressBar() {
     plat::Sleep(100);
     int32_t total = 0;
     CallHost(marbolt::HostGetProgressTotal, nullptr, 0, &total, sizeof(total), &len);
-    CallHost(marbolt::HostSetProgressStep, &total, 1);
+    CallHost(marbolt::HostSetProgressStep, &total, sizeof(total));
     plat::Sleep(100);
     int32_t zero = 0;
-    CallHost(marbolt::HostSetProgressStep, &zero, 1);
+    CallHost(marbolt::HostSetProgressStep, &zero, sizeof(zero));
 }
 
 int32_t RunDeviceRoutine(plat::HWND owner, int32_t steps, bool verify, const std::function<bool()>& commands) {

@@ -21,7 +21,7 @@ TEST_F(PageWorker, SecondOperationIsRefusedWhileOneRuns) {
     EXPECT_TRUE(IsWorkerBusy());
     EXPECT_FALSE(StartWorkerOperation(a, kOpReadAll));
     // Neither the Read button nor entering another page starts anything.
-    plat::test::Click(a->GetDlgItem(12059));
+    plat::SendCommandNotify(a->GetDlgItem(12059), plat::BN_CLICKED);
     RequestAt(PluginEnterPage, 0, 1);
     ASSERT_TRUE(WaitFor([&] { return a->inOperation.load(); }));
     a->Release();
@@ -32,7 +32,7 @@ TEST_F(PageWorker, SecondOperationIsRefusedWhileOneRuns) {
     EXPECT_TRUE(b->Ran().empty());
 
     // Once it has finished, the re-enter button of the other page works.
-    plat::test::Click(b->GetDlgItem(kIdReenterButton));
+    plat::SendCommandNotify(b->GetDlgItem(kIdReenterButton), plat::BN_CLICKED);
     ASSERT_TRUE(WaitFor([&] { return !b->Done().empty(); }));
     EXPECT_EQ(b->Ran(), (std::vector<int32_t>{kOpEnterRead}));
 }
@@ -97,7 +97,7 @@ TEST_F(PageWorker, FailedEntryShowsTheErrorViewAndASuccessfulOneTheBody) {
 
     page->entryResult = 1;
     ASSERT_TRUE(WaitFor([] { return IsWorkerIdle(); }));
-    plat::test::Click(plat::GetDlgItem(h, kIdReenterButton));
+    ASSERT_TRUE(plat::test::Click(plat::GetDlgItem(h, kIdReenterButton)));
     ASSERT_TRUE(WaitFor([&] { return page->Done().size() == 2; }));
     EXPECT_TRUE(visible(kTestEditId));
     EXPECT_TRUE(visible(12059));

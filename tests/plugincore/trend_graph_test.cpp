@@ -71,9 +71,10 @@ TEST_F(TrendGraph, APushWhileThePairIsOnItsWayIsDropped) {
 }
 
 TEST_F(TrendGraph, RangeEndsLieOnTheMarkedGridLines) {
-    auto dc = plat::DC::CreateMemory(760, 420);
-    graph.Render(*dc, {0, 0, 760, 420});
-    const int top = 10, step = (420 - 40 - 10) / 12;
+    // A height whose plot divides into twelve whole divisions.
+    auto dc = plat::DC::CreateMemory(760, 410);
+    graph.Render(*dc, {0, 0, 760, 410});
+    const int top = 10, step = (410 - 40 - 10) / 12;
     EXPECT_EQ(graph.SampleY(0.0), top + 11 * step);
     EXPECT_EQ(graph.SampleY(100.0), top + 1 * step);
     EXPECT_EQ(graph.SampleY(50.0), top + 6 * step);  // 12 mA
