@@ -161,10 +161,26 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowVisible(plat::GetDlgItem(page, 3015)); }));
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 
-    // An empty slot of the tree shows nothing.
-    host::ForwardTreeSelection(marbolt::TreeItemData(1, 0));
-    EXPECT_EQ(VisiblePage(), nullptr);
-    EXPECT_EQ(Plugin(marbolt::PluginIsPageVisible, 1, 0), 0);
+    // Every tree item: the pages of this library show with their title,
+    // the slots of the calibration, inspection-report and clone pages and
+    // the addresses past a group's items are empty.
+    const std::set<std::pair<int, int>> empty = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {5, 0}, {7, 2}, {1, 3}, {4, 1}};
+    for (int g = 0; g < 8; ++g)
+        for (int i = 0; i < 4; ++i) {
+            if (i >= items[g] && !empty.count({g, i})) continue;
+            ASSERT_TRUE(WaitFor([] { return host::GetCommState() == host::kCommIdle; }));
+            host::ForwardTreeSelection(marbolt::TreeItemData(g, i));
+            const plat::HWND shown = VisiblePage();
+            SCOPED_TRACE(plat::SafeFormat("{%d, %d}", g, i));
+            EXPECT_EQ(Plugin(marbolt::PluginIsPageVisible, g, i), empty.count({g, i}) ? 0 : 1);
+            if (empty.count({g, i})) {
+                EXPECT_EQ(shown, nullptr);
+            } else {
+                ASSERT_TRUE(shown);
+                EXPECT_EQ(plat::GetDlgItemText(shown, 3006), Dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
+            }
+        }
+    ASSERT_TRUE(WaitFor([] { return host::GetCommState() == host::kCommIdle; }));
 
     // 135 and the unload leave nothing of the library behind.
     host::UnloadDevicePlugin();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ui.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/page_routines.h"
 #include "sim_host.h"
@@ -36,6 +37,23 @@ TEST(FormatFloat, DecimalsFollowTheMagnitude) {
     EXPECT_EQ(FormatFloatAuto6(5.0), "5.000000");
     EXPECT_EQ(FormatFloatAuto6(-12.5), "-12.50000");
     EXPECT_EQ(FormatFloatAuto6(250000.0), "250000.0");
+}
+
+TEST(FormatFloat, MinusZeroOfThreeToSixDecimalsLosesItsSignOnAControl) {
+    plat::EnsureUiApp();
+    plat::HWND dialog = plat::CreateWindowEx(0, "", "dialog", 0, 0, 0, 200, 100, nullptr, 0);
+    plat::CreateWindowEx(0, "Edit", "", plat::WS_CHILD, 0, 0, 80, 20, dialog, 100);
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case c : {Case{"-0.000", "0.000"}, Case{"-0.000000", "0.000000"}, Case{"-0.00", "-0.00"},
+                         Case{"-0.0000001", "-0.0000001"}, Case{"12.5", "12.5"}}) {
+        SetDlgItemTextIfChanged(c.text, dialog, 100);
+        EXPECT_EQ(plat::GetDlgItemText(dialog, 100), c.shown);
+    }
+    SetDlgItemTextIfChanged("1", dialog, 999);  // no such control: nothing happens
+    plat::DestroyWindow(dialog);
 }
 
 TEST(PackedAscii, UnpacksGroupsOfThreeBytes) {
