@@ -37,6 +37,11 @@ enum class FaultKind {
 };
 
 struct Fault {
+    Fault() = default;
+    Fault(FaultKind k, int n = 1, std::optional<uint8_t> onlyCommand = std::nullopt, uint8_t faultCode = 0,
+          int delay = 1500)
+        : kind(k), count(n), command(onlyCommand), code(faultCode), delayMs(delay) {}
+
     FaultKind kind = FaultKind::NoReply;
     int count = 1;                   // applies to the next count answered requests
     std::optional<uint8_t> command;  // only requests with this HART command / Modbus function
@@ -108,7 +113,9 @@ private:
     void OnBytes(const uint8_t* data, size_t count);
     void OnSilence(std::chrono::steady_clock::duration quiet);
     void HandleHart(const HartRequest& request);
-    void HandleModbus(const Bytes& frame);
+    bool HandleModbus(const Bytes& frame);  // false: not a Modbus request
+    void EndModbusFrame();
+    void FeedHart(const uint8_t* data, size_t count);
     std::optional<size_t> FindFault(uint8_t command) const;
     void ConsumeFault(size_t index);
     void Transmit(Bytes bytes, std::optional<Fault> fault);
