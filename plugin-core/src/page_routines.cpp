@@ -84,27 +84,6 @@ void SetDlgItemTextIfChanged(const std::string& text, plat::HWND parent, int id)
     if (current != shown) plat::SetWindowText(control, shown);
 }
 
-int32_t UnpackPackedAscii(const uint8_t* packed, char* out, int32_t n) {
-    if (n <= 0 || !packed || !out) return 0;
-    const int32_t groups = (n + 2) / 3;
-    int32_t written = 0;
-    for (int32_t g = 0; g < groups; ++g) {
-        // The bytes of a last incomplete group that lie past the count are
-        // taken as zero instead of being read from beyond the field.
-        uint8_t b[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k)
-            if (g * 3 + k < n) b[k] = packed[g * 3 + k];
-        const uint8_t codes[4] = {
-            static_cast<uint8_t>(b[0] >> 2),
-            static_cast<uint8_t>(((b[0] & 3) << 4) | (b[1] >> 4)),
-            static_cast<uint8_t>(((b[1] & 15) << 2) | (b[2] >> 6)),
-            static_cast<uint8_t>(b[2] & 63),
-        };
-        for (uint8_t c : codes) out[written++] = static_cast<char>(c < 0x20 ? c + 0x40 : c);
-    }
-    return written;
-}
-
 std::string AnsiToCString(const char* text) {
     if (!text) return {};
     return plat::LegacyToUtf8(std::string_view(text, strnlen(text, 32)));
@@ -122,9 +101,12 @@ int DictMessageBox(const std::string& textKey, const std::string& captionKey, pl
     return plat::MessageBox(owner, GetDictText(textKey), GetDictText(captionKey), style);
 }
 
+const plat::Font& DialogFont() {
+    return GetLanguageFont(g_LanguageDictionary.languageIndex == kLanguageRussian ? 10 : 11);
+}
+
 void SetDialogFont(plat::HWND dialog) {
-    const plat::Font& font =
-        GetLanguageFont(g_LanguageDictionary.languageIndex == kLanguageRussian ? 10 : 11);
+    const plat::Font& font = DialogFont();
     for (plat::HWND child : plat::GetChildren(dialog))
         if (IsClassOf(child, kFontClasses)) plat::SetWindowFont(child, font, true);
 }

@@ -10,11 +10,13 @@
 #include "marbolt/maker_values.h"
 #include "platform/text.h"
 #include "platform/ui_window.h"
+#include "plugincore/ddl_controls.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/language.h"
 #include "plugincore/page_base.h"
+#include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/trend_graph.h"
 
@@ -142,6 +144,7 @@ int32_t InitPlugin(const PluginInitBlock& block) {
     g_PageBrush = plat::Brush(kPageBackground);
     g_PageTable.fill(nullptr);
     InitDeviceTables([](const std::string& key) { return FindDictText(key); });
+    SetComboFontSource([] { return &DialogFont(); });
     EnsureModule();
     return CreatePages(block);
 }

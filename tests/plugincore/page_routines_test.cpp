@@ -1,5 +1,4 @@
-// Number texts, Packed ASCII decoding, the write-protect query and the end
-// of a progress run.
+// Number texts, the write-protect query and the end of a progress run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,25 +53,6 @@ TEST(FormatFloat, MinusZeroOfThreeToSixDecimalsLosesItsSignOnAControl) {
     }
     SetDlgItemTextIfChanged("1", dialog, 999);  // no such control: nothing happens
     plat::DestroyWindow(dialog);
-}
-
-TEST(PackedAscii, UnpacksGroupsOfThreeBytes) {
-    const uint8_t test[] = {0x50, 0x54, 0xD4};
-    char out[16] = {};
-    EXPECT_EQ(UnpackPackedAscii(test, out, 3), 4);
-    EXPECT_EQ(std::string(out, 4), "TEST");
-
-    // An incomplete last group reads nothing past the count: its missing
-    // bytes count as zero.
-    const uint8_t four[] = {0x50, 0x54, 0xD4, 0x50, 0xFF, 0xFF};
-    char out8[16] = {};
-    EXPECT_EQ(UnpackPackedAscii(four, out8, 4), 8);
-    EXPECT_EQ(std::string(out8, 8), "TESTT@@@");
-
-    char untouched[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(UnpackPackedAscii(test, untouched, 0), 0);
-    EXPECT_EQ(UnpackPackedAscii(test, untouched, -5), 0);
-    EXPECT_EQ(untouched[0], 'x');
 }
 
 TEST(DeviceQueries, WriteProtectIsReadOnceAndAFailedReadCountsAsProtected) {

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui_gdi.h"
 #include "platform/ui_types.h"
+#include "plugincore/packed_ascii.h"  // UnpackPackedAscii
 
 namespace pcore {
 
@@ -21,9 +23,6 @@ std::string FormatFloatAuto6(double x);
 // texts of three to six decimals lose their sign.
 void SetDlgItemTextIfChanged(const std::string& text, plat::HWND parent, int id);
 
-// HART Packed ASCII: n packed bytes give 4 * ceil(n / 3) characters into out
-// (no terminator); n <= 0 writes nothing. Returns the characters written.
-int32_t UnpackPackedAscii(const uint8_t* packed, char* out, int32_t n);
 // The first 32 bytes (at most, up to a zero) of a device text in the legacy
 // code page, as UTF-8.
 std::string AnsiToCString(const char* text);
@@ -35,8 +34,9 @@ int32_t IsWriteProtected();
 // Message box with dictionary texts.
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style);
 
-// The language font (11 points, Russian 10) on every button, edit, combo
-// box and static of the dialog.
+// The pages' font: the language font of 11 points (Russian 10).
+const plat::Font& DialogFont();
+// That font on every button, edit, combo box and static of the dialog.
 void SetDialogFont(plat::HWND dialog);
 // Redraws every button, edit, combo box and static of the window at once.
 void RedrawDialogControls(plat::HWND window);
