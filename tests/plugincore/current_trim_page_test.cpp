@@ -55,7 +55,7 @@ TEST_F(CurrentTrimPage, EntersFixedCurrentTrimsAtFourAndTwentyAndLeavesOnExit) {
         EXPECT_FLOAT_EQ(d.state.dacGainTrim, 20.0f / 20.08f);
         return 0;
     });
-    EXPECT_TRUE(g_StubMessages.empty());
+    EXPECT_TRUE(Messages().empty());
 
     // Leaving the page while the loop is still fixed releases it.
     sim.ClearRequests();
@@ -86,7 +86,7 @@ TEST_F(CurrentTrimPage, DeviceAtAnotherPollingAddressIsNeverDriven) {
     EXPECT_EQ(TrimEnterCalibration(nullptr), 0);
     EXPECT_FALSE(CheckLoopAddress(nullptr));
     EXPECT_TRUE(SentCommands().empty());
-    EXPECT_EQ(g_StubMessages, (std::vector<std::string>{"DATRIM_DLG_MSG_S0", "DATRIM_DLG_MSG_S0"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"DATRIM_DLG_MSG_S0", "DATRIM_DLG_MSG_S0"}));
 }
 
 TEST_F(CurrentTrimPage, ManualTestCurrentsOutsideTheRangeAreRefused) {
@@ -96,16 +96,18 @@ TEST_F(CurrentTrimPage, ManualTestCurrentsOutsideTheRangeAreRefused) {
     };
     const Case cases[] = {{"22.8", true}, {"3.8", true}, {"22.81", false}, {"3.7", false}, {"abc", false}};
     for (const Case& c : cases) {
-        g_StubMessages.clear();
+        plat::test::ClearRecords();
+        for (int i = 0; i < 4; ++i) plat::test::AnswerMessageBox(plat::IDOK);
         sim.ClearRequests();
         EXPECT_EQ(LoopTestSend(kLoopTestManual, c.text, nullptr), c.sent ? 1 : 0) << c.text;
         EXPECT_EQ(SentCommands().size(), c.sent ? 1u : 0u) << c.text;
         const std::vector<std::string> expected = c.sent ? std::vector<std::string>{} : std::vector<std::string>{"DATRIM_DLG_MSG_S7"};
-        EXPECT_EQ(g_StubMessages, expected) << c.text;
+        EXPECT_EQ(Messages(), expected) << c.text;
     }
-    g_StubMessages.clear();
+    plat::test::ClearRecords();
+        for (int i = 0; i < 4; ++i) plat::test::AnswerMessageBox(plat::IDOK);
     EXPECT_EQ(LoopTestSend(std::nullopt, "", nullptr), 0);
-    EXPECT_EQ(g_StubMessages, std::vector<std::string>{"DATRIM_DLG_MSG_S8"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"DATRIM_DLG_MSG_S8"});
     LoopTestExit();
 }
 
@@ -117,11 +119,12 @@ TEST_F(CurrentTrimPage, ServiceCodeComesFromTheSettingAndSkipsTheRangeCheck) {
     LoopTestSend(kLoopTestManual, "1.5", nullptr);
     EXPECT_EQ(SentCommands(), (std::vector<int>{40}));
     EXPECT_FLOAT_EQ(LastFloat(40), 1.5f);
-    EXPECT_EQ(g_StubMessages, std::vector<std::string>{"DATRIM_DLG_MSG_S9"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"DATRIM_DLG_MSG_S9"});
     // The old default is an ordinary out-of-range value now.
-    g_StubMessages.clear();
+    plat::test::ClearRecords();
+        for (int i = 0; i < 4; ++i) plat::test::AnswerMessageBox(plat::IDOK);
     EXPECT_EQ(LoopTestSend(kLoopTestManual, "0.9071", nullptr), 0);
-    EXPECT_EQ(g_StubMessages, std::vector<std::string>{"DATRIM_DLG_MSG_S7"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"DATRIM_DLG_MSG_S7"});
 }
 
 TEST_F(CurrentTrimPage, OtherResistorNeedsItsValue) {
@@ -129,7 +132,7 @@ TEST_F(CurrentTrimPage, OtherResistorNeedsItsValue) {
     sim.ClearRequests();
     EXPECT_EQ(TrimSendValue(4, TrimReference::OtherResistor, "1.0", " ", nullptr), 0);
     EXPECT_TRUE(SentCommands().empty());
-    EXPECT_EQ(g_StubMessages, std::vector<std::string>{"DATRIM_DLG_MSG_S4"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"DATRIM_DLG_MSG_S4"});
     EXPECT_FLOAT_EQ(TrimMeasuredCurrent(TrimReference::OtherResistor, "2.5", "500"), 5.0f);
     EXPECT_NEAR(*TrimExpectedReading(20, TrimReference::OtherResistor, "500"), 10.0, 1e-9);
     TrimLeavePage();

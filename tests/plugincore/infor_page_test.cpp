@@ -45,7 +45,7 @@ TEST_F(InforPage, WritesTagDescriptorMessageDateAndReadsThemBack) {
     sim.ClearRequests();
     ASSERT_EQ(InforWriteSettings(c, nullptr), 1);
     EXPECT_EQ(SentCommands(), (std::vector<int>{18, 22, 19, 17}));
-    EXPECT_TRUE(g_StubMessages.empty());
+    EXPECT_TRUE(Messages().empty());
     const auto requests = sim.Requests();
     EXPECT_EQ(requests[0].data[20], 99);  // 1999 - 1900
 
@@ -95,7 +95,8 @@ TEST_F(InforPage, WrongDatePartsAreRefusedWithNothingSent) {
         {"2024", "02", "32", "错误: 日期数据输入不合理!"},
     };
     for (const Case& k : cases) {
-        g_StubMessages.clear();
+        plat::test::ClearRecords();
+        for (int i = 0; i < 4; ++i) plat::test::AnswerMessageBox(plat::IDOK);
         sim.ClearRequests();
         InforChanges c;
         c.tagDescriptorDateChanged = c.dateChanged = true;
@@ -104,7 +105,7 @@ TEST_F(InforPage, WrongDatePartsAreRefusedWithNothingSent) {
         c.day = k.day;
         EXPECT_EQ(InforWriteSettings(c, nullptr), 0) << k.message;
         EXPECT_TRUE(SentCommands().empty()) << k.message;
-        EXPECT_EQ(g_StubMessages, std::vector<std::string>{k.message});
+        EXPECT_EQ(Messages(), std::vector<std::string>{k.message});
     }
 }
 

@@ -14,15 +14,12 @@
 #include "host_callback.h"
 #include "maker_device.h"
 #include "platform/paths.h"
+#include "platform/ui_test.h"
 #include "platform/ui_window.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/host_link.h"
-
-namespace pcore {
-extern std::string g_StubDictPath, g_StubLang;
-extern std::vector<std::string> g_StubMessages;
-}  // namespace pcore
+#include "plugincore/language.h"
 
 namespace pagetest {
 
@@ -35,6 +32,8 @@ inline std::string ReadFile(const std::string& path) {
 
 class SimPageTest : public hosttest::HostTest {
 protected:
+    static constexpr int kQueuedAnswers = 16;
+
     void SetUp() override {
         plat::EnsureUiApp();
         HostTest::SetUp();
@@ -49,7 +48,9 @@ protected:
         pcore::g_DeviceData.FixedCurrentActive = 0;
         pcore::g_DeviceData.MarkAllStale();
         pcore::AttachChoiceTables(pcore::g_DeviceData);
-        pcore::g_StubMessages.clear();
+        // Message boxes are answered and recorded, never shown.
+        plat::test::ClearRecords();
+        for (int i = 0; i < kQueuedAnswers; ++i) plat::test::AnswerMessageBox(plat::IDOK);
         // The host learns the device's long address from command 0.
         pcore::HartReplyBuffer reply{};
         uint8_t address = 0;
@@ -63,11 +64,18 @@ protected:
         HostTest::TearDown();
     }
 
-    // The test dictionary of tests/data in language lang.
+    // The test dictionary of tests/data in language lang (CN, EN or RU).
     void UseDictionary(const std::string& lang) {
         folder.Write("Dict/PraxoP.dct", ReadFile(std::string(MARBOLT_TEST_DATA_DIR) + "/pages_test.dct"));
-        pcore::g_StubDictPath = folder.Dir() + "Dict/PraxoP.dct";
-        pcore::g_StubLang = lang;
+        folder.Write("config.ini", "[LANGUAGE]\nKEY=" + lang + "\n");
+        pcore::LoadLanguageDictionary("PraxoP");
+    }
+
+    // Texts of the message boxes shown since SetUp.
+    static std::vector<std::string> Messages() {
+        std::vector<std::string> texts;
+        for (const auto& box : plat::test::MessageBoxes()) texts.push_back(box.text);
+        return texts;
     }
 
     // Commands the device received since the last ClearRequests.
