@@ -207,15 +207,15 @@ std::string ReviewModelName() {
 // The page
 
 plat::DialogTemplate CReviewDialog::Template() {
-    constexpr int kTop = 26, kStep = 12, kLabelWidth = 120, kValueX = 136;
+    constexpr int kTop = 26, kStep = 12, kLabelWidth = 150, kValueX = 166;
     std::vector<plat::ControlTemplate> body;
     int y = kTop;
     for (const ReviewRow& r : kRows) {
         body.push_back(plat::RText(r.defaultLabel, r.label, 10, y, kLabelWidth, 10));
-        body.push_back(plat::LText(kEmptyValue, r.value, kValueX, y, 274, 10, plat::SS_LEFTNOWORDWRAP));
+        body.push_back(plat::LText(kEmptyValue, r.value, kValueX, y, 244, 10, plat::SS_LEFTNOWORDWRAP));
         y += kStep;
     }
-    body.push_back(plat::Control("", kIdVerticalSeparator, "Static", plat::SS_ETCHEDVERT, 132, kTop, 1, y - kTop));
+    body.push_back(plat::Control("", kIdVerticalSeparator, "Static", plat::SS_ETCHEDVERT, 162, kTop, 1, y - kTop));
     body.push_back(plat::PushButton("保存信息到PC文件", kIdSave, 10, y + 10, 120, 16));
     plat::DialogTemplate t = PageTemplate(kDialogId, 420, 300, "详细信息", std::move(body));
     return t;
