@@ -98,6 +98,14 @@ TEST_F(SimLineTest, HartAndModbusShareALine) {
     ASSERT_TRUE(line_.Write({0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x09}));
     EXPECT_EQ(line_.Read(), (Bytes{0x01, 0x04, 0x08, 0x44, 0x58, 0x00, 0x01, 0x01, 0x02, 0x00, 0x00, 0x65, 0xF7}));
     EXPECT_EQ(line_.Transact(Cat(P5, kShortCommand0At0)), Cat(P5, kPraxoPShortReply));
+    // A fault of one protocol waits for a request of that protocol.
+    sim_->InjectFault(sim::Fault(sim::FaultKind::Exception));
+    sim_->InjectFault(sim::Fault(sim::FaultKind::Busy));
+    ASSERT_TRUE(line_.Write({0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x09}));
+    EXPECT_EQ(line_.Read(), (Bytes{0x01, 0x84, 0x04, 0x42, 0xC3}));
+    auto busy = ParseReply(line_.Transact(Cat(P5, kShortCommand0At0)));
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->responseCode, sim::rc::kBusy);
 }
 
 }  // namespace
