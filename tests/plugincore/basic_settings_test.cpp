@@ -178,7 +178,7 @@ TEST_F(BasicSettings, CutoffValueIsCheckedOnlyWhenTheCutoffIsWritten) {
     };
     for (const Case& c : {Case{false, true, 0.0f, 1}, Case{false, true, 20.0f, 1}, Case{false, true, 20.001f, 0},
                           Case{false, true, -0.5f, 0}, Case{true, false, 25.0f, 0}, Case{false, false, 25.0f, 1}}) {
-        plat::test::ClearRecords();
+        Clear();
         BasicSettingsForm f = Unchanged();
         f.cutoffMode.changed = c.modeChanged;
         f.cutoffValue = {c.valueChanged, c.value};
@@ -239,12 +239,12 @@ TEST_F(BasicSettings, UnitChangeWritesTheUnitAndReadsTheRangeBackInIt) {
 TEST_F(BasicSettings, BackupAndRestoreAfterConfirmation) {
     g_RestorePauseMs = 0;
     ReadAll();
-    plat::test::AnswerMessageBox(plat::IDNO);
+    AnswerFirst(plat::IDNO);
     EXPECT_EQ(RunDataBackup(nullptr), 0);
     EXPECT_TRUE(Commands().empty());
 
     Clear();
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     ASSERT_EQ(RunDataBackup(nullptr), 1);
     EXPECT_EQ(Commands(), std::vector<int>{240});
     EXPECT_EQ(DataOf(240), std::vector<uint8_t>(marbolt::maker::kGuard240.begin(), marbolt::maker::kGuard240.end()));
@@ -253,7 +253,7 @@ TEST_F(BasicSettings, BackupAndRestoreAfterConfirmation) {
 
     Device([](sim::MakerHartDevice& d) { d.state.dampingSeconds = 7.0; });
     Clear();
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     ASSERT_EQ(RunDataRestore(nullptr), 1);
     EXPECT_EQ(Commands(), std::vector<int>{34});  // one attempt: the device restarts
     EXPECT_FLOAT_EQ(FloatAt(DataOf(34), 0), 3917.0f);
@@ -266,13 +266,13 @@ TEST_F(BasicSettings, RestoreRefusedByTheDeviceIsNotReportedAsDone) {
     g_RestorePauseMs = 0;
     ReadAll();
     Device([](sim::MakerHartDevice& d) { d.state.writeProtect = 1; });
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     EXPECT_EQ(RunDataRestore(nullptr), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"BASIC_DLG_MSG_S6", "send_failed"}));
 
     Clear();
     Silence(240);
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     EXPECT_EQ(RunDataBackup(nullptr), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"BASIC_DLG_MSG_S8", "send_failed"}));
 }

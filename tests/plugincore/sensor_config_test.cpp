@@ -155,7 +155,7 @@ TEST_F(SensorConfig, SpanTestChoosesTheExcitationCurrent) {
 
 TEST_F(SensorConfig, ConstantCurrentProcedureMeasuresAndSetsExcitationAndGain) {
     SetDevice(1, 2);  // a Pt100 device becomes a pressure transmitter
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     ASSERT_EQ(AutoConfigConstCurrent(nullptr, 2), 1);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"CONSTANT_CURRENT_MSG_S001", "CONSTANT_CURRENT_MSG_S002",
                                                  "note_snsr_config_succeed"}));
@@ -175,7 +175,7 @@ TEST_F(SensorConfig, ConstantCurrentProcedureMeasuresAndSetsExcitationAndGain) {
 
 TEST_F(SensorConfig, ConstantVoltageProcedureChoosesTheGain) {
     SetDevice(0, 2);
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     ASSERT_EQ(AutoConfigConstVoltage(nullptr, 0), 1);
     EXPECT_EQ(Boxes().back(), "note_snsr_config_succeed");
     EXPECT_EQ(ProgressTotals(), std::vector<int>{9});
@@ -189,7 +189,7 @@ TEST_F(SensorConfig, ConstantVoltageProcedureChoosesTheGain) {
 TEST_F(SensorConfig, ConstantVoltageStopsOnASignalTooLargeForTheConverter) {
     SetDevice(0, 0);
     Device([](sim::MakerHartDevice& d) { d.state.pressureKpa = 800.0; });
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     EXPECT_EQ(AutoConfigConstVoltage(nullptr, 0), 0);
     EXPECT_EQ(Boxes().back(), "CONSTANT_VOLTAGE_MSG_S003");
     EXPECT_EQ(MakerWrites(), (std::vector<int>{0x0F, 0x42, 0x41, 0x40}));
@@ -199,7 +199,7 @@ TEST_F(SensorConfig, ConstantVoltageStopsOnASignalTooLargeForTheConverter) {
 TEST_F(SensorConfig, ConstantCurrentReportsAFailedMeasurement) {
     SetDevice(0, 2);
     Silence(233);
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     EXPECT_EQ(AutoConfigConstCurrent(nullptr, 0), 0);
     EXPECT_EQ(Boxes().back(), "err_constant_current_S003");
     EXPECT_EQ(Maker().excitationCode, 77);
@@ -207,7 +207,7 @@ TEST_F(SensorConfig, ConstantCurrentReportsAFailedMeasurement) {
 
 TEST_F(SensorConfig, Pt100AndMagnetFlapProcedures) {
     SetDevice(1, 2);
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     ASSERT_EQ(AutoConfigTempSensor(nullptr, 7), 1);  // a sensor code the device refuses
     EXPECT_EQ(MakerWrites(), (std::vector<int>{0x0F, 0x42, 0x41}));
     EXPECT_TRUE(Others().empty());
@@ -215,7 +215,7 @@ TEST_F(SensorConfig, Pt100AndMagnetFlapProcedures) {
     EXPECT_EQ(Boxes().back(), "note_snsr_config_succeed");
 
     Clear();
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     ASSERT_EQ(AutoConfigMagnetFlap(nullptr, 1), 1);
     EXPECT_EQ(MakerWrites(), (std::vector<int>{0x0F, 0x42, 0x40}));
     EXPECT_EQ(Others(), (std::vector<int>{44, 14, 15, 128, 233}));
@@ -224,7 +224,7 @@ TEST_F(SensorConfig, Pt100AndMagnetFlapProcedures) {
 
     Clear();
     Silence(201);
-    plat::test::AnswerMessageBox(plat::IDYES);
+    AnswerFirst(plat::IDYES);
     EXPECT_EQ(AutoConfigMagnetFlap(nullptr, 1), 0);
     EXPECT_EQ(Boxes().back(), "note_snsr_config_failed");
 }
@@ -233,11 +233,12 @@ TEST_F(SensorConfig, CancelledProcedureLeavesTheDeviceAlone) {
     SetDevice(0, 2);
     for (SensorKind kind : {SensorKind::ConstantCurrent, SensorKind::ConstantVoltage, SensorKind::Pt100,
                             SensorKind::MagnetFlap}) {
-        plat::test::AnswerMessageBox(plat::IDNO);
+        AnswerFirst(plat::IDNO);
         EXPECT_EQ(RunAutoConfigProcedure(kind, nullptr, 0), 0);
+        EXPECT_TRUE(Commands().empty());
+        EXPECT_TRUE(ProgressTotals().empty());
+        EXPECT_EQ(Boxes().size(), 1u);
     }
-    EXPECT_TRUE(Commands().empty());
-    EXPECT_TRUE(ProgressTotals().empty());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The configuration pages' device routines against the simulated PraxoP
-// transmitter: the host's own callback and HART master over a
-// pseudo-terminal, the device data cleared for each test, and what the
-// routines sent, announced and said.
+// transmitter (the page fixture), with what the routines sent, announced
+// and said.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../host/host_fixture.h"
-#include "field_simulator.h"
-#include "host_callback.h"
-#include "maker_device.h"
+#include "page_sim_fixture.h"
 #include "platform/ui_test.h"
-#include "plugincore/hart_decoder.h"
-#include "plugincore/host_link.h"
 
 namespace settingstest {
 
@@ -28,35 +22,23 @@ inline float FloatAt(const std::vector<uint8_t>& d, size_t off) {
     return f;
 }
 
-class SettingsSimTest : public hosttest::HostTest {
+class SettingsSimTest : public pagetest::SimPageTest {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        sim.AddModel("PraxoP", 0);
-        std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
+        SimPageTest::SetUp();
         sim.SetTimeRunning(false);
-        folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
-        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << host::Global().serialPort.LastError();
-        pcore::g_HostCallback = host::DispatchHostCallback;
-        pcore::g_DeviceData.MarkAllStale();
-        plat::test::ClearRecords();
-        pcore::HartReplyBuffer reply{};
-        uint8_t address = 0;
-        ASSERT_EQ(pcore::CallHost(marbolt::HostIdentifyAtAddress, &address, 1, reply, sizeof reply), 1);
-        pcore::DecodeReplyFrame(0, reply);
         Clear();
     }
-    void TearDown() override {
-        pcore::g_HostCallback = nullptr;
-        sim.Stop();
-        HostTest::TearDown();
-    }
 
-    void Clear() {
+    // Forgets what was sent, announced and shown; boxes are answered OK.
+    void Clear() { AnswerFirst(); }
+    // The next box gets answer (none: OK), every later one OK.
+    void AnswerFirst(int answer = plat::IDOK) {
         sim.ClearRequests();
         ui.Clear();
         plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(answer);
+        for (int i = 0; i < kQueuedAnswers; ++i) plat::test::AnswerMessageBox(plat::IDOK);
     }
     // The page's own requests (the identity and authenticity exchanges of
     // the device check left out).
@@ -77,25 +59,15 @@ protected:
         ADD_FAILURE() << "no request " << command;
         return {};
     }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> t;
-        for (const auto& b : plat::test::MessageBoxes()) t.push_back(b.text);
-        return t;
-    }
+    static std::vector<std::string> Boxes() { return Messages(); }
     std::vector<int> ProgressTotals() {
         std::vector<int> t;
         for (const auto& e : ui.Of(host::kMsgProgressStart)) t.push_back(static_cast<int>(e.wParam));
         return t;
     }
 
-    template <class F>
-    auto Device(F&& f) {
-        return sim.With<sim::MakerHartDevice>(0, [&](sim::MakerHartDevice& d) { return f(d); });
-    }
     // A request the device will not answer (all of the host's attempts).
     void Silence(uint8_t command) { sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, command)); }
-
-    sim::FieldSimulator sim;
 };
 
 }  // namespace settingstest
