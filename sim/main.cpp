@@ -1,10 +1,98 @@
+// fieldsim: serves simulated field devices on a pseudo-terminal.
+//
+//   fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced]
+//   fieldsim --list
+//
+// The first line of standard output is the path of the port to open; the
+// program serves until SIGINT or SIGTERM.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
-namespace sim {
-const char* Version();
+#include "field_simulator.h"
+#include "models.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced]\n"
+                 "       fieldsim --list\n");
 }
 
-int main() {
-    std::printf("fieldsim %s\n", sim::Version());
+bool ParseAddress(const char* text, uint8_t& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < 0 || v > 247) return false;
+    out = static_cast<uint8_t>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    struct Wanted {
+        std::string model;
+        std::optional<uint8_t> address;
+    };
+    std::vector<Wanted> wanted;
+    sim::LineOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--list") {
+            for (const auto& e : sim::ModelRegistry::Instance().Entries()) std::printf("%s\n", e.name.c_str());
+            return 0;
+        } else if (a == "--model" && i + 1 < argc) {
+            wanted.push_back({argv[++i], std::nullopt});
+        } else if (a == "--address" && i + 1 < argc && !wanted.empty()) {
+            uint8_t v;
+            if (!ParseAddress(argv[++i], v)) {
+                std::fprintf(stderr, "fieldsim: bad address '%s'\n", argv[i]);
+                return 2;
+            }
+            wanted.back().address = v;
+        } else if (a == "--paced") {
+            options.paced = true;
+            options.turnaroundMs = 20;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (wanted.empty()) {
+        Usage();
+        return 2;
+    }
+
+    // Signals are taken synchronously below; block them before the serving
+    // thread starts so that it never receives them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    sim::FieldSimulator simulator(options);
+    try {
+        for (const auto& w : wanted) simulator.AddModel(w.model, w.address);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fieldsim: %s (see --list)\n", e.what());
+        return 2;
+    }
+    std::string error;
+    if (!simulator.Start(&error)) {
+        std::fprintf(stderr, "fieldsim: cannot open a pseudo-terminal: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", simulator.PortPath().c_str());
+    std::fflush(stdout);
+    int sig = 0;
+    sigwait(&signals, &sig);
+    simulator.Stop();
     return 0;
 }

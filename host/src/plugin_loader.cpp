@@ -91,7 +91,8 @@ int LoadDevicePlugin() {
     g.libraryPath = g.programFolder + plat::ToLower(folder + g.libraryName);
     g.dictPath = g.programFolder + plat::ToLower("Dict\\" + g.dictName);
     if (g.libraryName.empty()) {
-        std::fprintf(stderr, "plug-in: no library for device %s in %s\n", g.sectionKey.c_str(), file.c_str());
+        std::fprintf(stderr, "plug-in: no library for device %s in %s\n", g.sectionKey.c_str(),
+                     plat::ResolvePath(file).c_str());
         return 0;
     }
     if (!g.library.Load(g.libraryPath)) {
@@ -102,7 +103,7 @@ int LoadDevicePlugin() {
     PluginLockGuard lock;
     auto fn = reinterpret_cast<marbolt::PluginEntry>(g.library.Resolve(marbolt::kPluginEntryName));
     if (!fn) {
-        std::fprintf(stderr, "plug-in: %s has no %s\n", g.libraryPath.c_str(), marbolt::kPluginEntryName);
+        std::fprintf(stderr, "plug-in: %s has no %s\n", plat::ResolvePath(g.libraryPath).c_str(), marbolt::kPluginEntryName);
         return 0;
     }
     g.entry = fn;

@@ -229,7 +229,7 @@ bool IniWriteString(const std::string& file, const std::string& section, const s
     if (sec.empty() || k.empty()) return false;
     // A line end inside the value would write a second line into the file.
     if (value.find_first_of("\r\n") != std::string::npos || sec.find_first_of("\r\n]") != std::string::npos ||
-        k.find_first_of("\r\n=") != std::string::npos)
+        k.find_first_of("\r\n=") != std::string::npos || k[0] == '[' || k[0] == ';')
         return false;
 
     std::string path = ResolvePath(file);

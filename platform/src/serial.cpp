@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -276,7 +277,16 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
                 if (marking) decoder.Decode(raw, static_cast<size_t>(n), bytes);
                 else bytes.assign(raw, raw + n);
             }
-            if (!bytes.empty() && onBytes) onBytes(bytes.data(), bytes.size());
+            if (!bytes.empty() && onBytes) {
+                try {
+                    onBytes(bytes.data(), bytes.size());
+                } catch (const std::exception& e) {
+                    // A receiver's fault must not end the program or the reader.
+                    std::fprintf(stderr, "serial receiver failed: %s\n", e.what());
+                } catch (...) {
+                    std::fprintf(stderr, "serial receiver failed\n");
+                }
+            }
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;

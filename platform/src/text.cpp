@@ -397,7 +397,7 @@ std::string SafeFormatArgs(std::string_view fmt, const FormatArg* args, size_t c
         Spec sp;
         bool broken = false;
         while (i < fmt.size() && std::string_view("-+ #0").find(fmt[i]) != std::string_view::npos) sp.flags += fmt[i++];
-        auto readNumber = [&](long& v) {
+        auto readNumber = [&](long& v, bool isWidth) {
             if (i < fmt.size() && fmt[i] == '*') {
                 ++i;
                 int64_t w = 0;
@@ -406,6 +406,10 @@ std::string SafeFormatArgs(std::string_view fmt, const FormatArg* args, size_t c
                     return;
                 }
                 ++next;
+                if (w < 0 && isWidth) {  // as in printf: a negative width left-aligns
+                    sp.flags += '-';
+                    w = w == INT64_MIN ? INT64_MAX : -w;
+                }
                 v = w < 0 ? -1 : static_cast<long>(std::min<int64_t>(w, kMaxFieldWidth + 1));
                 return;
             }
@@ -417,11 +421,11 @@ std::string SafeFormatArgs(std::string_view fmt, const FormatArg* args, size_t c
                 }
             }
         };
-        readNumber(sp.width);
+        readNumber(sp.width, true);
         if (i < fmt.size() && fmt[i] == '.') {
             ++i;
             sp.precision = 0;
-            readNumber(sp.precision);
+            readNumber(sp.precision, false);
         }
         // Length modifiers carry no meaning here: every argument is 64-bit.
         while (i < fmt.size() && std::string_view("hlLqjzt").find(fmt[i]) != std::string_view::npos) ++i;

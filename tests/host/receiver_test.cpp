@@ -28,6 +28,8 @@ struct HartCase {
     uint8_t error;
 };
 
+void PrintTo(const HartCase& c, std::ostream* os) { *os << c.name; }
+
 class HartReceiver : public ::testing::TestWithParam<HartCase> {};
 
 TEST(HartReceiverGolden, ChecksumOfGoldenFrameIsXorFromDelimiter) {
@@ -146,6 +148,8 @@ struct ModbusCase {
     uint8_t frameResult;
     uint8_t error;
 };
+
+void PrintTo(const ModbusCase& c, std::ostream* os) { *os << c.name; }
 
 class ModbusReceiver : public ::testing::TestWithParam<ModbusCase> {};
 

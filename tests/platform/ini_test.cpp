@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -102,6 +106,8 @@ TEST(Ini, WriteRefusesLineBreaksThatWouldAddLines) {
     std::string f = dir.Path("x.ini");
     EXPECT_FALSE(IniWriteString(f, "S", "K", "a\r\n[Evil]"));
     EXPECT_FALSE(IniWriteString(f, "S", "K=", "a"));
+    EXPECT_FALSE(IniWriteString(f, "S", "[K]", "a"));  // would read back as a section
+    EXPECT_FALSE(IniWriteString(f, "S", ";K", "a"));   // would read back as a comment
     EXPECT_FALSE(std::filesystem::exists(f));
 }
 
@@ -117,6 +123,9 @@ TEST(Ini, Utf16FileReadAndRewrittenWithItsBom) {
     EXPECT_EQ(IniReadString(f, "dict", "title"), "\xE4\xB8\xAD\xE6\x96\x87");
     ASSERT_TRUE(IniWriteString(f, "Dict", "Title", "\xD0\x9C"));  // Cyrillic
     EXPECT_EQ(dir.Read("u.ini"), "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n"));
+    ASSERT_TRUE(IniWriteString(f, "New", "K", "v"));
+    EXPECT_EQ(dir.Read("u.ini"),
+              "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n\r\n[New]\r\nK=v\r\n"));
 }
 
 TEST(Ini, Utf8BomAndLegacyFiles) {
@@ -162,6 +171,39 @@ TEST(Ini, RewriteIsAtomicAndKeepsPermissions) {
         chmod(dir.Path().c_str(), 0755);
         EXPECT_EQ(dir.Read("a.ini"), "[S]\nK=2\n");
     }
+}
+
+// Another process rewrites the file as fast as it can and is killed at
+// some point: every read meanwhile, and the file left behind, is complete.
+TEST(Ini, ReadersNeverSeeAHalfWrittenFileEvenWhenTheWriterDies) {
+    TempDir dir;
+    std::string body = "[S]\nK=0\n";
+    for (int i = 0; i < 2000; ++i) body += "[Pad" + std::to_string(i) + "]\nX=" + std::string(40, 'x') + "\n";
+    const std::string tail = "[End]\nLast=1\n";
+    body += tail;
+    dir.Write("big.ini", body);
+    std::string f = dir.Path("big.ini");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+        for (int i = 0;; ++i) IniWriteString(f, "S", "K", i % 2 ? std::string(3000, 'a') : "b");
+    }
+    int torn = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string got;
+        if (!ReadFileBytes(f, got)) {
+            ++torn;  // the file must never be missing either
+            continue;
+        }
+        if (!got.ends_with(tail)) ++torn;
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(IniReadString(f, "End", "Last"), "1");
+    std::string k = IniReadString(f, "S", "K");
+    EXPECT_TRUE(k == "0" || k == "b" || k == std::string(3000, 'a'));
 }
 
 TEST(Ini, RelativeFileResolvesUnderProgramFolderIgnoringCase) {

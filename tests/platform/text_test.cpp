@@ -47,7 +47,7 @@ TEST(Text, SafeFormatConversionsThePagesUse) {
     EXPECT_EQ(SafeFormat("%ld %lu %I64d", 1L, 2UL, 3LL), "1 2 3");
     EXPECT_EQ(SafeFormat("[%5s][%-3s][%.2s]", "ab", "x", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"),
               "[   ab][x  ][\xE4\xB8\xAD\xE6\x96\x87]");
-    EXPECT_EQ(SafeFormat("%*d|%.*f", 4, 7, 1, 0.25), "   7|0.2");
+    EXPECT_EQ(SafeFormat("%*d|%.*f|%*d|", 4, 7, 1, 0.25, -3, 5), "   7|0.2|5  |");
     EXPECT_EQ(SafeFormat("%c%c", 'O', 'K'), "OK");
     EXPECT_EQ(SafeFormat("%f", 3), "3.000000");  // an integer where a real is meant is harmless
 }

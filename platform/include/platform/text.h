@@ -37,7 +37,10 @@ using FormatArg = std::variant<int64_t, uint64_t, double, std::string>;
 // %d %i %u %x %X %o %c %s %f %e %g %% with flags, width and precision
 // (including '*'). A conversion with no argument left, or whose argument
 // has the wrong kind for it, or an unknown conversion, is rendered as its
-// own text instead of crashing.
+// own text instead of crashing (a mismatched argument is still used up, so
+// the ones after it stay in place). Integers are accepted by the real
+// conversions; %n and %p are never honoured. %s precision and width count
+// characters, not bytes.
 std::string SafeFormatArgs(std::string_view fmt, const FormatArg* args, size_t count);
 
 template <typename... A>

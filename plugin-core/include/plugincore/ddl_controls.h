@@ -1,0 +1,136 @@
+// The device-parameter controls of the pages. Each remembers the value last
+// shown from the device and highlights (yellow) what the user has changed
+// since, so a write sends only what was changed and an unchanged edit gives
+// back the device's exact value rather than its rounded text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui_controls.h"
+#include "platform/ui_gdi.h"
+
+namespace pcore {
+
+inline constexpr plat::COLORREF kHighlightColour = 0x00FFFF;
+inline constexpr plat::COLORREF kEditColour = 0xFFFFFF;
+inline constexpr plat::COLORREF kReadOnlyColour = 0xF0F0F0;
+inline constexpr plat::COLORREF kHoverFrameColour = 0xD47800;
+inline constexpr plat::COLORREF kFrameColour = 0xDCDCDC;
+inline constexpr plat::COLORREF kComboFrameColour = 0xDEDEDE;
+inline constexpr plat::COLORREF kComboHoverColour = 0xFBF1E5;
+inline constexpr int kComboButtonWidth = 18;
+inline constexpr int kComboItemHeight = 18;
+
+// Where the closed combo box takes its font (the language's font, set by the
+// plug-in's initialisation); null: the box's own font.
+using ControlFontSource = const plat::Font* (*)();
+void SetComboFontSource(ControlFontSource source);
+
+class CDDLEdit : public plat::Edit {
+public:
+    CDDLEdit();
+
+    // Shows a text from the device: it becomes the stored text, the
+    // stored value is forgotten (NaN).
+    void SetText(const std::string& text);
+    void SetUIntText(uint32_t value);
+    void ClearValue();
+    // The device value behind the shown text, kept at full precision; the
+    // pages set it right after SetText of the formatted number.
+    void SetStoredValue(double value) { storedValue_ = value; }
+    double StoredValue() const { return storedValue_; }
+    const std::string& StoredText() const { return storedText_; }
+
+    bool IsModified() const;  // the text differs from the stored text
+    bool IsEmpty() const;
+    // Modified: the text as a number (0 for none). Unchanged: the stored
+    // value, or the text as a number when none is stored (it is then kept).
+    float GetFloatValue();
+    int32_t GetIntValue() const;
+    // "NULL" for an empty text or a value that is not a finite number.
+    std::string GetSqlFloatText();
+    // The text padded with spaces to n characters, in the legacy code page,
+    // exactly n bytes (longer texts are cut; no terminator).
+    void GetPaddedAnsiText(char* buffer, int n) const;
+    // The text as Packed ASCII in n / 3 * 3 bytes, space-padded.
+    void GetPackedAscii(uint8_t* buffer, int n) const;
+    // Shows n Packed ASCII bytes from the device.
+    void SetPackedAsciiText(const uint8_t* bytes, int n);
+
+    void SetHighlighting(bool on) { highlighting_ = on; }
+    plat::COLORREF BackgroundColour() const { return backgroundColour_; }
+    bool IsHovered() const { return hovered_; }
+
+    // Reflected EN_CHANGE: background yellow while modified.
+    void OnChange();
+    // Reflected colour request: the brush for the edit's background.
+    plat::HBRUSH CtlColor(plat::DC& dc);
+
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+    bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
+
+private:
+    void DrawFrame(plat::DC& dc) const;
+
+    plat::Brush backgroundBrush_{kEditColour};
+    plat::Brush readOnlyBrush_{kReadOnlyColour};
+    plat::COLORREF backgroundColour_ = kEditColour;
+    plat::COLORREF readOnlyColour_ = kReadOnlyColour;
+    plat::COLORREF highlightColour_ = kHighlightColour;
+    double storedValue_;
+    std::string storedText_;
+    bool hovered_ = false;
+    bool highlighting_ = true;
+};
+
+// An owner-drawn drop-down list of enumerated codes: the item data of every
+// entry is its code.
+class CDDLComboBox : public plat::ComboBoxCtrl {
+public:
+    // Subclasses the dialog's combo box and makes it owner-drawn.
+    bool Attach(int id, plat::HWND dialog);
+
+    // Selects the first entry whose code is code (none: no selection); that
+    // entry is the device value from now on.
+    void SelectByCode(int32_t code);
+    int DeviceSelection() const { return deviceSelection_; }
+    void SetHighlighting(bool on) { highlighting_ = on; }
+    // True while the shown entry differs from the device value.
+    bool IsHighlighted() const;
+    bool IsHovered() const { return hovered_; }
+
+    void DrawItem(const plat::DRAWITEMSTRUCT& item);
+    void MeasureItem(plat::MEASUREITEMSTRUCT& item) const;
+
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+    bool OnPaint(plat::DC& dc) override;
+    bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
+
+private:
+    bool hovered_ = false;
+    int deviceSelection_ = -1;
+    bool highlighting_ = true;
+};
+
+// A static text that can show Packed ASCII.
+class CDDLStatic : public plat::Static {
+public:
+    void SetPackedAsciiText(const uint8_t* bytes, int n);
+};
+
+// A push button that can show a short pushed look when the Enter key
+// triggers it: the page sets the counter to 0, pushes the button and starts
+// timer 1 at 100 ms (StartPushedLook); the look ends on the third tick.
+class CMyButton : public plat::Button {
+public:
+    static constexpr plat::UINT_PTR kPushedLookTimer = 1;
+    static constexpr plat::UINT kPushedLookTickMs = 100;
+
+    void StartPushedLook();
+    void OnTimer(plat::UINT_PTR id) override;
+
+    int32_t tickCounter = 0;
+};
+
+}  // namespace pcore

@@ -1,0 +1,46 @@
+// The HART reply decoder: stores the values of a reply into the device
+// variables. Pages never parse replies themselves; after a transaction they
+// read the variables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "marbolt/plugin_abi.h"
+#include "plugincore/hart_variables.h"
+
+namespace pcore {
+
+// Positions in a long-frame reply as the host copies it (from the delimiter).
+inline constexpr size_t kLongFrameByteCount = 7;
+inline constexpr size_t kLongFrameResponseCode = 8;
+inline constexpr size_t kLongFrameDeviceStatus = 9;
+inline constexpr size_t kLongFrameData = 10;
+// A short frame has four address bytes fewer.
+inline constexpr size_t kShortFrameByteCount = 3;
+inline constexpr size_t kShortFrameResponseCode = 4;
+inline constexpr size_t kShortFrameData = 6;
+
+// True when a reply with this response code carries no command data: a
+// communication error (bit 7) or a command error. Success (0) and the
+// warnings (8 to 15, 24 to 31, 96 to 127) carry data.
+bool IsHartErrorResponse(uint8_t responseCode);
+
+// Decodes a long-frame reply to command into data: the reply status always;
+// the command's values only when the response code is not an error, and
+// only the fields that lie wholly within the reply's byte count, so a short
+// reply leaves the variables it does not carry as they were.
+void DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
+                        HartDeviceData& data = g_DeviceData);
+
+// Decodes command-0 reply data (d[0] the expansion code, d[4] the universal
+// revision) of dataLen bytes: revisions 5 and 7; any other stores nothing.
+void DecodeCmd0Response(const uint8_t* d, size_t dataLen, HartDeviceData& data = g_DeviceData);
+
+// Decodes a reply frame whatever its form: a long frame goes to
+// DecodeHartResponse; a short-frame reply to command 0 (the identity paths)
+// to DecodeCmd0Response on its data; anything else is ignored.
+void DecodeReplyFrame(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
+                      HartDeviceData& data = g_DeviceData);
+
+}  // namespace pcore

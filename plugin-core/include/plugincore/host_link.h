@@ -1,0 +1,67 @@
+// The plug-in's one way to the device: the host callback handed over by the
+// host, and the command step every device request of the plug-in runs
+// through (stage the request data, send, decode a valid reply).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "marbolt/plugin_abi.h"
+
+namespace pcore {
+
+// Set by the host (request code 175 or SetExeFuncPointer); null until then.
+extern marbolt::HostCallback g_HostCallback;
+
+// One call of the host callback; 0 (failure) while no callback is set.
+int32_t CallHost(int32_t code, void* in = nullptr, int32_t inLen = 0, void* out = nullptr, int32_t outMax = 0,
+                 int32_t* outLen = nullptr);
+
+// The data bytes of one HART request, staged in the host byte by byte
+// (host code 129) and float by float (code 130, most significant byte first
+// on the wire).
+class HartRequest {
+public:
+    struct Item {
+        uint8_t index;
+        bool isFloat;
+        uint8_t byte;
+        float value;
+    };
+
+    HartRequest& Byte(uint8_t b);
+    HartRequest& Float(float f);
+    template <typename Range>
+    HartRequest& Bytes(const Range& bytes) {
+        for (uint8_t b : bytes) Byte(b);
+        return *this;
+    }
+
+    uint8_t Length() const { return length_; }
+    const std::vector<Item>& Items() const { return items_; }
+    // The request data as it goes on the wire.
+    std::vector<uint8_t> WireBytes() const;
+
+private:
+    std::vector<Item> items_;
+    uint8_t length_ = 0;
+};
+
+// Stages a request in the host: code 131 with the length, then 129 / 130.
+int32_t StageRequest(const HartRequest& request);
+
+// A reply buffer as the host fills it (from the delimiter on).
+using HartReplyBuffer = uint8_t[marbolt::kHartReplyBufferSize];
+
+// True for a long-frame reply (delimiter with bit 7 set).
+inline bool IsLongFrameReply(const uint8_t* reply) { return (reply[0] & 0x80) != 0; }
+
+// One command step: stage the request, send the command (host code 128)
+// into reply (or a buffer of its own when null), decode the reply when the
+// host reported success and it is a long frame, and, when stepProgress is
+// set, advance the host's progress bar (code 153). Returns the host's
+// result of the send (1 success).
+int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* reply = nullptr,
+                       bool stepProgress = false);
+
+}  // namespace pcore

@@ -1,0 +1,251 @@
+// Command-by-command layouts of the HART replies the plug-in decodes.
+#include "plugincore/hart_decoder.h"
+
+#include "marbolt/maker_values.h"
+#include "plugincore/maker_commands.h"
+#include "reply_data.h"
+
+namespace pcore {
+
+using detail::ReplyData;
+
+bool IsHartErrorResponse(uint8_t rc) {
+    if (rc & 0x80) return true;  // communication error: the status byte holds its flags
+    return (rc >= 1 && rc <= 7) || (rc >= 16 && rc <= 23) || (rc >= 32 && rc <= 95);
+}
+
+namespace {
+
+void DecodeInstallationOptions(const ReplyData& r, HartDeviceData& d) {
+    HartChoiceVariable* const options[] = {&d.FlangeType,       &d.FlangeMaterial,     &d.ORingMaterial,
+                                           &d.MeterInstalled,   &d.DrainVentMaterial,  &d.RemoteSealType,
+                                           &d.RemoteSealFill,   &d.RemoteSealIsolator, &d.RemoteSealCount,
+                                           &d.FillFluid,        &d.IsolatorMaterial};
+    for (size_t i = 0; i < std::size(options); ++i) r.Number(*options[i], i);
+}
+
+void DecodeAdditionalFunction(const ReplyData& r, HartDeviceData& d) {
+    if (!r.Has(0, 1)) return;
+    switch (r.At(0)) {
+    case 0:
+        r.Number(d.CutoffByte, 1);
+        r.Float(d.CutoffValue, 2);
+        break;
+    case 1:
+        r.Number(d.DensityUnit, 1);
+        r.Float(d.MediumDensity, 2);
+        break;
+    case 9: r.Float(d.Sub9Value, 2); break;
+    case 10: r.Number(d.CutoffMode, 1); break;
+    case 11: r.Number(d.PressureDirection, 1); break;
+    case 12: r.Number(d.SqrtMode, 1); break;
+    case 13: r.Number(d.LcdTemperatureDisplay, 1); break;
+    case 33: r.Float(d.Sub33Value, 2); break;
+    default: break;
+    }
+}
+
+// Command 233: 6-byte entries {device-variable code, unit, float}.
+void DecodeDeviceVariables(const ReplyData& r, HartDeviceData& d) {
+    struct Slot {
+        uint8_t code;
+        HartVariable* unit;
+        HartVariable* value;
+    };
+    const Slot slots[] = {
+        {0x00, nullptr, &d.LoopCurrent},
+        {0x01, nullptr, &d.PercentOfRange},
+        {0x02, &d.PvUnit, &d.PvValue},
+        {0x03, &d.SensorTemperatureUnit, &d.SensorTemperature},
+        {0x04, &d.DevVar4Unit, &d.DevVar4Value},
+        {0x05, &d.DevVar5Unit, &d.DevVar5Value},
+        {0x80, &d.DevVar80Unit, &d.DevVar80Value},
+        {0x81, &d.DevVar81Unit, &d.DevVar81Value},
+        {0x83, nullptr, &d.DevVar83Value},
+        {0x84, &d.DevVar84Unit, &d.DevVar84Value},
+    };
+    // An entry cut off by the byte count is not decoded.
+    for (size_t off = 0; r.Has(off, 6); off += 6) {
+        for (const Slot& s : slots) {
+            if (s.code != r.At(off)) continue;
+            if (s.unit) r.Number(*s.unit, off + 1);
+            r.Float(*s.value, off + 2);
+            break;
+        }
+    }
+}
+
+void DecodeCustomUnit(const ReplyData& r, HartDeviceData& d) {
+    const auto& guard = marbolt::maker::kGuard238;
+    if (!r.Has(0, 2) || r.At(0) != guard[0] || r.At(1) != guard[1]) return;
+    r.Float(d.CustomUnitFactor, 2);
+    r.Text(d.CustomUnitText, 6);
+}
+
+}  // namespace
+
+void DecodeCmd0Response(const uint8_t* data, size_t dataLen, HartDeviceData& d) {
+    const ReplyData r{data, dataLen};
+    if (!r.Has(4, 1)) return;
+    const uint8_t revision = r.At(4);
+    if (revision != 5 && revision != 7) return;
+    if (revision == 5) {
+        // One-byte codes stored as values whatever the variables' sizes.
+        if (r.Has(1, 1)) d.ManufacturerId.SetValue(r.At(1));
+        if (r.Has(2, 1)) d.DeviceType.SetValue(r.At(2));
+    } else {
+        r.Number(d.DeviceType, 1);
+    }
+    r.Number(d.MinPreambles, 3);
+    r.Number(d.UniversalRevision, 4);
+    r.Number(d.DeviceRevision, 5);
+    r.Number(d.SoftwareRevision, 6);
+    r.Number(d.HardwareRevision, 7);
+    r.Number(d.DeviceFlags, 8);
+    r.Number(d.DeviceId, 9);
+    if (revision != 7) return;
+    r.Number(d.ResponsePreambles, 12);
+    r.Number(d.MaxDeviceVariables, 13);
+    r.Number(d.ConfigChangeCounter, 14);
+    r.Number(d.ExtendedDeviceStatus, 16);
+    d.ManufacturerId.size = 2;
+    r.Number(d.ManufacturerId, 17);
+    r.Number(d.PrivateLabelDistributor, 19);
+    r.Number(d.DeviceProfile, 21);
+}
+
+void DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, HartDeviceData& d) {
+    if (!frame || frameLen <= kLongFrameDeviceStatus) return;
+    d.ReplyStatus = {frame[kLongFrameResponseCode], frame[kLongFrameDeviceStatus], frame[kLongFrameByteCount]};
+    if (command > 253) return;
+    if (IsHartErrorResponse(d.ReplyStatus.responseCode)) return;
+
+    const size_t byteCount = d.ReplyStatus.byteCount;
+    size_t dataLen = byteCount >= 2 ? byteCount - 2 : 0;
+    dataLen = std::min(dataLen, frameLen - kLongFrameData);
+    const ReplyData r{frame + kLongFrameData, dataLen};
+
+    switch (command) {
+    case 0: DecodeCmd0Response(r.p, r.n, d); break;
+    case 1:
+        r.Number(d.PvUnit, 0);
+        r.Float(d.PvValue, 1);
+        break;
+    case 2:
+        r.Float(d.LoopCurrent, 0);
+        r.Float(d.PercentOfRange, 4);
+        break;
+    case 6: r.Number(d.PollingAddress, 0); break;
+    case 7:
+        r.Number(d.PollingAddress, 0);
+        r.Number(d.LoopCurrentMode, 1);
+        break;
+    case 12:
+    case 17: r.Text(d.Message, 0); break;
+    case 13:
+    case 18:
+        r.Text(d.Tag, 0);
+        r.Text(d.Descriptor, 6);
+        r.Date(d.Date, 18);
+        break;
+    case 14:
+        r.Number(d.SensorSerialNumber, 0);
+        r.Number(d.SensorLimitsUnit, 3);
+        r.Float(d.UpperSensorLimit, 4);
+        r.Float(d.LowerSensorLimit, 8);
+        r.Float(d.MinimumSpan, 12);
+        break;
+    case 15:
+        r.Number(d.AlarmSelection, 0);
+        r.Number(d.TransferFunction, 1);
+        r.Number(d.RangeUnit, 2);
+        r.Float(d.UpperRangeValue, 3);
+        r.Float(d.LowerRangeValue, 7);
+        r.Float(d.Damping, 11);
+        r.Number(d.WriteProtect, 15);
+        r.Number(d.PrivateLabelCode, 16);
+        break;
+    case 16:
+    case 19: r.Number(d.FinalAssemblyNumber, 0); break;
+    case 20:
+    case 22: r.Text(d.LongTag, 0); break;
+    case 34: r.Float(d.Damping, 0); break;
+    case 35:
+        r.Number(d.RangeUnit, 0);
+        r.Float(d.UpperRangeValue, 1);
+        r.Float(d.LowerRangeValue, 5);
+        break;
+    case 44: r.Number(d.RangeUnit, 0); break;
+    case 47: r.Number(d.TransferFunction, 0); break;
+    case 49: r.Number(d.SensorSerialNumber, 0); break;
+    case 53:
+        if (byteCount >= 4 && r.At(0) == 1) r.Number(d.SensorTemperatureUnit, 1);
+        break;
+    case 54:
+        if (byteCount >= 30 && r.At(0) == 1) r.Number(d.SensorTemperatureUnit, 4);
+        break;
+    case 128:
+        DecodeInstallationOptions(r, d);
+        r.Number(d.InfoByte11, 11);
+        r.Number(d.InfoByte12, 12);
+        break;
+    case 129: DecodeInstallationOptions(r, d); break;
+    case 132:
+        r.Number(d.SensorLimitsUnit, 4);
+        r.Float(d.UpperSensorLimit, 5);
+        r.Float(d.LowerSensorLimit, 9);
+        break;
+    case 155:
+    case 189:
+        r.Float(d.AlarmHighCurrent, 0);
+        r.Float(d.AlarmLowCurrent, 4);
+        r.Float(d.SaturationHighCurrent, 8);
+        r.Float(d.SaturationLowCurrent, 12);
+        break;
+    case 162:
+    case 163: r.Number(d.FaultCurrentDirection, 0); break;
+    case 164:
+    case 165:
+        r.Number(d.LcdVariable1, 0);
+        r.Number(d.LcdVariable2, 1);
+        r.Number(d.LcdDecimals1, 2);
+        r.Number(d.LcdDecimals2, 3);
+        break;
+    case 166:
+    case 167: DecodeAdditionalFunction(r, d); break;
+    case 169: r.Number(d.WriteProtect, 0); break;
+    case 201: DecodeCmd201Response(r.p, r.n, d); break;
+    case 202: DecodeCmd202Response(r.p, r.n, d); break;
+    case 233: DecodeDeviceVariables(r, d); break;
+    case 238:
+    case 239: DecodeCustomUnit(r, d); break;
+    case 244:
+        r.Number(d.KeyState1, 0);
+        r.Number(d.KeyState2, 1);
+        r.Number(d.KeyState3, 2);
+        break;
+    case 253:
+        r.Text(d.AuthMarker, 0);
+        r.Text(d.AuthTextA, 3);
+        r.Text(d.AuthFlag, 17);
+        r.Text(d.AuthTextB, 18);
+        break;
+    default: break;
+    }
+}
+
+void DecodeReplyFrame(uint8_t command, const uint8_t* frame, size_t frameLen, HartDeviceData& d) {
+    if (!frame || frameLen == 0) return;
+    if (frame[0] & 0x80) {
+        DecodeHartResponse(command, frame, frameLen, d);
+        return;
+    }
+    if (command != 0 || frameLen <= kShortFrameData) return;
+    if (IsHartErrorResponse(frame[kShortFrameResponseCode])) return;
+    const size_t byteCount = frame[kShortFrameByteCount];
+    size_t dataLen = byteCount >= 2 ? byteCount - 2 : 0;
+    dataLen = std::min(dataLen, frameLen - kShortFrameData);
+    DecodeCmd0Response(frame + kShortFrameData, dataLen, d);
+}
+
+}  // namespace pcore

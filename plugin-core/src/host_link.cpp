@@ -1,0 +1,77 @@
+// The host callback and the command step.
+#include "plugincore/host_link.h"
+
+#include <cstring>
+
+#include "plugincore/hart_decoder.h"
+
+namespace pcore {
+
+marbolt::HostCallback g_HostCallback = nullptr;
+
+int32_t CallHost(int32_t code, void* in, int32_t inLen, void* out, int32_t outMax, int32_t* outLen) {
+    if (!g_HostCallback) return 0;
+    int32_t dummy = 0;
+    return g_HostCallback(0, code, in, inLen, out, outMax, outLen ? outLen : &dummy);
+}
+
+HartRequest& HartRequest::Byte(uint8_t b) {
+    items_.push_back({length_, false, b, 0.0f});
+    length_ = static_cast<uint8_t>(length_ + 1);
+    return *this;
+}
+
+HartRequest& HartRequest::Float(float f) {
+    items_.push_back({length_, true, 0, f});
+    length_ = static_cast<uint8_t>(length_ + 4);
+    return *this;
+}
+
+std::vector<uint8_t> HartRequest::WireBytes() const {
+    std::vector<uint8_t> out(length_, 0);
+    for (const Item& it : items_) {
+        if (!it.isFloat) {
+            out[it.index] = it.byte;
+            continue;
+        }
+        uint32_t bits;
+        std::memcpy(&bits, &it.value, 4);
+        for (int k = 0; k < 4; ++k) out[it.index + k] = static_cast<uint8_t>(bits >> (24 - 8 * k));
+    }
+    return out;
+}
+
+int32_t StageRequest(const HartRequest& request) {
+    uint8_t length = request.Length();
+    if (CallHost(marbolt::HostBeginRequest, &length, 1) != 1) return 0;
+    for (const HartRequest::Item& it : request.Items()) {
+        if (it.isFloat) {
+            // Index, then the float's bits in this machine's memory order;
+            // the host writes them most significant byte first.
+            uint8_t block[5];
+            block[0] = it.index;
+            uint32_t bits;
+            std::memcpy(&bits, &it.value, 4);
+            std::memcpy(block + 1, &bits, 4);
+            if (CallHost(marbolt::HostSetRequestUInt32, block, 5) != 1) return 0;
+        } else {
+            uint8_t block[2] = {it.index, it.byte};
+            if (CallHost(marbolt::HostSetRequestByte, block, 2) != 1) return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* reply, bool stepProgress) {
+    HartReplyBuffer own{};
+    uint8_t* buffer = reply ? reply : own;
+    if (StageRequest(request) != 1) return 0;
+    int32_t replyLength = 0;
+    const int32_t result = CallHost(marbolt::HostSendCommand, &command, 1, buffer, marbolt::kHartReplyBufferSize,
+                                    &replyLength);
+    if (result == 1 && IsLongFrameReply(buffer)) DecodeHartResponse(command, buffer);
+    if (stepProgress) CallHost(marbolt::HostStepProgress);
+    return result;
+}
+
+}  // namespace pcore

@@ -1,0 +1,435 @@
+#include "field_simulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "maker_device.h"
+#include "modbus_device.h"
+#include "models.h"
+
+namespace sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kModbusGap = std::chrono::milliseconds(20);      // end of a frame of unknown length
+constexpr auto kHartStaleFrame = std::chrono::milliseconds(300); // a frame that stopped half-way
+constexpr uint8_t kDefaultCommError = 0x88;                      // longitudinal parity error
+constexpr uint8_t kDefaultException = 4;                         // slave device failure
+const Bytes kNoise = {0x00, 0x37, 0xA5, 0x12};
+const Bytes kExtra = {0x55, 0xAA, 0x00};
+
+bool IsBroadcast(const std::array<uint8_t, 5>& a) {
+    return (a[0] & 0x3F) == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0 && a[4] == 0;
+}
+
+void Rechecksum(Bytes& f, size_t start) {
+    f.back() = HartChecksum(f.data() + start, f.size() - 1 - start);
+}
+
+}  // namespace
+
+FieldSimulator::FieldSimulator(LineOptions options) : options_(options) {}
+
+FieldSimulator::~FieldSimulator() { Stop(); }
+
+size_t FieldSimulator::AddDevice(std::unique_ptr<SimDevice> device) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    devices_.push_back(std::move(device));
+    return devices_.size() - 1;
+}
+
+size_t FieldSimulator::AddModel(const std::string& name, std::optional<uint8_t> address) {
+    auto device = ModelRegistry::Instance().Create(name);
+    if (!device) throw std::invalid_argument("unknown model: " + name);
+    if (address) {
+        if (auto* h = dynamic_cast<HartDevice*>(device.get())) {
+            h->state.pollAddress = *address;
+            h->state.loopCurrentMode = *address == 0 ? 1 : 0;
+        } else if (auto* m = dynamic_cast<ModbusDevice*>(device.get())) {
+            m->slaveAddress = *address;
+        }
+    }
+    return AddDevice(std::move(device));
+}
+
+size_t FieldSimulator::DeviceCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return devices_.size();
+}
+
+bool FieldSimulator::Start(std::string* error) {
+    if (Running()) return true;
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + std::strerror(errno);
+        for (int* fd : {&master_, &slave_, &wake_[0], &wake_[1]}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+        return false;
+    };
+    char name[256] = {};
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return fail("openpty");
+    // Raw on both sides: no echo, no line editing, no CR/LF translation.
+    termios t{};
+    if (::tcgetattr(slave_, &t) != 0) return fail("tcgetattr");
+    ::cfmakeraw(&t);
+    if (::tcsetattr(slave_, TCSANOW, &t) != 0) return fail("tcsetattr");
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    // The slave end stays open here as well, so that the line survives the
+    // program closing and reopening its port.
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return fail("pipe");
+    portPath_ = name;
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopping_ = false;
+    }
+    lastTick_ = Clock::now();
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+void FieldSimulator::Stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopCv_.notify_all();
+    const uint8_t b = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_[1], &b, 1);
+    thread_.join();
+    for (int* fd : {&master_, &slave_, &wake_[0], &wake_[1]}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+bool FieldSimulator::SleepUnlessStopped(std::chrono::milliseconds d) {
+    std::unique_lock<std::mutex> lock(stopMutex_);
+    return !stopCv_.wait_for(lock, d, [this] { return stopping_; });
+}
+
+void FieldSimulator::InjectFault(const Fault& fault) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fault.count > 0) faults_.push_back(fault);
+}
+
+void FieldSimulator::ClearFaults() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.clear();
+}
+
+size_t FieldSimulator::PendingFaults() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return faults_.size();
+}
+
+std::vector<ReceivedRequest> FieldSimulator::Requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_;
+}
+
+void FieldSimulator::ClearRequests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_.clear();
+}
+
+bool FieldSimulator::WaitForRequests(size_t n, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return logChanged_.wait_for(lock, timeout, [&] { return log_.size() >= n; });
+}
+
+void FieldSimulator::SetTimeRunning(bool running) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    timeRunning_ = running;
+}
+
+void FieldSimulator::Log(ReceivedRequest r) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        log_.push_back(std::move(r));
+    }
+    logChanged_.notify_all();
+}
+
+// Caller holds mutex_.
+void FieldSimulator::AdvanceClock() {
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - lastTick_).count();
+    lastTick_ = now;
+    if (!timeRunning_) return;
+    for (auto& d : devices_) d->Advance(seconds);
+}
+
+// Caller holds mutex_.
+std::optional<size_t> FieldSimulator::FindFault(uint8_t command) const {
+    for (size_t i = 0; i < faults_.size(); ++i)
+        if (!faults_[i].command || *faults_[i].command == command) return i;
+    return std::nullopt;
+}
+
+// Caller holds mutex_.
+void FieldSimulator::ConsumeFault(size_t index) {
+    if (--faults_[index].count <= 0) faults_.erase(faults_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void FieldSimulator::Serve() {
+    uint8_t buf[512];
+    auto lastByte = Clock::now();
+    for (;;) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        const int n = ::poll(fds, 2, 10);
+        {
+            std::lock_guard<std::mutex> lock(stopMutex_);
+            if (stopping_) return;
+        }
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (n > 0 && (fds[0].revents & POLLIN)) {
+            const ssize_t got = ::read(master_, buf, sizeof buf);
+            if (got > 0) {
+                lastByte = Clock::now();
+                OnBytes(buf, static_cast<size_t>(got));
+                continue;
+            }
+            if (got < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) return;
+        } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
+            // No reader on the other end for now: wait and try again.
+            SleepUnlessStopped(std::chrono::milliseconds(10));
+        }
+        OnSilence(Clock::now() - lastByte);
+    }
+}
+
+std::optional<size_t> FieldSimulator::ModbusFrameLength() const {
+    if (modbusPending_.size() < 2) return std::nullopt;
+    const uint8_t fn = modbusPending_[1];
+    if (fn >= 1 && fn <= 6) return 8;
+    if (fn == 15 || fn == 16) {
+        if (modbusPending_.size() < 7) return std::nullopt;
+        return 9 + size_t(modbusPending_[6]);
+    }
+    return std::nullopt;  // unknown function: the frame ends with the line going quiet
+}
+
+void FieldSimulator::OnBytes(const uint8_t* data, size_t count) {
+    bool hasModbus;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hasModbus = std::any_of(devices_.begin(), devices_.end(),
+                                [](const auto& d) { return d->protocol() == Protocol::Modbus; });
+    }
+    std::vector<HartRequest> frames;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t b = data[i];
+        // A HART request starts with preambles; a Modbus frame with its slave
+        // address, which is never 0xFF.
+        if (!modbusActive_ && hasModbus && hart_.Idle() && b != 0xFF) {
+            modbusActive_ = true;
+            modbusPending_.clear();
+        }
+        if (modbusActive_) {
+            modbusPending_.push_back(b);
+            const auto len = ModbusFrameLength();
+            if (len && modbusPending_.size() >= *len) {
+                modbusActive_ = false;
+                HandleModbus(modbusPending_);
+                modbusPending_.clear();
+            }
+            continue;
+        }
+        hart_.Feed(&b, 1, frames);
+        for (const auto& f : frames) HandleHart(f);
+        frames.clear();
+    }
+}
+
+void FieldSimulator::OnSilence(std::chrono::steady_clock::duration quiet) {
+    if (modbusActive_ && quiet >= kModbusGap) {
+        modbusActive_ = false;
+        HandleModbus(modbusPending_);
+        modbusPending_.clear();
+    }
+    if (!hart_.Idle() && quiet >= kHartStaleFrame) hart_.Reset();
+}
+
+void FieldSimulator::HandleHart(const HartRequest& req) {
+    ReceivedRequest entry;
+    entry.protocol = Protocol::Hart;
+    entry.frame = req.raw;
+    entry.checksumOk = req.checksumOk;
+    entry.longFrame = req.longFrame;
+    entry.command = req.command;
+    entry.data = req.data;
+    entry.at = Clock::now();
+
+    Bytes reply;
+    std::optional<Fault> fault;
+    if (req.checksumOk) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        AdvanceClock();
+        for (size_t i = 0; i < devices_.size(); ++i) {
+            auto* dev = dynamic_cast<HartDevice*>(devices_[i].get());
+            if (!dev) continue;
+            bool mine;
+            if (req.longFrame)
+                mine = dev->MatchesLongAddress(req.address) ||
+                       (IsBroadcast(req.address) && (req.command == 11 || req.command == 21));
+            else
+                mine = req.command == 0 && dev->MatchesShortAddress(req.address[0]);
+            if (!mine) continue;
+            // Commands 11 and 21 answer only when the tag matches; the others
+            // stop at the first device that owns the address.
+            HartReply r;
+            const auto faultIndex = FindFault(req.command);
+            if (faultIndex) fault = faults_[*faultIndex];
+            if (fault && fault->kind == FaultKind::Busy) {
+                r.responseCode = rc::kBusy;
+            } else if (fault && fault->kind == FaultKind::CommError) {
+                r.responseCode = fault->code ? fault->code : kDefaultCommError;
+            } else {
+                r = dev->Handle(req.command, req.data);
+            }
+            if (r.silent) {
+                fault.reset();  // a device that stays silent does not use up a fault
+                if (req.command == 11 || req.command == 21) continue;
+                entry.device = static_cast<int>(i);
+                break;
+            }
+            const bool commError = r.responseCode & 0x80;
+            const uint8_t devStatus = commError ? 0 : dev->DeviceStatus();
+            const unsigned preambles = std::max<unsigned>(options_.hartPreambles, dev->identity.responsePreambles);
+            reply = BuildHartReply(req, req.command, r.responseCode, devStatus, commError ? Bytes{} : r.data,
+                                   preambles);
+            if (!commError) dev->state.coldStart = false;
+            if (faultIndex) ConsumeFault(*faultIndex);
+            entry.device = static_cast<int>(i);
+            break;
+        }
+    }
+    entry.answered = !reply.empty() && !(fault && fault->kind == FaultKind::NoReply);
+    if (fault) entry.fault = fault->kind;
+    Log(entry);
+    if (reply.empty()) return;
+
+    if (fault) {
+        const size_t start = std::find_if(reply.begin(), reply.end(), [](uint8_t b) { return b != 0xFF; }) -
+                             reply.begin();
+        switch (fault->kind) {
+        case FaultKind::WrongChecksum: reply.back() ^= 0x5A; break;
+        case FaultKind::SinglePreamble: reply.erase(reply.begin(), reply.begin() + (start - 1)); break;
+        case FaultKind::WrongAddress:
+            reply[start + (req.longFrame ? 2 : 1)] ^= req.longFrame ? 0xFF : 0x01;
+            Rechecksum(reply, start);
+            break;
+        case FaultKind::WrongCommand:
+            reply[start + (req.longFrame ? 6 : 2)] ^= 0x01;
+            Rechecksum(reply, start);
+            break;
+        default: break;
+        }
+    }
+    Transmit(std::move(reply), fault);
+}
+
+void FieldSimulator::HandleModbus(const Bytes& frame) {
+    ReceivedRequest entry;
+    entry.protocol = Protocol::Modbus;
+    entry.frame = frame;
+    entry.at = Clock::now();
+    entry.checksumOk = frame.size() >= 4 && ModbusCrc(frame.data(), frame.size() - 2) ==
+                                                (frame[frame.size() - 2] | (frame[frame.size() - 1] << 8));
+    if (frame.size() >= 2) {
+        entry.command = frame[1];
+        entry.data.assign(frame.begin() + 2, frame.end() - std::min<size_t>(2, frame.size() - 2));
+    }
+    Bytes reply;
+    std::optional<Fault> fault;
+    if (entry.checksumOk) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        AdvanceClock();
+        for (size_t i = 0; i < devices_.size(); ++i) {
+            auto* dev = dynamic_cast<ModbusDevice*>(devices_[i].get());
+            if (!dev || (frame[0] != dev->slaveAddress && frame[0] != 0)) continue;
+            entry.device = static_cast<int>(i);
+            const auto faultIndex = FindFault(frame[1]);
+            if (faultIndex) {
+                fault = faults_[*faultIndex];
+                ConsumeFault(*faultIndex);
+            }
+            ModbusReply r;
+            if (fault && fault->kind == FaultKind::Exception)
+                r.exception = fault->code ? fault->code : kDefaultException;
+            else
+                r = dev->Handle(Bytes(frame.begin() + 1, frame.end() - 2));
+            if (frame[0] == 0) break;  // broadcast: carried out, never answered
+            reply.push_back(frame[0]);
+            if (r.exception) {
+                reply.push_back(static_cast<uint8_t>(frame[1] | 0x80));
+                reply.push_back(*r.exception);
+            } else {
+                reply.insert(reply.end(), r.pdu.begin(), r.pdu.end());
+            }
+            AppendModbusCrc(reply);
+            break;
+        }
+    }
+    entry.answered = !reply.empty() && !(fault && fault->kind == FaultKind::NoReply);
+    if (fault) entry.fault = fault->kind;
+    Log(entry);
+    if (reply.empty()) return;
+    if (fault && fault->kind == FaultKind::WrongCrc) reply.back() ^= 0x5A;
+    Transmit(std::move(reply), fault);
+}
+
+void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault) {
+    if (fault) {
+        switch (fault->kind) {
+        case FaultKind::NoReply: return;
+        case FaultKind::LateReply:
+            if (!SleepUnlessStopped(std::chrono::milliseconds(fault->delayMs))) return;
+            break;
+        case FaultKind::NoiseBeforePreambles: bytes.insert(bytes.begin(), kNoise.begin(), kNoise.end()); break;
+        case FaultKind::Truncated: bytes.resize(bytes.size() - std::max<size_t>(1, bytes.size() / 3)); break;
+        case FaultKind::ExtraBytes: bytes.insert(bytes.end(), kExtra.begin(), kExtra.end()); break;
+        default: break;
+        }
+    }
+    if (options_.turnaroundMs > 0 && !SleepUnlessStopped(std::chrono::milliseconds(options_.turnaroundMs))) return;
+    const auto charTime = std::chrono::microseconds(
+        options_.paced ? static_cast<int64_t>(1e6 * options_.bitsPerChar / std::max(1, options_.baud)) : 0);
+    size_t off = 0;
+    auto next = Clock::now();
+    while (off < bytes.size()) {
+        const size_t chunk = options_.paced ? 1 : bytes.size() - off;
+        if (options_.paced) {
+            next += charTime;
+            std::unique_lock<std::mutex> lock(stopMutex_);
+            if (stopCv_.wait_until(lock, next, [this] { return stopping_; })) return;
+        }
+        const ssize_t n = ::write(master_, bytes.data() + off, chunk);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                if (!SleepUnlessStopped(std::chrono::milliseconds(1))) return;
+                continue;
+            }
+            return;
+        }
+        off += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,147 @@
+// The simulated line: a pseudo-terminal whose other end the program opens as
+// its serial port, and a serving thread that answers the requests of the
+// devices on it (several HART devices at different poll addresses and/or
+// Modbus slaves). Tests drive it in-process: add devices, start, change or
+// inspect device state, inject faults, read the log of every request, stop.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bytes.h"
+#include "device_model.h"
+#include "hart_frame.h"
+
+namespace sim {
+
+enum class FaultKind {
+    NoReply,               // the reply is lost (the device did process the request)
+    LateReply,             // the reply comes after delayMs
+    WrongChecksum,         // HART: last byte wrong
+    NoiseBeforePreambles,  // bytes other than 0xFF ahead of the reply
+    SinglePreamble,        // HART: one preamble only
+    WrongAddress,          // HART: the reply names another device
+    WrongCommand,          // HART: the reply names another command
+    Busy,                  // HART: response code 32, the request is not carried out
+    CommError,             // HART: communication error status (code, default 0x88)
+    Truncated,             // the reply stops half-way
+    ExtraBytes,            // bytes after the end of the reply
+    WrongCrc,              // Modbus: CRC wrong
+    Exception,             // Modbus: exception reply (code, default 4), not carried out
+};
+
+struct Fault {
+    Fault() = default;
+    Fault(FaultKind k, int n = 1, std::optional<uint8_t> onlyCommand = std::nullopt, uint8_t faultCode = 0,
+          int delay = 1500)
+        : kind(k), count(n), command(onlyCommand), code(faultCode), delayMs(delay) {}
+
+    FaultKind kind = FaultKind::NoReply;
+    int count = 1;                   // applies to the next count answered requests
+    std::optional<uint8_t> command;  // only requests with this HART command / Modbus function
+    uint8_t code = 0;                // CommError status byte / Modbus exception code (0: default)
+    int delayMs = 1500;              // LateReply
+};
+
+struct LineOptions {
+    bool paced = false;      // write every reply byte at the line's character time
+    int baud = 1200;
+    int bitsPerChar = 11;    // start, 8 data, parity, stop
+    int turnaroundMs = 0;    // pause between the end of a request and the reply
+    int hartPreambles = 5;   // preambles ahead of every HART reply
+};
+
+struct ReceivedRequest {
+    Protocol protocol = Protocol::Hart;
+    Bytes frame;  // HART: delimiter through checksum; Modbus: the whole frame
+    bool checksumOk = false;
+    bool longFrame = false;   // HART
+    uint8_t command = 0;      // HART command or Modbus function
+    Bytes data;               // HART data / Modbus PDU after the function code
+    int device = -1;          // index of the device it was meant for, -1 none
+    bool answered = false;
+    std::optional<FaultKind> fault;
+    std::chrono::steady_clock::time_point at;
+};
+
+class FieldSimulator {
+public:
+    explicit FieldSimulator(LineOptions options = {});
+    ~FieldSimulator();
+    FieldSimulator(const FieldSimulator&) = delete;
+    FieldSimulator& operator=(const FieldSimulator&) = delete;
+
+    // Devices are added before Start. AddModel throws std::invalid_argument
+    // for an unknown model; address is the poll address (HART) or the slave
+    // address (Modbus).
+    size_t AddDevice(std::unique_ptr<SimDevice> device);
+    size_t AddModel(const std::string& name, std::optional<uint8_t> address = std::nullopt);
+
+    bool Start(std::string* error = nullptr);
+    void Stop();
+    bool Running() const { return thread_.joinable(); }
+    // Path of the pseudo-terminal the program opens (/dev/pts/N).
+    const std::string& PortPath() const { return portPath_; }
+
+    // Runs f on device index (as type D) under the simulator's lock.
+    template <class D = SimDevice, class F>
+    auto With(size_t index, F&& f) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return f(dynamic_cast<D&>(*devices_.at(index)));
+    }
+    size_t DeviceCount() const;
+
+    void InjectFault(const Fault& fault);
+    void ClearFaults();
+    size_t PendingFaults() const;
+
+    std::vector<ReceivedRequest> Requests() const;
+    void ClearRequests();
+    // Waits until at least n requests are logged; false on time-out.
+    bool WaitForRequests(size_t n, std::chrono::milliseconds timeout) const;
+    // Holds process values still (no movement over time) when false.
+    void SetTimeRunning(bool running);
+
+private:
+    void Serve();
+    void OnBytes(const uint8_t* data, size_t count);
+    void OnSilence(std::chrono::steady_clock::duration quiet);
+    void HandleHart(const HartRequest& request);
+    void HandleModbus(const Bytes& frame);
+    std::optional<size_t> FindFault(uint8_t command) const;
+    void ConsumeFault(size_t index);
+    void Transmit(Bytes bytes, std::optional<Fault> fault);
+    void AdvanceClock();
+    void Log(ReceivedRequest r);
+    bool SleepUnlessStopped(std::chrono::milliseconds d);
+    std::optional<size_t> ModbusFrameLength() const;
+
+    LineOptions options_;
+    mutable std::mutex mutex_;  // devices, faults, log
+    mutable std::condition_variable logChanged_;
+    std::vector<std::unique_ptr<SimDevice>> devices_;
+    std::vector<Fault> faults_;
+    std::vector<ReceivedRequest> log_;
+    bool timeRunning_ = true;
+    std::chrono::steady_clock::time_point lastTick_;
+
+    int master_ = -1, slave_ = -1;
+    int wake_[2] = {-1, -1};
+    std::string portPath_;
+    std::thread thread_;
+    std::mutex stopMutex_;
+    std::condition_variable stopCv_;
+    bool stopping_ = false;
+
+    HartReceiver hart_;
+    bool modbusActive_ = false;
+    Bytes modbusPending_;
+};
+
+}  // namespace sim

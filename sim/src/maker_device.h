@@ -1,0 +1,84 @@
+// The maker's HART transmitters: the maker commands 201/202 with their
+// sub-commands and trim tables, the guarded version query, the device
+// variables of command 233, the authenticity handshake (253) and the other
+// device-specific commands the configuration pages use.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "device_model.h"
+
+namespace sim {
+
+struct MakerState {
+    // Version query (202 sub-command 0xFF): reply data bytes 1, 2, 3 and 8.
+    std::array<uint8_t, 4> versions = {3, 1, 2, 0};
+
+    uint8_t trimFlags = 0;       // bit 0 linearisation ... bit 5 zero trim
+    uint8_t trimDirections = 0;  // decreasing tables
+    uint8_t tempPointCount = 11;
+    uint8_t pressurePointCount = 15;
+    uint8_t linePointCount = 15;
+    uint8_t userPointCount = 15;
+    std::array<std::pair<float, float>, 21> line{};  // collected, reference (kPa)
+    std::array<std::pair<float, float>, 21> user{};  // value A, value B (kPa)
+    float lower1 = 0, lower2 = 0, upper1 = 0, upper2 = 0, zeroShift = 0;
+    std::array<std::pair<float, float>, 11> temperature{};  // A, B (degC)
+    std::array<float, 15> pressureReference{};
+    std::array<std::array<float, 15>, 11> cells{};
+    unsigned storeCount = 0;  // tables stored with 0xF9/0xFA/0xFB/0xFE
+    std::optional<uint8_t> lastStoreSub;
+
+    // Sensor front end.
+    uint8_t tempSensorSource = 0;
+    uint8_t gainCode = 0;
+    uint8_t excitationKind = 2;  // 0 constant voltage, 2 constant current
+    uint8_t workMode = 0;        // 0 pressure, 1 Pt100, 2 Pt1000, 3 magnetic flap, 4 other pressure
+    uint8_t excitationCode = 77;  // code / 77 = mA
+
+    std::array<uint8_t, 13> installOptions = {12, 2, 10, 0, 2, 2, 2, 2, 1, 1, 2, 0, 0};
+    float alarmHighMa = 21.0f, alarmLowMa = 3.7f, saturationHighMa = 20.5f, saturationLowMa = 3.8f;
+    uint8_t faultDirection = 0;
+    std::array<uint8_t, 4> lcd = {2, 2, 1, 1};
+    // Settings of commands 166/167 by sub-code: a byte and a float.
+    std::map<uint8_t, std::pair<uint8_t, float>> settings = {
+        {0, {0, 0.5f}}, {1, {91, 1.0f}}, {9, {0, 0.0f}}, {10, {0, 0.0f}}, {11, {0, 0.0f}},
+        {12, {0, 0.0f}}, {13, {0, 0.0f}}, {32, {unit::kDegC, 0.0f}}, {33, {0, 0.0f}}};
+    float customUnitFactor = 1.0f;
+    std::array<uint8_t, 6> customUnitText = {'k', 'P', 'a', ' ', ' ', ' '};
+    // Key states (command 244): a set bit is a released key (S 0x04, M 0x10, Z 0x02).
+    std::array<uint8_t, 3> keys = {0x16, 0, 0};
+    bool genuine = true;  // false answers the handshake with a wrong reference text
+};
+
+class MakerHartDevice : public HartDevice {
+public:
+    MakerHartDevice(std::string model, const HartIdentity& identity);
+    MakerState maker;
+    unsigned maxLinePoints = 15;  // table sizes of this model
+    unsigned maxUserPoints = 15;
+
+    // Device variables of command 233.
+    float SensorSignalMv() const;
+    float ConverterCode() const;
+    // The configuration a backup (240) saved, restored by damping 3917.
+    bool HasBackup() const { return backup_.has_value(); }
+
+protected:
+    virtual HartReply MakerWrite(const Bytes& request);
+    virtual HartReply MakerRead(const Bytes& request);
+    virtual std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const;
+
+private:
+    void RegisterMaker();
+    struct Backup {
+        HartDeviceState state;
+        MakerState maker;
+    };
+    std::optional<Backup> backup_;
+};
+
+}  // namespace sim

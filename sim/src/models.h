@@ -1,0 +1,46 @@
+// The device models the simulator knows, by name. A model is a factory of a
+// configured device; adding one is a subclass or a configuration of an
+// existing class plus one line in RegisterBuiltinModels.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device_model.h"
+
+namespace sim {
+
+using ModelFactory = std::function<std::unique_ptr<SimDevice>()>;
+
+class ModelRegistry {
+public:
+    static ModelRegistry& Instance();
+
+    void Add(const std::string& name, const std::string& description, ModelFactory factory);
+    // Null for an unknown name.
+    std::unique_ptr<SimDevice> Create(const std::string& name) const;
+    struct Entry {
+        std::string name, description;
+        ModelFactory factory;
+    };
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+void RegisterBuiltinModels(ModelRegistry& registry);
+
+// Identities of the built-in models, for tests and link files.
+namespace models {
+inline constexpr uint16_t kPraxoPDeviceType = 0x60A1;
+inline constexpr uint32_t kPraxoPDeviceId = 0x0A1B2C;
+inline constexpr uint8_t kHart5Manufacturer = 0x26;
+inline constexpr uint8_t kHart5DeviceType = 0x03;
+inline constexpr uint32_t kHart5DeviceId = 0x001234;
+inline constexpr uint8_t kModbusSlave = 1;
+}  // namespace models
+
+}  // namespace sim

@@ -1,0 +1,385 @@
+// Maker commands and table transfers against a scripted device behind a
+// fake host callback.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fake_host.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/maker_commands.h"
+
+using namespace pcore;
+using pcore_test::FakeHost;
+using pcore_test::FloatAt;
+using pcore_test::Hex;
+
+namespace {
+
+struct StepRecord {
+    uint32_t step;
+    int32_t result;
+    uint32_t index;
+    intptr_t extra;
+};
+
+class MakerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = g_MakerModel;
+        g_MakerModel.storeTableWaitMs = 0;
+        g_MakerModel.pointTableWaitMs = 0;
+        g_DeviceData.MarkAllStale();
+        g_DeviceData.FixedCurrentActive = 0;
+    }
+    void TearDown() override { g_MakerModel = saved_; }
+
+    StepCallback Recorder() {
+        return [this](uint32_t step, int32_t result, uint32_t index, intptr_t extra) {
+            steps.push_back({step, result, index, extra});
+            return 0u;
+        };
+    }
+    std::vector<uint32_t> StepCodes() const {
+        std::vector<uint32_t> out;
+        for (const StepRecord& s : steps) out.push_back(s.step);
+        return out;
+    }
+
+    FakeHost host;
+    std::vector<StepRecord> steps;
+    MakerModelConfig saved_;
+};
+
+LineTrimTable Line(std::initializer_list<float> collected) {
+    LineTrimTable t;
+    t.count = static_cast<int32_t>(collected.size());
+    int i = 0;
+    for (float c : collected) {
+        t.collected[i] = c;
+        t.reference[i] = 10.0f * static_cast<float>(i + 1);
+        ++i;
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST_F(MakerTest, WriteRequestFrameOnTheWire) {
+    ASSERT_EQ(WriteMakerSub04(3, 1.0f, 100.0f), 1);
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0].command, 201);
+    EXPECT_EQ(host.sent[0].data, Hex("5A C3 04 03 00 0C 3F 80 00 00 0C 42 C8 00 00 0C 00 00 00 00"));
+    // Staged as the host expects: the length, bytes one by one, floats whole.
+    EXPECT_EQ(host.codes.front(), marbolt::HostBeginRequest);
+    EXPECT_EQ(std::count(host.codes.begin(), host.codes.end(), marbolt::HostSetRequestUInt32), 3);
+    EXPECT_EQ(std::count(host.codes.begin(), host.codes.end(), marbolt::HostSetRequestByte), 8);
+    // The echo is decoded.
+    EXPECT_FLOAT_EQ(g_DeviceData.LineTrimReference[3].Float(), 100.0f);
+
+    ASSERT_EQ(WriteMakerSub44(0x4D), 1);
+    EXPECT_EQ(host.sent[1].data[3], 0x4D);
+    EXPECT_EQ(host.sent[1].data[4], 0xB2);
+
+    ASSERT_EQ(WriteTempCompCell(2, 20.0f, 21.0f), 1);
+    EXPECT_EQ(host.sent[2].data[5], kUnitDegC);
+    EXPECT_EQ(host.sent[2].data[15], 0);  // no third float
+
+    ASSERT_EQ(ReadMakerVersion(), 1);
+    EXPECT_EQ(host.sent[3].data, Hex("5A C3 FF 00 00"));
+    EXPECT_EQ(g_DeviceData.MakerVersion2.UInt(), 2u);
+}
+
+TEST_F(MakerTest, CommandStepWithoutHostFailsAndProgressIsOptional) {
+    RunCommandStep(1, HartRequest(), nullptr, true);
+    EXPECT_EQ(host.codes.back(), marbolt::HostStepProgress);
+    pcore::g_HostCallback = nullptr;
+    EXPECT_EQ(RunCommandStep(1, HartRequest()), 0);
+}
+
+TEST_F(MakerTest, TempCompCountsFollowTheTrimState) {
+    int32_t t = 0, p = 0;
+    const auto counts = Hex("01 05 00");
+    DecodeCmd202Response(counts.data(), counts.size());
+    const auto state = Hex("00 02 00");
+    DecodeCmd202Response(state.data(), state.size());
+    EXPECT_EQ(GetTempCompPointCounts(t, p), 1);
+    EXPECT_EQ(t, 5);
+    EXPECT_EQ(p, 15);
+    const auto cleared = Hex("00 00 00");
+    DecodeCmd202Response(cleared.data(), cleared.size());
+    GetTempCompPointCounts(t, p);
+    EXPECT_EQ(t, 11);
+    EXPECT_EQ(p, 15);
+}
+
+TEST_F(MakerTest, LineTrimWriteRefusesBadTablesWithoutTraffic) {
+    struct {
+        LineTrimTable table;
+        uint32_t step;
+    } cases[] = {{Line({}), kStepLineCount}, {Line({1, 2, 2}), kStepLineDirection}, {Line({1, 3, 2}), kStepLineDirection}};
+    LineTrimTable tooMany = Line({1});
+    tooMany.count = 16;
+    for (auto& c : cases) {
+        steps.clear();
+        EXPECT_EQ(WriteLineTrimTable(c.table, Recorder()), 0);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].step, c.step);
+        EXPECT_EQ(steps[0].result, 0);
+    }
+    steps.clear();
+    EXPECT_EQ(WriteLineTrimTable(tooMany, Recorder()), 0);
+    EXPECT_EQ(StepCodes(), std::vector<uint32_t>{kStepLineCount});
+    EXPECT_TRUE(host.sent.empty());
+}
+
+TEST_F(MakerTest, LineTrimWriteOfDecreasingValues) {
+    host.device.flags = 0x7F;
+    const LineTrimTable table = Line({3, 2, 1});
+    std::vector<pcore::ValuePair> echoed;
+    auto record = Recorder();
+    const StepCallback cb = [&](uint32_t step, int32_t result, uint32_t index, intptr_t extra) {
+        if (step == kStepLinePointWrite) echoed.push_back(*reinterpret_cast<const pcore::ValuePair*>(extra));
+        return record(step, result, index, extra);
+    };
+    ASSERT_EQ(WriteLineTrimTable(table, cb), 1);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{1025, 1026, 1027, 1028, 1028, 1028, 1029, 1011, 1012}));
+    ASSERT_EQ(echoed.size(), 3u);
+    EXPECT_FLOAT_EQ(echoed[2].collected, 1.0f);
+    EXPECT_FLOAT_EQ(echoed[2].reference, 30.0f);
+    EXPECT_EQ(steps[5].index, 2u);
+    // Every trim cleared first, then only the linearisation applied.
+    EXPECT_EQ(host.sent[1].data[3], 0x40);
+    EXPECT_EQ(host.device.flags, 0x41);
+    EXPECT_EQ(host.device.directions & 0x01, 0x01);
+    EXPECT_EQ(host.device.lineCount, 3);
+    EXPECT_FLOAT_EQ(host.device.line[1][1], 20.0f);
+    EXPECT_EQ(host.device.lineStores, 1);
+    EXPECT_EQ(host.Sends(201, kSubEndSession), 1);
+}
+
+TEST_F(MakerTest, LineTrimWriteOfOnePointCountsAsIncreasing) {
+    host.device.directions = 0x0F;
+    ASSERT_EQ(WriteLineTrimTable(Line({5}), Recorder()), 1);
+    EXPECT_EQ(host.device.directions, 0x0E);
+}
+
+TEST_F(MakerTest, LineTrimWriteStopsAfterAFailedLastPoint) {
+    host.failSendAt = 5;  // state, clear, count, point 0, point 1, point 2
+    EXPECT_EQ(WriteLineTrimTable(Line({1, 2, 3}), Recorder()), 0);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{1025, 1026, 1027, 1028, 1028, 1028}));
+    EXPECT_EQ(steps.back().result, 0);
+    EXPECT_EQ(host.device.lineStores, 0);
+    EXPECT_EQ(host.device.flags & 0x01, 0);  // left cleared, as the device shows it
+}
+
+TEST_F(MakerTest, LineTrimReadCount) {
+    host.device.lineCount = 4;
+    host.device.line[3] = {7.0f, 70.0f, 0.0f};
+    ASSERT_EQ(ReadLineTrimTable(Recorder()), 1);
+    EXPECT_EQ(host.Sends(202, kSubLineTrimPoint), 15);  // not applied: the whole table
+    EXPECT_FLOAT_EQ(g_DeviceData.LineTrimReference[3].Float(), 70.0f);
+
+    host.sent.clear();
+    steps.clear();
+    host.device.flags = TrimFlags::kLinearisation;
+    ASSERT_EQ(ReadLineTrimTable(Recorder()), 1);
+    EXPECT_EQ(host.Sends(202, kSubLineTrimPoint), 4);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{1025, 1023, 1024, 1024, 1024, 1024}));
+    EXPECT_EQ(steps.back().index, 3u);
+
+    host.sent.clear();
+    host.failSendAt = 3;  // the second point
+    EXPECT_EQ(ReadLineTrimTable(), 0);
+    EXPECT_EQ(host.sent.size(), 4u);
+}
+
+TEST_F(MakerTest, UserTrimWriteAndCancel) {
+    host.device.flags = 0x7F;
+    UserTrimTable t;
+    t.count = 2;
+    t.valueA = {5.0f, 1.0f};
+    t.valueB = {50.0f, 10.0f};
+    ASSERT_EQ(WriteUserTrimTable(t, Recorder()), 1);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{3003, 3004, 3005, 3006, 3006, 3007, 3011, 3012}));
+    EXPECT_EQ(steps[3].extra, 0);
+    EXPECT_EQ(host.sent[1].data[3], 0x43);
+    EXPECT_EQ(host.device.flags, 0x47);
+    EXPECT_EQ(host.device.directions & 0x02, 0x02);
+    EXPECT_EQ(host.device.userStores, 1);
+    EXPECT_FLOAT_EQ(host.device.user[1][1], 10.0f);
+
+    steps.clear();
+    ASSERT_EQ(CancelUserTrim(Recorder()), 1);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{8001, 3004, 8003}));
+    EXPECT_EQ(host.device.flags, 0x43);
+}
+
+TEST_F(MakerTest, CancelMasks) {
+    struct {
+        int32_t (*cancel)(const StepCallback&);
+        uint8_t expected;
+    } cases[] = {{CancelUpperTrim, 0x77}, {CancelLowerTrim, 0x6F}, {CancelZeroTrim, 0x5F},
+                 {CancelTempCompensation, 0x41}, {CancelLineTrim, 0x40}, {CancelUserTrim, 0x43}};
+    for (const auto& c : cases) {
+        host.device.flags = 0x7F;
+        ASSERT_EQ(c.cancel({}), 1);
+        EXPECT_EQ(host.device.flags, c.expected);
+    }
+    g_MakerModel.cancelUserTrimKeepMask = TrimFlags::kDeviceBits;  // a model that keeps only the device bits
+    host.device.flags = 0x7F;
+    CancelUserTrim({});
+    EXPECT_EQ(host.device.flags, 0x40);
+}
+
+TEST_F(MakerTest, SingleTrimWrites) {
+    host.device.flags = 0x01;
+    ASSERT_EQ(WriteUpperTrim(100.0f, 99.5f, Recorder()), 1);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{8001, 4002, 8002, 8003}));
+    EXPECT_EQ(host.device.flags, 0x09);
+    EXPECT_FLOAT_EQ(host.device.upper[1], 99.5f);
+    ASSERT_EQ(WriteLowerTrim(0.0f, 0.5f), 1);
+    ASSERT_EQ(WriteShiftValue(-0.25f), 1);
+    EXPECT_EQ(host.device.flags, 0x39);
+    EXPECT_FLOAT_EQ(host.device.shift[0], -0.25f);
+}
+
+TEST_F(MakerTest, FixedCurrent) {
+    ASSERT_EQ(SetFixedCurrent(4.0f), 1);
+    EXPECT_EQ(host.sent.back().command, 40);
+    EXPECT_EQ(host.sent.back().data, Hex("40 80 00 00"));
+    EXPECT_EQ(g_DeviceData.FixedCurrentActive, 1);
+    host.failSendAt = 1;
+    EXPECT_EQ(SetFixedCurrent(0.0f), 0);
+    EXPECT_EQ(g_DeviceData.FixedCurrentActive, 1);
+    ASSERT_EQ(SetFixedCurrent(0.0f), 1);
+    EXPECT_EQ(g_DeviceData.FixedCurrentActive, 0);
+}
+
+namespace {
+
+TempTrimTable SmallTempTable() {
+    TempTrimTable t;
+    t.temperatureCount = 2;
+    t.pressureCount = 4;
+    t.temperatureA = {-20.0f, 60.0f};
+    t.temperatureB = {1.0f, 2.0f};
+    t.pressureReference = {0.0f, 10.0f, 20.0f, 30.0f};
+    for (int r = 0; r < 2; ++r)
+        for (int p = 0; p < 4; ++p) t.cells[r][p] = static_cast<float>(100 * r + p);
+    return t;
+}
+
+}  // namespace
+
+TEST_F(MakerTest, TempTrimWriteFullSequence) {
+    host.device.flags = 0x3D;
+    host.device.directions = 0x0C;
+    TempTrimTable t = SmallTempTable();
+    ASSERT_EQ(WriteTempTrimTables(t, Recorder()), 1);
+    // The flags were never read: read first, then clear all but linearisation.
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{2008, 8001, 2009, 2011, 2013, 2013, 2015, 2015, 2017, 2017, 2017,
+                                                  2017, 8001, 8002, 2021, 8003}));
+    EXPECT_EQ(host.device.tempCount, 2);
+    EXPECT_EQ(host.device.pressureCount, 4);
+    EXPECT_FLOAT_EQ(host.device.temps[1][0], 60.0f);
+    EXPECT_FLOAT_EQ(host.device.pressureRef[1][0], 30.0f);
+    EXPECT_FLOAT_EQ(host.device.cells[1][1][0], 103.0f);
+    EXPECT_EQ(host.device.flags, 0x43);  // (0x01 & 0xC7) | 0x42
+    EXPECT_EQ(host.device.directions, 0x00);
+    EXPECT_EQ(host.device.tempStores, 1);
+}
+
+TEST_F(MakerTest, TempTrimWriteRefusesBadTables) {
+    struct {
+        std::function<void(TempTrimTable&)> spoil;
+        uint32_t step;
+        uint32_t index;
+    } cases[] = {
+        {[](TempTrimTable& t) { t.temperatureCount = 1; }, kStepTempCount, 0},
+        {[](TempTrimTable& t) { t.pressureCount = 16; }, kStepPressureCount, 0},
+        {[](TempTrimTable& t) { t.pressureReference[2] = 10.0f; }, kStepPressureRefDirection, 0},
+        {[](TempTrimTable& t) { t.temperatureB[1] = 1.0f; }, kStepTempBDirection, 0},
+        {[](TempTrimTable& t) { t.temperatureA[1] = -30.0f; t.temperatureA[0] = -30.0f; }, kStepTempADirection, 0},
+        {[](TempTrimTable& t) { t.cells[1][3] = 0.0f; }, kStepCellRowDirection, 1},
+    };
+    for (const auto& c : cases) {
+        TempTrimTable t = SmallTempTable();
+        c.spoil(t);
+        steps.clear();
+        EXPECT_EQ(WriteTempTrimTables(t, Recorder()), 0);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].step, c.step);
+        EXPECT_EQ(steps[0].index, c.index);
+    }
+    EXPECT_TRUE(host.sent.empty());
+    TempTrimTable t = SmallTempTable();
+    t.temperatureCount = 12;
+    WriteTempTrimTables(t, {});
+    EXPECT_EQ(t.temperatureCount, 11);
+}
+
+TEST_F(MakerTest, TempTrimWriteInterruptedLeavesTheDeviceAsWritten) {
+    host.device.flags = 0x03;
+    ReadMakerSessionState();
+    host.sent.clear();
+    TempTrimTable t = SmallTempTable();
+    host.failSendAt = 4;  // clear, counts, row 0, row 1, reference group 0
+    EXPECT_EQ(WriteTempTrimTables(t, Recorder()), 0);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{2008, 2009, 2011, 2013, 2013, 2015}));
+    EXPECT_EQ(host.sent.size(), 5u);
+    EXPECT_EQ(host.device.flags, 0x01);  // compensation cleared and not set again
+    EXPECT_EQ(host.device.tempStores, 0);
+}
+
+TEST_F(MakerTest, TempTrimReadFillsTheTables) {
+    host.device.flags = TrimFlags::kTempCompensation;
+    host.device.tempCount = 3;
+    host.device.pressureCount = 5;
+    host.device.temps[2] = {45.0f, 3.0f, 0.0f};
+    host.device.pressureRef[1] = {30.0f, 40.0f, 50.0f};
+    host.device.cells[2][1] = {1.0f, 2.0f, 3.0f};
+    host.device.density = 0.9f;
+    ASSERT_EQ(ReadTempTrimTables(Recorder()), 1);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{8001, 2007, 2010, 2012, 2012, 2012, 2014, 2014, 2016, 2016, 2016,
+                                                  2016, 2016, 2016}));
+    EXPECT_EQ(steps.back().index, 2u);
+    EXPECT_EQ(steps.back().extra, 2);
+    EXPECT_FLOAT_EQ(g_DeviceData.MediumDensity.Float(), 0.9f);
+    EXPECT_FLOAT_EQ(g_DeviceData.TempCompTemperatureA[2].Float(), 45.0f);
+    EXPECT_FLOAT_EQ(g_DeviceData.TempCompPressureReference[4].Float(), 40.0f);
+    EXPECT_FLOAT_EQ(g_DeviceData.TempCompCell(2, 5).Float(), 3.0f);
+    EXPECT_EQ(host.sent[1].command, 166);
+    EXPECT_EQ(host.sent[1].data, Hex("01"));
+}
+
+TEST_F(MakerTest, ReadersConvertIntoTheRangeUnit) {
+    pcore_test::SetByteValue(g_DeviceData.RangeUnit, 7);  // bar
+    pcore_test::SetFloatValue(g_DeviceData.LineTrimCollected[1], 5.0f);
+    pcore_test::SetFloatValue(g_DeviceData.LineTrimReference[1], 100.0f);
+    pcore_test::SetFloatValue(g_DeviceData.TempCompPressureReference[12], 200.0f);
+    const pcore::ValuePair p = GetLineTrimPoint(1);
+    EXPECT_FLOAT_EQ(p.collected, 5.0f);
+    EXPECT_FLOAT_EQ(p.reference, 1.0f);
+    EXPECT_FLOAT_EQ(GetTempTrimRowValues(12)[0], 2.0f);
+    EXPECT_EQ(GetTempTrimRowValues(13), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(GetTempTrimCellValues(11, 0), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_FLOAT_EQ(GetLineTrimPoint(-1).reference, 0.0f);
+    g_MakerModel.tempRowReaderMaxStart = 8;
+    EXPECT_EQ(GetTempTrimRowValues(9), (std::array<float, 3>{0, 0, 0}));
+}
+
+TEST_F(MakerTest, ModelWithLargerTablesAndItsOwnStoreCommand) {
+    g_MakerModel.lineTrimMaxPoints = 21;
+    g_MakerModel.storeTableSub = 0xFE;
+    LineTrimTable t;
+    t.count = 21;
+    for (int i = 0; i < 21; ++i) t.collected[i] = static_cast<float>(i);
+    ASSERT_EQ(WriteLineTrimTable(t), 1);
+    EXPECT_EQ(host.Sends(201, kSubLineTrimPoint), 21);
+    EXPECT_EQ(host.device.lineCount, 21);
+    const auto point20 = Hex("04 14 00 0C 41 20 00 00 0C 41 20 00 00");
+    DecodeCmd202Response(point20.data(), point20.size());
+    EXPECT_TRUE(g_DeviceData.LineTrimCollected[20].IsValid());
+    ASSERT_EQ(StoreMakerData(), 1);
+    EXPECT_EQ(host.sent.back().data[2], 0xFE);
+}

@@ -1,0 +1,162 @@
+// The maker's commands as the first-generation plug-ins and the host use them.
+#include "golden_frames.h"
+#include "sim_line.h"
+
+#include "maker_device.h"
+#include "marbolt/maker_values.h"
+#include "models.h"
+
+namespace simtest {
+namespace {
+
+namespace mk = marbolt::maker;
+
+// 201 request: guard, sub-command, two parameters, three unit/float slots.
+Bytes Write201(uint8_t sub, uint8_t p1, uint8_t p2, uint8_t unit, std::vector<float> values) {
+    Bytes r = {mk::kMakerGuard[0], mk::kMakerGuard[1], sub, p1, p2};
+    values.resize(3, 0.0f);
+    for (float v : values) r = Cat(Cat(r, {unit}), FloatBytes(v));
+    return r;
+}
+Bytes Read202(uint8_t sub, uint8_t i1 = 0, uint8_t i2 = 0) {
+    return {mk::kMakerGuard[0], mk::kMakerGuard[1], sub, i1, i2};
+}
+
+class MakerTest : public SimLineTest {
+protected:
+    void SetUp() override { Serve({{"PraxoP", 0}}); }
+    template <class F>
+    auto Device(F f) {
+        return sim_->With<sim::MakerHartDevice>(0, f);
+    }
+};
+
+TEST_F(MakerTest, GuardedVersionQuery) {
+    auto r = Long(kPraxoPAddress, 202, Bytes(mk::kGuardedQuery.begin(), mk::kGuardedQuery.end()));
+    EXPECT_EQ(r.responseCode, 0);
+    ASSERT_EQ(r.data.size(), 18u);
+    EXPECT_EQ(r.data[0], mk::kVersionQuerySub);
+    EXPECT_EQ((Bytes{r.data[1], r.data[2], r.data[3], r.data[8]}), (Bytes{3, 1, 2, 0}));
+    // Without the guard the device refuses.
+    EXPECT_EQ(Long(kPraxoPAddress, 202, {0x00, 0x00, 0xFF, 0, 0}).responseCode, sim::rc::kAccessRestricted);
+    EXPECT_TRUE(mk::IsGuardedFamily(mk::kOwnManufacturer, sim::models::kPraxoPDeviceType, 7));
+}
+
+TEST_F(MakerTest, TrimTablesAreWrittenAndReadBack) {
+    // 201 echoes in the request layout: sub at 2, floats at 6, 11, 16.
+    auto w = Long(kPraxoPAddress, 201, Write201(0x04, 3, 0, 12, {1.25f, 100.0f}));
+    ASSERT_EQ(w.responseCode, 0);
+    ASSERT_EQ(w.data.size(), 20u);
+    EXPECT_EQ(w.data[2], 0x04);
+    EXPECT_EQ(w.data[3], 3);
+    EXPECT_FLOAT_EQ(FloatAt(w.data, 6), 1.25f);
+    EXPECT_FLOAT_EQ(FloatAt(w.data, 11), 100.0f);
+    // 202 replies without the guard: sub at 0, index at 1, floats at 4 and 9.
+    auto r = Long(kPraxoPAddress, 202, Read202(0x04, 3));
+    ASSERT_EQ(r.data.size(), 18u);
+    EXPECT_EQ((Bytes{r.data[0], r.data[1], r.data[3]}), (Bytes{0x04, 3, 12}));
+    EXPECT_FLOAT_EQ(FloatAt(r.data, 4), 1.25f);
+    EXPECT_FLOAT_EQ(FloatAt(r.data, 9), 100.0f);
+
+    // Compensation cells: temperature 2, group 1 holds pressure points 3..5.
+    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x0D, 2, 1, 12, {7.f, 8.f, 9.f})).responseCode, 0);
+    r = Long(kPraxoPAddress, 202, Read202(0x0D, 2, 1));
+    EXPECT_FLOAT_EQ(FloatAt(r.data, 14), 9.f);
+    EXPECT_FLOAT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.cells[2][5]; }), 9.f);
+
+    // Session flags and a store.
+    EXPECT_EQ(Long(kPraxoPAddress, 201, Write201(0x00, 0x41, 0x01, 0, {})).responseCode, 0);
+    EXPECT_EQ(Long(kPraxoPAddress, 202, Read202(0x00)).data[1], 0x41);
+    EXPECT_EQ(Long(kPraxoPAddress, 201, Write201(0xFA, 0, 0, 0, {})).responseCode, 0);
+    EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.storeCount; }), 1u);
+
+    // Out-of-range indexes and a bad complement are refused and change nothing.
+    struct Bad {
+        Bytes request;
+        uint8_t code;
+    } bad[] = {
+        {Write201(0x04, 15, 0, 12, {1.f}), sim::rc::kTooLarge},
+        {Write201(0x0D, 11, 0, 12, {1.f}), sim::rc::kTooLarge},
+        {Write201(0x44, 0x4D, 0x00, 0, {}), sim::rc::kInvalidSelection},
+        {Write201(0x77, 0, 0, 0, {}), sim::rc::kInvalidSelection},
+        {Bytes{0x00, 0x00, 0x04, 3, 0}, sim::rc::kAccessRestricted},
+    };
+    for (const auto& b : bad) EXPECT_EQ(Long(kPraxoPAddress, 201, b.request).responseCode, b.code);
+    EXPECT_EQ(Long(kPraxoPAddress, 201, Write201(0x44, 0x4D, 0xB2, 0, {})).responseCode, 0);
+    EXPECT_EQ(Long(kPraxoPAddress, 202, Read202(0x44)).data[2], 0xB2);
+}
+
+TEST_F(MakerTest, AuthenticityHandshake) {
+    Bytes challenge = {mk::kChallengeMarker[0], mk::kChallengeMarker[1], 253, 0x0A, 0x1B, 0x2C,
+                       24, 12, 21, 16, 45, 30, 0, 0, 0};
+    const uint16_t check = mk::ChallengeCheck(challenge.data());
+    challenge[13] = uint8_t(check >> 8);
+    challenge[14] = uint8_t(check);
+    auto r = Long(kPraxoPAddress, 253, challenge);
+    ASSERT_EQ(r.responseCode, 0);
+    ASSERT_EQ(r.data.size(), 34u);
+    EXPECT_EQ(Bytes(r.data.begin(), r.data.begin() + 3), Bytes(mk::kDeviceMarker.begin(), mk::kDeviceMarker.end()));
+    const auto words = mk::ExpectedCheckWords(challenge.data());
+    for (int k = 0; k < 7; ++k) EXPECT_EQ((r.data[3 + 2 * k] << 8) | r.data[4 + 2 * k], words[k]) << k;
+    EXPECT_EQ(std::string(r.data.begin() + 18, r.data.begin() + 32), std::string(mk::kReferenceText, 14));
+
+    Device([](sim::MakerHartDevice& d) { d.maker.genuine = false; });
+    r = Long(kPraxoPAddress, 253, challenge);
+    EXPECT_NE(std::string(r.data.begin() + 18, r.data.begin() + 32), std::string(mk::kReferenceText, 14));
+}
+
+TEST_F(MakerTest, DeviceVariablesOf233) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.pressureKpa = 25.0;
+        d.state.pressureWobbleKpa = 0;
+    });
+    auto r = Long(kPraxoPAddress, 233, {0, 1, 2, 3, 4});
+    ASSERT_EQ(r.data.size(), 30u);
+    const uint8_t codes[] = {0, 1, 2, 3, 4};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.data[6 * i], codes[i]);
+    EXPECT_EQ(r.data[1], sim::unit::kMilliamp);
+    EXPECT_NEAR(FloatAt(r.data, 2), 8.0f, 1e-4);    // loop current at 25 %
+    EXPECT_NEAR(FloatAt(r.data, 8), 25.0f, 1e-4);   // percent of range
+    EXPECT_EQ(r.data[13], sim::unit::kKpa);
+    EXPECT_NEAR(FloatAt(r.data, 14), 25.0f, 1e-4);  // primary variable
+    // The converter code (5) follows the gain: a higher gain moves it off mid-scale.
+    const float low = FloatAt(Long(kPraxoPAddress, 233, {5}).data, 2);
+    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x40, 1, 0, 0, {})).responseCode, 0);
+    const float high = FloatAt(Long(kPraxoPAddress, 233, {5}).data, 2);
+    EXPECT_GT(low, float(0x800000));
+    EXPECT_NEAR(high - 0x800000, 2 * (low - 0x800000), 4);
+}
+
+TEST_F(MakerTest, DampingServiceCodes) {
+    // Backup (240), change, restore with damping 3917: the device restarts
+    // without a reply and comes back with the backed-up damping.
+    EXPECT_EQ(Long(kPraxoPAddress, 240, Bytes(mk::kGuard240.begin(), mk::kGuard240.end())).responseCode, 0);
+    EXPECT_EQ(Long(kPraxoPAddress, 34, FloatBytes(3.0f)).responseCode, 0);
+    EXPECT_TRUE(line_.Transact(HartRequest(kPraxoPAddress, 34, FloatBytes(3917.5f)), 600).empty());
+    EXPECT_FLOAT_EQ(FloatAt(Long(kPraxoPAddress, 15).data, 11), 0.5f);
+    // 8141 switches to HART 5: command 0 then has the 12-byte layout.
+    EXPECT_TRUE(line_.Transact(HartRequest(kPraxoPAddress, 34, FloatBytes(8141.0f)), 600).empty());
+    auto id = ParseReply(line_.Transact(Cat(P5, kShortCommand0At0)));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->data.size(), 12u);
+    EXPECT_EQ(id->data[4], 5);
+    EXPECT_EQ(id->deviceStatus & sim::status::kColdStart, sim::status::kColdStart);
+}
+
+TEST_F(MakerTest, SettingsOf166And167) {
+    auto r = Long(kPraxoPAddress, 167, {12, 1});
+    EXPECT_EQ(r.responseCode, 0);
+    EXPECT_EQ(Long(kPraxoPAddress, 166, {12}).data, (Bytes{12, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(Long(kPraxoPAddress, 167, Cat({0, 0}, FloatBytes(20.5f))).responseCode, sim::rc::kTooLarge);
+    EXPECT_EQ(Long(kPraxoPAddress, 167, Cat({0, 0}, FloatBytes(20.0f))).responseCode, 0);
+    EXPECT_FLOAT_EQ(FloatAt(Long(kPraxoPAddress, 166, {0}).data, 2), 20.0f);
+    EXPECT_EQ(Long(kPraxoPAddress, 166, {99}).responseCode, sim::rc::kInvalidSelection);
+    // Custom unit (238/239) opens with its guard pair.
+    Bytes unit = Cat(Cat(Bytes(mk::kGuard238.begin(), mk::kGuard238.end()), FloatBytes(2.5f)),
+                     {'m', 'm', 'W', 'C', ' ', ' ', 0, 0, 0, 0, 0});
+    EXPECT_EQ(Long(kPraxoPAddress, 238, unit).data, unit);
+    EXPECT_EQ(Long(kPraxoPAddress, 239, Bytes(mk::kGuard238.begin(), mk::kGuard238.end())).data, unit);
+}
+
+}  // namespace
+}  // namespace simtest
