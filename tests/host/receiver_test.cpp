@@ -2,6 +2,8 @@
 // formats, chunk by chunk as the serial read thread hands them over.
 #include <gtest/gtest.h>
 
+#include "test_cases.h"
+
 #include <vector>
 
 #include "my_hart_comm.h"
@@ -89,12 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         HartCase{"reply to another command", LongReply(0x05, 0x02), 1, 0, 5},
         HartCase{"byte count above 128", LongReply(0x05, 0x01, 129), 1, 0, 6},
         HartCase{"byte count 128 accepted", LongReply(0x05, 0x01, 128), 1, host::kRxFrameOk, 0}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    hosttest::CaseName());
 
 TEST(HartReceiverGolden, NothingHappensWhileNotReceiving) {
     CMyHartComm h;
@@ -165,11 +162,6 @@ TEST_P(ModbusReceiver, Frames) {
 const Bytes kIdentityRead = {0x01, 0x04, 0x80, 0x00, 0x00, 0x04};
 const Bytes kIdentityReply = WithCrc({0x01, 0x04, 0x08, 0x12, 0x34, 0x00, 0x07, 0x01, 0x02, 0x00, 0x03});
 
-Bytes BadCrc(Bytes f) {
-    f.back() ^= 0x01;
-    return f;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Frames, ModbusReceiver,
     ::testing::Values(
@@ -181,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return r;
                    }(),
                    1, 0},
-        ModbusCase{"wrong CRC", kIdentityRead, BadCrc(kIdentityReply), 2, 20},
+        ModbusCase{"wrong CRC", kIdentityRead, hosttest::SpoilLastByte(kIdentityReply), 2, 20},
         ModbusCase{"exception reply", kIdentityRead, WithCrc({0x01, 0x84, 0x02}), 1, 0},
         ModbusCase{"unexpected function", kIdentityRead, WithCrc({0x01, 0x03, 0x02, 0, 0}), 4, 132},
         ModbusCase{"byte count 0", {0x01, 0x03, 0x00, 0x10, 0x00, 0x00}, WithCrc({0x01, 0x03, 0x00}), 1, 0},
@@ -189,12 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModbusCase{"function 6 wrong start", {0x01, 0x06, 0x00, 0x10, 0x12, 0x34}, WithCrc({0x01, 0x06, 0x00, 0x11, 0x12, 0x34}), 4, 131},
         ModbusCase{"function 16 echo", {0x01, 0x10, 0x00, 0x10, 0x00, 0x02, 0x04, 1, 2, 3, 4}, WithCrc({0x01, 0x10, 0x00, 0x10, 0x00, 0x02}), 1, 0},
         ModbusCase{"function 16 wrong count", {0x01, 0x10, 0x00, 0x10, 0x00, 0x02, 0x04, 1, 2, 3, 4}, WithCrc({0x01, 0x10, 0x00, 0x10, 0x00, 0x03}), 4, 130}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    hosttest::CaseName());
 
 TEST(ModbusWrite, ByteCountNotTwiceTheRegistersIsRefusedBeforeSending) {
     CMyModbusComm m;  // no port: anything sent would fail differently

@@ -1,0 +1,334 @@
+// End to end over a pseudo-terminal against the simulated field device:
+// identification, injected faults, the connect sequences of the three modes,
+// the guarded maker query, the address search and the plug-in load.
+#include <gtest/gtest.h>
+
+#include "test_cases.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <marbolt/maker_values.h>
+
+#include <platform/paths.h>
+
+#include "address_poll.h"
+#include "connect.h"
+#include "field_simulator.h"
+#include "host_callback.h"
+#include "host_fixture.h"
+#include "modbus_device.h"
+#include "models.h"
+#include "plugin_loader.h"
+
+using namespace hosttest;
+using host::Global;
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+long MsSince(Clock::time_point t0) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+}
+
+class SimLine : public HostTest {
+protected:
+    void StartSim(std::initializer_list<std::pair<const char*, int>> models) {
+        for (auto [name, address] : models) sim.AddModel(name, static_cast<uint8_t>(address));
+        std::string err;
+        ASSERT_TRUE(sim.Start(&err)) << err;
+        folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
+    }
+    void OpenHartLine() {
+        ASSERT_EQ(Global().serialPort.Open(3, 1200, 8, 0, 1), 1) << Global().serialPort.LastError();
+    }
+    // Runs a whole connect as the view would: start, wait for the posted
+    // result, hand it to OnConnectResult. Returns the result.
+    int Connect(int pollAddress = 0) {
+        ui.Clear();
+        host::StartConnect(pollAddress);
+        EXPECT_TRUE(host::WaitConnectThread(60000));
+        auto posted = ui.Of(host::kMsgViewCommand);
+        for (const auto& e : posted)
+            if (e.posted && e.wParam == static_cast<uintptr_t>(host::kViewConnectResult)) {
+                host::OnConnectResult(static_cast<int>(e.lParam));
+                return static_cast<int>(e.lParam);
+            }
+        ADD_FAILURE() << "no connect result posted";
+        return -1;
+    }
+    void InstallTestPlugin(const std::string& section) {
+        const std::filesystem::path dir = folder.Dir() + "Driver/00000001";
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(std::filesystem::path(MARBOLT_HOST_TEST_PLUGIN_DIR) / "HostTestPlugin.so",
+                                   dir / "HostTestPlugin.so");
+        folder.Write("Driver/00000001/Device.link",
+                     "[" + section + "]\nNAME=PraxoP\nEN-DLL=HostTestPlugin.so\nEN-DICT=PraxoP\n");
+    }
+    void TearDown() override {
+        host::UnloadDevicePlugin();
+        Global().connected = 0;
+        HostTest::TearDown();
+        sim.Stop();
+    }
+    sim::FieldSimulator sim;
+};
+
+TEST_F(SimLine, IdentifiesAHart5DeviceAtAddressZero) {
+    StartSim({{"Hart5Generic", 0}});
+    OpenHartLine();
+    auto& h = Global().hart;
+    h.BeginRequest(0);
+    ASSERT_EQ(h.IdentifyAtAddress(0), 1) << int(h.ErrorCode());
+    EXPECT_EQ(h.universalRevision, 5);
+    EXPECT_EQ(h.manufacturer, sim::models::kHart5Manufacturer);
+    EXPECT_EQ(h.deviceType, sim::models::kHart5DeviceType);
+    EXPECT_EQ(h.LongAddress(), (std::array<uint8_t, 5>{sim::models::kHart5Manufacturer, sim::models::kHart5DeviceType,
+                                                       0x00, 0x12, 0x34}));
+    // The 10-byte request at 1200 baud, 8 data bits, odd parity, 1 stop bit.
+    EXPECT_EQ(Global().serialPort.LastRtsHoldMs(), 106u);
+    // A long frame then reaches the device by its unique ID: the tag.
+    h.BeginRequest(0);
+    ASSERT_EQ(h.SendLong(13), 1);
+    EXPECT_EQ(sim.Requests().back().longFrame, true);
+}
+
+TEST_F(SimLine, IdentifiesAHart7DeviceAndSendsItTheGuardedQuery) {
+    StartSim({{"PraxoP", 0}});
+    InstallTestPlugin("60A760A10205");
+    OpenHartLine();
+    sim.ClearRequests();
+    ASSERT_EQ(Connect(0), 1);
+    auto& g = Global();
+    EXPECT_EQ(g.hart.universalRevision, 7);
+    EXPECT_EQ(g.identity[0], marbolt::maker::kOwnManufacturer);
+    EXPECT_EQ(g.identity[1], sim::models::kPraxoPDeviceType);
+    EXPECT_EQ(g.identity[2], 2);  // guarded reply data byte 3
+    EXPECT_EQ(g.identity[3], 5);  // software revision
+    EXPECT_EQ(g.identity[5], 3);  // guarded reply data byte 1
+    EXPECT_EQ(g.guardedQuerySent, 1);
+    auto reqs = sim.Requests();
+    ASSERT_GE(reqs.size(), 2u);
+    EXPECT_EQ(reqs[0].command, 0);
+    EXPECT_FALSE(reqs[0].longFrame);
+    EXPECT_EQ(reqs[1].command, 202);
+    EXPECT_TRUE(reqs[1].longFrame);
+    EXPECT_EQ(reqs[1].data, Bytes(marbolt::maker::kGuardedQuery.begin(), marbolt::maker::kGuardedQuery.end()));
+
+    // The plug-in of the link file is loaded and its tree shown.
+    EXPECT_EQ(g.connected, 1);
+    EXPECT_EQ(g.modelName, "PraxoP");
+    EXPECT_EQ(ui.ViewCommands().back(), host::kViewShowConnected);
+    auto fill = ui.Of(host::kMsgPaneRelay);
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_EQ(fill[0].text, " HART Device(60A7-60A1-020503)");
+    EXPECT_EQ(host::GetCommState(), host::kCommIdle);
+    // 1129 with 4 steps, then four steps, then the bar is emptied.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).size(), 1u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStep).size(), 5u);
+    EXPECT_EQ(ui.step, 0);
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // Reconnecting unloads the plug-in before the device is asked again.
+    void* probe = dlopen(plat::ResolvePath(g.libraryPath).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(probe, nullptr);
+    auto count = reinterpret_cast<int32_t (*)()>(dlsym(probe, "TestPluginCallCount"));
+    auto code = reinterpret_cast<int32_t (*)(int32_t)>(dlsym(probe, "TestPluginCallCode"));
+    const int32_t before = count();
+    ui.Clear();
+    host::StartConnect(0);
+    EXPECT_EQ(code(count() - 1), marbolt::PluginCloseAllPages);
+    EXPECT_EQ(count(), before + 1);
+    dlclose(probe);
+    EXPECT_TRUE(host::WaitConnectThread(60000));
+    EXPECT_FALSE(g.library.IsLoaded());
+}
+
+TEST_F(SimLine, RejectedGuardedQueryFailsTheConnect) {
+    StartSim({{"PraxoP", 0}});
+    OpenHartLine();
+    sim::Fault f;
+    f.kind = sim::FaultKind::CommError;
+    f.count = 3;
+    f.command = 202;
+    sim.InjectFault(f);
+    EXPECT_EQ(Connect(0), 0);
+    EXPECT_EQ(Global().guardedQuerySent, 1);
+    EXPECT_EQ(Global().connected, 0);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, host::kConnectFailedText);
+    EXPECT_EQ(host::GetCommState(), host::kCommIdle);
+}
+
+struct SimFault {
+    const char* name;
+    sim::FaultKind kind;
+    int count;
+    bool longFrame;
+    int result;
+    uint8_t error;
+};
+
+void PrintTo(const SimFault& c, std::ostream* os) { *os << c.name; }
+
+class SimFaults : public SimLine, public ::testing::WithParamInterface<SimFault> {};
+
+TEST_P(SimFaults, ErrorCodeOfTheInjectedFault) {
+    const SimFault& c = GetParam();
+    StartSim({{"Hart5Generic", 0}});
+    OpenHartLine();
+    auto& h = Global().hart;
+    if (c.longFrame) {
+        ASSERT_EQ(h.IdentifyAtAddress(0), 1);
+    }
+    sim.ClearRequests();
+    sim::Fault f;
+    f.kind = c.kind;
+    f.count = c.count;
+    sim.InjectFault(f);
+    h.BeginRequest(0);
+    const auto t0 = Clock::now();
+    EXPECT_EQ(c.longFrame ? h.SendLong(1) : h.IdentifyAtAddress(0), c.result) << c.name;
+    EXPECT_EQ(h.ErrorCode(), c.error) << c.name;
+    if (c.kind == sim::FaultKind::Busy && c.count == 3) {
+        EXPECT_EQ(sim.Requests().size(), 3u);
+        EXPECT_GE(MsSince(t0), 2000);  // two one-second sleeps
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Injected, SimFaults,
+    ::testing::Values(SimFault{"no_reply", sim::FaultKind::NoReply, 3, false, 0, host::HartTimeout},
+                      SimFault{"checksum", sim::FaultKind::WrongChecksum, 3, false, 0, host::HartBadChecksum},
+                      SimFault{"busy", sim::FaultKind::Busy, 3, true, 0, host::HartResponseBusy},
+                      SimFault{"busy_once", sim::FaultKind::Busy, 1, true, 1, host::HartOk},
+                      SimFault{"wrong_short_address", sim::FaultKind::WrongAddress, 3, false, 0, host::HartTimeout},
+                      SimFault{"wrong_long_address", sim::FaultKind::WrongAddress, 3, true, 0, host::HartBadAddress},
+                      SimFault{"noise_before_preambles", sim::FaultKind::NoiseBeforePreambles, 3, false, 1,
+                               host::HartOk},
+                      SimFault{"single_preamble", sim::FaultKind::SinglePreamble, 3, false, 0, host::HartTimeout},
+                      SimFault{"wrong_command", sim::FaultKind::WrongCommand, 3, true, 0, host::HartBadCommand},
+                      SimFault{"truncated", sim::FaultKind::Truncated, 3, true, 0, host::HartTimeout},
+                      SimFault{"comm_error_once", sim::FaultKind::CommError, 1, true, 1, host::HartOk}),
+    CaseName());
+
+TEST_F(SimLine, ZeltModeFindsAModbusSlaveAfterTheHartAttempt) {
+    Global().mode = "ZELT";
+    StartSim({{"Darvex", 1}});
+    OpenHartLine();
+    sim.ClearRequests();
+    EXPECT_EQ(host::RunConnectSequence(), 1);
+    EXPECT_EQ(Global().serialPort.Protocol(), host::kProtocolModbus);
+    EXPECT_EQ(Global().identity[0], 0x4458);
+    EXPECT_EQ(Global().identity[1], 0x0001);
+    EXPECT_EQ(Global().identity[3], 0x0102);
+    EXPECT_EQ(Global().identity[4], 0x0000);
+    auto reqs = sim.Requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    EXPECT_EQ(reqs[0].protocol, sim::Protocol::Hart);
+    EXPECT_EQ(reqs[1].protocol, sim::Protocol::Modbus);
+    EXPECT_EQ(reqs[1].frame, (Bytes{0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x09}));
+    EXPECT_EQ(Global().hart.attempts, 3);
+    EXPECT_EQ(Global().modbus.attempts, 3);
+    // The tree root of a Modbus device names the model.
+    Global().modelName = "Darvex";
+    EXPECT_EQ(host::TreeRootText(), " ZELT Device(Darvex-HW0000-SW0102)");
+}
+
+TEST_F(SimLine, Rs485ModeWithNothingOnTheLineMakesTwoPasses) {
+    Global().mode = "RS485";
+    StartSim({});
+    ASSERT_EQ(host::ApplyModePortSettings("RS485"), 0);  // not open yet
+    ASSERT_EQ(Global().serialPort.Open(3, 9600, 8, 0, 0), 1);
+    ASSERT_EQ(host::ApplyModePortSettings("RS485"), 1);
+    EXPECT_EQ(Global().serialPort.Baud(), 9600);
+    const auto t0 = Clock::now();
+    EXPECT_EQ(host::RunConnectSequence(), 0);
+    // Two passes of one HART attempt (about 0.9 s) and one Modbus attempt
+    // (about 0.8 s) each; the line has no Modbus slave to log Modbus frames.
+    EXPECT_GE(MsSince(t0), 3000);
+    size_t hart = 0;
+    for (const auto& r : sim.Requests()) hart += r.protocol == sim::Protocol::Hart;
+    EXPECT_EQ(hart, 2u);
+    auto posted = ui.Of(host::kMsgViewCommand);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(posted[0].posted);
+    EXPECT_EQ(posted[0].lParam, 0);
+}
+
+TEST_F(SimLine, ModbusReadsWritesAndExceptionsThroughTheHostCallback) {
+    StartSim({{"Darvex", 1}});
+    ASSERT_EQ(Global().serialPort.Open(3, 9600, 8, 0, 0), 1);
+    marbolt::ModbusReadRequest rq{1, 3, 0, 4};
+    uint8_t reply[64] = {};
+    int32_t len = 0;
+    ASSERT_EQ(host::DispatchHostCallback(0, marbolt::HostModbusRead, &rq, sizeof rq, reply, sizeof reply, &len), 1);
+    EXPECT_EQ(len, 3 + 4 + 2);
+    EXPECT_EQ(reply[2], 4);
+    EXPECT_EQ(reply[4], 1);  // holding 0: the slave address
+    uint8_t write[9] = {1, 16, 0, 10, 0, 1, 2, 0x12, 0x34};
+    ASSERT_EQ(host::DispatchHostCallback(0, marbolt::HostModbusWrite, write, sizeof write, reply, sizeof reply, &len),
+              1);
+    EXPECT_EQ(len, 0);
+    sim.With<sim::ModbusDevice>(0, [](sim::ModbusDevice& d) { EXPECT_EQ(d.holding[10], 0x1234); });
+    sim::Fault f;
+    f.kind = sim::FaultKind::Exception;
+    f.code = 2;
+    sim.InjectFault(f);
+    sim.ClearRequests();
+    EXPECT_EQ(host::DispatchHostCallback(0, marbolt::HostModbusRead, &rq, sizeof rq, reply, sizeof reply, &len), 0);
+    EXPECT_EQ(Global().modbus.ErrorCode(), 2);
+    EXPECT_EQ(sim.Requests().size(), 1u);  // an exception is not retried
+}
+
+class PollRecorder : public host::PollObserver {
+public:
+    void Begin(int n) override { total = n; }
+    void Step() override { ++steps; }
+    void Found(int address, const std::string& line) override { found.push_back({address, line}); }
+    void End() override { ended = true; }
+    int total = 0, steps = 0;
+    bool ended = false;
+    std::vector<std::pair<int, std::string>> found;
+};
+
+TEST_F(SimLine, PollingZeroToSixtyThreeFindsTwoDevicesAtTheirAddresses) {
+    StartSim({{"Hart5Generic", 5}, {"PraxoP", 17}});
+    OpenHartLine();
+    std::atomic<int> running{0};
+    PollRecorder rec;
+    host::RunAddressPoll(0, 63, running, rec);
+    EXPECT_EQ(rec.total, 64);
+    EXPECT_EQ(rec.steps, 64);
+    EXPECT_TRUE(rec.ended);
+    ASSERT_EQ(rec.found.size(), 2u);
+    EXPECT_EQ(rec.found[0].first, 5);
+    EXPECT_EQ(rec.found[0].second, "Address 5: PT-205  ");  // the tag with its trailing spaces
+    EXPECT_EQ(rec.found[1].first, 17);
+    EXPECT_EQ(rec.found[1].second, "Address 17: PT-101  ");
+    EXPECT_EQ(Global().hart.attempts, 3);
+}
+
+TEST_F(SimLine, PollingStoppedMidwayKeepsWhatItFound) {
+    StartSim({{"Hart5Generic", 1}});
+    OpenHartLine();
+    std::atomic<int> running{0};
+    struct Stopper : PollRecorder {
+        std::atomic<int>* run = nullptr;
+        void Found(int a, const std::string& l) override {
+            PollRecorder::Found(a, l);
+            *run = 0;
+        }
+    } rec;
+    rec.run = &running;
+    host::RunAddressPoll(0, 63, running, rec);
+    ASSERT_EQ(rec.found.size(), 1u);
+    EXPECT_EQ(rec.steps, 2);
+    EXPECT_EQ(Global().hart.attempts, 3);
+}
+
+}  // namespace
