@@ -4,6 +4,7 @@
 
 #include <array>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "host_dict.h"
@@ -39,30 +40,33 @@ std::string ConfirmedFace(const FontSet& set) {
 }
 
 struct LanguageFonts {
+    bool made = false;
     std::array<plat::Font, kSizes.size()> fonts;
 };
 
-const LanguageFonts& Fonts() {
-    static LanguageFonts fonts;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const std::string face = ConfirmedFace(SetFor(Dictionary().LanguageIndex()));
-        for (size_t i = 0; i < kSizes.size(); ++i) fonts.fonts[i] = plat::Font::FromPoints(face, kSizes[i]);
-    });
-    return fonts;
+// Made on first use for each language set and kept for the program's life.
+const LanguageFonts& Fonts(int languageIndex) {
+    static std::array<LanguageFonts, 3> sets;
+    static std::mutex m;
+    std::lock_guard<std::mutex> lock(m);
+    LanguageFonts& set = sets[static_cast<size_t>(languageIndex)];
+    if (!set.made) {
+        const std::string face = ConfirmedFace(SetFor(languageIndex));
+        for (size_t i = 0; i < kSizes.size(); ++i) set.fonts[i] = plat::Font::FromPoints(face, kSizes[i]);
+        set.made = true;
+    }
+    return set;
 }
 
 }  // namespace
 
 const plat::Font& GetLanguageFont(int size) {
-    if (size == -1) {
-        const int lang = Dictionary().LanguageIndex();
-        size = lang == 0 ? 12 : lang == 2 ? 10 : 11;
-    }
+    const int lang = Dictionary().LanguageIndex();
+    if (size == -1) size = lang == 0 ? 12 : lang == 2 ? 10 : 11;
     size_t index = 0;
     for (size_t i = 0; i < kSizes.size(); ++i)
         if (kSizes[i] <= size) index = i;
-    return Fonts().fonts[index];
+    return Fonts(lang).fonts[index];
 }
 
 }  // namespace host
