@@ -98,7 +98,7 @@ void OnConnectResult(int result) {
         }
         Ui().Send(UiTarget::View, kMsgViewCommand, g.connected == 1 ? kViewShowConnected : kViewShowNotConnected, 0);
     } else {
-        Ui().MessageBox(kConnectFailedText, "", kMbOk);
+        Ui().MessageBox(kConnectFailedText, "", plat::MB_OK);
     }
     SetCommStateIdle();
     int32_t step = 0;

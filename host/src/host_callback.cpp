@@ -218,7 +218,7 @@ int32_t GetLastReply(int32_t, int32_t, void*, int32_t, void* out, int32_t outMax
 }
 
 int32_t ShowReadError(int32_t, int32_t, void*, int32_t, void*, int32_t, int32_t*) {
-    Ui().MessageBox("Read error", "", kMbOk);
+    Ui().MessageBox("Read error", "", plat::MB_OK);
     return 1;
 }
 

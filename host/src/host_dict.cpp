@@ -34,7 +34,7 @@ HostDictionary& Dictionary() {
 
 bool LoadLanguageDictionary(const std::string& programDir, const std::string& configFile) {
     if (Dictionary().Load(programDir, configFile)) return true;
-    Ui().MessageBox(kMissingDictionaryText, "", kMbIconError);
+    Ui().MessageBox(kMissingDictionaryText, "", plat::MB_ICONERROR);
     return false;
 }
 

@@ -11,7 +11,7 @@ bool HostUi::Post(UiTarget, uint32_t, uintptr_t, intptr_t) { return false; }
 int HostUi::MessageBox(const std::string& text, const std::string& caption, unsigned) {
     // Without windows the operator still has to learn what went wrong.
     std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
-    return kIdOk;
+    return plat::IDOK;
 }
 
 std::string HostUi::MainWindowText() { return caption_; }

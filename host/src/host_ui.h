@@ -5,6 +5,8 @@
 // install a recording implementation.
 #pragma once
 
+#include <platform/ui_types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -45,12 +47,6 @@ inline constexpr int kViewConnectResult = 1016;
 inline constexpr int kPaneReset = 1004;
 inline constexpr int kPaneFillTree = 1014;  // lParam = const char* root text (UTF-8)
 
-// Message-box styles and results, with the values of the original system.
-inline constexpr unsigned kMbOk = 0x00;
-inline constexpr unsigned kMbIconError = 0x10;
-inline constexpr unsigned kMbIconExclamation = 0x30;
-inline constexpr int kIdOk = 1;
-
 enum class UiTarget { Frame, View };
 
 class HostUi {
@@ -60,6 +56,7 @@ public:
     virtual intptr_t Send(UiTarget target, uint32_t msg, uintptr_t wParam, intptr_t lParam);
     // Queues the message; false when the target does not exist.
     virtual bool Post(UiTarget target, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+    // style: plat::MB_* buttons and icon; returns plat::IDOK and so on.
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style);
     virtual std::string MainWindowText();
     virtual void SetMainWindowText(const std::string& text);

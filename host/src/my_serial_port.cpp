@@ -186,7 +186,7 @@ int OpenConfiguredPort() {
         if (text.size() > 127) text.resize(127);
         Ui().Send(UiTarget::Frame, kMsgSetPortText, reinterpret_cast<uintptr_t>(text.c_str()), 0);
     } else {
-        Ui().MessageBox(plat::SafeFormat("错误: 串口COM%d打开失败!", s.port), "", kMbOk);
+        Ui().MessageBox(plat::SafeFormat("错误: 串口COM%d打开失败!", s.port), "", plat::MB_OK);
     }
     return r;
 }

@@ -158,20 +158,28 @@ double HartDevice::PvKpa() const {
            state.zeroOffsetKpa;
 }
 
-float HartDevice::RangeToUnit(double kpa) const {
-    return static_cast<float>(kpa * PressureFactorFromKpa(state.rangeUnit).value_or(1.0));
-}
-
 double HartDevice::TemperatureC() const {
     return state.temperatureC + state.temperatureWobbleC * std::sin(2 * kPi * time_ / kTemperaturePeriodS);
 }
 
-double HartDevice::PvInRangeUnit() const { return RangeToUnit(PvKpa()); }
+double HartDevice::ToUnit(double base, uint8_t code) {
+    if (const auto f = PressureFactorFromKpa(code)) return base * *f;
+    return TemperatureFromCelsius(base, code).value_or(base);
+}
+
+double HartDevice::FromUnit(double value, uint8_t code) {
+    if (const auto f = PressureFactorFromKpa(code)) return value / *f;
+    if (!TemperatureFromCelsius(0, code)) return value;
+    const double zero = *TemperatureFromCelsius(0, code), slope = *TemperatureFromCelsius(1, code) - zero;
+    return (value - zero) / slope;
+}
+
+double HartDevice::PvInRangeUnit() const { return RangeToUnit(PvBase()); }
 
 double HartDevice::PercentOfRange() const {
-    const double span = state.upperRangeKpa - state.lowerRangeKpa;
+    const double span = state.upperRange - state.lowerRange;
     if (span == 0) return 0;
-    double p = (PvKpa() - state.lowerRangeKpa) / span * 100.0;
+    double p = (PvBase() - state.lowerRange) / span * 100.0;
     if (state.transferFunction == 1) p = p > 0 ? 100.0 * std::sqrt(p / 100.0) : 0.0;
     return p;
 }
@@ -216,20 +224,25 @@ Bytes HartDevice::Command0Data() const {
 
 HartReply HartDevice::Identify(const Bytes&) { return Ok(Command0Data()); }
 
-HartReply HartDevice::WriteRange(uint8_t unitCode, double upperKpa, double lowerKpa) {
+HartReply HartDevice::WriteRange(uint8_t unitCode, double upper, double lower) {
+    // Pressure ranges stay within the sensor limits; other kinds are not checked.
     const HartDeviceState& s = state;
-    if (lowerKpa > s.upperSensorLimitKpa) return Fail(rc::kLowerTooHigh);
-    if (lowerKpa < s.lowerSensorLimitKpa) return Fail(rc::kLowerTooLow);
-    if (upperKpa > s.upperSensorLimitKpa) return Fail(rc::kUpperTooHigh);
-    if (upperKpa < s.lowerSensorLimitKpa) return Fail(rc::kUpperTooLow);
-    if (std::fabs(upperKpa - lowerKpa) < s.minimumSpanKpa) return Fail(rc::kSpanTooSmall);
+    if (PressureFactorFromKpa(unitCode)) {
+        if (lower > s.upperSensorLimitKpa) return Fail(rc::kLowerTooHigh);
+        if (lower < s.lowerSensorLimitKpa) return Fail(rc::kLowerTooLow);
+        if (upper > s.upperSensorLimitKpa) return Fail(rc::kUpperTooHigh);
+        if (upper < s.lowerSensorLimitKpa) return Fail(rc::kUpperTooLow);
+        if (std::fabs(upper - lower) < s.minimumSpanKpa) return Fail(rc::kSpanTooSmall);
+    } else if (upper == lower) {
+        return Fail(rc::kSpanTooSmall);
+    }
     state.rangeUnit = unitCode;
-    state.upperRangeKpa = upperKpa;
-    state.lowerRangeKpa = lowerKpa;
+    state.upperRange = upper;
+    state.lowerRange = lower;
     MarkChanged();
     Bytes d{unitCode};
-    PutFloat(d, RangeToUnit(upperKpa));
-    PutFloat(d, RangeToUnit(lowerKpa));
+    PutFloat(d, RangeToUnit(upper));
+    PutFloat(d, RangeToUnit(lower));
     return Ok(d);
 }
 
@@ -292,8 +305,8 @@ void HartDevice::RegisterUniversal() {
     });
     On(15, [this](const Bytes&) {
         Bytes d{state.alarmSelection, state.transferFunction, state.rangeUnit};
-        PutFloat(d, RangeToUnit(state.upperRangeKpa));
-        PutFloat(d, RangeToUnit(state.lowerRangeKpa));
+        PutFloat(d, RangeToUnit(state.upperRange));
+        PutFloat(d, RangeToUnit(state.lowerRange));
         PutFloat(d, static_cast<float>(state.dampingSeconds));
         d.push_back(state.writeProtect);
         d.push_back(state.privateLabelCode);
@@ -363,18 +376,17 @@ void HartDevice::RegisterUniversal() {
     On(34, [this](const Bytes& r) { return WriteDamping(r); }, true);
     On(35, [this](const Bytes& r) {
         if (r.size() < 9) return Fail(rc::kTooFewBytes);
-        const auto f = PressureFactorFromKpa(r[0]);
-        if (!f) return Fail(rc::kInvalidSelection);
-        return WriteRange(r[0], GetFloat(r.data() + 1) / *f, GetFloat(r.data() + 5) / *f);
+        if (!AcceptsPvUnit(r[0])) return Fail(rc::kInvalidSelection);
+        return WriteRange(r[0], FromUnit(GetFloat(r.data() + 1), r[0]), FromUnit(GetFloat(r.data() + 5), r[0]));
     }, true);
     On(36, [this](const Bytes&) {
-        auto reply = WriteRange(state.rangeUnit, PvKpa(), state.lowerRangeKpa);
+        auto reply = WriteRange(state.rangeUnit, PvBase(), state.lowerRange);
         reply.data.clear();
         return reply;
     }, true);
     On(37, [this](const Bytes&) {
-        const double span = state.upperRangeKpa - state.lowerRangeKpa;
-        auto reply = WriteRange(state.rangeUnit, PvKpa() + span, PvKpa());
+        const double span = state.upperRange - state.lowerRange;
+        auto reply = WriteRange(state.rangeUnit, PvBase() + span, PvBase());
         reply.data.clear();
         return reply;
     }, true);
@@ -405,13 +417,13 @@ void HartDevice::RegisterUniversal() {
         return Ok({});
     });
     On(43, [this](const Bytes&) {
-        state.zeroOffsetKpa += PvKpa() - state.lowerRangeKpa;
+        state.zeroOffsetKpa += PvKpa() - state.lowerRange;
         MarkChanged();
         return Ok({});
     }, true);
     On(44, [this](const Bytes& r) {
         if (r.empty()) return Fail(rc::kTooFewBytes);
-        if (!PressureFactorFromKpa(r[0])) return Fail(rc::kInvalidUnits);
+        if (!AcceptsPvUnit(r[0])) return Fail(rc::kInvalidUnits);
         state.rangeUnit = r[0];
         MarkChanged();
         return Ok(Bytes{r[0]});
@@ -451,7 +463,7 @@ void HartDevice::RegisterUniversal() {
     On(53, [this](const Bytes& r) {
         if (r.size() < 2) return Fail(rc::kTooFewBytes);
         if (r[0] == 0) {
-            if (!PressureFactorFromKpa(r[1])) return Fail(rc::kInvalidUnits);
+            if (!AcceptsPvUnit(r[1])) return Fail(rc::kInvalidUnits);
             state.rangeUnit = r[1];
         } else if (r[0] == 1) {
             if (!TemperatureFromCelsius(0, r[1])) return Fail(rc::kInvalidUnits);

@@ -128,9 +128,11 @@ struct HartDeviceState {
     uint32_t finalAssembly = 0x00A001;
     uint32_t sensorSerial = 0x012345;
 
+    // Range values are held in the primary variable's base unit: kPa, or
+    // degrees Celsius while the device measures a temperature.
     uint8_t rangeUnit = unit::kKpa;
-    double upperRangeKpa = 100.0;
-    double lowerRangeKpa = 0.0;
+    double upperRange = 100.0;
+    double lowerRange = 0.0;
     double dampingSeconds = 0.5;
     uint8_t transferFunction = 0;  // 0 linear, 1 square root
     uint8_t alarmSelection = 0;    // 0 high, 1 low
@@ -181,12 +183,19 @@ public:
     std::array<uint8_t, 5> UniqueId() const;
 
     // Process values as the device reports them.
-    double PvKpa() const;
+    double PvKpa() const;  // the applied pressure
+    double TemperatureC() const;
+    // The primary variable in its base unit (kPa unless a model measures otherwise).
+    virtual double PvBase() const { return PvKpa(); }
+    // Whether the primary variable can be shown in this unit.
+    virtual bool AcceptsPvUnit(uint8_t unitCode) const { return PressureFactorFromKpa(unitCode).has_value(); }
     double PvInRangeUnit() const;
     double PercentOfRange() const;
-    double TemperatureC() const;
     float LoopCurrentMa() const;
-    float RangeToUnit(double kpa) const;
+    // Base unit (kPa or degC) to and from a unit code.
+    static double ToUnit(double base, uint8_t unitCode);
+    static double FromUnit(double value, uint8_t unitCode);
+    float RangeToUnit(double base) const { return static_cast<float>(ToUnit(base, state.rangeUnit)); }
 
     Bytes Command0Data() const;
 
@@ -202,7 +211,7 @@ protected:
 private:
     void RegisterUniversal();
     HartReply Identify(const Bytes& request);
-    HartReply WriteRange(uint8_t unitCode, double upperKpa, double lowerKpa);
+    HartReply WriteRange(uint8_t unitCode, double upper, double lower);
 
     std::map<uint8_t, Handler> handlers_;
     std::set<uint8_t> writeCommands_;

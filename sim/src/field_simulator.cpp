@@ -25,6 +25,7 @@ constexpr auto kModbusGap = std::chrono::milliseconds(20);      // end of a fram
 constexpr auto kHartStaleFrame = std::chrono::milliseconds(300); // a frame that stopped half-way
 constexpr uint8_t kDefaultCommError = 0x88;                      // longitudinal parity error
 constexpr uint8_t kDefaultException = 4;                         // slave device failure
+constexpr size_t kLogLimit = 100000;
 const Bytes kNoise = {0x00, 0x37, 0xA5, 0x12};
 const Bytes kExtra = {0x55, 0xAA, 0x00};
 
@@ -158,6 +159,8 @@ void FieldSimulator::SetTimeRunning(bool running) {
 void FieldSimulator::Log(ReceivedRequest r) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // A program that serves for days keeps the recent requests only.
+        if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + kLogLimit / 2);
         log_.push_back(std::move(r));
     }
     logChanged_.notify_all();
@@ -226,43 +229,46 @@ std::optional<size_t> FieldSimulator::ModbusFrameLength() const {
 }
 
 void FieldSimulator::OnBytes(const uint8_t* data, size_t count) {
-    bool hasModbus;
+    std::vector<uint8_t> slaves;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        hasModbus = std::any_of(devices_.begin(), devices_.end(),
-                                [](const auto& d) { return d->protocol() == Protocol::Modbus; });
+        for (const auto& d : devices_)
+            if (const auto* m = dynamic_cast<const ModbusDevice*>(d.get())) slaves.push_back(m->slaveAddress);
     }
-    std::vector<HartRequest> frames;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t b = data[i];
-        // A HART request starts with preambles; a Modbus frame with its slave
-        // address, which is never 0xFF.
-        if (!modbusActive_ && hasModbus && hart_.Idle() && b != 0xFF) {
+        // A HART request starts with preambles, a Modbus frame with the
+        // address of a slave; a frame to another slave is line noise here.
+        if (!modbusActive_ && hart_.Idle() && std::find(slaves.begin(), slaves.end(), b) != slaves.end()) {
             modbusActive_ = true;
             modbusPending_.clear();
         }
         if (modbusActive_) {
             modbusPending_.push_back(b);
             const auto len = ModbusFrameLength();
-            if (len && modbusPending_.size() >= *len) {
-                modbusActive_ = false;
-                HandleModbus(modbusPending_);
-                modbusPending_.clear();
-            }
+            if (len && modbusPending_.size() >= *len) EndModbusFrame();
             continue;
         }
-        hart_.Feed(&b, 1, frames);
-        for (const auto& f : frames) HandleHart(f);
-        frames.clear();
+        FeedHart(&b, 1);
     }
 }
 
+void FieldSimulator::FeedHart(const uint8_t* data, size_t count) {
+    std::vector<HartRequest> frames;
+    hart_.Feed(data, count, frames);
+    for (const auto& f : frames) HandleHart(f);
+}
+
+void FieldSimulator::EndModbusFrame() {
+    modbusActive_ = false;
+    const Bytes frame = std::move(modbusPending_);
+    modbusPending_.clear();
+    // Bytes that were no Modbus request may still hold a HART request.
+    if (!HandleModbus(frame) && frame.size() > 1) FeedHart(frame.data() + 1, frame.size() - 1);
+}
+
 void FieldSimulator::OnSilence(std::chrono::steady_clock::duration quiet) {
-    if (modbusActive_ && quiet >= kModbusGap) {
-        modbusActive_ = false;
-        HandleModbus(modbusPending_);
-        modbusPending_.clear();
-    }
+    if (modbusActive_ && quiet >= kModbusGap) EndModbusFrame();
     if (!hart_.Idle() && quiet >= kHartStaleFrame) hart_.Reset();
 }
 
@@ -345,7 +351,7 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
     Transmit(std::move(reply), fault);
 }
 
-void FieldSimulator::HandleModbus(const Bytes& frame) {
+bool FieldSimulator::HandleModbus(const Bytes& frame) {
     ReceivedRequest entry;
     entry.protocol = Protocol::Modbus;
     entry.frame = frame;
@@ -363,7 +369,7 @@ void FieldSimulator::HandleModbus(const Bytes& frame) {
         AdvanceClock();
         for (size_t i = 0; i < devices_.size(); ++i) {
             auto* dev = dynamic_cast<ModbusDevice*>(devices_[i].get());
-            if (!dev || (frame[0] != dev->slaveAddress && frame[0] != 0)) continue;
+            if (!dev || frame[0] != dev->slaveAddress) continue;
             entry.device = static_cast<int>(i);
             const auto faultIndex = FindFault(frame[1]);
             if (faultIndex) {
@@ -375,7 +381,6 @@ void FieldSimulator::HandleModbus(const Bytes& frame) {
                 r.exception = fault->code ? fault->code : kDefaultException;
             else
                 r = dev->Handle(Bytes(frame.begin() + 1, frame.end() - 2));
-            if (frame[0] == 0) break;  // broadcast: carried out, never answered
             reply.push_back(frame[0]);
             if (r.exception) {
                 reply.push_back(static_cast<uint8_t>(frame[1] | 0x80));
@@ -390,9 +395,9 @@ void FieldSimulator::HandleModbus(const Bytes& frame) {
     entry.answered = !reply.empty() && !(fault && fault->kind == FaultKind::NoReply);
     if (fault) entry.fault = fault->kind;
     Log(entry);
-    if (reply.empty()) return;
-    if (fault && fault->kind == FaultKind::WrongCrc) reply.back() ^= 0x5A;
-    Transmit(std::move(reply), fault);
+    if (fault && fault->kind == FaultKind::WrongCrc && !reply.empty()) reply.back() ^= 0x5A;
+    if (!reply.empty()) Transmit(std::move(reply), fault);
+    return entry.checksumOk;
 }
 
 void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault) {

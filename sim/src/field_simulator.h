@@ -113,7 +113,9 @@ private:
     void OnBytes(const uint8_t* data, size_t count);
     void OnSilence(std::chrono::steady_clock::duration quiet);
     void HandleHart(const HartRequest& request);
-    void HandleModbus(const Bytes& frame);
+    bool HandleModbus(const Bytes& frame);  // false: not a Modbus request
+    void EndModbusFrame();
+    void FeedHart(const uint8_t* data, size_t count);
     std::optional<size_t> FindFault(uint8_t command) const;
     void ConsumeFault(size_t index);
     void Transmit(Bytes bytes, std::optional<Fault> fault);

@@ -68,6 +68,10 @@ MakerHartDevice::MakerHartDevice(std::string model, const HartIdentity& id) : Ha
     RegisterMaker();
 }
 
+bool MakerHartDevice::AcceptsPvUnit(uint8_t unitCode) const {
+    return MeasuresTemperature() ? TemperatureFromCelsius(0, unitCode).has_value() : HartDevice::AcceptsPvUnit(unitCode);
+}
+
 float MakerHartDevice::SensorSignalMv() const {
     const double span = state.upperSensorLimitKpa - state.lowerSensorLimitKpa;
     const double fraction = span > 0 ? (PvKpa() - state.lowerSensorLimitKpa) / span : 0;

@@ -61,6 +61,12 @@ public:
     unsigned maxLinePoints = 15;  // table sizes of this model
     unsigned maxUserPoints = 15;
 
+    // In the temperature work modes (Pt100, Pt1000) the primary variable is
+    // the measured temperature in degrees Celsius.
+    bool MeasuresTemperature() const { return maker.workMode == 1 || maker.workMode == 2; }
+    double PvBase() const override { return MeasuresTemperature() ? TemperatureC() : PvKpa(); }
+    bool AcceptsPvUnit(uint8_t unitCode) const override;
+
     // Device variables of command 233.
     float SensorSignalMv() const;
     float ConverterCode() const;

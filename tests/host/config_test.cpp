@@ -19,7 +19,7 @@ TEST(HostStart, MissingDictionaryStopsTheStartWithItsMessage) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error: Cannot find hart.dct file.");
     EXPECT_EQ(ui.boxes[0].caption, "");
-    EXPECT_EQ(ui.boxes[0].style, host::kMbIconError);
+    EXPECT_EQ(ui.boxes[0].style, plat::MB_ICONERROR);
     host::SetUi(nullptr);
 }
 

@@ -54,7 +54,7 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
         std::lock_guard<std::mutex> lock(m_);
         boxes.push_back({text, caption, style});
-        return host::kIdOk;
+        return plat::IDOK;
     }
 
     // Messages of one number, in order.

@@ -331,4 +331,35 @@ TEST_F(SimLine, PollingStoppedMidwayKeepsWhatItFound) {
     EXPECT_EQ(Global().hart.attempts, 3);
 }
 
+TEST_F(SimLine, ADeviceWithoutATagReplyIsNotListedAndOneAddressIsPolledAlone) {
+    StartSim({{"Hart5Generic", 5}});
+    OpenHartLine();
+    sim::Fault f;
+    f.kind = sim::FaultKind::NoReply;
+    f.command = 13;
+    sim.InjectFault(f);
+    std::atomic<int> running{0};
+    PollRecorder rec;
+    host::RunAddressPoll(5, 5, running, rec);
+    EXPECT_EQ(rec.steps, 1);
+    EXPECT_TRUE(rec.found.empty());
+    host::RunAddressPoll(5, 5, running, rec);
+    ASSERT_EQ(rec.found.size(), 1u);
+}
+
+TEST_F(SimLine, StartUpOpensThePortOfTheModeAndReportsIt) {
+    StartSim({});
+    ASSERT_EQ(host::OpenConfiguredPort(), 1);
+    EXPECT_EQ(Global().serialPort.Baud(), 1200);  // mode HART
+    EXPECT_EQ(Global().serialPort.ParityCode(), 1);
+    auto texts = ui.Of(host::kMsgSetPortText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Port COM3");
+    Global().serialPort.Close();
+    folder.Write("comports.ini", "[PORTS]\nCOM3=/dev/nonexistent-port\n");
+    EXPECT_EQ(host::OpenConfiguredPort(), 0);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "错误: 串口COM3打开失败!");
+}
+
 }  // namespace

@@ -143,6 +143,27 @@ TEST_F(MakerTest, DampingServiceCodes) {
     EXPECT_EQ(id->deviceStatus & sim::status::kColdStart, sim::status::kColdStart);
 }
 
+TEST_F(MakerTest, TemperatureWorkModeMeasuresInTemperatureUnits) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.temperatureC = 40.0;
+        d.state.temperatureWobbleC = 0;
+    });
+    EXPECT_EQ(Long(kPraxoPAddress, 44, {sim::unit::kDegC}).responseCode, sim::rc::kInvalidUnits);
+    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x42, 1, 0, 0, {})).responseCode, 0);
+    EXPECT_EQ(Long(kPraxoPAddress, 44, {sim::unit::kDegC}).responseCode, 0);
+    EXPECT_EQ(Long(kPraxoPAddress, 35, Cat(Cat({sim::unit::kDegC}, FloatBytes(100.f)), FloatBytes(0.f))).responseCode,
+              0);
+    auto pv = Long(kPraxoPAddress, 1);
+    EXPECT_EQ(pv.data[0], sim::unit::kDegC);
+    EXPECT_NEAR(FloatAt(pv.data, 1), 40.0f, 1e-4);
+    EXPECT_NEAR(FloatAt(Long(kPraxoPAddress, 2).data, 0), 10.4f, 1e-4);  // 40 % of 0..100 degC
+    EXPECT_EQ(Long(kPraxoPAddress, 44, {sim::unit::kDegF}).responseCode, 0);
+    auto range = Long(kPraxoPAddress, 15);
+    EXPECT_NEAR(FloatAt(range.data, 3), 212.0f, 1e-3);
+    EXPECT_NEAR(FloatAt(range.data, 7), 32.0f, 1e-3);
+    EXPECT_EQ(Long(kPraxoPAddress, 44, {sim::unit::kKpa}).responseCode, sim::rc::kInvalidUnits);
+}
+
 TEST_F(MakerTest, SettingsOf166And167) {
     auto r = Long(kPraxoPAddress, 167, {12, 1});
     EXPECT_EQ(r.responseCode, 0);

@@ -58,15 +58,19 @@ TEST_F(ModbusLine, WritesAreReadBack) {
     EXPECT_EQ(Ask(WithCrc({0x01, 0x03, 0x00, 0x05, 0x00, 0x03})),
               WithCrc({0x01, 0x03, 0x06, 0x12, 0x34, 0xAB, 0xCD, 0x00, 0x07}));
     EXPECT_EQ(sim_->With<sim::ModbusDevice>(0, [](sim::ModbusDevice& d) { return d.holding.at(6); }), 0xABCD);
+    // Coils (1) and discrete inputs (2) as bit fields.
+    sim_->With<sim::ModbusDevice>(0, [](sim::ModbusDevice& d) { d.coils[0] = true; });
+    EXPECT_EQ(Ask(WithCrc({0x01, 0x01, 0x00, 0x00, 0x00, 0x01})), WithCrc({0x01, 0x01, 0x01, 0x01}));
+    EXPECT_EQ(Ask(WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x01})), WithCrc({0x01, 0x02, 0x01, 0x00}));
+    EXPECT_EQ(Ask(WithCrc({0x01, 0x01, 0x00, 0x00, 0x00, 0x02})), WithCrc({0x01, 0x81, 0x02}));
 }
 
 TEST_F(ModbusLine, IgnoresBadCrcAndOtherSlaves) {
     EXPECT_TRUE(Ask({0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x0A}, 500).empty());
     EXPECT_TRUE(Ask(WithCrc({0x02, 0x04, 0x80, 0x00, 0x00, 0x04}), 500).empty());
     const auto log = sim_->Requests();
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 1u);  // the frame to slave 2 is no request of this line
     EXPECT_FALSE(log[0].checksumOk);
-    EXPECT_EQ(log[1].device, -1);
     EXPECT_EQ(Ask({0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x09}).size(), 13u);
 }
 
@@ -89,6 +93,8 @@ TEST_F(ModbusLine, Faults) {
 TEST_F(SimLineTest, HartAndModbusShareALine) {
     Serve({{"PraxoP", 0}, {"Darvex", 1}});
     EXPECT_EQ(line_.Transact(Cat(P5, kShortCommand0At0)), Cat(P5, kPraxoPShortReply));
+    // A HART request right behind a byte that looked like a Modbus frame start.
+    EXPECT_EQ(line_.Transact(Cat(Bytes{0x01, 0x00}, Cat(P5, kShortCommand0At0))), Cat(P5, kPraxoPShortReply));
     ASSERT_TRUE(line_.Write({0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x09}));
     EXPECT_EQ(line_.Read(), (Bytes{0x01, 0x04, 0x08, 0x44, 0x58, 0x00, 0x01, 0x01, 0x02, 0x00, 0x00, 0x65, 0xF7}));
     EXPECT_EQ(line_.Transact(Cat(P5, kShortCommand0At0)), Cat(P5, kPraxoPShortReply));

@@ -1,4 +1,4 @@
-// Trim-table transfers end to end: the plug-in framework's routines through
+// The plug-in framework end to end: reads and trim-table transfers through
 // the host's real callback and HART master, over a pseudo-terminal, to the
 // simulated maker transmitter.
 #include <gtest/gtest.h>
@@ -7,14 +7,16 @@
 #include "field_simulator.h"
 #include "host_callback.h"
 #include "maker_device.h"
+#include "marbolt/maker_values.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/maker_commands.h"
+#include "plugincore/packed_ascii.h"
 
 using namespace pcore;
 
 namespace {
 
-class TrimTransfer : public hosttest::HostTest {
+class SimulatedDevice : public hosttest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
@@ -57,7 +59,7 @@ protected:
     std::vector<int32_t> results;
 };
 
-TEST_F(TrimTransfer, LinearisationTableWrittenAndReadBack) {
+TEST_F(SimulatedDevice, LinearisationTableWrittenAndReadBack) {
     Device([](sim::MakerState& m) { m.trimFlags = 0x7E; });
     LineTrimTable table;
     table.count = 3;
@@ -87,7 +89,7 @@ TEST_F(TrimTransfer, LinearisationTableWrittenAndReadBack) {
     EXPECT_FALSE(g_DeviceData.LineTrimReference[3].IsValid());
 }
 
-TEST_F(TrimTransfer, CompensationWriteInterruptedByATimeOut) {
+TEST_F(SimulatedDevice, CompensationWriteInterruptedByATimeOut) {
     Device([](sim::MakerState& m) {
         m.trimFlags = 0x03;
         for (auto& row : m.cells) row.fill(-1.0f);
@@ -136,6 +138,87 @@ TEST_F(TrimTransfer, CompensationWriteInterruptedByATimeOut) {
     EXPECT_EQ(t, 11);  // compensation not applied: the full table
     EXPECT_FLOAT_EQ(g_DeviceData.TempCompCell(0, 1).Float(), 50.2f);
     EXPECT_FLOAT_EQ(g_DeviceData.TempCompCell(1, 0).Float(), -1.0f);
+}
+
+std::string Unpacked(const HartTextVariable& v) {
+    char chars[128] = {};
+    const int n = UnpackPackedAscii(v.TextBytes(), chars, v.size);
+    return std::string(chars, static_cast<size_t>(n));
+}
+
+// Replies the simulator built from its own state, decoded into the variables.
+TEST_F(SimulatedDevice, ReadRepliesDecodeIntoTheDeviceState) {
+    struct Read {
+        uint8_t command;
+        std::vector<uint8_t> data;
+        std::function<void(const HartDeviceData&)> check;
+    };
+    const Read reads[] = {
+        {1, {}, [](const HartDeviceData& d) {
+             EXPECT_EQ(d.PvUnit.UInt(), 12u);
+             EXPECT_NEAR(d.PvValue.Float(), 40.0f, 1.0f);
+         }},
+        {2, {}, [](const HartDeviceData& d) { EXPECT_NEAR(d.LoopCurrent.Float(), 10.4f, 0.5f); }},
+        {7, {}, [](const HartDeviceData& d) { EXPECT_EQ(d.LoopCurrentMode.UInt(), 1u); }},
+        {12, {}, [](const HartDeviceData& d) { EXPECT_EQ(Unpacked(d.Message).substr(0, 15), "FIELD SIMULATOR"); }},
+        {13, {}, [](const HartDeviceData& d) {
+             EXPECT_EQ(Unpacked(d.Tag), "PT-101  ");
+             EXPECT_EQ(Unpacked(d.Descriptor).substr(0, 11), "PRESSURE TX");
+             EXPECT_EQ(d.Date.Date().year, 2024);
+             EXPECT_EQ(d.Date.Date().day, 21);
+         }},
+        {14, {}, [](const HartDeviceData& d) {
+             EXPECT_EQ(d.SensorSerialNumber.UInt(), 0x012345u);
+             EXPECT_FLOAT_EQ(d.UpperSensorLimit.Float(), 250.0f);
+             EXPECT_FLOAT_EQ(d.LowerSensorLimit.Float(), -100.0f);
+             EXPECT_FLOAT_EQ(d.MinimumSpan.Float(), 2.5f);
+         }},
+        {15, {}, [](const HartDeviceData& d) {
+             EXPECT_EQ(d.RangeUnit.UInt(), 12u);
+             EXPECT_FLOAT_EQ(d.UpperRangeValue.Float(), 100.0f);
+             EXPECT_FLOAT_EQ(d.Damping.Float(), 0.5f);
+             EXPECT_EQ(d.PrivateLabelCode.UInt(), 250u);
+         }},
+        {16, {}, [](const HartDeviceData& d) { EXPECT_EQ(d.FinalAssemblyNumber.UInt(), 0x00A001u); }},
+        {20, {}, [](const HartDeviceData& d) { EXPECT_EQ(d.LongTag.GetAnsiText().substr(0, 16), "PT-101 SIMULATED"); }},
+        {128, {}, [](const HartDeviceData& d) {
+             EXPECT_EQ(d.FlangeType.UInt(), 12u);
+             EXPECT_EQ(d.ORingMaterial.UInt(), 10u);
+             EXPECT_TRUE(d.InfoByte12.IsValid());
+         }},
+        {189, {}, [](const HartDeviceData& d) {
+             EXPECT_FLOAT_EQ(d.AlarmHighCurrent.Float(), 21.0f);
+             EXPECT_FLOAT_EQ(d.SaturationLowCurrent.Float(), 3.8f);
+         }},
+        {164, {}, [](const HartDeviceData& d) { EXPECT_EQ(d.LcdDecimals1.UInt(), 1u); }},
+        {166, {1}, [](const HartDeviceData& d) {
+             EXPECT_EQ(d.DensityUnit.UInt(), 91u);
+             EXPECT_FLOAT_EQ(d.MediumDensity.Float(), 1.0f);
+         }},
+        {233, {2, 0x80, 0x84}, [](const HartDeviceData& d) {
+             EXPECT_NEAR(d.DevVar80Value.Float(), 40.0f, 1.0f);
+             EXPECT_EQ(d.DevVar84Unit.UInt(), 32u);
+             EXPECT_NEAR(d.DevVar84Value.Float(), 23.5f, 1.0f);
+         }},
+        {239, {0x7E, 0x81}, [](const HartDeviceData& d) {
+             EXPECT_FLOAT_EQ(d.CustomUnitFactor.Float(), 1.0f);
+             EXPECT_EQ(d.CustomUnitText.GetAnsiText(), "kPa   ");
+         }},
+        {244, {}, [](const HartDeviceData& d) { EXPECT_EQ(d.KeyState1.UInt(), 0x16u); }},
+        {202, {0x5A, 0xC3, 0xFF, 0, 0}, [](const HartDeviceData& d) {
+             EXPECT_EQ(d.MakerVersion1.UInt(), 3u);
+             EXPECT_EQ(d.MakerVersion3.UInt(), 2u);
+         }},
+    };
+    EXPECT_EQ(g_DeviceData.ManufacturerId.UInt(), marbolt::maker::kOwnManufacturer);
+    EXPECT_EQ(g_DeviceData.UniversalRevision.UInt(), 7u);
+    for (const Read& r : reads) {
+        SCOPED_TRACE(static_cast<int>(r.command));
+        HartRequest request;
+        request.Bytes(r.data);
+        ASSERT_EQ(RunCommandStep(r.command, request), 1);
+        r.check(g_DeviceData);
+    }
 }
 
 }  // namespace
