@@ -10,11 +10,12 @@
 
 #include "../host/host_fixture.h"
 #include "host_dict.h"
+#include "host_resources.h"
 #include "my_global.h"
 #include "plugin_loader.h"
 #include "windows/device_pane.h"
 #include "windows/home_pages.h"
-#include "windows/host_resources.h"
+#include "windows/window_resources.h"
 #include "windows/main_frame.h"
 #include "windows/windows_ui.h"
 
@@ -29,7 +30,7 @@ protected:
         plat::test::ClearRecords();
         host::SetUi(&ui);
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
-        host::res::RegisterHostResources(std::string(MARBOLT_APP_DIR) + "/Res/");
+        host::RegisterHostResources(std::string(MARBOLT_APP_DIR) + "/Res/");
     }
     void OpenFrame() {
         frame = std::make_unique<host::CMainFrame>();

@@ -8,8 +8,8 @@
 #include "host_dict.h"
 #include "host_ui.h"
 #include "my_global.h"
-#include "windows/host_fonts.h"
-#include "windows/host_resources.h"
+#include "host_fonts.h"
+#include "windows/window_resources.h"
 
 namespace host {
 

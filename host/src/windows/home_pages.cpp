@@ -9,9 +9,9 @@
 #include "host_dict.h"
 #include "host_ui.h"
 #include "my_global.h"
-#include "windows/host_fonts.h"
-#include "windows/host_resources.h"
-#include "windows/poll_dialog.h"
+#include "poll_dlg.h"
+#include "host_fonts.h"
+#include "windows/window_resources.h"
 #include "windows/serial_dialogs.h"
 
 namespace host {
@@ -33,7 +33,7 @@ std::string CutChars(const std::string& text, size_t n) {
 
 bool RefuseWhileBusy() {
     if (GetCommState() != kCommBusy) return false;
-    DictMessageBox("note_program_is_runing", "note", kMbIconExclamation);
+    DictMessageBox("note_program_is_runing", "note", plat::MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -161,7 +161,7 @@ void CConnectionHomePage::SetDictTexts(const std::vector<std::pair<int, const ch
                                        const std::vector<int>& withColon) {
     for (const auto& [id, key] : keys) {
         const bool colon = std::find(withColon.begin(), withColon.end(), id) != withColon.end();
-        SetDlgItemText(id, GetDictText(key) + (colon ? ":" : ""));
+        SetDlgItemDictText(m_hWnd, id, key, colon ? ":" : "");
     }
 }
 
@@ -272,7 +272,10 @@ void CHomeHartDlg::OnComSettingButton() {
 
 void CHomeHartDlg::OnOtherButton(int id) {
     // The chosen address is not used: the connect button always connects at 0.
-    if (id == kIdcPoll && !RefuseWhileBusy()) RunPollDialog(m_hWnd);
+    if (id == kIdcPoll && !RefuseWhileBusy()) {
+        CPollDlg dlg;
+        dlg.DoModal(m_hWnd);
+    }
 }
 
 // ---------------------------------------------------------------------------

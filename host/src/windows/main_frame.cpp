@@ -10,7 +10,7 @@
 #include "my_global.h"
 #include "windows/device_pane.h"
 #include "windows/home_pages.h"
-#include "windows/host_resources.h"
+#include "windows/window_resources.h"
 
 namespace host {
 
@@ -130,7 +130,7 @@ bool CMainFrame::OnCommand(int id, UINT code, HWND control) {
 
 bool CMainFrame::OnClose() {
     if (GetCommState() == kCommBusy) {
-        DictMessageBox("note_program_is_runing", "note", kMbIconExclamation);
+        DictMessageBox("note_program_is_runing", "note", plat::MB_ICONEXCLAMATION);
         return false;
     }
     BeginWaitCursor();

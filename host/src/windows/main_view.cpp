@@ -7,7 +7,7 @@
 #include "plugin_loader.h"
 #include "windows/device_pane.h"
 #include "windows/home_pages.h"
-#include "windows/host_resources.h"
+#include "windows/window_resources.h"
 #include "windows/main_frame.h"
 
 namespace host {
@@ -108,7 +108,9 @@ LRESULT CMARBOLTView::OnViewCommand(int command, LPARAM arg) {
         if (home) home->ShowConnected();
         return 0;
     case kViewShowNotConnected:
-        if (home) home->ShowDisconnected();
+        // The device answered but no plug-in serves it: the operator still
+        // sees which device is on the line.
+        if (home) home->ShowConnected();
         return 0;
     case kViewTreeSelection:
         ForwardTreeSelection(static_cast<int32_t>(arg));
@@ -120,6 +122,9 @@ LRESULT CMARBOLTView::OnViewCommand(int command, LPARAM arg) {
         return ForwardPluginMessage(reinterpret_cast<void*>(arg));
     case kViewConnectResult:
         OnConnectResult(static_cast<int>(arg));
+        // No device answered: an identity shown from an earlier connect would
+        // claim a device whose plug-in is already unloaded.
+        if (arg != 1 && CurrentHomePage()) CurrentHomePage()->ShowDisconnected();
         return 0;
     default:
         return 0;

@@ -8,8 +8,8 @@
 #include "host_config.h"
 #include "host_dict.h"
 #include "my_global.h"
-#include "windows/host_fonts.h"
-#include "windows/host_resources.h"
+#include "host_fonts.h"
+#include "windows/window_resources.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 #include <platform/ui_test.h>
 
 #include "connect.h"
+#include "host_resources.h"
 #include "my_global.h"
-#include "windows/host_resources.h"
 #include "windows/main_frame.h"
 
 namespace host {
@@ -49,7 +49,7 @@ int RunMarbolt(int argc, char** argv) {
     SetUi(&ui);
     // Without the host dictionary the program cannot show anything: it ends.
     if (!Global().Init()) return 1;
-    res::RegisterHostResources(ProgramDir() + "Res/");
+    RegisterHostResources(ProgramDir() + "Res/");
     int rc = 1;
     {
         CMainFrame frame;

@@ -2,7 +2,7 @@
 // dialog templates, strings and pictures with the window layer.
 #pragma once
 
-#include <string>
+#include <platform/ui_dialog.h>
 
 namespace host::res {
 
@@ -82,8 +82,8 @@ inline constexpr int kIdcPortLabel = 1006;
 inline constexpr int kIdcTree = 3000;
 inline constexpr int kIdcDevicePane = 3001;
 
-// Registers the host module: templates, strings and the pictures found in
-// resourceDir (the program folder's "Res/").
-void RegisterHostResources(const std::string& resourceDir);
+// The windows' templates, strings and pictures (files in the program
+// folder's "Res/"), for the host module's one table.
+plat::ModuleResources WindowResources();
 
 }  // namespace host::res

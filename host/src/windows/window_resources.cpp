@@ -1,4 +1,4 @@
-#include "windows/host_resources.h"
+#include "windows/window_resources.h"
 
 #include <platform/ui.h>
 
@@ -124,7 +124,7 @@ DialogTemplate PortOnlyDlg(int id, int cx, int cy, const std::string& caption, c
 
 }  // namespace
 
-void RegisterHostResources(const std::string& resourceDir) {
+ModuleResources WindowResources() {
     ModuleResources r;
     r.dialogs.push_back(Page(kViewForm, 888, 680));
     r.dialogs.push_back(StartPage());
@@ -145,7 +145,7 @@ void RegisterHostResources(const std::string& resourceDir) {
                  {kBmpQr, "qr_placeholder.png"},       {kBmpZeltLogo, "logo_zelt.png"},
                  {kBmpStartZelt, "start_zelt.png"},    {kBmpStartHart, "start_hart.png"},
                  {kBmpStartRs485, "start_rs485.png"}};
-    RegisterHostModule(resourceDir, std::move(r));
+    return r;
 }
 
 }  // namespace host::res

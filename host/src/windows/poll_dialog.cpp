@@ -1,7 +1,0 @@
-#include "windows/poll_dialog.h"
-
-namespace host {
-
-void RunPollDialog(plat::HWND) {}
-
-}  // namespace host
