@@ -291,34 +291,39 @@ CConnectionHomePage::Layout SerialLayout(int thirdLabel) {
             {kIdcStateLabel, kIdcState, kIdcTypeLabel, kIdcType, thirdLabel, kIdcVersion, kIdcConnectText,
              kIdcPortText}};
 }
-
-std::vector<int> SerialFontControls(int thirdLabel) {
-    return {kIdcTypeLabel, kIdcStateLabel, thirdLabel, kIdcType, kIdcVersion, kIdcState, kIdcConnectText,
-            kIdcPortText, kIdcConnect, kIdcComSetting};
-}
 }  // namespace
 
-CHomeZELTDlg::CHomeZELTDlg() : CConnectionHomePage(kZeltHome, SerialLayout(kIdcAddressLabel)) {}
+CSerialHomePage::CSerialHomePage(int templateId, Texts texts)
+    : CConnectionHomePage(templateId, SerialLayout(texts.thirdLabel)), texts_(texts) {}
 
-BOOL CHomeZELTDlg::OnInitDialog() {
+BOOL CSerialHomePage::OnInitDialog() {
     Dialog::OnInitDialog();
     SetBackgroundColor(kPageBackground);
-    SetDictTexts({{kIdcStateLabel, "HD_STATIC_S0"},
-                  {kIdcTypeLabel, "HD_STATIC_S1"},
-                  {kIdcAddressLabel, "HD_STATIC_S12"},
-                  {kIdcConnect, "HD_BUTTON_S5"},
-                  {kIdcComSetting, "HD_BUTTON_S2"},
-                  {kIdcState, "HD_STATIC_S7"},
-                  {kIdcType, "HD_STATIC_S8"},
-                  {kIdcVersion, "HD_STATIC_S8"},
-                  {kIdcConnectText, "HD_STATIC_S13"},
-                  {kIdcPortText, "HD_STATIC_S6"}},
-                 SerialLabels(kIdcAddressLabel));
-    SetFonts(SerialFontControls(kIdcAddressLabel));
+    std::vector<std::pair<int, const char*>> keys = {{kIdcStateLabel, "HD_STATIC_S0"},
+                                                     {kIdcTypeLabel, "HD_STATIC_S1"},
+                                                     {texts_.thirdLabel, texts_.thirdLabelKey},
+                                                     {kIdcConnect, texts_.connectKey},
+                                                     {kIdcComSetting, "HD_BUTTON_S2"},
+                                                     {kIdcState, "HD_STATIC_S7"},
+                                                     {kIdcType, "HD_STATIC_S8"},
+                                                     {kIdcVersion, "HD_STATIC_S8"},
+                                                     {kIdcConnectText, texts_.introKey}};
+    if (texts_.portKey) keys.push_back({kIdcPortText, texts_.portKey});
+    SetDictTexts(keys, SerialLabels(texts_.thirdLabel));
+    SetFonts({kIdcTypeLabel, kIdcStateLabel, texts_.thirdLabel, kIdcType, kIdcVersion, kIdcState, kIdcConnectText,
+              kIdcPortText, kIdcConnect, kIdcComSetting});
     SetPortText();
-    ApplyModePortSettings("ZELT");
+    ApplyModePortSettings(texts_.mode);
     return TRUE;
 }
+
+void CSerialHomePage::OnConnectButton() { StartConnect(1); }
+
+// The RS485 template's texts are Chinese; both pages speak the configured
+// language.
+CHomeZELTDlg::CHomeZELTDlg()
+    : CSerialHomePage(kZeltHome,
+                      {kIdcAddressLabel, "HD_STATIC_S12", "HD_BUTTON_S5", "HD_STATIC_S13", "HD_STATIC_S6", "ZELT"}) {}
 
 void CHomeZELTDlg::ShowConnected() {
     const auto& w = Global().identity;
@@ -334,35 +339,14 @@ void CHomeZELTDlg::ShowDisconnected() {
     UpdateWindow();
 }
 
-void CHomeZELTDlg::OnConnectButton() { StartConnect(1); }
-
 void CHomeZELTDlg::OnComSettingButton() {
     CSetZELTComDlg dlg;
     RunComSetting(dlg);
 }
 
-CHomeRS485Dlg::CHomeRS485Dlg() : CConnectionHomePage(kRs485Home, SerialLayout(kIdcDeviceNoLabel)) {}
-
-BOOL CHomeRS485Dlg::OnInitDialog() {
-    Dialog::OnInitDialog();
-    SetBackgroundColor(kPageBackground);
-    // The template's texts are Chinese; the page speaks the configured
-    // language like the other home pages.
-    SetDictTexts({{kIdcStateLabel, "HD_STATIC_S0"},
-                  {kIdcTypeLabel, "HD_STATIC_S1"},
-                  {kIdcDeviceNoLabel, "RS485_STATIC_S1"},
-                  {kIdcConnect, "RS485_BUTTON_S0"},
-                  {kIdcComSetting, "HD_BUTTON_S2"},
-                  {kIdcState, "HD_STATIC_S7"},
-                  {kIdcType, "HD_STATIC_S8"},
-                  {kIdcVersion, "HD_STATIC_S8"},
-                  {kIdcConnectText, "RS485_STATIC_S0"}},
-                 SerialLabels(kIdcDeviceNoLabel));
-    SetFonts(SerialFontControls(kIdcDeviceNoLabel));
-    SetPortText();
-    ApplyModePortSettings("RS485");
-    return TRUE;
-}
+CHomeRS485Dlg::CHomeRS485Dlg()
+    : CSerialHomePage(kRs485Home,
+                      {kIdcDeviceNoLabel, "RS485_STATIC_S1", "RS485_BUTTON_S0", "RS485_STATIC_S0", nullptr, "RS485"}) {}
 
 void CHomeRS485Dlg::ShowConnected() {
     const CMyHartComm& h = Global().hart;
@@ -373,8 +357,6 @@ void CHomeRS485Dlg::ShowConnected() {
 }
 
 void CHomeRS485Dlg::ShowDisconnected() { SetUnknownLines({kIdcType, kIdcVersion}); }
-
-void CHomeRS485Dlg::OnConnectButton() { StartConnect(1); }
 
 void CHomeRS485Dlg::OnComSettingButton() {
     CSetComPortDlg dlg;

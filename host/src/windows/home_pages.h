@@ -96,27 +96,45 @@ private:
     plat::Static logo_;
 };
 
-class CHomeZELTDlg : public CConnectionHomePage {
+// The ZELT and RS485 pages: one connect button (HART at address 0, then
+// Modbus slave 1), the port button and three status lines.
+class CSerialHomePage : public CConnectionHomePage {
+public:
+    struct Texts {
+        int thirdLabel;             // 1010 ZELT, 1030 RS485
+        const char* thirdLabelKey;
+        const char* connectKey;
+        const char* introKey;
+        const char* portKey;        // null: the port line keeps its text until set
+        const char* mode;           // whose line settings apply
+    };
+    CSerialHomePage(int templateId, Texts texts);
+    plat::BOOL OnInitDialog() override;
+
+protected:
+    const Texts texts_;
+
+private:
+    void OnConnectButton() override;
+};
+
+class CHomeZELTDlg : public CSerialHomePage {
 public:
     CHomeZELTDlg();
-    plat::BOOL OnInitDialog() override;
     void ShowConnected() override;
     void ShowDisconnected() override;
 
 private:
-    void OnConnectButton() override;
     void OnComSettingButton() override;
 };
 
-class CHomeRS485Dlg : public CConnectionHomePage {
+class CHomeRS485Dlg : public CSerialHomePage {
 public:
     CHomeRS485Dlg();
-    plat::BOOL OnInitDialog() override;
     void ShowConnected() override;
     void ShowDisconnected() override;
 
 private:
-    void OnConnectButton() override;
     void OnComSettingButton() override;
 };
 
