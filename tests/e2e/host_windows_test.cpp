@@ -114,7 +114,7 @@ TEST_P(Connect, HomePageShowsTheIdentityOfTheDevice) {
                          "expect-text 1013 " + Quote(c.type) + "\n"
                          "expect-text 1014 " + Quote(c.third) + "\n";
     if (mode == "HART") script += "expect-text 1016 " + Quote(c.revision) + "\n";
-    script += "screenshot home_" + mode + "_" + lang + "_connected\n";
+    script += "screenshot home_" + mode + "_" + lang + "_connected_" + std::string(c.model) + "\n";
     if (c.plugin) script += "tree 3000 \"Basic\"\n"
                             "tree 3000 \"Device\"\n";
     const auto r = folder.Run(script);
