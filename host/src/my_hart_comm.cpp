@@ -56,6 +56,11 @@ void CMyHartComm::CopyReply(uint8_t* buffer, size_t size) const {
     std::memcpy(buffer, reply_.data(), std::min<size_t>(size, replyLength_));
 }
 
+int CMyHartComm::OpenHartPort(int portNumber) {
+    if (!port_ || portNumber < 1 || portNumber > 255) return 0;
+    return port_->Open(portNumber, 1200, 8, 0, 1);
+}
+
 int CMyHartComm::SendLong(uint8_t command) { return Transact(command, kFrameLong); }
 
 int CMyHartComm::IdentifyAtAddress(uint8_t address) {

@@ -65,6 +65,8 @@ public:
     virtual ~CMyHartComm();
 
     void SetPort(CMySerialPort* port) { port_ = port; }
+    // Opens the port with the HART line settings; 0 for a number outside 1 to 255.
+    int OpenHartPort(int portNumber);
 
     void BeginRequest(uint8_t length);
     void SetRequestByte(uint8_t index, uint8_t value);

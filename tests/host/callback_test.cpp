@@ -128,6 +128,8 @@ TEST_F(HostCallback, UniqueIdAttemptsAndPollAddress) {
 }
 
 TEST_F(HostCallback, SendOnAClosedPortFailsWithError11AndAClearedReply) {
+    EXPECT_EQ(Global().hart.OpenHartPort(0), 0);
+    EXPECT_EQ(Global().hart.OpenHartPort(256), 0);
     uint8_t cmd = 1;
     uint8_t reply[256];
     std::memset(reply, 0xAA, sizeof reply);

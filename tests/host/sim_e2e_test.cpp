@@ -44,7 +44,9 @@ protected:
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
     }
     void OpenHartLine() {
-        ASSERT_EQ(Global().serialPort.Open(3, 1200, 8, 0, 1), 1) << Global().serialPort.LastError();
+        ASSERT_EQ(Global().hart.OpenHartPort(3), 1) << Global().serialPort.LastError();
+        EXPECT_EQ(Global().serialPort.Baud(), 1200);
+        EXPECT_EQ(Global().serialPort.ParityCode(), 1);
     }
     // Runs a whole connect as the view would: start, wait for the posted
     // result, hand it to OnConnectResult. Returns the result.
@@ -61,13 +63,14 @@ protected:
         ADD_FAILURE() << "no connect result posted";
         return -1;
     }
-    void InstallTestPlugin(const std::string& section) {
-        const std::filesystem::path dir = folder.Dir() + "Driver/00000001";
+    void InstallTestPlugin(const std::string& section, const std::string& family = "00000001",
+                           const std::string& link = "Device.link", const std::string& model = "PraxoP") {
+        const std::filesystem::path dir = folder.Dir() + "Driver/" + family;
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(std::filesystem::path(MARBOLT_HOST_TEST_PLUGIN_DIR) / "HostTestPlugin.so",
                                    dir / "HostTestPlugin.so");
-        folder.Write("Driver/00000001/Device.link",
-                     "[" + section + "]\nNAME=PraxoP\nEN-DLL=HostTestPlugin.so\nEN-DICT=PraxoP\n");
+        folder.Write("Driver/" + family + "/" + link,
+                     "[" + section + "]\nNAME=" + model + "\nEN-DLL=HostTestPlugin.so\nEN-DICT=" + model + "\n");
     }
     void TearDown() override {
         host::UnloadDevicePlugin();
@@ -146,6 +149,30 @@ TEST_F(SimLine, IdentifiesAHart7DeviceAndSendsItTheGuardedQuery) {
     dlclose(probe);
     EXPECT_TRUE(host::WaitConnectThread(60000));
     EXPECT_FALSE(g.library.IsLoaded());
+}
+
+TEST_F(SimLine, ADeviceWithoutAPluginConnectsWithoutTreeOrMessage) {
+    StartSim({{"Hart5Generic", 0}});
+    OpenHartLine();
+    EXPECT_EQ(Connect(0), 1);
+    EXPECT_EQ(Global().guardedQuerySent, 0);  // not one of the maker's families
+    EXPECT_EQ(Global().connected, 0);
+    EXPECT_EQ(ui.ViewCommands().back(), host::kViewShowNotConnected);
+    EXPECT_TRUE(ui.Of(host::kMsgPaneRelay).empty());
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(SimLine, ZeltConnectLoadsTheModbusPluginThroughItsLinkFile) {
+    Global().mode = "ZELT";
+    StartSim({{"Darvex", 1}});
+    InstallTestPlugin("4458-0001-0102", "00000002", "device.link", "Darvex");
+    OpenHartLine();
+    ASSERT_EQ(Connect(1), 1);
+    EXPECT_EQ(Global().connected, 1);
+    EXPECT_EQ(Global().modelName, "Darvex");
+    auto fill = ui.Of(host::kMsgPaneRelay);
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_EQ(fill[0].text, " ZELT Device(Darvex-HW0000-SW0102)");
 }
 
 TEST_F(SimLine, RejectedGuardedQueryFailsTheConnect) {
