@@ -1,12 +1,14 @@
 // Draws the host's pictures (start-page buttons, logos, toolbar) into a
 // folder at build time, so the repository holds no binary images.
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -92,15 +94,9 @@ QImage Logo(int w, int h, const QString& product, const QString& subtitle, const
     p.setRenderHint(QPainter::Antialiasing, true);
     QLinearGradient g(0, 0, w, 0);
     g.setColorAt(0, QColor(18, 52, 98));
-    g.setColorAt(0.55, QColor(34, 94, 168));
+    g.setColorAt(0.72, QColor(34, 94, 168));
     g.setColorAt(1, QColor(240, 240, 240));
     p.fillRect(img.rect(), g);
-    // A signal wave at the right end.
-    p.setPen(QPen(QColor(34, 94, 168), 2));
-    QPainterPath wave;
-    wave.moveTo(w - 150, h / 2.0);
-    for (int x = 0; x <= 130; ++x) wave.lineTo(w - 150 + x, h / 2.0 - (h * 0.28) * std::sin(x / 9.0));
-    p.drawPath(wave);
     p.setPen(Qt::white);
     p.setFont(Face("DejaVu Sans", h * 50 / 100, true));
     p.drawText(QRectF(14, 0, 190, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QORVAT"));
@@ -109,8 +105,20 @@ QImage Logo(int w, int h, const QString& product, const QString& subtitle, const
     p.setPen(Qt::white);
     p.setFont(Face("DejaVu Sans", h * 34 / 100, true));
     p.drawText(QRectF(216, 4, 120, h / 2.0), Qt::AlignLeft | Qt::AlignVCenter, product);
-    p.setFont(Face(subtitleFamily, h * 26 / 100, false));
-    p.drawText(QRectF(216, h / 2.0, 260, h / 2.0 - 4), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    const QFont sub = Face(subtitleFamily, h * 26 / 100, false);
+    p.setFont(sub);
+    const int textEnd = 216 + std::max(QFontMetrics(sub).horizontalAdvance(subtitle),
+                                       QFontMetrics(Face("DejaVu Sans", h * 34 / 100, true)).horizontalAdvance(product));
+    p.drawText(QRectF(216, h / 2.0, w - 216, h / 2.0 - 4), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    // A signal wave in the free space at the right end.
+    const double waveStart = std::max<double>(textEnd + 24, w - 150);
+    if (waveStart < w - 40) {
+        p.setPen(QPen(QColor(34, 94, 168), 2));
+        QPainterPath wave;
+        wave.moveTo(waveStart, h / 2.0);
+        for (double x = waveStart; x <= w - 20; x += 1) wave.lineTo(x, h / 2.0 - (h * 0.28) * std::sin((x - waveStart) / 9.0));
+        p.drawPath(wave);
+    }
     return img;
 }
 
@@ -190,7 +198,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     bool ok = true;
-    ok &= Save(StartButton(QColor(44, 110, 190), QColor(18, 52, 98), "HART", "HART modem"), dir, "start_hart.png");
+    ok &= Save(StartButton(QColor(44, 110, 190), QColor(18, 52, 98), "HART", "HART 4-20 mA"), dir, "start_hart.png");
     ok &= Save(StartButton(QColor(222, 128, 40), QColor(150, 70, 16), "RS485", "Modbus RTU"), dir, "start_rs485.png");
     ok &= Save(StartButton(QColor(40, 150, 120), QColor(16, 90, 70), "ZELT", "HART / Modbus"), dir, "start_zelt.png");
     ok &= Save(Logo(550, 59, "HART", "Smart Transmitter Configuration", "DejaVu Sans"), dir, "logo_hart.png");

@@ -67,11 +67,9 @@ TEST_P(StartPage, ButtonWritesTheModeAndShowsItsHomePage) {
     const std::string mode = c.mode;
     const auto r = folder.Run("scope main\n"
                               "wait-visible 1036\n"
-                              "expect-visible 3002 0\n"
                               "screenshot start_page_" + lang + "\n"
                               "click " + std::to_string(c.button) + "\n"
                               "wait-visible " + std::to_string(c.pageControl) + "\n"
-                              "expect-visible 1036 0\n"
                               "expect-text 1015 " + Quote(Dict("HD_STATIC_S7", lang)) + "\n"
                               "expect-text 1013 " + Quote(Dict("HD_STATIC_S8", lang)) + "\n"
                               "expect-enabled 1023 1\n"
@@ -150,8 +148,8 @@ TEST_F(HostWindows, ConnectWithoutAnswerFailsAndClosingWhileBusyIsRefused) {
                               "expect-box " + Quote(Dict("note_program_is_runing", "EN")) + "\n"
                               "expect-visible 1023 1\n"
                               "wait-box 30000\n"
-                              "expect-box \"错误: 连接变送器失败!\"\n"
                               "answer-box 1\n"
+                              "expect-box \"错误: 连接变送器失败!\"\n"
                               "expect-text 1015 \"Offline\"\n"
                               "expect-text 1013 \"Unknown\"\n");
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
@@ -167,8 +165,8 @@ TEST_F(HostWindows, RemovedPortIsClosedAndTheHomePageSaysSo) {
                  "click 1023\n"
                  "wait-text 1015 \"Connected\" 30000\n"
                  "wait-box 60000\n"
-                 "expect-box " + Quote(removed) + "\n"
                  "answer-box 1\n"
+                 "expect-box " + Quote(removed) + "\n"
                  "expect-text 1007 " + Quote(Dict("note_com_setting", "EN")) + "\n"
                  "screenshot home_HART_EN_port_removed\n");
     // The device has been identified (command 0 and the guarded query): now

@@ -40,17 +40,12 @@ bool CMyDockablePane::Init() {
                           TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS | TVS_NOTOOLTIPS,
                       rc, m_hWnd, res::kIdcTree))
         return false;
-    ResetTree();
+    // The font goes on before the first items so that they take it too.
     const std::string& lang = Dictionary().LanguageCode();
-    if (lang == "CN") {
-        tree_.SetItemHeight(26);
-        tree_.SetFont(GetLanguageFont(12), true);
-    } else if (lang == "RU") {
-        tree_.SetItemHeight(24);
-    } else {
-        tree_.SetItemHeight(24);
-        tree_.SetFont(GetLanguageFont(12), true);
-    }
+    if (lang != "RU") tree_.SetFont(GetLanguageFont(12), true);
+    ResetTree();
+    // Chinese items are taller until the next reset.
+    tree_.SetItemHeight(lang == "CN" ? 26 : 24);
     return true;
 }
 
