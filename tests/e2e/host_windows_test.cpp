@@ -112,6 +112,7 @@ TEST_P(Connect, HomePageShowsTheIdentityOfTheDevice) {
                          "expect-text 1013 " + Quote(c.type) + "\n"
                          "expect-text 1014 " + Quote(c.third) + "\n";
     if (mode == "HART") script += "expect-text 1016 " + Quote(c.revision) + "\n";
+    script += "sleep 300\n";  // the progress bar empties after the result
     script += "screenshot home_" + mode + "_" + lang + "_connected_" + std::string(c.model) + "\n";
     if (c.plugin) script += "tree 3000 \"Basic\"\n"
                             "tree 3000 \"Device\"\n";
@@ -149,6 +150,7 @@ TEST_F(HostWindows, ConnectWithoutAnswerFailsAndClosingWhileBusyIsRefused) {
                               "expect-visible 1023 1\n"
                               "wait-box 30000\n"
                               "answer-box 1\n"
+                              "sleep 300\n"
                               "expect-box \"错误: 连接变送器失败!\"\n"
                               "expect-text 1015 \"Offline\"\n"
                               "expect-text 1013 \"Unknown\"\n");
@@ -166,6 +168,7 @@ TEST_F(HostWindows, RemovedPortIsClosedAndTheHomePageSaysSo) {
                  "wait-text 1015 \"Connected\" 30000\n"
                  "wait-box 60000\n"
                  "answer-box 1\n"
+                 "sleep 300\n"
                  "expect-box " + Quote(removed) + "\n"
                  "expect-text 1007 " + Quote(Dict("note_com_setting", "EN")) + "\n"
                  "screenshot home_HART_EN_port_removed\n");
