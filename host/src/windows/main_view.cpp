@@ -106,11 +106,13 @@ LRESULT CMARBOLTView::OnViewCommand(int command, LPARAM arg) {
         return 0;
     case kViewShowConnected:
         if (home) home->ShowConnected();
+        if (g_DevicePane) g_DevicePane->RefreshRootText();
         return 0;
     case kViewShowNotConnected:
         // The device answered but no plug-in serves it: the operator still
         // sees which device is on the line.
         if (home) home->ShowConnected();
+        if (g_DevicePane) g_DevicePane->RefreshRootText();
         return 0;
     case kViewTreeSelection:
         ForwardTreeSelection(static_cast<int32_t>(arg));
