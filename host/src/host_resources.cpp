@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "windows/window_resources.h"
+
 namespace host {
 
 namespace {
@@ -37,14 +39,16 @@ plat::DialogTemplate PollDialog() {
 }  // namespace
 
 plat::ModuleResources HostResources() {
-    plat::ModuleResources r;
+    plat::ModuleResources r = res::WindowResources();
     r.dialogs.push_back(PollDialog());
     return r;
 }
 
-void RegisterHostResources() {
+void RegisterHostResources(const std::string& resourceDir) {
     static std::once_flag once;
-    std::call_once(once, [] { plat::RegisterHostModule(plat::ProgramDir() + "res/", HostResources()); });
+    std::call_once(once, [&resourceDir] {
+        plat::RegisterHostModule(resourceDir.empty() ? plat::ProgramDir() + "Res/" : resourceDir, HostResources());
+    });
 }
 
 }  // namespace host
