@@ -317,8 +317,12 @@ int32_t WritePointTable(const PointTableWrite& t, int32_t count, const float* fi
     int32_t r = 1;
     for (int i = 0; i < count; ++i) {
         r = writePoint(static_cast<uint8_t>(i), first[i], second[i]);
-        ValuePair echoed{g_DeviceData.LineTrimCollected[i].Float(), g_DeviceData.LineTrimReference[i].Float()};
-        step(t.pointStep, r, static_cast<uint32_t>(i), t.echoPair ? reinterpret_cast<intptr_t>(&echoed) : 0);
+        if (t.echoPair) {
+            ValuePair echoed{g_DeviceData.LineTrimCollected[i].Float(), g_DeviceData.LineTrimReference[i].Float()};
+            step(t.pointStep, r, static_cast<uint32_t>(i), reinterpret_cast<intptr_t>(&echoed));
+        } else {
+            step(t.pointStep, r, static_cast<uint32_t>(i));
+        }
     }
     if (r != 1) return r;
     const uint8_t directions = WithBit(Directions(), t.decreasingBit, order == Order::Decreasing);
@@ -341,7 +345,7 @@ int32_t ReadLineTrimTable(const StepCallback& cb) {
 int32_t WriteLineTrimTable(const LineTrimTable& table, const StepCallback& cb) {
     const PointTableWrite t{kStepLineCount, kStepLineDirection, kStepLineStateRead, kStepLineClear,
                             kStepLineCountWrite, kStepLinePointWrite, kStepLineApply, kStepLineStore, kStepLineEnd,
-                            TrimFlags::kDeviceBits, TrimFlags::kLinearisation,
+                            TrimFlags::kKeepForLinearisation, TrimFlags::kLinearisation,
                             TrimDirectionFlags::kLineTrimDecreasing, kSubLineTrimCount, kSubStoreLineTrim,
                             LimitedCount(g_MakerModel.lineTrimMaxPoints, kMaxLineTrimPoints), true};
     return WritePointTable(t, table.count, table.collected.data(), table.reference.data(), WriteMakerSub04,
@@ -349,7 +353,7 @@ int32_t WriteLineTrimTable(const LineTrimTable& table, const StepCallback& cb) {
 }
 
 int32_t CancelLineTrim(const StepCallback& cb) {
-    return CancelTrim(TrimFlags::kDeviceBits, Steps(cb), kStepLineStateRead, kStepLineClear, kStepLineEnd);
+    return CancelTrim(TrimFlags::kKeepForLinearisation, Steps(cb), kStepLineStateRead, kStepLineClear, kStepLineEnd);
 }
 
 int32_t ReadUserTrimTable(const StepCallback& cb) {
@@ -362,7 +366,8 @@ int32_t ReadUserTrimTable(const StepCallback& cb) {
 int32_t WriteUserTrimTable(const UserTrimTable& table, const StepCallback& cb) {
     const PointTableWrite t{kStepUserCount, kStepUserDirection, kStepUserStateRead, kStepUserClear,
                             kStepUserCountWrite, kStepUserPointWrite, kStepUserApply, kStepUserStore, kStepUserEnd,
-                            0xC3, TrimFlags::kUserTrim, TrimDirectionFlags::kUserTrimDecreasing,
+                            TrimFlags::kKeepForUserTrim, TrimFlags::kUserTrim,
+                            TrimDirectionFlags::kUserTrimDecreasing,
                             kSubUserTrimCount, kSubStoreUserTrim,
                             LimitedCount(g_MakerModel.userTrimWriteMaxPoints, kMaxUserTrimPoints), false};
     return WritePointTable(t, table.count, table.valueA.data(), table.valueB.data(), WriteMakerSub05, Steps(cb));
@@ -448,8 +453,9 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
     if (g_DeviceData.TrimFlags.IsStale()) {
         if (int32_t r = step(kStepStateRead, ReadMakerSessionState()); r != 1) return r;
     }
-    const uint8_t keep = TrimFlags::kDeviceBits | TrimFlags::kLinearisation;
-    if (int32_t r = step(kStepTempClear, BeginMakerSession(Flags() & keep, Directions())); r != 1) return r;
+    if (int32_t r = step(kStepTempClear, BeginMakerSession(Flags() & TrimFlags::kKeepForTempCompensation, Directions()));
+        r != 1)
+        return r;
     if (int32_t r = step(kStepTempCountsWrite, WriteTempCompPointCounts(uint8_t(temps), uint8_t(pressures))); r != 1)
         return r;
 
@@ -474,7 +480,7 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
     uint8_t directions = Directions();
     directions = WithBit(directions, TrimDirectionFlags::kPressureRefDecreasing, pressureOrder != Order::Increasing);
     directions = WithBit(directions, TrimDirectionFlags::kTempListDecreasing, tempOrder != Order::Increasing);
-    const uint8_t flags = static_cast<uint8_t>((Flags() & 0xC7) | TrimFlags::kCompTableWritten |
+    const uint8_t flags = static_cast<uint8_t>((Flags() & ~TrimFlags::kSensorTrims) | TrimFlags::kCompTableWritten |
                                                TrimFlags::kTempCompensation);
     if (r = step(kStepFlagsWrite, BeginMakerSession(flags, directions)); r != 1) return r;
     if (r = step(kStepTempStore, StoreMakerData()); r != 1) return r;
@@ -482,8 +488,7 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
 }
 
 int32_t CancelTempCompensation(const StepCallback& cb) {
-    return CancelTrim(TrimFlags::kDeviceBits | TrimFlags::kLinearisation, Steps(cb), kStepStateRead, kStepTempClear,
-                      kStepEnd);
+    return CancelTrim(TrimFlags::kKeepForTempCompensation, Steps(cb), kStepStateRead, kStepTempClear, kStepEnd);
 }
 
 int32_t WriteUpperTrim(float value1, float value2, const StepCallback& cb) {

@@ -225,7 +225,7 @@ TEST_F(MakerTest, CancelMasks) {
         ASSERT_EQ(c.cancel({}), 1);
         EXPECT_EQ(host.device.flags, c.expected);
     }
-    g_MakerModel.cancelUserTrimKeepMask = TrimFlags::kDeviceBits;  // a model that keeps only the device bits
+    g_MakerModel.cancelUserTrimKeepMask = TrimFlags::kKeepForLinearisation;  // a model that keeps only the device bits
     host.device.flags = 0x7F;
     CancelUserTrim({});
     EXPECT_EQ(host.device.flags, 0x40);

@@ -253,8 +253,8 @@ ModuleId GetWindowModule(HWND hwnd);
 
 HWND GetParent(HWND hwnd);
 // Makes the window a child of parent (null: top level). Keeps its position
-// relative to the new parent's client area; a re-parented window is hidden
-// until shown.
+// (now in the new parent's client coordinates), its visibility and its
+// module. Returns the previous parent (null also when it had none).
 HWND SetParent(HWND hwnd, HWND parent);
 // Z-order walk: GW_CHILD (first child), GW_HWNDNEXT / GW_HWNDPREV (siblings),
 // GW_HWNDFIRST / GW_HWNDLAST, GW_OWNER (the parent of a child).

@@ -58,6 +58,13 @@ struct TrimFlags {
     static constexpr uint8_t kZeroTrim = 0x20;
     static constexpr uint8_t kCompTableWritten = 0x40;
     static constexpr uint8_t kDeviceBits = 0xC0;
+    static constexpr uint8_t kSensorTrims = kUpperTrim | kLowerTrim | kZeroTrim;
+    // What a rewrite or cancel keeps: a trim clears every trim applied after
+    // it (linearisation, then compensation, then user trim, then the
+    // sensor trims).
+    static constexpr uint8_t kKeepForLinearisation = kDeviceBits;
+    static constexpr uint8_t kKeepForTempCompensation = kDeviceBits | kLinearisation;
+    static constexpr uint8_t kKeepForUserTrim = kKeepForTempCompensation | kTempCompensation;
 };
 
 // Bits of the second byte of sub-command 0x00: set when a table's values
@@ -83,7 +90,7 @@ struct MakerModelConfig {
     uint8_t storeTableSub = kSubStoreTempComp;
     uint32_t storeTableWaitMs = 2000;   // after StoreMakerData
     uint32_t pointTableWaitMs = 1500;   // after storing a linearisation or user-trim table
-    uint8_t cancelUserTrimKeepMask = 0xC3;
+    uint8_t cancelUserTrimKeepMask = TrimFlags::kKeepForUserTrim;
 };
 
 // The model this plug-in serves; a plug-in sets it before its pages run.

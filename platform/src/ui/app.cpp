@@ -1,0 +1,384 @@
+// The application object, the UI thread's queues (cross-thread calls,
+// posted messages, posted tasks) and the wait pump of sync.h.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <thread>
+#include <variant>
+
+#include "core.h"
+#include "platform/sync.h"
+
+namespace plat {
+namespace ui {
+
+namespace {
+
+constexpr QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x3A1);
+
+struct Call {
+    std::function<void()> fn;
+    bool done = false;
+    std::exception_ptr error;
+};
+
+struct Posted {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+struct Queues {
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::shared_ptr<Call>> calls;
+    // Posted messages and tasks share one queue so that they keep their order.
+    std::deque<std::variant<Posted, std::function<void()>>> posted;
+    bool alive = false;
+    std::thread::id uiThread;
+};
+
+Queues& Q() {
+    static Queues q;
+    return q;
+}
+
+// Receives the wake-up events on the UI thread.
+class Dispatcher : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != kWakeEvent) return QObject::event(e);
+        DrainCalls();
+        DrainPostedOne();
+        return true;
+    }
+
+    static void DrainPostedOne() {
+        std::variant<Posted, std::function<void()>> item;
+        {
+            std::lock_guard<std::mutex> lk(Q().m);
+            if (Q().posted.empty()) return;
+            item = std::move(Q().posted.front());
+            Q().posted.pop_front();
+        }
+        if (auto* p = std::get_if<Posted>(&item)) {
+            // A message whose window has gone is dropped.
+            if (Rec(p->hwnd)) Dispatch(p->hwnd, p->msg, p->wp, p->lp);
+        } else {
+            std::get<std::function<void()>>(item)();
+        }
+    }
+};
+
+Dispatcher* g_dispatcher = nullptr;
+
+void Wake() {
+    if (g_dispatcher) QCoreApplication::postEvent(g_dispatcher, new QEvent(kWakeEvent));
+}
+
+bool IsUiForPump() { return IsUiThreadNow(); }
+void PumpForWaits() { DrainCalls(); }
+
+// Key and mouse-button messages go through the pre-translation chain
+// before the widget sees them.
+class KeyFilter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return FilterKey(obj, static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return FilterMouse(obj, static_cast<QMouseEvent*>(e));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool FilterKey(QObject* obj, QKeyEvent* ke) {
+        if (g_keyAlreadyTranslated) return false;
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w) return false;
+        // A key event travels from the focus widget up its parents; look at
+        // it once, where it starts.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? w != focus : !w->isWindow()) return false;
+        HWND h = HandleOfWidgetOrParent(w);
+        if (!h) return false;
+        MSG msg;
+        msg.hwnd = h;
+        msg.message = ke->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+        msg.wParam = VirtualKeyOf(ke->key());
+        if (!msg.wParam) return false;
+        return PreTranslateAndDialogKeys(msg);
+    }
+
+    static bool FilterMouse(QObject* obj, QMouseEvent* me) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w) return false;
+        // The same event climbs the parents when ignored; look at it once.
+        if (me == last_ && me->timestamp() == lastTime_) return false;
+        last_ = me;
+        lastTime_ = me->timestamp();
+        HWND h = HandleOfWidgetOrParent(w);
+        if (!h) return false;
+        QPoint g = me->globalPosition().toPoint();
+        SetMessagePos(POINT{g.x(), g.y()});
+        UINT m = 0;
+        bool left = me->button() == Qt::LeftButton;
+        bool right = me->button() == Qt::RightButton;
+        if (me->type() == QEvent::MouseButtonPress) m = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0;
+        else if (me->type() == QEvent::MouseButtonRelease) m = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0;
+        else m = left ? WM_LBUTTONDBLCLK : 0;
+        if (!m) return false;
+        MSG msg;
+        msg.hwnd = h;
+        msg.message = m;
+        POINT c = ScreenToClient(h, POINT{g.x(), g.y()});
+        msg.lParam = MAKELPARAM(static_cast<uint32_t>(c.x), static_cast<uint32_t>(c.y));
+        msg.pt = POINT{g.x(), g.y()};
+        return PreTranslateAndDialogKeys(msg);
+    }
+
+public:
+    static WPARAM VirtualKeyOf(int key) {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        default: break;
+        }
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+        if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+            return static_cast<WPARAM>(key);
+        return 0;
+    }
+
+private:
+    static inline QMouseEvent* last_ = nullptr;
+    static inline quint64 lastTime_ = 0;
+};
+
+std::vector<HWND> g_modals;
+HWND g_mainWindow = nullptr;
+POINT g_messagePos{};
+std::mutex g_posMutex;
+
+}  // namespace
+
+bool g_keyAlreadyTranslated = false;
+
+void DrainCalls() {
+    for (;;) {
+        std::shared_ptr<Call> c;
+        {
+            std::lock_guard<std::mutex> lk(Q().m);
+            if (Q().calls.empty()) return;
+            c = Q().calls.front();
+            Q().calls.pop_front();
+        }
+        try {
+            c->fn();
+        } catch (...) {
+            c->error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lk(Q().m);
+            c->done = true;
+        }
+        Q().cv.notify_all();
+    }
+}
+
+void PostTask(std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lk(Q().m);
+        if (!Q().alive) return;
+        Q().posted.emplace_back(std::move(fn));
+    }
+    Wake();
+}
+
+void PushModal(HWND h) { g_modals.push_back(h); }
+void PopModal(HWND h) {
+    for (auto it = g_modals.rbegin(); it != g_modals.rend(); ++it)
+        if (*it == h) {
+            g_modals.erase(std::next(it).base());
+            return;
+        }
+}
+HWND TopModal() {
+    for (auto it = g_modals.rbegin(); it != g_modals.rend(); ++it)
+        if (Rec(*it)) return *it;
+    return nullptr;
+}
+
+void SetMainWindow(HWND h) { g_mainWindow = h; }
+HWND MainWindow() { return Rec(g_mainWindow) ? g_mainWindow : nullptr; }
+
+void SetMessagePos(POINT p) {
+    std::lock_guard<std::mutex> lk(g_posMutex);
+    g_messagePos = p;
+}
+
+WPARAM VirtualKeyOfQtKey(int key) { return KeyFilter::VirtualKeyOf(key); }
+
+}  // namespace ui
+
+// ---------------------------------------------------------------- UiApp
+
+struct UiApp::Impl {
+    std::unique_ptr<QApplication> app;
+    bool ownsApp = false;
+    ui::KeyFilter filter;
+    int argc = 1;
+    char arg0[8] = "marbolt";
+    char* argv[2] = {arg0, nullptr};
+};
+
+namespace {
+UiApp* g_instance = nullptr;
+}  // namespace
+
+UiApp::UiApp(int& argc, char** argv) : impl_(new Impl) {
+    if (!QApplication::instance()) {
+        impl_->app = std::make_unique<QApplication>(argc, argv);
+        impl_->ownsApp = true;
+    }
+    qApp->installEventFilter(&impl_->filter);
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::g_dispatcher = new ui::Dispatcher;
+    {
+        std::lock_guard<std::mutex> lk(ui::Q().m);
+        ui::Q().alive = true;
+        ui::Q().uiThread = std::this_thread::get_id();
+    }
+    SetUiWaitPump(&ui::IsUiForPump, &ui::PumpForWaits);
+    g_instance = this;
+}
+
+UiApp::~UiApp() {
+    for (auto& r : ui::AllRecs())
+        if (!r->parent) DestroyWindow(r->hwnd);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+        std::lock_guard<std::mutex> lk(ui::Q().m);
+        ui::Q().alive = false;
+        ui::Q().calls.clear();
+        ui::Q().posted.clear();
+    }
+    ui::Q().cv.notify_all();
+    SetUiWaitPump(nullptr, nullptr);
+    delete ui::g_dispatcher;
+    ui::g_dispatcher = nullptr;
+    if (qApp) qApp->removeEventFilter(&impl_->filter);
+    g_instance = nullptr;
+    delete impl_;
+}
+
+int UiApp::Run() { return QApplication::exec(); }
+
+UiApp* UiApp::Instance() { return g_instance; }
+
+void EnsureUiApp() {
+    if (g_instance) return;
+    static int argc = 1;
+    static char arg0[] = "marbolt";
+    static char* argv[] = {arg0, nullptr};
+    // Kept until the process ends: tearing the toolkit down from static
+    // destructors, after other libraries' statics are gone, is not safe.
+    new UiApp(argc, argv);
+}
+
+bool IsUiThreadNow() {
+    auto& q = ui::Q();
+    return q.alive && std::this_thread::get_id() == q.uiThread;
+}
+
+bool RunOnUiThread(const std::function<void()>& fn) {
+    if (IsUiThreadNow()) {
+        fn();
+        return true;
+    }
+    auto c = std::make_shared<ui::Call>();
+    c->fn = fn;
+    {
+        std::lock_guard<std::mutex> lk(ui::Q().m);
+        if (!ui::Q().alive) return false;
+        ui::Q().calls.push_back(c);
+    }
+    ui::Wake();
+    {
+        std::unique_lock<std::mutex> lk(ui::Q().m);
+        ui::Q().cv.wait(lk, [&] { return c->done || !ui::Q().alive; });
+        if (!c->done) return false;
+    }
+    if (c->error) std::rethrow_exception(c->error);
+    return true;
+}
+
+void PumpMessages(uint32_t ms) {
+    if (!IsUiThreadNow()) return;
+    ui::DrainCalls();
+    if (ms) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(ms), &loop, &QEventLoop::quit);
+        loop.exec();
+    } else {
+        QApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PostQuitMessage(int exitCode) {
+    ui::PostTask([exitCode] { QCoreApplication::exit(exitCode); });
+}
+
+bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!ui::Lookup(hwnd)) return false;
+    {
+        std::lock_guard<std::mutex> lk(ui::Q().m);
+        if (!ui::Q().alive) return false;
+        ui::Q().posted.emplace_back(ui::Posted{hwnd, msg, wParam, lParam});
+    }
+    ui::Wake();
+    return true;
+}
+
+POINT GetMessagePos() {
+    std::lock_guard<std::mutex> lk(ui::g_posMutex);
+    return ui::g_messagePos;
+}
+
+POINT GetCursorPos() {
+    return ui::OnUi([] {
+        QPoint p = QCursor::pos();
+        return POINT{p.x(), p.y()};
+    });
+}
+
+}  // namespace plat

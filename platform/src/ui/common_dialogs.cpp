@@ -1,0 +1,252 @@
+// Message boxes and file dialogs, both answerable by the test hooks.
+
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "core.h"
+
+namespace plat {
+
+namespace {
+
+struct BoxButton {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+std::vector<BoxButton> ButtonsOf(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+// Escape (and the close button) give IDCANCEL where there is a Cancel
+// button and IDOK for a lone OK button; otherwise they do nothing.
+class Box : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool canEscape = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && !canEscape) return;
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!canEscape) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+};
+
+}  // namespace
+
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    return ui::OnUi([&]() -> int {
+        test::ShownMessageBox rec;
+        rec.owner = owner;
+        rec.text = text;
+        rec.caption = caption;
+        rec.type = type;
+        auto buttons = ButtonsOf(type);
+        if (auto a = ui::TakeBoxAnswer()) {
+            rec.result = *a;
+            ui::RecordBox(rec);
+            return *a;
+        }
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        switch (type & MB_ICONMASK) {
+        case MB_ICONERROR: icon = QMessageBox::Critical; break;
+        case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+        case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+        case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+        default: break;
+        }
+        ui::WindowRec* ow = ui::Rec(GetTopLevel(owner));
+        Box box(icon, ui::QStr(caption), ui::QStr(text), QMessageBox::NoButton, ow ? ow->widget.data() : nullptr);
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        int escapeResult = 0;
+        for (auto& b : buttons) {
+            box.addButton(b.button);
+            if (b.result == IDCANCEL) escapeResult = IDCANCEL;
+        }
+        if (buttons.size() == 1) escapeResult = IDOK;
+        box.canEscape = escapeResult != 0;
+        if (escapeResult) {
+            for (auto& b : buttons)
+                if (b.result == escapeResult) box.setEscapeButton(b.button);
+        }
+        size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+        box.setDefaultButton(buttons[def].button);
+        int result = 0;
+        QEventLoop loop;
+        QObject::connect(&box, &QMessageBox::buttonClicked, &loop, [&](QAbstractButton* clicked) {
+            for (auto& b : buttons)
+                if (box.button(b.button) == clicked) result = b.result;
+            loop.quit();
+        });
+        QObject::connect(&box, &QDialog::finished, &loop, [&] { loop.quit(); });
+        ui::SetOpenBox(&rec, [&](int answer) {
+            for (auto& b : buttons)
+                if (b.result == answer) {
+                    result = answer;
+                    loop.quit();
+                    return;
+                }
+            // An answer the box has no button for: the box's escape result.
+            result = escapeResult ? escapeResult : buttons[def].result;
+            loop.quit();
+        });
+        box.open();
+        loop.exec();
+        ui::SetOpenBox(nullptr, nullptr);
+        box.hide();
+        if (!result) result = escapeResult ? escapeResult : buttons[def].result;
+        rec.result = result;
+        ui::RecordBox(rec);
+        return result;
+    });
+}
+
+// ---------------------------------------------------------------- file dialogs
+
+std::vector<FileFilter> ParseFileFilter(const std::string& mfcFilter) {
+    std::vector<FileFilter> out;
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : mfcFilter) {
+        if (c == '|') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty()) break;  // the "||" end
+        FileFilter f;
+        f.description = parts[i];
+        std::string pat;
+        for (char c : parts[i + 1] + ";") {
+            if (c == ';') {
+                size_t a = pat.find_first_not_of(' '), b = pat.find_last_not_of(' ');
+                if (a != std::string::npos) f.patterns.push_back(pat.substr(a, b - a + 1));
+                pat.clear();
+            } else {
+                pat += c;
+            }
+        }
+        if (!f.patterns.empty()) out.push_back(f);
+    }
+    return out;
+}
+
+std::string ApplyDefaultExtension(const std::string& path, const std::string& defaultExt) {
+    if (defaultExt.empty() || path.empty()) return path;
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name.find('.') != std::string::npos) return path;
+    std::string ext = defaultExt[0] == '.' ? defaultExt.substr(1) : defaultExt;
+    return path + "." + ext;
+}
+
+FileDialog::FileDialog(bool open, const std::string& defaultExt, const std::string& fileName, uint32_t flags,
+                       const std::string& filter, HWND owner)
+    : open_(open), defExt_(defaultExt), fileName_(fileName), flags_(flags), filter_(filter), owner_(owner) {
+    for (char& c : fileName_)
+        if (c == '\\') c = '/';
+}
+
+void FileDialog::SetInitialFolder(const std::string& folder) { folder_ = folder; }
+void FileDialog::SetTitle(const std::string& title) { title_ = title; }
+
+int FileDialog::DoModal() {
+    test::ShownFileDialog rec{open_, defExt_, fileName_, folder_, filter_, title_, flags_, std::string()};
+    return ui::OnUi([&]() -> int {
+        std::string folder = folder_;
+        if (folder.empty() && fileName_.find('/') != std::string::npos)
+            folder = fileName_.substr(0, fileName_.find_last_of('/'));
+        auto confirmOverwrite = [&](const std::string& p) {
+            if (open_ || !(flags_ & OFN_OVERWRITEPROMPT) || !std::filesystem::exists(p)) return true;
+            std::string name = std::filesystem::path(p).filename().string();
+            return MessageBox(owner_, name + " already exists.\nDo you want to replace it?",
+                              title_.empty() ? std::string("Save As") : title_, MB_YESNO | MB_ICONWARNING) == IDYES;
+        };
+        auto accept = [&](std::string p) -> bool {
+            p = ApplyDefaultExtension(p, defExt_);
+            if (open_ && (flags_ & OFN_FILEMUSTEXIST) && !std::filesystem::exists(p)) return false;
+            if (!confirmOverwrite(p)) return false;
+            result_ = p;
+            return true;
+        };
+        if (auto a = ui::TakeFileAnswer()) {
+            std::string p = *a;
+            if (!p.empty() && p[0] != '/' && !folder.empty()) p = folder + "/" + p;
+            bool ok = !a->empty() && accept(p);
+            rec.result = ok ? result_ : std::string();
+            ui::RecordFile(rec);
+            return ok ? IDOK : IDCANCEL;
+        }
+        ui::WindowRec* ow = ui::Rec(GetTopLevel(owner_));
+        QFileDialog dlg(ow ? ow->widget.data() : nullptr);
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setFileMode(open_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (!title_.empty()) dlg.setWindowTitle(ui::QStr(title_));
+        QStringList filters;
+        for (auto& f : ParseFileFilter(filter_)) {
+            std::string d = f.description;
+            size_t paren = d.rfind('(');
+            if (paren != std::string::npos && d.back() == ')') d = d.substr(0, paren);
+            while (!d.empty() && d.back() == ' ') d.pop_back();
+            std::string pats;
+            for (auto& p : f.patterns) pats += (pats.empty() ? "" : " ") + p;
+            filters << ui::QStr(d + " (" + pats + ")");
+        }
+        if (!filters.isEmpty()) dlg.setNameFilters(filters);
+        if (!defExt_.empty()) dlg.setDefaultSuffix(ui::QStr(defExt_));
+        if (!folder.empty()) dlg.setDirectory(ui::QStr(folder));
+        std::string name = fileName_.substr(fileName_.find_last_of('/') == std::string::npos
+                                                ? 0
+                                                : fileName_.find_last_of('/') + 1);
+        if (!name.empty()) dlg.selectFile(ui::QStr(name));
+        dlg.setWindowModality(Qt::ApplicationModal);
+        for (;;) {
+            if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+                ui::RecordFile(rec);
+                return IDCANCEL;
+            }
+            if (accept(ui::Str(dlg.selectedFiles().front()))) break;
+        }
+        rec.result = result_;
+        ui::RecordFile(rec);
+        return IDOK;
+    });
+}
+
+std::string FileDialog::GetPathName() const { return result_; }
+std::string FileDialog::GetFileName() const { return std::filesystem::path(result_).filename().string(); }
+std::string FileDialog::GetFileExt() const {
+    std::string e = std::filesystem::path(result_).extension().string();
+    return e.empty() ? e : e.substr(1);
+}
+std::string FileDialog::GetFolderPath() const { return std::filesystem::path(result_).parent_path().string(); }
+
+}  // namespace plat

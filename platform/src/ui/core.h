@@ -1,0 +1,216 @@
+// Internal state of the window layer: the handle table, the per-window
+// record, the hook that links a toolkit widget to its record, and the
+// helpers every part of the layer shares. Only the UI thread touches
+// widgets and records (the table's lock only guards lookups by handle).
+#pragma once
+
+#include <QColor>
+#include <QEvent>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/ui_test.h"
+
+class QTimer;
+class QPainter;
+
+namespace plat::ui {
+
+// ---------------------------------------------------------------- colours
+
+inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF ToColorRef(const QColor& c) {
+    return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+inline COLORREF ToColorRef(unsigned int qrgb) {
+    return RGB(static_cast<uint8_t>((qrgb >> 16) & 0xFF), static_cast<uint8_t>((qrgb >> 8) & 0xFF),
+               static_cast<uint8_t>(qrgb & 0xFF));
+}
+
+inline constexpr COLORREF kFaceColor = 0xF0F0F0;
+
+// ---------------------------------------------------------------- records
+
+enum class Kind {
+    Custom,    // plain window painting through WM_PAINT (views, panes, graphs)
+    Dialog,
+    Frame,
+    Button,
+    Edit,
+    Combo,
+    List,
+    Static,
+    Progress,
+    Tree,
+    Tab,
+};
+
+struct WindowRec {
+    HWND hwnd = nullptr;
+    Kind kind = Kind::Custom;
+    std::string className;
+    int id = 0;
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+    ModuleId module = kHostModule;
+    HWND parent = nullptr;
+    std::vector<HWND> children;  // z-order, first = top
+    QPointer<QWidget> widget;
+    Window* handler = nullptr;
+    bool destroying = false;
+    std::map<UINT_PTR, QTimer*> timers;
+
+    COLORREF background = kFaceColor;  // dialogs and custom windows
+    bool hasFont = false;
+    Font font;
+
+    // Dialog state.
+    Dialog* dialog = nullptr;
+
+    // Controls.
+    HBITMAP bitmap = nullptr;       // statics and bitmap buttons
+    COLORREF transparent = CLR_INVALID;
+    bool pushedLook = false;        // BM_SETSTATE
+    int progressStep = 10;
+
+    std::string text;               // the window text (buttons, statics, captions)
+
+    // Set by DefWindowProc while a toolkit event is dispatched as a message:
+    // the class's own handling should run.
+    bool wantDefault = false;
+};
+
+using RecPtr = std::shared_ptr<WindowRec>;
+
+// The handle table.
+RecPtr Lookup(HWND h);
+WindowRec* Rec(HWND h);  // UI thread; nullptr for a dead handle
+RecPtr NewRec();         // allocates a fresh handle
+void Forget(HWND h);
+std::vector<RecPtr> AllRecs();
+
+// Links a widget to its window (set on every widget the layer creates for a
+// window; the widget's own sub-widgets find it through their parents).
+HWND HandleOfWidget(const QWidget* w);         // this widget only
+HWND HandleOfWidgetOrParent(const QWidget* w); // nearest window up the parents
+void SetWidgetHandle(QWidget* w, HWND h);
+
+// ---------------------------------------------------------------- threads
+
+// Runs fn on the UI thread and returns its value (directly when there).
+template <typename F>
+auto OnUi(F&& fn) -> decltype(fn()) {
+    using R = decltype(fn());
+    if (IsUiThreadNow()) return fn();
+    if constexpr (std::is_void_v<R>) {
+        RunOnUiThread([&] { fn(); });
+    } else {
+        R r{};
+        RunOnUiThread([&] { r = fn(); });
+        return r;
+    }
+}
+// Queues fn for the UI thread without waiting.
+void PostTask(std::function<void()> fn);
+void DrainCalls();
+
+// ---------------------------------------------------------------- messages
+
+// Sends a message on the UI thread (the handler or the class default).
+LRESULT Dispatch(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+// The class default of a message.
+LRESULT DefProc(WindowRec* r, UINT msg, WPARAM wp, LPARAM lp);
+// Dispatches a message on behalf of a toolkit event; true when the class's
+// own handling should run (no handler, or the handler asked for the default).
+bool DispatchEvent(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+
+// Asks the control (reflected) and then its parent for colours.
+// Returns the brush colour to fill with (or the default) and fills dc.
+struct CtlColors {
+    COLORREF text = 0;
+    COLORREF back = kFaceColor;
+    COLORREF brush = kFaceColor;
+    bool brushNull = false;
+    int bkMode = OPAQUE;
+};
+CtlColors QueryCtlColor(HWND control, UINT ctlMessage);
+UINT CtlColorMessageFor(WindowRec* r);
+
+// Messages-position bookkeeping (GetMessagePos).
+void SetMessagePos(POINT screen);
+
+// Keyboard: pre-translation and the dialog keys. True when consumed.
+bool PreTranslateAndDialogKeys(MSG& msg);
+// Set while the layer delivers a key it has already pre-translated.
+extern bool g_keyAlreadyTranslated;
+
+// ---------------------------------------------------------------- creation
+
+// Creates the widget and record of a window of the class; nullptr when the
+// class is unknown.
+HWND CreateWindowRec(uint32_t exStyle, const std::string& className, const std::string& text, uint32_t style,
+                     const RECT& rc, HWND parent, int id, ModuleId module, Window* handler);
+// The widget children of the window are placed in.
+QWidget* ChildContainer(WindowRec* parent);
+void ApplyStyle(WindowRec* r);
+bool IsRegisteredClass(const std::string& name);
+Kind KindOfClass(const std::string& name, bool* known);
+void AttachHandler(HWND h, Window* handler, bool owns);
+void DetachHandler(HWND h);
+
+// Fonts and text.
+QFont QFontOf(const Font& f);
+const Font& DialogFontOf(WindowRec* r);  // the window's font or its dialog's
+QString QStr(const std::string& s);
+std::string Str(const QString& s);
+QString StripMnemonic(const QString& s);  // "&&" -> "&", single '&' dropped
+
+// Paint context of the window being painted (WM_PAINT handlers use it).
+std::unique_ptr<DC> MakeWidgetDC(QWidget* w);
+std::unique_ptr<DC> MakeColorDC();
+
+// Timers of a window go with it.
+void KillAllTimers(WindowRec* r);
+
+// Modal bookkeeping (for the test hooks and GetActiveWindow).
+void PushModal(HWND h);
+void PopModal(HWND h);
+HWND TopModal();
+
+// Main frame.
+void SetMainWindow(HWND h);
+HWND MainWindow();
+
+// ---------------------------------------------------------------- hooks
+
+// The test hooks' side of the message box, modal dialog and file dialog
+// paths (testhooks.cpp).
+std::optional<int> TakeBoxAnswer();
+void RecordBox(const test::ShownMessageBox& box);
+// While a box is open: how to answer it (cleared when it closes).
+void SetOpenBox(const test::ShownMessageBox* box, std::function<void(int)> answer);
+std::function<void(HWND)> TakeModalHandler();
+void RecordModal(const test::ShownDialog& d);
+std::optional<std::string> TakeFileAnswer();
+void RecordFile(const test::ShownFileDialog& d);
+
+}  // namespace plat::ui
+
+namespace plat {
+// A cursor: a system shape or a picture (resource cursors).
+struct Cursor__ {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    QImage image;
+    int hotX = 0, hotY = 0;
+};
+}  // namespace plat

@@ -1,0 +1,80 @@
+// Internals of the drawing objects, shared by the parts of the layer that
+// paint (widgets, owner drawing) and by gdi.cpp.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "platform/ui_gdi.h"
+
+namespace plat {
+
+struct Font::Impl {
+    std::string face = "MS Shell Dlg";
+    double points = 8;
+    int height = 0;        // LOGFONT height when set by height (points then unused)
+    bool byHeight = false;
+    int weight = FW_NORMAL;
+    bool italic = false;
+    bool underline = false;
+    mutable int resolvedPx = 0;  // pixel size, computed once
+    int PixelSize() const;
+    QFont ToQFont() const;
+};
+
+struct Bitmap::Impl {
+    QImage img;
+};
+
+struct DC::Impl {
+    QWidget* widget = nullptr;             // a window being painted (painter begun lazily)
+    Bitmap* bitmap = nullptr;              // a memory bitmap
+    std::unique_ptr<Bitmap> ownedBitmap;
+    QPainter* external = nullptr;          // a painter lent by the toolkit (owner drawing)
+    std::unique_ptr<QPainter> painter;
+    bool colorOnly = false;                // the colour question: records, draws nothing
+
+    Pen pen;
+    Brush brush{0xFFFFFF};
+    Font font;
+    COLORREF text = 0x000000;
+    COLORREF bk = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    UINT align = TA_LEFT | TA_TOP;
+    POINT cur{};
+    std::optional<QRect> clip;
+
+    void AdoptPainter(QPainter* p) { external = p; }
+    QSize Size() const;
+    // Runs f with a painter set up for this DC (nothing for a colour DC).
+    template <typename F>
+    void Draw(F&& f) {
+        if (colorOnly) return;
+        if (external) {
+            external->save();
+            Setup(*external);
+            f(*external);
+            external->restore();
+            return;
+        }
+        if (widget) {
+            if (!painter) painter = std::make_unique<QPainter>(widget);
+            Setup(*painter);
+            f(*painter);
+            return;
+        }
+        if (bitmap && !bitmap->IsNull()) {
+            QPainter p(&bitmap->impl().img);
+            Setup(p);
+            f(p);
+        }
+    }
+    void Setup(QPainter& p) const;
+};
+
+}  // namespace plat

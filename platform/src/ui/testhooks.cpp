@@ -1,0 +1,403 @@
+// Test hooks: scripted answers for message boxes, modal dialogs and file
+// dialogs with a record of what was shown; user actions by control number;
+// waits and screenshots.
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <thread>
+
+#include "widgets.h"
+
+namespace plat {
+namespace ui {
+
+namespace {
+
+struct HookState {
+    std::mutex m;
+    std::deque<int> boxAnswers;
+    std::vector<test::ShownMessageBox> boxes;
+    std::optional<test::ShownMessageBox> openBox;
+    std::function<void(int)> answerOpen;  // UI thread only
+    std::deque<std::function<void(HWND)>> modalHandlers;
+    std::vector<test::ShownDialog> modals;
+    std::deque<std::string> fileAnswers;
+    std::vector<test::ShownFileDialog> files;
+};
+
+HookState& H() {
+    static HookState h;
+    return h;
+}
+
+}  // namespace
+
+std::optional<int> TakeBoxAnswer() {
+    std::lock_guard<std::mutex> lk(H().m);
+    if (H().boxAnswers.empty()) return std::nullopt;
+    int a = H().boxAnswers.front();
+    H().boxAnswers.pop_front();
+    return a;
+}
+
+void RecordBox(const test::ShownMessageBox& box) {
+    std::lock_guard<std::mutex> lk(H().m);
+    H().boxes.push_back(box);
+}
+
+void SetOpenBox(const test::ShownMessageBox* box, std::function<void(int)> answer) {
+    std::lock_guard<std::mutex> lk(H().m);
+    if (box) H().openBox = *box;
+    else H().openBox.reset();
+    H().answerOpen = std::move(answer);
+}
+
+std::function<void(HWND)> TakeModalHandler() {
+    std::lock_guard<std::mutex> lk(H().m);
+    if (H().modalHandlers.empty()) return nullptr;
+    auto f = std::move(H().modalHandlers.front());
+    H().modalHandlers.pop_front();
+    return f;
+}
+
+void RecordModal(const test::ShownDialog& d) {
+    std::lock_guard<std::mutex> lk(H().m);
+    H().modals.push_back(d);
+}
+
+std::optional<std::string> TakeFileAnswer() {
+    std::lock_guard<std::mutex> lk(H().m);
+    if (H().fileAnswers.empty()) return std::nullopt;
+    std::string a = H().fileAnswers.front();
+    H().fileAnswers.pop_front();
+    return a;
+}
+
+void RecordFile(const test::ShownFileDialog& d) {
+    std::lock_guard<std::mutex> lk(H().m);
+    H().files.push_back(d);
+}
+
+}  // namespace ui
+
+namespace test {
+
+void AnswerMessageBox(int result) {
+    // An open box is answered on the UI thread; otherwise the answer waits
+    // for the next box.
+    bool answered = ui::OnUi([&] {
+        std::function<void(int)> f;
+        {
+            std::lock_guard<std::mutex> lk(ui::H().m);
+            if (!ui::H().openBox) return false;
+            f = ui::H().answerOpen;
+            ui::H().openBox.reset();
+        }
+        if (f) f(result);
+        return true;
+    });
+    if (answered) return;
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    ui::H().boxAnswers.push_back(result);
+}
+
+std::vector<ShownMessageBox> MessageBoxes() {
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    return ui::H().boxes;
+}
+
+std::optional<ShownMessageBox> LastMessageBox() {
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    if (ui::H().boxes.empty()) return std::nullopt;
+    return ui::H().boxes.back();
+}
+
+std::optional<ShownMessageBox> WaitForOpenMessageBox(uint32_t timeoutMs) {
+    std::optional<ShownMessageBox> found;
+    WaitFor(
+        [&] {
+            std::lock_guard<std::mutex> lk(ui::H().m);
+            found = ui::H().openBox;
+            return found.has_value();
+        },
+        timeoutMs);
+    return found;
+}
+
+void HandleNextModal(std::function<void(HWND)> handler) {
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    ui::H().modalHandlers.push_back(std::move(handler));
+}
+
+void AnswerNextModal(int code) {
+    HandleNextModal([code](HWND dlg) { plat::EndDialog(dlg, code); });
+}
+
+std::vector<ShownDialog> ModalDialogs() {
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    return ui::H().modals;
+}
+
+HWND OpenModal() {
+    return ui::OnUi([] { return ui::TopModal(); });
+}
+
+void AnswerFileDialog(const std::string& path) {
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    ui::H().fileAnswers.push_back(path);
+}
+
+void CancelFileDialog() { AnswerFileDialog(""); }
+
+std::vector<ShownFileDialog> FileDialogs() {
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    return ui::H().files;
+}
+
+void ClearRecords() {
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    ui::H().boxAnswers.clear();
+    ui::H().boxes.clear();
+    ui::H().modalHandlers.clear();
+    ui::H().modals.clear();
+    ui::H().fileAnswers.clear();
+    ui::H().files.clear();
+}
+
+// ---------------------------------------------------------------- finding
+
+namespace {
+
+HWND FindBelow(HWND scope, int id, bool visibleOnly) {
+    for (HWND c : GetChildren(scope)) {
+        if (GetDlgCtrlID(c) == id && (!visibleOnly || IsWindowVisible(c))) return c;
+        if (HWND f = FindBelow(c, id, visibleOnly)) return f;
+    }
+    return nullptr;
+}
+
+std::vector<HWND> Scopes(HWND scope) {
+    if (scope) return {scope};
+    if (HWND m = ui::TopModal()) return {m};
+    std::vector<HWND> tops;
+    for (auto& r : ui::AllRecs())
+        if (!r->parent && !r->destroying && r->widget) tops.push_back(r->hwnd);
+    return tops;
+}
+
+HWND FindTextBelow(HWND scope, const std::string& text) {
+    for (HWND c : GetChildren(scope)) {
+        if (GetWindowText(c) == text) return c;
+        if (HWND f = FindTextBelow(c, text)) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+HWND FindControl(HWND scope, int id) {
+    return ui::OnUi([&]() -> HWND {
+        auto scopes = Scopes(scope);
+        for (bool visible : {true, false})
+            for (HWND s : scopes)
+                if (HWND f = FindBelow(s, id, visible)) return f;
+        return nullptr;
+    });
+}
+
+HWND FindWindowByText(HWND scope, const std::string& text) {
+    return ui::OnUi([&]() -> HWND {
+        for (HWND s : Scopes(scope)) {
+            if (GetWindowText(s) == text) return s;
+            if (HWND f = FindTextBelow(s, text)) return f;
+        }
+        return nullptr;
+    });
+}
+
+// ---------------------------------------------------------------- actions
+
+namespace {
+
+// Runs an action on the UI thread. Off the UI thread the action is queued
+// and the caller goes on once it has started, so that an action which opens
+// a modal dialog does not hold the caller.
+bool Act(std::function<bool()> action) {
+    if (IsUiThreadNow()) return action();
+    struct Shared {
+        std::mutex m;
+        std::condition_variable cv;
+        bool started = false;
+    };
+    auto sh = std::make_shared<Shared>();
+    ui::PostTask([sh, action] {
+        {
+            std::lock_guard<std::mutex> lk(sh->m);
+            sh->started = true;
+        }
+        sh->cv.notify_all();
+        action();
+    });
+    std::unique_lock<std::mutex> lk(sh->m);
+    return sh->cv.wait_for(lk, std::chrono::seconds(30), [&] { return sh->started; });
+}
+
+bool CanAct(HWND h) {
+    return ui::OnUi([&] {
+        ui::WindowRec* r = ui::Rec(h);
+        return r && r->widget->isVisible() && r->widget->isEnabled();
+    });
+}
+
+}  // namespace
+
+bool Click(HWND control) {
+    if (!CanAct(control)) return false;
+    return Act([control] {
+        ui::WindowRec* r = ui::Rec(control);
+        if (!r) return false;
+        if (r->kind == ui::Kind::Button) return ButtonClick(control);
+        if (r->kind == ui::Kind::Static && (r->style & SS_NOTIFY)) {
+            SendCommandNotify(control, STN_CLICKED);
+            return true;
+        }
+        return false;
+    });
+}
+
+bool TypeText(HWND edit, const std::string& text) {
+    if (!CanAct(edit)) return false;
+    if (GetClassName(edit) == "ComboBox") {
+        return Act([edit, text] {
+            auto* c = ui::WidgetAs<ui::ComboW>(edit);
+            if (!c || !c->isEditable()) return false;
+            c->setEditText(ui::QStr(text));
+            SendCommandNotify(edit, CBN_EDITCHANGE);
+            return true;
+        });
+    }
+    if (GetClassName(edit) != "Edit" || EditIsReadOnly(edit)) return false;
+    return Act([edit, text] { return EditTypeText(edit, text); });
+}
+
+bool SelectIndex(HWND comboOrList, int index) {
+    if (!CanAct(comboOrList)) return false;
+    std::string cls = GetClassName(comboOrList);
+    int count = cls == "ComboBox" ? ComboGetCount(comboOrList) : cls == "ListBox" ? ListGetCount(comboOrList) : -1;
+    if (index < 0 || index >= count) return false;
+    return Act([comboOrList, index, cls] {
+        return cls == "ComboBox" ? ComboSelectByUser(comboOrList, index) : ListSelectByUser(comboOrList, index);
+    });
+}
+
+bool SelectText(HWND comboOrList, const std::string& text) {
+    std::string cls = GetClassName(comboOrList);
+    int index = -1;
+    if (cls == "ComboBox") {
+        for (int i = 0, n = ComboGetCount(comboOrList); i < n && index < 0; ++i)
+            if (ComboGetLBText(comboOrList, i) == text) index = i;
+    } else if (cls == "ListBox") {
+        for (int i = 0, n = ListGetCount(comboOrList); i < n && index < 0; ++i)
+            if (ListGetText(comboOrList, i) == text) index = i;
+    }
+    return index >= 0 && SelectIndex(comboOrList, index);
+}
+
+bool SelectTreeItem(HWND tree, const std::string& text) {
+    if (!CanAct(tree)) return false;
+    HTREEITEM found = ui::OnUi([&]() -> HTREEITEM {
+        auto* t = ui::WidgetAs<ui::TreeW>(tree);
+        if (!t) return nullptr;
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            if (ui::Str((*it)->text(0)) == text) return reinterpret_cast<HTREEITEM>(*it);
+        return nullptr;
+    });
+    if (!found) return false;
+    return Act([tree, found] { return TreeClickItem(tree, found); });
+}
+
+bool SelectTab(HWND tab, int index) {
+    if (!CanAct(tab) || index < 0 || index >= TabGetItemCount(tab)) return false;
+    return Act([tab, index] { return TabSelectByUser(tab, index); });
+}
+
+bool PressKey(HWND target, WPARAM vk) {
+    if (!IsWindow(target)) return false;
+    return Act([target, vk] {
+        ui::WindowRec* r = ui::Rec(target);
+        if (!r) return false;
+        SetFocus(target);
+        MSG msg;
+        msg.hwnd = target;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        if (ui::PreTranslateAndDialogKeys(msg)) return true;
+        int key = vk == VK_RETURN   ? Qt::Key_Return
+                  : vk == VK_ESCAPE ? Qt::Key_Escape
+                  : vk == VK_TAB    ? Qt::Key_Tab
+                  : vk == VK_SPACE  ? Qt::Key_Space
+                                    : static_cast<int>(vk);
+        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : r->widget.data();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        // Already pre-translated: deliver to the widget directly.
+        ui::g_keyAlreadyTranslated = true;
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+        ui::g_keyAlreadyTranslated = false;
+        return true;
+    });
+}
+
+void Settle(uint32_t maxMs) {
+    if (IsUiThreadNow()) {
+        PumpMessages(0);
+        return;
+    }
+    // Two round trips: the first lets queued actions run, the second what
+    // they posted.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    for (int i = 0; i < 2 && std::chrono::steady_clock::now() < until; ++i) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        ui::PostTask([done] { *done = true; });
+        while (!*done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (ui::OnUi([&] { return pred(); })) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        if (IsUiThreadNow()) PumpMessages(10);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string OutputDir() {
+    const char* env = std::getenv("MARBOLT_TEST_OUTPUT");
+    std::string dir = env && *env ? env : (std::filesystem::temp_directory_path() / "marbolt-test-output").string();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool SaveScreenshot(HWND hwnd, const std::string& path) {
+    Bitmap b;
+    if (!GrabWindow(hwnd, b)) return false;
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return b.SavePng(path);
+}
+
+}  // namespace test
+}  // namespace plat

@@ -1,0 +1,216 @@
+// The toolkit widgets behind each window class. Each one turns its toolkit
+// events into the window's messages (when an object is attached) and paints
+// with the colours its parent answers to WM_CTLCOLOR*.
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "core.h"
+
+namespace plat::ui {
+
+// The common event mapping of every widget the layer creates.
+class HookCore {
+public:
+    HWND hwnd = nullptr;
+    // Returns true when the event was consumed by the window's handler.
+    bool PreEvent(QWidget* self, QEvent* e);
+    void PostEvent(QWidget* self, QEvent* e);
+    // Paints: WM_ERASEBKGND / WM_PAINT to the handler, then the class paint
+    // when the handler asks for the default. classPaint gets the painter-free
+    // moment to paint itself.
+    void Paint(QWidget* self, const std::function<void()>& classPaint);
+    // WM_NCPAINT after the class paint (handlers draw frames over it).
+    void NcPaint(QWidget* self);
+};
+
+template <class Base>
+class Hooked : public Base, public HookCore {
+public:
+    using Base::Base;
+
+protected:
+    bool event(QEvent* e) override {
+        if (PreEvent(this, e)) return true;
+        bool r = Base::event(e);
+        PostEvent(this, e);
+        return r;
+    }
+    void paintEvent(QPaintEvent* e) override {
+        Paint(this, [&] { ClassPaint(e); });
+        NcPaint(this);
+    }
+    virtual void ClassPaint(QPaintEvent* e) { Base::paintEvent(e); }
+};
+
+// Custom windows and dialogs: background from the colour request, then the
+// handler's WM_PAINT.
+class CustomWidget : public Hooked<QWidget> {
+public:
+    explicit CustomWidget(QWidget* parent) : Hooked<QWidget>(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class FrameWidget : public Hooked<QMainWindow> {
+public:
+    FrameWidget() : Hooked<QMainWindow>(nullptr) {}
+};
+
+class PushButtonW : public Hooked<QPushButton> {
+public:
+    explicit PushButtonW(QWidget* p) : Hooked<QPushButton>(p) {}
+
+protected:
+    void ClassPaint(QPaintEvent* e) override;
+};
+
+// Check boxes and radio buttons: automatic ones toggle on a click, the
+// others leave the state to code.
+class CheckW : public Hooked<QCheckBox> {
+public:
+    explicit CheckW(QWidget* p) : Hooked<QCheckBox>(p) {}
+    bool automatic = true;
+
+protected:
+    void nextCheckState() override;
+    void ClassPaint(QPaintEvent* e) override;
+};
+
+class RadioW : public Hooked<QRadioButton> {
+public:
+    explicit RadioW(QWidget* p) : Hooked<QRadioButton>(p) {}
+    bool automatic = true;
+
+protected:
+    void nextCheckState() override;
+    void ClassPaint(QPaintEvent* e) override;
+};
+
+class GroupW : public Hooked<QGroupBox> {
+public:
+    explicit GroupW(QWidget* p) : Hooked<QGroupBox>(p) {}
+
+protected:
+    void ClassPaint(QPaintEvent* e) override;
+};
+
+class LineEditW : public Hooked<QLineEdit> {
+public:
+    explicit LineEditW(QWidget* p) : Hooked<QLineEdit>(p) {}
+
+protected:
+    void ClassPaint(QPaintEvent* e) override;
+};
+
+class TextEditW : public Hooked<QPlainTextEdit> {
+public:
+    explicit TextEditW(QWidget* p) : Hooked<QPlainTextEdit>(p) {}
+    bool settingText = false;
+    int limit = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class ComboW : public Hooked<QComboBox> {
+public:
+    explicit ComboW(QWidget* p) : Hooked<QComboBox>(p) {}
+    void showPopup() override;
+    void hidePopup() override;
+    bool dropped = false;
+    int itemHeight = 0;
+
+protected:
+    void ClassPaint(QPaintEvent* e) override;
+};
+
+// Owner-drawn list entries of a combo box: WM_MEASUREITEM / WM_DRAWITEM,
+// reflected to the combo first.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    OwnerDrawDelegate(HWND combo, QObject* parent) : QStyledItemDelegate(parent), combo_(combo) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
+    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
+
+private:
+    HWND combo_;
+};
+
+class ListW : public Hooked<QListWidget> {
+public:
+    explicit ListW(QWidget* p) : Hooked<QListWidget>(p) {}
+    bool settingSel = false;
+};
+
+class StaticW : public Hooked<QWidget> {
+public:
+    explicit StaticW(QWidget* p) : Hooked<QWidget>(p) {}
+    QPixmap picture;
+
+protected:
+    void ClassPaint(QPaintEvent* e) override;
+};
+
+class ProgressW : public Hooked<QProgressBar> {
+public:
+    explicit ProgressW(QWidget* p) : Hooked<QProgressBar>(p) {}
+    int lower = 0, upper = 100, pos = 0;
+};
+
+class TreeW : public Hooked<QTreeWidget> {
+public:
+    explicit TreeW(QWidget* p);
+    int itemHeight = 0;
+    bool settingSel = false;
+    void Relayout() { scheduleDelayedItemsLayout(); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+class TreeItemDelegate : public QStyledItemDelegate {
+public:
+    TreeItemDelegate(TreeW* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
+
+private:
+    TreeW* tree_;
+};
+
+class TabW : public Hooked<QWidget> {
+public:
+    explicit TabW(QWidget* p);
+    QTabBar* bar;
+    bool settingSel = false;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void ClassPaint(QPaintEvent* e) override;
+};
+
+// Typed access to the widget of a window of a kind (nullptr otherwise).
+template <class W>
+W* WidgetAs(HWND h) {
+    WindowRec* r = Rec(h);
+    return r ? dynamic_cast<W*>(r->widget.data()) : nullptr;
+}
+
+void SetEditTextSilently(WindowRec* r, const QString& s);
+void NotifyRadioGroup(WindowRec* r);
+
+}  // namespace plat::ui
