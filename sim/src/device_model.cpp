@@ -153,9 +153,8 @@ bool HartDevice::MatchesLongAddress(const std::array<uint8_t, 5>& a) const {
     return (a[0] & 0x3F) == u[0] && std::equal(a.begin() + 1, a.end(), u.begin() + 1);
 }
 
-double HartDevice::PvKpa() const {
-    return state.pressureKpa + state.pressureWobbleKpa * std::sin(2 * kPi * time_ / kWobblePeriodS) -
-           state.zeroOffsetKpa;
+double HartDevice::AppliedKpa() const {
+    return state.pressureKpa + state.pressureWobbleKpa * std::sin(2 * kPi * time_ / kWobblePeriodS);
 }
 
 double HartDevice::TemperatureC() const {
@@ -417,7 +416,7 @@ void HartDevice::RegisterUniversal() {
         return Ok({});
     });
     On(43, [this](const Bytes&) {
-        state.zeroOffsetKpa += PvKpa() - state.lowerRange;
+        state.zeroOffsetKpa += PvKpa();  // the present pressure reads as zero
         MarkChanged();
         return Ok({});
     }, true);

@@ -183,7 +183,9 @@ public:
     std::array<uint8_t, 5> UniqueId() const;
 
     // Process values as the device reports them.
-    double PvKpa() const;  // the applied pressure
+    double AppliedKpa() const;  // the pressure on the sensor
+    // The measured pressure after the device's corrections.
+    virtual double PvKpa() const { return AppliedKpa() - state.zeroOffsetKpa; }
     double TemperatureC() const;
     // The primary variable in its base unit (kPa unless a model measures otherwise).
     virtual double PvBase() const { return PvKpa(); }

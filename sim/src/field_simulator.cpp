@@ -175,10 +175,26 @@ void FieldSimulator::AdvanceClock() {
     for (auto& d : devices_) d->Advance(seconds);
 }
 
+bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
+    switch (kind) {
+    case FaultKind::WrongChecksum:
+    case FaultKind::SinglePreamble:
+    case FaultKind::WrongAddress:
+    case FaultKind::WrongCommand:
+    case FaultKind::Busy:
+    case FaultKind::CommError: return protocol == Protocol::Hart;
+    case FaultKind::WrongCrc:
+    case FaultKind::Exception: return protocol == Protocol::Modbus;
+    default: return true;
+    }
+}
+
 // Caller holds mutex_.
-std::optional<size_t> FieldSimulator::FindFault(uint8_t command) const {
-    for (size_t i = 0; i < faults_.size(); ++i)
-        if (!faults_[i].command || *faults_[i].command == command) return i;
+std::optional<size_t> FieldSimulator::FindFault(Protocol protocol, uint8_t command) const {
+    for (size_t i = 0; i < faults_.size(); ++i) {
+        const Fault& f = faults_[i];
+        if (FaultAppliesTo(f.kind, protocol) && (!f.command || *f.command == command)) return i;
+    }
     return std::nullopt;
 }
 
@@ -300,7 +316,7 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
             // Commands 11 and 21 answer only when the tag matches; the others
             // stop at the first device that owns the address.
             HartReply r;
-            const auto faultIndex = FindFault(req.command);
+            const auto faultIndex = FindFault(Protocol::Hart, req.command);
             if (faultIndex) fault = faults_[*faultIndex];
             if (fault && fault->kind == FaultKind::Busy) {
                 r.responseCode = rc::kBusy;
@@ -371,7 +387,7 @@ bool FieldSimulator::HandleModbus(const Bytes& frame) {
             auto* dev = dynamic_cast<ModbusDevice*>(devices_[i].get());
             if (!dev || frame[0] != dev->slaveAddress) continue;
             entry.device = static_cast<int>(i);
-            const auto faultIndex = FindFault(frame[1]);
+            const auto faultIndex = FindFault(Protocol::Modbus, frame[1]);
             if (faultIndex) {
                 fault = faults_[*faultIndex];
                 ConsumeFault(*faultIndex);

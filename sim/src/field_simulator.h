@@ -36,6 +36,10 @@ enum class FaultKind {
     Exception,             // Modbus: exception reply (code, default 4), not carried out
 };
 
+// Whether a fault kind can change a reply of this protocol (the others
+// wait for a request they apply to).
+bool FaultAppliesTo(FaultKind kind, Protocol protocol);
+
 struct Fault {
     Fault() = default;
     Fault(FaultKind k, int n = 1, std::optional<uint8_t> onlyCommand = std::nullopt, uint8_t faultCode = 0,
@@ -116,7 +120,7 @@ private:
     bool HandleModbus(const Bytes& frame);  // false: not a Modbus request
     void EndModbusFrame();
     void FeedHart(const uint8_t* data, size_t count);
-    std::optional<size_t> FindFault(uint8_t command) const;
+    std::optional<size_t> FindFault(Protocol protocol, uint8_t command) const;
     void ConsumeFault(size_t index);
     void Transmit(Bytes bytes, std::optional<Fault> fault);
     void AdvanceClock();

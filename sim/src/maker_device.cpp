@@ -11,6 +11,8 @@ namespace mk = marbolt::maker;
 
 namespace {
 
+constexpr uint8_t kPointShiftSub = 9;  // commands 166/167
+
 HartReply Ok(Bytes data) { return HartReply{rc::kSuccess, std::move(data), false}; }
 HartReply Fail(uint8_t code) { return HartReply{code, {}, false}; }
 
@@ -72,9 +74,39 @@ bool MakerHartDevice::AcceptsPvUnit(uint8_t unitCode) const {
     return MeasuresTemperature() ? TemperatureFromCelsius(0, unitCode).has_value() : HartDevice::AcceptsPvUnit(unitCode);
 }
 
+// Piecewise-linear correction through the table's points (collected value
+// to reference value), extrapolated beyond its ends; one point is an offset.
+static double ThroughTable(const std::pair<float, float>* points, size_t n, double x) {
+    if (n == 0) return x;
+    if (n == 1) return x + points[0].second - points[0].first;
+    const bool up = points[1].first > points[0].first;
+    size_t seg = 0;
+    while (seg + 2 < n && (up ? x > points[seg + 1].first : x < points[seg + 1].first)) ++seg;
+    const auto& [x0, y0] = points[seg];
+    const auto& [x1, y1] = points[seg + 1];
+    if (x1 == x0) return x;
+    return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+}
+
+double MakerHartDevice::PvKpa() const {
+    const MakerState& m = maker;
+    double v = AppliedKpa();
+    if (m.trimFlags & 0x01) v = ThroughTable(m.line.data(), std::min<size_t>(m.linePointCount, maxLinePoints), v);
+    if (m.trimFlags & 0x04) v = ThroughTable(m.user.data(), std::min<size_t>(m.userPointCount, maxUserPoints), v);
+    const bool lower = m.trimFlags & 0x10, upper = m.trimFlags & 0x08;
+    if (lower && upper && m.upper1 != m.lower1)
+        v = m.lower2 + (v - m.lower1) * (m.upper2 - m.lower2) / (m.upper1 - m.lower1);
+    else if (lower)
+        v += m.lower2 - m.lower1;
+    else if (upper)
+        v += m.upper2 - m.upper1;
+    if (m.trimFlags & 0x20) v += m.zeroShift;
+    return v;
+}
+
 float MakerHartDevice::SensorSignalMv() const {
     const double span = state.upperSensorLimitKpa - state.lowerSensorLimitKpa;
-    const double fraction = span > 0 ? (PvKpa() - state.lowerSensorLimitKpa) / span : 0;
+    const double fraction = span > 0 ? (AppliedKpa() - state.lowerSensorLimitKpa) / span : 0;
     if (maker.excitationKind == 2) return static_cast<float>(800.0 * (maker.excitationCode / 77.0) * fraction);
     return static_cast<float>(400.0 * fraction);
 }
@@ -97,7 +129,7 @@ std::optional<std::pair<uint8_t, float>> MakerHartDevice::DeviceVariable(uint8_t
     case 4: return std::pair{unit::kMillivolt, SensorSignalMv()};
     case 5: return std::pair{unit::kNone, ConverterCode()};
     case 0x80: return std::pair{unit::kKpa, static_cast<float>(PvKpa())};
-    case 0x81: return std::pair{unit::kKpa, static_cast<float>(PvKpa() + state.zeroOffsetKpa)};
+    case 0x81: return std::pair{unit::kKpa, static_cast<float>(AppliedKpa())};  // uncorrected
     case 0x83: return std::pair{unit::kDegC, tempC + 4.0f};  // electronics temperature
     case 0x84: return std::pair{unit::kDegC, tempC};
     default: return std::nullopt;
@@ -270,6 +302,14 @@ void MakerHartDevice::RegisterMaker() {
         return WriteDamping(r);
     }, true);
 
+    // PV zero: the present reading becomes zero through the zero shift.
+    On(43, [this](const Bytes&) {
+        maker.zeroShift = static_cast<float>((maker.trimFlags & 0x20 ? maker.zeroShift : 0.0f) - PvKpa());
+        maker.trimFlags |= 0x20;
+        MarkChanged();
+        return Ok({});
+    }, true);
+
     On(128, [this](const Bytes&) { return Ok(Bytes(maker.installOptions.begin(), maker.installOptions.end())); });
     On(129, [this](const Bytes& r) {
         if (r.size() < 11) return Fail(rc::kTooFewBytes);
@@ -284,7 +324,7 @@ void MakerHartDevice::RegisterMaker() {
             const auto f = PressureFactorFromKpa(r[0]);
             if (!f) return Fail(rc::kInvalidUnits);
             const float standardKpa = static_cast<float>(GetFloat(r.data() + 1) / *f);
-            const float measuredKpa = static_cast<float>(PvKpa());
+            const float measuredKpa = static_cast<float>(AppliedKpa());
             (upper ? maker.upper1 : maker.lower1) = measuredKpa;
             (upper ? maker.upper2 : maker.lower2) = standardKpa;
             maker.trimFlags |= upper ? 0x08 : 0x10;
@@ -356,6 +396,13 @@ void MakerHartDevice::RegisterMaker() {
         if (r.size() >= 6) {
             const float v = GetFloat(r.data() + 2);
             if (r[0] == 0 && !(v >= 0.0f && v <= 20.0f)) return Fail(v < 0 ? rc::kTooSmall : rc::kTooLarge);
+            if (r[0] == kPointShiftSub) {
+                // Any-point shift: the present input is to read v (in unit r[1]).
+                if (!AcceptsPvUnit(r[1])) return Fail(rc::kInvalidUnits);
+                const float current = maker.trimFlags & 0x20 ? maker.zeroShift : 0.0f;
+                maker.zeroShift = static_cast<float>(current + FromUnit(v, r[1]) - PvKpa());
+                maker.trimFlags |= 0x20;
+            }
             it->second = {r[1], v};
         } else {
             it->second.first = r[1];

@@ -14,6 +14,7 @@
 #include "marbolt/plugin_abi.h"
 #include "plugincore/host_link.h"
 #include "reply_builder.h"
+#include "staged_request.h"
 
 namespace pcore_test {
 
@@ -154,18 +155,8 @@ private:
 
     int32_t Handle(int32_t code, uint8_t* in, uint8_t* out, int32_t outMax, int32_t* outLen) {
         codes.push_back(code);
+        if (StageHostRequest(request_, code, in)) return 1;
         switch (code) {
-        case marbolt::HostBeginRequest: request_.assign(in[0], 0); return 1;
-        case marbolt::HostSetRequestByte:
-            if (in[0] < request_.size()) request_[in[0]] = in[1];
-            return 1;
-        case marbolt::HostSetRequestUInt32: {
-            uint32_t v;
-            std::memcpy(&v, in + 1, 4);
-            for (int k = 0; k < 4; ++k)
-                if (in[0] + k < static_cast<int>(request_.size())) request_[in[0] + k] = uint8_t(v >> (24 - 8 * k));
-            return 1;
-        }
         case marbolt::HostSendCommand: {
             const uint8_t cmd = in[0];
             const int index = static_cast<int>(sent.size());

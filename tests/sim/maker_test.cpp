@@ -164,6 +164,64 @@ TEST_F(MakerTest, TemperatureWorkModeMeasuresInTemperatureUnits) {
     EXPECT_EQ(Long(kPraxoPAddress, 44, {sim::unit::kKpa}).responseCode, sim::rc::kInvalidUnits);
 }
 
+TEST_F(MakerTest, SensorTrimsAndShiftCorrectThePrimaryVariable) {
+    auto apply = [&](double kpa) {
+        Device([kpa](sim::MakerHartDevice& d) {
+            d.state.pressureKpa = kpa;
+            d.state.pressureWobbleKpa = 0;
+        });
+    };
+    auto pv = [&] { return FloatAt(Long(kPraxoPAddress, 1).data, 1); };
+    // Lower trim (131) at 10 kPa applied against a standard of 10.5 kPa.
+    apply(10.0);
+    ASSERT_EQ(Long(kPraxoPAddress, 131, Cat({12}, FloatBytes(10.5f))).responseCode, 0);
+    EXPECT_NEAR(pv(), 10.5f, 1e-4);
+    // Upper trim (130) at 90 kPa against 89 kPa: a two-point correction.
+    apply(90.0);
+    ASSERT_EQ(Long(kPraxoPAddress, 130, Cat({12}, FloatBytes(89.0f))).responseCode, 0);
+    EXPECT_NEAR(pv(), 89.0f, 1e-4);
+    apply(50.0);
+    EXPECT_NEAR(pv(), 10.5f + 40.0f * 78.5f / 80.0f, 1e-3);
+    auto flags = Long(kPraxoPAddress, 202, Read202(0x00)).data[1];
+    EXPECT_EQ(flags & 0x18, 0x18);
+    auto lower = Long(kPraxoPAddress, 202, Read202(0x06)).data;  // raw and standard value
+    EXPECT_NEAR(FloatAt(lower, 4), 10.0f, 1e-4);
+    EXPECT_NEAR(FloatAt(lower, 9), 10.5f, 1e-4);
+    // PV zero (43): the present input reads zero; the shift is read with 0x09.
+    ASSERT_EQ(Long(kPraxoPAddress, 43).responseCode, 0);
+    EXPECT_NEAR(pv(), 0.0f, 1e-3);
+    const float shift = FloatAt(Long(kPraxoPAddress, 202, Read202(0x09)).data, 4);
+    EXPECT_NEAR(shift, -(10.5f + 40.0f * 78.5f / 80.0f), 1e-3);
+    // Any-point shift (167 sub-code 9): the present input is to read 2 bar.
+    ASSERT_EQ(Long(kPraxoPAddress, 167, Cat({9, 7}, FloatBytes(2.0f))).responseCode, 0);
+    EXPECT_NEAR(pv(), 200.0f, 1e-3);
+    // Cancelling every trim (201 sub-command 0x00 keeping bits 6 and 7) gives the raw reading.
+    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x00, 0, 0, 0, {})).responseCode, 0);
+    EXPECT_NEAR(pv(), 50.0f, 1e-4);
+}
+
+TEST_F(MakerTest, LinearisationTableCorrectsThePrimaryVariable) {
+    auto pvAt = [&](double kpa) {
+        Device([kpa](sim::MakerHartDevice& d) {
+            d.state.pressureKpa = kpa;
+            d.state.pressureWobbleKpa = 0;
+        });
+        return FloatAt(Long(kPraxoPAddress, 1).data, 1);
+    };
+    // Three points (collected -> reference): 0 -> 1, 50 -> 52, 100 -> 100.
+    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x02, 3, 0, 0, {})).responseCode, 0);
+    const float points[3][2] = {{0, 1}, {50, 52}, {100, 100}};
+    for (uint8_t i = 0; i < 3; ++i)
+        ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x04, i, 0, 12, {points[i][0], points[i][1]})).responseCode, 0);
+    EXPECT_NEAR(pvAt(25.0), 25.0f, 1e-4);  // not active yet
+    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x00, 0x01, 0, 0, {})).responseCode, 0);
+    EXPECT_NEAR(pvAt(25.0), 26.5f, 1e-4);
+    EXPECT_NEAR(pvAt(75.0), 76.0f, 1e-4);
+    EXPECT_NEAR(pvAt(110.0), 109.6f, 1e-4);  // beyond the last point: the last segment goes on
+    // The uncorrected sensor reading stays available as device variable 0x81.
+    EXPECT_NEAR(FloatAt(Long(kPraxoPAddress, 233, {0x81}).data, 2), 110.0f, 1e-4);
+}
+
 TEST_F(MakerTest, SettingsOf166And167) {
     auto r = Long(kPraxoPAddress, 167, {12, 1});
     EXPECT_EQ(r.responseCode, 0);

@@ -98,6 +98,44 @@ TEST_F(SimLineTest, HartAndModbusShareALine) {
     ASSERT_TRUE(line_.Write({0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x09}));
     EXPECT_EQ(line_.Read(), (Bytes{0x01, 0x04, 0x08, 0x44, 0x58, 0x00, 0x01, 0x01, 0x02, 0x00, 0x00, 0x65, 0xF7}));
     EXPECT_EQ(line_.Transact(Cat(P5, kShortCommand0At0)), Cat(P5, kPraxoPShortReply));
+    // A fault of one protocol waits for a request of that protocol.
+    sim_->InjectFault(sim::Fault(sim::FaultKind::Exception));
+    sim_->InjectFault(sim::Fault(sim::FaultKind::Busy));
+    ASSERT_TRUE(line_.Write({0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x09}));
+    EXPECT_EQ(line_.Read(), (Bytes{0x01, 0x84, 0x04, 0x42, 0xC3}));
+    auto busy = ParseReply(line_.Transact(Cat(P5, kShortCommand0At0)));
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->responseCode, sim::rc::kBusy);
+}
+
+}  // namespace
+}  // namespace simtest
+
+namespace simtest {
+namespace {
+
+// Garbage on the line (random bytes, frames cut short, oversized counts)
+// never stops the device from answering the next good request.
+TEST_F(SimLineTest, SurvivesGarbageOnTheLine) {
+    Serve({{"PraxoP", 0}, {"Darvex", 1}});
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    for (int round = 0; round < 8; ++round) {
+        Bytes noise(200);
+        for (auto& b : noise) b = next();
+        // A HART frame that announces 255 data bytes and stops, and a cut Modbus frame.
+        noise = Cat(noise, {0xFF, 0xFF, 0x82, 0xA0, 0xA1, 0x0A, 0x1B, 0x2C, 0x01, 0xFF, 0x00});
+        noise = Cat(noise, {0x01, 0x10, 0x00, 0x00});
+        ASSERT_TRUE(line_.Write(noise));
+        line_.Read(400, 100);  // whatever that provoked
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));  // the line goes quiet
+        ASSERT_EQ(line_.Transact(Cat(P5, kShortCommand0At0)), Cat(P5, kPraxoPShortReply)) << round;
+    }
+    ASSERT_TRUE(line_.Write({0x01, 0x04, 0x80, 0x00, 0x00, 0x04, 0xD8, 0x09}));
+    EXPECT_EQ(line_.Read().size(), 13u);
 }
 
 }  // namespace

@@ -54,6 +54,39 @@ constexpr uint16_t ChallengeCheck(const uint8_t* challenge15) {
     return crc;
 }
 
+// Local date and time as the challenge carries them.
+struct ChallengeTime {
+    uint8_t year;  // years since 2000
+    uint8_t month, day, hour, minute, second;
+};
+
+inline constexpr uint8_t kChallengeCommand = 253;
+inline constexpr int kChallengeLength = 15;
+
+// The 15-byte challenge of command 253: marker, command number, the three
+// bytes of the device identifier, date and time, their byte sum, and the
+// check value over bytes 3 to 12, most significant byte first.
+constexpr std::array<uint8_t, kChallengeLength> BuildChallenge(uint32_t deviceId, ChallengeTime t) {
+    std::array<uint8_t, kChallengeLength> c{};
+    c[0] = kChallengeMarker[0];
+    c[1] = kChallengeMarker[1];
+    c[2] = kChallengeCommand;
+    c[3] = static_cast<uint8_t>(deviceId >> 16);
+    c[4] = static_cast<uint8_t>(deviceId >> 8);
+    c[5] = static_cast<uint8_t>(deviceId);
+    c[6] = t.year;
+    c[7] = t.month;
+    c[8] = t.day;
+    c[9] = t.hour;
+    c[10] = t.minute;
+    c[11] = t.second;
+    c[12] = static_cast<uint8_t>(t.year + t.month + t.day + t.hour + t.minute + t.second);
+    const uint16_t check = ChallengeCheck(c.data());
+    c[13] = static_cast<uint8_t>(check >> 8);
+    c[14] = static_cast<uint8_t>(check);
+    return c;
+}
+
 // The seven check words the device answers: word 0 from the challenge's
 // check value, each later word from the previous word and two challenge bytes.
 constexpr std::array<uint16_t, 7> ExpectedCheckWords(const uint8_t* challenge15) {

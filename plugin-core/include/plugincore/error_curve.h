@@ -1,0 +1,61 @@
+// The indication-error curve of an inspection: the error of each test point
+// over its theoretical output current, drawn on a fixed grid into a
+// 690 x 210 off-screen picture and saved as a 24-bit BMP for the report.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui_gdi.h"
+
+namespace pcore {
+
+class CErrorCurve {
+public:
+    static constexpr int kWidth = 690;
+    static constexpr int kHeight = 210;
+    static constexpr int kMaxPoints = 10;
+    // Plot area.
+    static constexpr int kLeft = 100;
+    static constexpr int kTop = 20;
+    static constexpr int kPlotWidth = 550;
+    static constexpr int kPlotHeight = 160;
+    static constexpr int kYTick = 8;
+    static constexpr int kXTick = 10;
+    static constexpr int kXDivisions = 11;
+
+    CErrorCurve();
+    ~CErrorCurve();
+    CErrorCurve(const CErrorCurve&) = delete;
+    CErrorCurve& operator=(const CErrorCurve&) = delete;
+
+    // Draws the whole picture for n points (held to 0..10): theoretical
+    // outputs x in mA, errors y in mA.
+    void Plot(int n, const double* x, const double* y);
+    // Writes the picture as a 24-bit BMP; false when the file cannot be made.
+    bool SaveBmp(const std::string& path) const;
+
+    // The picture and the pixel positions of the points last plotted.
+    const plat::Bitmap& Picture() const;
+    int PointCount() const { return count_; }
+    plat::POINT PointAt(int i) const { return points_[static_cast<size_t>(i)]; }
+    double HalfScale() const { return halfScale_; }
+
+private:
+    void DrawAxes();
+    void DrawAxisTitles(int x);
+    plat::SIZE MeasureText(const std::string& text) const;
+
+    std::unique_ptr<plat::DC> dc_;
+    int originX_ = 0, originY_ = 0;
+    std::vector<std::string> yTitle_ = {"示", "值", "误", "差", "(mA)"};
+    std::string xTitle_ = "理论输出值(mA)";
+    int count_ = 0;
+    std::array<double, kMaxPoints> x_{}, y_{};
+    double halfScale_ = 0.005;
+    std::array<plat::POINT, kMaxPoints> points_{};
+};
+
+}  // namespace pcore

@@ -1,0 +1,73 @@
+// The plug-in's language: which of the three languages the host runs in,
+// the plug-in's own dictionary file, the texts looked up in it, and one set
+// of nine fonts made for that language and shared by every page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "marbolt/plugin_abi.h"
+#include "platform/ui_gdi.h"
+#include "platform/ui_types.h"
+
+namespace pcore {
+
+enum LanguageIndex : int32_t {
+    kLanguageChinese = 0,
+    kLanguageOther = 1,  // English and every code other than CN and RU
+    kLanguageRussian = 2,
+};
+
+inline constexpr int kFontCount = 9;
+
+struct LanguageDictionary {
+    std::array<int32_t, kFontCount> fontSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20};
+    // One set per language; only the current language's is ever made.
+    std::array<std::optional<plat::Font>, kFontCount> russianFonts;
+    std::array<std::optional<plat::Font>, kFontCount> otherFonts;
+    std::array<std::optional<plat::Font>, kFontCount> chineseFonts;
+    std::string secondDictPath;  // ".dct2" beside the ".dct"
+    std::string dictPath;        // the dictionary in use
+    int32_t languageIndex = kLanguageOther;
+    std::string languageCode;    // config.ini [LANGUAGE] KEY, trimmed
+
+    std::array<std::optional<plat::Font>, kFontCount>& CurrentSet();
+};
+
+extern LanguageDictionary g_LanguageDictionary;
+
+// Program folder of the host with a trailing separator.
+std::string GetAppDirectory();
+
+// Profile-string read (empty default, at most 1024 characters) with every
+// backslash-n turned into a line break.
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file);
+// Returns non-zero on success.
+int32_t WriteIniString(const std::string& section, const std::string& key, const std::string& file,
+                       const std::string& value);
+
+// Sets up the language from the init block of code 168: dictionary paths
+// from the dictionary base name, the language from the host's config.ini,
+// then the fonts. Returns the result of CreateLanguageFonts.
+int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block);
+// The same from a plain dictionary base name.
+int32_t LoadLanguageDictionary(const std::string& dictName);
+
+// The text of key in the current language; empty when the dictionary has
+// none.
+std::string FindDictText(const std::string& key);
+// The text of key in the current language; the key itself when the
+// dictionary has no text for it.
+std::string GetDictText(const std::string& key);
+// Sets a dialog control's text from the dictionary (plus suffix); nothing
+// when the dialog has no such control.
+void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const std::string& suffix = "");
+
+// Makes the nine fonts of the current language; 1 when all were made.
+int32_t CreateLanguageFonts();
+// The font of the current set nearest below points (8 to 20).
+const plat::Font& GetLanguageFont(int points);
+
+}  // namespace pcore

@@ -1,0 +1,113 @@
+// The page every first-generation plug-in page derives from: a modeless
+// child dialog of the host's view that talks to the device only through the
+// page worker. The base carries the page protocol (enter, stop, close,
+// operation done), the error view with its re-enter button, the shared
+// colours, cursor and key handling; a page overrides only what it adds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ui_controls.h"
+#include "platform/ui_dialog.h"
+#include "platform/ui_gdi.h"
+
+namespace pcore {
+
+// Controls of the error view every page template carries.
+inline constexpr int kIdSeparator = 3005;
+inline constexpr int kIdPageTitle = 3006;
+inline constexpr int kIdReenterButton = 3015;
+inline constexpr int kIdEntryFailedText = 3016;
+// Cursor resource shown over edit controls.
+inline constexpr int kIdEditCursor = 12001;
+
+inline constexpr plat::COLORREF kPageBackground = 0xF0F0F0;
+inline constexpr plat::COLORREF kEntryFailedTextColor = 0x0000FF;
+
+// The brush of the pages' static controls (code 168 sets it up).
+extern plat::Brush g_PageBrush;
+// The plug-in's resource module (registered at code 168).
+extern plat::ModuleId g_PluginModule;
+
+// What the worker does once a page operation has returned.
+enum class Completion {
+    Post,           // post WM_PAGE_OPDONE(operation, result), then end
+    NoPost,         // the page posts its own messages (loops, trim pages)
+    PostAfterIdle,  // end first (busy 0, idle 1), then post
+};
+
+struct OperationResult {
+    int32_t result = 0;
+    Completion completion = Completion::NoPost;
+};
+
+inline OperationResult Posted(int32_t result) { return {result, Completion::Post}; }
+inline OperationResult NotPosted() { return {0, Completion::NoPost}; }
+
+class PageBase : public plat::Dialog {
+public:
+    explicit PageBase(int dialogId);
+    ~PageBase() override;
+
+    // The page variable that holds this object (cleared when the page goes).
+    void SetPageVariable(PageBase** variable) { variable_ = variable; }
+
+    // Worker thread: the routine of operation (the page's reads, writes,
+    // loops). The default runs nothing and posts nothing.
+    virtual OperationResult RunOperation(int32_t operation);
+
+    // Handlers of the page messages (UI thread).
+    virtual plat::LRESULT OnEnterPage();  // start the entry read (7) unless busy
+    virtual plat::LRESULT OnClosePage();  // stop, then destroy the window
+    virtual plat::LRESULT OnStopPage();   // pages with loops stop them; default 0
+    virtual plat::LRESULT OnOperationDone(int32_t operation, int32_t result);
+    virtual plat::LRESULT OnEnterKey();   // Enter on the page; default 0
+    virtual plat::LRESULT OnSample();     // WM_PAGE_SAMPLE; default 0
+    virtual plat::LRESULT OnKeyTest(int32_t answered);  // WM_PAGE_KEYTEST; default 0
+
+    // Button numbers of the shared Read and Write handlers (0: none).
+    virtual int ReadButtonId() const { return 0; }
+    virtual int WriteButtonId() const { return 0; }
+    // Settings combo boxes: a new choice moves the focus to the Write button.
+    virtual bool IsSettingCombo(int /*id*/) const { return false; }
+    // Whether the re-enter button works (all but the inspection report).
+    virtual bool HasReenterButton() const { return true; }
+    // Whether the dialog initialisation places the error view.
+    virtual bool LaysOutErrorView() const { return true; }
+    // Whether the page shows the busy and edit cursors.
+    virtual bool UsesSharedCursor() const { return false; }
+
+    plat::BOOL OnInitDialog() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    plat::HBRUSH OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) override;
+    bool PreTranslateMessage(plat::MSG& msg) override;
+    void PostNcDestroy() override;
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+    // The shared OK and Cancel: a page is never closed by Enter or Escape.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+protected:
+    bool OnSetCursor(plat::HWND under);
+
+private:
+    PageBase** variable_ = nullptr;
+};
+
+// Places the entry-failure text 30 and the re-enter button 70 pixels below
+// the separator, at its left edge.
+void LayoutReenterControls(plat::HWND page);
+// ok 1: the page body shows and the error view hides; ok 0: the reverse.
+// Title and separator stay as they are.
+void ShowPageContent(plat::HWND page, int32_t ok);
+
+// A page template: title and separator at the top, the body, and the
+// hidden error view (failure text and re-enter button) that every page
+// carries. Sizes and positions are dialog units.
+plat::DialogTemplate PageTemplate(int dialogId, int cx, int cy, const std::string& title,
+                                  std::vector<plat::ControlTemplate> body);
+
+}  // namespace pcore

@@ -1,0 +1,47 @@
+// Building blocks of the pages' device routines: the bracket every routine
+// runs in (host busy, progress, end of progress, host idle) and read lists
+// that send a command only when one of its variables is stale.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "plugincore/hart_variables.h"
+#include "plugincore/host_link.h"
+
+namespace pcore {
+
+// Read modes of the page routines.
+inline constexpr int kReadStale = 1;  // page entry: only what is stale
+inline constexpr int kReadAll = 2;    // Read button: everything
+
+// Host busy, a progress run of steps, body, the end of the progress run,
+// host idle. Returns body's result.
+int32_t RunProgressBracket(int32_t steps, const std::function<int32_t()>& body);
+
+// One request of a read list and the variables it fills.
+struct ReadStep {
+    uint8_t command;
+    HartRequest request;
+    std::vector<const HartVariable*> variables;
+    bool staleOnly = false;  // sent only when stale, in both modes
+
+    bool Needed(int mode) const;
+};
+
+// One command step of a page read: a long-frame reply is decoded, a short
+// reply to command 0 gives the identity from its data; the progress bar
+// advances after success. Returns the host's result.
+int32_t RunPageStep(uint8_t command, const HartRequest& request = {});
+
+// Sends the needed requests in order, each a command step with a progress
+// step after success; the first result other than 1 ends the list. Returns
+// that result, or 1 when everything needed was sent (or nothing was).
+int32_t RunReadList(int mode, const std::vector<ReadStep>& steps);
+
+// The request of maker read command 202 for a sub-command.
+ReadStep MakerReadStep(uint8_t sub, std::initializer_list<const HartVariable*> variables);
+
+}  // namespace pcore

@@ -1,0 +1,60 @@
+// Small routines every page shares: number texts, Packed ASCII decoding,
+// device texts, the write-protect query, dictionary message boxes, font and
+// redraw passes over a dialog's controls and the end of a progress run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ui_gdi.h"
+#include "platform/ui_types.h"
+#include "plugincore/packed_ascii.h"  // UnpackPackedAscii
+
+namespace pcore {
+
+// Number texts (C locale, UTF-8).
+std::string FormatFloatAuto(double x);
+// decimals -1: FormatFloatAuto; NaN: "NaN".
+std::string FormatFloat(double x, int32_t decimals);
+// The review report's variant (prints x + 0.00000005).
+std::string FormatFloatAuto6(double x);
+// Sets the control's text unless it already shows it; the four minus-zero
+// texts of three to six decimals lose their sign.
+void SetDlgItemTextIfChanged(const std::string& text, plat::HWND parent, int id);
+
+// The first 32 bytes (at most, up to a zero) of a device text in the legacy
+// code page, as UTF-8.
+std::string AnsiToCString(const char* text);
+
+// The write-protect state (0 not protected); reads command 15 when the
+// variable is stale. A failed read counts as protected (1). Worker thread.
+int32_t IsWriteProtected();
+
+// Message box with dictionary texts.
+int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style);
+
+// The pages' font: the language font of 11 points (Russian 10).
+const plat::Font& DialogFont();
+// That font on every button, edit, combo box and static of the dialog.
+void SetDialogFont(plat::HWND dialog);
+// Redraws every button, edit, combo box and static of the window at once.
+void RedrawDialogControls(plat::HWND window);
+// Enables buttons, edits and combo boxes (except the Read button) when the
+// device is not write-protected, disables them otherwise.
+void EnableControlsByWriteProtect(plat::HWND page);
+
+// Ends a progress run on the host's bar: full, then empty. Worker thread.
+void FinishProgressBar();
+
+// The frame of a page's device routine on the worker: host busy, progress
+// of steps (the device check's step included), the device
+// check, the routine's commands, the end of the progress and host idle; on
+// failure the "send_failed" message owned by the page. Returns 1 or 0.
+int32_t RunDeviceRoutine(plat::HWND owner, int32_t steps, bool verify, const std::function<bool()>& commands);
+
+// Control numbers every page shares.
+inline constexpr int kIdReadButton = 12059;
+inline constexpr int kIdWriteButton = 12060;
+
+}  // namespace pcore

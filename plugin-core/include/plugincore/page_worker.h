@@ -1,0 +1,59 @@
+// The page worker: every device operation of a page runs on one worker
+// thread, at most one at a time in the whole plug-in, so the host's UI
+// thread stays responsive. A page starts an operation by number; the worker
+// runs the page's RunOperation and posts the completion to the page.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/sync.h"
+
+namespace pcore {
+
+class PageBase;
+
+// Operation numbers the shared handlers start; the pages own the others.
+enum WorkerOperation : int32_t {
+    kOpReadAll = 2,
+    kOpWrite = 3,
+    kOpWritePvUnit = 4,
+    kOpAutoConfig = 5,
+    kOpEnterRead = 7,
+    kOpSelfTestLoop = 16,
+    kOpMonitorLoop = 25,
+    kOpSaveReport = 26,
+};
+
+// The worker state of the plug-in. busy is 1 from the start of an operation
+// until the worker has finished or a stop request clears it (loops run
+// while it is 1); idle is 0 while a worker procedure runs.
+struct PageWorkerState {
+    int32_t operation = 0;
+    int32_t busy = 0;
+    int32_t idle = 1;
+    plat::CriticalSection lock;
+};
+
+extern PageWorkerState g_PageWorker;
+
+bool IsWorkerBusy();
+bool IsWorkerIdle();
+int32_t CurrentWorkerOperation();
+
+// Starts operation on a worker thread for page unless an operation runs
+// (then nothing happens). UI thread. Returns whether it started.
+bool StartWorkerOperation(PageBase* page, int32_t operation);
+// The thread procedure: runs the page's operation and its completion.
+int32_t PageWorkerProc(PageBase* page);
+// Waits until no worker procedure runs; on the UI thread the wait keeps
+// serving the worker's calls to the UI.
+void WaitForWorkerIdle();
+// The stop protocol of looping operations: when an operation runs, marks
+// the host busy, clears busy so that the loop ends, waits for the worker and
+// marks the host idle again. Returns whether a loop had to be stopped.
+bool StopWorkerLoop();
+// Waits for a running worker to end and joins its thread (before pages go
+// or the library is unloaded).
+void JoinWorkerThread();
+
+}  // namespace pcore

@@ -1,0 +1,42 @@
+// The device information page: polling address, tag, long tag, final
+// assembly number, descriptor, date, message and the construction data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/ui_types.h"
+
+namespace pcore {
+
+// What the engineer changed on the page, as the device takes it.
+struct InforChanges {
+    std::optional<uint8_t> pollingAddress;           // command 6
+    // Command 18 goes when any of tag, descriptor, year, month or day changed.
+    bool tagDescriptorDateChanged = false;
+    bool dateChanged = false;                        // the date is checked first
+    std::array<uint8_t, 6> packedTag{};
+    std::array<uint8_t, 12> packedDescriptor{};
+    std::string year, month, day;                    // the edits' texts
+    std::optional<std::string> longTag;              // command 22: exactly 32 bytes
+    std::optional<std::string> finalAssemblyNumber;  // command 19: the edit's text
+    std::optional<std::array<uint8_t, 24>> packedMessage;  // command 17
+    std::optional<std::array<uint8_t, 11>> construction;   // command 129
+};
+
+// Worker routines; owner receives the messages.
+// The page read (mode kReadStale or kReadAll): 1 when every request sent
+// succeeded.
+int32_t InforReadSettings(int mode, plat::HWND owner);
+// Checks the typed date; shows the message of the first wrong part.
+int32_t InforCheckDate(const InforChanges& changes, plat::HWND owner);
+// Sends what changed, in the page's fixed order; 0 only when the date was
+// refused (nothing sent), else 1 so the page shows what the device echoed.
+int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner);
+
+// The data of command 18: packed tag, packed descriptor, day, month, year - 1900.
+std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& changes);
+
+}  // namespace pcore

@@ -1,0 +1,42 @@
+// The monitor page: the transmitter's live process values and a trend of
+// loop current and primary variable while the page is shown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/sync.h"
+#include "platform/ui_types.h"
+
+namespace pcore {
+
+inline constexpr uint32_t kMonitorPeriodMs = 2000;
+
+// The entry read: output settings and sensor configuration when stale,
+// then one device-variable read. "send_failed" when it fails.
+int32_t MonitorReadValues(plat::HWND owner);
+
+// One poll: command 233 with the codes 0 to 4, decoded while lock is held
+// so the page never shows a half-decoded reply.
+int32_t MonitorPoll(plat::Mutex& lock);
+
+// The poll loop: a poll, then post(result) (unless stopped meanwhile), then
+// the rest of the 2000 ms period after a successful poll (a failed one is
+// repeated at once); it ends as soon as running() reads false. Nothing is
+// kept from one cycle to the next, so its memory stays flat however long
+// it runs.
+void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
+                     const std::function<void(int32_t)>& post);
+
+// Texts of the value fields (UTF-8); the page shows them through
+// SetDlgItemTextIfChanged, which also drops the sign of a minus zero.
+struct MonitorTexts {
+    std::string primary, primaryUnit, loopCurrent, percent, sensor, sensorUnit, damping;
+    std::string lowerRange, upperRange, rangeUnit;
+    // The temperature row: its label key, value and unit.
+    std::string temperatureLabelKey, temperature, temperatureUnit;
+};
+MonitorTexts MonitorSampleTexts();
+
+}  // namespace pcore

@@ -1,0 +1,30 @@
+// The review page: the connected transmitter's identity and main settings
+// on one screen, and the review report saved to a file of the engineer's
+// choice.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui_types.h"
+#include "plugincore/review_report.h"
+
+namespace pcore {
+
+// Worker routines of the page (worker thread). owner receives the messages.
+// The page's read: mode kReadStale or kReadAll; "send_failed" when a request
+// fails with result 0. Returns the last request's result.
+int32_t ReviewReadSettings(int mode, plat::HWND owner);
+// The progress total of the report read; reads the table sizes it needs.
+int32_t ReviewReportProgressTotal();
+// Everything the report needs, trim tables included. No message.
+int32_t ReviewReadAllSettings();
+// Writes the report to path; a file that cannot be written gets the
+// REVIEW_DLG_MSG_S0 message. 1 when written.
+int32_t ReviewWriteReportFile(const std::string& path, plat::HWND owner, const ReportTime& time = ReportTime::Now());
+
+// Texts of the value fields (UTF-8), as ShowDeviceInfo shows them.
+std::string ReviewIdentityText();
+std::string ReviewModelName();
+
+}  // namespace pcore

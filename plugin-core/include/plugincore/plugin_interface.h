@@ -1,0 +1,86 @@
+// The plug-in side of the host interface: the request dispatcher behind the
+// exported entries, the initialisation of code 168, the page table and the
+// tree description the host shows. What differs per plug-in (its pages,
+// their tree addresses, its tree and its resources) is its PluginModel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "marbolt/plugin_abi.h"
+#include "platform/ui_dialog.h"
+#include "plugincore/host_link.h"
+
+namespace pcore {
+
+class PageBase;
+
+using PageFactory = PageBase* (*)(int dialogId);
+
+// One page of the plug-in: created in table order at code 168, entered by
+// its tree address. An entry without a factory keeps its slot empty.
+struct PageEntry {
+    const char* className;
+    int dialogId;
+    int group;
+    int item;
+    PageFactory create;
+};
+
+struct PluginModel {
+    const char* moduleName;                 // the resource module's name
+    std::span<const PageEntry> pages;       // in creation order
+    std::span<const uint16_t> treeItemCounts;  // items per tree group
+    plat::ModuleResources (*resources)();   // the module's dialog templates and images
+};
+
+// Defined once by every plug-in library.
+const PluginModel& ThisPluginModel();
+
+inline constexpr int kPageSlots = marbolt::kMaxTreeGroups * marbolt::kMaxTreeItems;
+
+// The exchange buffer that holds the tree description for code 1024.
+extern std::array<uint8_t, marbolt::kExchangeBufferSize> g_ExchangeBuffer;
+// 128 slots [group * 8 + item], each pointing to a page variable or null.
+extern std::array<PageBase**, kPageSlots> g_PageTable;
+
+// The page at an address; null for an address outside the table, an empty
+// slot or a slot whose page is gone.
+PageBase* PageAt(const marbolt::PageAddress& address);
+
+// DLLFuncControl: every request code of the host.
+int32_t DispatchPluginRequest(int32_t reserved, int32_t code, void* in, int32_t inLen, void* out, int32_t outMax,
+                              int32_t* outLen);
+
+// Code 168; returns the result of CreatePages.
+int32_t InitPlugin(const marbolt::PluginInitBlock& block);
+// Creates the pages that do not exist yet, fills the page table and writes
+// the tree description. Returns 1.
+int32_t CreatePages(const marbolt::PluginInitBlock& block);
+// Code 135: closes every page; returns 0.
+int32_t CloseAllPages();
+// Code 145 and 160.
+int32_t StoreHostIdentity(const marbolt::HostIdentityBlock& block);
+int32_t DecodeHostIdentity(const uint8_t* cmd0Data);
+// Command 0 at short address 0 through the host; decodes the reply.
+int32_t IdentifyAtAddressZero();
+
+}  // namespace pcore
+
+// The three exports of a first-generation plug-in library, forwarding to
+// the framework. Put once into one source file of the plug-in.
+#define PCORE_DEFINE_PLUGIN_EXPORTS()                                                                          \
+    MARBOLT_EXPORT int32_t DLLFuncControl(int32_t reserved, int32_t code, void* in, int32_t inLen, void* out, \
+                                          int32_t outMax, int32_t* outLen) {                                  \
+        return pcore::DispatchPluginRequest(reserved, code, in, inLen, out, outMax, outLen);                   \
+    }                                                                                                          \
+    MARBOLT_EXPORT int32_t DataExchangeEx(int32_t reserved, int32_t code, void* in, int32_t inLen, void* out, \
+                                          int32_t outMax, int32_t* outLen) {                                  \
+        return DLLFuncControl(reserved, code, in, inLen, out, outMax, outLen);                                 \
+    }                                                                                                          \
+    MARBOLT_EXPORT int32_t SetExeFuncPointer(marbolt::HostCallback callback) {                                \
+        pcore::g_HostCallback = callback;                                                                      \
+        return 1;                                                                                              \
+    }

@@ -1,0 +1,160 @@
+// Language, dictionary and fonts of the plug-in.
+#include "plugincore/language.h"
+
+#include <cmath>
+
+#include "platform/ini.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui_window.h"
+
+namespace pcore {
+
+LanguageDictionary g_LanguageDictionary;
+
+namespace {
+
+constexpr size_t kIniValueMaxChars = 1024;
+// Screen resolution of the window layer's fixed rule.
+constexpr int kScreenDpi = 96;
+
+// A dictionary name is a plain file name in the Dict folder; anything that
+// could lead elsewhere is refused and leaves the plug-in without texts.
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+struct FaceList {
+    std::array<const char*, 5> candidates;
+    const char* fallback;
+};
+
+constexpr FaceList kChineseFaces = {{"宋体", "MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "Microsoft Sans Serif"},
+                                    "宋体"};
+constexpr FaceList kOtherFaces = {{"Times New Roman", "Arial", "Calibri", "Tahoma", "Microsoft Sans Serif"},
+                                  "Times New Roman"};
+constexpr FaceList kRussianFaces = {{"Segoe UI", "Arial", "Times New Roman", "Tahoma", "Microsoft Sans Serif"},
+                                    "Microsoft Sans Serif"};
+
+const FaceList& CurrentFaces() {
+    switch (g_LanguageDictionary.languageIndex) {
+    case kLanguageChinese: return kChineseFaces;
+    case kLanguageRussian: return kRussianFaces;
+    default: return kOtherFaces;
+    }
+}
+
+// The first candidate that the system uses under its own name.
+std::string ChooseFace(const FaceList& faces) {
+    for (const char* face : faces.candidates) {
+        const plat::Font probe = plat::Font::FromHeight(face, 0);
+        if (plat::EqualsNoCase(probe.ActualFace(), face)) return face;
+    }
+    return faces.fallback;
+}
+
+}  // namespace
+
+std::array<std::optional<plat::Font>, kFontCount>& LanguageDictionary::CurrentSet() {
+    switch (languageIndex) {
+    case kLanguageChinese: return chineseFonts;
+    case kLanguageRussian: return russianFonts;
+    default: return otherFonts;
+    }
+}
+
+std::string GetAppDirectory() { return plat::ProgramDir(); }
+
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file) {
+    const std::string value = plat::IniReadString(file, section, key, "", kIniValueMaxChars);
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+int32_t WriteIniString(const std::string& section, const std::string& key, const std::string& file,
+                       const std::string& value) {
+    return plat::IniWriteString(file, section, key, value) ? 1 : 0;
+}
+
+int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block) {
+    return LoadLanguageDictionary(plat::Utf16ToUtf8(block.dictName, std::size(block.dictName)));
+}
+
+int32_t LoadLanguageDictionary(const std::string& dictName) {
+    LanguageDictionary& ld = g_LanguageDictionary;
+    const std::string folder = GetAppDirectory();
+    if (IsPlainFileName(dictName)) {
+        ld.dictPath = plat::ResolvePath(folder + "Dict/" + dictName + ".dct");
+        ld.secondDictPath = plat::ResolvePath(folder + "Dict/" + dictName + ".dct2");
+        if (plat::FileExists(ld.secondDictPath)) ld.dictPath = ld.secondDictPath;
+    } else {
+        ld.dictPath.clear();
+        ld.secondDictPath.clear();
+    }
+    ld.languageCode = plat::Trim(ReadIniString("LANGUAGE", "KEY", plat::ResolvePath(folder + "config.ini")));
+    if (ld.languageCode == "CN") ld.languageIndex = kLanguageChinese;
+    else if (ld.languageCode == "RU") ld.languageIndex = kLanguageRussian;
+    else ld.languageIndex = kLanguageOther;
+    return CreateLanguageFonts();
+}
+
+std::string FindDictText(const std::string& key) {
+    const LanguageDictionary& ld = g_LanguageDictionary;
+    if (ld.dictPath.empty() || ld.languageCode.empty()) return {};
+    return ReadIniString(key, ld.languageCode, ld.dictPath);
+}
+
+std::string GetDictText(const std::string& key) {
+    std::string text = FindDictText(key);
+    return text.empty() ? key : text;
+}
+
+void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const std::string& suffix) {
+    plat::HWND control = plat::GetDlgItem(parent, id);
+    if (!control) return;
+    std::string text = GetDictText(key);
+    if (!suffix.empty()) text += suffix;
+    if (!text.empty()) plat::SetWindowText(control, text);
+}
+
+int32_t CreateLanguageFonts() {
+    LanguageDictionary& ld = g_LanguageDictionary;
+    // Only the current language's set exists; a set of a language used
+    // before goes.
+    for (auto* other : {&ld.russianFonts, &ld.otherFonts, &ld.chineseFonts})
+        for (auto& f : *other) f.reset();
+    auto& set = ld.CurrentSet();
+    const std::string face = ChooseFace(CurrentFaces());
+    for (int i = 0; i < kFontCount; ++i) {
+        const int height = -static_cast<int>(std::lround(ld.fontSizes[i] * kScreenDpi / 72.0));
+        set[i] = plat::Font::FromHeight(face, height, plat::FW_NORMAL);
+    }
+    return 1;
+}
+
+const plat::Font& GetLanguageFont(int points) {
+    int index;
+    if (points < 9) index = 0;
+    else if (points <= 11) index = points - 8;
+    else if (points < 14) index = 4;
+    else if (points < 16) index = 5;
+    else if (points < 18) index = 6;
+    else if (points < 20) index = 7;
+    else index = 8;
+    const auto& font = g_LanguageDictionary.CurrentSet()[index];
+    static const plat::Font kDefault;
+    return font ? *font : kDefault;
+}
+
+}  // namespace pcore

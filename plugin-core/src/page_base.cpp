@@ -1,0 +1,191 @@
+// The shared page: page protocol, error view, colours, cursor and keys.
+#include "plugincore/page_base.h"
+
+#include "marbolt/plugin_abi.h"
+#include "platform/text.h"
+#include "plugincore/host_link.h"
+#include "plugincore/language.h"
+#include "plugincore/page_worker.h"
+
+namespace pcore {
+
+plat::Brush g_PageBrush(kPageBackground);
+plat::ModuleId g_PluginModule = plat::kNoModule;
+
+namespace {
+
+constexpr int kFailedTextOffset = 30;
+constexpr int kReenterButtonOffset = 70;
+
+// Texts of the error view: dictionary keys, with the resource texts as
+// they stand in the templates.
+constexpr const char* kReenterKey = "PAGE_REENTER";
+constexpr const char* kEntryFailedKey = "PAGE_ENTRY_FAILED";
+constexpr const char* kReenterResourceText = "重新进入";
+constexpr const char* kEntryFailedResourceText = "读取设备参数失败。";
+
+constexpr int32_t kCommStateBusy = 2;
+
+bool IsVisibleFlag(plat::HWND h) { return (plat::GetWindowStyle(h) & plat::WS_VISIBLE) != 0; }
+
+}  // namespace
+
+PageBase::PageBase(int dialogId) : plat::Dialog(g_PluginModule, dialogId) {}
+
+PageBase::~PageBase() {
+    if (variable_ && *variable_ == this) *variable_ = nullptr;
+}
+
+OperationResult PageBase::RunOperation(int32_t) { return NotPosted(); }
+
+plat::LRESULT PageBase::OnEnterPage() {
+    if (IsWorkerBusy()) return 0;
+    StartWorkerOperation(this, kOpEnterRead);
+    return 0;
+}
+
+plat::LRESULT PageBase::OnClosePage() {
+    SendMessage(marbolt::WM_PAGE_STOP);
+    DestroyWindow();
+    return 0;
+}
+
+plat::LRESULT PageBase::OnStopPage() { return 0; }
+
+plat::LRESULT PageBase::OnOperationDone(int32_t operation, int32_t result) {
+    if (operation == kOpEnterRead) ShowPageContent(m_hWnd, result == 1 ? 1 : 0);
+    return 0;
+}
+
+plat::LRESULT PageBase::OnEnterKey() { return 0; }
+plat::LRESULT PageBase::OnSample() { return 0; }
+plat::LRESULT PageBase::OnKeyTest(int32_t) { return 0; }
+
+plat::BOOL PageBase::OnInitDialog() {
+    plat::Dialog::OnInitDialog();
+    SetDlgItemDictText(m_hWnd, kIdReenterButton, kReenterKey);
+    SetDlgItemDictText(m_hWnd, kIdEntryFailedText, kEntryFailedKey);
+    if (LaysOutErrorView()) LayoutReenterControls(m_hWnd);
+    return plat::TRUE;
+}
+
+bool PageBase::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::BN_CLICKED) {
+        if (id == kIdReenterButton && HasReenterButton()) {
+            SendMessage(marbolt::WM_PAGE_ENTER);
+            return true;
+        }
+        if (id != 0 && id == ReadButtonId()) {
+            StartWorkerOperation(this, kOpReadAll);
+            return true;
+        }
+        if (id != 0 && id == WriteButtonId()) {
+            StartWorkerOperation(this, kOpWrite);
+            return true;
+        }
+    }
+    if (code == plat::CBN_SELCHANGE && IsSettingCombo(id) && WriteButtonId() != 0) {
+        plat::SetFocus(GetDlgItem(WriteButtonId()));
+        return true;
+    }
+    return plat::Dialog::OnCommand(id, code, control);
+}
+
+plat::HBRUSH PageBase::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) {
+    if (plat::GetDlgCtrlID(ctl) == kIdEntryFailedText) {
+        dc.SetTextColor(kEntryFailedTextColor);
+        dc.SetBkColor(kPageBackground);
+    }
+    if (ctlType == plat::WM_CTLCOLORSTATIC) {
+        dc.SetBkColor(kPageBackground);
+        return &g_PageBrush;
+    }
+    return nullptr;
+}
+
+bool PageBase::PreTranslateMessage(plat::MSG& msg) {
+    if (msg.message == plat::WM_KEYDOWN) {
+        if (msg.wParam == plat::VK_RETURN) {
+            PostMessage(marbolt::WM_PAGE_ENTERKEY);
+            return true;
+        }
+        if (msg.wParam == plat::VK_ESCAPE) return true;
+    }
+    return plat::Dialog::PreTranslateMessage(msg);
+}
+
+bool PageBase::OnSetCursor(plat::HWND under) {
+    int32_t state = 0;
+    CallHost(marbolt::HostGetCommState, nullptr, 0, nullptr, 0, &state);
+    if (state == kCommStateBusy) {
+        plat::SetCursor(plat::LoadSystemCursor(plat::IDC_WAIT));
+        return true;
+    }
+    if (under && plat::EqualsNoCase(plat::GetClassName(under), "Edit")) {
+        plat::HCURSOR cursor = plat::LoadCursor(GetModule(), kIdEditCursor);
+        plat::SetCursor(cursor ? cursor : plat::LoadSystemCursor(plat::IDC_IBEAM));
+        return true;
+    }
+    return false;
+}
+
+void PageBase::PostNcDestroy() { delete this; }
+
+plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    switch (msg) {
+    case marbolt::WM_PAGE_ENTER: return OnEnterPage();
+    case marbolt::WM_PAGE_CLOSE: return OnClosePage();
+    case marbolt::WM_PAGE_STOP: return OnStopPage();
+    case marbolt::WM_PAGE_SAMPLE: return OnSample();
+    case marbolt::WM_PAGE_OPDONE:
+        return OnOperationDone(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+    case marbolt::WM_PAGE_KEYTEST: return OnKeyTest(static_cast<int32_t>(wParam));
+    case marbolt::WM_PAGE_ENTERKEY: return OnEnterKey();
+    case plat::WM_SETCURSOR:
+        if (UsesSharedCursor() && OnSetCursor(reinterpret_cast<plat::HWND>(wParam))) return plat::TRUE;
+        break;
+    default: break;
+    }
+    return plat::Dialog::WindowProc(msg, wParam, lParam);
+}
+
+void LayoutReenterControls(plat::HWND page) {
+    plat::HWND separator = plat::GetDlgItem(page, kIdSeparator);
+    if (!separator) return;
+    const plat::RECT sep = plat::GetWindowRectInParent(separator);
+    const auto place = [&](int id, int offset) {
+        plat::HWND control = plat::GetDlgItem(page, id);
+        if (!control) return;
+        const plat::RECT rc = plat::GetWindowRectInParent(control);
+        plat::MoveWindow(control, sep.left, sep.bottom + offset, rc.Width(), rc.Height(), true);
+    };
+    place(kIdEntryFailedText, kFailedTextOffset);
+    place(kIdReenterButton, kReenterButtonOffset);
+}
+
+void ShowPageContent(plat::HWND page, int32_t ok) {
+    for (plat::HWND child : plat::GetChildren(page)) {
+        const int id = plat::GetDlgCtrlID(child);
+        if (id == kIdSeparator || id == kIdPageTitle) continue;
+        const bool errorView = id == kIdReenterButton || id == kIdEntryFailedText;
+        const bool want = errorView ? ok == 0 : ok == 1;
+        if (IsVisibleFlag(child) != want) plat::ShowWindow(child, want ? plat::SW_SHOW : plat::SW_HIDE);
+    }
+}
+
+plat::DialogTemplate PageTemplate(int dialogId, int cx, int cy, const std::string& title,
+                                  std::vector<plat::ControlTemplate> body) {
+    plat::DialogTemplate t;
+    t.id = dialogId;
+    t.cx = cx;
+    t.cy = cy;
+    t.style = plat::WS_CHILD;
+    t.controls.push_back(plat::LText(title, kIdPageTitle, 10, 6, cx - 20, 10));
+    t.controls.push_back(plat::EtchedLine(kIdSeparator, 10, 18, cx - 20));
+    for (auto& c : body) t.controls.push_back(std::move(c));
+    t.controls.push_back(plat::Hidden(plat::LText(kEntryFailedResourceText, kIdEntryFailedText, 10, 40, cx - 20, 10)));
+    t.controls.push_back(plat::Hidden(plat::PushButton(kReenterResourceText, kIdReenterButton, 10, 60, 60, 14)));
+    return t;
+}
+
+}  // namespace pcore

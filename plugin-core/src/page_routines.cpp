@@ -1,0 +1,161 @@
+// Shared page routines.
+#include "plugincore/page_routines.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "marbolt/plugin_abi.h"
+#include "platform/sync.h"
+#include "platform/text.h"
+#include "platform/ui_common_dialogs.h"
+#include "platform/ui_window.h"
+#include "plugincore/hart_variables.h"
+#include "plugincore/authenticity.h"
+#include "plugincore/host_link.h"
+#include "plugincore/language.h"
+
+namespace pcore {
+
+namespace {
+
+bool IsClassOf(plat::HWND child, std::initializer_list<const char*> classes) {
+    const std::string name = plat::GetClassName(child).substr(0, 127);
+    for (const char* c : classes)
+        if (plat::EqualsNoCase(name, c)) return true;
+    return false;
+}
+
+constexpr auto kFontClasses = {"Button", "Edit", "ComboBox", "Static"};
+
+}  // namespace
+
+std::string FormatFloatAuto(double x) {
+    const char* format;
+    if (std::fabs(x) < DBL_EPSILON) format = "%.03f";
+    else if (x > -1 && x < 1) format = "%f";
+    else if (x >= 1) {
+        if (x < 100) format = "%.05f";
+        else if (x < 1000) format = "%.04f";
+        else if (x < 10000) format = "%.03f";
+        else if (x < 100000) format = "%.02f";
+        else format = "%.01f";
+    } else if (x > -100) format = "%.05f";
+    else if (x > -1000) format = "%.04f";
+    else if (x > -10000) format = "%.03f";
+    else if (x > -100000) format = "%.02f";
+    else if (x <= -100000) format = "%.01f";
+    else format = "%f";  // not a number
+    return plat::FormatDouble(format, x);
+}
+
+std::string FormatFloat(double x, int32_t decimals) {
+    if (std::isnan(x)) return "NaN";
+    if (decimals == -1) return FormatFloatAuto(x);
+    // A count outside what a number text can carry is held to the nearest
+    // sensible one rather than building a broken format.
+    if (decimals < 0) decimals = 0;
+    if (decimals > 20) decimals = 20;
+    return plat::FormatDouble(plat::SafeFormat("%%.0%df", decimals).c_str(), x);
+}
+
+std::string FormatFloatAuto6(double x) {
+    const double y = x + 0.00000005;
+    const double a = std::fabs(y);
+    const char* format;
+    if (std::isnan(y)) format = "%.06f";
+    else if (a < 1) format = "%f";
+    else if (a < 10) format = "%.06f";
+    else if (a < 100) format = "%.05f";
+    else if (a < 1000) format = "%.04f";
+    else if (a < 10000) format = "%.03f";
+    else if (a < 100000) format = "%.02f";
+    else format = "%.01f";
+    return plat::FormatDouble(format, y);
+}
+
+void SetDlgItemTextIfChanged(const std::string& text, plat::HWND parent, int id) {
+    std::string shown = text;
+    if (shown == "-0.000" || shown == "-0.0000" || shown == "-0.00000" || shown == "-0.000000") shown.erase(0, 1);
+    plat::HWND control = plat::GetDlgItem(parent, id);
+    if (!control) return;
+    std::string current = plat::GetWindowText(control);
+    if (current.size() > 255) current.resize(255);
+    if (current != shown) plat::SetWindowText(control, shown);
+}
+
+std::string AnsiToCString(const char* text) {
+    if (!text) return {};
+    return plat::LegacyToUtf8(std::string_view(text, strnlen(text, 32)));
+}
+
+int32_t IsWriteProtected() {
+    HartVariable& wp = g_DeviceData.WriteProtect;
+    if (wp.IsStale()) {
+        if (RunCommandStep(15, HartRequest{}) != 1) return 1;
+    }
+    return wp.Int();
+}
+
+int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style) {
+    return plat::MessageBox(owner, GetDictText(textKey), GetDictText(captionKey), style);
+}
+
+const plat::Font& DialogFont() {
+    return GetLanguageFont(g_LanguageDictionary.languageIndex == kLanguageRussian ? 10 : 11);
+}
+
+void SetDialogFont(plat::HWND dialog) {
+    const plat::Font& font = DialogFont();
+    for (plat::HWND child : plat::GetChildren(dialog))
+        if (IsClassOf(child, kFontClasses)) plat::SetWindowFont(child, font, true);
+}
+
+void RedrawDialogControls(plat::HWND window) {
+    for (plat::HWND child : plat::GetChildren(window))
+        if (IsClassOf(child, kFontClasses))
+            plat::RedrawWindow(child, plat::RDW_INVALIDATE | plat::RDW_ERASE | plat::RDW_UPDATENOW);
+}
+
+void EnableControlsByWriteProtect(plat::HWND page) {
+    const bool enable = IsWriteProtected() == 0;
+    for (plat::HWND child : plat::GetChildren(page)) {
+        if (plat::GetDlgCtrlID(child) == kIdReadButton) continue;
+        if (IsClassOf(child, {"Button", "Edit", "ComboBox"})) plat::EnableWindow(child, enable);
+    }
+}
+
+void FinishProgressBar() {
+    int32_t step = 0;
+    int32_t len = 0;
+    CallHost(marbolt::HostGetProgressStep, nullptr, 0, &step, sizeof(step), &len);
+    if (step == 0) return;
+    plat::Sleep(100);
+    int32_t total = 0;
+    CallHost(marbolt::HostGetProgressTotal, nullptr, 0, &total, sizeof(total), &len);
+    CallHost(marbolt::HostSetProgressStep, &total, sizeof(total));
+    plat::Sleep(100);
+    int32_t zero = 0;
+    CallHost(marbolt::HostSetProgressStep, &zero, sizeof(zero));
+}
+
+int32_t RunDeviceRoutine(plat::HWND owner, int32_t steps, bool verify, const std::function<bool()>& commands) {
+    // A device check that took longer than this moved the progress bar.
+    constexpr uint32_t kCheckStepMs = 50;
+    CallHost(marbolt::HostSetBusy);
+    int32_t total = steps;
+    CallHost(marbolt::HostStartProgress, &total, sizeof(total));
+    bool ok = true;
+    if (verify) {
+        uint32_t elapsed = 0;
+        ok = VerifyDeviceAuthenticity(&elapsed) == 1;
+        if (ok && elapsed > kCheckStepMs) CallHost(marbolt::HostStepProgress);
+    }
+    if (ok && commands) ok = commands();
+    FinishProgressBar();
+    CallHost(marbolt::HostSetIdle);
+    if (!ok) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    return ok ? 1 : 0;
+}
+
+}  // namespace pcore

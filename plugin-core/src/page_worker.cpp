@@ -1,0 +1,115 @@
+// The page worker thread and its state.
+#include "plugincore/page_worker.h"
+
+#include <memory>
+
+#include "marbolt/plugin_abi.h"
+#include "platform/ui_window.h"
+#include "plugincore/host_link.h"
+#include "plugincore/page_base.h"
+
+namespace pcore {
+
+PageWorkerState g_PageWorker;
+
+namespace {
+
+// Joined before the next start, at 135 and when the library goes.
+std::unique_ptr<plat::Thread> g_WorkerThread;
+
+void SetBusy(int32_t v) {
+    plat::CsLock l(g_PageWorker.lock);
+    g_PageWorker.busy = v;
+}
+
+void SetIdle(int32_t v) {
+    plat::CsLock l(g_PageWorker.lock);
+    g_PageWorker.idle = v;
+}
+
+struct WorkerThreadReaper {
+    ~WorkerThreadReaper() {
+        if (g_WorkerThread) g_WorkerThread->Join(5000);
+    }
+} g_Reaper;
+
+}  // namespace
+
+bool IsWorkerBusy() {
+    plat::CsLock l(g_PageWorker.lock);
+    return g_PageWorker.busy != 0;
+}
+
+bool IsWorkerIdle() {
+    plat::CsLock l(g_PageWorker.lock);
+    return g_PageWorker.idle == 1;
+}
+
+int32_t CurrentWorkerOperation() { return g_PageWorker.operation; }
+
+void JoinWorkerThread() {
+    if (!g_WorkerThread) return;
+    plat::WaitUntil([] { return !g_WorkerThread->Running(); }, plat::kInfinite);
+    g_WorkerThread->Join();
+    g_WorkerThread.reset();
+}
+
+bool StartWorkerOperation(PageBase* page, int32_t operation) {
+    {
+        plat::CsLock l(g_PageWorker.lock);
+        if (g_PageWorker.busy != 0) return false;
+        g_PageWorker.busy = 1;
+    }
+    // The previous worker has cleared busy and is about to return.
+    JoinWorkerThread();
+    // Marked running before the thread exists, so that a stop request right
+    // after the start waits for the operation instead of passing it by.
+    SetIdle(0);
+    g_PageWorker.operation = operation;
+    auto thread = std::make_unique<plat::Thread>();
+    if (!thread->Start([page] { PageWorkerProc(page); })) {
+        SetBusy(0);
+        SetIdle(1);
+        return false;
+    }
+    g_WorkerThread = std::move(thread);
+    return true;
+}
+
+int32_t PageWorkerProc(PageBase* page) {
+    if (!page) return 1;
+    SetIdle(0);
+    const int32_t operation = g_PageWorker.operation;
+    const plat::HWND hwnd = page->GetSafeHwnd();
+    const OperationResult r = page->RunOperation(operation);
+    switch (r.completion) {
+    case Completion::Post:
+        plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(operation), r.result);
+        break;
+    case Completion::PostAfterIdle:
+        SetBusy(0);
+        SetIdle(1);
+        plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(operation), r.result);
+        break;
+    case Completion::NoPost:
+        break;
+    }
+    SetBusy(0);
+    SetIdle(1);
+    return 0;
+}
+
+void WaitForWorkerIdle() { plat::WaitUntil([] { return IsWorkerIdle(); }, plat::kInfinite); }
+
+bool StopWorkerLoop() {
+    if (!IsWorkerBusy()) return false;
+    CallHost(marbolt::HostSetBusy);
+    plat::BeginWaitCursor();
+    SetBusy(0);
+    WaitForWorkerIdle();
+    CallHost(marbolt::HostSetIdle);
+    plat::EndWaitCursor();
+    return true;
+}
+
+}  // namespace pcore

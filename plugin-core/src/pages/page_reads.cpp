@@ -1,0 +1,48 @@
+#include "plugincore/page_reads.h"
+
+#include "marbolt/plugin_abi.h"
+#include "plugincore/hart_decoder.h"
+#include "plugincore/maker_commands.h"
+#include "plugincore/page_routines.h"
+
+namespace pcore {
+
+int32_t RunProgressBracket(int32_t steps, const std::function<int32_t()>& body) {
+    CallHost(marbolt::HostSetBusy);
+    CallHost(marbolt::HostStartProgress, &steps, sizeof(steps));
+    const int32_t result = body ? body() : 1;
+    FinishProgressBar();
+    CallHost(marbolt::HostSetIdle);
+    return result;
+}
+
+int32_t RunPageStep(uint8_t command, const HartRequest& request) {
+    HartReplyBuffer reply{};
+    const int32_t r = RunCommandStep(command, request, reply);
+    if (r != 1) return r;
+    if (command == 0 && !IsLongFrameReply(reply)) DecodeReplyFrame(0, reply);
+    CallHost(marbolt::HostStepProgress);
+    return r;
+}
+
+bool ReadStep::Needed(int mode) const {
+    if (mode != kReadStale && !staleOnly) return true;
+    for (const HartVariable* v : variables)
+        if (v->IsStale()) return true;
+    return false;
+}
+
+int32_t RunReadList(int mode, const std::vector<ReadStep>& steps) {
+    for (const ReadStep& s : steps) {
+        if (!s.Needed(mode)) continue;
+        const int32_t r = RunPageStep(s.command, s.request);
+        if (r != 1) return r;
+    }
+    return 1;
+}
+
+ReadStep MakerReadStep(uint8_t sub, std::initializer_list<const HartVariable*> variables) {
+    return {kCmdMakerRead, MakerRequestFrame::Read(sub), variables};
+}
+
+}  // namespace pcore

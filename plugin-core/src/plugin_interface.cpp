@@ -1,0 +1,268 @@
+// Request dispatcher, initialisation, page table and tree description.
+#include "plugincore/plugin_interface.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "marbolt/maker_values.h"
+#include "platform/text.h"
+#include "platform/ui_window.h"
+#include "plugincore/ddl_controls.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/hart_decoder.h"
+#include "plugincore/hart_variables.h"
+#include "plugincore/language.h"
+#include "plugincore/page_base.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
+#include "plugincore/trend_graph.h"
+
+namespace pcore {
+
+using namespace marbolt;
+
+std::array<uint8_t, kExchangeBufferSize> g_ExchangeBuffer{};
+std::array<PageBase**, kPageSlots> g_PageTable{};
+
+namespace {
+
+// One variable per page of the model, sized once (the page table points
+// into it).
+std::vector<PageBase*>& PageVariables() {
+    static std::vector<PageBase*> variables(ThisPluginModel().pages.size(), nullptr);
+    return variables;
+}
+
+bool InTable(const PageAddress& a) {
+    return a.group >= 0 && a.group < kMaxTreeGroups && a.item >= 0 && a.item < kMaxTreeItems;
+}
+
+template <typename F>
+void ForEachPage(F&& f) {
+    for (PageBase** variable : g_PageTable)
+        if (variable && *variable) f(*variable);
+}
+
+// The folder of this library, where its image resources live.
+std::string LibraryFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname) return {};
+    std::string path = info.dli_fname;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void EnsureModule() {
+    if (g_PluginModule != plat::kNoModule && plat::IsModuleRegistered(g_PluginModule)) return;
+    const PluginModel& model = ThisPluginModel();
+    g_PluginModule = plat::RegisterModule(model.moduleName, LibraryFolder(),
+                                          model.resources ? model.resources() : plat::ModuleResources{});
+    RegisterGraphWindowClasses();
+}
+
+// Writes the tree description into the exchange buffer; texts that do not
+// fit any more are cut at the buffer's end (always zero-terminated).
+class TreeWriter {
+public:
+    void U16(uint16_t v) {
+        Put(static_cast<uint8_t>(v & 0xFF));
+        Put(static_cast<uint8_t>(v >> 8));
+    }
+    void Text(const std::string& utf8) {
+        for (char16_t c : plat::Utf8ToUtf16(utf8)) {
+            if (at_ + 4 > g_ExchangeBuffer.size()) break;
+            U16(c);
+        }
+        U16(0);
+    }
+
+private:
+    void Put(uint8_t b) {
+        if (at_ < g_ExchangeBuffer.size()) g_ExchangeBuffer[at_++] = b;
+    }
+    size_t at_ = 0;
+};
+
+void WriteTreeMenu(const PluginModel& model) {
+    TreeWriter w;
+    const size_t groups = std::min<size_t>(model.treeItemCounts.size(), kMaxTreeGroups);
+    w.U16(static_cast<uint16_t>(groups));
+    for (size_t g = 0; g < groups; ++g) w.U16(model.treeItemCounts[g]);
+    for (size_t g = 0; g < groups; ++g) w.Text(GetDictText(plat::SafeFormat("TREE_MENU_%d", g)));
+    for (size_t g = 0; g < groups; ++g)
+        for (int i = 0; i < model.treeItemCounts[g]; ++i)
+            w.Text(GetDictText(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
+}
+
+int32_t CopyTreeMenu(void* in, int32_t inLen) {
+    if (!in) return 0;
+    // The length is taken as unsigned, so a negative one asks for everything.
+    const size_t n = std::min<size_t>(static_cast<uint32_t>(inLen), kTreeMenuCopyMax);
+    std::memcpy(in, g_ExchangeBuffer.data(), n);
+    return 1;
+}
+
+}  // namespace
+
+PageBase* PageAt(const PageAddress& address) {
+    if (!InTable(address)) return nullptr;
+    PageBase** variable = g_PageTable[address.group * kMaxTreeItems + address.item];
+    return variable ? *variable : nullptr;
+}
+
+int32_t CreatePages(const PluginInitBlock& block) {
+    const PluginModel& model = ThisPluginModel();
+    std::vector<PageBase*>& variables = PageVariables();
+    const plat::HWND host = static_cast<plat::HWND>(block.hostWindow);
+    for (size_t i = 0; i < model.pages.size(); ++i) {
+        const PageEntry& entry = model.pages[i];
+        if (!entry.create || variables[i]) continue;
+        PageBase* page = entry.create(entry.dialogId);
+        variables[i] = page;
+        page->SetPageVariable(&variables[i]);
+        if (!page->Create(nullptr)) continue;
+        if (host) plat::SetParent(page->GetSafeHwnd(), host);
+        plat::SetWindowPos(page->GetSafeHwnd(), plat::HWND_TOP, block.x, block.y, 0, 0,
+                           plat::SWP_NOSIZE | plat::SWP_HIDEWINDOW);
+    }
+    WriteTreeMenu(model);
+    g_PageTable.fill(nullptr);
+    for (size_t i = 0; i < model.pages.size(); ++i) {
+        const PageEntry& entry = model.pages[i];
+        if (entry.create && InTable({entry.group, entry.item}))
+            g_PageTable[entry.group * kMaxTreeItems + entry.item] = &variables[i];
+    }
+    return 1;
+}
+
+int32_t InitPlugin(const PluginInitBlock& block) {
+    LoadLanguageDictionary(block);
+    g_ExchangeBuffer.fill(0);
+    g_PageBrush = plat::Brush(kPageBackground);
+    g_PageTable.fill(nullptr);
+    InitDeviceTables([](const std::string& key) { return FindDictText(key); });
+    SetComboFontSource([] { return &DialogFont(); });
+    EnsureModule();
+    return CreatePages(block);
+}
+
+int32_t CloseAllPages() {
+    // Loops end first, and a running operation is waited for, so that no
+    // worker is left using a page (or this library) once it is gone.
+    ForEachPage([](PageBase* page) { plat::SendMessage(page->GetSafeHwnd(), WM_PAGE_STOP); });
+    JoinWorkerThread();
+    for (PageBase** variable : g_PageTable) {
+        if (!variable || !*variable) continue;
+        PageBase* page = *variable;
+        if (plat::IsWindow(page->GetSafeHwnd())) plat::SendMessage(page->GetSafeHwnd(), WM_PAGE_CLOSE);
+        else delete page;  // a page whose window could not be made
+        *variable = nullptr;
+    }
+    if (g_PluginModule != plat::kNoModule) {
+        plat::UnregisterModule(g_PluginModule);
+        g_PluginModule = plat::kNoModule;
+    }
+    return 0;
+}
+
+int32_t StoreHostIdentity(const HostIdentityBlock& block) {
+    HartDeviceData& d = g_DeviceData;
+    d.ManufacturerId.SetValue(static_cast<uint32_t>(block.field[0]));
+    d.DeviceType.SetValue(static_cast<uint32_t>(block.field[1]));
+    if (block.field[0] == maker::kOwnManufacturer) {
+        d.MakerVersion1.SetValue(static_cast<uint32_t>(block.field[7]));
+        d.MakerVersion3.SetValue(static_cast<uint32_t>(block.field[8]));
+    }
+    return 1;
+}
+
+int32_t DecodeHostIdentity(const uint8_t* cmd0Data) {
+    if (!cmd0Data) return 1;
+    // The block holds the data bytes of a command-0 reply (revision 7: 22
+    // bytes; the maker's version bytes lie just behind them).
+    constexpr size_t kBlockSize = 24;
+    std::array<uint8_t, kBlockSize> d{};
+    std::memcpy(d.data(), cmd0Data, kBlockSize);
+    const uint8_t revision = d[4];
+    const bool rev7 = revision == 7;
+    if (!rev7) d[4] = 5;  // every other revision is read with the revision-5 layout
+    DecodeCmd0Response(d.data(), d.size());
+    if (!rev7) g_DeviceData.UniversalRevision.SetFromBytes(&revision);
+    if (g_DeviceData.ManufacturerId.UInt() == maker::kOwnManufacturer) {
+        g_DeviceData.MakerVersion1.SetFromBytes(&d[rev7 ? 21 : 10]);
+        g_DeviceData.MakerVersion3.SetFromBytes(&d[rev7 ? 23 : 12]);
+    }
+    return 1;
+}
+
+int32_t IdentifyAtAddressZero() {
+    HartReplyBuffer reply{};
+    uint8_t address = 0;
+    int32_t length = 0;
+    const int32_t result = CallHost(HostIdentifyAtAddress, &address, 1, reply, sizeof(reply), &length);
+    if (result == 1) DecodeReplyFrame(0, reply);
+    return result;
+}
+
+int32_t DispatchPluginRequest(int32_t, int32_t code, void* in, int32_t inLen, void* out, int32_t, int32_t*) {
+    const auto address = [in]() -> PageAddress {
+        if (!in) return {-1, -1};
+        PageAddress a;
+        std::memcpy(&a, in, sizeof(a));
+        return a;
+    };
+    switch (code) {
+    case PluginCloseAllPages: return CloseAllPages();
+    case PluginNoOp: return 1;
+    case PluginStoreIdentity:
+        if (out) StoreHostIdentity(*static_cast<const HostIdentityBlock*>(out));
+        return 1;
+    case PluginDecodeReply:
+        if (in) DecodeReplyFrame(static_cast<uint8_t>(inLen & 0xFF), static_cast<const uint8_t*>(in));
+        return 1;
+    case PluginPreTranslate:
+        if (!in || g_PluginModule == plat::kNoModule) return 0;
+        return plat::WalkPreTranslateTree(g_PluginModule, *static_cast<plat::MSG*>(in)) ? 1 : 0;
+    case PluginDecodeIdentityData: return DecodeHostIdentity(static_cast<const uint8_t*>(out));
+    case PluginMarkStale:
+        MarkAllVariablesStale();
+        return 1;
+    case PluginInit:
+        if (!in) return 0;
+        return InitPlugin(*static_cast<const PluginInitBlock*>(in));
+    case PluginShowPage:
+        if (PageBase* page = PageAt(address()); page && !page->IsWindowVisible()) page->ShowWindow(plat::SW_SHOWNA);
+        return 0;
+    case PluginHideAllPages:
+        ForEachPage([](PageBase* page) {
+            if (page->IsWindowVisible()) page->ShowWindow(plat::SW_HIDE);
+        });
+        return 0;
+    case PluginStopVisiblePages:
+        ForEachPage([](PageBase* page) {
+            if (page->IsWindowVisible()) page->SendMessage(WM_PAGE_STOP);
+        });
+        return 0;
+    case PluginEnterPage:
+        if (PageBase* page = PageAt(address())) {
+            page->ShowWindow(plat::SW_SHOWNORMAL);
+            page->SendMessage(WM_PAGE_ENTER);
+        }
+        return 1;
+    case PluginIsPageVisible: {
+        PageBase* page = PageAt(address());
+        return page && page->IsWindowVisible() ? 1 : 0;
+    }
+    case PluginSetHostCallback:
+        g_HostCallback = reinterpret_cast<HostCallback>(in);
+        return 1;
+    case PluginProbe: return 1;
+    case PluginGetTreeMenu: return CopyTreeMenu(in, inLen);
+    default: return 0;
+    }
+}
+
+}  // namespace pcore

@@ -1,0 +1,65 @@
+// The PraxoP plug-in: its pages with their tree addresses, its device tree
+// and its resources; everything else is the framework's.
+#include <array>
+
+#include "pending_page.h"
+#include "platform/text.h"
+#include "plugincore/plugin_interface.h"
+
+namespace praxop {
+
+namespace {
+
+pcore::PageBase* MakePendingPage(int dialogId);
+
+// Pages in creation order. The calibration, inspection-report and clone
+// pages come with their own libraries of pages; their slots stay empty.
+constexpr std::array<pcore::PageEntry, 16> kPages = {{
+    {"CRerangeDlg", 12029, 0, 0, MakePendingPage},
+    {"CSnsrAutoConfigDlg", 12056, 0, 1, MakePendingPage},
+    {"CSnsrManuConfigDlg", 12079, 0, 2, MakePendingPage},
+    {"CUserTrimDlg", 12032, 1, 2, nullptr},
+    {"CHighLowTrimDlg", 12089, 2, 0, nullptr},
+    {"CCurrentTrimDlg", 12057, 2, 1, MakePendingPage},
+    {"CLineTrimDlg", 12093, 1, 0, nullptr},
+    {"CTempTrimDlg", 12103, 1, 1, nullptr},
+    {"CBasicSetDlg", 12039, 3, 0, MakePendingPage},
+    {"CInforDlg", 12040, 3, 1, MakePendingPage},
+    {"CMonitorDlg", 12041, 4, 0, MakePendingPage},
+    {"CMainDialog", 12107, 5, 0, nullptr},
+    {"CSelfTestDlg", 12043, 6, 0, MakePendingPage},
+    {"CAdditionalFuncDlg", 12119, 7, 0, MakePendingPage},
+    {"CReviewDialog", 12046, 7, 1, MakePendingPage},
+    {"CCloneDlg", 12047, 7, 2, nullptr},
+}};
+
+constexpr std::array<uint16_t, 8> kTreeItemCounts = {3, 3, 2, 2, 1, 1, 1, 3};
+
+// Page size in dialog units.
+constexpr int kPageWidth = 420;
+constexpr int kPageHeight = 300;
+
+std::string TitleKey(const pcore::PageEntry& e) { return plat::SafeFormat("TREE_MENU_%d_%d", e.group, e.item); }
+
+pcore::PageBase* MakePendingPage(int dialogId) {
+    for (const auto& e : kPages)
+        if (e.dialogId == dialogId) return new PendingPage(dialogId, TitleKey(e));
+    return new PendingPage(dialogId, "");
+}
+
+plat::ModuleResources Resources() {
+    plat::ModuleResources r;
+    for (const auto& e : kPages)
+        if (e.create) r.dialogs.push_back(pcore::PageTemplate(e.dialogId, kPageWidth, kPageHeight, TitleKey(e), {}));
+    return r;
+}
+
+constexpr pcore::PluginModel kModel = {"PraxoP", kPages, kTreeItemCounts, Resources};
+
+}  // namespace
+
+}  // namespace praxop
+
+const pcore::PluginModel& pcore::ThisPluginModel() { return praxop::kModel; }
+
+PCORE_DEFINE_PLUGIN_EXPORTS()

@@ -1,0 +1,230 @@
+// Device-parameter controls on real windows of the window layer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui.h"
+#include "platform/ui_test.h"
+#include "plugincore/ddl_controls.h"
+
+using namespace pcore;
+
+namespace {
+
+constexpr int kEditId = 15004;
+constexpr int kComboId = 15010;
+constexpr int kButtonId = 12060;
+constexpr int kStaticId = 15020;
+
+// A page that counts the notifications it is handed.
+class RecordingPage : public plat::Window {
+public:
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override {
+        if (id == kComboId && code == plat::CBN_SELCHANGE) ++selChanges;
+        return plat::Window::OnCommand(id, code, control);
+    }
+    int selChanges = 0;
+};
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::EnsureUiApp();
+        ASSERT_TRUE(page.Create("", "page", plat::WS_POPUP | plat::WS_VISIBLE, plat::RECT{0, 0, 320, 200}, nullptr, 0));
+        plat::CreateWindowEx(0, "Edit", "", plat::WS_CHILD | plat::WS_VISIBLE | plat::ES_AUTOHSCROLL, 10, 10, 120, 22,
+                             page, kEditId);
+        plat::CreateWindowEx(0, "ComboBox", "", plat::WS_CHILD | plat::WS_VISIBLE | plat::CBS_DROPDOWNLIST, 10, 50,
+                             160, 200, page, kComboId);
+        plat::CreateWindowEx(0, "Button", "Write", plat::WS_CHILD | plat::WS_VISIBLE, 10, 90, 80, 24, page, kButtonId);
+        plat::CreateWindowEx(0, "Static", "", plat::WS_CHILD | plat::WS_VISIBLE, 10, 130, 160, 20, page, kStaticId);
+        ASSERT_TRUE(edit.SubclassDlgItem(kEditId, page));
+        ASSERT_TRUE(combo.Attach(kComboId, page));
+        ASSERT_TRUE(button.SubclassDlgItem(kButtonId, page));
+        ASSERT_TRUE(label.SubclassDlgItem(kStaticId, page));
+        plat::test::Settle(200);
+    }
+    void TearDown() override { page.DestroyWindow(); }
+
+    // The colour the edit paints its background with, as the page asks it.
+    plat::COLORREF EditBackground() {
+        plat::DC dc;
+        plat::HBRUSH brush = edit.CtlColor(dc);
+        return brush ? brush->Color() : plat::CLR_INVALID;
+    }
+
+    // A pixel of the page as it is drawn on screen.
+    plat::COLORREF PixelAt(int x, int y) {
+        plat::test::Settle(100);
+        plat::Bitmap shot;
+        if (!plat::GrabWindow(page, shot)) return plat::CLR_INVALID;
+        return shot.GetPixel(x, y);
+    }
+
+    void Screenshot(const std::string& name) {
+        plat::test::Settle(100);
+        plat::test::SaveScreenshot(page, plat::test::OutputDir() + "plugincore_" + name + ".png");
+    }
+
+    RecordingPage page;
+    CDDLEdit edit;
+    CDDLComboBox combo;
+    CMyButton button;
+    CDDLStatic label;
+};
+
+TEST_F(Controls, TypingHighlightsUntilTheDeviceValueIsShownAgain) {
+    edit.SetText("1.500");
+    edit.SetStoredValue(1.4999);
+    EXPECT_FALSE(edit.IsModified());
+    EXPECT_EQ(EditBackground(), kEditColour);
+    // An unchanged edit gives back the device's value, not its shown text.
+    EXPECT_FLOAT_EQ(edit.GetFloatValue(), 1.4999f);
+
+    ASSERT_TRUE(plat::test::TypeText(edit, "2"));
+    plat::test::Settle(100);
+    EXPECT_TRUE(edit.IsModified());
+    EXPECT_EQ(edit.BackgroundColour(), kHighlightColour);
+    EXPECT_EQ(EditBackground(), kHighlightColour);
+    EXPECT_FLOAT_EQ(edit.GetFloatValue(), 2.0f);
+    EXPECT_EQ(PixelAt(100, 20), kHighlightColour);
+    Screenshot("edit_highlighted");
+
+    // Only the exact stored text counts as unchanged.
+    plat::test::TypeText(edit, "1.50");
+    plat::test::Settle(100);
+    EXPECT_EQ(edit.BackgroundColour(), kHighlightColour);
+    plat::test::TypeText(edit, "1.500");
+    plat::test::Settle(100);
+    EXPECT_EQ(edit.BackgroundColour(), kEditColour);
+    EXPECT_FLOAT_EQ(edit.GetFloatValue(), 1.4999f);
+
+    plat::test::TypeText(edit, "7");
+    plat::test::Settle(100);
+    edit.SetText("3.250");  // the page shows the device value again
+    plat::test::Settle(100);
+    EXPECT_EQ(edit.BackgroundColour(), kEditColour);
+    EXPECT_EQ(PixelAt(100, 20), kEditColour);
+    EXPECT_FLOAT_EQ(edit.GetFloatValue(), 3.25f);  // no stored value: the text, kept from now on
+    EXPECT_DOUBLE_EQ(edit.StoredValue(), 3.25);
+}
+
+TEST_F(Controls, HighlightOffAndReadOnlyEdits) {
+    edit.SetHighlighting(false);
+    edit.SetText("5");
+    plat::test::TypeText(edit, "6");
+    plat::test::Settle(100);
+    EXPECT_EQ(EditBackground(), kEditColour);
+
+    edit.SetHighlighting(true);
+    plat::test::TypeText(edit, "8");
+    plat::test::Settle(100);
+    edit.SetReadOnly(true);
+    EXPECT_EQ(EditBackground(), kReadOnlyColour);
+    EXPECT_EQ(PixelAt(100, 20), kReadOnlyColour);  // grey although modified
+}
+
+TEST_F(Controls, EditTextsForRequestsAndTheDatabase) {
+    edit.ClearValue();
+    EXPECT_TRUE(edit.IsEmpty());
+    EXPECT_EQ(edit.GetSqlFloatText(), "NULL");
+    edit.SetText("12.5");
+    EXPECT_EQ(edit.GetSqlFloatText(), "12.500000");
+    edit.SetText("1e999");  // beyond a float
+    EXPECT_EQ(edit.GetSqlFloatText(), "NULL");
+
+    char padded[6];
+    edit.SetText("AB");
+    edit.GetPaddedAnsiText(padded, 6);
+    EXPECT_EQ(std::string(padded, 6), "AB    ");
+    edit.SetText("ABCDEFGH");
+    edit.GetPaddedAnsiText(padded, 6);
+    EXPECT_EQ(std::string(padded, 6), "ABCDEF");
+
+    uint8_t packed[6] = {};
+    edit.SetText("tag1");
+    edit.GetPackedAscii(packed, 6);
+    // T A G 1 and four spaces: 14 01 07 31 20 20 20 20 in six bits each.
+    const uint8_t expected[6] = {0x50, 0x11, 0xF1, 0x82, 0x08, 0x20};
+    EXPECT_EQ(std::vector<uint8_t>(packed, packed + 6), std::vector<uint8_t>(expected, expected + 6));
+
+    edit.SetPackedAsciiText(expected, 6);
+    EXPECT_EQ(edit.GetWindowText(), "TAG1    ");
+    EXPECT_FALSE(edit.IsModified());
+    label.SetPackedAsciiText(expected, 6);
+    EXPECT_EQ(label.GetWindowText(), "TAG1    ");
+
+    edit.SetUIntText(4000000000u);
+    EXPECT_EQ(edit.GetWindowText(), "4000000000");
+    edit.SetText("-17abc");
+    EXPECT_EQ(edit.GetIntValue(), -17);
+}
+
+TEST_F(Controls, ComboSelectsByCodeAndHighlightsAChange) {
+    const struct {
+        const char* text;
+        int32_t code;
+    } units[] = {{"inH20", 1}, {"kPa", 12}, {"MPa", 237}};
+    for (const auto& u : units) combo.SetItemData(combo.AddString(u.text), u.code);
+
+    combo.SelectByCode(12);
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_EQ(combo.DeviceSelection(), 1);
+    EXPECT_FALSE(combo.IsHighlighted());
+
+    ASSERT_TRUE(plat::test::SelectIndex(combo, 2));
+    plat::test::Settle(100);
+    EXPECT_EQ(page.selChanges, 1);  // the page handles the user's choice once
+    EXPECT_TRUE(combo.IsHighlighted());
+    EXPECT_EQ(combo.GetItemData(combo.GetCurSel()), 237);
+    EXPECT_EQ(PixelAt(120, 60), kHighlightColour);
+    Screenshot("combo_highlighted");
+
+    combo.SelectByCode(237);
+    EXPECT_FALSE(combo.IsHighlighted());
+    EXPECT_EQ(PixelAt(120, 60), kEditColour);
+    combo.SelectByCode(99);  // no entry carries it: no selection, no highlight
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_EQ(combo.DeviceSelection(), -1);
+    EXPECT_FALSE(combo.IsHighlighted());
+
+    combo.SelectByCode(1);
+    plat::test::SelectIndex(combo, 0);  // the device value chosen again: nothing to highlight
+    EXPECT_FALSE(combo.IsHighlighted());
+    combo.SelectByCode(12);
+    plat::test::SelectIndex(combo, 2);
+    combo.EnableWindow(false);
+    EXPECT_EQ(PixelAt(120, 60), kReadOnlyColour);  // a disabled box is grey, changed or not
+
+    plat::MEASUREITEMSTRUCT m{};
+    combo.MeasureItem(m);
+    EXPECT_EQ(m.itemHeight, 18u);
+    EXPECT_TRUE(combo.GetStyle() & plat::CBS_OWNERDRAWVARIABLE);
+}
+
+TEST_F(Controls, HoverStateFollowsTheMouse) {
+    EXPECT_FALSE(edit.IsHovered());
+    EXPECT_EQ(PixelAt(60, 10), kFrameColour);
+    edit.SendMessage(plat::WM_MOUSEHOVER);
+    EXPECT_TRUE(edit.IsHovered());
+    EXPECT_EQ(PixelAt(60, 10), kHoverFrameColour);
+    edit.SendMessage(plat::WM_MOUSELEAVE);
+    EXPECT_FALSE(edit.IsHovered());
+    EXPECT_EQ(PixelAt(60, 10), kFrameColour);
+    combo.SendMessage(plat::WM_MOUSEMOVE, 0, plat::MAKELPARAM(5, 5));
+    EXPECT_TRUE(combo.IsHovered());
+    combo.SendMessage(plat::WM_MOUSELEAVE);
+    EXPECT_FALSE(combo.IsHovered());
+}
+
+TEST_F(Controls, ButtonPushedLookLastsThreeTicks) {
+    button.StartPushedLook();
+    EXPECT_TRUE(button.GetState());
+    button.SendMessage(plat::WM_TIMER, CMyButton::kPushedLookTimer);
+    button.SendMessage(plat::WM_TIMER, CMyButton::kPushedLookTimer);
+    EXPECT_TRUE(button.GetState());
+    button.SendMessage(plat::WM_TIMER, CMyButton::kPushedLookTimer);
+    EXPECT_FALSE(button.GetState());
+    EXPECT_EQ(button.tickCounter, 3);
+}
+
+}  // namespace

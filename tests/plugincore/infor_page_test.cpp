@@ -1,0 +1,126 @@
+// The device information page's reads and writes against the simulated
+// transmitter.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "page_sim_fixture.h"
+#include "plugincore/packed_ascii.h"
+#include "plugincore/page_reads.h"
+#include "plugincore/pages/infor_dialog.h"
+
+using namespace pcore;
+
+namespace {
+
+template <size_t N>
+std::array<uint8_t, N> Packed(const std::string& text) {
+    std::string padded = text;
+    padded.resize(N / 3 * 4, ' ');
+    std::array<uint8_t, N> out{};
+    PackAscii(reinterpret_cast<const uint8_t*>(padded.data()), padded.size(), out.data());
+    return out;
+}
+
+std::string Unpacked(const HartTextVariable& v) {
+    char chars[40] = {};
+    UnpackPackedAscii(v.TextBytes(), chars, v.size);
+    return chars;
+}
+
+using InforPage = pagetest::SimPageTest;
+
+TEST_F(InforPage, WritesTagDescriptorMessageDateAndReadsThemBack) {
+    ASSERT_EQ(InforReadSettings(kReadStale, nullptr), 1);
+    InforChanges c;
+    c.tagDescriptorDateChanged = c.dateChanged = true;
+    c.packedTag = Packed<6>("FT-7");
+    c.packedDescriptor = Packed<12>("FLOW LINE 7");
+    c.year = "1999";
+    c.month = "07";
+    c.day = "04";
+    c.packedMessage = Packed<24>("CALIBRATED BY SERVICE");
+    c.longTag = "Line 7 flow, east header";
+    c.finalAssemblyNumber = "16777217";  // only the low 24 bits travel
+    sim.ClearRequests();
+    ASSERT_EQ(InforWriteSettings(c, nullptr), 1);
+    EXPECT_EQ(SentCommands(), (std::vector<int>{18, 22, 19, 17}));
+    EXPECT_TRUE(Messages().empty());
+    const auto requests = sim.Requests();
+    EXPECT_EQ(requests[0].data[20], 99);  // 1999 - 1900
+
+    Device([](sim::MakerHartDevice& d) {
+        EXPECT_EQ(d.state.tag, "FT-7");
+        EXPECT_EQ(d.state.descriptor, "FLOW LINE 7");
+        EXPECT_EQ(d.state.message, "CALIBRATED BY SERVICE");
+        EXPECT_EQ(d.state.longTag, "Line 7 flow, east header");
+        EXPECT_EQ(d.state.finalAssembly, 1u);
+        EXPECT_EQ(d.state.date, (std::array<uint8_t, 3>{4, 7, 99}));
+        return 0;
+    });
+
+    g_DeviceData.MarkAllStale();
+    ASSERT_EQ(InforReadSettings(kReadAll, nullptr), 1);
+    EXPECT_EQ(Unpacked(g_DeviceData.Tag), "FT-7    ");
+    EXPECT_EQ(Unpacked(g_DeviceData.Descriptor), "FLOW LINE 7     ");
+    EXPECT_EQ(Unpacked(g_DeviceData.Message).substr(0, 21), "CALIBRATED BY SERVICE");
+    EXPECT_EQ(g_DeviceData.LongTag.GetAnsiText().substr(0, 24), "Line 7 flow, east header");
+    EXPECT_EQ(g_DeviceData.FinalAssemblyNumber.UInt(), 1u);
+    const HartDate date = g_DeviceData.Date.Date();
+    EXPECT_EQ(date.year, 1999);
+    EXPECT_EQ(date.month, 7);
+    EXPECT_EQ(date.day, 4);
+}
+
+TEST_F(InforPage, EntryReadsOnlyWhatIsStaleAndTheReadButtonEverything) {
+    ASSERT_EQ(InforReadSettings(kReadStale, nullptr), 1);
+    EXPECT_EQ(SentCommands(), (std::vector<int>{15, 7, 128, 12, 13, 20, 16}));
+    EXPECT_EQ(ui.total, 7);
+    sim.ClearRequests();
+    ASSERT_EQ(InforReadSettings(kReadStale, nullptr), 1);
+    EXPECT_TRUE(SentCommands().empty());
+    ASSERT_EQ(InforReadSettings(kReadAll, nullptr), 1);
+    // Write protection is read only while stale, also by the Read button.
+    EXPECT_EQ(SentCommands(), (std::vector<int>{7, 128, 12, 13, 20, 16}));
+}
+
+TEST_F(InforPage, WrongDatePartsAreRefusedWithNothingSent) {
+    struct Case {
+        const char *year, *month, *day, *message;
+    };
+    const Case cases[] = {
+        {"99", "07", "04", "错误: 年份数据输入不合理!"},
+        {"2024", "13", "04", "错误: 月份数据输入不合理!"},
+        {"2024", "0", "04", "错误: 月份数据输入不合理!"},
+        {"2024", "02", "32", "错误: 日期数据输入不合理!"},
+    };
+    for (const Case& k : cases) {
+        plat::test::ClearRecords();
+        for (int i = 0; i < 4; ++i) plat::test::AnswerMessageBox(plat::IDOK);
+        sim.ClearRequests();
+        InforChanges c;
+        c.tagDescriptorDateChanged = c.dateChanged = true;
+        c.year = k.year;
+        c.month = k.month;
+        c.day = k.day;
+        EXPECT_EQ(InforWriteSettings(c, nullptr), 0) << k.message;
+        EXPECT_TRUE(SentCommands().empty()) << k.message;
+        EXPECT_EQ(Messages(), std::vector<std::string>{k.message});
+    }
+}
+
+TEST_F(InforPage, PollingAddressAndConstructionDataGoAloneWhenOnlyTheyChanged) {
+    InforChanges c;
+    c.construction = std::array<uint8_t, 11>{13, 3, 11, 1, 3, 4, 5, 3, 2, 2, 15};
+    c.pollingAddress = 0;
+    ASSERT_EQ(InforWriteSettings(c, nullptr), 1);
+    EXPECT_EQ(SentCommands(), (std::vector<int>{6, 129}));
+    Device([](sim::MakerHartDevice& d) {
+        EXPECT_EQ(d.maker.installOptions[0], 13);
+        EXPECT_EQ(d.maker.installOptions[10], 15);
+        return 0;
+    });
+    EXPECT_EQ(g_DeviceData.FlangeType.UInt(), 13u);  // the echo is decoded
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The plug-in's language, dictionary look-up and fonts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "platform/ui_test.h"
+#include "plugincore/language.h"
+#include "plugincore/page_base.h"
+
+using namespace pcore;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Language : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(plat::test::OutputDir()) / "plugincore" / (std::string("language_") + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Dict");
+        plat::SetProgramDirForTesting(dir_.string() + "/");
+    }
+    void TearDown() override {
+        plat::SetProgramDirForTesting("");
+        LoadLanguageDictionary(std::string("none"));
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+    void Config(const std::string& key) { Write("config.ini", "[LANGUAGE]\nKEY=" + key + "\n"); }
+
+    fs::path dir_;
+};
+
+TEST_F(Language, LanguageCodeIsTrimmedButCaseSensitive) {
+    struct Case {
+        const char* key;
+        int32_t index;
+    };
+    for (const Case c : {Case{"  CN  ", kLanguageChinese}, Case{"cn", kLanguageOther}, Case{"RU", kLanguageRussian},
+                         Case{"EN", kLanguageOther}, Case{"", kLanguageOther}}) {
+        Config(c.key);
+        LoadLanguageDictionary(std::string("PraxoP"));
+        EXPECT_EQ(g_LanguageDictionary.languageIndex, c.index) << "'" << c.key << "'";
+    }
+    fs::remove(dir_ / "config.ini");
+    LoadLanguageDictionary(std::string("PraxoP"));
+    EXPECT_EQ(g_LanguageDictionary.languageIndex, kLanguageOther);
+}
+
+TEST_F(Language, SecondDictionaryWinsAndLineBreaksAreExpanded) {
+    Config("EN");
+    Write("Dict/Model.dct", "[TREE_MENU_0]\nEN=From dct\n[TWO_LINES]\nEN=first\\nsecond\n");
+    LoadLanguageDictionary(std::string("Model"));
+    EXPECT_EQ(GetDictText("TREE_MENU_0"), "From dct");
+    EXPECT_EQ(GetDictText("TWO_LINES"), "first\nsecond");
+    EXPECT_EQ(GetDictText("NO_SUCH_KEY"), "NO_SUCH_KEY");
+
+    Write("Dict/Model.dct2", "[TREE_MENU_0]\nEN=From dct2\n");
+    LoadLanguageDictionary(std::string("Model"));
+    EXPECT_EQ(GetDictText("TREE_MENU_0"), "From dct2");
+    fs::remove(dir_ / "Dict/Model.dct");
+    LoadLanguageDictionary(std::string("Model"));
+    EXPECT_EQ(GetDictText("TREE_MENU_0"), "From dct2");
+}
+
+TEST_F(Language, DictionaryNameCannotLeaveTheDictFolder) {
+    Config("EN");
+    Write("secret.dct", "[TREE_MENU_0]\nEN=outside\n");
+    for (const char* name : {"../secret", "..\\secret", "/etc/passwd", ""}) {
+        LoadLanguageDictionary(std::string(name));
+        EXPECT_EQ(GetDictText("TREE_MENU_0"), "TREE_MENU_0") << name;
+    }
+}
+
+TEST_F(Language, FontsOfTheCurrentLanguageBySize) {
+    Config("EN");
+    LoadLanguageDictionary(std::string("Model"));
+    const auto height = [](int points) { return GetLanguageFont(points).PixelHeight(); };
+    EXPECT_EQ(height(13), height(12));
+    EXPECT_EQ(height(25), height(20));
+    EXPECT_EQ(height(5), height(8));
+    EXPECT_LT(height(8), height(9));
+    EXPECT_LT(height(18), height(20));
+    EXPECT_FALSE(g_LanguageDictionary.chineseFonts[0].has_value());
+    EXPECT_TRUE(g_LanguageDictionary.otherFonts[8].has_value());
+}
+
+TEST_F(Language, DictTextOnDialogControlsWithSuffix) {
+    plat::EnsureUiApp();
+    Config("EN");
+    Write("Dict/Model.dct", "[LABEL]\nEN=Range\n");
+    LoadLanguageDictionary(std::string("Model"));
+    plat::HWND dialog = plat::CreateWindowEx(0, "", "dialog", 0, 0, 0, 200, 100, nullptr, 0);
+    plat::CreateWindowEx(0, "Static", "", plat::WS_CHILD, 0, 0, 80, 20, dialog, 100);
+    plat::CreateWindowEx(0, "Static", "", plat::WS_CHILD, 0, 30, 80, 20, dialog, 101);
+    SetDlgItemDictText(dialog, 100, "LABEL", ":");
+    SetDlgItemDictText(dialog, 101, "NO_TEXT", ":");
+    SetDlgItemDictText(dialog, 999, "LABEL");  // no such control: nothing happens
+    EXPECT_EQ(plat::GetDlgItemText(dialog, 100), "Range:");
+    EXPECT_EQ(plat::GetDlgItemText(dialog, 101), "NO_TEXT:");
+    plat::DestroyWindow(dialog);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The page worker and the page protocol: one operation at a time, the stop
+// protocol of loops, closing while an operation runs, the error view and
+// the shared key handling.
+#include <gtest/gtest.h>
+
+#include "plugin_fixture.h"
+
+using namespace pcore;
+using namespace pcore_test;
+using namespace marbolt;
+
+namespace {
+
+using PageWorker = PluginTest;
+
+TEST_F(PageWorker, SecondOperationIsRefusedWhileOneRuns) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* a = Page(0, 0);
+    TestPage* b = Page(0, 1);
+    ASSERT_TRUE(StartWorkerOperation(a, kOpHeld));
+    EXPECT_TRUE(IsWorkerBusy());
+    EXPECT_FALSE(StartWorkerOperation(a, kOpReadAll));
+    // Neither the Read button nor entering another page starts anything.
+    plat::SendCommandNotify(a->GetDlgItem(12059), plat::BN_CLICKED);
+    RequestAt(PluginEnterPage, 0, 1);
+    ASSERT_TRUE(WaitFor([&] { return a->inOperation.load(); }));
+    a->Release();
+    ASSERT_TRUE(WaitFor([&] { return !a->Done().empty(); }));
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
+    EXPECT_EQ(a->Ran(), (std::vector<int32_t>{kOpHeld}));
+    EXPECT_EQ(a->Done(), (std::vector<std::pair<int32_t, int32_t>>{{kOpHeld, 1}}));
+    EXPECT_TRUE(b->Ran().empty());
+
+    // Once it has finished, the re-enter button of the other page works.
+    plat::SendCommandNotify(b->GetDlgItem(kIdReenterButton), plat::BN_CLICKED);
+    ASSERT_TRUE(WaitFor([&] { return !b->Done().empty(); }));
+    EXPECT_EQ(b->Ran(), (std::vector<int32_t>{kOpEnterRead}));
+}
+
+TEST_F(PageWorker, StopEndsALoopAndWaitsForTheWorker) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 1);
+    RequestAt(PluginEnterPage, 0, 1);
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle(); }));
+    host.Clear();
+    // A stop without a running loop changes nothing.
+    page->SendMessage(WM_PAGE_STOP);
+    EXPECT_TRUE(host.Codes().empty());
+
+    ASSERT_TRUE(StartWorkerOperation(page, kOpLoop));
+    ASSERT_TRUE(WaitFor([&] { return page->inOperation.load(); }));
+    EXPECT_EQ(Request(PluginStopVisiblePages), 0);
+    EXPECT_TRUE(IsWorkerIdle());
+    EXPECT_FALSE(page->inOperation);
+    EXPECT_EQ(host.Codes(), (std::vector<int32_t>{HostSetBusy, HostSetIdle}));
+    plat::PumpMessages(50);
+    EXPECT_EQ(page->Done().size(), 1u);  // only the entry read posted a completion
+}
+
+TEST_F(PageWorker, ClosingWaitsForARunningOperationBeforeThePagesGo) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 0);
+    ASSERT_TRUE(StartWorkerOperation(page, kOpHeld));
+    ASSERT_TRUE(WaitFor([&] { return page->inOperation.load(); }));
+    g_PageDeletedDuringOperation = false;
+    plat::Thread releaser;
+    releaser.Start([page] {
+        plat::Sleep(200);
+        page->Release();
+    });
+    EXPECT_EQ(Request(PluginCloseAllPages), 0);
+    EXPECT_FALSE(g_PageDeletedDuringOperation);
+    EXPECT_EQ(g_TestPagesAlive, 0);
+    EXPECT_TRUE(IsWorkerIdle());
+    releaser.Join();
+}
+
+TEST_F(PageWorker, FailedEntryShowsTheErrorViewAndASuccessfulOneTheBody) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 0);
+    const plat::HWND h = page->GetSafeHwnd();
+    const plat::RECT sep = plat::GetWindowRectInParent(plat::GetDlgItem(h, kIdSeparator));
+    EXPECT_EQ(plat::GetWindowRectInParent(plat::GetDlgItem(h, kIdEntryFailedText)).top, sep.bottom + 30);
+    EXPECT_EQ(plat::GetWindowRectInParent(plat::GetDlgItem(h, kIdReenterButton)).top, sep.bottom + 70);
+    EXPECT_EQ(plat::GetWindowRectInParent(plat::GetDlgItem(h, kIdReenterButton)).left, sep.left);
+
+    const auto visible = [h](int id) { return plat::IsWindowVisible(plat::GetDlgItem(h, id)); };
+    page->entryResult = 0;
+    RequestAt(PluginEnterPage, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !page->Done().empty(); }));
+    EXPECT_TRUE(visible(kIdPageTitle));
+    EXPECT_TRUE(visible(kIdSeparator));
+    EXPECT_TRUE(visible(kIdEntryFailedText));
+    EXPECT_TRUE(visible(kIdReenterButton));
+    EXPECT_FALSE(visible(kTestEditId));
+    EXPECT_FALSE(visible(12059));
+
+    page->entryResult = 1;
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle(); }));
+    ASSERT_TRUE(plat::test::Click(plat::GetDlgItem(h, kIdReenterButton)));
+    ASSERT_TRUE(WaitFor([&] { return page->Done().size() == 2; }));
+    EXPECT_TRUE(visible(kTestEditId));
+    EXPECT_TRUE(visible(12059));
+    EXPECT_FALSE(visible(kIdEntryFailedText));
+    EXPECT_FALSE(visible(kIdReenterButton));
+}
+
+TEST_F(PageWorker, SharedKeysAndSettingCombos) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 0);
+    RequestAt(PluginEnterPage, 0, 0);
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle(); }));
+    const plat::HWND edit = page->GetDlgItem(kTestEditId);
+    plat::MSG enter{edit, plat::WM_KEYDOWN, plat::VK_RETURN, 0, {}};
+    EXPECT_EQ(Request(PluginPreTranslate, &enter), 1);
+    plat::MSG escape{edit, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0, {}};
+    EXPECT_EQ(Request(PluginPreTranslate, &escape), 1);
+    plat::MSG letter{edit, plat::WM_KEYDOWN, 'A', 0, {}};
+    EXPECT_EQ(Request(PluginPreTranslate, &letter), 0);
+    ASSERT_TRUE(WaitFor([&] { return page->enterKeys == 1; }));
+    EXPECT_TRUE(page->IsWindowVisible());
+
+    // A new choice in a settings combo box makes Write the next step.
+    const plat::HWND combo = page->GetDlgItem(kTestComboId);
+    plat::ComboAddString(combo, "one");
+    plat::ComboAddString(combo, "two");
+    plat::SetFocus(combo);
+    ASSERT_TRUE(plat::test::SelectIndex(combo, 1));
+    EXPECT_EQ(plat::GetFocus(), page->GetDlgItem(12060));
+}
+
+}  // namespace

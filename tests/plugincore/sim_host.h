@@ -1,0 +1,97 @@
+// A host callback in front of a simulated device model, without a line: it
+// stages requests as the host does (codes 131, 129, 130), hands command
+// sends (128) to the model's own command handlers, frames the answer as a
+// long-frame reply, and records every code and command it was asked for.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "maker_device.h"
+#include "models.h"
+#include "plugincore/host_link.h"
+#include "reply_builder.h"
+#include "staged_request.h"
+
+namespace pcore_test {
+
+class SimHost {
+public:
+    explicit SimHost(const std::string& model = "PraxoP") {
+        device_.reset(dynamic_cast<sim::HartDevice*>(sim::ModelRegistry::Instance().Create(model).release()));
+        instance_ = this;
+        pcore::g_HostCallback = &SimHost::Callback;
+    }
+    ~SimHost() {
+        pcore::g_HostCallback = nullptr;
+        instance_ = nullptr;
+    }
+    SimHost(const SimHost&) = delete;
+    SimHost& operator=(const SimHost&) = delete;
+
+    sim::HartDevice& Device() { return *device_; }
+    sim::MakerHartDevice& Maker() { return dynamic_cast<sim::MakerHartDevice&>(*device_); }
+
+    std::vector<int32_t> Codes() {
+        std::lock_guard<std::mutex> l(m_);
+        return codes_;
+    }
+    std::vector<uint8_t> Commands() {
+        std::lock_guard<std::mutex> l(m_);
+        return commands_;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> l(m_);
+        codes_.clear();
+        commands_.clear();
+    }
+    // The device does not answer this command (a time-out).
+    int silentCommand = -1;
+    int commState = 1;
+
+private:
+    static int32_t Callback(int32_t, int32_t code, void* in, int32_t, void* out, int32_t outMax, int32_t* outLen) {
+        return instance_->Handle(code, static_cast<uint8_t*>(in), static_cast<uint8_t*>(out), outMax, outLen);
+    }
+
+    int32_t Handle(int32_t code, uint8_t* in, uint8_t* out, int32_t outMax, int32_t* outLen) {
+        std::lock_guard<std::mutex> l(m_);
+        codes_.push_back(code);
+        if (StageHostRequest(request_, code, in)) return 1;
+        switch (code) {
+        case marbolt::HostSendCommand: {
+            const uint8_t cmd = in[0];
+            commands_.push_back(cmd);
+            if (out) std::memset(out, 0, static_cast<size_t>(outMax));
+            if (cmd == silentCommand) return 0;
+            const sim::HartReply reply = device_->Handle(cmd, request_);
+            if (reply.silent) return 0;
+            Frame f{};
+            WriteLongReply(f, cmd, reply.data, reply.responseCode);
+            if (out) std::memcpy(out, f.data(), std::min<size_t>(f.size(), static_cast<size_t>(outMax)));
+            if (outLen) *outLen = 1;
+            return reply.responseCode == 0 ? 1 : 0;
+        }
+        case marbolt::HostGetCommState:
+            if (outLen) *outLen = commState;
+            return 1;
+        case marbolt::HostGetProgressStep:
+        case marbolt::HostGetProgressTotal:
+            if (out) std::memset(out, 0, 4);
+            return 1;
+        default: return 1;
+        }
+    }
+
+    std::unique_ptr<sim::HartDevice> device_;
+    std::mutex m_;
+    std::vector<int32_t> codes_;
+    std::vector<uint8_t> commands_;
+    std::vector<uint8_t> request_;
+    static inline SimHost* instance_ = nullptr;
+};
+
+}  // namespace pcore_test
