@@ -223,6 +223,17 @@ void PostTask(std::function<void()> fn) {
     Wake();
 }
 
+void CallAsync(std::function<void()> fn) {
+    auto c = std::make_shared<Call>();
+    c->fn = std::move(fn);
+    {
+        std::lock_guard<std::mutex> lk(Q().m);
+        if (!Q().alive) return;
+        Q().calls.push_back(c);
+    }
+    Wake();
+}
+
 void PushModal(HWND h) { g_modals.push_back(h); }
 void PopModal(HWND h) {
     for (auto it = g_modals.rbegin(); it != g_modals.rend(); ++it)

@@ -84,6 +84,11 @@ struct WindowRec {
     int progressStep = 10;
 
     std::string text;               // the window text (buttons, statics, captions)
+    // The class's own handling of messages beyond the common defaults
+    // (views scroll, frames end the program); true when it handled msg.
+    std::function<bool(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)> classProc;
+    // A wrapper the window lives in (a dock), removed with the window.
+    QPointer<QWidget> outer;
 
     // Set by DefWindowProc while a toolkit event is dispatched as a message:
     // the class's own handling should run.
@@ -120,8 +125,11 @@ auto OnUi(F&& fn) -> decltype(fn()) {
         return r;
     }
 }
-// Queues fn for the UI thread without waiting.
+// Queues fn for the UI thread's message loop without waiting.
 void PostTask(std::function<void()> fn);
+// Queues fn with the cross-thread calls (served by the message loop and by
+// UI-thread waits alike) without waiting for it.
+void CallAsync(std::function<void()> fn);
 void DrainCalls();
 
 // ---------------------------------------------------------------- messages

@@ -236,7 +236,7 @@ bool Act(std::function<bool()> action) {
         bool started = false;
     };
     auto sh = std::make_shared<Shared>();
-    ui::PostTask([sh, action] {
+    ui::CallAsync([sh, action] {
         {
             std::lock_guard<std::mutex> lk(sh->m);
             sh->started = true;
@@ -362,13 +362,8 @@ void Settle(uint32_t maxMs) {
     }
     // Two round trips: the first lets queued actions run, the second what
     // they posted.
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
-    for (int i = 0; i < 2 && std::chrono::steady_clock::now() < until; ++i) {
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        ui::PostTask([done] { *done = true; });
-        while (!*done && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    (void)maxMs;
+    for (int i = 0; i < 2; ++i) RunOnUiThread([] {});
 }
 
 bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs) {

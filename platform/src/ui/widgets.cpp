@@ -521,6 +521,7 @@ const ClassInfo kClasses[] = {
     {"Button", Kind::Button},         {"Edit", Kind::Edit},         {"ComboBox", Kind::Combo},
     {"ListBox", Kind::List},          {"Static", Kind::Static},     {"msctls_progress32", Kind::Progress},
     {"SysTreeView32", Kind::Tree},    {"SysTabControl32", Kind::Tab}, {"#32770", Kind::Dialog},
+    {"PlatFrameWindow", Kind::Frame},
 };
 
 }  // namespace

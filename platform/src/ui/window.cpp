@@ -112,6 +112,11 @@ bool DispatchEvent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT DefProc(WindowRec* r, UINT msg, WPARAM wp, LPARAM lp) {
     if (!r) return 0;
+    if (r->classProc) {
+        LRESULT res = 0;
+        auto proc = r->classProc;  // the handler may replace it
+        if (proc(msg, wp, lp, res)) return res;
+    }
     switch (msg) {
     case WM_PAINT:
     case WM_NCPAINT:
@@ -305,7 +310,7 @@ bool DestroyWindow(HWND hwnd) {
             auto& ch = p->children;
             ch.erase(std::remove(ch.begin(), ch.end(), hwnd), ch.end());
         }
-        QPointer<QWidget> w = r->widget;
+        QPointer<QWidget> w = r->outer ? r->outer : r->widget;
         if (w) {
             w->hide();
             w->deleteLater();

@@ -1,0 +1,322 @@
+// The main-window pieces: frame, toolbar, status bar, dock pane and the
+// scrolling form view.
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <map>
+
+#include "gdi_impl.h"
+#include "widgets.h"
+
+namespace plat {
+
+namespace {
+
+// What a frame keeps besides its window record; a child of the frame's
+// widget, so it goes with it.
+class FrameState : public QObject {
+public:
+    explicit FrameState(QObject* parent) : QObject(parent) { setObjectName("plat_frame_state"); }
+    QToolBar* toolbar = nullptr;
+    std::map<int, QAction*> actions;
+    std::map<int, bool> enabled;
+    std::vector<QWidget*> panes;  // status panes by index
+    std::vector<HWND> paneProgress;
+    HWND view = nullptr;
+    HWND pane = nullptr;
+    QTimer* idle = nullptr;
+};
+
+FrameState* StateOf(HWND frame) {
+    ui::WindowRec* r = ui::Rec(frame);
+    if (!r || r->kind != ui::Kind::Frame) return nullptr;
+    return r->widget->findChild<FrameState*>("plat_frame_state", Qt::FindDirectChildrenOnly);
+}
+
+QMainWindow* MainOf(HWND frame) { return ui::WidgetAs<QMainWindow>(frame); }
+
+// The view's scroll area: the content grows with the area and never gets
+// smaller than the form.
+class ViewArea : public QScrollArea {
+public:
+    QSize form;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        Fit();
+    }
+
+public:
+    void Fit() {
+        if (QWidget* w = widget()) {
+            QSize vp = viewport()->size();
+            w->resize(std::max(form.width(), vp.width()), std::max(form.height(), vp.height()));
+        }
+    }
+};
+
+ViewArea* AreaOf(HWND view) {
+    ui::WindowRec* r = ui::Rec(view);
+    if (!r || !r->widget) return nullptr;
+    for (QWidget* p = r->widget->parentWidget(); p; p = p->parentWidget())
+        if (auto* a = dynamic_cast<ViewArea*>(p)) return a;
+    return nullptr;
+}
+
+bool ViewScroll(HWND view, UINT msg, WPARAM wp) {
+    ViewArea* a = AreaOf(view);
+    if (!a) return false;
+    QScrollBar* bar = msg == WM_VSCROLL ? a->verticalScrollBar() : a->horizontalScrollBar();
+    switch (LOWORD(wp)) {
+    case SB_TOP: bar->setValue(bar->minimum()); break;
+    case SB_BOTTOM: bar->setValue(bar->maximum()); break;
+    case SB_LINEUP: bar->setValue(bar->value() - bar->singleStep()); break;
+    case SB_LINEDOWN: bar->setValue(bar->value() + bar->singleStep()); break;
+    case SB_PAGEUP: bar->setValue(bar->value() - bar->pageStep()); break;
+    case SB_PAGEDOWN: bar->setValue(bar->value() + bar->pageStep()); break;
+    default: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FrameWindow::CreateFrame(const std::string& caption, int width, int height) {
+    return ui::OnUi([&] {
+        if (m_hWnd) return false;
+        HWND h = ui::CreateWindowRec(0, "PlatFrameWindow", caption, WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, width, height},
+                                     nullptr, 0, kHostModule, this);
+        if (!h) return false;
+        ui::WindowRec* r = ui::Rec(h);
+        auto* state = new FrameState(r->widget);
+        auto* mw = MainOf(h);
+        mw->setCentralWidget(new QWidget(mw));
+        mw->resize(width, height);
+        // The enabled state of the toolbar buttons follows IsCommandEnabled.
+        state->idle = new QTimer(state);
+        QObject::connect(state->idle, &QTimer::timeout, state, [h] {
+            FrameState* st = StateOf(h);
+            auto* fw = dynamic_cast<FrameWindow*>(Window::FromHandle(h));
+            if (!st || !fw) return;
+            for (auto& [id, act] : st->actions) act->setEnabled(fw->IsCommandEnabled(id));
+        });
+        state->idle->start(200);
+        r->classProc = [h](UINT msg, WPARAM, LPARAM, LRESULT&) {
+            if (msg == WM_DESTROY && ui::MainWindow() == h) PostQuitMessage(0);
+            return false;
+        };
+        if (!ui::MainWindow()) ui::SetMainWindow(h);
+        return true;
+    });
+}
+
+bool FrameWindow::CreateToolbar(const std::vector<ToolbarButton>& buttons, int iconSize) {
+    return ui::OnUi([&] {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st || st->toolbar) return false;
+        QMainWindow* mw = MainOf(m_hWnd);
+        st->toolbar = new QToolBar(mw);
+        st->toolbar->setMovable(false);
+        st->toolbar->setFloatable(false);
+        st->toolbar->setIconSize(QSize(iconSize, iconSize));
+        mw->addToolBar(Qt::TopToolBarArea, st->toolbar);
+        HWND h = m_hWnd;
+        for (const ToolbarButton& b : buttons) {
+            std::string tip = b.tooltip;
+            if (auto nl = tip.find('\n'); nl != std::string::npos) tip = tip.substr(nl + 1);
+            QAction* a = st->toolbar->addAction(ui::QStr(b.text.empty() ? tip : b.text));
+            if (b.image && !b.image->IsNull()) a->setIcon(QIcon(QPixmap::fromImage(b.image->impl().img)));
+            a->setToolTip(ui::QStr(tip));
+            int id = b.commandId;
+            QObject::connect(a, &QAction::triggered, st, [h, id] {
+                plat::SendMessage(h, WM_COMMAND, MAKEWPARAM(static_cast<uint32_t>(id), 0), 0);
+            });
+            st->actions[id] = a;
+        }
+        return true;
+    });
+}
+
+void FrameWindow::EnableToolbarButton(int commandId, bool enable) {
+    ui::OnUi([&] {
+        if (FrameState* st = StateOf(m_hWnd)) {
+            st->enabled[commandId] = enable;
+            if (auto it = st->actions.find(commandId); it != st->actions.end())
+                it->second->setEnabled(IsCommandEnabled(commandId));
+        }
+    });
+}
+
+bool FrameWindow::IsToolbarButtonEnabled(int commandId) const {
+    return ui::OnUi([&] {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st) return false;
+        auto it = st->actions.find(commandId);
+        return it != st->actions.end() && it->second->isEnabled();
+    });
+}
+
+bool FrameWindow::IsCommandEnabled(int commandId) {
+    FrameState* st = StateOf(m_hWnd);
+    if (!st) return true;
+    auto it = st->enabled.find(commandId);
+    return it == st->enabled.end() || it->second;
+}
+
+bool FrameWindow::CreateStatusBar(const std::vector<StatusPane>& panes) {
+    return ui::OnUi([&] {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st || !st->panes.empty()) return false;
+        QMainWindow* mw = MainOf(m_hWnd);
+        QStatusBar* sb = mw->statusBar();
+        for (size_t i = 0; i < panes.size(); ++i) {
+            const StatusPane& p = panes[i];
+            if (p.progress) {
+                HWND bar = ui::CreateWindowRec(0, "msctls_progress32", "", WS_CHILD | WS_VISIBLE,
+                                               RECT{0, 0, p.width, 16}, m_hWnd, p.id, kHostModule, nullptr);
+                QWidget* w = ui::Rec(bar)->widget;
+                w->setMaximumWidth(p.width);
+                w->setMinimumWidth(std::min(p.width, 80));
+                w->setMaximumHeight(16);
+                sb->addPermanentWidget(w, 1);
+                st->panes.push_back(w);
+                st->paneProgress.push_back(bar);
+                continue;
+            }
+            auto* label = new QLabel(ui::QStr(p.text), sb);
+            label->setTextFormat(Qt::PlainText);
+            if (i == 0 && p.id == 0) {
+                sb->addWidget(label, 1);
+            } else {
+                label->setFixedWidth(p.width);
+                label->setFrameShape(QFrame::StyledPanel);
+                sb->addPermanentWidget(label);
+            }
+            st->panes.push_back(label);
+            st->paneProgress.push_back(nullptr);
+        }
+        return true;
+    });
+}
+
+bool FrameWindow::SetPaneText(int index, const std::string& text, bool redrawNow) {
+    return ui::OnUi([&] {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st || index < 0 || index >= static_cast<int>(st->panes.size())) return false;
+        auto* label = qobject_cast<QLabel*>(st->panes[static_cast<size_t>(index)]);
+        if (!label) return false;
+        label->setText(ui::QStr(text));
+        if (redrawNow && label->isVisible()) label->repaint();
+        return true;
+    });
+}
+
+std::string FrameWindow::GetPaneText(int index) const {
+    return ui::OnUi([&]() -> std::string {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st || index < 0 || index >= static_cast<int>(st->panes.size())) return {};
+        auto* label = qobject_cast<QLabel*>(st->panes[static_cast<size_t>(index)]);
+        return label ? ui::Str(label->text()) : std::string();
+    });
+}
+
+HWND FrameWindow::GetPaneProgress(int index) const {
+    return ui::OnUi([&]() -> HWND {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st || index < 0 || index >= static_cast<int>(st->paneProgress.size())) return nullptr;
+        return st->paneProgress[static_cast<size_t>(index)];
+    });
+}
+
+bool FrameWindow::CreateView(Window& view, int contentWidth, int contentHeight, int id) {
+    return ui::OnUi([&] {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st || st->view || view.GetSafeHwnd()) return false;
+        QMainWindow* mw = MainOf(m_hWnd);
+        HWND v = ui::CreateWindowRec(0, "", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, contentWidth, contentHeight},
+                                     m_hWnd, id, kHostModule, &view);
+        if (!v) return false;
+        auto* area = new ViewArea;
+        area->form = QSize(contentWidth, contentHeight);
+        area->setWidgetResizable(false);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(ui::Rec(v)->widget);
+        mw->setCentralWidget(area);
+        area->Fit();
+        ui::Rec(v)->classProc = [v](UINT msg, WPARAM wp, LPARAM, LRESULT&) {
+            return (msg == WM_VSCROLL || msg == WM_HSCROLL) && ViewScroll(v, msg, wp);
+        };
+        st->view = v;
+        return true;
+    });
+}
+
+bool FrameWindow::CreateView(Window& view, const DialogTemplate& form, int id) {
+    return CreateView(view, DuToPixelsX(form.cx), DuToPixelsY(form.cy), id);
+}
+
+HWND FrameWindow::GetView() const {
+    return ui::OnUi([&]() -> HWND {
+        FrameState* st = StateOf(m_hWnd);
+        return st && IsWindow(st->view) ? st->view : nullptr;
+    });
+}
+
+void FrameWindow::ScrollViewToTop() {
+    if (HWND v = GetView()) plat::SendMessage(v, WM_VSCROLL, SB_TOP, 0);
+}
+
+bool FrameWindow::CreateDockPane(Window& pane, const std::string& caption, int width, int id) {
+    return ui::OnUi([&] {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st || pane.GetSafeHwnd()) return false;
+        QMainWindow* mw = MainOf(m_hWnd);
+        auto* dock = new QDockWidget(ui::QStr(caption), mw);
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        dock->setAllowedAreas(Qt::LeftDockWidgetArea);
+        HWND p = ui::CreateWindowRec(0, "", caption, WS_CHILD | WS_VISIBLE, RECT{0, 0, width, 200}, m_hWnd, id,
+                                     kHostModule, &pane);
+        if (!p) {
+            delete dock;
+            return false;
+        }
+        ui::WindowRec* r = ui::Rec(p);
+        r->outer = dock;
+        dock->setWidget(r->widget);
+        mw->addDockWidget(Qt::LeftDockWidgetArea, dock);
+        mw->resizeDocks({dock}, {width}, Qt::Horizontal);
+        st->pane = p;
+        return true;
+    });
+}
+
+HWND FrameWindow::GetDockPane() const {
+    return ui::OnUi([&]() -> HWND {
+        FrameState* st = StateOf(m_hWnd);
+        return st && IsWindow(st->pane) ? st->pane : nullptr;
+    });
+}
+
+void FrameWindow::FitToView(bool shrinkOnly) {
+    ui::OnUi([&] {
+        FrameState* st = StateOf(m_hWnd);
+        QMainWindow* mw = MainOf(m_hWnd);
+        ViewArea* area = st ? AreaOf(st->view) : nullptr;
+        if (!area) return;
+        QSize extra = mw->size() - area->viewport()->size();
+        QSize want = area->form + extra;
+        QSize now = mw->size();
+        if (shrinkOnly) want = want.boundedTo(now);
+        mw->resize(want);
+    });
+}
+
+}  // namespace plat

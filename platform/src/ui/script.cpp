@@ -1,0 +1,343 @@
+// The end-to-end script driver: parses a script of steps and runs it on its
+// own thread against the running program, through the test hooks.
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "core.h"
+#include "platform/text.h"
+
+namespace plat::test {
+
+namespace {
+
+bool Tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        std::string tok;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    char n = line[i++];
+                    tok += n == 'n' ? '\n' : n;
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    tok += c;
+                }
+            }
+            if (!closed) {
+                error = "unterminated quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') tok += line[i++];
+        }
+        out.push_back(tok);
+    }
+    return true;
+}
+
+struct Arity {
+    const char* command;
+    int min;
+    int max;
+};
+
+const Arity kCommands[] = {
+    {"scope", 1, 2},         {"click", 1, 1},          {"type", 2, 2},          {"select", 2, 2},
+    {"select-text", 2, 2},   {"tree", 2, 2},           {"tab", 2, 2},           {"key", 1, 2},
+    {"answer-box", 1, 1},    {"answer-modal", 1, 1},   {"answer-file", 1, 1},   {"expect-text", 2, 2},
+    {"expect-box", 1, 1},    {"expect-enabled", 2, 2}, {"expect-visible", 2, 2}, {"expect-checked", 2, 2},
+    {"wait-text", 2, 3},     {"wait-visible", 1, 2},   {"wait-box", 0, 1},      {"wait-modal", 0, 1},
+    {"sleep", 1, 1},         {"screenshot", 1, 1},     {"close", 0, 0},
+};
+
+bool IsNumber(const std::string& s) {
+    if (s.empty()) return false;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+WPARAM KeyOf(const std::string& k) {
+    if (EqualsNoCase(k, "enter") || EqualsNoCase(k, "return")) return VK_RETURN;
+    if (EqualsNoCase(k, "escape") || EqualsNoCase(k, "esc")) return VK_ESCAPE;
+    if (EqualsNoCase(k, "tab")) return VK_TAB;
+    if (EqualsNoCase(k, "space")) return VK_SPACE;
+    if (IsNumber(k)) return static_cast<WPARAM>(ParseInt(k));
+    return 0;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseScript(const std::string& text, std::string* error) {
+    std::vector<ScriptStep> steps;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(n) + ": " + why;
+        return std::vector<ScriptStep>{};
+    };
+    while (std::getline(in, line)) {
+        ++n;
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        std::vector<std::string> tok;
+        std::string err;
+        if (!Tokenize(t, tok, err)) return fail(err);
+        const Arity* a = nullptr;
+        for (auto& c : kCommands)
+            if (tok[0] == c.command) a = &c;
+        if (!a) return fail("unknown step '" + tok[0] + "'");
+        int args = static_cast<int>(tok.size()) - 1;
+        if (args < a->min || args > a->max) return fail("wrong number of arguments for '" + tok[0] + "'");
+        ScriptStep s;
+        s.line = n;
+        s.command = tok[0];
+        s.args.assign(tok.begin() + 1, tok.end());
+        steps.push_back(std::move(s));
+    }
+    if (error) error->clear();
+    return steps;
+}
+
+struct ScriptRunner::Impl {
+    std::string outputDir;
+    HWND scope = nullptr;        // a chosen window, or null for the default
+    enum class Mode { Default, Main, Modal, Window } mode = Mode::Default;
+};
+
+ScriptRunner::ScriptRunner(std::string outputDir) : impl_(new Impl) {
+    impl_->outputDir = outputDir.empty() ? OutputDir() : outputDir;
+    if (impl_->outputDir.back() != '/') impl_->outputDir += '/';
+}
+
+ScriptRunner::~ScriptRunner() { delete impl_; }
+
+ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
+    ScriptResult res;
+    HWND lastControl = nullptr;
+    auto scope = [&]() -> HWND {
+        switch (impl_->mode) {
+        case Impl::Mode::Main: return ui::OnUi([] { return ui::MainWindow(); });
+        case Impl::Mode::Modal: return OpenModal();
+        case Impl::Mode::Window: return IsWindow(impl_->scope) ? impl_->scope : nullptr;
+        default: return nullptr;
+        }
+    };
+    auto control = [&](const std::string& id, std::string& why) -> HWND {
+        if (!IsNumber(id)) {
+            why = "'" + id + "' is not a control number";
+            return nullptr;
+        }
+        HWND h = FindControl(scope(), ParseInt(id));
+        if (!h) why = "no control " + id;
+        else lastControl = h;
+        return h;
+    };
+    auto ms = [](const std::vector<std::string>& a, size_t i, uint32_t def) {
+        return i < a.size() && IsNumber(a[i]) ? static_cast<uint32_t>(ParseInt(a[i])) : def;
+    };
+    for (const ScriptStep& s : steps) {
+        std::string why;
+        bool ok = true;
+        const auto& a = s.args;
+        const std::string& c = s.command;
+        if (c == "scope") {
+            if (a[0] == "main") impl_->mode = Impl::Mode::Main;
+            else if (a[0] == "modal") impl_->mode = Impl::Mode::Modal;
+            else if (a[0] == "default") impl_->mode = Impl::Mode::Default;
+            else if (a[0] == "top" && a.size() == 2) {
+                impl_->scope = FindWindowByText(nullptr, a[1]);
+                impl_->mode = Impl::Mode::Window;
+                ok = impl_->scope != nullptr;
+                if (!ok) why = "no window \"" + a[1] + "\"";
+            } else {
+                HWND h = control(a[0], why);
+                ok = h != nullptr;
+                impl_->scope = h;
+                impl_->mode = Impl::Mode::Window;
+            }
+        } else if (c == "click") {
+            HWND h = control(a[0], why);
+            ok = h && Click(h);
+            if (h && !ok) why = "control " + a[0] + " cannot be clicked (hidden, disabled or not clickable)";
+        } else if (c == "type") {
+            HWND h = control(a[0], why);
+            ok = h && TypeText(h, a[1]);
+            if (h && !ok) why = "cannot type into control " + a[0];
+        } else if (c == "select" || c == "select-text" || c == "tree" || c == "tab") {
+            HWND h = control(a[0], why);
+            if (h) {
+                if (c == "select") ok = IsNumber(a[1]) && SelectIndex(h, ParseInt(a[1]));
+                else if (c == "select-text") ok = SelectText(h, a[1]);
+                else if (c == "tree") ok = SelectTreeItem(h, a[1]);
+                else ok = IsNumber(a[1]) && SelectTab(h, ParseInt(a[1]));
+                if (!ok) why = "cannot choose \"" + a[1] + "\" in control " + a[0];
+            } else {
+                ok = false;
+            }
+        } else if (c == "key") {
+            WPARAM vk = KeyOf(a[0]);
+            HWND h = a.size() > 1 ? control(a[1], why) : ui::OnUi([] { return GetFocus(); });
+            if (!h) h = scope();
+            ok = vk && h && PressKey(h, vk);
+            if (!ok && why.empty()) why = "cannot press " + a[0];
+        } else if (c == "answer-box") {
+            ok = IsNumber(a[0]);
+            if (ok) AnswerMessageBox(ParseInt(a[0]));
+            else why = "answer must be a number";
+        } else if (c == "answer-modal") {
+            ok = IsNumber(a[0]);
+            if (ok) AnswerNextModal(ParseInt(a[0]));
+            else why = "code must be a number";
+        } else if (c == "answer-file") {
+            AnswerFileDialog(a[0]);
+        } else if (c == "expect-text" || c == "wait-text") {
+            HWND h = control(a[0], why);
+            ok = h != nullptr;
+            if (ok) {
+                uint32_t t = c == "wait-text" ? ms(a, 2, 10000) : 0;
+                ok = WaitFor([&] { return GetWindowText(h) == a[1]; }, t);
+                if (!ok) why = "control " + a[0] + " shows \"" + GetWindowText(h) + "\", expected \"" + a[1] + "\"";
+            }
+        } else if (c == "expect-box") {
+            auto last = LastMessageBox();
+            ok = last && last->text == a[0];
+            if (!ok) why = last ? "last message box said \"" + last->text + "\"" : "no message box was shown";
+        } else if (c == "expect-enabled" || c == "expect-visible" || c == "expect-checked") {
+            HWND h = control(a[0], why);
+            ok = h != nullptr;
+            if (ok) {
+                int want = ParseInt(a[1]);
+                int is = c == "expect-enabled"   ? (IsWindowEnabled(h) ? 1 : 0)
+                         : c == "expect-visible" ? (IsWindowVisible(h) ? 1 : 0)
+                                                 : static_cast<int>(ButtonGetCheck(h));
+                ok = is == want;
+                if (!ok) why = c.substr(7) + " of control " + a[0] + " is " + std::to_string(is);
+            }
+        } else if (c == "wait-visible") {
+            uint32_t t = ms(a, 1, 10000);
+            ok = WaitFor(
+                [&] {
+                    HWND h = IsNumber(a[0]) ? FindControl(scope(), ParseInt(a[0])) : nullptr;
+                    return h && IsWindowVisible(h);
+                },
+                t);
+            if (!ok) why = "control " + a[0] + " did not become visible";
+        } else if (c == "wait-box") {
+            ok = WaitForOpenMessageBox(ms(a, 0, 10000)).has_value();
+            if (!ok) why = "no message box opened";
+        } else if (c == "wait-modal") {
+            ok = WaitFor([] { return OpenModal() != nullptr; }, ms(a, 0, 10000));
+            if (!ok) why = "no modal dialog opened";
+        } else if (c == "sleep") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms(a, 0, 0)));
+        } else if (c == "screenshot") {
+            // The chosen scope, else the open modal dialog, else the window
+            // of the control acted on last, else the main window.
+            HWND h = scope();
+            if (!h) h = OpenModal();
+            if (!h && IsWindow(lastControl)) h = lastControl;
+            if (!h) h = ui::OnUi([] { return ui::MainWindow(); });
+            if (!h) h = ui::OnUi([] { return GetActiveWindow(); });
+            std::string name = a[0];
+            ok = h && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+            if (ok) ok = SaveScreenshot(GetTopLevel(h), impl_->outputDir + name + ".png");
+            if (!ok) why = "cannot save screenshot \"" + name + "\"";
+        } else if (c == "close") {
+            HWND m = ui::OnUi([] { return ui::MainWindow(); });
+            ok = m && PostMessage(m, WM_CLOSE, 0, 0);
+            if (!ok) why = "no main window";
+        }
+        Settle();
+        res.log.push_back(std::to_string(s.line) + ": " + c + (ok ? " ok" : " FAILED: " + why));
+        if (!ok) {
+            res.ok = false;
+            res.failedLine = s.line;
+            res.message = why;
+            return res;
+        }
+    }
+    return res;
+}
+
+ScriptResult ScriptRunner::RunFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    ScriptResult res;
+    if (!f) {
+        res.ok = false;
+        res.message = "cannot read script " + path;
+        return res;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string err;
+    auto steps = ParseScript(ss.str(), &err);
+    if (!err.empty()) {
+        res.ok = false;
+        res.message = err;
+        return res;
+    }
+    return Run(steps);
+}
+
+namespace {
+std::thread g_scriptThread;
+}
+
+bool ScriptRunner::StartFromArguments(int argc, char** argv) {
+    std::string script, log, out;
+    bool keepOpen = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--script" && i + 1 < argc) script = argv[++i];
+        else if (a == "--script-log" && i + 1 < argc) log = argv[++i];
+        else if (a == "--script-output" && i + 1 < argc) out = argv[++i];
+        else if (a == "--script-keep-open") keepOpen = true;
+    }
+    if (script.empty()) return false;
+    // Starts once the message loop runs.
+    ui::PostTask([script, log, out, keepOpen] {
+        if (g_scriptThread.joinable()) return;
+        g_scriptThread = std::thread([script, log, out, keepOpen] {
+            ScriptRunner runner(out);
+            ScriptResult r = runner.RunFile(script);
+            std::string text;
+            for (auto& l : r.log) text += l + "\n";
+            text += r.ok ? "script passed\n" : "script failed at line " + std::to_string(r.failedLine) + ": " +
+                                                   r.message + "\n";
+            if (log.empty()) {
+                std::fputs(text.c_str(), stdout);
+                std::fflush(stdout);
+            } else {
+                std::ofstream(log, std::ios::binary | std::ios::trunc) << text;
+            }
+            if (!keepOpen) ui::PostTask([ok = r.ok] { QCoreApplication::exit(ok ? 0 : 3); });
+        });
+        // The thread is joined when the application object goes.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            if (g_scriptThread.joinable()) g_scriptThread.detach();
+        });
+    });
+    return true;
+}
+
+}  // namespace plat::test
