@@ -5,7 +5,11 @@
 
 #include "pending_page.h"
 #include "platform/text.h"
+#include "plugincore/pages/current_trim_dialog.h"
+#include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/review_dialog.h"
+#include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/plugin_interface.h"
 
 namespace praxop {
@@ -26,6 +30,10 @@ struct OwnTemplate {
 };
 constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CReviewDialog::kDialogId, pcore::CReviewDialog::Template},
+    {pcore::CSelfTestDlg::kDialogId, pcore::CSelfTestDlg::Template},
+    {pcore::CInforDlg::kDialogId, pcore::CInforDlg::Template},
+    {pcore::CCurrentTrimDlg::kDialogId, pcore::CCurrentTrimDlg::Template},
+    {pcore::CMonitorDlg::kDialogId, pcore::CMonitorDlg::Template},
 };
 
 // Pages in creation order. The calibration, inspection-report and clone
@@ -36,14 +44,14 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CSnsrManuConfigDlg", 12079, 0, 2, MakePendingPage},
     {"CUserTrimDlg", 12032, 1, 2, nullptr},
     {"CHighLowTrimDlg", 12089, 2, 0, nullptr},
-    {"CCurrentTrimDlg", 12057, 2, 1, MakePendingPage},
+    {"CCurrentTrimDlg", 12057, 2, 1, MakePage<pcore::CCurrentTrimDlg>},
     {"CLineTrimDlg", 12093, 1, 0, nullptr},
     {"CTempTrimDlg", 12103, 1, 1, nullptr},
     {"CBasicSetDlg", 12039, 3, 0, MakePendingPage},
-    {"CInforDlg", 12040, 3, 1, MakePendingPage},
-    {"CMonitorDlg", 12041, 4, 0, MakePendingPage},
+    {"CInforDlg", 12040, 3, 1, MakePage<pcore::CInforDlg>},
+    {"CMonitorDlg", 12041, 4, 0, MakePage<pcore::CMonitorDlg>},
     {"CMainDialog", 12107, 5, 0, nullptr},
-    {"CSelfTestDlg", 12043, 6, 0, MakePendingPage},
+    {"CSelfTestDlg", 12043, 6, 0, MakePage<pcore::CSelfTestDlg>},
     {"CAdditionalFuncDlg", 12119, 7, 0, MakePendingPage},
     {"CReviewDialog", 12046, 7, 1, MakePage<pcore::CReviewDialog>},
     {"CCloneDlg", 12047, 7, 2, nullptr},

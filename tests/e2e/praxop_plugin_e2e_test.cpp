@@ -168,7 +168,10 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     // the addresses past a group's items are empty.
     const std::set<std::pair<int, int>> empty = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {5, 0}, {7, 2}, {1, 3}, {4, 1}};
     // Pages with a layout of their own carry their own title.
-    const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"}};
+    const std::map<std::pair<int, int>, std::string> ownTitles = {
+        {{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"}, {{6, 0}, Dict("SELFTST_DLG_TITLE") + ":"},
+        {{3, 1}, Dict("INFOR_DLG_TITLE")},        {{2, 1}, Dict("DATRIM_DLG_TITLE")},
+        {{4, 0}, Dict("MONITOR_DLG_TITLE") + ":"}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
             if (i >= items[g] && !empty.count({g, i})) continue;
