@@ -151,40 +151,40 @@ uint8_t SelectedCode(const CDDLComboBox& combo) {
 }  // namespace
 
 plat::DialogTemplate CInforDlg::Template() {
-    constexpr int kLabelX = 10, kLabelW = 80, kFieldX = 94;
+    constexpr int kLabelX = 6, kLabelW = 92, kFieldX = 102, kFieldW = 104;
     std::vector<plat::ControlTemplate> body = {
         plat::RText("短地址:", 3010, kLabelX, 30, kLabelW, 10),
-        plat::ComboBox(kIdPollingAddress, kFieldX, 28, 60, 200),
-        plat::LText("短地址不为0时, 回路电流固定为4mA.", 17084, kFieldX, 44, 110, 18),
-        plat::RText("工位号:", 3011, kLabelX, 66, kLabelW, 10),
-        plat::EditText(kIdTag, kFieldX, 64, 110, 13),
-        plat::RText("长工位号:", 3017, kLabelX, 84, kLabelW, 10),
-        plat::EditText(kIdLongTag, kFieldX, 82, 110, 13),
-        plat::RText("最终装配号:", 3012, kLabelX, 102, kLabelW, 10),
-        plat::EditText(kIdFinalAssembly, kFieldX, 100, 110, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
-        plat::LText("范围: 0~16777215.", 18221, kFieldX, 115, 110, 10),
-        plat::RText("描述符:", 3014, kLabelX, 130, kLabelW, 10),
-        plat::EditText(kIdDescriptor, kFieldX, 128, 110, 13),
-        plat::RText("日期:", 3013, kLabelX, 148, kLabelW, 10),
-        plat::EditText(kIdYear, kFieldX, 146, 26, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
-        plat::LText("年", 17085, kFieldX + 27, 148, 14, 10),
-        plat::EditText(kIdMonth, kFieldX + 42, 146, 18, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
-        plat::LText("月", 17086, kFieldX + 61, 148, 14, 10),
-        plat::EditText(kIdDay, kFieldX + 76, 146, 18, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
-        plat::LText("日", 18220, kFieldX + 95, 148, 14, 10),
-        plat::Hidden(plat::LText("Note: year/month/day", kIdDateNote, kFieldX, 161, 110, 10)),
-        plat::RText("消息:", 15023, kLabelX, 176, kLabelW, 10),
-        plat::EditText(kIdMessage, kFieldX, 174, 316, 13),
+        plat::ComboBox(kIdPollingAddress, kFieldX, 28, 50, 200),
+        plat::LText("短地址不为0时, 回路电流固定为4mA.", 17084, kFieldX, 43, kFieldW + 6, 22),
+        plat::RText("工位号:", 3011, kLabelX, 70, kLabelW, 10),
+        plat::EditText(kIdTag, kFieldX, 68, kFieldW, 13),
+        plat::RText("长工位号:", 3017, kLabelX, 88, kLabelW, 10),
+        plat::EditText(kIdLongTag, kFieldX, 86, kFieldW, 13),
+        plat::RText("最终装配号:", 3012, kLabelX, 106, kLabelW, 10),
+        plat::EditText(kIdFinalAssembly, kFieldX, 104, kFieldW, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
+        plat::LText("范围: 0~16777215.", 18221, kFieldX, 119, kFieldW + 6, 10, plat::SS_LEFTNOWORDWRAP),
+        plat::RText("描述符:", 3014, kLabelX, 134, kLabelW, 10),
+        plat::EditText(kIdDescriptor, kFieldX, 132, kFieldW, 13),
+        plat::RText("日期:", 3013, kLabelX, 152, kLabelW, 10),
+        plat::EditText(kIdYear, kFieldX, 150, 30, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
+        plat::LText("年", 17085, kFieldX + 32, 152, 10, 10),
+        plat::EditText(kIdMonth, kFieldX + 44, 150, 20, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
+        plat::LText("月", 17086, kFieldX + 66, 152, 10, 10),
+        plat::EditText(kIdDay, kFieldX + 78, 150, 20, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
+        plat::LText("日", 18220, kFieldX + 100, 152, 10, 10),
+        plat::Hidden(plat::LText("Note: year/month/day", kIdDateNote, kFieldX, 165, kFieldW + 6, 10, plat::SS_LEFTNOWORDWRAP)),
+        plat::RText("消息:", 15023, kLabelX, 180, kLabelW, 10),
+        plat::EditText(kIdMessage, kFieldX, 178, 308, 13),
     };
     int y = 28;
     for (int index : kRightColumn) {
         const ConstructionItem& c = kConstruction[index];
-        body.push_back(plat::RText(c.defaultLabel, c.label, 212, y + 2, 96, 10));
-        body.push_back(plat::ComboBox(c.combo, 312, y, 98, 200));
+        body.push_back(plat::RText(c.defaultLabel, c.label, 214, y + 2, 92, 10));
+        body.push_back(plat::ComboBox(c.combo, 310, y, 100, 200));
         y += 13;
     }
-    body.push_back(plat::PushButton("读取", kIdRead, 10, 200, 60, 16));
-    body.push_back(plat::PushButton("写入", kIdWrite, 76, 200, 60, 16));
+    body.push_back(plat::PushButton("读取", kIdRead, 10, 204, 60, 16));
+    body.push_back(plat::PushButton("写入", kIdWrite, 76, 204, 60, 16));
     return PageTemplate(kDialogId, 420, 300, "设备信息", std::move(body));
 }
 
