@@ -84,6 +84,10 @@ bool PageBase::OnCommand(int id, plat::UINT code, plat::HWND control) {
             return true;
         }
     }
+    if (code == plat::CBN_SELCHANGE && IsSettingCombo(id) && WriteButtonId() != 0) {
+        plat::SetFocus(GetDlgItem(WriteButtonId()));
+        return true;
+    }
     return plat::Dialog::OnCommand(id, code, control);
 }
 

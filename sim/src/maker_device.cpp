@@ -74,9 +74,25 @@ bool MakerHartDevice::AcceptsPvUnit(uint8_t unitCode) const {
     return MeasuresTemperature() ? TemperatureFromCelsius(0, unitCode).has_value() : HartDevice::AcceptsPvUnit(unitCode);
 }
 
+// Piecewise-linear correction through the table's points (collected value
+// to reference value), extrapolated beyond its ends; one point is an offset.
+static double ThroughTable(const std::pair<float, float>* points, size_t n, double x) {
+    if (n == 0) return x;
+    if (n == 1) return x + points[0].second - points[0].first;
+    const bool up = points[1].first > points[0].first;
+    size_t seg = 0;
+    while (seg + 2 < n && (up ? x > points[seg + 1].first : x < points[seg + 1].first)) ++seg;
+    const auto& [x0, y0] = points[seg];
+    const auto& [x1, y1] = points[seg + 1];
+    if (x1 == x0) return x;
+    return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+}
+
 double MakerHartDevice::PvKpa() const {
     const MakerState& m = maker;
     double v = AppliedKpa();
+    if (m.trimFlags & 0x01) v = ThroughTable(m.line.data(), std::min<size_t>(m.linePointCount, maxLinePoints), v);
+    if (m.trimFlags & 0x04) v = ThroughTable(m.user.data(), std::min<size_t>(m.userPointCount, maxUserPoints), v);
     const bool lower = m.trimFlags & 0x10, upper = m.trimFlags & 0x08;
     if (lower && upper && m.upper1 != m.lower1)
         v = m.lower2 + (v - m.lower1) * (m.upper2 - m.lower2) / (m.upper1 - m.lower1);

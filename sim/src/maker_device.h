@@ -66,9 +66,9 @@ public:
     bool MeasuresTemperature() const { return maker.workMode == 1 || maker.workMode == 2; }
     double PvBase() const override { return MeasuresTemperature() ? TemperatureC() : PvKpa(); }
     bool AcceptsPvUnit(uint8_t unitCode) const override;
-    // The sensor reading corrected by the active trims: lower and upper
-    // trim (two points, or an offset when only one is active), then the
-    // zero shift.
+    // The sensor reading corrected by the active trims, in this order: the
+    // linearisation table, the user trim table, lower and upper trim (two
+    // points, or an offset when only one is active), the zero shift.
     double PvKpa() const override;
 
     // Device variables of command 233.

@@ -160,6 +160,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_FALSE(ui.Of(host::kMsgProgressStart).empty());
     ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowVisible(plat::GetDlgItem(page, 3015)); }));
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    EXPECT_TRUE(plat::test::SaveScreenshot(ui.view, plat::test::OutputDir() + "praxop_page_" + GetParam() + ".png"));
 
     // Every tree item: the pages of this library show with their title,
     // the slots of the calibration, inspection-report and clone pages and
@@ -206,6 +207,8 @@ TEST_P(PraxoPPlugin, ADeviceFailingTheHandshakeShowsTheErrorViewAndTheMessage) {
     EXPECT_EQ(box->text, Dict("send_failed"));
     EXPECT_EQ(box->caption, Dict("error"));
     EXPECT_EQ(box->type & plat::MB_ICONMASK, plat::MB_ICONERROR);
+    EXPECT_TRUE(
+        plat::test::SaveScreenshot(ui.view, plat::test::OutputDir() + "praxop_entry_failed_" + GetParam() + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoPPlugin, ::testing::Values("CN", "EN", "RU"));

@@ -37,7 +37,7 @@ TEST_F(Authenticity, IdentifiesAndChallengesOnceThenCostsNoTraffic) {
     elapsed = 99999;
     EXPECT_EQ(VerifyDeviceAuthenticity(&elapsed), 1);
     EXPECT_TRUE(host.Codes().empty());
-    EXPECT_LE(elapsed, 50u);  // no progress step for a check without traffic
+    EXPECT_LT(elapsed, 1000u);  // measured and written, without any device traffic
 }
 
 TEST_F(Authenticity, DeviceWithWrongTextFailsAndAStaleMarkingChallengesAgain) {

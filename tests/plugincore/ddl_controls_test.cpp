@@ -16,6 +16,16 @@ constexpr int kComboId = 15010;
 constexpr int kButtonId = 12060;
 constexpr int kStaticId = 15020;
 
+// A page that counts the notifications it is handed.
+class RecordingPage : public plat::Window {
+public:
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override {
+        if (id == kComboId && code == plat::CBN_SELCHANGE) ++selChanges;
+        return plat::Window::OnCommand(id, code, control);
+    }
+    int selChanges = 0;
+};
+
 class Controls : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,7 +65,7 @@ protected:
         plat::test::SaveScreenshot(page, plat::test::OutputDir() + "plugincore_" + name + ".png");
     }
 
-    plat::Window page;
+    RecordingPage page;
     CDDLEdit edit;
     CDDLComboBox combo;
     CMyButton button;
@@ -110,6 +120,7 @@ TEST_F(Controls, HighlightOffAndReadOnlyEdits) {
     plat::test::Settle(100);
     edit.SetReadOnly(true);
     EXPECT_EQ(EditBackground(), kReadOnlyColour);
+    EXPECT_EQ(PixelAt(100, 20), kReadOnlyColour);  // grey although modified
 }
 
 TEST_F(Controls, EditTextsForRequestsAndTheDatabase) {
@@ -162,6 +173,7 @@ TEST_F(Controls, ComboSelectsByCodeAndHighlightsAChange) {
 
     ASSERT_TRUE(plat::test::SelectIndex(combo, 2));
     plat::test::Settle(100);
+    EXPECT_EQ(page.selChanges, 1);  // the page handles the user's choice once
     EXPECT_TRUE(combo.IsHighlighted());
     EXPECT_EQ(combo.GetItemData(combo.GetCurSel()), 237);
     EXPECT_EQ(PixelAt(120, 60), kHighlightColour);
@@ -174,6 +186,14 @@ TEST_F(Controls, ComboSelectsByCodeAndHighlightsAChange) {
     EXPECT_EQ(combo.GetCurSel(), -1);
     EXPECT_EQ(combo.DeviceSelection(), -1);
     EXPECT_FALSE(combo.IsHighlighted());
+
+    combo.SelectByCode(1);
+    plat::test::SelectIndex(combo, 0);  // the device value chosen again: nothing to highlight
+    EXPECT_FALSE(combo.IsHighlighted());
+    combo.SelectByCode(12);
+    plat::test::SelectIndex(combo, 2);
+    combo.EnableWindow(false);
+    EXPECT_EQ(PixelAt(120, 60), kReadOnlyColour);  // a disabled box is grey, changed or not
 
     plat::MEASUREITEMSTRUCT m{};
     combo.MeasureItem(m);

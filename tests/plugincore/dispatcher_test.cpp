@@ -162,6 +162,19 @@ TEST_F(Dispatcher, IdentityCodes) {
     EXPECT_TRUE(g_DeviceData.ManufacturerId.IsValid());
     EXPECT_EQ(g_DeviceData.UniversalRevision.UInt(), 5u);
 
+    // 147: a long frame goes to the decoder, a short-frame reply only for
+    // command 0, anything else is ignored.
+    g_DeviceData.MarkAllStale();
+    std::vector<uint8_t> shortReply = {0x06, 0x80, 0x00, 24, 0, 0};
+    shortReply.resize(256, 0);
+    const auto cmd0 = host.Device().Command0Data();
+    std::copy(cmd0.begin(), cmd0.end(), shortReply.begin() + 6);
+    EXPECT_EQ(Request(PluginDecodeReply, shortReply.data(), 1), 1);
+    EXPECT_TRUE(g_DeviceData.DeviceId.IsStale());
+    EXPECT_EQ(Request(PluginDecodeReply, shortReply.data(), 0x100), 1);  // low byte: command 0
+    EXPECT_EQ(g_DeviceData.DeviceId.UInt(), host.Device().identity.deviceId);
+    EXPECT_EQ(Request(PluginDecodeReply, nullptr, 0), 1);
+
     EXPECT_EQ(Request(PluginNoOp), 1);
     EXPECT_EQ(Request(PluginMarkStale), 1);
     EXPECT_TRUE(g_DeviceData.ManufacturerId.IsStale());

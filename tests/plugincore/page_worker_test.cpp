@@ -105,7 +105,7 @@ TEST_F(PageWorker, FailedEntryShowsTheErrorViewAndASuccessfulOneTheBody) {
     EXPECT_FALSE(visible(kIdReenterButton));
 }
 
-TEST_F(PageWorker, EnterPostsTheEnterKeyAndEscapeNeverClosesAPage) {
+TEST_F(PageWorker, SharedKeysAndSettingCombos) {
     ASSERT_EQ(Init(), 1);
     TestPage* page = Page(0, 0);
     RequestAt(PluginEnterPage, 0, 0);
@@ -119,6 +119,14 @@ TEST_F(PageWorker, EnterPostsTheEnterKeyAndEscapeNeverClosesAPage) {
     EXPECT_EQ(Request(PluginPreTranslate, &letter), 0);
     ASSERT_TRUE(WaitFor([&] { return page->enterKeys == 1; }));
     EXPECT_TRUE(page->IsWindowVisible());
+
+    // A new choice in a settings combo box makes Write the next step.
+    const plat::HWND combo = page->GetDlgItem(kTestComboId);
+    plat::ComboAddString(combo, "one");
+    plat::ComboAddString(combo, "two");
+    plat::SetFocus(combo);
+    ASSERT_TRUE(plat::test::SelectIndex(combo, 1));
+    EXPECT_EQ(plat::GetFocus(), page->GetDlgItem(12060));
 }
 
 }  // namespace

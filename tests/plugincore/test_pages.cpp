@@ -64,7 +64,9 @@ plat::ModuleResources Resources() {
     for (int id : {kTestPageDialog, kLoopPageDialog})
         r.dialogs.push_back(pcore::PageTemplate(id, 300, 200, "Test page",
                                                 {plat::EditText(kTestEditId, 10, 30, 80, 12),
-                                                 plat::PushButton("Read", 12059, 100, 30, 50, 14)}));
+                                                 plat::ComboBox(kTestComboId, 10, 50, 80, 60),
+                                                 plat::PushButton("Read", 12059, 100, 30, 50, 14),
+                                                 plat::PushButton("Write", 12060, 160, 30, 50, 14)}));
     return r;
 }
 

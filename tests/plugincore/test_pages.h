@@ -17,6 +17,7 @@ inline constexpr int kTestPageDialog = 30001;
 inline constexpr int kLoopPageDialog = 30002;
 inline constexpr int kEmptySlotDialog = 30003;
 inline constexpr int kTestEditId = 100;
+inline constexpr int kTestComboId = 101;
 // Operations of the test pages.
 inline constexpr int32_t kOpHeld = 90;  // runs until Release()
 inline constexpr int32_t kOpLoop = 25;  // runs while the worker is busy
@@ -34,6 +35,8 @@ public:
         return 0;
     }
     int ReadButtonId() const override { return 12059; }
+    int WriteButtonId() const override { return 12060; }
+    bool IsSettingCombo(int id) const override { return id == kTestComboId; }
 
     void Release() { release.Set(); }
     std::vector<int32_t> Ran() {

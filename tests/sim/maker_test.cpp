@@ -200,6 +200,28 @@ TEST_F(MakerTest, SensorTrimsAndShiftCorrectThePrimaryVariable) {
     EXPECT_NEAR(pv(), 50.0f, 1e-4);
 }
 
+TEST_F(MakerTest, LinearisationTableCorrectsThePrimaryVariable) {
+    auto pvAt = [&](double kpa) {
+        Device([kpa](sim::MakerHartDevice& d) {
+            d.state.pressureKpa = kpa;
+            d.state.pressureWobbleKpa = 0;
+        });
+        return FloatAt(Long(kPraxoPAddress, 1).data, 1);
+    };
+    // Three points (collected -> reference): 0 -> 1, 50 -> 52, 100 -> 100.
+    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x02, 3, 0, 0, {})).responseCode, 0);
+    const float points[3][2] = {{0, 1}, {50, 52}, {100, 100}};
+    for (uint8_t i = 0; i < 3; ++i)
+        ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x04, i, 0, 12, {points[i][0], points[i][1]})).responseCode, 0);
+    EXPECT_NEAR(pvAt(25.0), 25.0f, 1e-4);  // not active yet
+    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x00, 0x01, 0, 0, {})).responseCode, 0);
+    EXPECT_NEAR(pvAt(25.0), 26.5f, 1e-4);
+    EXPECT_NEAR(pvAt(75.0), 76.0f, 1e-4);
+    EXPECT_NEAR(pvAt(110.0), 109.6f, 1e-4);  // beyond the last point: the last segment goes on
+    // The uncorrected sensor reading stays available as device variable 0x81.
+    EXPECT_NEAR(FloatAt(Long(kPraxoPAddress, 233, {0x81}).data, 2), 110.0f, 1e-4);
+}
+
 TEST_F(MakerTest, SettingsOf166And167) {
     auto r = Long(kPraxoPAddress, 167, {12, 1});
     EXPECT_EQ(r.responseCode, 0);

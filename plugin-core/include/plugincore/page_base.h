@@ -70,6 +70,8 @@ public:
     // Button numbers of the shared Read and Write handlers (0: none).
     virtual int ReadButtonId() const { return 0; }
     virtual int WriteButtonId() const { return 0; }
+    // Settings combo boxes: a new choice moves the focus to the Write button.
+    virtual bool IsSettingCombo(int /*id*/) const { return false; }
     // Whether the re-enter button works (all but the inspection report).
     virtual bool HasReenterButton() const { return true; }
     // Whether the dialog initialisation places the error view.
