@@ -420,4 +420,13 @@ TEST_F(UiTest, DemoProgramRunsAScriptHeadless) {
     std::ifstream in2(log);
     std::string text2((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
     EXPECT_NE(text2.find("failed at line 1"), std::string::npos) << text2;
+
+    // A script may close the program itself; its log is still written.
+    std::ofstream(script) << "click 1001\nwait-box\nanswer-box 7\nclose\n";
+    rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    std::ifstream in3(log);
+    std::string text3((std::istreambuf_iterator<char>(in3)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text3.find("script passed"), std::string::npos) << text3;
 }
