@@ -174,8 +174,8 @@ LRESULT CDDLEdit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------------------
 // CDDLComboBox
 
-bool CDDLComboBox::Attach(int id, HWND dialog) {
-    if (!SubclassDlgItem(id, dialog)) return false;
+bool CDDLComboBox::SubclassDlgItem(int id, HWND dialog) {
+    if (!ComboBoxCtrl::SubclassDlgItem(id, dialog)) return false;
     ModifyStyle(0, CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS);
     ComboSetItemHeight(m_hWnd, kComboItemHeight);
     return true;

@@ -14,6 +14,7 @@
 #include "plugincore/authenticity.h"
 #include "plugincore/host_link.h"
 #include "plugincore/language.h"
+#include "plugincore/page_reads.h"
 
 namespace pcore {
 
@@ -142,20 +143,16 @@ void FinishProgressBar() {
 int32_t RunDeviceRoutine(plat::HWND owner, int32_t steps, bool verify, const std::function<bool()>& commands) {
     // A device check that took longer than this moved the progress bar.
     constexpr uint32_t kCheckStepMs = 50;
-    CallHost(marbolt::HostSetBusy);
-    int32_t total = steps;
-    CallHost(marbolt::HostStartProgress, &total, sizeof(total));
-    bool ok = true;
-    if (verify) {
-        uint32_t elapsed = 0;
-        ok = VerifyDeviceAuthenticity(&elapsed) == 1;
-        if (ok && elapsed > kCheckStepMs) CallHost(marbolt::HostStepProgress);
-    }
-    if (ok && commands) ok = commands();
-    FinishProgressBar();
-    CallHost(marbolt::HostSetIdle);
-    if (!ok) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
-    return ok ? 1 : 0;
+    const int32_t ok = RunProgressBracket(steps, [&]() -> int32_t {
+        if (verify) {
+            uint32_t elapsed = 0;
+            if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
+            if (elapsed > kCheckStepMs) CallHost(marbolt::HostStepProgress);
+        }
+        return !commands || commands() ? 1 : 0;
+    });
+    if (ok != 1) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    return ok == 1 ? 1 : 0;
 }
 
 }  // namespace pcore

@@ -1,9 +1,11 @@
 // The PraxoP plug-in: its pages with their tree addresses, its device tree
 // and its resources; everything else is the framework's.
+#include <algorithm>
 #include <array>
 
 #include "pending_page.h"
 #include "platform/text.h"
+#include "plugincore/pages/review_dialog.h"
 #include "plugincore/plugin_interface.h"
 
 namespace praxop {
@@ -11,6 +13,20 @@ namespace praxop {
 namespace {
 
 pcore::PageBase* MakePendingPage(int dialogId);
+
+template <class Page>
+pcore::PageBase* MakePage(int) {
+    return new Page;
+}
+
+// Pages with a layout of their own; the others show the pending page.
+struct OwnTemplate {
+    int dialogId;
+    plat::DialogTemplate (*make)();
+};
+constexpr OwnTemplate kOwnTemplates[] = {
+    {pcore::CReviewDialog::kDialogId, pcore::CReviewDialog::Template},
+};
 
 // Pages in creation order. The calibration, inspection-report and clone
 // pages come with their own libraries of pages; their slots stay empty.
@@ -29,7 +45,7 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CMainDialog", 12107, 5, 0, nullptr},
     {"CSelfTestDlg", 12043, 6, 0, MakePendingPage},
     {"CAdditionalFuncDlg", 12119, 7, 0, MakePendingPage},
-    {"CReviewDialog", 12046, 7, 1, MakePendingPage},
+    {"CReviewDialog", 12046, 7, 1, MakePage<pcore::CReviewDialog>},
     {"CCloneDlg", 12047, 7, 2, nullptr},
 }};
 
@@ -49,8 +65,14 @@ pcore::PageBase* MakePendingPage(int dialogId) {
 
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
-    for (const auto& e : kPages)
-        if (e.create) r.dialogs.push_back(pcore::PageTemplate(e.dialogId, kPageWidth, kPageHeight, TitleKey(e), {}));
+    for (const auto& e : kPages) {
+        if (!e.create) continue;
+        const auto own = std::find_if(std::begin(kOwnTemplates), std::end(kOwnTemplates),
+                                      [&](const OwnTemplate& t) { return t.dialogId == e.dialogId; });
+        r.dialogs.push_back(own != std::end(kOwnTemplates)
+                                ? own->make()
+                                : pcore::PageTemplate(e.dialogId, kPageWidth, kPageHeight, TitleKey(e), {}));
+    }
     return r;
 }
 

@@ -71,7 +71,10 @@ MakerHartDevice::MakerHartDevice(std::string model, const HartIdentity& id) : Ha
 }
 
 bool MakerHartDevice::AcceptsPvUnit(uint8_t unitCode) const {
-    return MeasuresTemperature() ? TemperatureFromCelsius(0, unitCode).has_value() : HartDevice::AcceptsPvUnit(unitCode);
+    if (MeasuresTemperature()) return TemperatureFromCelsius(0, unitCode).has_value();
+    // A magnetic-flap gauge reports a level: feet, m, inch, cm or mm.
+    if (maker.workMode == 3) return unitCode == 44 || unitCode == 45 || (unitCode >= 47 && unitCode <= 49);
+    return HartDevice::AcceptsPvUnit(unitCode);
 }
 
 // Piecewise-linear correction through the table's points (collected value

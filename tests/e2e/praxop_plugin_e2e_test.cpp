@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "../host/host_fixture.h"
@@ -166,6 +167,8 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     // the slots of the calibration, inspection-report and clone pages and
     // the addresses past a group's items are empty.
     const std::set<std::pair<int, int>> empty = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {5, 0}, {7, 2}, {1, 3}, {4, 1}};
+    // Pages with a layout of their own carry their own title.
+    const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
             if (i >= items[g] && !empty.count({g, i})) continue;
@@ -178,7 +181,9 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
                 EXPECT_EQ(shown, nullptr);
             } else {
                 ASSERT_TRUE(shown);
-                EXPECT_EQ(plat::GetDlgItemText(shown, 3006), Dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
+                const auto own = ownTitles.find({g, i});
+                EXPECT_EQ(plat::GetDlgItemText(shown, 3006),
+                          own != ownTitles.end() ? own->second : Dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
             }
         }
     ASSERT_TRUE(WaitFor([] { return host::GetCommState() == host::kCommIdle; }));

@@ -38,7 +38,7 @@ protected:
         plat::CreateWindowEx(0, "Button", "Write", plat::WS_CHILD | plat::WS_VISIBLE, 10, 90, 80, 24, page, kButtonId);
         plat::CreateWindowEx(0, "Static", "", plat::WS_CHILD | plat::WS_VISIBLE, 10, 130, 160, 20, page, kStaticId);
         ASSERT_TRUE(edit.SubclassDlgItem(kEditId, page));
-        ASSERT_TRUE(combo.Attach(kComboId, page));
+        ASSERT_TRUE(combo.SubclassDlgItem(kComboId, page));
         ASSERT_TRUE(button.SubclassDlgItem(kButtonId, page));
         ASSERT_TRUE(label.SubclassDlgItem(kStaticId, page));
         plat::test::Settle(200);

@@ -88,8 +88,9 @@ private:
 // entry is its code.
 class CDDLComboBox : public plat::ComboBoxCtrl {
 public:
-    // Subclasses the dialog's combo box and makes it owner-drawn.
-    bool Attach(int id, plat::HWND dialog);
+    // Subclasses the dialog's combo box and makes it owner-drawn (hides the
+    // window's own SubclassDlgItem, so pages subclass it the usual way).
+    bool SubclassDlgItem(int id, plat::HWND dialog);
 
     // Selects the first entry whose code is code (none: no selection); that
     // entry is the device value from now on.

@@ -8,6 +8,7 @@
 #include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/page_worker.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/review_report.h"
 
@@ -16,6 +17,42 @@ namespace pcore {
 namespace {
 
 constexpr int32_t kReadSettingsSteps = 10;
+constexpr const char* kEmptyValue = "------";
+
+// Value fields with their label and its dictionary key.
+struct ReviewRow {
+    int value, label;
+    const char* key;
+    const char* defaultLabel;
+};
+constexpr ReviewRow kRows[] = {
+    {3008, 17086, "REVIEW_DLG_STATIC_S0", "变送器编码:"},
+    {3010, 18220, "REVIEW_DLG_STATIC_S1", "设备类型:"},
+    {17081, 18233, "REVIEW_DLG_STATIC_S2", "嵌入式软件版本号:"},
+    {17082, 18255, "REVIEW_DLG_STATIC_S3", "软件版本号:"},
+    {3011, 18221, "REVIEW_DLG_STATIC_S4", "通用指令版本号:"},
+    {3012, 18222, "REVIEW_DLG_STATIC_S5", "专用指令版本号:"},
+    {3013, 18223, "REVIEW_DLG_STATIC_S6", "硬件版本号:"},
+    {3014, 18224, "REVIEW_DLG_STATIC_S7", "消息:"},
+    {15023, 18225, "REVIEW_DLG_STATIC_S8", "工位号:"},
+    {15024, 18226, "REVIEW_DLG_STATIC_S9", "描述符:"},
+    {15025, 18227, "REVIEW_DLG_STATIC_S10", "最终装配代码:"},
+    {15026, 18228, "REVIEW_DLG_STATIC_S11", "日期:"},
+    {17076, 18229, "REVIEW_DLG_STATIC_S12", "传感器序列号:"},
+    {17077, 18230, "REVIEW_DLG_STATIC_S13", "传感器量程:"},
+    {17078, 18231, "REVIEW_DLG_STATIC_S14", "变送器量程:"},
+    {17079, 18232, "REVIEW_DLG_STATIC_S15", "阻尼:"},
+    {17080, 18242, "REVIEW_DLG_STATIC_S16", "写保护状态:"},
+    {17083, 18236, "REVIEW_DLG_STATIC_S17", "用户校准:"},
+};
+constexpr int kIdTitle = 3006;
+constexpr int kIdVerticalSeparator = 15013;
+
+std::string HighLow(uint32_t v) { return plat::SafeFormat("%d.%d", (v >> 4) & 0x0F, v & 0x0F); }
+
+std::string LimitsText(float lower, float upper, const HartChoiceVariable& unit) {
+    return plat::SafeFormat("%.03f ~ %.03f ", lower, upper) + unit.FormatText();
+}
 // Progress steps of the report read besides its trim tables.
 constexpr int32_t kReportFixedSteps = 22;
 
@@ -164,6 +201,113 @@ std::string ReviewModelName() {
             plat::SafeFormat("%04X%04X%02X", d.ManufacturerId.UInt(), d.DeviceType.UInt(), d.MakerVersion3.UInt()),
             "NAME", link);
     return name;
+}
+
+// ---------------------------------------------------------------------------
+// The page
+
+plat::DialogTemplate CReviewDialog::Template() {
+    constexpr int kTop = 26, kStep = 12, kLabelWidth = 150, kValueX = 166;
+    std::vector<plat::ControlTemplate> body;
+    int y = kTop;
+    for (const ReviewRow& r : kRows) {
+        body.push_back(plat::RText(r.defaultLabel, r.label, 10, y, kLabelWidth, 10));
+        body.push_back(plat::LText(kEmptyValue, r.value, kValueX, y, 244, 10, plat::SS_LEFTNOWORDWRAP));
+        y += kStep;
+    }
+    body.push_back(plat::Control("", kIdVerticalSeparator, "Static", plat::SS_ETCHEDVERT, 162, kTop, 1, y - kTop));
+    body.push_back(plat::PushButton("保存信息到PC文件", kIdSave, 10, y + 10, 120, 16));
+    plat::DialogTemplate t = PageTemplate(kDialogId, 420, 300, "详细信息", std::move(body));
+    return t;
+}
+
+plat::BOOL CReviewDialog::OnInitDialog() {
+    PageBase::OnInitDialog();
+    SetBackgroundColor(kPageBackground);
+    message_.SubclassDlgItem(3014, m_hWnd);
+    tag_.SubclassDlgItem(15023, m_hWnd);
+    descriptor_.SubclassDlgItem(15024, m_hWnd);
+    save_.SubclassDlgItem(kIdSave, m_hWnd);
+    SetDialogFont(m_hWnd);
+    InitDictTexts();
+    return plat::TRUE;
+}
+
+void CReviewDialog::InitDictTexts() {
+    SetDlgItemDictText(m_hWnd, kIdTitle, "REVIEW_DLG_TITLE", ":");
+    for (const ReviewRow& r : kRows) SetDlgItemDictText(m_hWnd, r.label, r.key, ":");
+    SetDlgItemDictText(m_hWnd, kIdSave, "REVIEW_DLG_BTN_S0");
+}
+
+OperationResult CReviewDialog::RunOperation(int32_t operation) {
+    switch (operation) {
+    case kOpEnterRead: return Posted(ReviewReadSettings(kReadStale, m_hWnd));
+    case kOpReadAll: return Posted(ReviewReadSettings(kReadAll, m_hWnd));
+    case kOpSaveReport: return Posted(SaveReport());
+    default: return Posted(0);
+    }
+}
+
+plat::LRESULT CReviewDialog::OnOperationDone(int32_t operation, int32_t result) {
+    if ((operation == kOpEnterRead || operation == kOpReadAll) && result == 1) {
+        ShowPageContent(m_hWnd, 1);
+        ShowDeviceInfo();
+        RedrawDialogControls(m_hWnd);
+    } else if (operation == kOpEnterRead) {
+        ShowPageContent(m_hWnd, 0);
+    }
+    return 0;
+}
+
+bool CReviewDialog::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (id == kIdSave && code == plat::BN_CLICKED) {
+        if (!IsWorkerBusy()) StartWorkerOperation(this, kOpSaveReport);
+        return true;
+    }
+    return PageBase::OnCommand(id, code, control);
+}
+
+plat::LRESULT CReviewDialog::OnEnterKey() {
+    save_.StartPushedLook();
+    SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(kIdSave, plat::BN_CLICKED), 0);
+    return 0;
+}
+
+void CReviewDialog::ShowDeviceInfo() {
+    const HartDeviceData& d = g_DeviceData;
+    SetDlgItemText(3008, ReviewIdentityText());
+    SetDlgItemText(3010, ReviewModelName());
+    SetDlgItemText(17081, HighLow(d.MakerVersion1.UInt()));
+    SetDlgItemText(17082, HighLow(d.SoftwareRevision.UInt()));
+    SetDlgItemText(3011, std::to_string(d.UniversalRevision.UInt()));
+    SetDlgItemText(3012, std::to_string(d.DeviceRevision.UInt()));
+    SetDlgItemText(3013, HighLow(d.HardwareRevision.UInt()));
+    message_.SetPackedAsciiText(d.Message.TextBytes(), d.Message.size);
+    tag_.SetPackedAsciiText(d.Tag.TextBytes(), d.Tag.size);
+    descriptor_.SetPackedAsciiText(d.Descriptor.TextBytes(), d.Descriptor.size);
+    SetDlgItemText(15025, std::to_string(d.FinalAssemblyNumber.UInt()));
+    const HartDate date = d.Date.Date();
+    SetDlgItemText(15026, plat::SafeFormat("%04d-%02d-%02d", date.year, date.month, date.day));
+    SetDlgItemText(17076, std::to_string(d.SensorSerialNumber.UInt()));
+    SetDlgItemText(17077, LimitsText(d.LowerSensorLimit.Float(), d.UpperSensorLimit.Float(), d.SensorLimitsUnit));
+    SetDlgItemText(17078, LimitsText(d.LowerRangeValue.Float(), d.UpperRangeValue.Float(), d.RangeUnit));
+    SetDlgItemText(17079, plat::SafeFormat("%.03f s", d.Damping.Float()));
+    SetDlgItemText(17080, GetDictText(IsWriteProtected() ? "on" : "off"));
+    if (d.TrimFlags.UInt() & TrimFlags::kUserTrim)
+        SetDlgItemText(17083, plat::SafeFormat(GetDictText("REVIEW_DLG_STATIC_S18"), d.UserTrimPointCount.Int()));
+    else
+        SetDlgItemText(17083, GetDictText("not_trimed"));
+}
+
+int32_t CReviewDialog::SaveReport() {
+    plat::FileDialog dialog(false, "inf", DefaultReportName(), plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
+                            "(*.inf)|*.inf|", m_hWnd);
+    dialog.SetTitle("Save");
+    if (dialog.DoModal() != plat::IDOK) return 0;
+    const std::string path = dialog.GetPathName();
+    const int32_t r = ReviewReadAllSettings();
+    if (r != 1) return r;
+    return ReviewWriteReportFile(path, m_hWnd);
 }
 
 }  // namespace pcore

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ui_dialog.h"
 #include "platform/ui_types.h"
+#include "plugincore/ddl_controls.h"
+#include "plugincore/page_base.h"
 #include "plugincore/review_report.h"
 
 namespace pcore {
@@ -26,5 +29,31 @@ int32_t ReviewWriteReportFile(const std::string& path, plat::HWND owner, const R
 // Texts of the value fields (UTF-8), as ShowDeviceInfo shows them.
 std::string ReviewIdentityText();
 std::string ReviewModelName();
+
+class CReviewDialog : public PageBase {
+public:
+    static constexpr int kDialogId = 12046;
+    static constexpr int kIdSave = 3001;
+
+    CReviewDialog() : PageBase(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    plat::LRESULT OnEnterKey() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+
+    // Fills the value fields from the device variables (UI thread).
+    void ShowDeviceInfo();
+
+private:
+    void InitDictTexts();
+    // Operation 26 on the worker: file dialog, report read, file.
+    int32_t SaveReport();
+
+    CDDLStatic message_, tag_, descriptor_;
+    CMyButton save_;
+};
 
 }  // namespace pcore

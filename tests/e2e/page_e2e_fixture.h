@@ -1,0 +1,117 @@
+// The host core connected over a pseudo-terminal to the simulated PraxoP
+// transmitter, with the installed PraxoP plug-in loaded by the dynamic
+// loader and its pages hosted in a real view window: the pages are driven
+// as an engineer drives them and photographed with device values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "../host/host_fixture.h"
+#include "connect.h"
+#include "field_simulator.h"
+#include "maker_device.h"
+#include "my_global.h"
+#include "plugin_loader.h"
+#include "platform/ini.h"
+#include "platform/sync.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/ui_test.h"
+
+namespace pagee2e {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PageViewUi : public hosttest::RecordingUi {
+public:
+    void* ViewWindowHandle() override { return view; }
+    plat::HWND view = nullptr;
+};
+
+// Parameter: the language (CN, EN or RU).
+class PluginPageTest : public ::testing::TestWithParam<std::string> {
+protected:
+    PluginPageTest() : folder("HART", GetParam()) {}
+
+    void SetUp() override {
+        plat::EnsureUiApp();
+        plat::test::ClearRecords();
+        ui.view = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 660, 500, nullptr, 0);
+        host::SetUi(&ui);
+        const fs::path app = MARBOLT_APP_DIR;
+        for (const char* f : {"Driver/00000001/Device.link", "Dict/PraxoP.dct"}) folder.Write(f, ReadBytes(app / f));
+        fs::copy_file(app / "Driver/00000001/PraxoP.so", folder.Dir() + "Driver/00000001/PraxoP.so");
+        ASSERT_TRUE(host::Global().Init(folder.Dir()));
+        sim.AddModel("PraxoP", 0);
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
+        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << host::Global().serialPort.LastError();
+        ASSERT_EQ(host::RunConnectSequence(), 1);
+        host::OnConnectResult(1);
+        ASSERT_EQ(host::Global().connected, 1);
+    }
+    void TearDown() override {
+        host::UnloadDevicePlugin();
+        host::Global().serialPort.Close();
+        sim.Stop();
+        host::SetUi(nullptr);
+        plat::DestroyWindow(ui.view);
+    }
+
+    // Serves the UI until cond holds (generous time-out).
+    static bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 60000) {
+        const uint32_t start = plat::GetTickCount();
+        while (!cond()) {
+            if (plat::GetTickCount() - start > ms) return false;
+            plat::PumpMessages(10);
+        }
+        return true;
+    }
+    static bool Idle() { return host::GetCommState() == host::kCommIdle; }
+
+    // Selects the page at its tree address and waits for its entry read.
+    plat::HWND Open(int group, int item) {
+        if (!WaitFor(Idle)) return nullptr;
+        host::ForwardTreeSelection(marbolt::TreeItemData(group, item));
+        plat::HWND page = nullptr;
+        for (plat::HWND h : plat::GetChildren(ui.view))
+            if (plat::IsWindowVisible(h)) page = h;
+        return page;
+    }
+    std::string Dict(const std::string& key) {
+        return plat::IniReadString(folder.Dir() + "Dict/PraxoP.dct", key, GetParam());
+    }
+    std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
+    void Click(plat::HWND page, int id) { plat::test::Click(plat::GetDlgItem(page, id)); }
+    void Screenshot(plat::HWND page, const std::string& name) {
+        plat::test::Settle(300);
+        ASSERT_TRUE(plat::test::SaveScreenshot(page, plat::test::OutputDir() + name + "_" + GetParam() + ".png"));
+    }
+    std::vector<int> CommandsSince(size_t from) {
+        std::vector<int> r;
+        const auto log = sim.Requests();
+        for (size_t i = from; i < log.size(); ++i) r.push_back(log[i].command);
+        return r;
+    }
+    template <class F>
+    auto Device(F&& f) {
+        return sim.With<sim::MakerHartDevice>(0, [&](sim::MakerHartDevice& d) { return f(d); });
+    }
+
+    hosttest::ProgramFolder folder;
+    PageViewUi ui;
+    sim::FieldSimulator sim;
+};
+
+}  // namespace pagee2e

@@ -1,0 +1,60 @@
+// The review page through the real program path: entered from the tree,
+// it shows the device's identity; its save button writes the report file.
+#include <regex>
+
+#include "page_e2e_fixture.h"
+
+namespace {
+
+using pagee2e::PluginPageTest;
+
+// The report's bytes with the stamp of the moment it was saved masked.
+std::string MaskedReport(const std::string& bytes) {
+    std::u16string units;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    const std::string text = std::regex_replace(plat::Utf16ToUtf8(units), std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
+                                                "YYYY-MM-DD hh:mm", std::regex_constants::format_first_only);
+    std::string masked = bytes.substr(0, 2);
+    for (char16_t u : plat::Utf8ToUtf16(text)) masked += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    return masked;
+}
+
+TEST_P(PluginPageTest, ReviewPageShowsTheDeviceAndSavesTheReport) {
+    Device([](sim::MakerHartDevice& d) {
+        d.maker.trimFlags = 0x24;  // user trim and zero trim applied
+        d.maker.userPointCount = 2;
+        d.maker.user[1] = {100.0f, 100.02f};
+        d.maker.zeroShift = 0.01f;
+        return 0;
+    });
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(7, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 3008) != "------" && Idle(); }));
+    EXPECT_EQ(Text(page, 3008), "60A7-60A1-02" "05" "03-0A1B2C");
+    EXPECT_EQ(Text(page, 15023), "PT-101  ");
+    EXPECT_EQ(Text(page, 17078), "0.000 ~ 100.000 kPa");
+    EXPECT_EQ(Text(page, 17083), plat::SafeFormat(Dict("REVIEW_DLG_STATIC_S18"), 2));
+    EXPECT_EQ(Text(page, 3006), Dict("REVIEW_DLG_TITLE") + ":");
+    Screenshot(page, "review_page");
+
+    const std::string path = folder.Dir() + "review";
+    plat::test::AnswerFileDialog(path);
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".inf") && Idle(); }));
+    const auto dialogs = plat::test::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].initialName, "60A760A1020A1B2C");
+    EXPECT_EQ(dialogs[0].defaultExt, "inf");
+    const std::string bytes = pagee2e::ReadBytes(path + ".inf");
+    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/review_report_" + GetParam() + ".inf";
+    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << MaskedReport(bytes);
+    EXPECT_EQ(MaskedReport(bytes), pagee2e::ReadBytes(golden));
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PluginPageTest, ::testing::Values("CN", "EN"));
+
+}  // namespace
