@@ -151,6 +151,30 @@ TEST_F(SimLine, IdentifiesAHart7DeviceAndSendsItTheGuardedQuery) {
     EXPECT_FALSE(g.library.IsLoaded());
 }
 
+// A line paced at the character time, as on a real modem: the reply of a
+// HART 7 device takes about a third of a second to arrive.
+TEST(SimPacedLine, IdentifiesAHart7DeviceAtTheLineSpeed) {
+    ProgramFolder folder;
+    RecordingUi ui;
+    host::SetUi(&ui);
+    ASSERT_TRUE(Global().Init(folder.Dir()));
+    sim::LineOptions line;
+    line.paced = true;
+    line.turnaroundMs = 30;
+    sim::FieldSimulator paced(line);
+    paced.AddModel("PraxoP", uint8_t{0});
+    ASSERT_TRUE(paced.Start());
+    folder.Write("comports.ini", "[PORTS]\nCOM3=" + paced.PortPath() + "\n");
+    ASSERT_EQ(Global().hart.OpenHartPort(3), 1);
+    const auto t0 = Clock::now();
+    EXPECT_EQ(Global().hart.IdentifyAtAddress(0), 1) << int(Global().hart.ErrorCode());
+    EXPECT_GE(MsSince(t0), 300);
+    EXPECT_EQ(Global().hart.manufacturer, marbolt::maker::kOwnManufacturer);
+    Global().serialPort.Close();
+    paced.Stop();
+    host::SetUi(nullptr);
+}
+
 TEST_F(SimLine, ADeviceWithoutAPluginConnectsWithoutTreeOrMessage) {
     StartSim({{"Hart5Generic", 0}});
     OpenHartLine();
