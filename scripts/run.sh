@@ -1,7 +1,86 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the program.
+# Installs what is missing, builds, starts a simulated HART 7 transmitter on a
+# pseudo-terminal, maps it to the COM number of com.ini and runs the program
+# in HART mode on your display. The simulator stops when the program exits.
+#
+#   scripts/run.sh [--model NAME] [program arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+MODEL=PraxoP
+if [ "${1:-}" = "--model" ] && [ -n "${2:-}" ]; then
+  MODEL=$2
+  shift 2
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are empty); the program needs one." >&2
+  echo "run.sh: build with scripts/build.sh and run the tests with scripts/test.sh instead." >&2
+  exit 1
+fi
+
 scripts/install-deps.sh
 scripts/build.sh
-exec build/app/MARBOLT "$@"
+
+APP=build/app
+
+# Sets KEY=VALUE in [SECTION] of an INI file, adding what is missing.
+ini_set() {
+  local file=$1 section=$2 key=$3 value=$4 tmp
+  tmp=$(mktemp "$file.XXXXXX")
+  touch "$file"
+  awk -v s="$section" -v k="$key" -v v="$value" '
+    function trim(t) { gsub(/^[ \t\r]+|[ \t\r]+$/, "", t); return t }
+    BEGIN { insec = 0; done = 0; seen = 0 }
+    {
+      line = trim($0)
+      if (substr(line, 1, 1) == "[") {
+        if (insec && !done) { print k "=" v; done = 1 }
+        insec = (toupper(line) == "[" toupper(s) "]")
+        if (insec) seen = 1
+      } else if (insec && !done && index(line, "=") > 0 &&
+                 toupper(trim(substr(line, 1, index(line, "=") - 1))) == toupper(k)) {
+        print k "=" v; done = 1; next
+      }
+      print
+    }
+    END { if (!done) { if (!seen) print "[" s "]"; print k "=" v } }' "$file" > "$tmp"
+  mv "$tmp" "$file"
+}
+
+# The COM number the program opens (com.ini, section COM, key PORT).
+PORT=$(awk -F= 'toupper($0) ~ /^[[:space:]]*\[COM\]/ { s = 1; next } /^[[:space:]]*\[/ { s = 0 }
+                s && toupper($1) ~ /^[[:space:]]*PORT[[:space:]]*$/ { gsub(/[^0-9]/, "", $2); print $2; exit }' \
+        "$APP/com.ini" 2>/dev/null || true)
+if [ -z "$PORT" ] || [ "$PORT" -lt 1 ] || [ "$PORT" -gt 255 ]; then
+  PORT=1
+  ini_set "$APP/com.ini" COM PORT "$PORT"
+fi
+
+SIM_OUT=$(mktemp)
+"$APP/fieldsim" --model "$MODEL" > "$SIM_OUT" &
+SIM_PID=$!
+cleanup() {
+  kill "$SIM_PID" 2>/dev/null || true
+  wait "$SIM_PID" 2>/dev/null || true
+  rm -f "$SIM_OUT"
+}
+trap cleanup EXIT
+
+PTY=""
+for _ in $(seq 1 100); do
+  PTY=$(head -n 1 "$SIM_OUT" 2>/dev/null || true)
+  [ -n "$PTY" ] && break
+  if ! kill -0 "$SIM_PID" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if [ -z "$PTY" ]; then
+  echo "run.sh: the simulator did not start (model $MODEL; 'build/app/fieldsim --list' shows the models)." >&2
+  exit 1
+fi
+
+ini_set "$APP/comports.ini" PORTS "COM$PORT" "$PTY"
+ini_set "$APP/config.ini" TRANSMITTER TYPE HART
+echo "run.sh: simulated $MODEL on $PTY as COM$PORT"
+
+"$APP/MARBOLT" "$@"

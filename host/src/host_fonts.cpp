@@ -1,6 +1,7 @@
 #include "host_fonts.h"
 
 #include <platform/text.h>
+#include <platform/ui_common_dialogs.h>
 
 #include <array>
 #include <memory>
@@ -59,6 +60,10 @@ const plat::Font& GetLanguageFont(int size) {
     for (size_t i = 0; i < fonts.size(); ++i)
         if (kFontSizes[i] == s) return *fonts[i];
     return *fonts[0];
+}
+
+int DictMessageBox(plat::HWND owner, const std::string& textKey, const std::string& captionKey, unsigned style) {
+    return plat::MessageBox(owner, GetDictText(textKey), GetDictText(captionKey), style);
 }
 
 void SetDlgItemDictText(plat::HWND window, int controlId, const std::string& key, const std::string& suffix) {

@@ -26,6 +26,9 @@ std::string ConfirmFace(const std::vector<std::string>& candidates, const std::s
 // the UI thread, once the window layer runs).
 const plat::Font& GetLanguageFont(int size);
 
+// A message box owned by a host window with the dictionary texts of both keys.
+int DictMessageBox(plat::HWND owner, const std::string& textKey, const std::string& captionKey, unsigned style);
+
 // Sets a control's text to the dictionary text of key followed by suffix.
 void SetDlgItemDictText(plat::HWND window, int controlId, const std::string& key, const std::string& suffix = "");
 

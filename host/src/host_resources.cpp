@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "windows/window_resources.h"
+
 namespace host {
 
 namespace {
@@ -12,24 +14,24 @@ plat::DialogTemplate PollDialog() {
     using namespace plat;
     DialogTemplate d;
     d.id = kPollDialogId;
-    d.cx = 262;
+    d.cx = 300;
     d.cy = 206;
     d.caption = "Polling Address 0-63";
     d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     d.fontFace = "MS Shell Dlg";
     d.fontPoints = 8;
     d.controls = {
-        GroupBox("轮询地址:", 1007, 7, 6, 190, 34),
-        LText("起始地址:", 1005, 15, 21, 42, 10),
-        ComboBox(1024, 58, 19, 40, 140, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        LText("结束地址:", 1006, 106, 21, 42, 10),
-        ComboBox(1025, 149, 19, 40, 140, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PushButton("Polling", 1026, 204, 16, 51, 16, WS_TABSTOP),
-        GroupBox("Short Address:", 1019, 7, 46, 248, 112),
-        ListBox(1008, 14, 58, 234, 94, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP),
-        Control("", 1009, "msctls_progress32", PBS_SMOOTH, 7, 164, 248, 10),
-        PushButton("Connect", 1003, 146, 184, 52, 15, WS_TABSTOP | WS_DISABLED),
-        PushButton("Cancel", 1002, 203, 184, 52, 15, WS_TABSTOP),
+        GroupBox("轮询地址:", 1007, 7, 6, 236, 34),
+        LText("起始地址:", 1005, 14, 21, 68, 10),
+        ComboBox(1024, 84, 19, 34, 140, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        LText("结束地址:", 1006, 124, 21, 68, 10),
+        ComboBox(1025, 194, 19, 34, 140, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        PushButton("Polling", 1026, 249, 16, 44, 16, WS_TABSTOP),
+        GroupBox("Short Address:", 1019, 7, 46, 286, 112),
+        ListBox(1008, 14, 58, 272, 94, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP),
+        Control("", 1009, "msctls_progress32", PBS_SMOOTH, 7, 164, 286, 10),
+        PushButton("Connect", 1003, 184, 184, 52, 15, WS_TABSTOP | WS_DISABLED),
+        PushButton("Cancel", 1002, 241, 184, 52, 15, WS_TABSTOP),
     };
     return d;
 }
@@ -37,14 +39,16 @@ plat::DialogTemplate PollDialog() {
 }  // namespace
 
 plat::ModuleResources HostResources() {
-    plat::ModuleResources r;
+    plat::ModuleResources r = res::WindowResources();
     r.dialogs.push_back(PollDialog());
     return r;
 }
 
-void RegisterHostResources() {
+void RegisterHostResources(const std::string& resourceDir) {
     static std::once_flag once;
-    std::call_once(once, [] { plat::RegisterHostModule(plat::ProgramDir() + "res/", HostResources()); });
+    std::call_once(once, [&resourceDir] {
+        plat::RegisterHostModule(resourceDir.empty() ? plat::ProgramDir() + "Res/" : resourceDir, HostResources());
+    });
 }
 
 }  // namespace host

@@ -196,16 +196,8 @@ void CMyModbusComm::CopyOut(uint8_t* buffer, size_t bufferSize) {
     if (buffer) std::memcpy(buffer, reply_.data(), std::min<size_t>(bufferSize, replyLength_));
 }
 
-int CMyModbusComm::ReadRegisters(uint8_t slave, uint8_t function, uint16_t start, uint16_t byteCount,
-                                 uint8_t* buffer, size_t bufferSize, int32_t* replyLength) {
-    const uint16_t regs = static_cast<uint16_t>((byteCount + 1u) / 2u);
-    std::vector<uint8_t> req = {slave,
-                                function,
-                                static_cast<uint8_t>(start >> 8),
-                                static_cast<uint8_t>(start),
-                                static_cast<uint8_t>(regs >> 8),
-                                static_cast<uint8_t>(regs)};
-    uint16_t crc = ModbusCrc(req.data(), req.size());
+int CMyModbusComm::Request(std::vector<uint8_t> req, uint8_t* buffer, size_t bufferSize, int32_t* replyLength) {
+    const uint16_t crc = ModbusCrc(req.data(), req.size());
     req.push_back(static_cast<uint8_t>(crc));
     req.push_back(static_cast<uint8_t>(crc >> 8));
     int result = 0;
@@ -213,6 +205,7 @@ int CMyModbusComm::ReadRegisters(uint8_t slave, uint8_t function, uint16_t start
         if (replyLength) *replyLength = replyLength_;
         CopyOut(buffer, bufferSize);
         result = 1;
+        // An exception reply ends the request with the device's code.
         if (reply_[1] & 0x80) {
             errorCode_ = reply_[2];
             result = 0;
@@ -222,6 +215,18 @@ int CMyModbusComm::ReadRegisters(uint8_t slave, uint8_t function, uint16_t start
     expectedFunction_ = 0;
     startRegister_ = 0;
     return result;
+}
+
+int CMyModbusComm::ReadRegisters(uint8_t slave, uint8_t function, uint16_t start, uint16_t byteCount,
+                                 uint8_t* buffer, size_t bufferSize, int32_t* replyLength) {
+    const uint16_t regs = static_cast<uint16_t>((byteCount + 1u) / 2u);
+    std::vector<uint8_t> req = {slave,
+                                function,
+                                static_cast<uint8_t>(start >> 8),
+                                static_cast<uint8_t>(start),
+                                static_cast<uint8_t>(regs >> 8),
+                                static_cast<uint8_t>(regs)};
+    return Request(std::move(req), buffer, bufferSize, replyLength);
 }
 
 int CMyModbusComm::WriteRegisters(uint8_t slave, uint8_t function, uint16_t start, uint16_t registerCount,
@@ -247,22 +252,8 @@ int CMyModbusComm::WriteRegisters(uint8_t slave, uint8_t function, uint16_t star
     } else {
         return 0;
     }
-    uint16_t crc = ModbusCrc(req.data(), req.size());
-    req.push_back(static_cast<uint8_t>(crc));
-    req.push_back(static_cast<uint8_t>(crc >> 8));
-    int result = 0;
-    if (Exchange(req)) {
-        CopyOut(buffer, bufferSize);
-        result = 1;
-        if (reply_[1] & 0x80) {
-            errorCode_ = reply_[2];
-            result = 0;
-        }
-    }
-    std::lock_guard<std::mutex> l(rxMutex_);
-    expectedFunction_ = 0;
-    startRegister_ = 0;
-    return result;
+    // The reply length of a write is not handed out.
+    return Request(std::move(req), buffer, bufferSize, nullptr);
 }
 
 int CMyModbusComm::ReadIdentity(uint8_t slave, uint16_t* w0, uint16_t* w1, uint16_t* w2, uint16_t* w3) {

@@ -59,6 +59,8 @@ public:
 
 private:
     bool Exchange(const std::vector<uint8_t>& request);
+    // Appends the CRC, runs the transaction and takes the reply.
+    int Request(std::vector<uint8_t> request, uint8_t* buffer, size_t bufferSize, int32_t* replyLength);
     void Expect(const std::vector<uint8_t>& request);
     void ResetReceiverLocked();
     void CopyOut(uint8_t* buffer, size_t bufferSize);

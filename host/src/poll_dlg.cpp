@@ -1,6 +1,5 @@
 #include "poll_dlg.h"
 
-#include <platform/ui_common_dialogs.h>
 #include <platform/ui_controls.h>
 
 #include "host_dict.h"
@@ -90,7 +89,7 @@ void CPollDlg::OnBnClickedPoll() {
     const int first = static_cast<int>(plat::ComboGetItemData(Item(kIdFirst), a));
     const int last = static_cast<int>(plat::ComboGetItemData(Item(kIdLast), b));
     if (last < first) {
-        DictMessageBox("POLL_MSG_S1", "error", plat::MB_ICONERROR);
+        DictMessageBox(GetSafeHwnd(), "POLL_MSG_S1", "error", plat::MB_ICONERROR);
         return;
     }
     if (polling_) {
@@ -121,7 +120,7 @@ void CPollDlg::WaitForWorker() {
 void CPollDlg::OnBnClickedConnect() {
     const int sel = plat::ListGetCurSel(Item(kIdList));
     if (sel < 0) {
-        plat::MessageBox(GetSafeHwnd(), GetDictText("POLL_MSG_S0"), GetDictText("error"), plat::MB_ICONERROR);
+        DictMessageBox(GetSafeHwnd(), "POLL_MSG_S0", "error", plat::MB_ICONERROR);
         return;
     }
     chosenAddress = static_cast<int>(plat::ListGetItemData(Item(kIdList), sel));

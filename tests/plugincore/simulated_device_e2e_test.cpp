@@ -89,6 +89,37 @@ TEST_F(SimulatedDevice, LinearisationTableWrittenAndReadBack) {
     EXPECT_FALSE(g_DeviceData.LineTrimReference[3].IsValid());
 }
 
+TEST_F(SimulatedDevice, UserAndSensorTrimsWrittenReadAndCancelled) {
+    UserTrimTable table;
+    table.count = 2;
+    table.valueA = {0.0f, 100.0f};
+    table.valueB = {0.02f, 99.97f};
+    ASSERT_EQ(WriteUserTrimTable(table), 1);
+    ASSERT_EQ(WriteUpperTrim(100.0f, 100.05f), 1);
+    Device([](sim::MakerState& m) {
+        EXPECT_EQ(m.trimFlags, 0x0C);
+        EXPECT_EQ(m.userPointCount, 2);
+        EXPECT_FLOAT_EQ(m.user[1].second, 99.97f);
+        EXPECT_FLOAT_EQ(m.upper2, 100.05f);
+        return 0;
+    });
+
+    g_DeviceData.MarkAllStale();
+    ASSERT_EQ(ReadUserTrimTable(Recorder()), 1);
+    EXPECT_EQ(steps, (std::vector<uint32_t>{3003, 3001, 3002, 3002}));
+    EXPECT_FLOAT_EQ(g_DeviceData.UserTrimValueB[0].Float(), 0.02f);
+    ASSERT_EQ(ReadMakerSub07(), 1);
+    ASSERT_EQ(RunCommandStep(15, HartRequest()), 1);
+    EXPECT_EQ(g_DeviceData.RangeUnit.UInt(), 12u);
+    EXPECT_FLOAT_EQ(GetUpperTrimValues()[1], 100.05f);
+
+    ASSERT_EQ(CancelUserTrim(), 1);
+    Device([](sim::MakerState& m) {
+        EXPECT_EQ(m.trimFlags, 0x00);  // the user trim clears the sensor trims after it
+        return 0;
+    });
+}
+
 TEST_F(SimulatedDevice, CompensationWriteInterruptedByATimeOut) {
     Device([](sim::MakerState& m) {
         m.trimFlags = 0x03;

@@ -1,0 +1,184 @@
+// The real program, headless, against the simulated device on a
+// pseudo-terminal: start page, home pages, connect, the plug-in's tree,
+// refusal to close while busy and the removal of the port.
+#include <marbolt/maker_values.h>
+#include <platform/ini.h>
+#include <platform/text.h>
+
+#include <future>
+
+#include "field_simulator.h"
+#include "models.h"
+#include "program_run.h"
+
+namespace {
+
+using e2e::Describe;
+using e2e::ProgramFolder;
+
+constexpr int kCom = 5;
+
+// A text of the program's dictionary, as the windows show it.
+std::string Dict(const std::string& key, const std::string& lang) {
+    return plat::IniReadString(std::string(MARBOLT_APP_DIR) + "/Dict/hart.dct", key, lang);
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+class HostWindows : public ::testing::Test {
+protected:
+    void StartSim(std::vector<std::pair<std::string, int>> devices) {
+        for (const auto& [model, address] : devices) sim.AddModel(model, static_cast<uint8_t>(address));
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+    }
+    void Configure(const std::string& mode, const std::string& lang) {
+        folder.Configure(mode, lang, kCom, sim.PortPath());
+    }
+    void TearDown() override { sim.Stop(); }
+
+    sim::FieldSimulator sim;
+    ProgramFolder folder;
+};
+
+// ---------------------------------------------------------------------------
+
+struct StartCase {
+    int button;
+    const char* mode;
+    int pageControl;  // a control only that home page has
+    const char* lang;
+};
+
+class StartPage : public HostWindows, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartPage, ButtonWritesTheModeAndShowsItsHomePage) {
+    const StartCase c = GetParam();
+    StartSim({{"Hart5Generic", 0}});
+    Configure("MAIN", c.lang);
+    const std::string lang = c.lang;
+    const std::string mode = c.mode;
+    const auto r = folder.Run("scope main\n"
+                              "wait-visible 1036\n"
+                              "screenshot start_page_" + lang + "\n"
+                              "click " + std::to_string(c.button) + "\n"
+                              "wait-visible " + std::to_string(c.pageControl) + "\n"
+                              "expect-text 1015 " + Quote(Dict("HD_STATIC_S7", lang)) + "\n"
+                              "expect-text 1013 " + Quote(Dict("HD_STATIC_S8", lang)) + "\n"
+                              "expect-enabled 1023 1\n"
+                              "screenshot home_" + mode + "_" + lang + "_not_connected\n");
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(plat::IniReadString((folder.Dir() / "config.ini").string(), "TRANSMITTER", "TYPE"), mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, StartPage,
+                         ::testing::Values(StartCase{1036, "HART", 3002, "EN"}, StartCase{1037, "RS485", 1030, "EN"},
+                                           StartCase{1038, "ZELT", 1010, "EN"}, StartCase{1036, "HART", 3002, "CN"},
+                                           StartCase{1037, "RS485", 1030, "CN"}, StartCase{1038, "ZELT", 1010, "CN"}),
+                         [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.lang; });
+
+// ---------------------------------------------------------------------------
+
+struct ConnectCase {
+    const char* model;
+    const char* mode;
+    const char* lang;
+    const char* type;     // the type line
+    const char* third;    // device ID / version line
+    const char* revision; // HART page only
+    bool plugin;
+};
+
+class Connect : public HostWindows, public ::testing::WithParamInterface<ConnectCase> {};
+
+TEST_P(Connect, HomePageShowsTheIdentityOfTheDevice) {
+    const ConnectCase c = GetParam();
+    const std::string lang = c.lang;
+    const std::string mode = c.mode;
+    StartSim({{c.model, mode == "HART" || std::string(c.model) != "Darvex" ? 0 : 1}});
+    Configure(mode, lang);
+    if (c.plugin) folder.InstallTestPlugin("60A760A10205", "PraxoP");
+    std::string script = "scope main\n"
+                         "wait-visible 1023\n"
+                         "click 1023\n"
+                         "wait-text 1015 " + Quote(Dict("connected", lang)) + " 30000\n"
+                         "expect-text 1013 " + Quote(c.type) + "\n"
+                         "expect-text 1014 " + Quote(c.third) + "\n";
+    if (mode == "HART") script += "expect-text 1016 " + Quote(c.revision) + "\n";
+    script += "sleep 300\n";  // the progress bar empties after the result
+    script += "screenshot home_" + mode + "_" + lang + "_connected_" + std::string(c.model) + "\n";
+    if (c.plugin) script += "tree 3000 \"Basic\"\n"
+                            "tree 3000 \"Device\"\n";
+    const auto r = folder.Run(script);
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, Connect,
+    ::testing::Values(ConnectCase{"PraxoP", "HART", "EN", "60A760A1", "662316", "HART7", true},
+                      ConnectCase{"PraxoP", "HART", "CN", "60A760A1", "662316", "HART7", true},
+                      ConnectCase{"Hart5Generic", "HART", "EN", "00260003", "4660", "HART5", false},
+                      ConnectCase{"PraxoP", "ZELT", "EN", "60A760A1", "V5", "", true},
+                      ConnectCase{"PraxoP", "ZELT", "CN", "60A760A1", "V5", "", true},
+                      ConnectCase{"Darvex", "ZELT", "EN", "44580001", "V258", "", false},
+                      ConnectCase{"PraxoP", "RS485", "EN", "60A760A1", "662316", "", true},
+                      ConnectCase{"PraxoP", "RS485", "CN", "60A760A1", "662316", "", true}),
+    [](const auto& info) {
+        return std::string(info.param.model) + "_" + info.param.mode + "_" + info.param.lang;
+    });
+
+// ---------------------------------------------------------------------------
+
+TEST_F(HostWindows, ConnectWithoutAnswerFailsAndClosingWhileBusyIsRefused) {
+    // The only device listens at another address: address 0 never answers.
+    StartSim({{"Hart5Generic", 7}});
+    Configure("HART", "EN");
+    const auto r = folder.Run("scope main\n"
+                              "wait-visible 1023\n"
+                              "click 1023\n"
+                              "answer-box 1\n"
+                              "close\n"
+                              "sleep 200\n"
+                              "expect-box " + Quote(Dict("note_program_is_runing", "EN")) + "\n"
+                              "expect-visible 1023 1\n"
+                              "wait-box 30000\n"
+                              "answer-box 1\n"
+                              "sleep 300\n"
+                              "expect-box \"错误: 连接变送器失败!\"\n"
+                              "expect-text 1015 \"Offline\"\n"
+                              "expect-text 1013 \"Unknown\"\n");
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+}
+
+TEST_F(HostWindows, RemovedPortIsClosedAndTheHomePageSaysSo) {
+    StartSim({{"PraxoP", 0}});
+    Configure("HART", "EN");
+    folder.InstallTestPlugin("60A760A10205", "PraxoP");
+    const std::string removed = plat::SafeFormat(Dict("format_con_remove", "EN"), "COM" + std::to_string(kCom));
+    folder.Start("scope main\n"
+                 "wait-visible 1023\n"
+                 "click 1023\n"
+                 "wait-text 1015 \"Connected\" 30000\n"
+                 "wait-box 60000\n"
+                 "answer-box 1\n"
+                 "sleep 300\n"
+                 "expect-box " + Quote(removed) + "\n"
+                 "expect-text 1007 " + Quote(Dict("note_com_setting", "EN")) + "\n"
+                 "screenshot home_HART_EN_port_removed\n");
+    // The device has been identified (command 0 and the guarded query): now
+    // its adapter goes away.
+    ASSERT_TRUE(sim.WaitForRequests(2, std::chrono::seconds(60)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sim.Stop();
+    const auto r = folder.Wait();
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The start page and the home pages: mode switch, status lines and their
+// colours, the Chinese layout of the HART page.
+#include <platform/ini.h>
+
+#include "window_fixture.h"
+
+namespace {
+
+using namespace host;
+using hostui::WindowTest;
+
+struct PageCase {
+    const char* mode;
+    const char* lang;
+};
+
+class HomePage : public WindowTest, public ::testing::WithParamInterface<PageCase> {
+protected:
+    HomePage() : WindowTest(GetParam().mode, GetParam().lang) {}
+    void SetUp() override {
+        WindowTest::SetUp();
+        OpenFrame();
+    }
+    CConnectionHomePage* Page() { return CMARBOLTView::CurrentHomePage(); }
+};
+
+// Not connected the lines are red, the labels follow the state line; once a
+// device is known everything is green, in every language.
+TEST_P(HomePage, StatusLinesAreRedUntilConnectedThenGreen) {
+    CConnectionHomePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetDlgItemText(1015), GetDictText("HD_STATIC_S7"));
+    const int third = std::string(GetParam().mode) == "RS485" ? 1030 : 1010;
+    for (int id : {1015, 1013, 1014, 1028, 1027, third}) EXPECT_EQ(page->StatusColour(id), kStatusRed) << id;
+
+    CMyHartComm& h = Global().hart;
+    h.manufacturer = 0x26;
+    h.deviceType = 0x03;
+    h.universalRevision = 5;
+    h.identityBytes = {0xA6, 0x03, 0x00, 0x12, 0x34};
+    Global().identity = {0x26, 0x03, 0, 7, 0, 0};
+    SendViewCommand(kViewShowConnected, 0);
+    EXPECT_EQ(page->GetDlgItemText(1015), GetDictText("connected"));
+    EXPECT_EQ(page->GetDlgItemText(1013), "00260003");
+    const std::string mode = GetParam().mode;
+    EXPECT_EQ(page->GetDlgItemText(1014), mode == "ZELT" ? "V7" : "4660");
+    if (mode == "HART") {
+        EXPECT_EQ(page->GetDlgItemText(1016), "HART5");
+    }
+    for (int id : {1015, 1013, 1014, 1028, 1027, third}) EXPECT_EQ(page->StatusColour(id), kStatusGreen) << id;
+
+    page->ShowDisconnected();
+    EXPECT_EQ(page->StatusColour(1015), kStatusRed);
+    EXPECT_EQ(page->GetDlgItemText(1013), GetDictText("HD_STATIC_S8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HomePage,
+                         ::testing::Values(PageCase{"HART", "EN"}, PageCase{"HART", "RU"}, PageCase{"ZELT", "CN"},
+                                           PageCase{"RS485", "EN"}, PageCase{"RS485", "RU"}),
+                         [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.lang; });
+
+TEST(StatusWords, OnlyTheOfflineAndUnknownWordsAreRed) {
+    EXPECT_TRUE(CConnectionHomePage::IsOfflineText("离线"));
+    EXPECT_TRUE(CConnectionHomePage::IsOfflineText("Offline"));
+    EXPECT_FALSE(CConnectionHomePage::IsOfflineText(""));
+    EXPECT_FALSE(CConnectionHomePage::IsOfflineText("offline"));
+    EXPECT_TRUE(CConnectionHomePage::IsUnknownText("未知"));
+    EXPECT_FALSE(CConnectionHomePage::IsUnknownText("00260003"));
+}
+
+class HartLayout : public WindowTest {
+protected:
+    explicit HartLayout(const char* lang) : WindowTest("HART", lang) {}
+    // Rectangles of the labels and values in the page.
+    std::vector<plat::RECT> Rects() {
+        std::vector<plat::RECT> r;
+        for (int id : {1027, 1028, 1010, 1011, 1015, 1013, 1014, 1016})
+            r.push_back(plat::GetWindowRectInParent(HartPage()->GetDlgItem(id)));
+        return r;
+    }
+};
+class HartLayoutEn : public HartLayout {
+protected:
+    HartLayoutEn() : HartLayout("EN") {}
+};
+class HartLayoutCn : public HartLayout {
+protected:
+    HartLayoutCn() : HartLayout("CN") {}
+};
+
+TEST_F(HartLayoutEn, KeepsTheTemplateLayout) {
+    OpenFrame();
+    const auto r = Rects();
+    EXPECT_EQ(r[0].Width(), plat::DuToPixelsX(150));
+    EXPECT_EQ(r[4].left, plat::DuToPixelsX(196));
+}
+
+TEST_F(HartLayoutCn, NarrowsTheLabelsAndMovesTheValuesLeft) {
+    OpenFrame();
+    const auto r = Rects();
+    const int labelWidth = plat::DuToPixelsX(150);
+    const int shift = static_cast<int>(0.3 * labelWidth);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r[i].left, plat::DuToPixelsX(40)) << i;
+        EXPECT_EQ(r[i].Width(), static_cast<int>(0.7 * labelWidth)) << i;
+    }
+    for (int i = 4; i < 8; ++i) {
+        EXPECT_EQ(r[i].left, plat::DuToPixelsX(196) - shift) << i;
+        EXPECT_EQ(r[i].right, plat::DuToPixelsX(196) + plat::DuToPixelsX(300)) << i;
+    }
+    // The Chinese logo.
+    EXPECT_EQ(plat::StaticGetBitmap(HartPage()->GetDlgItem(1004)), plat::LoadBitmap(plat::kHostModule, 324));
+}
+
+class StartPageSwitch : public WindowTest {
+protected:
+    StartPageSwitch() : WindowTest("MAIN", "EN") {}
+};
+
+TEST_F(StartPageSwitch, ButtonStoresTheModeAndBuildsThatHomePage) {
+    OpenFrame();
+    CMyGlobal& g = Global();
+    ASSERT_NE(g.startPage, nullptr);
+    EXPECT_EQ(g_DevicePane, nullptr);
+    EXPECT_FALSE(frame->IsCommandEnabled(res::kCmdConnect));
+    // Enter and Escape do nothing on the start page.
+    plat::test::PressKey(static_cast<CHomeMain*>(g.startPage)->GetDlgItem(1036), plat::VK_ESCAPE);
+    plat::test::Settle();
+    ASSERT_NE(g.startPage, nullptr);
+
+    plat::test::Click(static_cast<CHomeMain*>(g.startPage)->GetDlgItem(1037));
+    plat::test::Settle();
+    EXPECT_EQ(plat::IniReadString(g.GetConfigIniPath(), "TRANSMITTER", "TYPE"), "RS485");
+    EXPECT_EQ(g.mode, "RS485");
+    EXPECT_EQ(g.startPage, nullptr);
+    ASSERT_NE(g.rs485HomePage, nullptr);
+    EXPECT_NE(g_DevicePane, nullptr);
+    EXPECT_TRUE(frame->IsCommandEnabled(res::kCmdConnect));
+
+    // Home goes back to the start page and drops the tree pane.
+    frame->View().OnHomeCommand();
+    EXPECT_EQ(plat::IniReadString(g.GetConfigIniPath(), "TRANSMITTER", "TYPE"), "MAIN");
+    EXPECT_NE(g.startPage, nullptr);
+    EXPECT_EQ(g.rs485HomePage, nullptr);
+    EXPECT_EQ(g_DevicePane, nullptr);
+}
+
+TEST_F(StartPageSwitch, LowerCaseModeGivesNoPage) {
+    folder.Write("config.ini", "[TRANSMITTER]\nTYPE=hart\n[LANGUAGE]\nKEY=EN\n");
+    ASSERT_TRUE(Global().Init(folder.Dir()));
+    EXPECT_EQ(Global().mode, "HART");
+    OpenFrame();
+    EXPECT_EQ(Global().startPage, nullptr);
+    EXPECT_EQ(Global().hartHomePage, nullptr);
+}
+
+}  // namespace
