@@ -17,6 +17,7 @@
 #include "maker_device.h"
 #include "plugin_loader.h"
 #include "platform/ini.h"
+#include "platform/serial.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
@@ -78,13 +79,15 @@ protected:
         folder.Write("Driver/00000001/Device.link", Read(app / "Driver/00000001/Device.link"));
         fs::copy_file(app / "Driver/00000001/PraxoP.so", folder.Dir() + "Driver/00000001/PraxoP.so");
         folder.Write("Dict/PraxoP.dct", Read(app / "Dict/PraxoP.dct"));
-        ASSERT_TRUE(host::Global().Init(folder.Dir()));
-
         sim_.AddModel("PraxoP", 0);
         std::string error;
         ASSERT_TRUE(sim_.Start(&error)) << error;
+        // The whole program folder is in place before the host starts on it.
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
-        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << host::Global().serialPort.LastError();
+        ASSERT_TRUE(host::Global().Init(folder.Dir()));
+        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1)
+            << host::Global().serialPort.LastError() << " (map " << plat::ComDevicePath(3) << ", pty "
+            << sim_.PortPath() << ")";
     }
     void TearDown() override {
         host::UnloadDevicePlugin();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin_fixture.h"
+#include "plugincore/page_routines.h"
 
 using namespace pcore;
 using namespace pcore_test;
@@ -127,6 +128,22 @@ TEST_F(PageWorker, SharedKeysAndSettingCombos) {
     plat::SetFocus(combo);
     ASSERT_TRUE(plat::test::SelectIndex(combo, 1));
     EXPECT_EQ(plat::GetFocus(), page->GetDlgItem(12060));
+}
+
+TEST_F(PageWorker, WriteProtectionDisablesTheEditingControlsButNotRead) {
+    ASSERT_EQ(Init(), 1);
+    const plat::HWND h = Page(0, 0)->GetSafeHwnd();
+    host.Device().state.writeProtect = 1;
+    EnableControlsByWriteProtect(h);
+    for (int id : {kTestEditId, kTestComboId, 12060, kIdReenterButton})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(h, id))) << id;
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(h, 12059)));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(h, kIdPageTitle)));
+
+    MarkAllVariablesStale();
+    host.Device().state.writeProtect = 0;
+    EnableControlsByWriteProtect(h);
+    for (int id : {kTestEditId, kTestComboId, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(h, id))) << id;
 }
 
 }  // namespace

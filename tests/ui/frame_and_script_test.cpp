@@ -337,7 +337,7 @@ TEST_F(UiTest, ScriptRunnerAnswersAWorkersMessageBox) {
     int result = 0;
     std::thread worker([&] {
         result = MessageBox(page, "send_failed", "error", MB_OK | MB_ICONERROR);
-        SetDlgItemText(page, IDC_UNIT, "kPa");
+        SetDlgItemText(page, IDC_UNIT, "MPa");
         done = true;
     });
     std::string err;
@@ -345,7 +345,7 @@ TEST_F(UiTest, ScriptRunnerAnswersAWorkersMessageBox) {
         "# the worker's failure message\n"
         "wait-box 20000\n"
         "answer-box 1\n"
-        "wait-text 1003 \"kPa\" 20000\n"
+        "wait-text 1003 \"MPa\" 20000\n"
         "expect-box \"send_failed\"\n"
         "type 1002 \"12.5\"\n"
         "expect-text 1002 \"12.5\"\n"
