@@ -4,8 +4,6 @@
 // forwards a tree selection, and unloads it again.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,8 +19,10 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "plugin_probe.h"
 
 namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
 
@@ -32,38 +32,6 @@ public:
     void* ViewWindowHandle() override { return view; }
     plat::HWND view = nullptr;
 };
-
-int ThreadCount() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
-
-bool LibraryMapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
-
-bool ModuleRegistered(const std::string& name) {
-    for (plat::ModuleId id = 1; id < 256; ++id)
-        if (plat::IsModuleRegistered(id) && plat::ModuleName(id) == name) return true;
-    return false;
-}
-
-// Serves the UI until cond holds.
-bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 30000) {
-    const uint32_t start = plat::GetTickCount();
-    while (!cond()) {
-        if (plat::GetTickCount() - start > ms) return false;
-        plat::PumpMessages(10);
-    }
-    return true;
-}
 
 class PraxoPPlugin : public ::testing::TestWithParam<std::string> {
 protected:
