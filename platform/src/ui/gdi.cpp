@@ -58,7 +58,7 @@ std::string SubstituteFace(const std::string& f) {
     for (auto* n : kCjkAndSans)
         if (eq(f, n)) return "WenQuanYi Micro Hei";
     for (auto* n : kSerif)
-        if (eq(f, n)) return "DejaVu Serif";
+        if (eq(f, n)) return "DejaVu Serif Condensed";  // the closest in width
     for (auto* n : kMono)
         if (eq(f, n)) return "DejaVu Sans Mono";
     if (f.empty()) return "WenQuanYi Micro Hei";
