@@ -1,6 +1,6 @@
 // What a test can see of a loaded plug-in library from outside: whether it
-// is mapped, whether its resource module is registered, the process's
-// threads; and a wait that serves the UI meanwhile.
+// is mapped, whether its resource module is registered, the threads it
+// started; and a wait that serves the UI meanwhile.
 #pragma once
 
 #include <dirent.h>
@@ -15,10 +15,17 @@
 
 namespace e2e {
 
-inline int ThreadCount() {
+// Threads of this process with the name.
+inline int ThreadsNamed(const std::string& name) {
     int n = 0;
     if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+            std::string line;
+            std::getline(comm, line);
+            n += line == name;
+        }
         closedir(d);
     }
     return n;

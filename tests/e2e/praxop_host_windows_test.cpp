@@ -95,13 +95,12 @@ TEST_F(PraxoPHostWindows, ConnectTreeClickAndDisconnect) {
     EXPECT_FALSE(HartPage()->IsWindowVisible());
     EXPECT_TRUE(plat::test::SaveScreenshot(frame->GetSafeHwnd(), plat::test::OutputDir() + "praxop_in_host.png"));
 
-    const int threads = ThreadCount();
     host::DisconnectAll();
     plat::test::Settle();
     EXPECT_FALSE(plat::IsWindow(title));
     EXPECT_FALSE(ModuleRegistered("PraxoP"));
     EXPECT_FALSE(LibraryMapped("PraxoP.so"));
-    EXPECT_LE(ThreadCount(), threads);
+    EXPECT_EQ(ThreadsNamed("page-worker"), 0);
 }
 
 }  // namespace

@@ -119,7 +119,6 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_EQ(plat::GetChildren(ui.view).size(), 10u);  // the pages of this library, all hidden
     EXPECT_EQ(VisiblePage(), nullptr);
 
-    const int threadsBefore = ThreadCount();
     const size_t before = sim_.Requests().size();
     host::ForwardTreeSelection(marbolt::TreeItemData(3, 0));
     const plat::HWND page = VisiblePage();
@@ -164,7 +163,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_TRUE(plat::GetChildren(ui.view).empty());
     EXPECT_FALSE(ModuleRegistered("PraxoP"));
     EXPECT_FALSE(LibraryMapped("PraxoP.so"));
-    EXPECT_LE(ThreadCount(), threadsBefore);
+    EXPECT_EQ(ThreadsNamed("page-worker"), 0);
     plat::PumpMessages(400);  // no timer or posted message of the library fires afterwards
 }
 
@@ -185,6 +184,23 @@ TEST_P(PraxoPPlugin, ADeviceFailingTheHandshakeShowsTheErrorViewAndTheMessage) {
     EXPECT_EQ(box->type & plat::MB_ICONMASK, plat::MB_ICONERROR);
     EXPECT_TRUE(
         plat::test::SaveScreenshot(ui.view, plat::test::OutputDir() + "praxop_entry_failed_" + GetParam() + ".png"));
+}
+
+TEST_P(PraxoPPlugin, UnloadWhileAnEntryReadRunsWaitsForIt) {
+    Connect();
+    // The challenge's answer comes late: the entry read is still on the line
+    // when the host closes the pages and frees the library.
+    sim_.InjectFault({sim::FaultKind::LateReply, 1, 253, 0, 1500});
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const size_t before = sim_.Requests().size();
+    host::ForwardTreeSelection(marbolt::TreeItemData(3, 0));
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2; }));
+    EXPECT_EQ(ThreadsNamed("page-worker"), 1);
+    host::UnloadDevicePlugin();
+    EXPECT_EQ(ThreadsNamed("page-worker"), 0);
+    EXPECT_TRUE(plat::GetChildren(ui.view).empty());
+    EXPECT_FALSE(LibraryMapped("PraxoP.so"));
+    plat::PumpMessages(400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoPPlugin, ::testing::Values("CN", "EN", "RU"));
