@@ -5,6 +5,7 @@
 
 #include "pending_page.h"
 #include "platform/text.h"
+#include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/plugin_interface.h"
 
@@ -26,6 +27,7 @@ struct OwnTemplate {
 };
 constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CReviewDialog::kDialogId, pcore::CReviewDialog::Template},
+    {pcore::CBasicSetDlg::kDialogId, pcore::CBasicSetDlg::Template},
 };
 
 // Pages in creation order. The calibration, inspection-report and clone
@@ -39,7 +41,7 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CCurrentTrimDlg", 12057, 2, 1, MakePendingPage},
     {"CLineTrimDlg", 12093, 1, 0, nullptr},
     {"CTempTrimDlg", 12103, 1, 1, nullptr},
-    {"CBasicSetDlg", 12039, 3, 0, MakePendingPage},
+    {"CBasicSetDlg", 12039, 3, 0, MakePage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, MakePendingPage},
     {"CMonitorDlg", 12041, 4, 0, MakePendingPage},
     {"CMainDialog", 12107, 5, 0, nullptr},

@@ -124,10 +124,12 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     const plat::HWND page = VisiblePage();
     ASSERT_TRUE(page);
     EXPECT_EQ(Plugin(marbolt::PluginIsPageVisible, 3, 0), 1);
-    EXPECT_EQ(plat::GetDlgItemText(page, 3006), Dict("TREE_MENU_3_0"));
-    // The entry read on the worker identifies the device and checks it.
-    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2 && host::GetCommState() == host::kCommIdle; }));
-    EXPECT_EQ(CommandsSince(before), (std::vector<uint8_t>{0, 253}));
+    EXPECT_EQ(plat::GetDlgItemText(page, 3006), Dict("BASIC_DLG_TITLE") + ":");
+    // The entry read on the worker identifies the device, checks it and
+    // reads the page's settings.
+    const std::vector<uint8_t> entry = {0, 253, 15, 162, 164, 166, 166, 166, 189};
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= entry.size() && host::GetCommState() == host::kCommIdle; }));
+    EXPECT_EQ(CommandsSince(before), entry);
     EXPECT_FALSE(ui.Of(host::kMsgProgressStart).empty());
     ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowVisible(plat::GetDlgItem(page, 3015)); }));
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
@@ -138,7 +140,8 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     // the addresses past a group's items are empty.
     const std::set<std::pair<int, int>> empty = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {5, 0}, {7, 2}, {1, 3}, {4, 1}};
     // Pages with a layout of their own carry their own title.
-    const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"}};
+    const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"},
+                                                                  {{3, 0}, Dict("BASIC_DLG_TITLE") + ":"}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
             if (i >= items[g] && !empty.count({g, i})) continue;

@@ -393,31 +393,36 @@ TEST_F(UiTest, DemoProgramRunsAScriptHeadless) {
     std::string dir = test::OutputDir() + "demo";
     std::filesystem::create_directories(dir);
     std::string script = dir + "/read.script";
-    std::ofstream(script) << "expect-text 1004 \"离线 Offline\"\n"
-                             "click 1001\n"
-                             "wait-box\n"
-                             "answer-box 6\n"
-                             "wait-text 1003 \"kPa\"\n"
-                             "tree 3000 \"基本设置 Basic\"\n"
-                             "key Enter 1002\n"
-                             "screenshot demo_read\n";
     std::string log = dir + "/read.log";
-    std::string cmd = "QT_QPA_PLATFORM=offscreen '" + exe + "' --script '" + script + "' --script-log '" + log +
-                      "' --script-output '" + dir + "' >/dev/null 2>&1";
-    int rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    std::ifstream in(log);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << text;
+    // Runs the program with a script; returns its exit code and log.
+    auto run = [&](const std::string& steps) {
+        std::ofstream(script) << steps;
+        std::string cmd = "QT_QPA_PLATFORM=offscreen '" + exe + "' --script '" + script + "' --script-log '" + log +
+                          "' --script-output '" + dir + "' >/dev/null 2>&1";
+        int rc = std::system(cmd.c_str());
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::make_pair(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, text);
+    };
+    auto [rc, text] = run("expect-text 1004 \"离线 Offline\"\n"
+                          "click 1001\n"
+                          "wait-box\n"
+                          "answer-box 6\n"
+                          "wait-text 1003 \"kPa\"\n"
+                          "tree 3000 \"基本设置 Basic\"\n"
+                          "key Enter 1002\n"
+                          "screenshot demo_read\n");
+    EXPECT_EQ(rc, 0) << text;
     EXPECT_NE(text.find("script passed"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(dir + "/demo_read.png"));
 
     // A failing step ends the program with code 3 and names the line.
-    std::ofstream(script) << "expect-text 1003 \"MPa\"\n";
-    rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 3);
-    std::ifstream in2(log);
-    std::string text2((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
+    auto [rc2, text2] = run("expect-text 1003 \"MPa\"\n");
+    EXPECT_EQ(rc2, 3);
     EXPECT_NE(text2.find("failed at line 1"), std::string::npos) << text2;
+
+    // A script may close the program itself; its log is still written.
+    auto [rc3, text3] = run("click 1001\nwait-box\nanswer-box 7\nclose\n");
+    EXPECT_EQ(rc3, 0);
+    EXPECT_NE(text3.find("script passed"), std::string::npos) << text3;
 }

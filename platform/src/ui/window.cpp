@@ -303,6 +303,12 @@ bool DestroyWindow(HWND hwnd) {
         for (auto& x : all) {
             ui::KillAllTimers(x.get());
             if (x->handler && !x->widget.isNull()) x->handler->WindowProc(WM_DESTROY, 0, 0);
+            // The class's own clean-up runs whatever the handler did.
+            if (x->classProc) {
+                LRESULT ignored = 0;
+                auto proc = x->classProc;
+                proc(WM_DESTROY, 0, 0, ignored);
+            }
         }
         // Timers the handlers may have armed while being destroyed.
         for (auto& x : all) ui::KillAllTimers(x.get());
