@@ -15,11 +15,6 @@ namespace {
 
 pcore::PageBase* MakePendingPage(int dialogId);
 
-template <class Page>
-pcore::PageBase* MakePage(int) {
-    return new Page;
-}
-
 // Pages with a layout of their own; the others show the pending page.
 struct OwnTemplate {
     int dialogId;
@@ -41,13 +36,13 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CCurrentTrimDlg", 12057, 2, 1, MakePendingPage},
     {"CLineTrimDlg", 12093, 1, 0, nullptr},
     {"CTempTrimDlg", 12103, 1, 1, nullptr},
-    {"CBasicSetDlg", 12039, 3, 0, MakePage<pcore::CBasicSetDlg>},
+    {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, MakePendingPage},
     {"CMonitorDlg", 12041, 4, 0, MakePendingPage},
     {"CMainDialog", 12107, 5, 0, nullptr},
     {"CSelfTestDlg", 12043, 6, 0, MakePendingPage},
     {"CAdditionalFuncDlg", 12119, 7, 0, MakePendingPage},
-    {"CReviewDialog", 12046, 7, 1, MakePage<pcore::CReviewDialog>},
+    {"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>},
     {"CCloneDlg", 12047, 7, 2, nullptr},
 }};
 
