@@ -114,8 +114,18 @@ TEST_P(Connect, HomePageShowsTheIdentityOfTheDevice) {
     if (mode == "HART") script += "expect-text 1016 " + Quote(c.revision) + "\n";
     script += "sleep 300\n";  // the progress bar empties after the result
     script += "screenshot home_" + mode + "_" + lang + "_connected_" + std::string(c.model) + "\n";
-    if (c.plugin) script += "tree 3000 \"Basic\"\n"
-                            "tree 3000 \"Device\"\n";
+    if (c.plugin) {
+        // A page of the plug-in takes the home page's place; the root brings
+        // the home page back.
+        const char* rootKey = mode == "HART" ? "hart_dev" : mode == "ZELT" ? "zelt_dev" : "rs485_dev";
+        // A click runs on the UI thread while the script goes on: let it finish.
+        script += "tree 3000 \"Basic\"\n"
+                  "sleep 500\n"
+                  "expect-visible 1023 0\n"
+                  "tree 3000 \"Device\"\n"
+                  "tree 3000 " + Quote(" " + Dict(rootKey, lang) + "(60A7-60A1-020503)") + "\n"
+                  "wait-visible 1023 10000\n";
+    }
     const auto r = folder.Run(script);
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
 }
@@ -135,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // ---------------------------------------------------------------------------
+
+TEST_F(HostWindows, HartPageOpensThePollAndPortDialogs) {
+    StartSim({{"Hart5Generic", 0}});
+    Configure("HART", "EN");
+    const auto r = folder.Run("scope main\n"
+                              "wait-visible 3002\n"
+                              "click 3002\n"
+                              "wait-modal 10000\n"
+                              "scope modal\n"
+                              "screenshot poll_dialog_EN\n"
+                              "click 1002\n"
+                              "scope main\n"
+                              "expect-text 1015 \"Offline\"\n"
+                              // The port this program holds is offered and chosen; OK
+                              // opens it again and both port texts name it.
+                              "click 1003\n"
+                              "wait-modal 10000\n"
+                              "scope modal\n"
+                              "expect-text 1000 \"COM5\"\n"
+                              "screenshot port_dialog_EN\n"
+                              "click 1001\n"
+                              "scope main\n"
+                              "sleep 300\n"
+                              "expect-text 1007 \"The Current Port COM5\"\n");
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(plat::IniReadString((folder.Dir() / "com.ini").string(), "COM", "PORT"), "5");
+}
 
 TEST_F(HostWindows, ConnectWithoutAnswerFailsAndClosingWhileBusyIsRefused) {
     // The only device listens at another address: address 0 never answers.

@@ -4,8 +4,6 @@
 // forwards a tree selection, and unloads it again.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,11 +15,14 @@
 #include "maker_device.h"
 #include "plugin_loader.h"
 #include "platform/ini.h"
+#include "platform/serial.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "plugin_probe.h"
 
 namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
 
@@ -31,38 +32,6 @@ public:
     void* ViewWindowHandle() override { return view; }
     plat::HWND view = nullptr;
 };
-
-int ThreadCount() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
-
-bool LibraryMapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
-
-bool ModuleRegistered(const std::string& name) {
-    for (plat::ModuleId id = 1; id < 256; ++id)
-        if (plat::IsModuleRegistered(id) && plat::ModuleName(id) == name) return true;
-    return false;
-}
-
-// Serves the UI until cond holds.
-bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 30000) {
-    const uint32_t start = plat::GetTickCount();
-    while (!cond()) {
-        if (plat::GetTickCount() - start > ms) return false;
-        plat::PumpMessages(10);
-    }
-    return true;
-}
 
 class PraxoPPlugin : public ::testing::TestWithParam<std::string> {
 protected:
@@ -78,13 +47,15 @@ protected:
         folder.Write("Driver/00000001/Device.link", Read(app / "Driver/00000001/Device.link"));
         fs::copy_file(app / "Driver/00000001/PraxoP.so", folder.Dir() + "Driver/00000001/PraxoP.so");
         folder.Write("Dict/PraxoP.dct", Read(app / "Dict/PraxoP.dct"));
-        ASSERT_TRUE(host::Global().Init(folder.Dir()));
-
         sim_.AddModel("PraxoP", 0);
         std::string error;
         ASSERT_TRUE(sim_.Start(&error)) << error;
+        // The whole program folder is in place before the host starts on it.
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
-        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << host::Global().serialPort.LastError();
+        ASSERT_TRUE(host::Global().Init(folder.Dir()));
+        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1)
+            << host::Global().serialPort.LastError() << " (map " << plat::ComDevicePath(3) << ", pty "
+            << sim_.PortPath() << ")";
     }
     void TearDown() override {
         host::UnloadDevicePlugin();
@@ -148,16 +119,17 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_EQ(plat::GetChildren(ui.view).size(), 10u);  // the pages of this library, all hidden
     EXPECT_EQ(VisiblePage(), nullptr);
 
-    const int threadsBefore = ThreadCount();
     const size_t before = sim_.Requests().size();
     host::ForwardTreeSelection(marbolt::TreeItemData(3, 0));
     const plat::HWND page = VisiblePage();
     ASSERT_TRUE(page);
     EXPECT_EQ(Plugin(marbolt::PluginIsPageVisible, 3, 0), 1);
-    EXPECT_EQ(plat::GetDlgItemText(page, 3006), Dict("TREE_MENU_3_0"));
-    // The entry read on the worker identifies the device and checks it.
-    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2 && host::GetCommState() == host::kCommIdle; }));
-    EXPECT_EQ(CommandsSince(before), (std::vector<uint8_t>{0, 253}));
+    EXPECT_EQ(plat::GetDlgItemText(page, 3006), Dict("BASIC_DLG_TITLE") + ":");
+    // The entry read on the worker identifies the device, checks it and
+    // reads the page's settings.
+    const std::vector<uint8_t> entry = {0, 253, 15, 162, 164, 166, 166, 166, 189};
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= entry.size() && host::GetCommState() == host::kCommIdle; }));
+    EXPECT_EQ(CommandsSince(before), entry);
     EXPECT_FALSE(ui.Of(host::kMsgProgressStart).empty());
     ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowVisible(plat::GetDlgItem(page, 3015)); }));
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
@@ -168,10 +140,14 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     // the addresses past a group's items are empty.
     const std::set<std::pair<int, int>> empty = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {5, 0}, {7, 2}, {1, 3}, {4, 1}};
     // Pages with a layout of their own carry their own title.
-    const std::map<std::pair<int, int>, std::string> ownTitles = {
-        {{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"}, {{6, 0}, Dict("SELFTST_DLG_TITLE") + ":"},
-        {{3, 1}, Dict("INFOR_DLG_TITLE")},        {{2, 1}, Dict("DATRIM_DLG_TITLE")},
-        {{4, 0}, Dict("MONITOR_DLG_TITLE") + ":"}};
+    const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"},
+                                                                  {{3, 0}, Dict("BASIC_DLG_TITLE") + ":"},
+                                                                  {{0, 0}, Dict("RANGE_DLG_TITLE") + ":"},
+                                                                  {{7, 0}, Dict("EXFUNC_DLG_TITLE") + ":"},
+                                                                  {{6, 0}, Dict("SELFTST_DLG_TITLE") + ":"},
+                                                                  {{3, 1}, Dict("INFOR_DLG_TITLE")},
+                                                                  {{2, 1}, Dict("DATRIM_DLG_TITLE")},
+                                                                  {{4, 0}, Dict("MONITOR_DLG_TITLE") + ":"}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
             if (i >= items[g] && !empty.count({g, i})) continue;
@@ -196,7 +172,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_TRUE(plat::GetChildren(ui.view).empty());
     EXPECT_FALSE(ModuleRegistered("PraxoP"));
     EXPECT_FALSE(LibraryMapped("PraxoP.so"));
-    EXPECT_LE(ThreadCount(), threadsBefore);
+    EXPECT_EQ(ThreadsNamed("page-worker"), 0);
     plat::PumpMessages(400);  // no timer or posted message of the library fires afterwards
 }
 
@@ -204,12 +180,13 @@ TEST_P(PraxoPPlugin, ADeviceFailingTheHandshakeShowsTheErrorViewAndTheMessage) {
     sim_.With<sim::MakerHartDevice>(0, [](sim::MakerHartDevice& d) { d.maker.genuine = false; });
     Connect();
     plat::test::AnswerMessageBox(plat::IDOK);
-    host::ForwardTreeSelection(marbolt::TreeItemData(0, 0));
+    // The basic settings page checks the device before its entry read.
+    host::ForwardTreeSelection(marbolt::TreeItemData(3, 0));
     const plat::HWND page = VisiblePage();
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return plat::IsWindowVisible(plat::GetDlgItem(page, 3015)); }));
     EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(page, 3016)));
-    EXPECT_EQ(plat::GetDlgItemText(page, 3016), Dict("PAGE_ENTRY_FAILED"));
+    EXPECT_EQ(plat::GetDlgItemText(page, 3016), Dict("enter_failed"));
     const auto box = plat::test::LastMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, Dict("send_failed"));
@@ -217,6 +194,23 @@ TEST_P(PraxoPPlugin, ADeviceFailingTheHandshakeShowsTheErrorViewAndTheMessage) {
     EXPECT_EQ(box->type & plat::MB_ICONMASK, plat::MB_ICONERROR);
     EXPECT_TRUE(
         plat::test::SaveScreenshot(ui.view, plat::test::OutputDir() + "praxop_entry_failed_" + GetParam() + ".png"));
+}
+
+TEST_P(PraxoPPlugin, UnloadWhileAnEntryReadRunsWaitsForIt) {
+    Connect();
+    // The challenge's answer comes late: the entry read is still on the line
+    // when the host closes the pages and frees the library.
+    sim_.InjectFault({sim::FaultKind::LateReply, 1, 253, 0, 1500});
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const size_t before = sim_.Requests().size();
+    host::ForwardTreeSelection(marbolt::TreeItemData(3, 0));
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2; }));
+    EXPECT_EQ(ThreadsNamed("page-worker"), 1);
+    host::UnloadDevicePlugin();
+    EXPECT_EQ(ThreadsNamed("page-worker"), 0);
+    EXPECT_TRUE(plat::GetChildren(ui.view).empty());
+    EXPECT_FALSE(LibraryMapped("PraxoP.so"));
+    plat::PumpMessages(400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoPPlugin, ::testing::Values("CN", "EN", "RU"));

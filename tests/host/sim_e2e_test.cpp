@@ -151,6 +151,30 @@ TEST_F(SimLine, IdentifiesAHart7DeviceAndSendsItTheGuardedQuery) {
     EXPECT_FALSE(g.library.IsLoaded());
 }
 
+// A line paced at the character time, as on a real modem: the reply of a
+// HART 7 device takes about a third of a second to arrive.
+TEST(SimPacedLine, IdentifiesAHart7DeviceAtTheLineSpeed) {
+    ProgramFolder folder;
+    RecordingUi ui;
+    host::SetUi(&ui);
+    ASSERT_TRUE(Global().Init(folder.Dir()));
+    sim::LineOptions line;
+    line.paced = true;
+    line.turnaroundMs = 30;
+    sim::FieldSimulator paced(line);
+    paced.AddModel("PraxoP", uint8_t{0});
+    ASSERT_TRUE(paced.Start());
+    folder.Write("comports.ini", "[PORTS]\nCOM3=" + paced.PortPath() + "\n");
+    ASSERT_EQ(Global().hart.OpenHartPort(3), 1);
+    const auto t0 = Clock::now();
+    EXPECT_EQ(Global().hart.IdentifyAtAddress(0), 1) << int(Global().hart.ErrorCode());
+    EXPECT_GE(MsSince(t0), 300);
+    EXPECT_EQ(Global().hart.manufacturer, marbolt::maker::kOwnManufacturer);
+    Global().serialPort.Close();
+    paced.Stop();
+    host::SetUi(nullptr);
+}
+
 TEST_F(SimLine, ADeviceWithoutAPluginConnectsWithoutTreeOrMessage) {
     StartSim({{"Hart5Generic", 0}});
     OpenHartLine();
@@ -240,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SimFault{"single_preamble", sim::FaultKind::SinglePreamble, 3, false, 0, host::HartTimeout},
                       SimFault{"wrong_command", sim::FaultKind::WrongCommand, 3, true, 0, host::HartBadCommand},
                       SimFault{"truncated", sim::FaultKind::Truncated, 3, true, 0, host::HartTimeout},
-                      SimFault{"comm_error_once", sim::FaultKind::CommError, 1, true, 1, host::HartOk}),
+                      SimFault{"comm_error_once", sim::FaultKind::CommError, 1, true, 1, host::HartOk},
+                      SimFault{"extra_bytes", sim::FaultKind::ExtraBytes, 3, true, 1, host::HartOk}),
     CaseName());
 
 TEST_F(SimLine, ZeltModeFindsAModbusSlaveAfterTheHartAttempt) {
@@ -310,6 +335,17 @@ TEST_F(SimLine, ModbusReadsWritesAndExceptionsThroughTheHostCallback) {
     EXPECT_EQ(host::DispatchHostCallback(0, marbolt::HostModbusRead, &rq, sizeof rq, reply, sizeof reply, &len), 0);
     EXPECT_EQ(Global().modbus.ErrorCode(), 2);
     EXPECT_EQ(sim.Requests().size(), 1u);  // an exception is not retried
+    // A reply with a wrong CRC is tried again, and the last attempt's error stays.
+    sim::Fault crc;
+    crc.kind = sim::FaultKind::WrongCrc;
+    crc.count = 3;
+    sim.InjectFault(crc);
+    sim.ClearRequests();
+    uint16_t w[4];
+    EXPECT_EQ(Global().modbus.ReadIdentity(1, &w[0], &w[1], &w[2], &w[3]), 0);
+    EXPECT_EQ(Global().modbus.ErrorCode(), host::ModbusBadCrc);
+    EXPECT_EQ(sim.Requests().size(), 3u);
+    EXPECT_EQ(w[0], 0);
 }
 
 class PollRecorder : public host::PollObserver {

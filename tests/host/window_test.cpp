@@ -1,6 +1,5 @@
-// The host's windows side on the window layer: fonts, the binding of the
-// core's messages to windows, and the address search dialog driven like a
-// user against the simulated line.
+// The host's windows side on the window layer: fonts and the address search
+// dialog driven like a user against the simulated line.
 #include <gtest/gtest.h>
 
 #include <platform/ui.h>
@@ -11,7 +10,6 @@
 #include "host_fixture.h"
 #include "host_fonts.h"
 #include "poll_dlg.h"
-#include "window_host_ui.h"
 
 using namespace hosttest;
 using host::Global;
@@ -41,39 +39,6 @@ TEST_F(HostWindows, FontFaceIsConfirmedOrFallsBack) {
     const plat::Font& f = host::GetLanguageFont(13);
     EXPECT_EQ(f.PixelHeight(), host::GetLanguageFont(12).PixelHeight());
     EXPECT_EQ(&host::GetLanguageFont(-1), &host::GetLanguageFont(11));
-}
-
-// A window that records the numbered messages it receives.
-class Recorder : public plat::Window {
-public:
-    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM w, plat::LPARAM l) override {
-        if (msg >= host::kWmUser) got.push_back({msg, w});
-        return plat::Window::WindowProc(msg, w, l);
-    }
-    std::vector<std::pair<plat::UINT, plat::WPARAM>> got;
-};
-
-TEST_F(HostWindows, CoreMessagesReachTheBoundFrameAndView) {
-    Recorder frame, view;
-    ASSERT_TRUE(frame.Create("", "frame", plat::WS_POPUP, plat::RECT{0, 0, 200, 100}, nullptr, 0));
-    ASSERT_TRUE(view.Create("", "view", plat::WS_POPUP, plat::RECT{0, 0, 200, 100}, nullptr, 0));
-    host::WindowHostUi bound;
-    bound.SetFrame(frame.GetSafeHwnd());
-    bound.SetView(view.GetSafeHwnd());
-    host::SetUi(&bound);
-    // From a worker thread, as a plug-in's worker sets the busy state.
-    // (The UI thread waits with a plat wait, which serves the worker's sends.)
-    plat::Thread worker;
-    worker.Start([] { host::SetCommStateBusy(); });
-    ASSERT_TRUE(worker.Join(30000));
-    host::SetCommStateIdle();
-    host::SetTitleSuffix(" - [ Model: M ]");
-    EXPECT_EQ(plat::GetWindowText(frame.GetSafeHwnd()), "Tool - [ Model: M ]");
-    host::SetUi(&ui);
-    ASSERT_EQ(view.got.size(), 2u);
-    EXPECT_EQ(view.got[0].first, host::kMsgCommStateChanged);
-    ASSERT_EQ(frame.got.size(), 2u);
-    EXPECT_EQ(frame.got[1].first, host::kMsgCommStateChanged);
 }
 
 class PollDialog : public HostWindows {

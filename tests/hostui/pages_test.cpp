@@ -145,6 +145,20 @@ TEST_F(StartPageSwitch, ButtonStoresTheModeAndBuildsThatHomePage) {
     EXPECT_EQ(g_DevicePane, nullptr);
 }
 
+TEST_F(StartPageSwitch, StartPageStaysCentredWhenTheFrameIsResized) {
+    OpenFrame();
+    auto* page = static_cast<CHomeMain*>(Global().startPage);
+    ASSERT_NE(page, nullptr);
+    for (const auto& [w, h] : {std::pair{1900, 1400}, std::pair{2400, 1600}}) {
+        frame->MoveWindow(0, 0, w, h, true);
+        plat::test::Settle();
+        const plat::RECT view = plat::GetClientRect(frame->GetView());
+        const plat::RECT r = plat::GetWindowRectInParent(page->GetSafeHwnd());
+        EXPECT_EQ(r.left, (view.Width() - r.Width()) / 2) << w;
+        EXPECT_EQ(r.top, (view.Height() - r.Height()) / 3) << h;
+    }
+}
+
 TEST_F(StartPageSwitch, LowerCaseModeGivesNoPage) {
     folder.Write("config.ini", "[TRANSMITTER]\nTYPE=hart\n[LANGUAGE]\nKEY=EN\n");
     ASSERT_TRUE(Global().Init(folder.Dir()));
@@ -152,6 +166,35 @@ TEST_F(StartPageSwitch, LowerCaseModeGivesNoPage) {
     OpenFrame();
     EXPECT_EQ(Global().startPage, nullptr);
     EXPECT_EQ(Global().hartHomePage, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TreeChinese : public hostui::WindowTest {
+protected:
+    TreeChinese() : WindowTest("ZELT", "CN") {}
+};
+
+// Chinese items are 26 pixels high until the tree is reset, 24 afterwards;
+// before a connect the root names the connection kind alone.
+TEST_F(TreeChinese, ItemHeightAndRootText) {
+    OpenFrame();
+    ASSERT_NE(host::g_DevicePane, nullptr);
+    host::CMyTreeCtrl& tree = host::g_DevicePane->Tree();
+    EXPECT_EQ(plat::TreeGetItemHeight(tree), 26);
+    EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), host::GetDictText("zelt_dev"));
+    host::SendFrameRelay(host::kPaneReset, "");
+    EXPECT_EQ(plat::TreeGetItemHeight(tree), 24);
+    // Host code 166: the root gets the identity of the HART master.
+    host::CMyHartComm& h = host::Global().hart;
+    h.manufacturer = 0x60A7;
+    h.deviceType = 0x60A1;
+    h.guardedRevision = {3, 0, 2, 0};
+    h.identityDetails[3] = 5;
+    plat::SendMessage(frame->GetSafeHwnd(), host::kMsgRefreshTreeRoot, 0, 0);
+    EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), " " + host::GetDictText("zelt_dev") + "(60A7-60A1-020503)");
 }
 
 }  // namespace

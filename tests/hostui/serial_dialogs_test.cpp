@@ -96,6 +96,7 @@ TEST_F(SerialDialogs, Rs485ListsSelectTheStoredSettingsAndOkStoresAll) {
             plat::HWND l = plat::GetDlgItem(dlg, id);
             shown.push_back(plat::ComboGetLBText(l, plat::ComboGetCurSel(l)));
         }
+        plat::test::SaveScreenshot(dlg, plat::test::OutputDir() + "rs485_port_dialog_EN.png");
         plat::test::SelectText(plat::GetDlgItem(dlg, 1000), "COM3");
         plat::test::SelectText(plat::GetDlgItem(dlg, 1022), "19200");
         plat::test::SelectText(plat::GetDlgItem(dlg, 1024), "7");

@@ -175,6 +175,12 @@ TEST_F(Dispatcher, IdentityCodes) {
     EXPECT_EQ(g_DeviceData.DeviceId.UInt(), host.Device().identity.deviceId);
     EXPECT_EQ(Request(PluginDecodeReply, nullptr, 0), 1);
 
+    // Command 0 at short address 0 through the host.
+    g_DeviceData.MarkAllStale();
+    EXPECT_EQ(IdentifyAtAddressZero(), 1);
+    EXPECT_EQ(g_DeviceData.DeviceId.UInt(), host.Device().identity.deviceId);
+    EXPECT_EQ(g_DeviceData.ManufacturerId.UInt(), maker::kOwnManufacturer);
+
     EXPECT_EQ(Request(PluginNoOp), 1);
     EXPECT_EQ(Request(PluginMarkStale), 1);
     EXPECT_TRUE(g_DeviceData.ManufacturerId.IsStale());

@@ -71,10 +71,18 @@ TEST(DeviceQueries, WriteProtectIsReadOnceAndAFailedReadCountsAsProtected) {
     g_DeviceData.MarkAllStale();
 }
 
-TEST(DeviceQueries, FinishProgressBarWithoutARunAsksOnlyForTheStep) {
+TEST(DeviceQueries, FinishProgressBarFillsThenEmptiesARunningBar) {
     pcore_test::SimHost host;
     FinishProgressBar();
     EXPECT_EQ(host.Codes(), (std::vector<int32_t>{marbolt::HostGetProgressStep}));
+
+    host.Clear();
+    host.progressStep = 3;
+    host.progressTotal = 7;
+    FinishProgressBar();
+    EXPECT_EQ(host.Codes(), (std::vector<int32_t>{marbolt::HostGetProgressStep, marbolt::HostGetProgressTotal,
+                                                  marbolt::HostSetProgressStep, marbolt::HostSetProgressStep}));
+    EXPECT_EQ(host.ProgressSet(), (std::vector<int32_t>{7, 0}));
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ public:
         codes_.clear();
         commands_.clear();
     }
+    std::vector<int32_t> ProgressSet() {
+        std::lock_guard<std::mutex> l(m_);
+        return progressSet_;
+    }
+    // The host's progress bar as codes 150 and 151 report it.
+    int32_t progressStep = 0;
+    int32_t progressTotal = 0;
     // The device does not answer this command (a time-out).
     int silentCommand = -1;
     int commState = 1;
@@ -75,13 +82,36 @@ private:
             if (outLen) *outLen = 1;
             return reply.responseCode == 0 ? 1 : 0;
         }
+        case marbolt::HostIdentifyAtAddress: {
+            // Command 0 in a short frame at the address.
+            commands_.push_back(0);
+            if (out) std::memset(out, 0, static_cast<size_t>(outMax));
+            if (!device_->MatchesShortAddress(in[0])) return 0;
+            const sim::Bytes data = device_->Command0Data();
+            Frame f{};
+            f[0] = 0x06;
+            f[1] = static_cast<uint8_t>(0x80 | in[0]);
+            f[2] = 0;
+            f[3] = static_cast<uint8_t>(data.size() + 2);
+            std::memcpy(f.data() + 6, data.data(), data.size());
+            if (out) std::memcpy(out, f.data(), std::min<size_t>(f.size(), static_cast<size_t>(outMax)));
+            return 1;
+        }
         case marbolt::HostGetCommState:
             if (outLen) *outLen = commState;
             return 1;
         case marbolt::HostGetProgressStep:
-        case marbolt::HostGetProgressTotal:
-            if (out) std::memset(out, 0, 4);
+            if (out) std::memcpy(out, &progressStep, 4);
             return 1;
+        case marbolt::HostGetProgressTotal:
+            if (out) std::memcpy(out, &progressTotal, 4);
+            return 1;
+        case marbolt::HostSetProgressStep: {
+            int32_t v = 0;
+            if (in) std::memcpy(&v, in, 4);
+            progressSet_.push_back(v);
+            return 1;
+        }
         default: return 1;
         }
     }
@@ -91,6 +121,7 @@ private:
     std::vector<int32_t> codes_;
     std::vector<uint8_t> commands_;
     std::vector<uint8_t> request_;
+    std::vector<int32_t> progressSet_;
     static inline SimHost* instance_ = nullptr;
 };
 

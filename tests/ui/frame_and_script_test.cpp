@@ -337,7 +337,7 @@ TEST_F(UiTest, ScriptRunnerAnswersAWorkersMessageBox) {
     int result = 0;
     std::thread worker([&] {
         result = MessageBox(page, "send_failed", "error", MB_OK | MB_ICONERROR);
-        SetDlgItemText(page, IDC_UNIT, "kPa");
+        SetDlgItemText(page, IDC_UNIT, "MPa");
         done = true;
     });
     std::string err;
@@ -345,7 +345,7 @@ TEST_F(UiTest, ScriptRunnerAnswersAWorkersMessageBox) {
         "# the worker's failure message\n"
         "wait-box 20000\n"
         "answer-box 1\n"
-        "wait-text 1003 \"kPa\" 20000\n"
+        "wait-text 1003 \"MPa\" 20000\n"
         "expect-box \"send_failed\"\n"
         "type 1002 \"12.5\"\n"
         "expect-text 1002 \"12.5\"\n"
@@ -393,31 +393,78 @@ TEST_F(UiTest, DemoProgramRunsAScriptHeadless) {
     std::string dir = test::OutputDir() + "demo";
     std::filesystem::create_directories(dir);
     std::string script = dir + "/read.script";
-    std::ofstream(script) << "expect-text 1004 \"离线 Offline\"\n"
-                             "click 1001\n"
-                             "wait-box\n"
-                             "answer-box 6\n"
-                             "wait-text 1003 \"kPa\"\n"
-                             "tree 3000 \"基本设置 Basic\"\n"
-                             "key Enter 1002\n"
-                             "screenshot demo_read\n";
     std::string log = dir + "/read.log";
-    std::string cmd = "QT_QPA_PLATFORM=offscreen '" + exe + "' --script '" + script + "' --script-log '" + log +
-                      "' --script-output '" + dir + "' >/dev/null 2>&1";
-    int rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    std::ifstream in(log);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << text;
+    // Runs the program with a script; returns its exit code and log.
+    auto run = [&](const std::string& steps) {
+        std::ofstream(script) << steps;
+        std::string cmd = "QT_QPA_PLATFORM=offscreen '" + exe + "' --script '" + script + "' --script-log '" + log +
+                          "' --script-output '" + dir + "' >/dev/null 2>&1";
+        int rc = std::system(cmd.c_str());
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::make_pair(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, text);
+    };
+    auto [rc, text] = run("expect-text 1004 \"离线 Offline\"\n"
+                          "click 1001\n"
+                          "wait-box\n"
+                          "answer-box 6\n"
+                          "wait-text 1003 \"kPa\"\n"
+                          "tree 3000 \"基本设置 Basic\"\n"
+                          "key Enter 1002\n"
+                          "screenshot demo_read\n");
+    EXPECT_EQ(rc, 0) << text;
     EXPECT_NE(text.find("script passed"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(dir + "/demo_read.png"));
 
     // A failing step ends the program with code 3 and names the line.
-    std::ofstream(script) << "expect-text 1003 \"MPa\"\n";
-    rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 3);
-    std::ifstream in2(log);
-    std::string text2((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
+    auto [rc2, text2] = run("expect-text 1003 \"MPa\"\n");
+    EXPECT_EQ(rc2, 3);
     EXPECT_NE(text2.find("failed at line 1"), std::string::npos) << text2;
+
+    // A script may close the program itself; its log is still written.
+    auto [rc3, text3] = run("click 1001\nwait-box\nanswer-box 7\nclose\n");
+    EXPECT_EQ(rc3, 0);
+    EXPECT_NE(text3.find("script passed"), std::string::npos) << text3;
+}
+
+TEST_F(UiTest, HostWindowSeesKeysFirstAndForwardsThemToThePluginPage) {
+    // The host's window (host module) forwards every key to the plug-in,
+    // which walks its own windows, as the host frame and code 157 do.
+    struct HostView : Window {
+        std::vector<WPARAM> seen;
+        bool forward = true;
+        bool PreTranslateMessage(MSG& msg) override {
+            if (msg.message != WM_KEYDOWN) return false;
+            seen.push_back(msg.wParam);
+            return forward && WalkPreTranslateTree(TestModule(), msg);
+        }
+    };
+    struct PluginPage : RecordingDialog {
+        PluginPage() : RecordingDialog(kPopupDialog) {}
+        int enterKeys = 0;
+        bool PreTranslateMessage(MSG& msg) override {
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+                ++enterKeys;
+                return true;
+            }
+            return false;
+        }
+    };
+    HostView view;
+    ASSERT_TRUE(view.Create("", "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0, kHostModule));
+    PluginPage page;
+    ASSERT_TRUE(page.Create());
+    SetParent(page, view);
+    ShowWindow(page, SW_SHOW);
+    HWND tree = GetDlgItem(page, IDC_TREE);
+    test::PressKey(tree, VK_RETURN);
+    EXPECT_EQ(view.seen, (std::vector<WPARAM>{VK_RETURN}));
+    EXPECT_EQ(page.enterKeys, 1);
+    EXPECT_TRUE(IsWindowVisible(page));
+    // Without the forwarding the page's own handling is not reached and
+    // Enter becomes the dialog's OK, which hides a modeless page.
+    view.forward = false;
+    test::PressKey(tree, VK_RETURN);
+    EXPECT_EQ(page.enterKeys, 1);
+    EXPECT_FALSE(IsWindowVisible(page));
 }

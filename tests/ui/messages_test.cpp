@@ -372,3 +372,40 @@ TEST_F(UiTest, PagesThatDeleteThemselvesAfterDestruction) {
     EXPECT_TRUE(gone);
     EXPECT_FALSE(IsWindow(h));
 }
+
+TEST_F(UiTest, HiddenTemplateControlsAndEditInputRules) {
+    RecordingDialog dlg(kModalDialog);
+    ASSERT_TRUE(dlg.Create());
+    ShowWindow(dlg, SW_SHOW);
+    HWND failed = GetDlgItem(dlg, IDC_STATE);
+    EXPECT_FALSE(IsWindowVisible(failed));
+    EXPECT_FALSE(GetWindowStyle(failed) & WS_VISIBLE);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDOK)));
+    // Showing the error view and hiding the body, child by child.
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        ShowWindow(c, GetDlgCtrlID(c) == IDC_STATE ? SW_SHOW : SW_HIDE);
+    EXPECT_TRUE(IsWindowVisible(failed));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, IDOK)));
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ShowWindow(c, SW_SHOW);
+
+    HWND digits = GetDlgItem(dlg, IDC_NAME);
+    EXPECT_FALSE(test::TypeText(digits, "12a"));  // digits only
+    EXPECT_TRUE(test::TypeText(digits, "123"));
+    EditLimitText(digits, 4);
+    EXPECT_TRUE(test::TypeText(digits, "123456"));
+    EXPECT_EQ(GetWindowText(digits), "1234");
+    HWND edit = GetDlgItem(dlg, IDC_VALUE);
+    ModifyStyle(edit, 0, ES_PASSWORD);
+    SetWindowText(edit, "secret");
+    EXPECT_EQ(GetWindowText(edit), "secret");
+    EditSetSel(edit, 1, 3);
+    int a = 0, b = 0;
+    EditGetSel(edit, &a, &b);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 3);
+    EditReplaceSel(edit, "XY");
+    EXPECT_EQ(GetWindowText(edit), "sXYret");
+    EditSetReadOnly(edit, true);
+    EXPECT_TRUE(EditIsReadOnly(edit));
+    EXPECT_FALSE(test::TypeText(edit, "x"));
+}

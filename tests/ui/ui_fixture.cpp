@@ -46,6 +46,8 @@ plat::ModuleId TestModule() {
             PushButton("End 42", IDC_END42, 7, 30, 50, 14),
             DefPushButton("OK", IDOK, 60, 30, 40, 14),
             PushButton("Cancel", IDCANCEL, 105, 30, 45, 14),
+            Hidden(LText("failed", IDC_STATE, 110, 7, 40, 10)),
+            EditText(IDC_NAME, 7, 46, 40, 12, ES_NUMBER),
         };
         res.dialogs.push_back(modal);
 

@@ -94,6 +94,7 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
         size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
         box.setDefaultButton(buttons[def].button);
         int result = 0;
+        const size_t recIndex = ui::RecordBox(rec);
         QEventLoop loop;
         QObject::connect(&box, &QMessageBox::buttonClicked, &loop, [&](QAbstractButton* clicked) {
             for (auto& b : buttons)
@@ -117,8 +118,7 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
         ui::SetOpenBox(nullptr, nullptr);
         box.hide();
         if (!result) result = escapeResult ? escapeResult : buttons[def].result;
-        rec.result = result;
-        ui::RecordBox(rec);
+        ui::SetBoxResult(recIndex, result);
         return result;
     });
 }

@@ -204,7 +204,9 @@ HWND MainWindow();
 // The test hooks' side of the message box, modal dialog and file dialog
 // paths (testhooks.cpp).
 std::optional<int> TakeBoxAnswer();
-void RecordBox(const test::ShownMessageBox& box);
+// Records a box when it opens (returns its index) and its result when it closes.
+size_t RecordBox(const test::ShownMessageBox& box);
+void SetBoxResult(size_t index, int result);
 // While a box is open: how to answer it (cleared when it closes).
 void SetOpenBox(const test::ShownMessageBox* box, std::function<void(int)> answer);
 std::function<void(HWND)> TakeModalHandler();

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -301,7 +303,9 @@ ScriptResult ScriptRunner::RunFile(const std::string& path) {
 
 namespace {
 std::thread g_scriptThread;
-}
+std::atomic<bool> g_scriptFinished{false};
+std::atomic<bool> g_quitting{false};
+}  // namespace
 
 bool ScriptRunner::StartFromArguments(int argc, char** argv) {
     std::string script, log, out;
@@ -330,11 +334,28 @@ bool ScriptRunner::StartFromArguments(int argc, char** argv) {
             } else {
                 std::ofstream(log, std::ios::binary | std::ios::trunc) << text;
             }
-            if (!keepOpen) ui::PostTask([ok = r.ok] { QCoreApplication::exit(ok ? 0 : 3); });
+            if (!r.ok && g_quitting) {
+                // The program is already ending (a "close" step): the failure
+                // must still show in the exit code.
+                std::fflush(nullptr);
+                std::_Exit(3);
+            }
+            g_scriptFinished = true;
+            if (!keepOpen) PostQuitMessage(r.ok ? 0 : 3);
         });
-        // The thread is joined when the application object goes.
+        // When the program ends first (a "close" step), the script gets a
+        // moment to write its log; its calls are served meanwhile.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-            if (g_scriptThread.joinable()) g_scriptThread.detach();
+            g_quitting = true;
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!g_scriptFinished && std::chrono::steady_clock::now() < until) {
+                ui::DrainCalls();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (g_scriptThread.joinable()) {
+                if (g_scriptFinished) g_scriptThread.join();
+                else g_scriptThread.detach();
+            }
         });
     });
     return true;

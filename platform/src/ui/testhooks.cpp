@@ -46,9 +46,15 @@ std::optional<int> TakeBoxAnswer() {
     return a;
 }
 
-void RecordBox(const test::ShownMessageBox& box) {
+size_t RecordBox(const test::ShownMessageBox& box) {
     std::lock_guard<std::mutex> lk(H().m);
     H().boxes.push_back(box);
+    return H().boxes.size() - 1;
+}
+
+void SetBoxResult(size_t index, int result) {
+    std::lock_guard<std::mutex> lk(H().m);
+    if (index < H().boxes.size()) H().boxes[index].result = result;
 }
 
 void SetOpenBox(const test::ShownMessageBox* box, std::function<void(int)> answer) {

@@ -609,6 +609,11 @@ void ApplyStyle(WindowRec* r) {
     case Kind::Tree:
         if (auto* t = dynamic_cast<QTreeWidget*>(w)) t->setRootIsDecorated(s & (TVS_LINESATROOT | TVS_HASBUTTONS));
         break;
+    case Kind::Static:
+        // A static without SS_NOTIFY lets the mouse through to what lies
+        // under it, as on Windows.
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, !(s & SS_NOTIFY));
+        break;
     default:
         break;
     }
@@ -713,7 +718,6 @@ QWidget* MakeWidget(WindowRec* r, QWidget* container) {
     case Kind::Static: {
         auto* w = new StaticW(container);
         w->setFocusPolicy(Qt::NoFocus);
-        if (!(s & SS_NOTIFY)) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         return w;
     }
     case Kind::Progress: {

@@ -303,6 +303,12 @@ bool DestroyWindow(HWND hwnd) {
         for (auto& x : all) {
             ui::KillAllTimers(x.get());
             if (x->handler && !x->widget.isNull()) x->handler->WindowProc(WM_DESTROY, 0, 0);
+            // The class's own clean-up runs whatever the handler did.
+            if (x->classProc) {
+                LRESULT ignored = 0;
+                auto proc = x->classProc;
+                proc(WM_DESTROY, 0, 0, ignored);
+            }
         }
         // Timers the handlers may have armed while being destroyed.
         for (auto& x : all) ui::KillAllTimers(x.get());
@@ -604,8 +610,10 @@ ModuleId GetWindowModule(HWND hwnd) {
 }
 
 HWND GetParent(HWND hwnd) {
-    auto r = ui::Lookup(hwnd);
-    return r && ui::Lookup(r->parent) ? r->parent : nullptr;
+    return ui::OnUi([&]() -> HWND {
+        ui::WindowRec* r = ui::Rec(hwnd);
+        return r && ui::Rec(r->parent) ? r->parent : nullptr;
+    });
 }
 
 HWND SetParent(HWND hwnd, HWND parent) {
@@ -669,14 +677,16 @@ std::vector<HWND> GetChildren(HWND hwnd) {
 }
 
 HWND GetTopLevel(HWND hwnd) {
-    HWND top = nullptr;
-    for (HWND h = hwnd; h;) {
-        auto r = ui::Lookup(h);
-        if (!r) break;
-        top = h;
-        h = r->parent;
-    }
-    return top;
+    return ui::OnUi([&] {
+        HWND top = nullptr;
+        for (HWND h = hwnd; h;) {
+            auto r = ui::Lookup(h);
+            if (!r) break;
+            top = h;
+            h = r->parent;
+        }
+        return top;
+    });
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
@@ -929,13 +939,17 @@ RECT GetWindowRectInParent(HWND hwnd) {
 }
 
 uint32_t GetWindowStyle(HWND hwnd) {
-    auto r = ui::Lookup(hwnd);
-    return r ? r->style : 0;
+    return ui::OnUi([&] {
+        ui::WindowRec* r = ui::Rec(hwnd);
+        return r ? r->style : 0u;
+    });
 }
 
 uint32_t GetWindowExStyle(HWND hwnd) {
-    auto r = ui::Lookup(hwnd);
-    return r ? r->exStyle : 0;
+    return ui::OnUi([&] {
+        ui::WindowRec* r = ui::Rec(hwnd);
+        return r ? r->exStyle : 0u;
+    });
 }
 
 bool ModifyStyle(HWND hwnd, uint32_t remove, uint32_t add) {

@@ -155,3 +155,249 @@ int32_t RunDataRestore(plat::HWND owner) {
 }
 
 }  // namespace pcore
+
+// ---------------------------------------------------------------------------
+// The page
+
+#include "platform/ui_window.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/page_worker.h"
+
+namespace pcore {
+
+namespace {
+
+constexpr int kIdCutoffValueLabel = 17090;
+
+constexpr DictLabel kLabels[] = {
+    {kIdPageTitle, "BASIC_DLG_TITLE", true}, {3014, "BASIC_DLG_STATIC_S0", true},
+    {CBasicSetDlg::kIdBackup, "BASIC_DLG_BTN_S0", false}, {18220, "BASIC_DLG_STATIC_S1", true},
+    {CBasicSetDlg::kIdRestore, "BASIC_DLG_BTN_S1", false}, {3008, "BASIC_DLG_STATIC_S2", true},
+    {15023, "state", true}, {18225, "BASIC_DLG_MSG_S0", false}, {18224, "BASIC_DLG_MSG_S1", false},
+    {17077, "BASIC_DLG_STATIC_S3", false}, {17078, "BASIC_DLG_STATIC_S4", true},
+    {3017, "BASIC_DLG_STATIC_S5", true}, {17084, "BASIC_DLG_STATIC_S6", true},
+    {17087, "BASIC_DLG_STATIC_S7", true}, {17088, "BASIC_DLG_STATIC_S8", true},
+    {17089, "BASIC_DLG_STATIC_S9", true}, {18221, "BASIC_DLG_STATIC_S10", false},
+    {18255, "BASIC_DLG_STATIC_S11", false}, {18256, "BASIC_DLG_STATIC_S12", false},
+    {18257, "BASIC_DLG_STATIC_S13", false}, {18258, "BASIC_DLG_STATIC_S14", false},
+    {18259, "BASIC_DLG_STATIC_S15", false}, {3010, "BASIC_DLG_STATIC_S16", true},
+    {15024, "BASIC_DLG_STATIC_S17", true}, {15025, "BASIC_DLG_STATIC_S19", true},
+    {15026, "BASIC_DLG_STATIC_S18", true}, {3011, "BASIC_DLG_STATIC_S20", true},
+    {17076, "BASIC_DLG_STATIC_S21", true}, {17079, "BASIC_DLG_STATIC_S22", true},
+    {3012, "BASIC_DLG_STATIC_S23", true}, {17080, "BASIC_DLG_STATIC_S24", true},
+    {17081, "BASIC_DLG_STATIC_S25", true}, {17082, "BASIC_DLG_STATIC_S26", true},
+    {17083, "BASIC_DLG_STATIC_S27", true}, {3013, "BASIC_DLG_STATIC_S28", true},
+    {17085, "BASIC_DLG_STATIC_S29", true}, {17086, "BASIC_DLG_STATIC_S30", true},
+    {18223, "BASIC_DLG_STATIC_S31", false}, {kIdCutoffValueLabel, "BASIC_DLG_STATIC_S32", true},
+    {18238, "note", true}, {kIdReadButton, "read", false}, {kIdWriteButton, "write", false},
+    {kIdEntryFailedText, "enter_failed", false}, {kIdReenterButton, "resend", false},
+};
+
+// Row layout of the template (dialog units).
+constexpr int kLeftLabel = 14, kLeftControl = 100, kLeftUnit = 176;
+constexpr int kRightLabel = 224, kRightControl = 322;
+constexpr int kControlWidth = 74, kRightWidth = 90, kNoteWidth = 190;
+
+void Row(std::vector<plat::ControlTemplate>& b, int labelId, const char* label, int x, int controlX, int y) {
+    b.push_back(plat::LText(label, labelId, x, y + 2, controlX - x - 2, 10));
+}
+
+}  // namespace
+
+plat::DialogTemplate CBasicSetDlg::Template() {
+    std::vector<plat::ControlTemplate> b;
+    const auto heading = [&](int id, const char* text, int x, int y) {
+        b.push_back(plat::LText(text, id, x - 4, y, 110, 10));
+    };
+    const auto combo = [&](int labelId, const char* label, int id, int x, int cx, int y) {
+        const int controlX = x == kLeftLabel ? kLeftControl : kRightControl;
+        Row(b, labelId, label, x, controlX, y);
+        b.push_back(plat::ComboBox(id, controlX, y, cx, 120, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+    };
+    const auto edit = [&](int labelId, const char* label, int id, int y, const char* unit, int unitId) {
+        Row(b, labelId, label, kLeftLabel, kLeftControl, y);
+        b.push_back(plat::EditText(id, kLeftControl, y, kControlWidth, 12));
+        b.push_back(plat::LText(unit, unitId, kLeftUnit, y + 2, 46, 10));
+    };
+    heading(3014, "写保护设置:", kLeftLabel, 22);
+    combo(15023, "设置写保护:", 2017, kLeftLabel, kControlWidth, 33);
+    heading(3017, "量程设置:", kLeftLabel, 50);
+    combo(17078, "量程单位:", kIdRangeUnit, kLeftLabel, kControlWidth, 61);
+    edit(15025, "量程下限:", 15004, 74, "=  4 mA", 17077);
+    edit(15026, "量程上限:", 15005, 87, "=  20 mA", plat::IDC_STATIC);
+    edit(17084, "阻尼:", 15006, 100, "s", plat::IDC_STATIC);
+    heading(3010, "输出设置:", kLeftLabel, 117);
+    combo(17087, "电流输出特性:", kIdTransferFunction, kLeftLabel, kControlWidth, 128);
+    combo(17088, "开方模式:", kIdSqrtMode, kLeftLabel, kControlWidth, 141);
+    combo(17089, "故障电流输出:", 19100, kLeftLabel, kControlWidth + 40, 154);
+    heading(3011, "报警电流设置:", kLeftLabel, 171);
+    edit(15024, "报警下限电流:", 2014, 182, "mA", plat::IDC_STATIC);
+    edit(17076, "报警上限电流:", 2015, 195, "mA", plat::IDC_STATIC);
+    edit(17079, "饱和下限电流:", 2016, 208, "mA", plat::IDC_STATIC);
+    edit(17080, "饱和上限电流:", 2022, 221, "mA", plat::IDC_STATIC);
+    b.push_back(plat::PushButton("读取", kIdReadButton, kLeftControl, 244, 44, 14));
+    b.push_back(plat::PushButton("写入", kIdWriteButton, kLeftControl + 50, 244, 44, 14));
+
+    heading(3012, "液晶显示:", kRightLabel, 22);
+    combo(17081, "第1显示变量:", 19092, kRightLabel, kRightWidth, 33);
+    combo(17082, "第1显示变量小数点:", 19093, kRightLabel, kRightWidth, 46);
+    combo(17083, "第2显示变量:", 19094, kRightLabel, kRightWidth, 59);
+    combo(17085, "第2显示变量小数点:", 19095, kRightLabel, kRightWidth, 72);
+    heading(3013, "小信号切除:", kRightLabel, 89);
+    combo(17086, "小信号切除模式:", 12116, kRightLabel, kRightWidth, 100);
+    Row(b, kIdCutoffValueLabel, "小信号切除值:", kRightLabel, kRightControl, 113);
+    b.push_back(plat::EditText(2013, kRightControl, 113, kRightWidth, 12));
+    b.push_back(plat::LText("% (范围: 0~20%)", 18223, kRightControl, 127, kRightWidth, 10));
+    heading(18220, "数据备份:", kRightLabel, 141);
+    b.push_back(plat::PushButton("数据备份", kIdBackup, kRightControl, 139, 60, 14));
+    b.push_back(plat::LText("注: 备份按键可修改的所有参数.", 18225, kRightLabel, 155, kNoteWidth, 20));
+    heading(3008, "数据恢复:", kRightLabel, 177);
+    b.push_back(plat::PushButton("数据恢复", kIdRestore, kRightControl, 175, 60, 14));
+    b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 191, kNoteWidth, 20));
+    b.push_back(plat::LText("注:", 18238, kRightLabel - 4, 211, 60, 10));
+    const std::pair<int, const char*> limits[] = {
+        {18221, "1,报警下限电流范围: 3.60~3.80mA"}, {18255, "2,报警上限电流范围: 21.0~23.0mA"},
+        {18256, "3,饱和下限电流范围: 3.70~3.90mA"}, {18257, "4,饱和上限电流范围: 20.30~22.90mA"},
+        {18258, "5,报警下限电流至少比饱和下限电流小0.1mA"}, {18259, "6,报警上限电流至少比饱和上限电流大0.1mA"}};
+    int y = 220;
+    for (const auto& [id, text] : limits) {
+        const int height = id == 18258 || id == 18259 ? 20 : 10;
+        b.push_back(plat::LText(text, id, kRightLabel, y, kNoteWidth, height));
+        y += height;
+    }
+    return PageTemplate(kDialogId, 420, 300, "基本设置:", std::move(b));
+}
+
+plat::BOOL CBasicSetDlg::OnInitDialog() {
+    SettingsPage::OnInitDialog();
+    InitPage(kLabels);
+    const std::pair<CDDLComboBox*, int> combos[] = {
+        {&writeProtect_, 2017}, {&rangeUnit_, kIdRangeUnit}, {&transferFunction_, kIdTransferFunction},
+        {&sqrtMode_, kIdSqrtMode}, {&faultDirection_, 19100}, {&cutoffMode_, 12116}, {&lcd_[0], 19092},
+        {&lcd_[1], 19093}, {&lcd_[2], 19094}, {&lcd_[3], 19095}};
+    for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
+    const std::pair<CDDLEdit*, int> edits[] = {{&lower_, 15004},     {&upper_, 15005},         {&damping_, 15006},
+                                               {&alarmLow_, 2014},   {&alarmHigh_, 2015},      {&saturationLow_, 2016},
+                                               {&saturationHigh_, 2022}, {&cutoff_, 2013}};
+    for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
+    g_DeviceData.LcdDecimals1.Attach(g_Decimals);
+    g_DeviceData.LcdDecimals2.Attach(g_Decimals);
+    FillCombo(writeProtect_, g_List1);
+    FillCombo(rangeUnit_, g_RangeUnits);
+    FillCombo(transferFunction_, g_List2);
+    FillCombo(sqrtMode_, g_List3);
+    FillCombo(faultDirection_, g_List4);
+    FillCombo(lcd_[0], g_List0);
+    FillCombo(lcd_[1], g_Decimals);
+    FillCombo(lcd_[2], g_List0);
+    FillCombo(lcd_[3], g_Decimals);
+    FillCombo(cutoffMode_, g_List5);
+    return plat::TRUE;
+}
+
+bool CBasicSetDlg::IsSettingCombo(int id) const {
+    return (id >= 19092 && id <= 19095) || id == kIdSqrtMode || id == 19100;
+}
+
+BasicSettingsForm CBasicSetDlg::Form() {
+    BasicSettingsForm f;
+    f.writeProtect = ChoiceOf(writeProtect_);
+    f.rangeUnit = ChoiceOf(rangeUnit_);
+    f.lowerRange = ValueOf(lower_);
+    f.upperRange = ValueOf(upper_);
+    f.damping = ValueOf(damping_);
+    f.transferFunction = ChoiceOf(transferFunction_);
+    f.sqrtMode = ChoiceOf(sqrtMode_);
+    f.faultDirection = ChoiceOf(faultDirection_);
+    f.alarmHigh = ValueOf(alarmHigh_);
+    f.alarmLow = ValueOf(alarmLow_);
+    f.saturationHigh = ValueOf(saturationHigh_);
+    f.saturationLow = ValueOf(saturationLow_);
+    // The LCD combos in the order of the device's four bytes.
+    f.lcd = {ChoiceOf(lcd_[0]), ChoiceOf(lcd_[2]), ChoiceOf(lcd_[1]), ChoiceOf(lcd_[3])};
+    f.cutoffMode = ChoiceOf(cutoffMode_);
+    f.cutoffValue = ValueOf(cutoff_);
+    return f;
+}
+
+int32_t CBasicSetDlg::WritePvUnit() {
+    plat::EnableWindow(GetDlgItem(kIdReadButton), false);
+    plat::EnableWindow(GetDlgItem(kIdWriteButton), false);
+    const int32_t r = WritePvUnitRoutine(static_cast<uint8_t>(SelectedCode(rangeUnit_)), m_hWnd,
+                                         [this] { rangeUnit_.SetCurSel(-1); });
+    plat::EnableWindow(GetDlgItem(kIdReadButton), true);
+    plat::EnableWindow(GetDlgItem(kIdWriteButton), true);
+    return r;
+}
+
+OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
+    switch (operation) {
+    case kOpEnterRead: return Posted(ReadBasicSettings(kReadStale, m_hWnd));
+    case kOpReadAll: return Posted(ReadBasicSettings(kReadAll, m_hWnd));
+    case kOpWrite: return Posted(WriteBasicSettings(Form(), m_hWnd));
+    case kOpWritePvUnit: return Posted(WritePvUnit());
+    default: return Posted(0);
+    }
+}
+
+plat::LRESULT CBasicSetDlg::OnOperationDone(int32_t operation, int32_t result) {
+    const bool settings = operation == kOpEnterRead || operation == kOpReadAll || operation == kOpWrite ||
+                          operation == kOpWritePvUnit;
+    if (result == 1 && settings) {
+        ShowPageContent(m_hWnd, 1);
+        ShowDeviceValues();
+        RedrawDialogControls(m_hWnd);
+    } else if (result == 0 && operation == kOpEnterRead) {
+        ShowPageContent(m_hWnd, 0);
+    }
+    return 0;
+}
+
+void CBasicSetDlg::UpdateSqrtModeEnabling() {
+    plat::EnableWindow(sqrtMode_.GetSafeHwnd(), SelectedCode(transferFunction_) != 0);
+}
+
+void CBasicSetDlg::ShowDeviceValues() {
+    const HartDeviceData& d = g_DeviceData;
+    const std::pair<CDDLComboBox*, const HartVariable*> combos[] = {
+        {&writeProtect_, &d.WriteProtect}, {&rangeUnit_, &d.RangeUnit}, {&transferFunction_, &d.TransferFunction},
+        {&sqrtMode_, &d.SqrtMode}, {&faultDirection_, &d.FaultCurrentDirection}, {&cutoffMode_, &d.CutoffMode},
+        {&lcd_[0], &d.LcdVariable1}, {&lcd_[1], &d.LcdDecimals1}, {&lcd_[2], &d.LcdVariable2},
+        {&lcd_[3], &d.LcdDecimals2}};
+    for (auto [c, v] : combos) c->SelectByCode(v->Int());
+    const std::pair<CDDLEdit*, const HartVariable*> edits[] = {
+        {&lower_, &d.LowerRangeValue}, {&upper_, &d.UpperRangeValue}, {&damping_, &d.Damping},
+        {&alarmLow_, &d.AlarmLowCurrent}, {&alarmHigh_, &d.AlarmHighCurrent},
+        {&saturationLow_, &d.SaturationLowCurrent}, {&saturationHigh_, &d.SaturationHighCurrent},
+        {&cutoff_, &d.CutoffValue}};
+    for (auto [e, v] : edits) ShowValue(*e, v->Float(), 3);
+    EnableControlsByWriteProtect(m_hWnd);
+    if (d.WriteProtect.UInt() == 0) {
+        plat::EnableWindow(sqrtMode_.GetSafeHwnd(), d.TransferFunction.UInt() != 0);
+    } else {
+        // Only the protection itself can be changed.
+        plat::EnableWindow(writeProtect_.GetSafeHwnd(), true);
+        plat::EnableWindow(GetDlgItem(kIdWriteButton), true);
+    }
+}
+
+bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::CBN_SELCHANGE && id == kIdRangeUnit) {
+        StartWorkerOperation(this, kOpWritePvUnit);
+        return true;
+    }
+    if (code == plat::CBN_SELCHANGE && id == kIdTransferFunction) {
+        UpdateSqrtModeEnabling();
+        plat::SetFocus(GetDlgItem(kIdWriteButton));
+        return true;
+    }
+    // Backup and restore talk to the device on the UI thread; never while
+    // a page operation runs.
+    if (code == plat::BN_CLICKED && (id == kIdBackup || id == kIdRestore)) {
+        if (!IsWorkerBusy()) (id == kIdBackup ? RunDataBackup : RunDataRestore)(m_hWnd);
+        return true;
+    }
+    return SettingsPage::OnCommand(id, code, control);
+}
+
+}  // namespace pcore

@@ -68,6 +68,10 @@ MARBOLT_EXPORT int32_t DataExchangeEx(int32_t, int32_t code, void* in, int32_t i
         std::memcpy(in, b.data(), std::min(n, b.size()));
         break;
     }
+    case marbolt::PluginPreTranslate:
+        // Like a plug-in without key handling: the message is not consumed.
+        g_calls.push_back(c);
+        return 0;
     case marbolt::PluginShowPage:
     case marbolt::PluginEnterPage:
         c.in.assign(static_cast<uint8_t*>(in), static_cast<uint8_t*>(in) + sizeof(marbolt::PageAddress));

@@ -56,3 +56,42 @@ int32_t RunDataRestore(plat::HWND owner);
 extern uint32_t g_RestorePauseMs;
 
 }  // namespace pcore
+
+#include "plugincore/pages/settings_page.h"
+
+namespace pcore {
+
+// The basic settings page (dialog 12039).
+class CBasicSetDlg : public SettingsPage {
+public:
+    static constexpr int kDialogId = 12039;
+    static constexpr int kIdBackup = 19045;
+    static constexpr int kIdRestore = 19044;
+    static constexpr int kIdRangeUnit = 15010;
+    static constexpr int kIdTransferFunction = 15011;
+    static constexpr int kIdSqrtMode = 19099;
+
+    CBasicSetDlg() : SettingsPage(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    bool IsSettingCombo(int id) const override;
+
+    // The operator's edits as the write takes them.
+    BasicSettingsForm Form();
+    // Every device value in its control, and the enabling (UI thread).
+    void ShowDeviceValues();
+
+private:
+    int32_t WritePvUnit();
+    void UpdateSqrtModeEnabling();
+
+    CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffMode_;
+    std::array<CDDLComboBox, 4> lcd_;
+    CDDLEdit lower_, upper_, damping_, alarmLow_, alarmHigh_, saturationLow_, saturationHigh_, cutoff_;
+};
+
+}  // namespace pcore
