@@ -94,6 +94,13 @@ TEST_F(PraxoPHostWindows, ConnectTreeClickAndDisconnect) {
     EXPECT_TRUE(plat::IsWindowVisible(title));
     EXPECT_FALSE(HartPage()->IsWindowVisible());
     EXPECT_TRUE(plat::test::SaveScreenshot(frame->GetSafeHwnd(), plat::test::OutputDir() + "praxop_in_host.png"));
+    // Keys reach the page through the frame's pre-translation and the
+    // plug-in's: Enter and Escape never close it.
+    const plat::HWND page = plat::GetParent(title);
+    ASSERT_TRUE(plat::test::PressKey(page, plat::VK_ESCAPE));
+    ASSERT_TRUE(plat::test::PressKey(page, plat::VK_RETURN));
+    plat::test::Settle();
+    EXPECT_TRUE(plat::IsWindowVisible(page));
 
     host::DisconnectAll();
     plat::test::Settle();
