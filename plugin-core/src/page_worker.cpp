@@ -1,6 +1,8 @@
 // The page worker thread and its state.
 #include "plugincore/page_worker.h"
 
+#include <pthread.h>
+
 #include <memory>
 
 #include "marbolt/plugin_abi.h"
@@ -78,6 +80,7 @@ bool StartWorkerOperation(PageBase* page, int32_t operation) {
 
 int32_t PageWorkerProc(PageBase* page) {
     if (!page) return 1;
+    pthread_setname_np(pthread_self(), kWorkerThreadName);
     SetIdle(0);
     const int32_t operation = g_PageWorker.operation;
     const plat::HWND hwnd = page->GetSafeHwnd();

@@ -17,11 +17,6 @@ namespace {
 
 pcore::PageBase* MakePendingPage(int dialogId);
 
-template <class Page>
-pcore::PageBase* MakePage(int) {
-    return new Page;
-}
-
 // Pages with a layout of their own; the others show the pending page.
 struct OwnTemplate {
     int dialogId;
@@ -37,7 +32,7 @@ constexpr OwnTemplate kOwnTemplates[] = {
 // Pages in creation order. The calibration, inspection-report and clone
 // pages come with their own libraries of pages; their slots stay empty.
 constexpr std::array<pcore::PageEntry, 16> kPages = {{
-    {"CRerangeDlg", 12029, 0, 0, MakePage<pcore::CRerangeDlg>},
+    {"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>},
     {"CSnsrAutoConfigDlg", 12056, 0, 1, MakePendingPage},
     {"CSnsrManuConfigDlg", 12079, 0, 2, MakePendingPage},
     {"CUserTrimDlg", 12032, 1, 2, nullptr},
@@ -45,13 +40,13 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CCurrentTrimDlg", 12057, 2, 1, MakePendingPage},
     {"CLineTrimDlg", 12093, 1, 0, nullptr},
     {"CTempTrimDlg", 12103, 1, 1, nullptr},
-    {"CBasicSetDlg", 12039, 3, 0, MakePage<pcore::CBasicSetDlg>},
+    {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, MakePendingPage},
     {"CMonitorDlg", 12041, 4, 0, MakePendingPage},
     {"CMainDialog", 12107, 5, 0, nullptr},
     {"CSelfTestDlg", 12043, 6, 0, MakePendingPage},
-    {"CAdditionalFuncDlg", 12119, 7, 0, MakePage<pcore::CAdditionalFuncDlg>},
-    {"CReviewDialog", 12046, 7, 1, MakePage<pcore::CReviewDialog>},
+    {"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
+    {"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>},
     {"CCloneDlg", 12047, 7, 2, nullptr},
 }};
 

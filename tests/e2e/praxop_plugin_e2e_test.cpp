@@ -4,8 +4,6 @@
 // forwards a tree selection, and unloads it again.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,8 +19,10 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "plugin_probe.h"
 
 namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
 
@@ -32,38 +32,6 @@ public:
     void* ViewWindowHandle() override { return view; }
     plat::HWND view = nullptr;
 };
-
-int ThreadCount() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
-
-bool LibraryMapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
-
-bool ModuleRegistered(const std::string& name) {
-    for (plat::ModuleId id = 1; id < 256; ++id)
-        if (plat::IsModuleRegistered(id) && plat::ModuleName(id) == name) return true;
-    return false;
-}
-
-// Serves the UI until cond holds.
-bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 30000) {
-    const uint32_t start = plat::GetTickCount();
-    while (!cond()) {
-        if (plat::GetTickCount() - start > ms) return false;
-        plat::PumpMessages(10);
-    }
-    return true;
-}
 
 class PraxoPPlugin : public ::testing::TestWithParam<std::string> {
 protected:
@@ -151,7 +119,6 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_EQ(plat::GetChildren(ui.view).size(), 10u);  // the pages of this library, all hidden
     EXPECT_EQ(VisiblePage(), nullptr);
 
-    const int threadsBefore = ThreadCount();
     const size_t before = sim_.Requests().size();
     host::ForwardTreeSelection(marbolt::TreeItemData(3, 0));
     const plat::HWND page = VisiblePage();
@@ -201,7 +168,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_TRUE(plat::GetChildren(ui.view).empty());
     EXPECT_FALSE(ModuleRegistered("PraxoP"));
     EXPECT_FALSE(LibraryMapped("PraxoP.so"));
-    EXPECT_LE(ThreadCount(), threadsBefore);
+    EXPECT_EQ(ThreadsNamed("page-worker"), 0);
     plat::PumpMessages(400);  // no timer or posted message of the library fires afterwards
 }
 
@@ -223,6 +190,23 @@ TEST_P(PraxoPPlugin, ADeviceFailingTheHandshakeShowsTheErrorViewAndTheMessage) {
     EXPECT_EQ(box->type & plat::MB_ICONMASK, plat::MB_ICONERROR);
     EXPECT_TRUE(
         plat::test::SaveScreenshot(ui.view, plat::test::OutputDir() + "praxop_entry_failed_" + GetParam() + ".png"));
+}
+
+TEST_P(PraxoPPlugin, UnloadWhileAnEntryReadRunsWaitsForIt) {
+    Connect();
+    // The challenge's answer comes late: the entry read is still on the line
+    // when the host closes the pages and frees the library.
+    sim_.InjectFault({sim::FaultKind::LateReply, 1, 253, 0, 1500});
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const size_t before = sim_.Requests().size();
+    host::ForwardTreeSelection(marbolt::TreeItemData(3, 0));
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2; }));
+    EXPECT_EQ(ThreadsNamed("page-worker"), 1);
+    host::UnloadDevicePlugin();
+    EXPECT_EQ(ThreadsNamed("page-worker"), 0);
+    EXPECT_TRUE(plat::GetChildren(ui.view).empty());
+    EXPECT_FALSE(LibraryMapped("PraxoP.so"));
+    plat::PumpMessages(400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoPPlugin, ::testing::Values("CN", "EN", "RU"));

@@ -171,6 +171,24 @@ TEST_F(Frame, ClosingWhileBusyIsRefusedAndIdleClosingDisconnects) {
     EXPECT_EQ(plat::test::MessageBoxes().size(), 2u);
 }
 
+TEST_F(Frame, ClosingWhileIdleDropsPagesAndPortBeforeTheWindowGoes) {
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    folder.Write("comports.ini", std::string("[PORTS]\nCOM3=") + name + "\n");
+    ASSERT_TRUE(Global().serialPort.Open(3, 1200, 8, 0, 1));
+    EXPECT_TRUE(plat::Window::FromHandle(frame->GetSafeHwnd()) != nullptr);
+    frame->PostMessage(plat::WM_CLOSE, 0, 0);
+    plat::test::Settle();
+    EXPECT_FALSE(Global().serialPort.IsOpen());
+    EXPECT_EQ(Global().hartHomePage, nullptr);
+    EXPECT_EQ(g_DevicePane, nullptr);
+    EXPECT_FALSE(plat::IsWindow(frame->GetSafeHwnd()));
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    close(master);
+    close(slave);
+}
+
 TEST_F(Frame, RemovedPortClosesItAndArrivalReopensIt) {
     int master = -1, slave = -1;
     char name[128] = {};

@@ -146,4 +146,32 @@ TEST_F(PageWorker, WriteProtectionDisablesTheEditingControlsButNotRead) {
     for (int id : {kTestEditId, kTestComboId, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(h, id))) << id;
 }
 
+TEST_F(PageWorker, BusyHostShowsTheWaitCursorOverPagesWithTheSharedCursor) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 0);
+    const auto cursorOver = [&](int id) {
+        plat::SetCursor(nullptr);
+        page->SendMessage(plat::WM_SETCURSOR, reinterpret_cast<plat::WPARAM>(page->GetDlgItem(id)));
+        return plat::SetCursor(nullptr);
+    };
+    const plat::HCURSOR wait = plat::LoadSystemCursor(plat::IDC_WAIT);
+    const plat::HCURSOR ibeam = plat::LoadSystemCursor(plat::IDC_IBEAM);
+
+    page->sharedCursor = true;
+    host.commState = 2;
+    EXPECT_EQ(cursorOver(kTestEditId), wait);
+    EXPECT_EQ(cursorOver(12059), wait);
+    host.commState = 1;
+    EXPECT_EQ(cursorOver(kTestEditId), ibeam);  // the module has no cursor of its own
+    EXPECT_NE(cursorOver(12059), wait);
+
+    // A page without the shared handler never asks the host.
+    page->sharedCursor = false;
+    host.commState = 2;
+    host.Clear();
+    EXPECT_NE(cursorOver(kTestEditId), wait);
+    EXPECT_TRUE(host.Codes().empty());
+    host.commState = 1;
+}
+
 }  // namespace

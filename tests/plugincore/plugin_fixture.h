@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "../e2e/plugin_probe.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/plugin_interface.h"
@@ -72,14 +73,7 @@ protected:
         return dynamic_cast<TestPage*>(pcore::PageAt({group, item}));
     }
     // Waits (serving the UI) until cond holds.
-    static bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 20000) {
-        const uint32_t start = plat::GetTickCount();
-        while (!cond()) {
-            if (plat::GetTickCount() - start > ms) return false;
-            plat::PumpMessages(10);
-        }
-        return true;
-    }
+    static bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 20000) { return e2e::WaitFor(cond, ms); }
 
     SimHost host;
     plat::HWND view = nullptr;

@@ -37,6 +37,7 @@ public:
     int ReadButtonId() const override { return 12059; }
     int WriteButtonId() const override { return 12060; }
     bool IsSettingCombo(int id) const override { return id == kTestComboId; }
+    bool UsesSharedCursor() const override { return sharedCursor; }
 
     void Release() { release.Set(); }
     std::vector<int32_t> Ran() {
@@ -51,6 +52,7 @@ public:
     std::atomic<int32_t> entryResult{1};
     std::atomic<int> enterKeys{0};
     std::atomic<bool> inOperation{false};
+    std::atomic<bool> sharedCursor{false};
     plat::Event release{true, false};
 
 private:

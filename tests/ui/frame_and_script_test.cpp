@@ -426,3 +426,45 @@ TEST_F(UiTest, DemoProgramRunsAScriptHeadless) {
     EXPECT_EQ(rc3, 0);
     EXPECT_NE(text3.find("script passed"), std::string::npos) << text3;
 }
+
+TEST_F(UiTest, HostWindowSeesKeysFirstAndForwardsThemToThePluginPage) {
+    // The host's window (host module) forwards every key to the plug-in,
+    // which walks its own windows, as the host frame and code 157 do.
+    struct HostView : Window {
+        std::vector<WPARAM> seen;
+        bool forward = true;
+        bool PreTranslateMessage(MSG& msg) override {
+            if (msg.message != WM_KEYDOWN) return false;
+            seen.push_back(msg.wParam);
+            return forward && WalkPreTranslateTree(TestModule(), msg);
+        }
+    };
+    struct PluginPage : RecordingDialog {
+        PluginPage() : RecordingDialog(kPopupDialog) {}
+        int enterKeys = 0;
+        bool PreTranslateMessage(MSG& msg) override {
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+                ++enterKeys;
+                return true;
+            }
+            return false;
+        }
+    };
+    HostView view;
+    ASSERT_TRUE(view.Create("", "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0, kHostModule));
+    PluginPage page;
+    ASSERT_TRUE(page.Create());
+    SetParent(page, view);
+    ShowWindow(page, SW_SHOW);
+    HWND tree = GetDlgItem(page, IDC_TREE);
+    test::PressKey(tree, VK_RETURN);
+    EXPECT_EQ(view.seen, (std::vector<WPARAM>{VK_RETURN}));
+    EXPECT_EQ(page.enterKeys, 1);
+    EXPECT_TRUE(IsWindowVisible(page));
+    // Without the forwarding the page's own handling is not reached and
+    // Enter becomes the dialog's OK, which hides a modeless page.
+    view.forward = false;
+    test::PressKey(tree, VK_RETURN);
+    EXPECT_EQ(page.enterKeys, 1);
+    EXPECT_FALSE(IsWindowVisible(page));
+}

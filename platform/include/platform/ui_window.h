@@ -61,6 +61,7 @@ bool RunOnUiThread(const std::function<void()>& fn);
 // Runs the UI's pending events for up to ms milliseconds (UI thread only;
 // tests use it to let posted messages and timers run).
 void PumpMessages(uint32_t ms = 0);
+// Ends Run() with the exit code (nothing while Run() is not running).
 void PostQuitMessage(int exitCode);
 
 // ---------------------------------------------------------------------------

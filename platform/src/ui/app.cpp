@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <variant>
@@ -311,7 +312,19 @@ UiApp::~UiApp() {
     delete impl_;
 }
 
-int UiApp::Run() { return QApplication::exec(); }
+namespace {
+// PostQuitMessage ends Run(); outside it (tests pump by themselves) there is
+// no program loop to end, and a quit request would make every later nested
+// loop (modal dialogs, message boxes) return at once.
+std::atomic<bool> g_running{false};
+}  // namespace
+
+int UiApp::Run() {
+    g_running = true;
+    int code = QApplication::exec();
+    g_running = false;
+    return code;
+}
 
 UiApp* UiApp::Instance() { return g_instance; }
 
@@ -366,7 +379,9 @@ void PumpMessages(uint32_t ms) {
 }
 
 void PostQuitMessage(int exitCode) {
-    ui::PostTask([exitCode] { QCoreApplication::exit(exitCode); });
+    ui::PostTask([exitCode] {
+        if (g_running) QCoreApplication::exit(exitCode);
+    });
 }
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

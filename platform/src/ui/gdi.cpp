@@ -414,7 +414,8 @@ std::unique_ptr<DC> MakeWidgetDC(QWidget* w) {
     };
     auto impl = std::make_unique<DC::Impl>();
     impl->widget = w;
-    if (w) impl->font = Font();
+    // A window's paint context starts with the window's font.
+    if (WindowRec* r = Rec(HandleOfWidgetOrParent(w))) impl->font = DialogFontOf(r);
     return std::make_unique<WidgetDC>(std::move(impl));
 }
 std::unique_ptr<DC> MakeColorDC() { return std::make_unique<DC>(); }

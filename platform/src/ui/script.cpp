@@ -341,7 +341,7 @@ bool ScriptRunner::StartFromArguments(int argc, char** argv) {
                 std::_Exit(3);
             }
             g_scriptFinished = true;
-            if (!keepOpen) ui::PostTask([ok = r.ok] { QCoreApplication::exit(ok ? 0 : 3); });
+            if (!keepOpen) PostQuitMessage(r.ok ? 0 : 3);
         });
         // When the program ends first (a "close" step), the script gets a
         // moment to write its log; its calls are served meanwhile.

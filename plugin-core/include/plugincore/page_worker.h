@@ -36,6 +36,9 @@ struct PageWorkerState {
 
 extern PageWorkerState g_PageWorker;
 
+// The worker thread's name, as the system lists it.
+inline constexpr const char* kWorkerThreadName = "page-worker";
+
 bool IsWorkerBusy();
 bool IsWorkerIdle();
 int32_t CurrentWorkerOperation();

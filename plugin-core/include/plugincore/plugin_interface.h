@@ -29,6 +29,13 @@ struct PageEntry {
     PageFactory create;
 };
 
+// The factory of a page class with a fixed dialog number (its own
+// constructor knows it).
+template <class Page>
+PageBase* NewPage(int /*dialogId*/) {
+    return new Page;
+}
+
 struct PluginModel {
     const char* moduleName;                 // the resource module's name
     std::span<const PageEntry> pages;       // in creation order

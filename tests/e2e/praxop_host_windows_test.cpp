@@ -1,0 +1,113 @@
+// The PraxoP plug-in inside the host's own windows: the frame opens the
+// port, the HART home page's Connect button connects to the simulated
+// transmitter, the device pane shows the plug-in's tree, a click on a tree
+// item shows and enters its page in the view, and the disconnect leaves
+// nothing of the library behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../hostui/window_fixture.h"
+#include "field_simulator.h"
+#include "my_serial_port.h"
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "plugin_probe.h"
+#include "windows/main_view.h"
+#include "windows/window_resources.h"
+
+namespace fs = std::filesystem;
+using namespace e2e;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+plat::HTREEITEM FindItem(plat::TreeCtrl& tree, plat::HTREEITEM from, const std::string& text) {
+    for (plat::HTREEITEM i = from; i; i = tree.GetNextSiblingItem(i)) {
+        if (tree.GetItemText(i) == text) return i;
+        if (plat::HTREEITEM c = FindItem(tree, tree.GetChildItem(i), text)) return c;
+    }
+    return nullptr;
+}
+
+class PraxoPHostWindows : public hostui::WindowTest {
+protected:
+    PraxoPHostWindows() : WindowTest("HART", "CN") {}
+
+    void SetUp() override {
+        const fs::path app = MARBOLT_APP_DIR;
+        folder.Write("Driver/00000001/Device.link", ReadAll(app / "Driver/00000001/Device.link"));
+        folder.Write("Driver/00000001/PraxoP.so", ReadAll(app / "Driver/00000001/PraxoP.so"));
+        folder.Write("Dict/PraxoP.dct", ReadAll(app / "Dict/PraxoP.dct"));
+        sim_.AddModel("PraxoP", 0);
+        std::string error;
+        ASSERT_TRUE(sim_.Start(&error)) << error;
+        folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
+        WindowTest::SetUp();
+        // As the program starts: the configured port, then the frame.
+        host::OpenConfiguredPort();
+        OpenFrame();
+        ASSERT_TRUE(host::Global().serialPort.IsOpen()) << host::Global().serialPort.LastError();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        sim_.Stop();
+    }
+    std::string Dict(const std::string& key) {
+        return plat::IniReadString(folder.Dir() + "Dict/PraxoP.dct", key, "CN");
+    }
+    size_t Sent(uint8_t command, size_t from = 0) {
+        size_t n = 0;
+        const auto log = sim_.Requests();
+        for (size_t i = from; i < log.size(); ++i) n += log[i].command == command;
+        return n;
+    }
+
+    sim::FieldSimulator sim_;
+};
+
+TEST_F(PraxoPHostWindows, ConnectTreeClickAndDisconnect) {
+    ASSERT_TRUE(plat::test::Click(HartPage()->GetDlgItem(host::res::kIdcConnect)));
+    ASSERT_TRUE(WaitFor([] { return host::Global().connected == 1 && host::GetCommState() == host::kCommIdle; }, 60000));
+    EXPECT_TRUE(LibraryMapped("PraxoP.so"));
+
+    // The tree holds the plug-in's groups and items in Chinese.
+    host::CMyTreeCtrl& tree = host::g_DevicePane->Tree();
+    for (const char* key : {"TREE_MENU_0", "TREE_MENU_7", "TREE_MENU_0_2", "TREE_MENU_7_2"})
+        EXPECT_TRUE(FindItem(tree, tree.GetRootItem(), Dict(key))) << key;
+
+    const size_t before = sim_.Requests().size();
+    const plat::HTREEITEM item = FindItem(tree, tree.GetRootItem(), Dict("TREE_MENU_3_1"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(plat::TreeClickItem(tree, item));
+    // The page's entry read identifies the device and checks it.
+    ASSERT_TRUE(WaitFor([&] { return Sent(253, before) == 1 && host::GetCommState() == host::kCommIdle; }, 60000));
+    EXPECT_EQ(Sent(0, before), 1u);
+    plat::test::Settle();
+    const plat::HWND title = plat::test::FindControl(frame->GetSafeHwnd(), 3006);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(plat::IsWindowVisible(title));
+    EXPECT_FALSE(HartPage()->IsWindowVisible());
+    EXPECT_TRUE(plat::test::SaveScreenshot(frame->GetSafeHwnd(), plat::test::OutputDir() + "praxop_in_host.png"));
+    // Keys reach the page through the frame's pre-translation and the
+    // plug-in's: Enter and Escape never close it.
+    const plat::HWND page = plat::GetParent(title);
+    ASSERT_TRUE(plat::test::PressKey(page, plat::VK_ESCAPE));
+    ASSERT_TRUE(plat::test::PressKey(page, plat::VK_RETURN));
+    plat::test::Settle();
+    EXPECT_TRUE(plat::IsWindowVisible(page));
+
+    host::DisconnectAll();
+    plat::test::Settle();
+    EXPECT_FALSE(plat::IsWindow(title));
+    EXPECT_FALSE(ModuleRegistered("PraxoP"));
+    EXPECT_FALSE(LibraryMapped("PraxoP.so"));
+    EXPECT_EQ(ThreadsNamed("page-worker"), 0);
+}
+
+}  // namespace
