@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <marbolt/packed_ascii.h>
+
 #include "host_ui.h"
 #include "my_global.h"
-#include "packed_ascii.h"
 
 namespace host {
 
@@ -119,8 +120,10 @@ int32_t SetRequestPackedAscii(int32_t, int32_t code, void* in, int32_t inLen, vo
     const size_t n = std::min<size_t>(static_cast<size_t>(req.length), 340);
     const size_t have = strnlen(req.text, n);
     std::memset(req.text + have, ' ', n - have);
+    // The caller sees its text as it was sent: padded and upper-cased.
+    std::transform(req.text, req.text + n, req.text, marbolt::UpperPackedAsciiChar);
     uint8_t packed[255];
-    const size_t count = PackPackedAscii(req.text, n, packed);
+    const size_t count = marbolt::PackPackedAscii(req.text, n, packed);
     auto& h = Global().hart;
     for (size_t i = 0; i < count; ++i)
         h.SetRequestByte(static_cast<uint8_t>(req.startIndex + static_cast<int32_t>(i)), packed[i]);
