@@ -5,7 +5,9 @@
 
 #include "pending_page.h"
 #include "platform/text.h"
+#include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
+#include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/plugin_interface.h"
 
@@ -23,12 +25,14 @@ struct OwnTemplate {
 constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CReviewDialog::kDialogId, pcore::CReviewDialog::Template},
     {pcore::CBasicSetDlg::kDialogId, pcore::CBasicSetDlg::Template},
+    {pcore::CRerangeDlg::kDialogId, pcore::CRerangeDlg::Template},
+    {pcore::CAdditionalFuncDlg::kDialogId, pcore::CAdditionalFuncDlg::Template},
 };
 
 // Pages in creation order. The calibration, inspection-report and clone
 // pages come with their own libraries of pages; their slots stay empty.
 constexpr std::array<pcore::PageEntry, 16> kPages = {{
-    {"CRerangeDlg", 12029, 0, 0, MakePendingPage},
+    {"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>},
     {"CSnsrAutoConfigDlg", 12056, 0, 1, MakePendingPage},
     {"CSnsrManuConfigDlg", 12079, 0, 2, MakePendingPage},
     {"CUserTrimDlg", 12032, 1, 2, nullptr},
@@ -41,7 +45,7 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CMonitorDlg", 12041, 4, 0, MakePendingPage},
     {"CMainDialog", 12107, 5, 0, nullptr},
     {"CSelfTestDlg", 12043, 6, 0, MakePendingPage},
-    {"CAdditionalFuncDlg", 12119, 7, 0, MakePendingPage},
+    {"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
     {"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>},
     {"CCloneDlg", 12047, 7, 2, nullptr},
 }};

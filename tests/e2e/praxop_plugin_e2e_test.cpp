@@ -141,7 +141,9 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     const std::set<std::pair<int, int>> empty = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {5, 0}, {7, 2}, {1, 3}, {4, 1}};
     // Pages with a layout of their own carry their own title.
     const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"},
-                                                                  {{3, 0}, Dict("BASIC_DLG_TITLE") + ":"}};
+                                                                  {{3, 0}, Dict("BASIC_DLG_TITLE") + ":"},
+                                                                  {{0, 0}, Dict("RANGE_DLG_TITLE") + ":"},
+                                                                  {{7, 0}, Dict("EXFUNC_DLG_TITLE") + ":"}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
             if (i >= items[g] && !empty.count({g, i})) continue;
@@ -174,12 +176,13 @@ TEST_P(PraxoPPlugin, ADeviceFailingTheHandshakeShowsTheErrorViewAndTheMessage) {
     sim_.With<sim::MakerHartDevice>(0, [](sim::MakerHartDevice& d) { d.maker.genuine = false; });
     Connect();
     plat::test::AnswerMessageBox(plat::IDOK);
-    host::ForwardTreeSelection(marbolt::TreeItemData(0, 0));
+    // The basic settings page checks the device before its entry read.
+    host::ForwardTreeSelection(marbolt::TreeItemData(3, 0));
     const plat::HWND page = VisiblePage();
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return plat::IsWindowVisible(plat::GetDlgItem(page, 3015)); }));
     EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(page, 3016)));
-    EXPECT_EQ(plat::GetDlgItemText(page, 3016), Dict("PAGE_ENTRY_FAILED"));
+    EXPECT_EQ(plat::GetDlgItemText(page, 3016), Dict("enter_failed"));
     const auto box = plat::test::LastMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, Dict("send_failed"));

@@ -73,3 +73,170 @@ int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& f, plat::HWND ow
 }
 
 }  // namespace pcore
+
+// ---------------------------------------------------------------------------
+// The page
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "platform/ui_window.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/page_worker.h"
+
+namespace pcore {
+
+namespace {
+
+constexpr DictLabel kLabels[] = {
+    {kIdPageTitle, "EXFUNC_DLG_TITLE", true}, {17083, "EXFUNC_DLG_STATIC_S0", true},
+    {17079, "EXFUNC_DLG_STATIC_S1", true},    {17081, "EXFUNC_DLG_STATIC_S2", true},
+    {3014, "EXFUNC_DLG_STATIC_S3", true},     {15023, "EXFUNC_DLG_STATIC_S4", true},
+    {17082, "EXFUNC_DLG_STATIC_S5", true},    {15024, "EXFUNC_DLG_STATIC_S6", false},
+    {17080, "EXFUNC_DLG_STATIC_S7", true},    {18227, "EXFUNC_DLG_MSG_S0", false},
+    {18228, "EXFUNC_DLG_MSG_S1", false},      {18229, "EXFUNC_DLG_MSG_S2", false},
+    {18231, "EXFUNC_DLG_MSG_S3", false},      {18232, "EXFUNC_DLG_MSG_S4", false},
+    {kIdReadButton, "read", false},           {kIdWriteButton, "write", false},
+    {kIdEntryFailedText, "enter_failed", false}, {kIdReenterButton, "resend", false},
+};
+
+// The controls the page repaints after an operation.
+constexpr int kRepainted[] = {17079, 15010, 2017, 18227, 17081, 15013, 15016, 13027, 13028, 2014, 15026, 18228, 3014,
+                              15006, 18232, 15023, 2013, 15024, 18229, 17082, 17083, 2015, 18230, 18231, 12059, 12060};
+// The controls write protection locks.
+constexpr int kProtected[] = {15010, 2017, 2014, 15006, 2013, 2015, kIdWriteButton};
+// Edits in which Enter writes.
+constexpr int kEnterWrites[] = {2014, 15006, 2013, 2015};
+
+std::string TemperatureUnitName(uint32_t code) {
+    for (const EnumEntry& e : g_TemperatureUnits)
+        if (static_cast<uint32_t>(e.code) == code) return e.Text();
+    return {};
+}
+
+}  // namespace
+
+plat::DialogTemplate CAdditionalFuncDlg::Template() {
+    constexpr int kLabel = 24, kControl = 124, kWidth = 80, kNote = 252;
+    std::vector<plat::ControlTemplate> b;
+    const auto row = [&](int labelId, const char* label, int y, int noteId, const char* note) {
+        b.push_back(plat::LText(label, labelId, kLabel, y + 2, kControl - kLabel - 2, 10));
+        if (noteId) b.push_back(plat::LText(note, noteId, kNote, y + 1, 160, 22));
+    };
+    const uint32_t kCombo = plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP;
+    row(17079, "传感器温度单位:", 30, 0, "");
+    b.push_back(plat::ComboBox(kIdTemperatureUnit, kControl, 30, kWidth, 80, kCombo));
+    row(17081, "传感器温度显示:", 52, 18227, "注: 控制LCD温度显示.");
+    b.push_back(plat::ComboBox(kIdLcdTemperature, kControl, 52, kWidth, 80, kCombo));
+    row(3014, "温度值修正:", 74, 18228, "注: 将当前传感器温度值修正为输入值.");
+    b.push_back(plat::EditText(kIdCorrection, kControl, 74, kWidth, 12));
+    b.push_back(plat::LText("degC", kIdCorrectionUnit, kControl + kWidth + 4, 76, 40, 10));
+    row(15023, "自定义单位:", 102, 18232, "注：自定义单位LCD显示, 可输入大写字母,小写字母,数字,空格,'-'.");
+    b.push_back(plat::EditText(kIdCustomUnit, kControl, 102, kWidth, 12));
+    row(17082, "自定义单位系数:", 130, 18229, "注：自定义单位和KPa之间换算系数.");
+    b.push_back(plat::EditText(kIdCustomFactor, kControl, 130, kWidth, 12));
+    b.push_back(plat::LText("倍KPa", 15024, kControl + kWidth + 4, 132, 40, 10));
+    row(17080, "被测介质密度:", 158, 18231, "注: 本设置仅对单位m,cm,mm,inch,feet有效.");
+    b.push_back(plat::EditText(kIdDensity, kControl, 158, kWidth, 12));
+    b.push_back(plat::LText("g/cm3", 18230, kControl + kWidth + 4, 160, 40, 10));
+    row(17083, "压力方向:", 186, 0, "");
+    b.push_back(plat::ComboBox(kIdPressureDirection, kControl, 186, kWidth, 80, kCombo));
+    b.push_back(plat::PushButton("读取", kIdReadButton, kControl, 214, 42, 14));
+    b.push_back(plat::PushButton("写入", kIdWriteButton, kControl + 48, 214, 42, 14));
+    return PageTemplate(kDialogId, 420, 300, "自定义功能:", std::move(b));
+}
+
+plat::BOOL CAdditionalFuncDlg::OnInitDialog() {
+    SettingsPage::OnInitDialog();
+    InitPage(kLabels);
+    temperatureUnit_.SubclassDlgItem(kIdTemperatureUnit, m_hWnd);
+    lcdTemperature_.SubclassDlgItem(kIdLcdTemperature, m_hWnd);
+    pressureDirection_.SubclassDlgItem(kIdPressureDirection, m_hWnd);
+    correction_.SubclassDlgItem(kIdCorrection, m_hWnd);
+    customUnit_.SubclassDlgItem(kIdCustomUnit, m_hWnd);
+    customFactor_.SubclassDlgItem(kIdCustomFactor, m_hWnd);
+    density_.SubclassDlgItem(kIdDensity, m_hWnd);
+    customUnit_.LimitText(kCustomUnitChars);
+    FillCombo(temperatureUnit_, g_TemperatureUnits);
+    FillCombo(lcdTemperature_, g_List1);
+    FillCombo(pressureDirection_, g_List7);
+    return plat::TRUE;
+}
+
+AdditionalFunctionsForm CAdditionalFuncDlg::Form() {
+    AdditionalFunctionsForm f;
+    f.customUnitChanged = customUnit_.IsModified() || customFactor_.IsModified();
+    customUnit_.GetPaddedAnsiText(f.customUnitText.data(), kCustomUnitBytes);
+    f.customUnitFactor = customFactor_.GetFloatValue();
+    f.density = ValueOf(density_);
+    f.temperatureUnit = ChoiceOf(temperatureUnit_);
+    f.lcdTemperature = ChoiceOf(lcdTemperature_);
+    f.temperatureCorrection = ValueOf(correction_);
+    f.pressureDirection = ChoiceOf(pressureDirection_);
+    return f;
+}
+
+OperationResult CAdditionalFuncDlg::RunOperation(int32_t operation) {
+    int32_t r = 0;
+    switch (operation) {
+    case kOpEnterRead: r = ReadAdditionalFunctions(kReadStale, m_hWnd); break;
+    case kOpReadAll: r = ReadAdditionalFunctions(kReadAll, m_hWnd); break;
+    case kOpWrite: {
+        const AdditionalFunctionsForm f = Form();
+        r = WriteAdditionalFunctions(f, m_hWnd);
+        // The device never reports the correction back: once written, the
+        // typed value is what the edit shows, so it is not sent again.
+        if (r == 1 && f.temperatureCorrection.changed) correction_.SetText(correction_.GetWindowText());
+        break;
+    }
+    default: break;
+    }
+    return {r, Completion::PostAfterIdle};
+}
+
+plat::LRESULT CAdditionalFuncDlg::OnOperationDone(int32_t operation, int32_t result) {
+    if (result == 1) {
+        if (operation == kOpEnterRead) ShowPageContent(m_hWnd, 1);
+        if (operation == kOpEnterRead || operation == kOpReadAll || operation == kOpWrite) ShowDeviceValues();
+        for (int id : kRepainted)
+            if (plat::HWND h = GetDlgItem(id)) plat::RedrawWindow(h, plat::RDW_INVALIDATE | plat::RDW_ERASE);
+    } else if (operation == kOpEnterRead) {
+        ShowPageContent(m_hWnd, 0);
+    }
+    return 0;
+}
+
+void CAdditionalFuncDlg::ShowDeviceValues() {
+    const HartDeviceData& d = g_DeviceData;
+    temperatureUnit_.SelectByCode(d.SensorTemperatureUnit.Int());
+    lcdTemperature_.SelectByCode(d.LcdTemperatureDisplay.Int());
+    pressureDirection_.SelectByCode(d.PressureDirection.Int());
+    // The device pads its unit with spaces; a text longer than the operator
+    // may type is still shown whole, so it is not cut by showing it.
+    std::string unit = d.CustomUnitText.GetAnsiText();
+    unit.erase(unit.find_last_not_of(' ') + 1);
+    customUnit_.LimitText(std::max<int>(kCustomUnitChars, static_cast<int>(plat::Utf8ToUtf16(unit).size())));
+    customUnit_.SetText(unit);
+    ShowValue(customFactor_, d.CustomUnitFactor.Float(), 3);
+    ShowValue(density_, d.MediumDensity.Float(), 3);
+    SetDlgItemText(kIdCorrectionUnit, TemperatureUnitName(d.SensorTemperatureUnit.UInt()));
+    const bool enable = IsWriteProtected() == 0;
+    for (int id : kProtected) plat::EnableWindow(GetDlgItem(id), enable);
+}
+
+bool CAdditionalFuncDlg::PreTranslateMessage(plat::MSG& msg) {
+    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_RETURN) {
+        const int focus = plat::GetDlgCtrlID(plat::GetFocus());
+        plat::HWND write = GetDlgItem(kIdWriteButton);
+        for (int id : kEnterWrites)
+            if (focus == id && write && plat::IsWindowEnabled(write)) {
+                OnCommand(kIdWriteButton, plat::BN_CLICKED, write);
+                break;
+            }
+        return true;
+    }
+    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE) return true;
+    return plat::Dialog::PreTranslateMessage(msg);
+}
+
+}  // namespace pcore

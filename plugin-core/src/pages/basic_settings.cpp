@@ -320,38 +320,9 @@ BasicSettingsForm CBasicSetDlg::Form() {
     return f;
 }
 
-int32_t CBasicSetDlg::WritePvUnit() {
-    plat::EnableWindow(GetDlgItem(kIdReadButton), false);
-    plat::EnableWindow(GetDlgItem(kIdWriteButton), false);
-    const int32_t r = WritePvUnitRoutine(static_cast<uint8_t>(SelectedCode(rangeUnit_)), m_hWnd,
-                                         [this] { rangeUnit_.SetCurSel(-1); });
-    plat::EnableWindow(GetDlgItem(kIdReadButton), true);
-    plat::EnableWindow(GetDlgItem(kIdWriteButton), true);
-    return r;
-}
+int32_t CBasicSetDlg::ReadSettings(int mode) { return ReadBasicSettings(mode, m_hWnd); }
 
-OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
-    switch (operation) {
-    case kOpEnterRead: return Posted(ReadBasicSettings(kReadStale, m_hWnd));
-    case kOpReadAll: return Posted(ReadBasicSettings(kReadAll, m_hWnd));
-    case kOpWrite: return Posted(WriteBasicSettings(Form(), m_hWnd));
-    case kOpWritePvUnit: return Posted(WritePvUnit());
-    default: return Posted(0);
-    }
-}
-
-plat::LRESULT CBasicSetDlg::OnOperationDone(int32_t operation, int32_t result) {
-    const bool settings = operation == kOpEnterRead || operation == kOpReadAll || operation == kOpWrite ||
-                          operation == kOpWritePvUnit;
-    if (result == 1 && settings) {
-        ShowPageContent(m_hWnd, 1);
-        ShowDeviceValues();
-        RedrawDialogControls(m_hWnd);
-    } else if (result == 0 && operation == kOpEnterRead) {
-        ShowPageContent(m_hWnd, 0);
-    }
-    return 0;
-}
+int32_t CBasicSetDlg::WriteSettings() { return WriteBasicSettings(Form(), m_hWnd); }
 
 void CBasicSetDlg::UpdateSqrtModeEnabling() {
     plat::EnableWindow(sqrtMode_.GetSafeHwnd(), SelectedCode(transferFunction_) != 0);

@@ -1,6 +1,7 @@
 #include "plugincore/pages/range_settings.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "marbolt/maker_values.h"
 #include "plugincore/enum_tables.h"
@@ -66,6 +67,134 @@ int32_t WriteRangeSettings(const RangeSettingsForm& f, plat::HWND owner) {
     const int32_t result = RunProgressBracket(steps, [&] { return WriteSequence(f); });
     if (result != 1) ShowSendFailed(owner);
     return result == 1 ? 1 : 0;
+}
+
+}  // namespace pcore
+
+// ---------------------------------------------------------------------------
+// The page
+
+#include "platform/text.h"
+#include "platform/ui_window.h"
+#include "plugincore/page_worker.h"
+
+namespace pcore {
+
+namespace {
+
+constexpr int kSerialDigits = 8;
+
+constexpr DictLabel kLabels[] = {
+    {kIdReadButton, "read", false},          {kIdWriteButton, "write", false},
+    {kIdEntryFailedText, "enter_failed", false}, {kIdReenterButton, "resend", false},
+    {kIdPageTitle, "RANGE_DLG_TITLE", true}, {3002, "RANGE_DLG_STATIC_S0", true},
+    {3008, "RANGE_DLG_STATIC_S1", true},     {3010, "RANGE_DLG_STATIC_S2", true},
+    {3011, "RANGE_DLG_STATIC_S3", true},     {3012, "RANGE_DLG_STATIC_S4", true},
+    {3003, "RANGE_DLG_STATIC_S5", true},     {3013, "RANGE_DLG_STATIC_S6", true},
+    {3014, "RANGE_DLG_STATIC_S7", true},     {15023, "RANGE_DLG_STATIC_S8", true},
+    {15026, "RANGE_DLG_STATIC_S9", false},   {15024, "RANGE_DLG_STATIC_S10", false},
+    {15025, "RANGE_DLG_STATIC_S11", false},
+};
+
+// The name of a unit code in the range-unit list, empty when it has none.
+std::string RangeUnitName(uint32_t code) {
+    for (const EnumEntry& e : g_RangeUnits)
+        if (static_cast<uint32_t>(e.code) == code) return e.Text();
+    return {};
+}
+
+}  // namespace
+
+plat::DialogTemplate CRerangeDlg::Template() {
+    constexpr int kLabel = 24, kControl = 130, kWidth = 100, kNote = 236;
+    std::vector<plat::ControlTemplate> b;
+    const auto row = [&](int labelId, const char* label, int y) {
+        b.push_back(plat::LText(label, labelId, kLabel, y + 2, kControl - kLabel - 2, 10));
+    };
+    b.push_back(plat::GroupBox("传感器量程设置:", 3002, 12, 26, 396, 86));
+    row(3008, "传感器序列号:", 40);
+    b.push_back(plat::EditText(kIdSerial, kControl, 40, kWidth, 12, plat::ES_AUTOHSCROLL | plat::ES_NUMBER));
+    b.push_back(plat::LText("范围: 0~16777215.", 15026, kNote, 42, 160, 10));
+    row(3010, "传感器量程单位:", 55);
+    b.push_back(plat::EditText(kIdLimitUnit, kControl, 55, kWidth, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
+    row(3011, "传感器量程下限:", 70);
+    b.push_back(plat::EditText(kIdLowerLimit, kControl, 70, kWidth, 12));
+    row(3012, "传感器量程上限:", 85);
+    b.push_back(plat::EditText(kIdUpperLimit, kControl, 85, kWidth, 12));
+    b.push_back(plat::GroupBox("变送器量程设置:", 3003, 12, 120, 396, 72));
+    row(3013, "量程单位:", 134);
+    b.push_back(plat::ComboBox(kIdRangeUnit, kControl, 134, kWidth, 160,
+                               plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+    row(3014, "量程下限:", 149);
+    b.push_back(plat::EditText(kIdLowerRange, kControl, 149, kWidth, 12));
+    b.push_back(plat::LText("=  4 mA", 15024, kNote, 151, 80, 10));
+    row(15023, "量程上限:", 164);
+    b.push_back(plat::EditText(kIdUpperRange, kControl, 164, kWidth, 12));
+    b.push_back(plat::LText("=  20 mA", 15025, kNote, 166, 80, 10));
+    b.push_back(plat::PushButton("读取", kIdReadButton, kControl, 204, 46, 14));
+    b.push_back(plat::PushButton("写入", kIdWriteButton, kControl + 54, 204, 46, 14));
+    return PageTemplate(kDialogId, 420, 300, "量程设置:", std::move(b));
+}
+
+plat::BOOL CRerangeDlg::OnInitDialog() {
+    SettingsPage::OnInitDialog();
+    InitPage(kLabels);
+    const std::pair<CDDLEdit*, int> edits[] = {{&serial_, kIdSerial},         {&limitUnit_, kIdLimitUnit},
+                                               {&lowerLimit_, kIdLowerLimit}, {&upperLimit_, kIdUpperLimit},
+                                               {&lowerRange_, kIdLowerRange}, {&upperRange_, kIdUpperRange}};
+    for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
+    rangeUnit_.SubclassDlgItem(kIdRangeUnit, m_hWnd);
+    write_.SubclassDlgItem(kIdWriteButton, m_hWnd);
+    serial_.LimitText(kSerialDigits);
+    FillCombo(rangeUnit_, g_RangeUnits);
+    return plat::TRUE;
+}
+
+RangeSettingsForm CRerangeDlg::Form() {
+    RangeSettingsForm f;
+    f.serialChanged = serial_.IsModified();
+    // Eight digits at most: the number always fits.
+    f.serial = static_cast<uint32_t>(std::strtoul(serial_.GetWindowText().c_str(), nullptr, 10));
+    f.lowerSensorLimit = ValueOf(lowerLimit_);
+    f.upperSensorLimit = ValueOf(upperLimit_);
+    f.rangeUnit = ChoiceOf(rangeUnit_);
+    f.lowerRange = ValueOf(lowerRange_);
+    f.upperRange = ValueOf(upperRange_);
+    return f;
+}
+
+int32_t CRerangeDlg::ReadSettings(int mode) { return ReadRangeSettings(mode, m_hWnd); }
+
+int32_t CRerangeDlg::WriteSettings() { return WriteRangeSettings(Form(), m_hWnd); }
+
+void CRerangeDlg::ShowDeviceValues() {
+    const HartDeviceData& d = g_DeviceData;
+    serial_.SetUIntText(d.SensorSerialNumber.UInt());
+    limitUnit_.SetText(RangeUnitName(d.SensorLimitsUnit.UInt()));
+    ShowValue(lowerLimit_, d.LowerSensorLimit.Float(), -1);
+    ShowValue(upperLimit_, d.UpperSensorLimit.Float(), -1);
+    ShowValue(lowerRange_, d.LowerRangeValue.Float(), -1);
+    ShowValue(upperRange_, d.UpperRangeValue.Float(), -1);
+    rangeUnit_.SelectByCode(d.RangeUnit.Int());
+    EnableControlsByWriteProtect(m_hWnd);
+}
+
+plat::LRESULT CRerangeDlg::OnEnterKey() {
+    // Enter writes a changed serial number or range; the sensor limits
+    // alone wait for the Write button.
+    if (!serial_.IsModified() && !lowerRange_.IsModified() && !upperRange_.IsModified()) return 0;
+    write_.StartPushedLook();
+    OnCommand(kIdWriteButton, plat::BN_CLICKED, write_.GetSafeHwnd());
+    return 0;
+}
+
+bool CRerangeDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::CBN_SELCHANGE && id == kIdRangeUnit) {
+        plat::SetFocus(GetDlgItem(kIdReadButton));
+        StartWorkerOperation(this, kOpWritePvUnit);
+        return true;
+    }
+    return SettingsPage::OnCommand(id, code, control);
 }
 
 }  // namespace pcore

@@ -1,5 +1,7 @@
 #include "plugincore/pages/settings_page.h"
 
+#include "platform/ui_window.h"
+#include "plugincore/page_worker.h"
 #include "plugincore/language.h"
 
 namespace pcore {
@@ -34,6 +36,39 @@ void SettingsPage::InitPage(std::span<const DictLabel> labels) {
     SetBackgroundColor(kPageBackground);
     SetDialogFont(m_hWnd);
     SetDictLabels(m_hWnd, labels);
+}
+
+OperationResult SettingsPage::RunOperation(int32_t operation) {
+    switch (operation) {
+    case kOpEnterRead: return Posted(ReadSettings(kReadStale));
+    case kOpReadAll: return Posted(ReadSettings(kReadAll));
+    case kOpWrite: return Posted(WriteSettings());
+    case kOpWritePvUnit: return Posted(UnitCombo() ? WritePvUnit(*UnitCombo()) : 0);
+    default: return Posted(0);
+    }
+}
+
+plat::LRESULT SettingsPage::OnOperationDone(int32_t operation, int32_t result) {
+    const bool settings = operation == kOpEnterRead || operation == kOpReadAll || operation == kOpWrite ||
+                          operation == kOpWritePvUnit;
+    if (result == 1 && settings) {
+        ShowPageContent(m_hWnd, 1);
+        ShowDeviceValues();
+        RedrawDialogControls(m_hWnd);
+    } else if (result == 0 && operation == kOpEnterRead) {
+        ShowPageContent(m_hWnd, 0);
+    }
+    return 0;
+}
+
+int32_t SettingsPage::WritePvUnit(CDDLComboBox& unit) {
+    plat::EnableWindow(GetDlgItem(kIdReadButton), false);
+    plat::EnableWindow(GetDlgItem(kIdWriteButton), false);
+    const int32_t r =
+        WritePvUnitRoutine(static_cast<uint8_t>(SelectedCode(unit)), m_hWnd, [&unit] { unit.SetCurSel(-1); });
+    plat::EnableWindow(GetDlgItem(kIdReadButton), true);
+    plat::EnableWindow(GetDlgItem(kIdWriteButton), true);
+    return r;
 }
 
 }  // namespace pcore

@@ -31,3 +31,39 @@ int32_t ReadAdditionalFunctions(int mode, plat::HWND owner);
 int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& form, plat::HWND owner);
 
 }  // namespace pcore
+
+#include "plugincore/pages/settings_page.h"
+
+namespace pcore {
+
+// The additional functions page (dialog 12119).
+class CAdditionalFuncDlg : public SettingsPage {
+public:
+    static constexpr int kDialogId = 12119;
+    static constexpr int kIdTemperatureUnit = 12058;
+    static constexpr int kIdLcdTemperature = 2017;
+    static constexpr int kIdCorrection = 2014;
+    static constexpr int kIdCorrectionUnit = 15026;
+    static constexpr int kIdCustomUnit = 15006;
+    static constexpr int kIdCustomFactor = 2013;
+    static constexpr int kIdDensity = 2015;
+    static constexpr int kIdPressureDirection = 15010;
+
+    CAdditionalFuncDlg() : SettingsPage(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    bool PreTranslateMessage(plat::MSG& msg) override;
+    bool IsSettingCombo(int id) const override { return id == kIdLcdTemperature || id == kIdPressureDirection; }
+
+    AdditionalFunctionsForm Form();
+    void ShowDeviceValues() override;
+
+private:
+    CDDLComboBox temperatureUnit_, lcdTemperature_, pressureDirection_;
+    CDDLEdit correction_, customUnit_, customFactor_, density_;
+};
+
+}  // namespace pcore

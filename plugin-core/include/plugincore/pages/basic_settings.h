@@ -75,18 +75,19 @@ public:
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
-    OperationResult RunOperation(int32_t operation) override;
-    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     bool IsSettingCombo(int id) const override;
 
     // The operator's edits as the write takes them.
     BasicSettingsForm Form();
-    // Every device value in its control, and the enabling (UI thread).
-    void ShowDeviceValues();
+    void ShowDeviceValues() override;
+
+protected:
+    int32_t ReadSettings(int mode) override;
+    int32_t WriteSettings() override;
+    CDDLComboBox* UnitCombo() override { return &rangeUnit_; }
 
 private:
-    int32_t WritePvUnit();
     void UpdateSqrtModeEnabling();
 
     CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffMode_;

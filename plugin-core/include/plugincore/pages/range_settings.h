@@ -26,3 +26,42 @@ int32_t ReadRangeSettings(int mode, plat::HWND owner);
 int32_t WriteRangeSettings(const RangeSettingsForm& form, plat::HWND owner);
 
 }  // namespace pcore
+
+#include "plugincore/pages/settings_page.h"
+
+namespace pcore {
+
+// The range page (dialog 12029).
+class CRerangeDlg : public SettingsPage {
+public:
+    static constexpr int kDialogId = 12029;
+    static constexpr int kIdSerial = 15004;
+    static constexpr int kIdLimitUnit = 15005;
+    static constexpr int kIdLowerLimit = 15006;
+    static constexpr int kIdUpperLimit = 2013;
+    static constexpr int kIdRangeUnit = 15010;
+    static constexpr int kIdLowerRange = 2015;
+    static constexpr int kIdUpperRange = 15015;
+
+    CRerangeDlg() : SettingsPage(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    plat::LRESULT OnEnterKey() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+
+    RangeSettingsForm Form();
+    void ShowDeviceValues() override;
+
+protected:
+    int32_t ReadSettings(int mode) override;
+    int32_t WriteSettings() override;
+    CDDLComboBox* UnitCombo() override { return &rangeUnit_; }
+
+private:
+    CDDLEdit serial_, limitUnit_, lowerLimit_, upperLimit_, lowerRange_, upperRange_;
+    CDDLComboBox rangeUnit_;
+    CMyButton write_;
+};
+
+}  // namespace pcore

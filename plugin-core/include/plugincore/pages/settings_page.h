@@ -40,9 +40,26 @@ public:
     int WriteButtonId() const override { return kIdWriteButton; }
     bool UsesSharedCursor() const override { return true; }
 
+    // Operations 7 and 2 read (modes 1 and 2), 3 writes, 4 changes the
+    // range unit; after success the page shows the device values again.
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+
+    // Every device value in its control, and the enabling (UI thread).
+    virtual void ShowDeviceValues() {}
+
 protected:
+    // The page's worker routines (owner m_hWnd).
+    virtual int32_t ReadSettings(int /*mode*/) { return 0; }
+    virtual int32_t WriteSettings() { return 0; }
+    // The range-unit combo of operation 4, null for pages without one.
+    virtual CDDLComboBox* UnitCombo() { return nullptr; }
+
     // Common part of the pages' initialisation: background, font, labels.
     void InitPage(std::span<const DictLabel> labels);
+    // Operation 4: the unit chosen in the combo, with Read and Write off
+    // meanwhile; a failed change leaves the combo without a choice.
+    int32_t WritePvUnit(CDDLComboBox& unit);
 };
 
 }  // namespace pcore
