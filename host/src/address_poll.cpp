@@ -1,10 +1,10 @@
 #include "address_poll.h"
 
+#include <marbolt/packed_ascii.h>
 #include <platform/text.h>
 
 #include "host_dict.h"
 #include "my_global.h"
-#include "packed_ascii.h"
 
 namespace host {
 
@@ -21,7 +21,7 @@ void RunAddressPoll(int first, int last, std::atomic<int>& running, PollObserver
         if (running != 1) break;
         h.BeginRequest(0);
         if (!h.SendLong(13)) continue;
-        const std::string tag = UnpackPackedAscii(h.tagBlock.data(), 6);
+        const std::string tag = marbolt::UnpackPackedAscii(h.tagBlock.data(), 6);
         observer.Found(address, plat::SafeFormat("%s %d: %s", GetDictText("address"), address, tag));
     }
     h.attempts = 3;

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <marbolt/packed_ascii.h>
+
 #include "host_ui.h"
 #include "my_global.h"
-#include "packed_ascii.h"
 
 namespace host {
 
@@ -66,8 +67,8 @@ int32_t SendRawFrame(int32_t, int32_t code, void* in, int32_t inLen, void* out, 
         std::fprintf(stderr, "host callback %d: raw frame without its length\n", code);
         return ReplyOut(0, out, outMax, outLen);
     }
-    uint8_t reply[kHartReplyBufferSize];
-    int r = Global().hart.SendRawFrame(static_cast<uint8_t*>(in), static_cast<size_t>(inLen), reply, sizeof reply);
+    // ReplyOut hands the reply to the caller, so the master needs no buffer of its own.
+    const int r = Global().hart.SendRawFrame(static_cast<uint8_t*>(in), static_cast<size_t>(inLen), nullptr, 0);
     return ReplyOut(r, out, outMax, outLen);
 }
 
@@ -81,7 +82,6 @@ int32_t CopyRequestData(int32_t, int32_t, void* in, int32_t inLen, void*, int32_
 
 int32_t IdentifyAtAddress(int32_t, int32_t code, void* in, int32_t inLen, void* out, int32_t outMax,
                           int32_t* outLen) {
-    if (out) std::memset(out, 0, Capacity(outMax, kHartReplyBufferSize));
     if (!InputOk(in, inLen, 1, code)) return ReplyOut(0, out, outMax, outLen);
     auto& h = Global().hart;
     h.BeginRequest(0);
@@ -119,8 +119,10 @@ int32_t SetRequestPackedAscii(int32_t, int32_t code, void* in, int32_t inLen, vo
     const size_t n = std::min<size_t>(static_cast<size_t>(req.length), 340);
     const size_t have = strnlen(req.text, n);
     std::memset(req.text + have, ' ', n - have);
+    // The caller sees its text as it was sent: padded and upper-cased.
+    std::transform(req.text, req.text + n, req.text, marbolt::UpperPackedAsciiChar);
     uint8_t packed[255];
-    const size_t count = PackPackedAscii(req.text, n, packed);
+    const size_t count = marbolt::PackPackedAscii(req.text, n, packed);
     auto& h = Global().hart;
     for (size_t i = 0; i < count; ++i)
         h.SetRequestByte(static_cast<uint8_t>(req.startIndex + static_cast<int32_t>(i)), packed[i]);

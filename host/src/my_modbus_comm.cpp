@@ -6,7 +6,7 @@
 namespace host {
 
 namespace {
-// The two CRC tables of the Modbus specification (high and low byte).
+// The two standard Modbus CRC tables (high and low byte).
 constexpr std::array<uint8_t, 256> MakeTable(bool high) {
     std::array<uint8_t, 256> hi{}, lo{};
     for (int i = 0; i < 256; ++i) {

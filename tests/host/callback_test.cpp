@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <marbolt/packed_ascii.h>
+
 #include "host_callback.h"
 #include "host_fixture.h"
 #include "pty_line.h"
@@ -65,6 +67,20 @@ TEST_F(HostCallback, PacksLowerCaseTextPaddedWithSpaces) {
     EXPECT_STREQ(text, "AB  ");
     // A=01 B=02 ' '=20 ' '=20 -> 000001 000010 100000 100000
     EXPECT_EQ(Request(), (std::vector<uint8_t>{0x00, 0x04, 0x28, 0x20}));
+}
+
+// A character Packed ASCII cannot carry keeps only its low six bits: '{'
+// (0x7B) becomes ';' (0x3B) and leaves the B codes beside it intact.
+TEST_F(HostCallback, CharacterOutsidePackedAsciiDoesNotSpillIntoItsNeighbours) {
+    uint8_t len = 3;
+    Call(marbolt::HostBeginRequest, &len, 1);
+    char text[5] = "B{B{";
+    marbolt::PackedAsciiRequest rq{0, text, 4};
+    ASSERT_EQ(Call(marbolt::HostSetRequestPackedAscii, &rq, sizeof rq), 1);
+    // B=02 ;=3B B=02 ;=3B -> 000010 111011 000010 111011
+    EXPECT_EQ(Request(), (std::vector<uint8_t>{0x0B, 0xB0, 0xBB}));
+    const auto request = Request();
+    EXPECT_EQ(marbolt::UnpackPackedAscii(request.data(), request.size()), "B;B;");
 }
 
 TEST_F(HostCallback, ProgressBusyAndTreeMessagesReachTheFrame) {

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "marbolt/packed_ascii.h"
 
 namespace pcore {
 
@@ -12,11 +13,17 @@ namespace pcore {
 // codes below 0x20 get 0x40 added. The missing bytes of a last incomplete
 // group count as zero, so nothing past the n bytes is read. Returns the
 // number of characters written (0 for n <= 0).
-int UnpackPackedAscii(const uint8_t* packed, char* out, int n);
+inline int UnpackPackedAscii(const uint8_t* packed, char* out, int n) {
+    if (n <= 0) return 0;
+    const auto bytes = static_cast<size_t>(n);
+    return static_cast<int>(marbolt::UnpackPackedAscii(packed, bytes, out, (bytes + 2) / 3 * 4));
+}
 
 // Packs 8-bit characters, four into three bytes: a to z become A to Z, 0x40
 // to 0x5F lose 0x40, the low six bits of every other byte are kept. count is
 // a multiple of 4; writes count / 4 * 3 bytes.
-void PackAscii(const uint8_t* chars, size_t count, uint8_t* out);
+inline void PackAscii(const uint8_t* chars, size_t count, uint8_t* out) {
+    marbolt::PackPackedAscii(reinterpret_cast<const char*>(chars), count / 4 * 4, out);
+}
 
 }  // namespace pcore
