@@ -144,6 +144,8 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
                                                                   {{3, 0}, Dict("BASIC_DLG_TITLE") + ":"},
                                                                   {{0, 0}, Dict("RANGE_DLG_TITLE") + ":"},
                                                                   {{7, 0}, Dict("EXFUNC_DLG_TITLE") + ":"},
+                                                                  {{0, 1}, Dict("AUTOCONFIG_DLG_TITLE")},
+                                                                  {{0, 2}, Dict("MANUCONFIG_DLG_TITLE")},
                                                                   {{6, 0}, Dict("SELFTST_DLG_TITLE") + ":"},
                                                                   {{3, 1}, Dict("INFOR_DLG_TITLE")},
                                                                   {{2, 1}, Dict("DATRIM_DLG_TITLE")},
