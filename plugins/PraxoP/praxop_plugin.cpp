@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "pending_page.h"
 #include "platform/text.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
@@ -19,8 +18,6 @@
 namespace praxop {
 
 namespace {
-
-pcore::PageBase* MakePendingPage(int dialogId);
 
 // Pages with a layout of their own; the others show the pending page.
 struct OwnTemplate {
@@ -68,12 +65,6 @@ constexpr int kPageWidth = 420;
 constexpr int kPageHeight = 300;
 
 std::string TitleKey(const pcore::PageEntry& e) { return plat::SafeFormat("TREE_MENU_%d_%d", e.group, e.item); }
-
-pcore::PageBase* MakePendingPage(int dialogId) {
-    for (const auto& e : kPages)
-        if (e.dialogId == dialogId) return new PendingPage(dialogId, TitleKey(e));
-    return new PendingPage(dialogId, "");
-}
 
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
