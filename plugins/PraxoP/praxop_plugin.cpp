@@ -9,6 +9,7 @@
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/review_dialog.h"
+#include "plugincore/pages/sensor_config.h"
 #include "plugincore/plugin_interface.h"
 
 namespace praxop {
@@ -27,14 +28,16 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CBasicSetDlg::kDialogId, pcore::CBasicSetDlg::Template},
     {pcore::CRerangeDlg::kDialogId, pcore::CRerangeDlg::Template},
     {pcore::CAdditionalFuncDlg::kDialogId, pcore::CAdditionalFuncDlg::Template},
+    {pcore::CSnsrManuConfigDlg::kDialogId, pcore::CSnsrManuConfigDlg::Template},
+    {pcore::CSnsrAutoConfigDlg::kDialogId, pcore::CSnsrAutoConfigDlg::Template},
 };
 
 // Pages in creation order. The calibration, inspection-report and clone
 // pages come with their own libraries of pages; their slots stay empty.
 constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>},
-    {"CSnsrAutoConfigDlg", 12056, 0, 1, MakePendingPage},
-    {"CSnsrManuConfigDlg", 12079, 0, 2, MakePendingPage},
+    {"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
+    {"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<pcore::CSnsrManuConfigDlg>},
     {"CUserTrimDlg", 12032, 1, 2, nullptr},
     {"CHighLowTrimDlg", 12089, 2, 0, nullptr},
     {"CCurrentTrimDlg", 12057, 2, 1, MakePendingPage},
