@@ -69,6 +69,7 @@ pcore::PageBase* MakePendingPage(int dialogId) {
 
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
+    pcore::AddWiringPictures(r);
     for (const auto& e : kPages) {
         if (!e.create) continue;
         const auto own = std::find_if(std::begin(kOwnTemplates), std::end(kOwnTemplates),
