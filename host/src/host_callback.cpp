@@ -67,8 +67,8 @@ int32_t SendRawFrame(int32_t, int32_t code, void* in, int32_t inLen, void* out, 
         std::fprintf(stderr, "host callback %d: raw frame without its length\n", code);
         return ReplyOut(0, out, outMax, outLen);
     }
-    uint8_t reply[kHartReplyBufferSize];
-    int r = Global().hart.SendRawFrame(static_cast<uint8_t*>(in), static_cast<size_t>(inLen), reply, sizeof reply);
+    // ReplyOut hands the reply to the caller, so the master needs no buffer of its own.
+    const int r = Global().hart.SendRawFrame(static_cast<uint8_t*>(in), static_cast<size_t>(inLen), nullptr, 0);
     return ReplyOut(r, out, outMax, outLen);
 }
 
@@ -82,7 +82,6 @@ int32_t CopyRequestData(int32_t, int32_t, void* in, int32_t inLen, void*, int32_
 
 int32_t IdentifyAtAddress(int32_t, int32_t code, void* in, int32_t inLen, void* out, int32_t outMax,
                           int32_t* outLen) {
-    if (out) std::memset(out, 0, Capacity(outMax, kHartReplyBufferSize));
     if (!InputOk(in, inLen, 1, code)) return ReplyOut(0, out, outMax, outLen);
     auto& h = Global().hart;
     h.BeginRequest(0);

@@ -1,13 +1,12 @@
 #include "host_config.h"
 
 #include <platform/ini.h>
-#include <platform/paths.h>
 #include <platform/text.h>
 
 namespace host {
 
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file) {
-    std::string s = plat::IniReadString(plat::ResolvePath(file), section, key, "", 4095);
+    std::string s = plat::IniReadString(file, section, key);
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -23,7 +22,7 @@ std::string ReadIniString(const std::string& section, const std::string& key, co
 
 bool WriteIniString(const std::string& section, const std::string& key, const std::string& file,
                     const std::string& value) {
-    return plat::IniWriteString(plat::ResolvePath(file), section, key, value);
+    return plat::IniWriteString(file, section, key, value);
 }
 
 int StringToInt(const std::string& text) { return text.empty() ? 0 : plat::ParseInt(text); }

@@ -6,20 +6,6 @@
 namespace host {
 
 namespace {
-// The two CRC tables of the Modbus specification (high and low byte).
-constexpr std::array<uint8_t, 256> MakeTable(bool high) {
-    std::array<uint8_t, 256> hi{}, lo{};
-    for (int i = 0; i < 256; ++i) {
-        uint16_t crc = static_cast<uint16_t>(i);
-        for (int b = 0; b < 8; ++b) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-        lo[i] = static_cast<uint8_t>(crc & 0xFF);
-        hi[i] = static_cast<uint8_t>(crc >> 8);
-    }
-    return high ? hi : lo;
-}
-constexpr auto kCrcHi = MakeTable(true);
-constexpr auto kCrcLo = MakeTable(false);
-
 enum : int32_t {
     kMbSlave = 1,
     kMbFunction = 2,
@@ -30,15 +16,6 @@ enum : int32_t {
     kMbEchoCount = 128,
 };
 }  // namespace
-
-uint16_t ModbusCrc(const uint8_t* data, size_t count) {
-    uint16_t crc = 0xFFFF;
-    for (size_t i = 0; i < count; ++i) {
-        uint8_t idx = static_cast<uint8_t>(crc ^ data[i]);
-        crc = static_cast<uint16_t>((crc >> 8) ^ (kCrcHi[idx] << 8 | kCrcLo[idx]));
-    }
-    return crc;
-}
 
 CMyModbusComm::CMyModbusComm() = default;
 CMyModbusComm::~CMyModbusComm() = default;

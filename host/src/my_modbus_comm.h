@@ -3,6 +3,7 @@
 // on the serial read thread, fixed waits, attempts and exception replies.
 #pragma once
 
+#include <marbolt/modbus_crc.h>
 #include <platform/sync.h>
 
 #include <array>
@@ -25,8 +26,7 @@ enum ModbusErrorCode : uint8_t {
     ModbusBadFunction = 132,
 };
 
-// CRC-16/MODBUS (reflected 0xA001, initial 0xFFFF), table driven.
-uint16_t ModbusCrc(const uint8_t* data, size_t count);
+using marbolt::ModbusCrc;
 
 class CMyModbusComm : public ByteReceiver {
 public:

@@ -59,7 +59,7 @@ int CMySerialPort::Open(int port, int baud, int dataBits, int stopCode, int pari
     if (parityCode < 0 || parityCode > 4) return 0;
     {
         plat::CsLock lock(portLock_);
-        // The original waits before every open; a just-closed adapter needs it.
+        // A just-closed adapter needs a moment before it opens again.
         plat::Sleep(200);
         if (!port_.Open(port)) return 0;
         portNumber_ = port;

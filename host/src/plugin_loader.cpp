@@ -185,9 +185,13 @@ void UnloadDevicePlugin() {
     CMyGlobal& g = Global();
     Call(marbolt::PluginCloseAllPages);
     g.menu.groupCount = 0;
+    // The entry is forgotten before its code is unmapped, so no caller can
+    // reach a freed library.
+    {
+        PluginLockGuard lock;
+        g.entry = nullptr;
+    }
     g.library.Free();
-    PluginLockGuard lock;
-    g.entry = nullptr;
 }
 
 void ForwardTreeSelection(int32_t itemData) {

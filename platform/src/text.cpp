@@ -267,7 +267,7 @@ namespace {
 // request for a huge text.
 constexpr long kMaxFieldWidth = 1024;
 
-struct Spec {
+struct Conversion {
     std::string flags;
     long width = -1;
     long precision = -1;
@@ -295,7 +295,7 @@ std::string PrintfC(const std::string& f, auto v) {
     });
 }
 
-std::string BuildNumberFormat(const Spec& sp, const char* length) {
+std::string BuildNumberFormat(const Conversion& sp, const char* length) {
     std::string f = "%" + sp.flags;
     if (sp.width >= 0) f += std::to_string(sp.width);
     if (sp.precision >= 0) f += "." + std::to_string(sp.precision);
@@ -304,7 +304,7 @@ std::string BuildNumberFormat(const Spec& sp, const char* length) {
     return f;
 }
 
-std::string PadText(std::string s, const Spec& sp) {
+std::string PadText(std::string s, const Conversion& sp) {
     if (sp.precision >= 0) s.resize(PrefixBytes(s, static_cast<size_t>(sp.precision)));
     size_t n = CountCodePoints(s);
     if (sp.width > 0 && n < static_cast<size_t>(sp.width)) {
@@ -315,7 +315,7 @@ std::string PadText(std::string s, const Spec& sp) {
 }
 
 // Renders one conversion; false when the argument does not fit it.
-bool Render(const Spec& sp, const FormatArg& a, std::string& out) {
+bool Render(const Conversion& sp, const FormatArg& a, std::string& out) {
     int64_t iv = 0;
     switch (sp.conv) {
     case 'd':
@@ -348,7 +348,7 @@ bool Render(const Spec& sp, const FormatArg& a, std::string& out) {
         if (!AsInteger(a, iv)) return false;
         std::string ch;
         AppendUtf8(ch, iv > 0 && iv <= 0x10FFFF ? static_cast<char32_t>(iv) : kReplacement);
-        Spec noPrec = sp;
+        Conversion noPrec = sp;
         noPrec.precision = -1;
         out += PadText(ch, noPrec);
         return true;
@@ -394,7 +394,7 @@ std::string SafeFormatArgs(std::string_view fmt, const FormatArg* args, size_t c
             ++i;
             continue;
         }
-        Spec sp;
+        Conversion sp;
         bool broken = false;
         while (i < fmt.size() && std::string_view("-+ #0").find(fmt[i]) != std::string_view::npos) sp.flags += fmt[i++];
         auto readNumber = [&](long& v, bool isWidth) {

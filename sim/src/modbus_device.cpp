@@ -4,15 +4,6 @@
 
 namespace sim {
 
-uint16_t ModbusCrc(const uint8_t* data, size_t count) {
-    uint16_t crc = 0xFFFF;
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= data[i];
-        for (int b = 0; b < 8; ++b) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : (crc >> 1);
-    }
-    return crc;
-}
-
 void AppendModbusCrc(Bytes& frame) {
     const uint16_t crc = ModbusCrc(frame.data(), frame.size());
     frame.push_back(static_cast<uint8_t>(crc));

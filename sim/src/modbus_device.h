@@ -3,6 +3,8 @@
 // Frames: slave address, function, data, CRC-16 (low byte first).
 #pragma once
 
+#include <marbolt/modbus_crc.h>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -13,8 +15,8 @@
 
 namespace sim {
 
-// CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF.
-uint16_t ModbusCrc(const uint8_t* data, size_t count);
+using marbolt::ModbusCrc;
+// Appends the CRC, low byte first.
 void AppendModbusCrc(Bytes& frame);
 
 namespace mb {

@@ -61,7 +61,7 @@ TEST(Text, SafeFormatWithWrongFormatFromDictionary) {
         {"%n%p%k", "%n%p%k"},          // unknown or dangerous conversions
         {"50%", "50%"},                // lone percent at the end
         {"%99999999d", "%99999999d"},  // absurd width
-        {"%.3", "%.3"},                // truncated specification
+        {"%.3", "%.3"},                // truncated conversion
     };
     for (const auto& c : cases) EXPECT_EQ(SafeFormat(c.fmt, std::string("a")), c.expected) << c.fmt;
     // A mismatched argument is used up, so later ones stay aligned.

@@ -1,8 +1,9 @@
-// INI files with the rules of the Windows profile functions the program was
-// written against: case-insensitive section and key names, first match wins,
-// trimmed names and values, one pair of surrounding quotes stripped, ';'
-// comment lines, defaults for whatever is missing. Writes are atomic (a
-// temporary file renamed over the original) and keep every other line.
+// INI files with the rules of the Windows profile functions, which the
+// installation files are written for: case-insensitive section and key
+// names, first match wins, trimmed names and values, one pair of surrounding
+// quotes stripped, ';' comment lines, defaults for whatever is missing.
+// Writes are atomic (a temporary file renamed over the original) and keep
+// every other line.
 // Files may be UTF-8 (with or without BOM), UTF-16LE with BOM (kept on
 // rewrite) or the legacy 8-bit code page (see text.h).
 #pragma once

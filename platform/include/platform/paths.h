@@ -1,6 +1,7 @@
-// Program-relative paths. Callers use the original's relative paths with
-// backslashes ("Dict\\hart.dct"); they resolve under the program folder with
-// each component matched case-insensitively against what exists.
+// Program-relative paths. Callers use relative paths with backslashes, as
+// the installation data names them ("Dict\\hart.dct"); they resolve under
+// the program folder with each component matched case-insensitively against
+// what exists.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// Threads and locks in the shape the program was written against: critical
+// Threads and locks in the shape the program uses throughout: critical
 // sections, manual- and auto-reset events, an owned recursive mutex, waits
 // with time-out on one or several objects, Sleep and a millisecond tick.
 //

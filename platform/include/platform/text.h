@@ -16,8 +16,8 @@ std::string Utf16ToUtf8(std::u16string_view s);
 // Zero-terminated UTF-16 read from a buffer of at most maxChars units.
 std::string Utf16ToUtf8(const char16_t* s, size_t maxChars);
 
-// The legacy code page used for 8-bit texts of the Windows original
-// (default "GBK"); set once at start from a setting.
+// The legacy code page of 8-bit texts: device texts, dictionaries and data
+// files written on Windows (default "GBK"); set once at start from a setting.
 void SetLegacyCodePage(const std::string& name);
 std::string LegacyCodePage();
 std::string LegacyToUtf8(std::string_view bytes);
