@@ -3,48 +3,56 @@
 #include <algorithm>
 #include <array>
 
-#include "pending_page.h"
 #include "platform/text.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
+#include "plugincore/pages/current_trim_dialog.h"
+#include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/review_dialog.h"
+#include "plugincore/pages/self_test_dialog.h"
+#include "plugincore/pages/sensor_config.h"
 #include "plugincore/plugin_interface.h"
 
 namespace praxop {
 
 namespace {
 
-pcore::PageBase* MakePendingPage(int dialogId);
-
-// Pages with a layout of their own; the others show the pending page.
+// The layouts of the pages; a page without one shows its tree title only.
 struct OwnTemplate {
     int dialogId;
     plat::DialogTemplate (*make)();
 };
 constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CReviewDialog::kDialogId, pcore::CReviewDialog::Template},
+    {pcore::CSelfTestDlg::kDialogId, pcore::CSelfTestDlg::Template},
+    {pcore::CInforDlg::kDialogId, pcore::CInforDlg::Template},
+    {pcore::CCurrentTrimDlg::kDialogId, pcore::CCurrentTrimDlg::Template},
+    {pcore::CMonitorDlg::kDialogId, pcore::CMonitorDlg::Template},
     {pcore::CBasicSetDlg::kDialogId, pcore::CBasicSetDlg::Template},
     {pcore::CRerangeDlg::kDialogId, pcore::CRerangeDlg::Template},
     {pcore::CAdditionalFuncDlg::kDialogId, pcore::CAdditionalFuncDlg::Template},
+    {pcore::CSnsrManuConfigDlg::kDialogId, pcore::CSnsrManuConfigDlg::Template},
+    {pcore::CSnsrAutoConfigDlg::kDialogId, pcore::CSnsrAutoConfigDlg::Template},
 };
 
 // Pages in creation order. The calibration, inspection-report and clone
 // pages come with their own libraries of pages; their slots stay empty.
 constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>},
-    {"CSnsrAutoConfigDlg", 12056, 0, 1, MakePendingPage},
-    {"CSnsrManuConfigDlg", 12079, 0, 2, MakePendingPage},
+    {"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
+    {"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<pcore::CSnsrManuConfigDlg>},
     {"CUserTrimDlg", 12032, 1, 2, nullptr},
     {"CHighLowTrimDlg", 12089, 2, 0, nullptr},
-    {"CCurrentTrimDlg", 12057, 2, 1, MakePendingPage},
+    {"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>},
     {"CLineTrimDlg", 12093, 1, 0, nullptr},
     {"CTempTrimDlg", 12103, 1, 1, nullptr},
     {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
-    {"CInforDlg", 12040, 3, 1, MakePendingPage},
-    {"CMonitorDlg", 12041, 4, 0, MakePendingPage},
+    {"CInforDlg", 12040, 3, 1, pcore::NewPage<pcore::CInforDlg>},
+    {"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>},
     {"CMainDialog", 12107, 5, 0, nullptr},
-    {"CSelfTestDlg", 12043, 6, 0, MakePendingPage},
+    {"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>},
     {"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
     {"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>},
     {"CCloneDlg", 12047, 7, 2, nullptr},
@@ -58,14 +66,9 @@ constexpr int kPageHeight = 300;
 
 std::string TitleKey(const pcore::PageEntry& e) { return plat::SafeFormat("TREE_MENU_%d_%d", e.group, e.item); }
 
-pcore::PageBase* MakePendingPage(int dialogId) {
-    for (const auto& e : kPages)
-        if (e.dialogId == dialogId) return new PendingPage(dialogId, TitleKey(e));
-    return new PendingPage(dialogId, "");
-}
-
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
+    pcore::AddWiringPictures(r);
     for (const auto& e : kPages) {
         if (!e.create) continue;
         const auto own = std::find_if(std::begin(kOwnTemplates), std::end(kOwnTemplates),

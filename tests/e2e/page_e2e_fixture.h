@@ -51,6 +51,7 @@ protected:
         const fs::path app = MARBOLT_APP_DIR;
         for (const char* f : {"Driver/00000001/Device.link", "Dict/PraxoP.dct"}) folder.Write(f, ReadBytes(app / f));
         fs::copy_file(app / "Driver/00000001/PraxoP.so", folder.Dir() + "Driver/00000001/PraxoP.so");
+        fs::copy(app / "Driver/00000001/wiring", folder.Dir() + "Driver/00000001/wiring");
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
         sim.AddModel("PraxoP", 0);
         std::string error;
@@ -84,6 +85,8 @@ protected:
     plat::HWND Open(int group, int item) {
         if (!WaitFor(Idle)) return nullptr;
         host::ForwardTreeSelection(marbolt::TreeItemData(group, item));
+        WaitFor(Idle);
+        plat::PumpMessages(250);
         plat::HWND page = nullptr;
         for (plat::HWND h : plat::GetChildren(ui.view))
             if (plat::IsWindowVisible(h)) page = h;
@@ -93,7 +96,16 @@ protected:
         return plat::IniReadString(folder.Dir() + "Dict/PraxoP.dct", key, GetParam());
     }
     std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
-    void Click(plat::HWND page, int id) { plat::test::Click(plat::GetDlgItem(page, id)); }
+    // The worker ends just after the page shows an operation's result: a
+    // click lets it finish first, as an engineer's hand would.
+    void Click(plat::HWND page, int id) {
+        plat::PumpMessages(250);
+        plat::test::Click(plat::GetDlgItem(page, id));
+    }
+    void Select(plat::HWND page, int id, int index) {
+        plat::PumpMessages(250);
+        plat::test::SelectIndex(plat::GetDlgItem(page, id), index);
+    }
     void Screenshot(plat::HWND page, const std::string& name) {
         plat::test::Settle(300);
         ASSERT_TRUE(plat::test::SaveScreenshot(page, plat::test::OutputDir() + name + "_" + GetParam() + ".png"));

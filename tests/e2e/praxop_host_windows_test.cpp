@@ -85,9 +85,9 @@ TEST_F(PraxoPHostWindows, ConnectTreeClickAndDisconnect) {
     const plat::HTREEITEM item = FindItem(tree, tree.GetRootItem(), Dict("TREE_MENU_3_1"));
     ASSERT_TRUE(item);
     ASSERT_TRUE(plat::TreeClickItem(tree, item));
-    // The page's entry read identifies the device and checks it.
-    ASSERT_TRUE(WaitFor([&] { return Sent(253, before) == 1 && host::GetCommState() == host::kCommIdle; }, 60000));
-    EXPECT_EQ(Sent(0, before), 1u);
+    // The information page's entry read ends with the final assembly number.
+    ASSERT_TRUE(WaitFor([&] { return Sent(16, before) == 1 && host::GetCommState() == host::kCommIdle; }, 60000));
+    EXPECT_EQ(Sent(13, before), 1u);
     plat::test::Settle();
     const plat::HWND title = plat::test::FindControl(frame->GetSafeHwnd(), 3006);
     ASSERT_TRUE(title);

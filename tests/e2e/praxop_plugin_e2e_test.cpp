@@ -143,7 +143,13 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"},
                                                                   {{3, 0}, Dict("BASIC_DLG_TITLE") + ":"},
                                                                   {{0, 0}, Dict("RANGE_DLG_TITLE") + ":"},
-                                                                  {{7, 0}, Dict("EXFUNC_DLG_TITLE") + ":"}};
+                                                                  {{7, 0}, Dict("EXFUNC_DLG_TITLE") + ":"},
+                                                                  {{0, 1}, Dict("AUTOCONFIG_DLG_TITLE")},
+                                                                  {{0, 2}, Dict("MANUCONFIG_DLG_TITLE")},
+                                                                  {{6, 0}, Dict("SELFTST_DLG_TITLE") + ":"},
+                                                                  {{3, 1}, Dict("INFOR_DLG_TITLE")},
+                                                                  {{2, 1}, Dict("DATRIM_DLG_TITLE")},
+                                                                  {{4, 0}, Dict("MONITOR_DLG_TITLE") + ":"}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
             if (i >= items[g] && !empty.count({g, i})) continue;

@@ -6,7 +6,10 @@
 #include "marbolt/plugin_abi.h"
 #include "platform/text.h"
 #include "platform/ui_common_dialogs.h"
+#include "plugincore/enum_tables.h"
 #include "plugincore/hart_variables.h"
+#include "plugincore/language.h"
+#include "plugincore/page_worker.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 
@@ -101,6 +104,220 @@ int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner) {
     });
     if (r != 1) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The page
+
+namespace {
+
+constexpr int kIdTitle = 3006;
+constexpr int kIdPollingAddress = 15010;
+constexpr int kIdTag = 15004, kIdLongTag = 12088, kIdFinalAssembly = 15005, kIdDescriptor = 2013;
+constexpr int kIdYear = 15006, kIdMonth = 2015, kIdDay = 15015, kIdMessage = 2014;
+constexpr int kIdDateNote = 18222;
+constexpr int kIdRead = 12059, kIdWrite = 12060;
+constexpr int kMaxPollingAddress = 63;
+
+// The construction items in the byte order of commands 128 and 129.
+struct ConstructionItem {
+    int combo, label;
+    const char* labelKey;
+    const char* defaultLabel;
+    std::span<EnumEntry> table;
+    HartChoiceVariable HartDeviceData::*variable;
+};
+const ConstructionItem kConstruction[CInforDlg::kConstructionCount] = {
+    {19092, 15026, "flange_type", "法兰类型:", g_FlangeTypeOptions, &HartDeviceData::FlangeType},
+    {19099, 17081, "flange_material", "法兰材质:", g_FlangeMaterialOptions, &HartDeviceData::FlangeMaterial},
+    {19093, 17076, "o_ring_material", "O形圈材质:", g_ORingMaterialOptions, &HartDeviceData::ORingMaterial},
+    {19100, 17082, "meter_installation", "表头:", g_MeterOptions, &HartDeviceData::MeterInstalled},
+    {19094, 17077, "drain_vent_material", "排气/排液阀材质:", g_DrainVentMaterialOptions, &HartDeviceData::DrainVentMaterial},
+    {15011, 15024, "remote_seal_type", "远传类型:", g_RemoteSealTypeOptions, &HartDeviceData::RemoteSealType},
+    {19096, 17079, "rmt_press_remote_seal_fill_fluid", "远传填充液:", g_RemoteSealFillOptions, &HartDeviceData::RemoteSealFill},
+    {2017, 15025, "remote_seal_isolator_material", "远传膜片材质:", g_RemoteSealIsolatorOptions, &HartDeviceData::RemoteSealIsolator},
+    {12116, 17080, "number_of_remote_seals", "远传数量:", g_RemoteSealCountOptions, &HartDeviceData::RemoteSealCount},
+    {18026, 17083, "module_fill_fluid", "填充液:", g_FillFluidOptions, &HartDeviceData::FillFluid},
+    {19095, 17078, "module_isolator_material", "膜片材质:", g_IsolatorMaterialOptions, &HartDeviceData::IsolatorMaterial},
+};
+// The right column's order on the page.
+constexpr int kRightColumn[] = {5, 7, 0, 2, 4, 10, 6, 8, 1, 3, 9};
+
+uint8_t SelectedCode(const CDDLComboBox& combo) {
+    const int sel = combo.GetCurSel();
+    return sel < 0 ? 0 : static_cast<uint8_t>(combo.GetItemData(sel));
+}
+
+}  // namespace
+
+plat::DialogTemplate CInforDlg::Template() {
+    constexpr int kLabelX = 6, kLabelW = 92, kFieldX = 102, kFieldW = 104;
+    std::vector<plat::ControlTemplate> body = {
+        plat::RText("短地址:", 3010, kLabelX, 30, kLabelW, 10),
+        plat::ComboBox(kIdPollingAddress, kFieldX, 28, 50, 200),
+        plat::LText("短地址不为0时, 回路电流固定为4mA.", 17084, kFieldX, 43, kFieldW + 6, 22),
+        plat::RText("工位号:", 3011, kLabelX, 70, kLabelW, 10),
+        plat::EditText(kIdTag, kFieldX, 68, kFieldW, 13),
+        plat::RText("长工位号:", 3017, kLabelX, 88, kLabelW, 10),
+        plat::EditText(kIdLongTag, kFieldX, 86, kFieldW, 13),
+        plat::RText("最终装配号:", 3012, kLabelX, 106, kLabelW, 10),
+        plat::EditText(kIdFinalAssembly, kFieldX, 104, kFieldW, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
+        plat::LText("范围: 0~16777215.", 18221, kFieldX, 119, kFieldW + 6, 10, plat::SS_LEFTNOWORDWRAP),
+        plat::RText("描述符:", 3014, kLabelX, 134, kLabelW, 10),
+        plat::EditText(kIdDescriptor, kFieldX, 132, kFieldW, 13),
+        plat::RText("日期:", 3013, kLabelX, 152, kLabelW, 10),
+        plat::EditText(kIdYear, kFieldX, 150, 30, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
+        plat::LText("年", 17085, kFieldX + 32, 152, 10, 10),
+        plat::EditText(kIdMonth, kFieldX + 44, 150, 20, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
+        plat::LText("月", 17086, kFieldX + 66, 152, 10, 10),
+        plat::EditText(kIdDay, kFieldX + 78, 150, 20, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
+        plat::LText("日", 18220, kFieldX + 100, 152, 10, 10),
+        plat::Hidden(plat::LText("Note: year/month/day", kIdDateNote, kFieldX, 165, kFieldW + 6, 10, plat::SS_LEFTNOWORDWRAP)),
+        plat::RText("消息:", 15023, kLabelX, 180, kLabelW, 10),
+        plat::EditText(kIdMessage, kFieldX, 178, 308, 13),
+    };
+    int y = 28;
+    for (int index : kRightColumn) {
+        const ConstructionItem& c = kConstruction[index];
+        body.push_back(plat::RText(c.defaultLabel, c.label, 214, y + 2, 92, 10));
+        body.push_back(plat::ComboBox(c.combo, 310, y, 100, 200));
+        y += 13;
+    }
+    body.push_back(plat::PushButton("读取", kIdRead, 10, 204, 60, 16));
+    body.push_back(plat::PushButton("写入", kIdWrite, 76, 204, 60, 16));
+    return PageTemplate(kDialogId, 420, 300, "设备信息", std::move(body));
+}
+
+plat::BOOL CInforDlg::OnInitDialog() {
+    PageBase::OnInitDialog();
+    SetBackgroundColor(kPageBackground);
+    pollingAddress_.SubclassDlgItem(kIdPollingAddress, m_hWnd);
+    for (size_t i = 0; i < construction_.size(); ++i) construction_[i].SubclassDlgItem(kConstruction[i].combo, m_hWnd);
+    const std::pair<CDDLEdit*, std::pair<int, int>> edits[] = {
+        {&tag_, {kIdTag, 8}},        {&longTag_, {kIdLongTag, 32}}, {&finalAssembly_, {kIdFinalAssembly, 8}},
+        {&descriptor_, {kIdDescriptor, 16}}, {&message_, {kIdMessage, 32}}, {&year_, {kIdYear, 4}},
+        {&month_, {kIdMonth, 2}},    {&day_, {kIdDay, 2}}};
+    for (const auto& [edit, idLimit] : edits) {
+        edit->SubclassDlgItem(idLimit.first, m_hWnd);
+        edit->LimitText(idLimit.second);
+    }
+    write_.SubclassDlgItem(kIdWrite, m_hWnd);
+    SetDialogFont(m_hWnd);
+    InitDictTexts();
+    for (int a = 0; a <= kMaxPollingAddress; ++a)
+        pollingAddress_.SetItemData(pollingAddress_.AddString(std::to_string(a)), a);
+    for (size_t i = 0; i < construction_.size(); ++i)
+        for (const EnumEntry& e : kConstruction[i].table)
+            construction_[i].SetItemData(construction_[i].AddString(e.Text()), e.code);
+    return plat::TRUE;
+}
+
+void CInforDlg::InitDictTexts() {
+    SetDlgItemDictText(m_hWnd, kIdTitle, "INFOR_DLG_TITLE");
+    SetDlgItemDictText(m_hWnd, 17084, "INFOR_DLG_STATIC_S0");
+    SetDlgItemDictText(m_hWnd, 18221, "INFOR_DLG_STATIC_S3");
+    const std::pair<int, const char*> colon[] = {{3010, "INFOR_DLG_STATIC_S1"}, {3011, "INFOR_DLG_STATIC_S2"},
+                                                 {3012, "INFOR_DLG_STATIC_S4"}, {3014, "INFOR_DLG_STATIC_S5"},
+                                                 {3013, "INFOR_DLG_STATIC_S6"}, {15023, "INFOR_DLG_STATIC_S7"}};
+    for (const auto& [id, key] : colon) SetDlgItemDictText(m_hWnd, id, key, ":");
+    SetDlgItemDictText(m_hWnd, 17085, "INFOR_DLG_STATIC_S8");
+    SetDlgItemDictText(m_hWnd, 17086, "INFOR_DLG_STATIC_S9");
+    SetDlgItemDictText(m_hWnd, 18220, "INFOR_DLG_STATIC_S10");
+    SetDlgItemDictText(m_hWnd, 3017, "INFOR_DLG_STATIC_S11");
+    SetDlgItemDictText(m_hWnd, kIdDateNote, "INFOR_DLG_NOTE");
+    for (const ConstructionItem& c : kConstruction) SetDlgItemDictText(m_hWnd, c.label, c.labelKey, ":");
+    SetDlgItemDictText(m_hWnd, kIdRead, "read");
+    SetDlgItemDictText(m_hWnd, kIdWrite, "write");
+}
+
+InforChanges CInforDlg::CollectChanges() {
+    InforChanges c;
+    if (pollingAddress_.GetCurSel() != pollingAddress_.DeviceSelection()) c.pollingAddress = SelectedCode(pollingAddress_);
+    c.dateChanged = year_.IsModified() || month_.IsModified() || day_.IsModified();
+    c.tagDescriptorDateChanged = c.dateChanged || tag_.IsModified() || descriptor_.IsModified();
+    tag_.GetPackedAscii(c.packedTag.data(), static_cast<int>(c.packedTag.size()));
+    descriptor_.GetPackedAscii(c.packedDescriptor.data(), static_cast<int>(c.packedDescriptor.size()));
+    c.year = year_.GetWindowText();
+    c.month = month_.GetWindowText();
+    c.day = day_.GetWindowText();
+    if (longTag_.IsModified()) {
+        std::string text(32, ' ');
+        longTag_.GetPaddedAnsiText(text.data(), 32);
+        c.longTag = text;
+    }
+    if (finalAssembly_.IsModified()) c.finalAssemblyNumber = finalAssembly_.GetWindowText();
+    if (message_.IsModified()) {
+        std::array<uint8_t, 24> packed{};
+        message_.GetPackedAscii(packed.data(), 24);
+        c.packedMessage = packed;
+    }
+    bool constructionChanged = false;
+    std::array<uint8_t, kConstructionCount> codes{};
+    for (size_t i = 0; i < construction_.size(); ++i) {
+        constructionChanged |= construction_[i].GetCurSel() != construction_[i].DeviceSelection();
+        codes[i] = SelectedCode(construction_[i]);
+    }
+    if (constructionChanged) c.construction = codes;
+    return c;
+}
+
+OperationResult CInforDlg::RunOperation(int32_t operation) {
+    switch (operation) {
+    case kOpEnterRead: return Posted(InforReadSettings(kReadStale, m_hWnd));
+    case kOpReadAll: return Posted(InforReadSettings(kReadAll, m_hWnd));
+    case kOpWrite: return Posted(InforWriteSettings(CollectChanges(), m_hWnd));
+    default: return Posted(0);
+    }
+}
+
+plat::LRESULT CInforDlg::OnOperationDone(int32_t operation, int32_t result) {
+    const bool shows = operation == kOpEnterRead || operation == kOpReadAll || operation == kOpWrite;
+    if (shows && result == 1) {
+        ShowPageContent(m_hWnd, 1);
+        ShowDeviceValues();
+        RedrawDialogControls(m_hWnd);
+    } else if (operation == kOpEnterRead) {
+        ShowPageContent(m_hWnd, 0);
+    }
+    return 0;
+}
+
+void CInforDlg::ShowDeviceValues() {
+    HartDeviceData& d = g_DeviceData;
+    pollingAddress_.SelectByCode(d.PollingAddress.Int());
+    for (size_t i = 0; i < construction_.size(); ++i) construction_[i].SelectByCode((d.*kConstruction[i].variable).Int());
+    tag_.SetPackedAsciiText(d.Tag.TextBytes(), 6);
+    descriptor_.SetPackedAsciiText(d.Descriptor.TextBytes(), 12);
+    message_.SetPackedAsciiText(d.Message.TextBytes(), 24);
+    longTag_.SetText(d.LongTag.GetAnsiText());
+    finalAssembly_.SetText(plat::SafeFormat("%u", d.FinalAssemblyNumber.UInt()));
+    const HartDate date = d.Date.Date();
+    year_.SetText(plat::SafeFormat("%04d", date.year));
+    month_.SetText(plat::SafeFormat("%02d", date.month));
+    day_.SetText(plat::SafeFormat("%02d", date.day));
+    plat::ShowWindow(GetDlgItem(kIdDateNote), g_LanguageDictionary.languageIndex != kLanguageChinese ? plat::SW_SHOW
+                                                                                                     : plat::SW_HIDE);
+    EnableControlsByWriteProtect(m_hWnd);
+    // The polling address can be written on a write-protected device too.
+    for (int id : {kIdPollingAddress, kIdRead, kIdWrite}) plat::EnableWindow(GetDlgItem(id), true);
+}
+
+bool CInforDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (id == kIdPollingAddress && code == plat::CBN_SELCHANGE) {
+        plat::SetFocus(GetDlgItem(kIdWrite));
+        return true;
+    }
+    return PageBase::OnCommand(id, code, control);
+}
+
+plat::LRESULT CInforDlg::OnEnterKey() {
+    const bool changed = pollingAddress_.GetCurSel() != pollingAddress_.DeviceSelection() || tag_.IsModified() ||
+                         finalAssembly_.IsModified() || year_.IsModified() || descriptor_.IsModified() ||
+                         message_.IsModified() || month_.IsModified() || day_.IsModified();
+    if (!changed) return 0;
+    write_.StartPushedLook();
+    SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(kIdWrite, plat::BN_CLICKED), 0);
+    return 0;
 }
 
 }  // namespace pcore

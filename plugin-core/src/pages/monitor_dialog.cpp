@@ -9,7 +9,10 @@
 #include "plugincore/hart_variables.h"
 #include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
+#include "marbolt/plugin_abi.h"
+#include "platform/ui_window.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/page_worker.h"
 #include "plugincore/page_routines.h"
 
 namespace pcore {
@@ -96,6 +99,160 @@ MonitorTexts MonitorSampleTexts() {
         }
     }
     return t;
+}
+
+// ---------------------------------------------------------------------------
+// The page
+
+namespace {
+
+constexpr int kIdTitle = 3006;
+constexpr int kGraphWidth = 760, kGraphHeight = 290;
+
+struct MonitorRow {
+    int value, unit, label;
+    const char* key;
+    const char* defaultLabel;
+    const char* defaultUnit;
+};
+constexpr MonitorRow kRows[] = {
+    {12063, 12061, 24015, "MONITOR_DLG_STATIC_S0", "主变量:", ""},
+    {12085, 12066, 24016, "MONITOR_DLG_STATIC_S4", "回路电流:", "mA"},
+    {12117, 12073, 24017, "MONITOR_DLG_STATIC_S5", "百分比:", "%"},
+    {12068, 12074, 24018, "MONITOR_DLG_STATIC_S6", "传感器:", ""},
+    {12069, 12075, 24028, "MONITOR_DLG_STATIC_S1", "量程下限:", ""},
+    {12071, 12077, 24025, "MONITOR_DLG_STATIC_S2", "量程上限:", ""},
+    {12072, 12078, 24022, "MONITOR_DLG_STATIC_S3", "阻尼:", "s"},
+    {12070, 12058, 12083, "MONITOR_DLG_STATIC_S7", "温度:", ""},
+};
+// The value fields a failed poll empties (the percent keeps its text).
+constexpr int kClearedOnFailure[] = {12063, 12085, 12069, 12071, 12068, 12072, 12070};
+
+bool IsValueField(int id) {
+    for (const MonitorRow& r : kRows)
+        if (r.value == id) return true;
+    return false;
+}
+
+}  // namespace
+
+plat::DialogTemplate CMonitorDlg::Template() {
+    std::vector<plat::ControlTemplate> body;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const MonitorRow& r = kRows[i];
+        const int x = i < 4 ? 10 : 270, y = 28 + 15 * static_cast<int>(i % 4);
+        body.push_back(plat::RText(r.defaultLabel, r.label, x, y + 2, 90, 10));
+        body.push_back(plat::Control("", r.value, "Static", plat::SS_RIGHT | plat::WS_BORDER, x + 94, y, 90, 12));
+        body.push_back(plat::LText(r.defaultUnit, r.unit, x + 188, y + 2, 60, 10));
+    }
+    body.push_back(plat::LText("", kIdGraph, 10, 92, 500, 170));
+    return PageTemplate(kDialogId, 530, 300, "监视", std::move(body));
+}
+
+plat::BOOL CMonitorDlg::OnInitDialog() {
+    PageBase::OnInitDialog();
+    SetBackgroundColor(kPageBackground);
+    SetDialogFont(m_hWnd);
+    InitDictTexts();
+    // The graph takes the place of its static.
+    const plat::HWND placeholder = GetDlgItem(kIdGraph);
+    const plat::RECT at = plat::GetWindowRectInParent(placeholder);
+    plat::DestroyWindow(placeholder);
+    graph_.Create("", "", plat::WS_CHILD | plat::WS_VISIBLE,
+                  {at.left, at.top, at.left + kGraphWidth, at.top + kGraphHeight}, m_hWnd, kIdGraph);
+    graph_.Invalidate();
+    return plat::TRUE;
+}
+
+void CMonitorDlg::InitDictTexts() {
+    SetDlgItemDictText(m_hWnd, kIdTitle, "MONITOR_DLG_TITLE", ":");
+    for (const MonitorRow& r : kRows) SetDlgItemDictText(m_hWnd, r.label, r.key, ":");
+}
+
+bool CMonitorDlg::PreTranslateMessage(plat::MSG& msg) {
+    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
+    return plat::Dialog::PreTranslateMessage(msg);
+}
+
+plat::LRESULT CMonitorDlg::OnEnterPage() {
+    if (IsWorkerBusy()) return 0;
+    // A fresh trend for every entry; the samples belong to the UI thread.
+    graph_.ClearSamples();
+    graph_.Invalidate();
+    StartWorkerOperation(this, kOpMonitorLoop);
+    return 0;
+}
+
+OperationResult CMonitorDlg::RunOperation(int32_t operation) {
+    if (operation != kOpMonitorLoop) return Posted(0);
+    const plat::HWND page = m_hWnd;
+    const int32_t r = MonitorReadValues(page);
+    plat::RunOnUiThread([&] {
+        ShowPageContent(page, r == 1 ? 1 : 0);
+        if (r != 1) return;
+        const HartDeviceData& d = g_DeviceData;
+        const std::string unit = d.RangeUnit.FormatText();
+        SetDlgItemText(12075, unit);
+        SetDlgItemText(12077, unit);
+        const MonitorTexts t = MonitorSampleTexts();
+        if (!t.temperatureLabelKey.empty()) {
+            SetDlgItemDictText(page, 12083, t.temperatureLabelKey, ":");
+            SetDlgItemText(12070, t.temperatureLabelKey == "MONITOR_DLG_STATIC_S7" ? "" : t.temperature);
+            SetDlgItemText(12058, "");
+        }
+        graph_.SetPvUnitCaption(unit);
+        graph_.SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
+        graph_.ClearSamples();
+        graph_.Invalidate();
+    });
+    if (r != 1) return NotPosted();
+    MonitorPollLoop(lock_, IsWorkerBusy, [page](int32_t result) {
+        plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
+    });
+    plat::RunOnUiThread([&] { graph_.ClearSamples(); });
+    return NotPosted();
+}
+
+plat::LRESULT CMonitorDlg::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == marbolt::WM_PAGE_SAMPLE) {
+        ShowSample(static_cast<int32_t>(wParam));
+        return 0;
+    }
+    return PageBase::WindowProc(msg, wParam, lParam);
+}
+
+plat::LRESULT CMonitorDlg::OnSample() { return 0; }
+
+void CMonitorDlg::ShowSample(int32_t result) {
+    lock_.Lock();
+    if (result == 1) {
+        const HartDeviceData& d = g_DeviceData;
+        if (!graph_.IsPushBusy()) graph_.Push(d.LoopCurrent.Float(), d.PvValue.Float());
+        const MonitorTexts t = MonitorSampleTexts();
+        const std::pair<int, const std::string*> texts[] = {
+            {12085, &t.loopCurrent}, {12063, &t.primary},  {12061, &t.primaryUnit}, {12117, &t.percent},
+            {12068, &t.sensor},      {12074, &t.sensorUnit}, {12072, &t.damping},   {12069, &t.lowerRange},
+            {12075, &t.rangeUnit},   {12071, &t.upperRange}, {12077, &t.rangeUnit}};
+        for (const auto& [id, text] : texts) SetDlgItemTextIfChanged(*text, m_hWnd, id);
+        if (!t.temperatureLabelKey.empty()) {
+            SetDlgItemTextIfChanged(t.temperature, m_hWnd, 12070);
+            SetDlgItemTextIfChanged(t.temperatureUnit, m_hWnd, 12058);
+        }
+    } else {
+        for (int id : kClearedOnFailure) SetDlgItemTextIfChanged("", m_hWnd, id);
+    }
+    lock_.Unlock();
+}
+
+plat::LRESULT CMonitorDlg::OnStopPage() {
+    StopWorkerLoop();
+    return 0;
+}
+
+plat::HBRUSH CMonitorDlg::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) {
+    // The value fields keep the default (white) look of a display.
+    if (IsValueField(plat::GetDlgCtrlID(ctl))) return nullptr;
+    return PageBase::OnCtlColor(dc, ctl, ctlType);
 }
 
 }  // namespace pcore

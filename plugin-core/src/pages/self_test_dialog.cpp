@@ -1,10 +1,15 @@
 // The self-test page.
 #include "plugincore/pages/self_test_dialog.h"
 
+#include <cmath>
+
 #include "marbolt/plugin_abi.h"
+#include "platform/ui_gdi.h"
 #include "platform/ui_common_dialogs.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/host_link.h"
+#include "plugincore/language.h"
+#include "plugincore/page_worker.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 
@@ -51,6 +56,192 @@ void KeyTestLoop(plat::Mutex& lock, std::array<uint8_t, 3>& keyState, const std:
     do {
         post(KeyTestPass(lock, keyState));
     } while (running());
+}
+
+// ---------------------------------------------------------------------------
+// The page
+
+namespace {
+
+constexpr int kIdTitle = 3006;
+constexpr std::array<int, 5> kStatusFields = {15004, 15005, 15006, 2013, 2014};
+constexpr std::array<int, 3> kIndicatorIds = {30008, 30009, 30010};
+constexpr std::array<int, 3> kStateTextIds = {30011, 30012, 30013};
+constexpr uint32_t kButtonPauseMs = 300;
+
+// Draws the push button of an indicator: a red cap in a grey bezel, lit
+// from the top left while raised, darker and sunk while pressed.
+plat::Bitmap DrawKeyPicture(bool pressed) {
+    plat::Bitmap bmp(CSwitchStatic::kWidth, CSwitchStatic::kHeight, 0xF0F0F0);
+    const double cx = CSwitchStatic::kWidth / 2.0, cy = CSwitchStatic::kHeight / 2.0;
+    const double bezel = 30.0, cap = pressed ? 22.0 : 24.0;
+    const double shift = pressed ? 1.5 : -1.0;
+    for (int y = 0; y < CSwitchStatic::kHeight; ++y)
+        for (int x = 0; x < CSwitchStatic::kWidth; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double r = std::hypot(dx, dy);
+            if (r <= cap) {
+                const double ex = dx - shift, ey = dy - shift;
+                const double light = std::clamp(1.0 - std::hypot(ex + cap / 3, ey + cap / 3) / (2 * cap), 0.0, 1.0);
+                const double base = pressed ? 150 : 200;
+                const int red = static_cast<int>(std::min(255.0, base + 55 * light));
+                const int other = static_cast<int>((pressed ? 20 : 40) + (pressed ? 30 : 90) * light * light);
+                bmp.SetPixel(x, y, plat::RGB(red, other, other));
+            } else if (r <= bezel) {
+                const int grey = static_cast<int>(pressed ? 120 + 20 * (dy / bezel) : 150 - 40 * (dy / bezel));
+                bmp.SetPixel(x, y, plat::RGB(grey, grey, grey));
+            }
+        }
+    return bmp;
+}
+
+}  // namespace
+
+const plat::Bitmap& CSwitchStatic::Picture(bool pressed) {
+    static const plat::Bitmap raised = DrawKeyPicture(false);
+    static const plat::Bitmap down = DrawKeyPicture(true);
+    return pressed ? down : raised;
+}
+
+bool CSwitchStatic::OnPaint(plat::DC& dc) {
+    dc.DrawBitmap(0, 0, Picture(state != 0));
+    return true;
+}
+
+plat::DialogTemplate CSelfTestDlg::Template() {
+    std::vector<plat::ControlTemplate> body = {
+        plat::LText("自检信息", 3010, 10, 26, 200, 10),
+        plat::RText("AD状态:", 3012, 20, 42, 90, 10),
+        plat::EditText(15004, 115, 40, 100, 13, plat::ES_READONLY),
+        plat::RText("内部RAM状态:", 3013, 20, 58, 90, 10),
+        plat::EditText(15005, 115, 56, 100, 13, plat::ES_READONLY),
+        plat::RText("外部RAM状态:", 3014, 20, 74, 90, 10),
+        plat::EditText(15006, 115, 72, 100, 13, plat::ES_READONLY),
+        plat::RText("EEPROM状态:", 15023, 20, 90, 90, 10),
+        plat::EditText(2013, 115, 88, 100, 13, plat::ES_READONLY),
+        plat::RText("系统复位:", 15024, 20, 106, 90, 10),
+        plat::EditText(2014, 115, 104, 100, 13, plat::ES_READONLY),
+        plat::PushButton("读取自检状态", kIdRead, 230, 102, 80, 16),
+        plat::EtchedLine(17077, 10, 128, 400),
+        plat::LText("按键测试", 3011, 10, 136, 200, 10),
+    };
+    for (int k = 0; k < 3; ++k) {
+        const int x = 30 + 70 * k;
+        body.push_back(plat::CText(k == 0 ? "S" : k == 1 ? "M" : "Z", k == 0 ? 15025 : k == 1 ? 15026 : 17076, x, 152,
+                                   51, 10));
+        body.push_back(plat::LText("", kIndicatorIds[k], x, 164, 51, 42));
+        body.push_back(plat::CText("抬起", kStateTextIds[k], x, 210, 51, 10));
+    }
+    body.push_back(plat::PushButton("启动", kIdStart, 250, 170, 60, 16));
+    body.push_back(plat::PushButton("停止", kIdStop, 250, 192, 60, 16));
+    return PageTemplate(kDialogId, 420, 300, "自检测试", std::move(body));
+}
+
+plat::BOOL CSelfTestDlg::OnInitDialog() {
+    PageBase::OnInitDialog();
+    SetBackgroundColor(kPageBackground);
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        keys_[k].SubclassDlgItem(kIndicatorIds[k], m_hWnd);
+        keys_[k].MoveWindow(plat::GetWindowRectInParent(keys_[k]).left, plat::GetWindowRectInParent(keys_[k]).top,
+                            CSwitchStatic::kWidth, CSwitchStatic::kHeight);
+    }
+    SetDialogFont(m_hWnd);
+    SetDlgItemDictText(m_hWnd, kIdTitle, "SELFTST_DLG_TITLE", ":");
+    const std::pair<int, const char*> labels[] = {
+        {3010, "SELFTST_DLG_STATIC_S2"}, {3012, "SELFTST_DLG_STATIC_S3"},  {3013, "SELFTST_DLG_STATIC_S4"},
+        {3014, "SELFTST_DLG_STATIC_S5"}, {15023, "SELFTST_DLG_STATIC_S6"}, {15024, "SELFTST_DLG_STATIC_S7"},
+        {3011, "SELFTST_DLG_STATIC_S8"}};
+    for (const auto& [id, key] : labels) SetDlgItemDictText(m_hWnd, id, key, ":");
+    SetDlgItemDictText(m_hWnd, kIdRead, "read");
+    SetDlgItemDictText(m_hWnd, kIdStart, "start");
+    SetDlgItemDictText(m_hWnd, kIdStop, "stop");
+    for (int id : kStateTextIds) SetDlgItemDictText(m_hWnd, id, "SELFTST_DLG_STATIC_S1");
+    pressedText_ = GetDictText("SELFTST_DLG_STATIC_S0");
+    releasedText_ = GetDictText("SELFTST_DLG_STATIC_S1");
+    return plat::TRUE;
+}
+
+bool CSelfTestDlg::PreTranslateMessage(plat::MSG& msg) {
+    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
+    return plat::Dialog::PreTranslateMessage(msg);
+}
+
+OperationResult CSelfTestDlg::RunOperation(int32_t operation) {
+    if (operation == kOpEnterRead) return Posted(1);
+    if (operation != kOpSelfTestLoop) return Posted(0);
+    const plat::HWND page = m_hWnd;
+    KeyTestLoop(keyLock_, keyState_, IsWorkerBusy, [page](int32_t r) {
+        plat::PostMessage(page, marbolt::WM_PAGE_KEYTEST, static_cast<plat::WPARAM>(r), 0);
+    });
+    return NotPosted();
+}
+
+plat::LRESULT CSelfTestDlg::OnOperationDone(int32_t operation, int32_t result) {
+    if (operation != kOpEnterRead) return 0;
+    ShowPageContent(m_hWnd, result == 1 ? 1 : 0);
+    if (result == 1)
+        for (plat::HWND child : plat::GetChildren(m_hWnd)) plat::InvalidateRect(child);
+    return 0;
+}
+
+plat::LRESULT CSelfTestDlg::OnKeyTest(int32_t) {
+    keyLock_.Lock();
+    const std::array<bool, 3> pressed = KeysPressed(keyState_[0]);
+    for (int k : {kKeyM, kKeyS, kKeyZ}) {
+        keys_[k].state = pressed[k] ? 1 : 0;
+        SetDlgItemText(kStateTextIds[k], pressed[k] ? pressedText_ : releasedText_);
+    }
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        plat::InvalidateRect(GetDlgItem(kStateTextIds[k]));
+        keys_[k].Invalidate();
+    }
+    keyLock_.Unlock();
+    return 0;
+}
+
+bool CSelfTestDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::BN_CLICKED) {
+        switch (id) {
+        case kIdRead: OnBnClickedRead(); return true;
+        case kIdStart: OnBnClickedStart(); return true;
+        case kIdStop: OnBnClickedStop(); return true;
+        default: break;
+        }
+    }
+    return PageBase::OnCommand(id, code, control);
+}
+
+void CSelfTestDlg::OnBnClickedRead() {
+    plat::BeginWaitCursor();
+    const int32_t r = SelfTestRead(m_hWnd);
+    plat::EndWaitCursor();
+    // The reply's status bytes are not evaluated: an answer means normal.
+    const std::string text = GetDictText(r == 0 ? "unknown" : "normal");
+    for (int id : kStatusFields) SetDlgItemText(id, text);
+}
+
+void CSelfTestDlg::OnBnClickedStart() {
+    CallHost(marbolt::HostSetBusy);
+    plat::BeginWaitCursor();
+    plat::Sleep(kButtonPauseMs);
+    CallHost(marbolt::HostSetIdle);
+    plat::EndWaitCursor();
+    plat::EnableWindow(GetDlgItem(kIdStart), false);
+    plat::EnableWindow(GetDlgItem(kIdRead), false);
+    if (!IsWorkerBusy()) StartWorkerOperation(this, kOpSelfTestLoop);
+}
+
+void CSelfTestDlg::OnBnClickedStop() {
+    // With nothing running there is nothing to stop, but the buttons a
+    // refused start disabled come back.
+    if (StopWorkerLoop()) plat::Sleep(kButtonPauseMs);
+    plat::EnableWindow(GetDlgItem(kIdStart), true);
+    plat::EnableWindow(GetDlgItem(kIdRead), true);
+}
+
+plat::LRESULT CSelfTestDlg::OnStopPage() {
+    SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(kIdStop, plat::BN_CLICKED), 0);
+    return 0;
 }
 
 }  // namespace pcore

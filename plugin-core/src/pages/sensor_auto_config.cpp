@@ -324,3 +324,99 @@ int32_t RunAutoConfigProcedure(SensorKind kind, plat::HWND owner, uint8_t tempSe
 }
 
 }  // namespace pcore
+
+// ---------------------------------------------------------------------------
+// The page
+
+#include "platform/text.h"
+#include "platform/ui_window.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/language.h"
+#include "plugincore/page_worker.h"
+
+namespace pcore {
+
+namespace {
+
+constexpr DictLabel kAutoLabels[] = {
+    {kIdPageTitle, "AUTOCONFIG_DLG_TITLE", false}, {3029, "AUTOCONFIG_DLG_STATIC_S14", false},
+    {3010, "AUTOCONFIG_DLG_STATIC_S15", false},    {3011, "AUTOCONFIG_DLG_STATIC_S16", false},
+    {3013, "MANUCONFIG_DLG_STATIC_S1", false},     {CSnsrAutoConfigDlg::kIdAutoConfig, "AUTOCONFIG_BTN_S0", false},
+};
+
+}  // namespace
+
+plat::DialogTemplate CSnsrAutoConfigDlg::Template() {
+    std::vector<plat::ControlTemplate> b;
+    AddSensorTypeControls(b);
+    const uint32_t kReadOnly = plat::ES_AUTOHSCROLL | plat::ES_READONLY;
+    b.push_back(plat::GroupBox("传感器配置", 3029, 12, 164, 396, 66));
+    b.push_back(plat::LText("激励电流:", 3010, 24, 180, 100, 10));
+    b.push_back(plat::EditText(kIdExcitation, 130, 178, 110, 12, kReadOnly));
+    b.push_back(plat::LText("mA", 3012, 244, 180, 30, 10));
+    b.push_back(plat::LText("放大倍数:", 3011, 24, 196, 100, 10));
+    b.push_back(plat::EditText(kIdGain, 130, 194, 110, 12, kReadOnly));
+    b.push_back(plat::LText("温度传感器:", 3013, 24, 212, 100, 10));
+    b.push_back(plat::ComboBox(kIdTempSensor, 130, 210, 110, 120,
+                               plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED));
+    b.push_back(plat::PushButton("读取", kIdReadButton, 130, 240, 52, 14));
+    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, 240, 70, 14));
+    return PageTemplate(kDialogId, 420, 300, "传感器自动配置", std::move(b));
+}
+
+plat::BOOL CSnsrAutoConfigDlg::OnInitDialog() {
+    SensorPage::OnInitDialog();
+    InitSensorPage(kAutoLabels);
+    const int picture = 12097 + (g_LanguageDictionary.languageIndex == kLanguageOther ? 1 : 0);
+    plat::StaticSetBitmap(GetDlgItem(kIdPicture), plat::LoadBitmap(GetModule(), picture));
+    return plat::TRUE;
+}
+
+void CSnsrAutoConfigDlg::OnKindShown(SensorKind kind) {
+    EnableControls(m_hWnd, {3010, kIdExcitation, 3012}, kind == SensorKind::ConstantCurrent);
+    EnableControls(m_hWnd, {3011, kIdGain},
+                kind == SensorKind::ConstantCurrent || kind == SensorKind::ConstantVoltage);
+    // Choosing the temperature type leaves the button as it was.
+    if (kind != SensorKind::Pt100) plat::EnableWindow(GetDlgItem(kIdAutoConfig), true);
+}
+
+void CSnsrAutoConfigDlg::ShowDeviceValues() {
+    for (int id : {kIdPressure, kIdTemperature, kIdMagnetFlap}) plat::EnableWindow(GetDlgItem(id), true);
+    SensorPage::ShowDeviceValues();
+    const HartDeviceData& d = g_DeviceData;
+    SetDlgItemText(kIdExcitation,
+                   plat::FormatDouble("%.03f", ExcitationCodeToMilliamps(static_cast<uint8_t>(d.ExcitationCurrentCode.UInt()))));
+    SetDlgItemText(kIdGain, GetGainText(d));
+    plat::EnableWindow(tempSensor_.GetSafeHwnd(), true);
+    if (IsWriteProtected() != 0) EnableControlsByWriteProtect(m_hWnd);
+}
+
+int32_t CSnsrAutoConfigDlg::RunAutoConfig() {
+    RunAutoConfigProcedure(SelectedKind(), m_hWnd, static_cast<uint8_t>(SelectedCode(tempSensor_)));
+    return 1;
+}
+
+OperationResult CSnsrAutoConfigDlg::RunOperation(int32_t operation) {
+    switch (operation) {
+    case kOpEnterRead: return Posted(ReadSettings(kReadStale));
+    case kOpReadAll: return Posted(ReadSettings(kReadAll));
+    case kOpAutoConfig: return Posted(RunAutoConfig());
+    default: return Posted(0);
+    }
+}
+
+plat::LRESULT CSnsrAutoConfigDlg::OnOperationDone(int32_t operation, int32_t result) {
+    // Also after a cancelled or failed procedure: the page shows what the
+    // device holds now.
+    return SensorPage::OnOperationDone(operation == kOpAutoConfig ? kOpReadAll : operation, result);
+}
+
+bool CSnsrAutoConfigDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::BN_CLICKED && id == kIdAutoConfig) {
+        StartWorkerOperation(this, kOpAutoConfig);
+        return true;
+    }
+    return SensorPage::OnCommand(id, code, control);
+}
+
+}  // namespace pcore

@@ -118,3 +118,256 @@ int32_t WriteSensorConfig(const SensorConfigForm& f, plat::HWND owner) {
 }
 
 }  // namespace pcore
+
+// ---------------------------------------------------------------------------
+// The pages
+
+#include <cmath>
+
+#include "platform/text.h"
+#include "platform/ui_window.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/language.h"
+#include "plugincore/page_worker.h"
+
+namespace pcore {
+
+namespace {
+
+constexpr int kModeRadios[] = {SensorPage::kIdPressure, SensorPage::kIdTemperature, SensorPage::kIdMagnetFlap};
+constexpr int kSensorRadios[] = {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage, SensorPage::kIdPt100,
+                                 SensorPage::kIdFlapSensor};
+
+// How each sensor type shows: its radios, the sensor radios it offers, its
+// pair of wiring pictures (Chinese, English) and the caption.
+struct KindDisplay {
+    SensorKind kind;
+    int modeRadio;
+    int sensorRadio;
+    std::array<int, 2> offeredSensorRadios;
+    int firstPicture;
+    const char* captionKey;
+};
+constexpr KindDisplay kDisplays[] = {
+    {SensorKind::ConstantCurrent, SensorPage::kIdPressure, SensorPage::kIdConstCurrent,
+     {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage}, 12097, "AUTOCONFIG_DLG_STATIC_S9"},
+    {SensorKind::ConstantVoltage, SensorPage::kIdPressure, SensorPage::kIdConstVoltage,
+     {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage}, 12099, "AUTOCONFIG_DLG_STATIC_S10"},
+    {SensorKind::Pt100, SensorPage::kIdTemperature, SensorPage::kIdPt100, {SensorPage::kIdPt100, 0}, 12101,
+     "AUTOCONFIG_DLG_STATIC_S12"},
+    {SensorKind::MagnetFlap, SensorPage::kIdMagnetFlap, SensorPage::kIdFlapSensor, {SensorPage::kIdFlapSensor, 0},
+     12095, "AUTOCONFIG_DLG_STATIC_S13"},
+};
+
+const std::array<EnumEntry, 6> kExcitationCurrents = {{{39, u"0.5 mA"}, {46, u"0.6 mA"}, {54, u"0.7 mA"},
+                                                       {62, u"0.8 mA"}, {70, u"0.9 mA"}, {77, u"1.0 mA"}}};
+const std::array<EnumEntry, 5> kFixedGains = {{{0, u"1 (±1000mV)"}, {1, u"2 (±500mV)"}, {2, u"4 (±250mV)"},
+                                               {3, u"8 (±125mV)"}, {4, u"16 (±62.5mV)"}}};
+
+constexpr DictLabel kSharedLabels[] = {
+    {3002, "AUTOCONFIG_DLG_STATIC_S0", false},  {SensorPage::kIdPressure, "AUTOCONFIG_DLG_STATIC_S1", false},
+    {SensorPage::kIdTemperature, "AUTOCONFIG_DLG_STATIC_S2", false},
+    {SensorPage::kIdMagnetFlap, "AUTOCONFIG_DLG_STATIC_S3", false}, {3003, "AUTOCONFIG_DLG_STATIC_S4", false},
+    {SensorPage::kIdConstCurrent, "AUTOCONFIG_DLG_STATIC_S5", false},
+    {SensorPage::kIdConstVoltage, "AUTOCONFIG_DLG_STATIC_S6", false},
+    {SensorPage::kIdPt100, "AUTOCONFIG_DLG_STATIC_S7", false},
+    {SensorPage::kIdFlapSensor, "AUTOCONFIG_DLG_STATIC_S8", false},
+    {SensorPage::kIdCaption, "AUTOCONFIG_DLG_STATIC_S9", false}, {kIdReadButton, "read", false},
+    {kIdEntryFailedText, "enter_failed", false}, {kIdReenterButton, "resend", false},
+};
+
+constexpr DictLabel kManualLabels[] = {
+    {kIdPageTitle, "MANUCONFIG_DLG_TITLE", false}, {3029, "MANUCONFIG_DLG_STATIC_S0", false},
+    {3010, "AUTOCONFIG_DLG_STATIC_S15", false},    {3012, "AUTOCONFIG_DLG_STATIC_S16", false},
+    {3011, "MANUCONFIG_DLG_STATIC_S1", false},     {kIdWriteButton, "write", false},
+};
+
+const KindDisplay* DisplayOf(SensorKind kind) {
+    for (const KindDisplay& d : kDisplays)
+        if (d.kind == kind) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+void AddWiringPictures(plat::ModuleResources& resources) {
+    for (int id = 12095; id <= 12102; ++id)
+        resources.bitmaps.push_back({id, plat::SafeFormat("wiring/wiring_%d.png", id)});
+}
+
+void SensorPage::AddSensorTypeControls(std::vector<plat::ControlTemplate>& b) {
+    b.push_back(plat::GroupBox("工作模式", 3002, 12, 26, 190, 56));
+    b.push_back(plat::RadioButton("差压/压力", kIdPressure, 24, 38, 170, 12, plat::WS_GROUP | plat::WS_DISABLED));
+    b.push_back(plat::RadioButton("温度", kIdTemperature, 24, 52, 170, 12, plat::WS_DISABLED));
+    b.push_back(plat::RadioButton("磁翻板", kIdMagnetFlap, 24, 66, 170, 12, plat::WS_DISABLED));
+    b.push_back(plat::GroupBox("传感器类型", 3003, 12, 88, 190, 70, plat::WS_GROUP));
+    b.push_back(plat::RadioButton("恒流源电桥", kIdConstCurrent, 24, 100, 170, 12, plat::WS_GROUP | plat::WS_DISABLED));
+    b.push_back(plat::RadioButton("恒压源电桥", kIdConstVoltage, 24, 114, 170, 12, plat::WS_DISABLED));
+    b.push_back(plat::RadioButton("Pt100, 4线制", kIdPt100, 24, 128, 170, 12, plat::WS_DISABLED));
+    b.push_back(plat::RadioButton("50~14K欧姆", kIdFlapSensor, 24, 142, 170, 12, plat::WS_DISABLED));
+    b.push_back(plat::Picture(kIdPicture, 0, 214, 30, 194, 112,
+                              plat::SS_BITMAP | plat::SS_CENTERIMAGE | plat::WS_GROUP));
+    b.push_back(plat::CText("恒流源电桥接线图", kIdCaption, 214, 146, 194, 10));
+}
+
+void SensorPage::InitSensorPage(std::span<const DictLabel> labels) {
+    InitPage(kSharedLabels);
+    SetDictLabels(m_hWnd, labels);
+    tempSensor_.SubclassDlgItem(kIdTempSensor, m_hWnd);
+    FillCombo(tempSensor_, g_List6);
+    plat::EnableWindow(tempSensor_.GetSafeHwnd(), false);
+}
+
+SensorKind SensorPage::SelectedKind() const {
+    const auto on = [this](int id) { return plat::IsDlgButtonChecked(m_hWnd, id) == plat::BST_CHECKED; };
+    for (const KindDisplay& d : kDisplays)
+        if (on(d.modeRadio) && on(d.sensorRadio)) return d.kind;
+    return SensorKind::None;
+}
+
+void SensorPage::ShowKind(SensorKind kind) {
+    const KindDisplay* d = DisplayOf(kind);
+    if (!d) return;
+    for (int id : kModeRadios) {
+        plat::CheckDlgButton(m_hWnd, id, id == d->modeRadio ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+        plat::EnableWindow(GetDlgItem(id), true);
+    }
+    for (int id : kSensorRadios) {
+        plat::CheckDlgButton(m_hWnd, id, id == d->sensorRadio ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+        plat::EnableWindow(GetDlgItem(id), id == d->offeredSensorRadios[0] || id == d->offeredSensorRadios[1]);
+    }
+    const int picture = d->firstPicture + (g_LanguageDictionary.languageIndex == kLanguageOther ? 1 : 0);
+    plat::StaticSetBitmap(GetDlgItem(kIdPicture), plat::LoadBitmap(GetModule(), picture));
+    SetDlgItemDictText(m_hWnd, kIdCaption, d->captionKey);
+    OnKindShown(kind);
+}
+
+void SensorPage::ShowDeviceValues() {
+    for (int id : kModeRadios) plat::CheckDlgButton(m_hWnd, id, plat::BST_UNCHECKED);
+    for (int id : kSensorRadios) {
+        plat::CheckDlgButton(m_hWnd, id, plat::BST_UNCHECKED);
+        plat::EnableWindow(GetDlgItem(id), false);
+    }
+    ShowKind(DeviceSensorKind());
+    tempSensor_.SelectByCode(g_DeviceData.TempSensorSource.Int());
+}
+
+bool SensorPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::BN_CLICKED && id >= kIdPressure && id <= kIdFlapSensor) {
+        if (const SensorKind kind = KindOfRadio(id); kind != SensorKind::None) ShowKind(kind);
+        return true;
+    }
+    return SettingsPage::OnCommand(id, code, control);
+}
+
+// The manual page --------------------------------------------------------------
+
+plat::DialogTemplate CSnsrManuConfigDlg::Template() {
+    std::vector<plat::ControlTemplate> b;
+    AddSensorTypeControls(b);
+    const uint32_t kCombo = plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED;
+    b.push_back(plat::GroupBox("手动配置参数", 3029, 12, 164, 396, 66));
+    b.push_back(plat::LText("激励电流:", 3010, 24, 180, 100, 10));
+    b.push_back(plat::ComboBox(kIdExcitation, 130, 178, 110, 120, kCombo));
+    b.push_back(plat::LText("放大倍数:", 3012, 24, 196, 100, 10));
+    b.push_back(plat::ComboBox(kIdGain, 130, 194, 110, 120, kCombo));
+    b.push_back(plat::LText("温度传感器:", 3011, 24, 212, 100, 10));
+    b.push_back(plat::ComboBox(kIdTempSensor, 130, 210, 110, 120, kCombo));
+    b.push_back(plat::PushButton("读取", kIdReadButton, 130, 240, 52, 14));
+    b.push_back(plat::PushButton("写入", kIdWriteButton, 188, 240, 52, 14));
+    return PageTemplate(kDialogId, 420, 300, "传感器手动配置", std::move(b));
+}
+
+plat::BOOL CSnsrManuConfigDlg::OnInitDialog() {
+    SensorPage::OnInitDialog();
+    InitSensorPage(kManualLabels);
+    excitation_.SubclassDlgItem(kIdExcitation, m_hWnd);
+    gain_.SubclassDlgItem(kIdGain, m_hWnd);
+    write_.SubclassDlgItem(kIdWriteButton, m_hWnd);
+    FillCombo(excitation_, kExcitationCurrents);
+    FillCombo(gain_, kFixedGains);
+    // Before the first read: the constant-current picture.
+    const int picture = 12097 + (g_LanguageDictionary.languageIndex != kLanguageChinese ? 1 : 0);
+    plat::StaticSetBitmap(GetDlgItem(kIdPicture), plat::LoadBitmap(GetModule(), picture));
+    return plat::TRUE;
+}
+
+SensorKind SensorPage::KindOfRadio(int id) {
+    switch (id) {
+    case kIdPressure:
+    case kIdConstCurrent: return SensorKind::ConstantCurrent;
+    case kIdConstVoltage: return SensorKind::ConstantVoltage;
+    case kIdTemperature:
+    case kIdPt100: return SensorKind::Pt100;
+    case kIdMagnetFlap:
+    case kIdFlapSensor: return SensorKind::MagnetFlap;
+    default: return SensorKind::None;
+    }
+}
+
+void CSnsrManuConfigDlg::RebuildGainList() {
+    const bool constantCurrent = plat::IsDlgButtonChecked(m_hWnd, kIdConstCurrent) == plat::BST_CHECKED;
+    if (!constantCurrent) {
+        FillCombo(gain_, kFixedGains);
+        return;
+    }
+    gain_.ResetContent();
+    if (excitation_.GetCurSel() < 0) return;
+    // The input span follows the excitation current.
+    const double milliamps = ExcitationCodeToMilliamps(static_cast<uint8_t>(SelectedCode(excitation_)));
+    for (int n = 0; n <= 4; ++n) {
+        const double g = std::ldexp(1.0, n);
+        const int i = gain_.AddString(plat::FormatDouble("%.0f", g) + " (±" +
+                                      plat::FormatDouble("%.1f", milliamps * 2000.0 / g) + "mV)");
+        gain_.SetItemData(i, n);
+    }
+}
+
+void CSnsrManuConfigDlg::OnKindShown(SensorKind kind) {
+    const HartDeviceData& d = g_DeviceData;
+    EnableControls(m_hWnd, {3010, kIdExcitation}, kind == SensorKind::ConstantCurrent);
+    const bool bridge = kind == SensorKind::ConstantCurrent || kind == SensorKind::ConstantVoltage;
+    EnableControls(m_hWnd, {3012, kIdGain}, bridge);
+    excitation_.SelectByCode(d.ExcitationCurrentCode.Int());
+    RebuildGainList();
+    // The other types have no gain to choose: the list shows its first entry.
+    gain_.SelectByCode(bridge ? d.SensorGainCode.Int() : static_cast<int32_t>(gain_.GetItemData(0)));
+}
+
+void CSnsrManuConfigDlg::ShowDeviceValues() {
+    SensorPage::ShowDeviceValues();
+    plat::EnableWindow(tempSensor_.GetSafeHwnd(), g_DeviceData.SensorWorkMode.UInt() == kWorkModePressure);
+    if (IsWriteProtected() != 0) EnableControlsByWriteProtect(m_hWnd);
+}
+
+SensorConfigForm CSnsrManuConfigDlg::Form() const {
+    SensorConfigForm f;
+    f.kind = SelectedKind();
+    f.excitationCode = static_cast<uint8_t>(SelectedCode(excitation_));
+    f.gainSelected = gain_.GetCurSel() >= 0;
+    f.gainCode = static_cast<uint8_t>(SelectedCode(gain_));
+    f.tempSensorCode = static_cast<uint8_t>(SelectedCode(tempSensor_));
+    return f;
+}
+
+plat::LRESULT CSnsrManuConfigDlg::OnEnterKey() {
+    // Enter writes a new excitation or gain; the temperature sensor alone
+    // waits for the Write button.
+    if (excitation_.GetCurSel() == excitation_.DeviceSelection() && gain_.GetCurSel() == gain_.DeviceSelection())
+        return 0;
+    write_.StartPushedLook();
+    OnCommand(kIdWriteButton, plat::BN_CLICKED, write_.GetSafeHwnd());
+    return 0;
+}
+
+bool CSnsrManuConfigDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::CBN_SELCHANGE && id == kIdExcitation) {
+        RebuildGainList();
+        gain_.SelectByCode(g_DeviceData.SensorGainCode.Int());
+        plat::SetFocus(GetDlgItem(kIdWriteButton));
+        return true;
+    }
+    return SensorPage::OnCommand(id, code, control);
+}
+
+}  // namespace pcore

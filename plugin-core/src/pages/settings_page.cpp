@@ -27,6 +27,10 @@ ChoiceField ChoiceOf(const CDDLComboBox& combo) { return {combo.IsHighlighted(),
 
 ValueField ValueOf(CDDLEdit& edit) { return {edit.IsModified(), edit.GetFloatValue()}; }
 
+void EnableControls(plat::HWND page, std::initializer_list<int> ids, bool on) {
+    for (int id : ids) plat::EnableWindow(plat::GetDlgItem(page, id), on);
+}
+
 void ShowValue(CDDLEdit& edit, double value, int decimals) {
     edit.SetText(FormatFloat(value, decimals));
     edit.SetStoredValue(value);

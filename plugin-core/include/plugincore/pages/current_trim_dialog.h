@@ -5,10 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "platform/ui_types.h"
+#include "platform/ui_dialog.h"
+#include "plugincore/ddl_controls.h"
+#include "plugincore/page_base.h"
 
 namespace pcore {
 
@@ -52,5 +56,37 @@ int32_t LoopTestExit();
 // Leaving the page: a loop still fixed is released (fixed current 0), so
 // the plant never sees a forced signal after the page is gone.
 int32_t TrimLeavePage();
+
+
+class CCurrentTrimDlg : public PageBase {
+public:
+    static constexpr int kDialogId = 12057;
+
+    CCurrentTrimDlg() : PageBase(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    plat::LRESULT OnStopPage() override;
+    plat::LRESULT OnEnterKey() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    bool UsesSharedCursor() const override { return true; }
+
+private:
+    void InitDictTexts();
+    TrimReference Reference() const;
+    int SelectedPoint() const;
+    std::optional<int> TestChoice() const;
+    void Enable(std::initializer_list<int> ids, bool on) const;
+    void ResetCalibrationControls(bool enterEnabled);
+    void ShowLoopTestControls(bool testing);
+    void OnReferenceChosen(int id);
+    void OnTestPointChosen(int id);
+    void OnBnClickedEnterTest();
+
+    CDDLEdit reading_, manual_;
+    CMyButton sendTrim_, sendTest_;
+};
 
 }  // namespace pcore

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "platform/ui_types.h"
+#include "platform/ui_dialog.h"
+#include "plugincore/ddl_controls.h"
+#include "plugincore/page_base.h"
 
 namespace pcore {
 
@@ -38,5 +41,36 @@ int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner);
 
 // The data of command 18: packed tag, packed descriptor, day, month, year - 1900.
 std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& changes);
+
+
+class CInforDlg : public PageBase {
+public:
+    static constexpr int kDialogId = 12040;
+    static constexpr int kConstructionCount = 11;
+
+    CInforDlg() : PageBase(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    plat::LRESULT OnEnterKey() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    int ReadButtonId() const override { return 12059; }
+    int WriteButtonId() const override { return 12060; }
+    bool UsesSharedCursor() const override { return true; }
+
+    // What the engineer changed since the values were shown.
+    InforChanges CollectChanges();
+    void ShowDeviceValues();
+
+private:
+    void InitDictTexts();
+
+    CDDLComboBox pollingAddress_;
+    std::array<CDDLComboBox, kConstructionCount> construction_;
+    CDDLEdit tag_, longTag_, finalAssembly_, descriptor_, year_, month_, day_, message_;
+    CMyButton write_;
+};
 
 }  // namespace pcore

@@ -8,6 +8,9 @@
 
 #include "platform/sync.h"
 #include "platform/ui_types.h"
+#include "platform/ui_dialog.h"
+#include "plugincore/page_base.h"
+#include "plugincore/trend_graph.h"
 
 namespace pcore {
 
@@ -38,5 +41,33 @@ struct MonitorTexts {
     std::string temperatureLabelKey, temperature, temperatureUnit;
 };
 MonitorTexts MonitorSampleTexts();
+
+
+class CMonitorDlg : public PageBase {
+public:
+    static constexpr int kDialogId = 12041;
+    static constexpr int kIdGraph = 24005;
+
+    CMonitorDlg() : PageBase(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnEnterPage() override;
+    plat::LRESULT OnStopPage() override;
+    plat::LRESULT OnSample() override;
+    plat::HBRUSH OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) override;
+    bool PreTranslateMessage(plat::MSG& msg) override;
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+    C2DPushGraph& Graph() { return graph_; }
+
+private:
+    void InitDictTexts();
+    void ShowSample(int32_t result);
+
+    plat::Mutex lock_;
+    C2DPushGraph graph_;
+};
 
 }  // namespace pcore

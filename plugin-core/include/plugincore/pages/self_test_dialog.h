@@ -5,9 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <initializer_list>
 
 #include "platform/sync.h"
 #include "platform/ui_types.h"
+#include "platform/ui_controls.h"
+#include "platform/ui_dialog.h"
+#include "plugincore/page_base.h"
 
 namespace pcore {
 
@@ -29,5 +34,47 @@ int32_t KeyTestPass(plat::Mutex& lock, std::array<uint8_t, 3>& keyState);
 // Passes until running() reads false, each result handed to post.
 void KeyTestLoop(plat::Mutex& lock, std::array<uint8_t, 3>& keyState, const std::function<bool()>& running,
                  const std::function<void(int32_t)>& post);
+
+
+// A key indicator: a red push button, raised while the key is released,
+// pressed down while it is held.
+class CSwitchStatic : public plat::Static {
+public:
+    static constexpr int kWidth = 76;
+    static constexpr int kHeight = 67;
+    int state = 0;  // nonzero: pressed
+    bool OnPaint(plat::DC& dc) override;
+    // The indicator's picture for a state.
+    static const plat::Bitmap& Picture(bool pressed);
+};
+
+class CSelfTestDlg : public PageBase {
+public:
+    static constexpr int kDialogId = 12043;
+    static constexpr int kIdRead = 3030;
+    static constexpr int kIdStart = 3001;
+    static constexpr int kIdStop = 19044;
+
+    CSelfTestDlg() : PageBase(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    bool PreTranslateMessage(plat::MSG& msg) override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    plat::LRESULT OnStopPage() override;
+    plat::LRESULT OnKeyTest(int32_t answered) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+
+private:
+    void OnBnClickedRead();
+    void OnBnClickedStart();
+    void OnBnClickedStop();
+
+    plat::Mutex keyLock_;
+    std::array<CSwitchStatic, 3> keys_;
+    std::array<uint8_t, 3> keyState_ = {0x16, 0, 0};
+    std::string pressedText_, releasedText_;
+};
 
 }  // namespace pcore

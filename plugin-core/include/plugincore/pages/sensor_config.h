@@ -87,3 +87,112 @@ uint8_t ExcitationCodeForCurrent(float milliamps);
 extern uint32_t g_SensorSettleMs;
 
 }  // namespace pcore
+
+#include <array>
+
+#include "plugincore/pages/settings_page.h"
+
+namespace pcore {
+
+// The wiring pictures of the sensor types (a Chinese and an English one
+// each), files in the folder "wiring" beside the plug-in library.
+void AddWiringPictures(plat::ModuleResources& resources);
+
+// What the manual and the auto-configuration pages share: the work-mode and
+// sensor-type radios, the wiring picture with its caption and the
+// temperature-sensor list.
+class SensorPage : public SettingsPage {
+public:
+    static constexpr int kIdPressure = 25000;
+    static constexpr int kIdTemperature = 25001;
+    static constexpr int kIdMagnetFlap = 25002;
+    static constexpr int kIdConstCurrent = 25009;
+    static constexpr int kIdConstVoltage = 25010;
+    static constexpr int kIdPt100 = 25012;
+    static constexpr int kIdFlapSensor = 25014;
+    static constexpr int kIdPicture = 3008;
+    static constexpr int kIdCaption = 13070;
+    static constexpr int kIdTempSensor = 12087;
+
+    // The sensor type the radios choose (None for other combinations).
+    SensorKind SelectedKind() const;
+    // Shows the device's sensor configuration (UI thread).
+    void ShowDeviceValues() override;
+
+protected:
+    using SettingsPage::SettingsPage;
+
+    // The part of the initialisation both pages share.
+    void InitSensorPage(std::span<const DictLabel> labels);
+    // The display of one sensor type: radios, picture and caption, then the
+    // page's own controls.
+    void ShowKind(SensorKind kind);
+    virtual void OnKindShown(SensorKind kind) = 0;
+    // What a radio click shows: the work modes their first sensor type.
+    static SensorKind KindOfRadio(int id);
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    int32_t ReadSettings(int mode) override { return ReadSensorSettings(mode, m_hWnd); }
+    // The template body both pages share (radios, picture, caption) and
+    // the list of the temperature sensor.
+    static void AddSensorTypeControls(std::vector<plat::ControlTemplate>& body);
+
+    CDDLComboBox tempSensor_;
+};
+
+// The sensor manual configuration page (dialog 12079).
+class CSnsrManuConfigDlg : public SensorPage {
+public:
+    static constexpr int kDialogId = 12079;
+    static constexpr int kIdExcitation = 15011;
+    static constexpr int kIdGain = 2017;
+
+    CSnsrManuConfigDlg() : SensorPage(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    plat::LRESULT OnStopPage() override { return 0; }
+    plat::LRESULT OnEnterKey() override;
+    void ShowDeviceValues() override;
+
+    SensorConfigForm Form() const;
+    // The gain list for the chosen sensor type and excitation current.
+    void RebuildGainList();
+
+protected:
+    void OnKindShown(SensorKind kind) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    int32_t WriteSettings() override { return WriteSensorConfig(Form(), m_hWnd); }
+
+private:
+    CDDLComboBox excitation_, gain_;
+    CMyButton write_;
+};
+
+// The sensor auto-configuration page (dialog 12056).
+class CSnsrAutoConfigDlg : public SensorPage {
+public:
+    static constexpr int kDialogId = 12056;
+    static constexpr int kIdAutoConfig = 12060;
+    static constexpr int kIdExcitation = 2013;
+    static constexpr int kIdGain = 2014;
+
+    CSnsrAutoConfigDlg() : SensorPage(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    // The Auto configure button starts operation 5, not a write.
+    int WriteButtonId() const override { return 0; }
+    void ShowDeviceValues() override;
+
+    // Operation 5: the procedure of the chosen sensor type. Always 1: the
+    // procedures report their own outcome.
+    int32_t RunAutoConfig();
+
+protected:
+    void OnKindShown(SensorKind kind) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+};
+
+}  // namespace pcore

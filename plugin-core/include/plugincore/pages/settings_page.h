@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "plugincore/ddl_controls.h"
@@ -29,6 +30,8 @@ void FillCombo(CDDLComboBox& combo, std::span<const EnumEntry> entries);
 int32_t SelectedCode(const CDDLComboBox& combo);
 ChoiceField ChoiceOf(const CDDLComboBox& combo);
 ValueField ValueOf(CDDLEdit& edit);
+// Enables or disables the page's controls ids.
+void EnableControls(plat::HWND page, std::initializer_list<int> ids, bool on);
 // Shows a device value with decimals (-1: automatic) and keeps it exact.
 void ShowValue(CDDLEdit& edit, double value, int decimals);
 

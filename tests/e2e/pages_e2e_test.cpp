@@ -1,0 +1,183 @@
+// The self-test, device information, loop-current and monitor pages through
+// the real program path, driven as an engineer drives them.
+#include "page_e2e_fixture.h"
+
+namespace {
+
+using pagee2e::PluginPageTest;
+
+size_t CountOf(const std::vector<int>& commands, int command) {
+    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
+}
+
+TEST_P(PluginPageTest, SelfTestPageShowsTheStatusAndTheKeysUntilStopped) {
+    Device([](sim::MakerHartDevice& d) {
+        d.maker.keys = {0x10, 0, 0};  // M released, S and Z held down
+        return 0;
+    });
+    const plat::HWND page = Open(6, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowVisible(plat::GetDlgItem(page, 3030)) && Idle(); }));
+    Click(page, 3030);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15004) == Dict("normal"); }));
+    EXPECT_EQ(Text(page, 2014), Dict("normal"));
+
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 30011) == Dict("SELFTST_DLG_STATIC_S0"); }));
+    EXPECT_EQ(Text(page, 30012), Dict("SELFTST_DLG_STATIC_S1"));
+    EXPECT_EQ(Text(page, 30013), Dict("SELFTST_DLG_STATIC_S0"));
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 3001)));
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 3030)));
+    Screenshot(page, "self_test_page");
+
+    Click(page, 19044);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 3001)); }));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 3030)));
+    const size_t polled = sim.Requests().size();
+    plat::PumpMessages(500);
+    EXPECT_EQ(sim.Requests().size(), polled);
+
+    // Leaving the page during the key test ends it.
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(polled), 244) >= 2; }));
+    ASSERT_TRUE(Open(7, 1));
+    ASSERT_TRUE(WaitFor(Idle));
+    plat::PumpMessages(300);
+    const size_t after = sim.Requests().size();
+    plat::PumpMessages(500);
+    EXPECT_EQ(CountOf(CommandsSince(after), 244), 0u);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+TEST_P(PluginPageTest, InformationPageWritesTagDescriptorMessageAndDateAndReadsThemBack) {
+    const plat::HWND page = Open(3, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-101" && Idle(); })) << Text(page, 15004);
+    EXPECT_EQ(plat::Trim(Text(page, 2013)), "PRESSURE TX");
+    EXPECT_EQ(Text(page, 15006), "2024");
+    EXPECT_EQ(plat::IsWindowVisible(plat::GetDlgItem(page, 18222)), GetParam() != "CN");
+
+    plat::test::TypeText(plat::GetDlgItem(page, 15004), "FT-7");
+    plat::test::TypeText(plat::GetDlgItem(page, 2013), "FLOW LINE 7");
+    plat::test::TypeText(plat::GetDlgItem(page, 2014), "CALIBRATED 2025");
+    plat::test::TypeText(plat::GetDlgItem(page, 15006), "2025");
+    plat::test::TypeText(plat::GetDlgItem(page, 2015), "03");
+    plat::test::TypeText(plat::GetDlgItem(page, 15015), "14");
+    Screenshot(page, "information_page_changed");
+    const size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(before), 17) == 1 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{18, 17}));
+    Device([](sim::MakerHartDevice& d) {
+        EXPECT_EQ(d.state.tag, "FT-7");
+        EXPECT_EQ(d.state.descriptor, "FLOW LINE 7");
+        EXPECT_EQ(d.state.message, "CALIBRATED 2025");
+        EXPECT_EQ(d.state.date, (std::array<uint8_t, 3>{14, 3, 125}));
+        return 0;
+    });
+
+    // The Read button reads everything back from the device.
+    const size_t written = sim.Requests().size();
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(written), 16) == 1 && Idle(); }));
+    plat::PumpMessages(100);
+    // Packed texts come back padded with spaces, as the device keeps them.
+    EXPECT_EQ(Text(page, 15004), "FT-7    ");
+    EXPECT_EQ(plat::Trim(Text(page, 2013)), "FLOW LINE 7");
+    EXPECT_EQ(plat::Trim(Text(page, 2014)), "CALIBRATED 2025");
+    EXPECT_EQ(Text(page, 15006) + "-" + Text(page, 2015) + "-" + Text(page, 15015), "2025-03-14");
+    Screenshot(page, "information_page");
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+TEST_P(PluginPageTest, LoopCurrentPageTrimsAtFourAndTwentyAndLeavesFixedCurrentOnExit) {
+    const plat::HWND page = Open(2, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 12062)) && Idle(); }));
+    auto fixed = [&] { return Device([](sim::MakerHartDevice& d) { return d.state.fixedCurrentMa; }); };
+
+    Click(page, 12062);
+    ASSERT_TRUE(WaitFor([&] { return fixed() == 4.0f && plat::IsWindowEnabled(plat::GetDlgItem(page, 12064)) && Idle(); }));
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12067)));
+
+    // 20 mA over the 250 ohm resistor: the reference should read 5 V.
+    Select(page, 15010, 1);
+    ASSERT_TRUE(WaitFor([&] { return fixed() == 20.0f && Idle(); }));
+    Click(page, 25001);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 3008) == "V"; }));
+    EXPECT_EQ(Text(page, 12080), "5.000");
+    plat::test::TypeText(plat::GetDlgItem(page, 12080), "5.02");
+    size_t before = sim.Requests().size();
+    Click(page, 12064);
+    ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(before), 46) == 1 && Idle(); }));
+
+    // 4 mA with the ammeter.
+    Click(page, 25000);
+    Select(page, 15010, 0);
+    ASSERT_TRUE(WaitFor([&] { return fixed() == 4.0f && Text(page, 12080) == "4.000" && Idle(); }));
+    plat::test::TypeText(plat::GetDlgItem(page, 12080), "4.01");
+    before = sim.Requests().size();
+    Click(page, 12064);
+    ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(before), 45) == 1 && Idle(); }));
+    Device([](sim::MakerHartDevice& d) {
+        EXPECT_NEAR(d.state.dacGainTrim, 20.0 / 20.08, 1e-5);
+        EXPECT_NEAR(d.state.dacZeroTrimMa, -0.01, 1e-5);
+        return 0;
+    });
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    Screenshot(page, "loop_current_page");
+
+    // Another page is chosen while the loop is still fixed: it is released.
+    ASSERT_TRUE(fixed().has_value());
+    ASSERT_TRUE(Open(7, 1));
+    ASSERT_TRUE(WaitFor([&] { return !fixed().has_value(); }));
+}
+
+TEST_P(PluginPageTest, LoopTestDrivesTheChosenCurrentAndExitReleasesIt) {
+    const plat::HWND page = Open(2, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 12067)) && Idle(); }));
+    auto fixed = [&] { return Device([](sim::MakerHartDevice& d) { return d.state.fixedCurrentMa; }); };
+    Click(page, 12067);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 12068)); }));
+    Click(page, 25013);  // 16 mA
+    EXPECT_EQ(Text(page, 12081), "16.000");
+    Click(page, 12068);
+    ASSERT_TRUE(WaitFor([&] { return fixed() == 16.0f && Idle(); }));
+    Click(page, 25019);
+    plat::test::TypeText(plat::GetDlgItem(page, 12081), "22.81");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, 12068);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("DATRIM_DLG_MSG_S7"));
+    EXPECT_EQ(fixed(), 16.0f);
+    Screenshot(page, "loop_test_page");
+    Click(page, 12069);
+    ASSERT_TRUE(WaitFor([&] { return !fixed().has_value() && plat::IsWindowEnabled(plat::GetDlgItem(page, 12067)); }));
+}
+
+TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.pressureWobbleKpa = 30.0;
+        return 0;
+    });
+    const plat::HWND page = Open(4, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12085).empty(); }));
+    const std::string first = Text(page, 12063);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063) != first; }));
+    EXPECT_EQ(Text(page, 12061), "kPa");
+    EXPECT_EQ(Text(page, 12075), "kPa");
+    ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(0), 233) >= 4; }));
+    Screenshot(page, "monitor_page");
+
+    ASSERT_TRUE(Open(3, 1));
+    ASSERT_TRUE(WaitFor(Idle));
+    plat::PumpMessages(200);
+    const size_t stopped = sim.Requests().size();
+    plat::PumpMessages(2500);
+    EXPECT_EQ(CountOf(CommandsSince(stopped), 233), 0u);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+}  // namespace
