@@ -113,4 +113,41 @@ TEST_F(TrendGraph, ScreenshotWithSamples) {
     EXPECT_GT(background, shot.Width() * shot.Height() / 2);
 }
 
+// The fixed geometry of a 760 x 410 chart: label columns of 70 and gaps of
+// 10 give a grid from x 80 to 680 (600 wide, vertical lines every 120) and
+// twelve divisions of 30 from y 10 to 370, the time axis 10 below it.
+TEST_F(TrendGraph, AxesGridAndTimeAxisWhereTheLayoutPutsThem) {
+    auto dc = plat::DC::CreateMemory(760, 410);
+    graph.Render(*dc, {0, 0, 760, 410});
+    constexpr plat::COLORREF axis = 0x464646, major = 0x6E6E6E, bg = 0x311C1C;
+    struct {
+        int x, y;
+        plat::COLORREF colour;
+        const char* what;
+    } pixels[] = {
+        {70, 205, axis, "PV axis"},
+        {62, 100, axis, "PV major tick (10 long, to the left)"},
+        {66, 16, axis, "PV minor tick (5 long)"},
+        {62, 16, bg, "minor ticks stop at 65"},
+        {690, 205, axis, "current axis at grid right + 10"},
+        {698, 100, axis, "current major tick (to the right)"},
+        {694, 16, axis, "current minor tick"},
+        {150, 40, major, "grid line 1 (100 %)"},
+        {150, 190, major, "grid line 6 (50 %)"},
+        {150, 340, major, "grid line 11 (0 %)"},
+        {150, 70, axis, "grid line 2"},
+        {150, 55, bg, "between grid lines"},
+        {200, 55, axis, "vertical grid line 1"},
+        {560, 55, axis, "vertical grid line 4"},
+        {260, 55, bg, "between vertical lines"},
+        {150, 380, axis, "time axis"},
+        {200, 388, axis, "time major tick (10 long)"},
+        {230, 383, axis, "time minor tick (5 long)"},
+        {230, 387, bg, "minor time ticks stop at 5"},
+    };
+    for (const auto& p : pixels) EXPECT_EQ(dc->GetPixel(p.x, p.y), p.colour) << p.what;
+    EXPECT_EQ(graph.SampleY(100.0), 40);
+    EXPECT_EQ(graph.SampleY(0.0), 340);
+}
+
 }  // namespace

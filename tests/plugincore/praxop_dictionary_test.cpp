@@ -1,0 +1,40 @@
+// The installed PraxoP dictionary carries a Chinese, English and Russian
+// text for every key the framework looks up itself: the device tree, the
+// choice lists and installation options, the error view and the messages.
+// A missing text would show the bare key to the engineer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "plugincore/enum_tables.h"
+
+namespace {
+
+std::vector<std::string> FrameworkKeys() {
+    std::vector<std::string> keys = {"send_failed", "error", "note", "PAGE_REENTER", "PAGE_ENTRY_FAILED"};
+    const int items[8] = {3, 3, 2, 2, 1, 1, 1, 3};
+    for (int g = 0; g < 8; ++g) {
+        keys.push_back(plat::SafeFormat("TREE_MENU_%d", g));
+        for (int i = 0; i < items[g]; ++i) keys.push_back(plat::SafeFormat("TREE_MENU_%d_%d", g, i));
+    }
+    for (const pcore::DictEnumList& list : pcore::DictionaryLists())
+        for (size_t i = 0; i < list.entries.size(); ++i)
+            keys.push_back(plat::SafeFormat(list.keyPattern, static_cast<int>(i)));
+    return keys;
+}
+
+TEST(PraxoPDictionary, EveryFrameworkKeyInEveryLanguage) {
+    const std::string dict = std::string(MARBOLT_APP_DIR) + "/Dict/PraxoP.dct";
+    const std::vector<std::string> keys = FrameworkKeys();
+    ASSERT_EQ(keys.size(), 5u + 24u + 20u + 79u);
+    for (const char* language : {"CN", "EN", "RU"})
+        for (const std::string& key : keys) {
+            const std::string text = plat::IniReadString(dict, key, language, "", 1024);
+            EXPECT_FALSE(text.empty()) << key << " " << language;
+        }
+}
+
+}  // namespace
