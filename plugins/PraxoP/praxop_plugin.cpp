@@ -68,6 +68,7 @@ std::string TitleKey(const pcore::PageEntry& e) { return plat::SafeFormat("TREE_
 
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
+    pcore::AddWiringPictures(r);
     for (const auto& e : kPages) {
         if (!e.create) continue;
         const auto own = std::find_if(std::begin(kOwnTemplates), std::end(kOwnTemplates),

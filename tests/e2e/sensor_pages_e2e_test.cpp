@@ -31,6 +31,7 @@ TEST_P(SensorPages, ManualPageShowsAndWritesTheFrontEnd) {
     EXPECT_TRUE(Enabled(page, 25010));
     EXPECT_FALSE(Enabled(page, 25012));
     EXPECT_EQ(Text(page, 13070), Dict("AUTOCONFIG_DLG_STATIC_S9"));
+    EXPECT_TRUE(plat::StaticGetBitmap(plat::GetDlgItem(page, 3008)));
     EXPECT_EQ(Text(page, 15011), "0.5 mA");
     EXPECT_EQ(Text(page, 2017), "4 (±250.0mV)");  // the span follows 0.5 mA
     EXPECT_EQ(Text(page, 12087), Dict("LIST6_1"));

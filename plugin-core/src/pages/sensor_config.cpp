@@ -190,6 +190,11 @@ const KindDisplay* DisplayOf(SensorKind kind) {
 
 }  // namespace
 
+void AddWiringPictures(plat::ModuleResources& resources) {
+    for (int id = 12095; id <= 12102; ++id)
+        resources.bitmaps.push_back({id, plat::SafeFormat("wiring/wiring_%d.png", id)});
+}
+
 void SensorPage::AddSensorTypeControls(std::vector<plat::ControlTemplate>& b) {
     b.push_back(plat::GroupBox("工作模式", 3002, 12, 26, 190, 56));
     b.push_back(plat::RadioButton("差压/压力", kIdPressure, 24, 38, 170, 12, plat::WS_GROUP | plat::WS_DISABLED));

@@ -94,6 +94,10 @@ extern uint32_t g_SensorSettleMs;
 
 namespace pcore {
 
+// The wiring pictures of the sensor types (a Chinese and an English one
+// each), files in the folder "wiring" beside the plug-in library.
+void AddWiringPictures(plat::ModuleResources& resources);
+
 // What the manual and the auto-configuration pages share: the work-mode and
 // sensor-type radios, the wiring picture with its caption and the
 // temperature-sensor list.
