@@ -171,6 +171,14 @@ TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
     ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(0), 233) >= 4; }));
     Screenshot(page, "monitor_page");
 
+    // A lost poll empties the values at once (the percent stays); the next
+    // poll brings them back.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063).empty(); }));
+    EXPECT_TRUE(Text(page, 12085).empty());
+    EXPECT_FALSE(Text(page, 12117).empty());
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12063).empty(); }));
+
     ASSERT_TRUE(Open(3, 1));
     ASSERT_TRUE(WaitFor(Idle));
     plat::PumpMessages(200);
@@ -178,6 +186,29 @@ TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
     plat::PumpMessages(2500);
     EXPECT_EQ(CountOf(CommandsSince(stopped), 233), 0u);
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+TEST_P(PluginPageTest, WriteProtectedDeviceLeavesOnlyThePollingAddressAndTheLoopTest) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    const plat::HWND info = Open(3, 1);
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(info, 15004)) == "PT-101" && Idle(); }));
+    plat::PumpMessages(250);
+    for (int id : {15004, 12088, 15005, 2013, 15006, 2014, 19092})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(info, id))) << id;
+    for (int id : {15010, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(info, id))) << id;
+
+    const plat::HWND trim = Open(2, 1);
+    ASSERT_TRUE(trim);
+    ASSERT_TRUE(WaitFor(Idle));
+    plat::PumpMessages(250);
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(trim, 12062)));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(trim, 12067)));
+    for (int id : {12064, 12065, 12068, 12069, 25009, 12081})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(trim, id))) << id;
 }
 
 }  // namespace
