@@ -9,14 +9,10 @@ namespace {
 using namespace host;
 using hostui::WindowTest;
 
-struct PageCase {
-    const char* mode;
-    const char* lang;
-};
+using hostui::ModeLang;
 
-class HomePage : public WindowTest, public ::testing::WithParamInterface<PageCase> {
+class HomePage : public hostui::ModeLangTest {
 protected:
-    HomePage() : WindowTest(GetParam().mode, GetParam().lang) {}
     void SetUp() override {
         WindowTest::SetUp();
         OpenFrame();
@@ -59,9 +55,10 @@ TEST_P(HomePage, StatusLinesAreRedUntilConnectedThenGreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HomePage,
-                         ::testing::Values(PageCase{"HART", "EN"}, PageCase{"HART", "RU"}, PageCase{"ZELT", "CN"}, PageCase{"ZELT", "RU"}, PageCase{"HART", "CN"},
-                                           PageCase{"RS485", "EN"}, PageCase{"RS485", "RU"}),
-                         [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.lang; });
+                         ::testing::Values(ModeLang{"HART", "EN"}, ModeLang{"HART", "RU"}, ModeLang{"ZELT", "CN"},
+                                           ModeLang{"ZELT", "RU"}, ModeLang{"HART", "CN"}, ModeLang{"RS485", "EN"},
+                                           ModeLang{"RS485", "RU"}),
+                         hostui::ModeLangName);
 
 TEST(StatusWords, OnlyTheOfflineAndUnknownWordsAreRed) {
     EXPECT_TRUE(CConnectionHomePage::IsOfflineText("离线"));

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace host;
-using hostui::WindowTest;
 
 // The texts of the window's controls that would be cut off: a button or
 // group caption wider than its control, a static text that, wrapped at its
@@ -47,14 +46,10 @@ std::vector<std::string> CutTexts(plat::HWND window) {
     return cut;
 }
 
-struct FitCase {
-    const char* mode;
-    const char* lang;
-};
+using hostui::ModeLang;
 
-class TextFit : public WindowTest, public ::testing::WithParamInterface<FitCase> {
+class TextFit : public hostui::ModeLangTest {
 protected:
-    TextFit() : WindowTest(GetParam().mode, GetParam().lang) {}
     std::string Name(const std::string& what) const {
         return plat::test::OutputDir() + "fit_" + what + "_" + GetParam().mode + "_" + GetParam().lang + ".png";
     }
@@ -102,9 +97,9 @@ TEST_P(TextFit, HomePageAndItsDialogsShowEveryTextWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit,
-                         ::testing::Values(FitCase{"HART", "CN"}, FitCase{"HART", "EN"}, FitCase{"HART", "RU"},
-                                           FitCase{"ZELT", "CN"}, FitCase{"ZELT", "EN"}, FitCase{"ZELT", "RU"},
-                                           FitCase{"RS485", "CN"}, FitCase{"RS485", "EN"}, FitCase{"RS485", "RU"}),
-                         [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.lang; });
+                         ::testing::Values(ModeLang{"HART", "CN"}, ModeLang{"HART", "EN"}, ModeLang{"HART", "RU"},
+                                           ModeLang{"ZELT", "CN"}, ModeLang{"ZELT", "EN"}, ModeLang{"ZELT", "RU"},
+                                           ModeLang{"RS485", "CN"}, ModeLang{"RS485", "EN"}, ModeLang{"RS485", "RU"}),
+                         hostui::ModeLangName);
 
 }  // namespace
