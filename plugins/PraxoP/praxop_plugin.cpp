@@ -19,7 +19,7 @@ namespace praxop {
 
 namespace {
 
-// Pages with a layout of their own; the others show the pending page.
+// The layouts of the pages; a page without one shows its tree title only.
 struct OwnTemplate {
     int dialogId;
     plat::DialogTemplate (*make)();

@@ -24,13 +24,6 @@ uint32_t HartDeviceId() {
     return static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 8 | b[4];
 }
 
-std::string CutChars(const std::string& text, size_t n) {
-    std::u16string u = Utf8ToUtf16(text);
-    if (u.size() <= n) return text;
-    u.resize(n);
-    return Utf16ToUtf8(u);
-}
-
 bool RefuseWhileBusy() {
     if (GetCommState() != kCommBusy) return false;
     DictMessageBox("note_program_is_runing", "note", plat::MB_ICONEXCLAMATION);

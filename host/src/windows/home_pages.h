@@ -140,8 +140,6 @@ private:
 
 // The HART master's 3-byte device ID as one number, most significant first.
 uint32_t HartDeviceId();
-// The text cut to at most n characters (not bytes).
-std::string CutChars(const std::string& text, size_t n);
 // True (after telling the operator) while the device is being talked to:
 // what would close the port or the plug-in must wait.
 bool RefuseWhileBusy();
