@@ -105,12 +105,9 @@ LRESULT CMARBOLTView::OnViewCommand(int command, LPARAM arg) {
         if (home && arg) home->SetPortLine(reinterpret_cast<const char*>(arg));
         return 0;
     case kViewShowConnected:
-        if (home) home->ShowConnected();
-        if (g_DevicePane) g_DevicePane->RefreshRootText();
-        return 0;
     case kViewShowNotConnected:
-        // The device answered but no plug-in serves it: the operator still
-        // sees which device is on the line.
+        // Also when the device answered but no plug-in serves it: the
+        // operator still sees which device is on the line.
         if (home) home->ShowConnected();
         if (g_DevicePane) g_DevicePane->RefreshRootText();
         return 0;
