@@ -48,14 +48,18 @@ TEST_P(HomePage, StatusLinesAreRedUntilConnectedThenGreen) {
         EXPECT_EQ(page->GetDlgItemText(1016), "HART5");
     }
     for (int id : {1015, 1013, 1014, 1028, 1027, third}) EXPECT_EQ(page->StatusColour(id), kStatusGreen) << id;
+    plat::test::SaveScreenshot(frame->GetSafeHwnd(), plat::test::OutputDir() + "hostui_home_" + mode + "_" +
+                                                         GetParam().lang + "_connected.png");
 
-    page->ShowDisconnected();
+    // A later device that answers but has no plug-in: back to not connected.
+    SendViewCommand(kViewShowNotConnected, 0);
     EXPECT_EQ(page->StatusColour(1015), kStatusRed);
     EXPECT_EQ(page->GetDlgItemText(1013), GetDictText("HD_STATIC_S8"));
+    EXPECT_EQ(page->GetDlgItemText(1014), GetDictText("HD_STATIC_S8"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HomePage,
-                         ::testing::Values(PageCase{"HART", "EN"}, PageCase{"HART", "RU"}, PageCase{"ZELT", "CN"},
+                         ::testing::Values(PageCase{"HART", "EN"}, PageCase{"HART", "RU"}, PageCase{"ZELT", "CN"}, PageCase{"ZELT", "RU"}, PageCase{"HART", "CN"},
                                            PageCase{"RS485", "EN"}, PageCase{"RS485", "RU"}),
                          [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.lang; });
 

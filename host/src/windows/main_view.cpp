@@ -105,14 +105,14 @@ LRESULT CMARBOLTView::OnViewCommand(int command, LPARAM arg) {
         if (home && arg) home->SetPortLine(reinterpret_cast<const char*>(arg));
         return 0;
     case kViewShowConnected:
+        // The tree's root was filled by the plug-in load; a Modbus device
+        // has no HART identity to name it by.
         if (home) home->ShowConnected();
-        if (g_DevicePane) g_DevicePane->RefreshRootText();
         return 0;
     case kViewShowNotConnected:
-        // The device answered but no plug-in serves it: the operator still
-        // sees which device is on the line.
-        if (home) home->ShowConnected();
-        if (g_DevicePane) g_DevicePane->RefreshRootText();
+        // The device answered but no plug-in serves it: nothing can be done
+        // with it, so the lines say so.
+        if (home) home->ShowDisconnected();
         return 0;
     case kViewTreeSelection:
         ForwardTreeSelection(static_cast<int32_t>(arg));
