@@ -211,4 +211,27 @@ TEST_P(PluginPageTest, WriteProtectedDeviceLeavesOnlyThePollingAddressAndTheLoop
         EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(trim, id))) << id;
 }
 
+TEST_P(PluginPageTest, LeavingDuringATrimStepLetsItFinishBeforeTheLoopIsReleased) {
+    const plat::HWND page = Open(2, 1);
+    ASSERT_TRUE(page);
+    auto fixed = [&] { return Device([](sim::MakerHartDevice& d) { return d.state.fixedCurrentMa; }); };
+    Click(page, 12062);
+    ASSERT_TRUE(WaitFor([&] { return fixed() == 4.0f && plat::IsWindowEnabled(plat::GetDlgItem(page, 12064)) && Idle(); }));
+    plat::test::TypeText(plat::GetDlgItem(page, 12080), "4.004");
+    const size_t before = sim.Requests().size();
+    Click(page, 12064);
+    // Another page at once, while the trim waits for the loop to settle.
+    host::ForwardTreeSelection(marbolt::TreeItemData(7, 1));
+    ASSERT_TRUE(WaitFor([&] { return !fixed().has_value() && CountOf(CommandsSince(before), 45) == 1; }));
+    const auto log = sim.Requests();
+    std::vector<int> trimAndRelease;
+    for (size_t i = before; i < log.size(); ++i)
+        if (log[i].command == 40 || log[i].command == 45) trimAndRelease.push_back(log[i].command);
+    EXPECT_EQ(trimAndRelease, (std::vector<int>{40, 45, 40}));
+    Device([](sim::MakerHartDevice& d) {
+        EXPECT_NEAR(d.state.dacZeroTrimMa, -0.004, 1e-5);
+        return 0;
+    });
+}
+
 }  // namespace
