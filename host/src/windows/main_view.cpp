@@ -1,5 +1,7 @@
 #include "windows/main_view.h"
 
+#include <platform/text.h>
+
 #include "connect.h"
 #include "host_config.h"
 #include "host_ui.h"
@@ -156,7 +158,11 @@ void CMARBOLTView::OnHomeCommand() {
     // Unloading a plug-in while its worker talks to the device would pull
     // the library from under the running thread.
     if (RefuseWhileBusy()) return;
-    WriteIniString("TRANSMITTER", "TYPE", Global().GetConfigIniPath(), "MAIN");
+    CMyGlobal& g = Global();
+    WriteIniString("TRANSMITTER", "TYPE", g.GetConfigIniPath(), "MAIN");
+    // Read back like the start page's switch: the caption and the port
+    // events follow the start page, not the connection kind just left.
+    g.mode = ToUpper(ReadIniString("TRANSMITTER", "TYPE", g.GetConfigIniPath()));
     CreateHomePage();
     SetTitleSuffix("");
 }
