@@ -208,8 +208,8 @@ bool CMyHartComm::ExchangeFrame(const std::vector<uint8_t>& frame) {
     ArmReceiver(command_);
     plat::Sleep(10);
     if (port_->Write(frame.data(), frame.size())) {
-        if (plat::WaitOne(startEvent_, startWaitMs_) == plat::kWaitObject0 &&
-            plat::WaitOne(frameEvent_, frameWaitMs_) == plat::kWaitObject0) {
+        if (plat::WaitOne(startEvent_, kStartWaitMs) == plat::kWaitObject0 &&
+            plat::WaitOne(frameEvent_, kFrameWaitMs) == plat::kWaitObject0) {
             receiving_ = 0;
             return true;
         }

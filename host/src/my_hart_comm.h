@@ -79,12 +79,6 @@ public:
     void SetUniqueId(const uint8_t id[5]);
     void ReceiveBytes(const uint8_t* data, size_t count) override;
 
-    // Timing, for tests that must not wait the real device times.
-    void SetWaits(uint32_t startMs, uint32_t frameMs) {
-        startWaitMs_ = startMs;
-        frameWaitMs_ = frameMs;
-    }
-
     // Clears the reply and arms the receiver for a reply to command; every
     // transaction starts so (tests that feed ReceiveBytes directly too).
     void ArmReceiver(uint8_t command);
@@ -158,8 +152,10 @@ private:
     std::array<uint8_t, 4096> request_{};
     uint8_t requestLength_ = 0;
     std::atomic<uint8_t> errorCode_{0};
-    uint32_t startWaitMs_ = 800;
-    uint32_t frameWaitMs_ = 1200;
+    // A reply's first preamble must come within the start wait, its last
+    // byte within the frame wait after that.
+    static constexpr uint32_t kStartWaitMs = 800;
+    static constexpr uint32_t kFrameWaitMs = 1200;
 };
 
 }  // namespace host

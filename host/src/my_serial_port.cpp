@@ -182,8 +182,7 @@ int OpenConfiguredPort() {
     }
     int r = Global().serialPort.Open(s.port, s.baud, s.dataBits, s.stopCode, s.parityCode);
     if (r) {
-        std::string text = plat::SafeFormat("%s COM%d", GetDictText("com"), s.port);
-        if (text.size() > 127) text.resize(127);
+        const std::string text = plat::CutChars(plat::SafeFormat("%s COM%d", GetDictText("com"), s.port), 127);
         Ui().Send(UiTarget::Frame, kMsgSetPortText, reinterpret_cast<uintptr_t>(text.c_str()), 0);
     } else {
         Ui().MessageBox(plat::SafeFormat("错误: 串口COM%d打开失败!", s.port), "", plat::MB_OK);

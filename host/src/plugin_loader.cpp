@@ -166,10 +166,7 @@ std::string TreeRootText() {
         root = plat::SafeFormat(" %s(%s-HW%04X-SW%04X)", text, g.modelName, w[4], w[3]);
     else
         root = plat::SafeFormat(" %s(%04X-%04X-%02X%02X%02X)", text, w[0], w[1], w[2], w[3], w[5]);
-    // At most 255 characters, cut on a character boundary.
-    std::u16string u = plat::Utf8ToUtf16(root);
-    if (u.size() > 255) root = plat::Utf16ToUtf8(u.substr(0, 255));
-    return root;
+    return plat::CutChars(root, 255);
 }
 
 int ReadPluginTreeMenu() {

@@ -199,15 +199,6 @@ bool Lookup(const std::string& file, const std::string& section, const std::stri
     return true;
 }
 
-std::string CutChars(const std::string& s, size_t maxChars) {
-    std::u16string u = Utf8ToUtf16(s);
-    if (u.size() <= maxChars) return s;
-    // Do not split a surrogate pair.
-    size_t n = maxChars;
-    if (n > 0 && u[n - 1] >= 0xD800 && u[n - 1] <= 0xDBFF) --n;
-    return Utf16ToUtf8(std::u16string_view(u).substr(0, n));
-}
-
 }  // namespace
 
 std::string IniReadString(const std::string& file, const std::string& section, const std::string& key,

@@ -206,6 +206,14 @@ std::string Utf16ToUtf8(const char16_t* s, size_t maxChars) {
     return Utf16ToUtf8(std::u16string_view(s, n));
 }
 
+std::string CutChars(const std::string& utf8, size_t maxChars) {
+    std::u16string u = Utf8ToUtf16(utf8);
+    if (u.size() <= maxChars) return utf8;
+    size_t n = maxChars;
+    if (n > 0 && u[n - 1] >= 0xD800 && u[n - 1] <= 0xDBFF) --n;
+    return Utf16ToUtf8(std::u16string_view(u).substr(0, n));
+}
+
 void SetLegacyCodePage(const std::string& name) {
     std::lock_guard<std::mutex> lk(g_cpLock);
     g_codePage = name.empty() ? "GBK" : name;

@@ -123,9 +123,7 @@ std::string HartTextVariable::GetAnsiText() const {
     const auto* begin = text_.data();
     const auto* end = std::find(begin, begin + n, uint8_t{0});
     const std::string utf8 = plat::LegacyToUtf8(std::string_view(reinterpret_cast<const char*>(begin), end - begin));
-    std::u16string wide = plat::Utf8ToUtf16(utf8);
-    if (wide.size() > static_cast<size_t>(kVariableTextMaxChars)) wide.resize(kVariableTextMaxChars);
-    return plat::Utf16ToUtf8(wide);
+    return plat::CutChars(utf8, static_cast<size_t>(kVariableTextMaxChars));
 }
 
 HartDeviceData::HartDeviceData() {

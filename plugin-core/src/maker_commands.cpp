@@ -314,9 +314,13 @@ int32_t WritePointTable(const PointTableWrite& t, int32_t count, const float* fi
     if (int32_t r = step(t.stateStep, ReadMakerSessionState()); r != 1) return r;
     if (int32_t r = step(t.clearStep, BeginMakerSession(Flags() & t.keepMask, Directions())); r != 1) return r;
     if (int32_t r = step(t.countStep, MakerWrite(t.countSub, static_cast<uint8_t>(count))); r != 1) return r;
+    // Every point is sent and reported; a table with a point the device did
+    // not take is neither stored nor marked applied.
     int32_t r = 1;
+    int32_t failed = 1;
     for (int i = 0; i < count; ++i) {
         r = writePoint(static_cast<uint8_t>(i), first[i], second[i]);
+        if (r != 1 && failed == 1) failed = r;
         if (t.echoPair) {
             ValuePair echoed{g_DeviceData.LineTrimCollected[i].Float(), g_DeviceData.LineTrimReference[i].Float()};
             step(t.pointStep, r, static_cast<uint32_t>(i), reinterpret_cast<intptr_t>(&echoed));
@@ -324,7 +328,7 @@ int32_t WritePointTable(const PointTableWrite& t, int32_t count, const float* fi
             step(t.pointStep, r, static_cast<uint32_t>(i));
         }
     }
-    if (r != 1) return r;
+    if (failed != 1) return failed;
     const uint8_t directions = WithBit(Directions(), t.decreasingBit, order == Order::Decreasing);
     if (r = step(t.applyStep, BeginMakerSession(Flags() | t.appliedBit, directions)); r != 1) return r;
     r = MakerWrite(t.storeSub);

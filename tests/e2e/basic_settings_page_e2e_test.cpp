@@ -94,6 +94,29 @@ TEST_P(BasicSettingsPage, FailedRequestStopsTheWriteAndProtectionDisablesThePage
     Screenshot(page, "basic_settings_page_protected");
 }
 
+TEST_P(BasicSettingsPage, BackupAndRestoreButtonsAskAndTalkToTheDevice) {
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15005) == "100.000" && Idle(); }));
+    plat::test::AnswerMessageBox(plat::IDYES);
+    Click(page, 19045);
+    ASSERT_TRUE(WaitFor([&] { return Device([](sim::MakerHartDevice& d) { return d.HasBackup(); }) && Idle(); }));
+    EXPECT_EQ(plat::test::MessageBoxes().at(0).text, Dict("BASIC_DLG_MSG_S8"));
+
+    Device([](sim::MakerHartDevice& d) {
+        d.state.dampingSeconds = 9.0;
+        return 0;
+    });
+    plat::test::AnswerMessageBox(plat::IDYES);
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, 19044);
+    ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() >= 3 && Idle(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[1].text, Dict("BASIC_DLG_MSG_S6"));
+    EXPECT_EQ(plat::test::MessageBoxes()[2].text, Dict("BASIC_DLG_MSG_S7"));
+    EXPECT_DOUBLE_EQ(Device([](sim::MakerHartDevice& d) { return d.state.dampingSeconds; }), 0.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BasicSettingsPage, ::testing::Values("CN", "EN"));
 
 }  // namespace

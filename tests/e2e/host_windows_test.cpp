@@ -65,13 +65,16 @@ TEST_P(StartPage, ButtonWritesTheModeAndShowsItsHomePage) {
     Configure("MAIN", c.lang);
     const std::string lang = c.lang;
     const std::string mode = c.mode;
+    // The RS485 page keeps its template's Chinese texts in every language.
+    const std::string offline = mode == "RS485" ? "离线" : Dict("HD_STATIC_S7", lang);
+    const std::string unknown = mode == "RS485" ? "未知" : Dict("HD_STATIC_S8", lang);
     const auto r = folder.Run("scope main\n"
                               "wait-visible 1036\n"
                               "screenshot start_page_" + lang + "\n"
                               "click " + std::to_string(c.button) + "\n"
                               "wait-visible " + std::to_string(c.pageControl) + "\n"
-                              "expect-text 1015 " + Quote(Dict("HD_STATIC_S7", lang)) + "\n"
-                              "expect-text 1013 " + Quote(Dict("HD_STATIC_S8", lang)) + "\n"
+                              "expect-text 1015 " + Quote(offline) + "\n"
+                              "expect-text 1013 " + Quote(unknown) + "\n"
                               "expect-enabled 1023 1\n"
                               "screenshot home_" + mode + "_" + lang + "_not_connected\n");
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
@@ -81,7 +84,9 @@ TEST_P(StartPage, ButtonWritesTheModeAndShowsItsHomePage) {
 INSTANTIATE_TEST_SUITE_P(Buttons, StartPage,
                          ::testing::Values(StartCase{1036, "HART", 3002, "EN"}, StartCase{1037, "RS485", 1030, "EN"},
                                            StartCase{1038, "ZELT", 1010, "EN"}, StartCase{1036, "HART", 3002, "CN"},
-                                           StartCase{1037, "RS485", 1030, "CN"}, StartCase{1038, "ZELT", 1010, "CN"}),
+                                           StartCase{1037, "RS485", 1030, "CN"}, StartCase{1038, "ZELT", 1010, "CN"},
+                                           StartCase{1036, "HART", 3002, "RU"}, StartCase{1037, "RS485", 1030, "RU"},
+                                           StartCase{1038, "ZELT", 1010, "RU"}),
                          [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.lang; });
 
 // ---------------------------------------------------------------------------
@@ -93,7 +98,8 @@ struct ConnectCase {
     const char* type;     // the type line
     const char* third;    // device ID / version line
     const char* revision; // HART page only
-    bool plugin;
+    const char* link;     // the plug-in's link section
+    const char* root;     // the tree root after the load, after the mode's root text
 };
 
 class Connect : public HostWindows, public ::testing::WithParamInterface<ConnectCase> {};
@@ -104,7 +110,8 @@ TEST_P(Connect, HomePageShowsTheIdentityOfTheDevice) {
     const std::string mode = c.mode;
     StartSim({{c.model, mode == "HART" || std::string(c.model) != "Darvex" ? 0 : 1}});
     Configure(mode, lang);
-    if (c.plugin) folder.InstallTestPlugin("60A760A10205", "PraxoP");
+    const bool modbus = std::string(c.model) == "Darvex";
+    folder.InstallTestPlugin(c.link, c.model, modbus);
     std::string script = "scope main\n"
                          "wait-visible 1023\n"
                          "click 1023\n"
@@ -114,16 +121,16 @@ TEST_P(Connect, HomePageShowsTheIdentityOfTheDevice) {
     if (mode == "HART") script += "expect-text 1016 " + Quote(c.revision) + "\n";
     script += "sleep 300\n";  // the progress bar empties after the result
     script += "screenshot home_" + mode + "_" + lang + "_connected_" + std::string(c.model) + "\n";
-    if (c.plugin) {
-        // A page of the plug-in takes the home page's place; the root brings
-        // the home page back.
+    {
+        // A page of the plug-in takes the home page's place; the root, which
+        // names the device, brings the home page back.
         const char* rootKey = mode == "HART" ? "hart_dev" : mode == "ZELT" ? "zelt_dev" : "rs485_dev";
         // A click runs on the UI thread while the script goes on: let it finish.
         script += "tree 3000 \"Basic\"\n"
                   "sleep 500\n"
                   "expect-visible 1023 0\n"
                   "tree 3000 \"Device\"\n"
-                  "tree 3000 " + Quote(" " + Dict(rootKey, lang) + "(60A7-60A1-020503)") + "\n"
+                  "tree 3000 " + Quote(" " + Dict(rootKey, lang) + c.root) + "\n"
                   "wait-visible 1023 10000\n";
     }
     const auto r = folder.Run(script);
@@ -132,14 +139,16 @@ TEST_P(Connect, HomePageShowsTheIdentityOfTheDevice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, Connect,
-    ::testing::Values(ConnectCase{"PraxoP", "HART", "EN", "60A760A1", "662316", "HART7", true},
-                      ConnectCase{"PraxoP", "HART", "CN", "60A760A1", "662316", "HART7", true},
-                      ConnectCase{"Hart5Generic", "HART", "EN", "00260003", "4660", "HART5", false},
-                      ConnectCase{"PraxoP", "ZELT", "EN", "60A760A1", "V5", "", true},
-                      ConnectCase{"PraxoP", "ZELT", "CN", "60A760A1", "V5", "", true},
-                      ConnectCase{"Darvex", "ZELT", "EN", "44580001", "V258", "", false},
-                      ConnectCase{"PraxoP", "RS485", "EN", "60A760A1", "662316", "", true},
-                      ConnectCase{"PraxoP", "RS485", "CN", "60A760A1", "662316", "", true}),
+    ::testing::Values(
+        ConnectCase{"PraxoP", "HART", "EN", "60A760A1", "662316", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"PraxoP", "HART", "CN", "60A760A1", "662316", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"Hart5Generic", "HART", "EN", "00260003", "4660", "HART5", "002600030002", "(0026-0003-000200)"},
+        ConnectCase{"PraxoP", "ZELT", "EN", "60A760A1", "V5", "", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"PraxoP", "ZELT", "CN", "60A760A1", "V5", "", "60A760A10205", "(60A7-60A1-020503)"},
+        // A Modbus device is named by its model and registers, not by a HART identity.
+        ConnectCase{"Darvex", "ZELT", "EN", "44580001", "V258", "", "4458-0001-0102", "(Darvex-HW0000-SW0102)"},
+        ConnectCase{"PraxoP", "RS485", "EN", "60A760A1", "662316", "", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"PraxoP", "RS485", "CN", "60A760A1", "662316", "", "60A760A10205", "(60A7-60A1-020503)"}),
     [](const auto& info) {
         return std::string(info.param.model) + "_" + info.param.mode + "_" + info.param.lang;
     });

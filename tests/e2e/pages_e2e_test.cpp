@@ -171,6 +171,14 @@ TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
     ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(0), 233) >= 4; }));
     Screenshot(page, "monitor_page");
 
+    // A lost poll empties the values at once (the percent stays); the next
+    // poll brings them back.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063).empty(); }));
+    EXPECT_TRUE(Text(page, 12085).empty());
+    EXPECT_FALSE(Text(page, 12117).empty());
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12063).empty(); }));
+
     ASSERT_TRUE(Open(3, 1));
     ASSERT_TRUE(WaitFor(Idle));
     plat::PumpMessages(200);
@@ -178,6 +186,52 @@ TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
     plat::PumpMessages(2500);
     EXPECT_EQ(CountOf(CommandsSince(stopped), 233), 0u);
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+TEST_P(PluginPageTest, WriteProtectedDeviceLeavesOnlyThePollingAddressAndTheLoopTest) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    const plat::HWND info = Open(3, 1);
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(info, 15004)) == "PT-101" && Idle(); }));
+    plat::PumpMessages(250);
+    for (int id : {15004, 12088, 15005, 2013, 15006, 2014, 19092})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(info, id))) << id;
+    for (int id : {15010, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(info, id))) << id;
+
+    const plat::HWND trim = Open(2, 1);
+    ASSERT_TRUE(trim);
+    ASSERT_TRUE(WaitFor(Idle));
+    plat::PumpMessages(250);
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(trim, 12062)));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(trim, 12067)));
+    for (int id : {12064, 12065, 12068, 12069, 25009, 12081})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(trim, id))) << id;
+}
+
+TEST_P(PluginPageTest, LeavingDuringATrimStepLetsItFinishBeforeTheLoopIsReleased) {
+    const plat::HWND page = Open(2, 1);
+    ASSERT_TRUE(page);
+    auto fixed = [&] { return Device([](sim::MakerHartDevice& d) { return d.state.fixedCurrentMa; }); };
+    Click(page, 12062);
+    ASSERT_TRUE(WaitFor([&] { return fixed() == 4.0f && plat::IsWindowEnabled(plat::GetDlgItem(page, 12064)) && Idle(); }));
+    plat::test::TypeText(plat::GetDlgItem(page, 12080), "4.004");
+    const size_t before = sim.Requests().size();
+    Click(page, 12064);
+    // Another page at once, while the trim waits for the loop to settle.
+    host::ForwardTreeSelection(marbolt::TreeItemData(7, 1));
+    ASSERT_TRUE(WaitFor([&] { return !fixed().has_value() && CountOf(CommandsSince(before), 45) == 1; }));
+    const auto log = sim.Requests();
+    std::vector<int> trimAndRelease;
+    for (size_t i = before; i < log.size(); ++i)
+        if (log[i].command == 40 || log[i].command == 45) trimAndRelease.push_back(log[i].command);
+    EXPECT_EQ(trimAndRelease, (std::vector<int>{40, 45, 40}));
+    Device([](sim::MakerHartDevice& d) {
+        EXPECT_NEAR(d.state.dacZeroTrimMa, -0.004, 1e-5);
+        return 0;
+    });
 }
 
 }  // namespace

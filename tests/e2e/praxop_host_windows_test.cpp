@@ -102,8 +102,19 @@ TEST_F(PraxoPHostWindows, ConnectTreeClickAndDisconnect) {
     plat::test::Settle();
     EXPECT_TRUE(plat::IsWindowVisible(page));
 
-    host::DisconnectAll();
+    // Home while connected: the plug-in, its pages, the tree pane and the
+    // model in the caption go; the start page comes back.
+    EXPECT_NE(host::Ui().MainWindowText().find(" - [ Model: "), std::string::npos);
+    frame->View().OnHomeCommand();
     plat::test::Settle();
+    EXPECT_EQ(host::Ui().MainWindowText().find(" - [ Model: "), std::string::npos);
+    EXPECT_EQ(plat::IniReadString(folder.Dir() + "config.ini", "TRANSMITTER", "TYPE"), "MAIN");
+    EXPECT_EQ(host::Global().mode, "MAIN");
+    EXPECT_EQ(host::Ui().MainWindowText(), host::WindowTitleForMode("MAIN"));
+    EXPECT_NE(host::Global().startPage, nullptr);
+    EXPECT_EQ(host::Global().hartHomePage, nullptr);
+    EXPECT_EQ(host::g_DevicePane, nullptr);
+    EXPECT_EQ(host::Global().connected, 0);
     EXPECT_FALSE(plat::IsWindow(title));
     EXPECT_FALSE(ModuleRegistered("PraxoP"));
     EXPECT_FALSE(LibraryMapped("PraxoP.so"));

@@ -76,15 +76,16 @@ public:
     }
 
     // The test plug-in serves the HART device of this link-file section.
-    void InstallTestPlugin(const std::string& section, const std::string& model) {
-        const fs::path drv = dir_ / "Driver" / "00000001";
+    // modbus: the link file of Modbus devices instead of the HART one.
+    void InstallTestPlugin(const std::string& section, const std::string& model, bool modbus = false) {
+        const fs::path drv = dir_ / "Driver" / (modbus ? "00000002" : "00000001");
         fs::create_directories(drv);
         fs::copy_file(fs::path(MARBOLT_HOST_TEST_PLUGIN_DIR) / "HostTestPlugin.so", drv / "HostTestPlugin.so",
                       fs::copy_options::overwrite_existing);
         std::string link = "[" + section + "]\nNAME=" + model + "\n";
         for (const char* lang : {"CN", "EN", "RU"})
             link += std::string(lang) + "-DLL=HostTestPlugin.so\n" + lang + "-DICT=" + model + "\n";
-        WriteFile(drv / "Device.link", link);
+        WriteFile(drv / (modbus ? "device.link" : "Device.link"), link);
     }
 
     std::string Ini(const std::string& file) const { return ReadFile(dir_ / file); }

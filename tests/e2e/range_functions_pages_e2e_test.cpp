@@ -116,6 +116,26 @@ TEST_P(RangeAndFunctionsPages, AdditionalFunctionsPageShowsAndWritesTheDeviceFun
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
+TEST_P(RangeAndFunctionsPages, AdditionalFunctionsOfAProtectedDeviceLeaveOnlyTheUnitAndRead) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(7, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 2015) == "1.000" && Idle(); }));
+    for (int id : {15010, 2017, 2014, 15006, 2013, 2015, kWrite})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    for (int id : {12058, kRead}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    // Enter in a locked edit writes nothing.
+    const size_t before = sim.Requests().size();
+    PressEnter(page, 2015);
+    plat::test::Settle(500);
+    ASSERT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(CommandsSince(before).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RangeAndFunctionsPages, ::testing::Values("CN", "EN"));
 
 }  // namespace

@@ -229,3 +229,34 @@ TEST_F(Frame, RemovedPortClosesItAndArrivalReopensIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class FrameRs485 : public hostui::WindowTest {
+protected:
+    FrameRs485() : WindowTest("RS485", "EN") {}
+};
+
+// Outside the HART connection kinds the adapter comes back with the line
+// settings of "com.ini", silently.
+TEST_F(FrameRs485, ArrivedPortReopensWithTheStoredSettings) {
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    folder.Write("comports.ini", std::string("[PORTS]\nCOM3=") + name + "\n");
+    folder.Write("com.ini", "[COM]\nPORT=3\nBAND=9600\nDATA=7\nPARITY=2\nSTOPBIT=2\n");
+    OpenFrame();
+    host::Global().serialPort.Close();
+    frame->OnPortArrival("COM3");
+    host::CMySerialPort& port = host::Global().serialPort;
+    ASSERT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.Baud(), 9600);
+    EXPECT_EQ(port.ParityCode(), 2);
+    EXPECT_EQ(port.StopCode(), 2);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    port.Close();
+    close(master);
+    close(slave);
+}
+
+}  // namespace

@@ -9,14 +9,10 @@ namespace {
 using namespace host;
 using hostui::WindowTest;
 
-struct PageCase {
-    const char* mode;
-    const char* lang;
-};
+using hostui::ModeLang;
 
-class HomePage : public WindowTest, public ::testing::WithParamInterface<PageCase> {
+class HomePage : public hostui::ModeLangTest {
 protected:
-    HomePage() : WindowTest(GetParam().mode, GetParam().lang) {}
     void SetUp() override {
         WindowTest::SetUp();
         OpenFrame();
@@ -29,8 +25,11 @@ protected:
 TEST_P(HomePage, StatusLinesAreRedUntilConnectedThenGreen) {
     CConnectionHomePage* page = Page();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->GetDlgItemText(1015), GetDictText("HD_STATIC_S7"));
-    const int third = std::string(GetParam().mode) == "RS485" ? 1030 : 1010;
+    // The RS485 page keeps its template's Chinese texts in every language.
+    const bool rs485 = std::string(GetParam().mode) == "RS485";
+    EXPECT_EQ(page->GetDlgItemText(1015), rs485 ? "离线" : GetDictText("HD_STATIC_S7"));
+    EXPECT_EQ(page->GetDlgItemText(1013), rs485 ? "未知" : GetDictText("HD_STATIC_S8"));
+    const int third = rs485 ? 1030 : 1010;
     for (int id : {1015, 1013, 1014, 1028, 1027, third}) EXPECT_EQ(page->StatusColour(id), kStatusRed) << id;
 
     CMyHartComm& h = Global().hart;
@@ -48,16 +47,21 @@ TEST_P(HomePage, StatusLinesAreRedUntilConnectedThenGreen) {
         EXPECT_EQ(page->GetDlgItemText(1016), "HART5");
     }
     for (int id : {1015, 1013, 1014, 1028, 1027, third}) EXPECT_EQ(page->StatusColour(id), kStatusGreen) << id;
+    plat::test::SaveScreenshot(frame->GetSafeHwnd(), plat::test::OutputDir() + "hostui_home_" + mode + "_" +
+                                                         GetParam().lang + "_connected.png");
 
-    page->ShowDisconnected();
+    // A later device that answers but has no plug-in: back to not connected.
+    SendViewCommand(kViewShowNotConnected, 0);
     EXPECT_EQ(page->StatusColour(1015), kStatusRed);
     EXPECT_EQ(page->GetDlgItemText(1013), GetDictText("HD_STATIC_S8"));
+    EXPECT_EQ(page->GetDlgItemText(1014), GetDictText("HD_STATIC_S8"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HomePage,
-                         ::testing::Values(PageCase{"HART", "EN"}, PageCase{"HART", "RU"}, PageCase{"ZELT", "CN"},
-                                           PageCase{"RS485", "EN"}, PageCase{"RS485", "RU"}),
-                         [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.lang; });
+                         ::testing::Values(ModeLang{"HART", "EN"}, ModeLang{"HART", "RU"}, ModeLang{"ZELT", "CN"},
+                                           ModeLang{"ZELT", "RU"}, ModeLang{"HART", "CN"}, ModeLang{"RS485", "EN"},
+                                           ModeLang{"RS485", "RU"}),
+                         hostui::ModeLangName);
 
 TEST(StatusWords, OnlyTheOfflineAndUnknownWordsAreRed) {
     EXPECT_TRUE(CConnectionHomePage::IsOfflineText("离线"));

@@ -61,4 +61,19 @@ protected:
     std::unique_ptr<host::CMainFrame> frame;
 };
 
+// The same test for a mode and language each.
+struct ModeLang {
+    const char* mode;
+    const char* lang;
+};
+
+class ModeLangTest : public WindowTest, public ::testing::WithParamInterface<ModeLang> {
+protected:
+    ModeLangTest() : WindowTest(GetParam().mode, GetParam().lang) {}
+};
+
+inline std::string ModeLangName(const ::testing::TestParamInfo<ModeLang>& info) {
+    return std::string(info.param.mode) + "_" + info.param.lang;
+}
+
 }  // namespace hostui

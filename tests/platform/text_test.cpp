@@ -24,6 +24,17 @@ TEST(Text, Utf16RoundTripIncludingSurrogatesAndBadInput) {
     EXPECT_TRUE(IsValidUtf8(s));
 }
 
+// Window texts and fixed buffers count UTF-16 units: a cut keeps whole
+// characters and drops a pair it would split.
+TEST(Text, CutCharsCountsUtf16UnitsAndKeepsWholeCharacters) {
+    const std::string s = "A\xE4\xB8\xAD\xF0\x9F\x98\x80" "b";  // A 中 😀 b: 5 units
+    EXPECT_EQ(CutChars(s, 5), s);
+    EXPECT_EQ(CutChars(s, 4), "A\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_EQ(CutChars(s, 3), "A\xE4\xB8\xAD");
+    EXPECT_EQ(CutChars(s, 1), "A");
+    EXPECT_EQ(CutChars(s, 0), "");
+}
+
 TEST(Text, LegacyCodePageDefaultsToGbk) {
     EXPECT_EQ(LegacyCodePage(), "GBK");
     const std::string zhong = "\xE4\xB8\xAD";  // 中

@@ -161,6 +161,17 @@ TEST_F(Dispatcher, IdentityCodes) {
     DispatchPluginRequest(0, PluginDecodeIdentityData, nullptr, 0, rev5, 0, nullptr);
     EXPECT_TRUE(g_DeviceData.ManufacturerId.IsValid());
     EXPECT_EQ(g_DeviceData.UniversalRevision.UInt(), 5u);
+    EXPECT_TRUE(g_DeviceData.MakerVersion1.IsStale());  // a one-byte code is never the maker's
+    // Revision 7: the maker's two-byte code at 17-18, its versions at 21 and 23.
+    uint8_t rev7[24] = {254, 0xE1, 0x31, 5, 7, 1, 2, 3, 0, 0x12, 0x34, 0x56, 5, 4, 0, 9, 0, 0x60, 0xA7, 0, 0, 0x0B, 0, 0x0C};
+    DispatchPluginRequest(0, PluginDecodeIdentityData, nullptr, 0, rev7, 0, nullptr);
+    EXPECT_EQ(g_DeviceData.ManufacturerId.UInt(), maker::kOwnManufacturer);
+    EXPECT_EQ(g_DeviceData.DeviceType.UInt(), 0xE131u);
+    EXPECT_EQ(g_DeviceData.DeviceId.UInt(), 0x123456u);
+    EXPECT_EQ(g_DeviceData.DeviceProfile.UInt(), 0x0Bu);
+    EXPECT_EQ(g_DeviceData.MakerVersion1.UInt(), 0x0Bu);
+    EXPECT_EQ(g_DeviceData.MakerVersion3.UInt(), 0x0Cu);
+    EXPECT_TRUE(g_DeviceData.MakerVersion2.IsStale());
 
     // 147: a long frame goes to the decoder, a short-frame reply only for
     // command 0, anything else is ignored.

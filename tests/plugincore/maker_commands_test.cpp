@@ -172,6 +172,30 @@ TEST_F(MakerTest, LineTrimWriteStopsAfterAFailedLastPoint) {
     EXPECT_EQ(host.device.flags & 0x01, 0);  // left cleared, as the device shows it
 }
 
+// A point the device did not take in the middle of the table: the rest is
+// still sent, but the incomplete table is neither stored nor applied.
+TEST_F(MakerTest, PointTableWriteWithAFailedMiddlePointIsNotStored) {
+    host.failSendAt = 4;  // state, clear, count, point 0, point 1
+    EXPECT_EQ(WriteLineTrimTable(Line({1, 2, 3}), Recorder()), 0);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{1025, 1026, 1027, 1028, 1028, 1028}));
+    EXPECT_EQ(steps[4].result, 0);
+    EXPECT_EQ(steps[5].result, 1);
+    EXPECT_EQ(host.device.lineStores, 0);
+    EXPECT_EQ(host.device.flags & TrimFlags::kLinearisation, 0);
+
+    UserTrimTable user;
+    user.count = 2;
+    user.valueA = {1.0f, 2.0f};
+    user.valueB = {10.0f, 20.0f};
+    host.sent.clear();
+    steps.clear();
+    host.failSendAt = 3;  // the first point
+    EXPECT_EQ(WriteUserTrimTable(user, Recorder()), 0);
+    EXPECT_EQ(host.Sends(201, kSubUserTrimPoint), 2);
+    EXPECT_EQ(host.device.userStores, 0);
+    EXPECT_EQ(host.device.flags & TrimFlags::kUserTrim, 0);
+}
+
 TEST_F(MakerTest, LineTrimReadCount) {
     host.device.lineCount = 4;
     host.device.line[3] = {7.0f, 70.0f, 0.0f};

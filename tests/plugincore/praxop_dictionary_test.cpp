@@ -13,13 +13,20 @@
 
 namespace {
 
+const std::string kDict = std::string(MARBOLT_APP_DIR) + "/Dict/PraxoP.dct";
+
+std::vector<std::string> TreeKeys() {
+    std::vector<std::string> keys;
+    const int items[8] = {3, 3, 2, 2, 1, 1, 1, 3};
+    for (int g = 0; g < 8; ++g) keys.push_back(plat::SafeFormat("TREE_MENU_%d", g));
+    for (int g = 0; g < 8; ++g)
+        for (int i = 0; i < items[g]; ++i) keys.push_back(plat::SafeFormat("TREE_MENU_%d_%d", g, i));
+    return keys;
+}
+
 std::vector<std::string> FrameworkKeys() {
     std::vector<std::string> keys = {"send_failed", "error", "note", "PAGE_REENTER", "PAGE_ENTRY_FAILED"};
-    const int items[8] = {3, 3, 2, 2, 1, 1, 1, 3};
-    for (int g = 0; g < 8; ++g) {
-        keys.push_back(plat::SafeFormat("TREE_MENU_%d", g));
-        for (int i = 0; i < items[g]; ++i) keys.push_back(plat::SafeFormat("TREE_MENU_%d_%d", g, i));
-    }
+    for (const std::string& key : TreeKeys()) keys.push_back(key);
     for (const pcore::DictEnumList& list : pcore::DictionaryLists())
         for (size_t i = 0; i < list.entries.size(); ++i)
             keys.push_back(plat::SafeFormat(list.keyPattern, static_cast<int>(i)));
@@ -27,14 +34,24 @@ std::vector<std::string> FrameworkKeys() {
 }
 
 TEST(PraxoPDictionary, EveryFrameworkKeyInEveryLanguage) {
-    const std::string dict = std::string(MARBOLT_APP_DIR) + "/Dict/PraxoP.dct";
     const std::vector<std::string> keys = FrameworkKeys();
     ASSERT_EQ(keys.size(), 5u + 24u + 20u + 79u);
     for (const char* language : {"CN", "EN", "RU"})
         for (const std::string& key : keys) {
-            const std::string text = plat::IniReadString(dict, key, language, "", 1024);
+            const std::string text = plat::IniReadString(kDict, key, language, "", 1024);
             EXPECT_FALSE(text.empty()) << key << " " << language;
         }
+}
+
+// The host fetches only the first 1024 bytes of the tree description, so
+// every title must end within them in every language.
+TEST(PraxoPDictionary, TreeDescriptionFitsWhatTheHostFetches) {
+    for (const char* language : {"CN", "EN", "RU"}) {
+        size_t bytes = 18;  // the group count and eight item counts
+        for (const std::string& key : TreeKeys())
+            bytes += 2 * (plat::Utf8ToUtf16(plat::IniReadString(kDict, key, language, "", 1024)).size() + 1);
+        EXPECT_LE(bytes, 1024u) << language;
+    }
 }
 
 }  // namespace

@@ -150,4 +150,26 @@ TEST_F(TrendGraph, AxesGridAndTimeAxisWhereTheLayoutPutsThem) {
     EXPECT_EQ(graph.SampleY(0.0), 340);
 }
 
+// Axis captions: a text of more than nine characters is drawn as its first
+// eight and "~"; nine characters stand as they are.
+TEST_F(TrendGraph, LongCaptionsAreCutToEightCharactersAndATilde) {
+    struct Probe : C2DPushGraph {
+        using C2DPushGraph::DrawAxisCaption;
+    } probe;
+    const auto picture = [&](const std::string& text) {
+        auto dc = plat::DC::CreateMemory(120, 30, 0);
+        probe.DrawAxisCaption(*dc, 0, 5, text);
+        return *dc->GetBitmap();
+    };
+    const auto same = [](const plat::Bitmap& a, const plat::Bitmap& b) {
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+        return true;
+    };
+    EXPECT_TRUE(same(picture("kPa(gauge)x"), picture("kPa(gaug~")));
+    EXPECT_FALSE(same(picture("kPa(gauge)x"), picture("kPa(gauge")));
+    EXPECT_FALSE(same(picture("kPa(gaug~"), picture("kPa(gauge")));
+}
+
 }  // namespace

@@ -101,12 +101,9 @@ private:
 class CSerialHomePage : public CConnectionHomePage {
 public:
     struct Texts {
-        int thirdLabel;             // 1010 ZELT, 1030 RS485
-        const char* thirdLabelKey;
-        const char* connectKey;
-        const char* introKey;
-        const char* portKey;        // null: the port line keeps its text until set
-        const char* mode;           // whose line settings apply
+        int thirdLabel;   // 1010 ZELT, 1030 RS485
+        bool dictTexts;   // false: the template's texts stay (RS485)
+        const char* mode; // whose line settings apply
     };
     CSerialHomePage(int templateId, Texts texts);
     plat::BOOL OnInitDialog() override;
@@ -140,8 +137,6 @@ private:
 
 // The HART master's 3-byte device ID as one number, most significant first.
 uint32_t HartDeviceId();
-// The text cut to at most n characters (not bytes).
-std::string CutChars(const std::string& text, size_t n);
 // True (after telling the operator) while the device is being talked to:
 // what would close the port or the plug-in must wait.
 bool RefuseWhileBusy();

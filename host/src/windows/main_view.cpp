@@ -1,5 +1,7 @@
 #include "windows/main_view.h"
 
+#include <platform/text.h>
+
 #include "connect.h"
 #include "host_config.h"
 #include "host_ui.h"
@@ -105,14 +107,14 @@ LRESULT CMARBOLTView::OnViewCommand(int command, LPARAM arg) {
         if (home && arg) home->SetPortLine(reinterpret_cast<const char*>(arg));
         return 0;
     case kViewShowConnected:
+        // The tree's root was filled by the plug-in load; a Modbus device
+        // has no HART identity to name it by.
         if (home) home->ShowConnected();
-        if (g_DevicePane) g_DevicePane->RefreshRootText();
         return 0;
     case kViewShowNotConnected:
-        // The device answered but no plug-in serves it: the operator still
-        // sees which device is on the line.
-        if (home) home->ShowConnected();
-        if (g_DevicePane) g_DevicePane->RefreshRootText();
+        // The device answered but no plug-in serves it: nothing can be done
+        // with it, so the lines say so.
+        if (home) home->ShowDisconnected();
         return 0;
     case kViewTreeSelection:
         ForwardTreeSelection(static_cast<int32_t>(arg));
@@ -156,7 +158,11 @@ void CMARBOLTView::OnHomeCommand() {
     // Unloading a plug-in while its worker talks to the device would pull
     // the library from under the running thread.
     if (RefuseWhileBusy()) return;
-    WriteIniString("TRANSMITTER", "TYPE", Global().GetConfigIniPath(), "MAIN");
+    CMyGlobal& g = Global();
+    WriteIniString("TRANSMITTER", "TYPE", g.GetConfigIniPath(), "MAIN");
+    // Read back like the start page's switch: the caption and the port
+    // events follow the start page, not the connection kind just left.
+    g.mode = ToUpper(ReadIniString("TRANSMITTER", "TYPE", g.GetConfigIniPath()));
     CreateHomePage();
     SetTitleSuffix("");
 }

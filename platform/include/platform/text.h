@@ -15,6 +15,9 @@ std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
 // Zero-terminated UTF-16 read from a buffer of at most maxChars units.
 std::string Utf16ToUtf8(const char16_t* s, size_t maxChars);
+// The text cut to at most maxChars UTF-16 units (the character counts of
+// window texts and fixed buffers), never inside a surrogate pair.
+std::string CutChars(const std::string& utf8, size_t maxChars);
 
 // The legacy code page of 8-bit texts: device texts, dictionaries and data
 // files written on Windows (default "GBK"); set once at start from a setting.

@@ -434,6 +434,11 @@ plat::LRESULT CCurrentTrimDlg::OnEnterKey() {
     return 0;
 }
 
-plat::LRESULT CCurrentTrimDlg::OnStopPage() { return TrimLeavePage(); }
+plat::LRESULT CCurrentTrimDlg::OnStopPage() {
+    // A trim step still on the line finishes first: two requests staged at
+    // once in the host would mix their data bytes.
+    if (!IsWorkerIdle()) WaitForWorkerIdle();
+    return TrimLeavePage();
+}
 
 }  // namespace pcore
