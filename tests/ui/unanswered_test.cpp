@@ -21,7 +21,10 @@ using uitest::UiTest;
 // output, which must not carry the report).
 class StderrCapture {
 public:
-    StderrCapture() : path_(test::OutputDir() + "unanswered_stderr.txt") {
+    // One file per test: the tests of this file run side by side.
+    StderrCapture()
+        : path_(test::OutputDir() + "stderr_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                ".txt") {
         std::fflush(stderr);
         saved_ = dup(2);
         const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
