@@ -66,6 +66,7 @@ TEST_P(BasicSettingsPage, FailedRequestStopsTheWriteAndProtectionDisablesThePage
     ASSERT_TRUE(WaitFor([&] { return Text(page, 15005) == "100.000" && Idle(); }));
 
     // The unit is written as soon as it is chosen; the range comes back in it.
+    AwaitSettled();
     plat::test::SelectText(plat::GetDlgItem(page, 15010), "psi");
     ASSERT_TRUE(WaitFor([&] { return Text(page, 15005) == "14.504" && Idle(); }));
 

@@ -65,16 +65,13 @@ TEST_P(StartPage, ButtonWritesTheModeAndShowsItsHomePage) {
     Configure("MAIN", c.lang);
     const std::string lang = c.lang;
     const std::string mode = c.mode;
-    // The RS485 page keeps its template's Chinese texts in every language.
-    const std::string offline = mode == "RS485" ? "离线" : Dict("HD_STATIC_S7", lang);
-    const std::string unknown = mode == "RS485" ? "未知" : Dict("HD_STATIC_S8", lang);
     const auto r = folder.Run("scope main\n"
                               "wait-visible 1036\n"
                               "screenshot start_page_" + lang + "\n"
                               "click " + std::to_string(c.button) + "\n"
                               "wait-visible " + std::to_string(c.pageControl) + "\n"
-                              "expect-text 1015 " + Quote(offline) + "\n"
-                              "expect-text 1013 " + Quote(unknown) + "\n"
+                              "expect-text 1015 " + Quote(Dict("HD_STATIC_S7", lang)) + "\n"
+                              "expect-text 1013 " + Quote(Dict("HD_STATIC_S8", lang)) + "\n"
                               "expect-enabled 1023 1\n"
                               "screenshot home_" + mode + "_" + lang + "_not_connected\n");
     ASSERT_EQ(r.exitCode, 0) << Describe(r);

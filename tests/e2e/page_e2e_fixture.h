@@ -16,6 +16,7 @@
 #include "field_simulator.h"
 #include "maker_device.h"
 #include "my_global.h"
+#include "plugin_probe.h"
 #include "plugin_loader.h"
 #include "platform/ini.h"
 #include "platform/sync.h"
@@ -96,14 +97,25 @@ protected:
         return plat::IniReadString(folder.Dir() + "Dict/PraxoP.dct", key, GetParam());
     }
     std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
+    // The line is idle and the page's last operation has ended, its message
+    // boxes included: a page refuses to start an operation while one runs.
+    static bool Settled() { return Idle() && e2e::ThreadsNamed("page-worker") == 0; }
     // The worker ends just after the page shows an operation's result: a
-    // click lets it finish first, as an engineer's hand would.
+    // click or a choice waits for that, as an engineer's hand would, and for
+    // the page to take the result in.
+    static void AwaitSettled() {
+        ASSERT_TRUE(WaitFor(Settled))
+            << "a page operation still runs; a button that stops it is pressed with ClickWhileRunning";
+        plat::test::Settle();
+    }
     void Click(plat::HWND page, int id) {
-        plat::PumpMessages(250);
+        AwaitSettled();
         plat::test::Click(plat::GetDlgItem(page, id));
     }
+    // A click meant for the running operation (a stop button of a loop).
+    void ClickWhileRunning(plat::HWND page, int id) { plat::test::Click(plat::GetDlgItem(page, id)); }
     void Select(plat::HWND page, int id, int index) {
-        plat::PumpMessages(250);
+        AwaitSettled();
         plat::test::SelectIndex(plat::GetDlgItem(page, id), index);
     }
     void Screenshot(plat::HWND page, const std::string& name) {

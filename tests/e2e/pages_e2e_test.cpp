@@ -30,7 +30,7 @@ TEST_P(PluginPageTest, SelfTestPageShowsTheStatusAndTheKeysUntilStopped) {
     EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 3030)));
     Screenshot(page, "self_test_page");
 
-    Click(page, 19044);
+    ClickWhileRunning(page, 19044);
     ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 3001)); }));
     EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 3030)));
     const size_t polled = sim.Requests().size();

@@ -74,7 +74,9 @@ TEST_F(PollDialog, SearchesTheChosenRangeListsDevicesAndReturnsTheChoice) {
     plat::test::Click(Item(1026));
     EXPECT_EQ(plat::GetWindowText(Item(1026)), "Stop");
     EXPECT_FALSE(plat::IsWindowEnabled(Item(1002)));
-    ASSERT_TRUE(plat::test::WaitFor([&] { return plat::GetWindowText(Item(1026)) == "Polling"; }, 60000));
+    // The search's end sets the button text first and enables Cancel last.
+    ASSERT_TRUE(plat::test::WaitFor(
+        [&] { return plat::GetWindowText(Item(1026)) == "Polling" && plat::IsWindowEnabled(Item(1002)); }, 60000));
     ASSERT_EQ(plat::ListGetCount(Item(1008)), 2);
     EXPECT_EQ(plat::ListGetText(Item(1008), 0), "Address 2: PT-205  ");
     EXPECT_EQ(plat::ListGetItemData(Item(1008), 1), 3);

@@ -1,6 +1,7 @@
 // The frame's progress, tree, closing and port messages with the real
 // windows.
 #include <platform/serial.h>
+#include <platform/text.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -226,6 +227,18 @@ TEST_F(Frame, RemovedPortClosesItAndArrivalReopensIt) {
     Global().serialPort.Close();
     close(master);
     close(slave);
+
+    // An adapter that announces itself but cannot be opened says so.
+    folder.Write("comports.ini", "[PORTS]\nCOM3=" + folder.Dir() + "no-such-device\n");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    frame->OnPortArrival("COM3");
+    EXPECT_FALSE(Global().serialPort.IsOpen());
+    EXPECT_EQ(frame->GetPaneText(1), GetDictText("com_port"));
+    EXPECT_EQ(HartPage()->GetDlgItemText(1007), GetDictText("note_com_setting"));
+    box = plat::test::LastMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, plat::SafeFormat(GetDictText("err_com_reconnect"), GetDictText("note_com_setting")));
+    EXPECT_EQ(box->caption, GetDictText("error"));
 }
 
 }  // namespace

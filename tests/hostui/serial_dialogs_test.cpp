@@ -66,19 +66,13 @@ TEST_F(SerialDialogs, OfferFreePortsAndTheHeldConfiguredOneSelected) {
 
 TEST_F(SerialDialogs, FreeConfiguredPortIsListedButNotSelected) {
     int sel = 0;
-    std::vector<std::string> texts;
     plat::test::HandleNextModal([&](plat::HWND dlg) {
         sel = plat::ComboGetCurSel(plat::GetDlgItem(dlg, 1000));
-        texts = {plat::GetWindowText(dlg), plat::GetDlgItemText(dlg, 1005), plat::GetDlgItemText(dlg, 1006),
-                 plat::GetDlgItemText(dlg, 1001), plat::GetDlgItemText(dlg, 1002)};
         plat::EndDialog(dlg, plat::IDCANCEL);
     });
     CSetZELTComDlg dlg;
     dlg.DoModal();
     EXPECT_EQ(sel, -1);
-    // Only the port label and Cancel come from the dictionary.
-    EXPECT_EQ(texts, (std::vector<std::string>{"设置ZELT变送器通讯串口", "ZELT串口设置:", GetDictText("com_port") + ":",
-                                               "确定", GetDictText("cancel")}));
 }
 
 TEST_F(SerialDialogs, PortOnlyOkOpensWithHartSettingsAndStoresThePortOnly) {

@@ -292,18 +292,17 @@ CSerialHomePage::CSerialHomePage(int templateId, Texts texts)
 BOOL CSerialHomePage::OnInitDialog() {
     Dialog::OnInitDialog();
     SetBackgroundColor(kPageBackground);
-    if (texts_.dictTexts)
-        SetDictTexts({{kIdcStateLabel, "HD_STATIC_S0"},
-                      {kIdcTypeLabel, "HD_STATIC_S1"},
-                      {texts_.thirdLabel, "HD_STATIC_S12"},
-                      {kIdcConnect, "HD_BUTTON_S5"},
-                      {kIdcComSetting, "HD_BUTTON_S2"},
-                      {kIdcState, "HD_STATIC_S7"},
-                      {kIdcType, "HD_STATIC_S8"},
-                      {kIdcVersion, "HD_STATIC_S8"},
-                      {kIdcConnectText, "HD_STATIC_S13"},
-                      {kIdcPortText, "HD_STATIC_S6"}},
-                     SerialLabels(texts_.thirdLabel));
+    std::vector<std::pair<int, const char*>> keys = {{kIdcStateLabel, "HD_STATIC_S0"},
+                                                     {kIdcTypeLabel, "HD_STATIC_S1"},
+                                                     {texts_.thirdLabel, texts_.thirdLabelKey},
+                                                     {kIdcConnect, texts_.connectKey},
+                                                     {kIdcComSetting, "HD_BUTTON_S2"},
+                                                     {kIdcState, "HD_STATIC_S7"},
+                                                     {kIdcType, "HD_STATIC_S8"},
+                                                     {kIdcVersion, "HD_STATIC_S8"},
+                                                     {kIdcConnectText, texts_.introKey}};
+    if (texts_.portKey) keys.push_back({kIdcPortText, texts_.portKey});
+    SetDictTexts(keys, SerialLabels(texts_.thirdLabel));
     SetFonts({kIdcTypeLabel, kIdcStateLabel, texts_.thirdLabel, kIdcType, kIdcVersion, kIdcState, kIdcConnectText,
               kIdcPortText, kIdcConnect, kIdcComSetting});
     SetPortText();
@@ -313,7 +312,11 @@ BOOL CSerialHomePage::OnInitDialog() {
 
 void CSerialHomePage::OnConnectButton() { StartConnect(1); }
 
-CHomeZELTDlg::CHomeZELTDlg() : CSerialHomePage(kZeltHome, {kIdcAddressLabel, true, "ZELT"}) {}
+// The RS485 template's texts are Chinese; both pages speak the configured
+// language.
+CHomeZELTDlg::CHomeZELTDlg()
+    : CSerialHomePage(kZeltHome,
+                      {kIdcAddressLabel, "HD_STATIC_S12", "HD_BUTTON_S5", "HD_STATIC_S13", "HD_STATIC_S6", "ZELT"}) {}
 
 void CHomeZELTDlg::ShowConnected() {
     const auto& w = Global().identity;
@@ -334,9 +337,9 @@ void CHomeZELTDlg::OnComSettingButton() {
     RunComSetting(dlg);
 }
 
-// The RS485 page keeps the texts of its template; only the lines that
-// change with the device come from the dictionary.
-CHomeRS485Dlg::CHomeRS485Dlg() : CSerialHomePage(kRs485Home, {kIdcDeviceNoLabel, false, "RS485"}) {}
+CHomeRS485Dlg::CHomeRS485Dlg()
+    : CSerialHomePage(kRs485Home,
+                      {kIdcDeviceNoLabel, "RS485_STATIC_S1", "RS485_BUTTON_S0", "RS485_STATIC_S0", nullptr, "RS485"}) {}
 
 void CHomeRS485Dlg::ShowConnected() {
     const CMyHartComm& h = Global().hart;

@@ -101,9 +101,12 @@ private:
 class CSerialHomePage : public CConnectionHomePage {
 public:
     struct Texts {
-        int thirdLabel;   // 1010 ZELT, 1030 RS485
-        bool dictTexts;   // false: the template's texts stay (RS485)
-        const char* mode; // whose line settings apply
+        int thirdLabel;             // 1010 ZELT, 1030 RS485
+        const char* thirdLabelKey;
+        const char* connectKey;
+        const char* introKey;
+        const char* portKey;        // null: the port line keeps its text until set
+        const char* mode;           // whose line settings apply
     };
     CSerialHomePage(int templateId, Texts texts);
     plat::BOOL OnInitDialog() override;

@@ -108,7 +108,17 @@ CSetComPortDlg::CSetComPortDlg() : CSerialSettingsDlg(kRs485ComDlg, false) {}
 
 BOOL CSetComPortDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    // The template's texts stay; only the parity entries are the dictionary's.
+    // The template's texts are Chinese; the dialog speaks the configured
+    // language like the port-only dialogs.
+    SetWindowText(GetDictText("RS485_COMSET_TITLE"));
+    SetDlgItemText(kIdcRs485Group, GetDictText("COMSET_DLG_S1") + ":");
+    SetDlgItemText(kIdcPortLabel485, GetDictText("com_port") + ":");
+    SetDlgItemText(kIdcBaudLabel, GetDictText("baud_rate") + ":");
+    SetDlgItemText(kIdcDataLabel, GetDictText("data_bits") + ":");
+    SetDlgItemText(kIdcParityLabel, GetDictText("parity") + ":");
+    SetDlgItemText(kIdcStopLabel, GetDictText("stop_bits") + ":");
+    SetDlgItemText(kIdcOk, GetDictText("ok"));
+    SetDlgItemText(kIdcCancel, GetDictText("cancel"));
     SetFonts({kIdcRs485Group, kIdcPortLabel485, kIdcBaudLabel, kIdcDataLabel, kIdcParityLabel, kIdcStopLabel,
               kIdcPortList, kIdcBaudList, kIdcDataList, kIdcParityList, kIdcStopList, kIdcOk, kIdcCancel});
     FillSettingLists();
@@ -165,14 +175,11 @@ BOOL CPortOnlyDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     SetFonts({kIdcPortGroup, kIdcPortLabel, kIdcPortList, kIdcOk, kIdcCancel});
     FillPortList();
+    SetWindowText(GetDictText(captionKey_));
     SetDlgItemText(kIdcPortLabel, GetDictText("com_port") + ":");
+    SetDlgItemText(kIdcOk, GetDictText("ok"));
     SetDlgItemText(kIdcCancel, GetDictText("cancel"));
-    // Without a caption key the caption, group and OK keep the template's texts.
-    if (captionKey_) {
-        SetWindowText(GetDictText(captionKey_));
-        SetDlgItemText(kIdcOk, GetDictText("ok"));
-        SetDlgItemText(kIdcPortGroup, GetDictText(groupKey_) + ":");
-    }
+    SetDlgItemText(kIdcPortGroup, GetDictText(groupKey_) + ":");
     return FALSE;  // the focus stays on OK
 }
 
@@ -187,7 +194,7 @@ void CPortOnlyDlg::OnOkButton() {
     });
 }
 
-CSetZELTComDlg::CSetZELTComDlg() : CPortOnlyDlg(kZeltComDlg, nullptr, nullptr) {}
+CSetZELTComDlg::CSetZELTComDlg() : CPortOnlyDlg(kZeltComDlg, "ZELT_COMSET_TITLE", "ZELT_COMSET_S1") {}
 
 CSetComDlg::CSetComDlg() : CPortOnlyDlg(kHartComDlg, "COMSET_DLG_TITLE", "COMSET_DLG_S1") {}
 

@@ -53,7 +53,6 @@ private:
 // on the chosen port; "com.ini" gets the port number only.
 class CPortOnlyDlg : public CSerialSettingsDlg {
 public:
-    // captionKey and groupKey null: caption, group and OK keep the template's texts.
     CPortOnlyDlg(int templateId, const char* captionKey, const char* groupKey);
     plat::BOOL OnInitDialog() override;
 

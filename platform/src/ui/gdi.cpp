@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "core.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -199,28 +200,6 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
            (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-// Writes the bytes to a temporary file beside the target and renames it,
-// so that a failed write leaves neither a partial file nor a damaged original.
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".tmp~";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool Bitmap::SaveBmp(const std::string& path) const {
@@ -251,7 +230,7 @@ bool Bitmap::SaveBmp(const std::string& path) const {
             b[at++] = static_cast<uint8_t>(qRed(line[x]));
         }
     }
-    return WriteFileAtomic(path, b);
+    return WriteFileAtomic(path, std::string(b.begin(), b.end()));
 }
 
 bool Bitmap::LoadBmp(const std::string& path) {
@@ -324,7 +303,9 @@ bool Bitmap::SavePng(const std::string& path) const {
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     if (!impl_->img.save(&buf, "PNG")) return false;
-    return WriteFileAtomic(path, std::vector<uint8_t>(png.begin(), png.end()));
+    // Two programs may save the same picture at once: the shared writer
+    // gives each its own temporary file.
+    return WriteFileAtomic(path, std::string(png.constData(), static_cast<size_t>(png.size())));
 }
 
 bool GrabWindow(HWND hwnd, Bitmap& out) {
