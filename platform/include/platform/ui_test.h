@@ -83,6 +83,14 @@ std::vector<ShownFileDialog> FileDialogs();
 
 void ClearRecords();  // forgets records and queued answers
 
+// Headless runs (the offscreen platform) have nobody to answer a message box
+// or file dialog that no test queued an answer for. One left open for
+// $MARBOLT_UNANSWERED_MS (default 20000 ms) is closed as Escape would close
+// it (its cancel result, else its default), reported on stderr as
+// "closed unanswered after ..." and listed here, so that the test fails instead of
+// hanging. A script run fails at the step during which it happened.
+std::vector<std::string> UnansweredWindows();
+
 // ---------------------------------------------------------------------------
 // Acting like a user
 // ---------------------------------------------------------------------------

@@ -114,6 +114,10 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
             loop.quit();
         });
         box.open();
+        ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, [&] {
+            ui::SetOpenBox(nullptr, nullptr);
+            loop.quit();
+        });
         loop.exec();
         ui::SetOpenBox(nullptr, nullptr);
         box.hide();
@@ -229,6 +233,7 @@ int FileDialog::DoModal() {
         if (!name.empty()) dlg.selectFile(ui::QStr(name));
         dlg.setWindowModality(Qt::ApplicationModal);
         for (;;) {
+            ui::UnansweredGuard guard("file dialog \"" + title_ + "\"", [&] { dlg.reject(); });
             if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
                 ui::RecordFile(rec);
                 return IDCANCEL;

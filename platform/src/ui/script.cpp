@@ -157,6 +157,7 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
     auto ms = [](const std::vector<std::string>& a, size_t i, uint32_t def) {
         return i < a.size() && IsNumber(a[i]) ? static_cast<uint32_t>(ParseInt(a[i])) : def;
     };
+    size_t unansweredBefore = UnansweredWindows().size();
     for (const ScriptStep& s : steps) {
         std::string why;
         bool ok = true;
@@ -270,6 +271,12 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
             if (!ok) why = "no main window";
         }
         Settle();
+        const auto unanswered = UnansweredWindows();
+        if (ok && unanswered.size() > unansweredBefore) {
+            ok = false;
+            why = "nobody answered the " + unanswered.back();
+        }
+        unansweredBefore = unanswered.size();
         res.log.push_back(std::to_string(s.line) + ": " + c + (ok ? " ok" : " FAILED: " + why));
         if (!ok) {
             res.ok = false;

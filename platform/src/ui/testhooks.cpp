@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -29,6 +32,7 @@ struct HookState {
     std::vector<test::ShownDialog> modals;
     std::deque<std::string> fileAnswers;
     std::vector<test::ShownFileDialog> files;
+    std::vector<std::string> unanswered;
 };
 
 HookState& H() {
@@ -89,6 +93,36 @@ void RecordFile(const test::ShownFileDialog& d) {
     std::lock_guard<std::mutex> lk(H().m);
     H().files.push_back(d);
 }
+
+namespace {
+
+int UnansweredLimitMs() {
+    const char* env = std::getenv("MARBOLT_UNANSWERED_MS");
+    const int ms = env ? std::atoi(env) : 0;
+    return ms > 0 ? ms : 20000;
+}
+
+}  // namespace
+
+UnansweredGuard::UnansweredGuard(std::string what, std::function<void()> close) {
+    // On a screen an engineer answers; only a headless run can wait for ever.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) return;
+    const int limit = UnansweredLimitMs();
+    timer_ = new QTimer;
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, [what = std::move(what), close = std::move(close), limit] {
+        std::fprintf(stderr, "closed unanswered after %d ms: %s\n", limit, what.c_str());
+        std::fflush(stderr);
+        {
+            std::lock_guard<std::mutex> lk(H().m);
+            H().unanswered.push_back(what);
+        }
+        close();
+    });
+    timer_->start(limit);
+}
+
+UnansweredGuard::~UnansweredGuard() { delete timer_; }
 
 }  // namespace ui
 
@@ -161,6 +195,11 @@ void AnswerFileDialog(const std::string& path) {
 
 void CancelFileDialog() { AnswerFileDialog(""); }
 
+std::vector<std::string> UnansweredWindows() {
+    std::lock_guard<std::mutex> lk(ui::H().m);
+    return ui::H().unanswered;
+}
+
 std::vector<ShownFileDialog> FileDialogs() {
     std::lock_guard<std::mutex> lk(ui::H().m);
     return ui::H().files;
@@ -174,6 +213,7 @@ void ClearRecords() {
     ui::H().modals.clear();
     ui::H().fileAnswers.clear();
     ui::H().files.clear();
+    ui::H().unanswered.clear();
 }
 
 // ---------------------------------------------------------------- finding
