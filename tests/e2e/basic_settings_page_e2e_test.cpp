@@ -117,6 +117,6 @@ TEST_P(BasicSettingsPage, BackupAndRestoreButtonsAskAndTalkToTheDevice) {
     EXPECT_DOUBLE_EQ(Device([](sim::MakerHartDevice& d) { return d.state.dampingSeconds; }), 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BasicSettingsPage, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, BasicSettingsPage, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

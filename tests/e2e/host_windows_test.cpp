@@ -139,9 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConnectCase{"PraxoP", "HART", "EN", "60A760A1", "662316", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
         ConnectCase{"PraxoP", "HART", "CN", "60A760A1", "662316", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"PraxoP", "HART", "RU", "60A760A1", "662316", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
         ConnectCase{"Hart5Generic", "HART", "EN", "00260003", "4660", "HART5", "002600030002", "(0026-0003-000200)"},
         ConnectCase{"PraxoP", "ZELT", "EN", "60A760A1", "V5", "", "60A760A10205", "(60A7-60A1-020503)"},
         ConnectCase{"PraxoP", "ZELT", "CN", "60A760A1", "V5", "", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"PraxoP", "ZELT", "RU", "60A760A1", "V5", "", "60A760A10205", "(60A7-60A1-020503)"},
         // A Modbus device is named by its model and registers, not by a HART identity.
         ConnectCase{"Darvex", "ZELT", "EN", "44580001", "V258", "", "4458-0001-0102", "(Darvex-HW0000-SW0102)"},
         ConnectCase{"PraxoP", "RS485", "EN", "60A760A1", "662316", "", "60A760A10205", "(60A7-60A1-020503)"},

@@ -136,6 +136,6 @@ TEST_P(RangeAndFunctionsPages, AdditionalFunctionsOfAProtectedDeviceLeaveOnlyThe
     EXPECT_TRUE(CommandsSince(before).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RangeAndFunctionsPages, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, RangeAndFunctionsPages, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

@@ -55,6 +55,6 @@ TEST_P(PluginPageTest, ReviewPageShowsTheDeviceAndSavesTheReport) {
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PluginPageTest, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, PluginPageTest, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

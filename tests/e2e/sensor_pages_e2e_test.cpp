@@ -109,6 +109,6 @@ TEST_P(SensorPages, AutoConfigurationMeasuresTheBridgeAndReportsTheOutcome) {
     EXPECT_EQ(plat::test::MessageBoxes()[2].text, Dict("note_snsr_config_failed"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SensorPages, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, SensorPages, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

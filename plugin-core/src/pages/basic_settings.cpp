@@ -194,9 +194,9 @@ constexpr DictLabel kLabels[] = {
 };
 
 // Row layout of the template (dialog units).
-constexpr int kLeftLabel = 14, kLeftControl = 100, kLeftUnit = 176;
-constexpr int kRightLabel = 224, kRightControl = 322;
-constexpr int kControlWidth = 74, kRightWidth = 90, kNoteWidth = 190;
+constexpr int kLeftLabel = 14, kLeftControl = 100, kLeftUnit = 172;
+constexpr int kRightLabel = 224, kRightControl = 318;
+constexpr int kControlWidth = 70, kRightWidth = 96, kNoteWidth = 190;
 
 void Row(std::vector<plat::ControlTemplate>& b, int labelId, const char* label, int x, int controlX, int y) {
     b.push_back(plat::LText(label, labelId, x, y + 2, controlX - x - 2, 10));
@@ -250,22 +250,22 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     b.push_back(plat::LText("% (范围: 0~20%)", 18223, kRightControl, 127, kRightWidth, 10));
     heading(18220, "数据备份:", kRightLabel, 141);
     b.push_back(plat::PushButton("数据备份", kIdBackup, kRightControl, 139, 60, 14));
-    b.push_back(plat::LText("注: 备份按键可修改的所有参数.", 18225, kRightLabel, 155, kNoteWidth, 20));
-    heading(3008, "数据恢复:", kRightLabel, 177);
-    b.push_back(plat::PushButton("数据恢复", kIdRestore, kRightControl, 175, 60, 14));
-    b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 191, kNoteWidth, 20));
-    b.push_back(plat::LText("注:", 18238, kRightLabel - 4, 211, 60, 10));
+    b.push_back(plat::LText("注: 备份按键可修改的所有参数.", 18225, kRightLabel, 156, kNoteWidth, 22));
+    heading(3008, "数据恢复:", kRightLabel, 181);
+    b.push_back(plat::PushButton("数据恢复", kIdRestore, kRightControl, 179, 60, 14));
+    b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 196, kNoteWidth, 22));
+    b.push_back(plat::LText("注:", 18238, kRightLabel - 4, 220, 60, 10));
     const std::pair<int, const char*> limits[] = {
         {18221, "1,报警下限电流范围: 3.60~3.80mA"}, {18255, "2,报警上限电流范围: 21.0~23.0mA"},
         {18256, "3,饱和下限电流范围: 3.70~3.90mA"}, {18257, "4,饱和上限电流范围: 20.30~22.90mA"},
         {18258, "5,报警下限电流至少比饱和下限电流小0.1mA"}, {18259, "6,报警上限电流至少比饱和上限电流大0.1mA"}};
-    int y = 220;
+    int y = 230;
     for (const auto& [id, text] : limits) {
-        const int height = id == 18258 || id == 18259 ? 20 : 10;
+        const int height = id == 18258 || id == 18259 ? 22 : 10;
         b.push_back(plat::LText(text, id, kRightLabel, y, kNoteWidth, height));
         y += height;
     }
-    return PageTemplate(kDialogId, 420, 300, "基本设置:", std::move(b));
+    return PageTemplate(kDialogId, 420, 318, "基本设置:", std::move(b));
 }
 
 plat::BOOL CBasicSetDlg::OnInitDialog() {
