@@ -183,7 +183,7 @@ plat::DialogTemplate PageTemplate(int dialogId, int cx, int cy, const std::strin
     t.controls.push_back(plat::LText(title, kIdPageTitle, 10, 6, cx - 20, 10));
     t.controls.push_back(plat::EtchedLine(kIdSeparator, 10, 18, cx - 20));
     for (auto& c : body) t.controls.push_back(std::move(c));
-    t.controls.push_back(plat::Hidden(plat::LText(kEntryFailedResourceText, kIdEntryFailedText, 10, 40, cx - 20, 10)));
+    t.controls.push_back(plat::Hidden(plat::LText(kEntryFailedResourceText, kIdEntryFailedText, 10, 40, cx - 20, 12)));
     t.controls.push_back(plat::Hidden(plat::PushButton(kReenterResourceText, kIdReenterButton, 10, 60, 60, 14)));
     return t;
 }
