@@ -82,9 +82,22 @@ protected:
     }
     static bool Idle() { return host::GetCommState() == host::kCommIdle; }
 
-    // Selects the page at its tree address and waits for its entry read.
+    // Selects the page at its tree address and waits for its entry read. The
+    // last operation ends first: a page entered while one still finishes
+    // would be refused its entry read.
     plat::HWND Open(int group, int item) {
+        if (!WaitFor(Settled)) {
+            ADD_FAILURE() << "a page operation still runs; a page chosen to stop a loop is opened with OpenLeavingALoop";
+            return nullptr;
+        }
+        return ChooseInTree(group, item);
+    }
+    // The same while the current page's loop runs: choosing another page stops it.
+    plat::HWND OpenLeavingALoop(int group, int item) {
         if (!WaitFor(Idle)) return nullptr;
+        return ChooseInTree(group, item);
+    }
+    plat::HWND ChooseInTree(int group, int item) {
         host::ForwardTreeSelection(marbolt::TreeItemData(group, item));
         WaitFor(Idle);
         plat::PumpMessages(250);

@@ -40,7 +40,7 @@ TEST_P(PluginPageTest, SelfTestPageShowsTheStatusAndTheKeysUntilStopped) {
     // Leaving the page during the key test ends it.
     Click(page, 3001);
     ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(polled), 244) >= 2; }));
-    ASSERT_TRUE(Open(7, 1));
+    ASSERT_TRUE(OpenLeavingALoop(7, 1));
     ASSERT_TRUE(WaitFor(Idle));
     plat::PumpMessages(300);
     const size_t after = sim.Requests().size();
@@ -179,7 +179,7 @@ TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
     EXPECT_FALSE(Text(page, 12117).empty());
     ASSERT_TRUE(WaitFor([&] { return !Text(page, 12063).empty(); }));
 
-    ASSERT_TRUE(Open(3, 1));
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
     ASSERT_TRUE(WaitFor(Idle));
     plat::PumpMessages(200);
     const size_t stopped = sim.Requests().size();
