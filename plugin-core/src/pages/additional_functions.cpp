@@ -67,9 +67,7 @@ int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& f, plat::HWND ow
     const int32_t steps = (f.customUnitChanged ? 1 : 0) + (f.temperatureUnit.changed ? 1 : 0) +
                           (f.density.changed ? 1 : 0) + (f.lcdTemperature.changed ? 1 : 0) +
                           (f.pressureDirection.changed ? 1 : 0) + (f.temperatureCorrection.changed ? kCorrectionSteps : 0);
-    const int32_t result = RunProgressBracket(steps, [&] { return WriteSequence(f); });
-    if (result != 1) ShowSendFailed(owner);
-    return result == 1 ? 1 : 0;
+    return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f); });
 }
 
 }  // namespace pcore

@@ -118,9 +118,7 @@ int32_t CheckCutoffValue(const BasicSettingsForm& form, plat::HWND owner) {
 
 int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner) {
     if (CheckCutoffValue(form, owner) != 1) return 0;
-    const int32_t result = RunProgressBracket(kWriteSteps, [&] { return WriteSequence(form, owner); });
-    if (result != 1) ShowSendFailed(owner);
-    return result == 1 ? 1 : 0;
+    return RunReportedRoutine(kWriteSteps, owner, [&] { return WriteSequence(form, owner); });
 }
 
 int32_t RunDataBackup(plat::HWND owner) {

@@ -51,9 +51,7 @@ int32_t ReadRangeSettings(int mode, plat::HWND owner) {
         {14, {}, {&d.SensorSerialNumber, &d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
         {15, {}, {&d.RangeUnit, &d.LowerRangeValue, &d.UpperRangeValue, &d.WriteProtect}},
     };
-    const int32_t result = RunProgressBracket(2, [&] { return RunReadList(mode, list); });
-    if (result != 1) ShowSendFailed(owner);
-    return result == 1 ? 1 : 0;
+    return RunReportedRoutine(2, owner, [&] { return RunReadList(mode, list); });
 }
 
 int32_t WriteRangeSettings(const RangeSettingsForm& f, plat::HWND owner) {
@@ -64,9 +62,7 @@ int32_t WriteRangeSettings(const RangeSettingsForm& f, plat::HWND owner) {
     const bool limits = f.lowerSensorLimit.changed || f.upperSensorLimit.changed;
     const bool range = f.lowerRange.changed || f.upperRange.changed;
     const int32_t steps = (f.serialChanged ? 1 : 0) + (limits ? 2 : 0) + (range ? 2 : 0);
-    const int32_t result = RunProgressBracket(steps, [&] { return WriteSequence(f); });
-    if (result != 1) ShowSendFailed(owner);
-    return result == 1 ? 1 : 0;
+    return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f); });
 }
 
 }  // namespace pcore

@@ -90,9 +90,7 @@ int32_t ReadSensorSettings(int mode, plat::HWND owner) {
         MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}),
         MakerReadStep(kSubExcitationCurrent, {&d.ExcitationCurrentCode}),
     };
-    const int32_t result = RunProgressBracket(kReadSteps, [&] { return RunReadList(mode, list); });
-    if (result != 1) ShowSendFailed(owner);
-    return result == 1 ? 1 : 0;
+    return RunReportedRoutine(kReadSteps, owner, [&] { return RunReadList(mode, list); });
 }
 
 int32_t WriteSensorConfig(const SensorConfigForm& f, plat::HWND owner) {
@@ -106,15 +104,13 @@ int32_t WriteSensorConfig(const SensorConfigForm& f, plat::HWND owner) {
     const bool sameKind = previous < 32 && (k.sameKindModes & (1u << previous)) != 0;
     // The Pt100 write announces its short run only from a Pt100 device.
     const bool shortRun = f.kind == SensorKind::Pt100 ? previous == kWorkModePt100 : sameKind;
-    const int32_t result = RunProgressBracket(shortRun ? k.steps : k.stepsWithUnit, [&]() -> int32_t {
+    return RunReportedRoutine(shortRun ? k.steps : k.stepsWithUnit, owner, [&]() -> int32_t {
         if (WriteKind(f) != 1) return 0;
         if (sameKind) return 1;
         if (f.kind == SensorKind::Pt100 && RunPageStep(165, HartRequest().Byte(2).Byte(2).Byte(1).Byte(1)) != 1)
             return 0;
         return RereadForNewKind(k.unit, f.kind == SensorKind::Pt100);
     });
-    if (result != 1) ShowSendFailed(owner);
-    return result == 1 ? 1 : 0;
 }
 
 }  // namespace pcore

@@ -21,6 +21,12 @@ int32_t Stepped(int32_t result) {
 
 void ShowSendFailed(plat::HWND owner) { DictMessageBox("send_failed", "error", owner, kErrorBox); }
 
+int32_t RunReportedRoutine(int32_t steps, plat::HWND owner, const std::function<int32_t()>& body) {
+    const int32_t result = RunProgressBracket(steps, body);
+    if (result != 1) ShowSendFailed(owner);
+    return result == 1 ? 1 : 0;
+}
+
 bool DeviceRefused(const uint8_t* reply) {
     if (!reply || !IsLongFrameReply(reply)) return false;
     const uint8_t code = reply[kLongFrameResponseCode];
@@ -28,14 +34,12 @@ bool DeviceRefused(const uint8_t* reply) {
 }
 
 int32_t RunVerifiedRead(plat::HWND owner, int32_t steps, int mode, const std::vector<ReadStep>& list) {
-    const int32_t result = RunProgressBracket(steps, [&]() -> int32_t {
+    return RunReportedRoutine(steps, owner, [&]() -> int32_t {
         uint32_t elapsed = 0;
         if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
         if (elapsed > kSlowCheckMs) CallHost(marbolt::HostStepProgress);
         return RunReadList(mode, list);
     });
-    if (result != 1) ShowSendFailed(owner);
-    return result == 1 ? 1 : 0;
 }
 
 int32_t WritePvUnitRoutine(uint8_t unitCode, plat::HWND owner, const std::function<void()>& beforeMessage) {

@@ -30,6 +30,11 @@ struct ValueField {
 // The message of a failed device request, owned by the page.
 void ShowSendFailed(plat::HWND owner);
 
+// A page's device routine in its progress bracket (host busy, steps, end of
+// progress, host idle); a result other than 1 tells the operator
+// "send_failed". Returns 1 or 0.
+int32_t RunReportedRoutine(int32_t steps, plat::HWND owner, const std::function<int32_t()>& body);
+
 // True when the device answered and refused the request (a command error
 // in the reply), as opposed to not answering at all.
 bool DeviceRefused(const uint8_t* reply);
