@@ -436,33 +436,33 @@ struct WordDocument::Impl {
             break;
         }
         // The section that holds a point is the first section mark after it.
-        pugi::xml_node section;
-        bool passed = false;
-        struct Walker : pugi::xml_tree_walker {
-            const Impl* self;
-            pugi::xml_node target;
-            bool* passed;
-            pugi::xml_node* section;
-            bool for_each(pugi::xml_node& n) override {
-                if (n == target) *passed = true;
-                if (*passed && self->Is(n, "sectPr")) {
-                    *section = n;
-                    return false;
-                }
-                return true;
-            }
-        } walker;
-        walker.self = this;
-        walker.target = at;
-        walker.passed = &passed;
-        walker.section = &section;
-        main.document_element().traverse(walker);
+        const pugi::xml_node section = FirstAfter(main.document_element(), at, "sectPr");
         if (!section) return kDefaultTextTwips;
         const int64_t page = section.child(Q("pgSz").c_str()).attribute(Q("w").c_str()).as_llong(11906);
         const pugi::xml_node mar = section.child(Q("pgMar").c_str());
         const int64_t width = page - mar.attribute(Q("left").c_str()).as_llong(1800) -
                               mar.attribute(Q("right").c_str()).as_llong(1800);
         return width > 0 ? width : kDefaultTextTwips;
+    }
+
+    // The first element of that name after from in document order, below root.
+    pugi::xml_node FirstAfter(pugi::xml_node root, const pugi::xml_node& from, const char* local) const {
+        struct Walker : pugi::xml_tree_walker {
+            const Impl* self = nullptr;
+            pugi::xml_node from, found;
+            const char* local = nullptr;
+            bool passed = false;
+            bool for_each(pugi::xml_node& n) override {
+                if (n == from) passed = true;
+                else if (passed && self->Is(n, local)) found = n;
+                return !found;
+            }
+        } walker;
+        walker.self = this;
+        walker.from = from;
+        walker.local = local;
+        root.traverse(walker);
+        return walker.found;
     }
 
     pugi::xml_node FindBookmark(const std::string& name) const {
@@ -489,27 +489,7 @@ struct WordDocument::Impl {
     // the next paragraph when the bookmark stands between paragraphs.
     pugi::xml_node InsertRunAt(const pugi::xml_node& bookmark) {
         if (HasAncestor(bookmark, "p")) return bookmark.parent().insert_child_after(Q("r").c_str(), bookmark);
-        bool passed = false;
-        pugi::xml_node next;
-        struct Walker : pugi::xml_tree_walker {
-            const Impl* self;
-            pugi::xml_node target;
-            bool* passed;
-            pugi::xml_node* next;
-            bool for_each(pugi::xml_node& n) override {
-                if (n == target) *passed = true;
-                if (*passed && self->Is(n, "p")) {
-                    *next = n;
-                    return false;
-                }
-                return true;
-            }
-        } walker;
-        walker.self = this;
-        walker.target = bookmark;
-        walker.passed = &passed;
-        walker.next = &next;
-        Body().traverse(walker);
+        pugi::xml_node next = FirstAfter(Body(), bookmark, "p");
         if (!next) {
             pugi::xml_node body = Body();
             pugi::xml_node sect = body.child(Q("sectPr").c_str());
