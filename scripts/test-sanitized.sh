@@ -2,7 +2,8 @@
 # Builds everything (libraries, plug-ins, programs, tests) into ./build-asan
 # under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 # there. Any finding ends its process with an error, so the test fails.
-# Run after scripts/test.sh (which installs the packages).
+# Run after scripts/test.sh (which installs the packages). Arguments go to
+# ctest (scripts/test-sanitized.sh -R Monitor runs the monitor tests only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,4 +14,4 @@ export UBSAN_OPTIONS="suppressions=$root/scripts/sanitizers/ubsan.supp:print_sta
 # (set before building: the build lists each test executable's tests)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan -j"$(nproc)" --output-on-failure --timeout 600
+ctest --test-dir build-asan -j"$(nproc)" --output-on-failure --timeout 600 "$@"
