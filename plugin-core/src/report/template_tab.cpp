@@ -345,12 +345,17 @@ void CTemplateTab::ExamplePage() {
     plat::Sleep(g_ReportPauses.clearMs);
 }
 
-void CTemplateTab::SavePage() {
+std::string CTemplateTab::AskPageFile(bool open) {
     const std::string filter = "(*" + spec_.pageExtension + ")|*" + spec_.pageExtension + "|";
-    plat::FileDialog dialog(false, "", "", plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, filter, m_hWnd);
+    plat::FileDialog dialog(open, "", "", plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, filter, m_hWnd);
     dialog.SetInitialFolder(templateDirectory_);
-    if (dialog.DoModal() != plat::IDOK) return;
-    const std::string path = PageFilePath(dialog.GetPathName(), spec_.pageExtension);
+    return dialog.DoModal() == plat::IDOK ? dialog.GetPathName() : std::string();
+}
+
+void CTemplateTab::SavePage() {
+    const std::string chosen = AskPageFile(false);
+    if (chosen.empty()) return;
+    const std::string path = PageFilePath(chosen, spec_.pageExtension);
     WaitCursor wait;
     auto write = [&](const char* section, int id, const std::string& value) {
         WriteIniString(section, plat::SafeFormat("%d", id), path, value);
@@ -365,11 +370,8 @@ void CTemplateTab::SavePage() {
 }
 
 void CTemplateTab::LoadPage() {
-    const std::string filter = "(*" + spec_.pageExtension + ")|*" + spec_.pageExtension + "|";
-    plat::FileDialog dialog(true, "", "", plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, filter, m_hWnd);
-    dialog.SetInitialFolder(templateDirectory_);
-    if (dialog.DoModal() != plat::IDOK) return;
-    const std::string path = dialog.GetPathName();
+    const std::string path = AskPageFile(true);
+    if (path.empty()) return;
     if (!plat::FileExists(path)) {
         ErrorBox(m_hWnd, DictFormat("INSPECTION_MSG_S9", path));
         return;

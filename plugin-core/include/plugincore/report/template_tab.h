@@ -169,6 +169,8 @@ protected:
 
 private:
     void InitDictTexts();
+    // The page file chosen in an open or save dialog; empty when cancelled.
+    std::string AskPageFile(bool open);
     void EnableRow(int row, bool enable);
     void SetToday();
     bool IsKeywordControl(int id) const;
