@@ -116,7 +116,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
         for (int i = 0; i < items[g]; ++i)
             EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[g][i]), Dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
     }
-    EXPECT_EQ(plat::GetChildren(ui.view).size(), 10u);  // the pages of this library, all hidden
+    EXPECT_EQ(plat::GetChildren(ui.view).size(), 11u);  // the pages of this library, all hidden
     EXPECT_EQ(VisiblePage(), nullptr);
 
     const size_t before = sim_.Requests().size();

@@ -69,12 +69,12 @@ void CCloneDlg::AddResources(plat::ModuleResources& resources) {
 }
 
 plat::DialogTemplate CCloneDlg::Template() {
-    constexpr int kReadX = 166, kWriteX = 286, kPictureW = 114, kRowY = 45, kRowStep = 15;
+    constexpr int kReadX = 166, kWriteX = 286, kPictureW = 114, kRowY = 47, kRowStep = 15;
     std::vector<plat::ControlTemplate> b;
-    b.push_back(plat::GroupBox("复制选项", 3014, 12, 24, 396, 176));
-    b.push_back(plat::LText("配置组:", 15026, 22, 33, 140, 10));
-    b.push_back(plat::Hidden(plat::CText("读取", kIdReadHeading, kReadX, 33, kPictureW, 10)));
-    b.push_back(plat::Hidden(plat::CText("写入", kIdWriteHeading, kWriteX, 33, kPictureW, 10)));
+    b.push_back(plat::GroupBox("复制选项", 3014, 12, 24, 396, 177));
+    b.push_back(plat::LText("配置组:", 15026, 22, 35, 140, 10));
+    b.push_back(plat::Hidden(plat::CText("读取", kIdReadHeading, kReadX, 35, kPictureW, 10)));
+    b.push_back(plat::Hidden(plat::CText("写入", kIdWriteHeading, kWriteX, 35, kPictureW, 10)));
     for (int g = 0; g < kCloneGroupCount; ++g) {
         const int y = kRowY + kRowStep * g;
         b.push_back(plat::CheckBox("", kCheckIds[g], 22, y, 12, 12));
@@ -85,11 +85,11 @@ plat::DialogTemplate CCloneDlg::Template() {
                                   plat::SS_BITMAP | plat::SS_CENTERIMAGE));
         b.push_back(plat::Hidden(plat::Control("", kProgressIds[g], "msctls_progress32", 0, kReadX, y + 2, kPictureW, 8)));
     }
-    b.push_back(plat::PushButton("全选", kIdSelectAll, 12, 204, 66, 16));
-    b.push_back(plat::PushButton("读取变送器", kIdRead, 84, 204, 76, 16));
-    b.push_back(plat::PushButton("读取并保存", kIdReadAndSave, 166, 204, 76, 16));
-    b.push_back(plat::PushButton("读取文件", kIdOpenFile, 248, 204, 76, 16));
-    b.push_back(plat::PushButton("写入新变送器", kIdWrite, 330, 204, 78, 16, plat::WS_DISABLED));
+    b.push_back(plat::PushButton("全选", kIdSelectAll, 12, 204, 62, 16));
+    b.push_back(plat::PushButton("读取变送器", kIdRead, 80, 204, 84, 16));
+    b.push_back(plat::PushButton("读取并保存", kIdReadAndSave, 170, 204, 84, 16));
+    b.push_back(plat::PushButton("读取文件", kIdOpenFile, 260, 204, 74, 16));
+    b.push_back(plat::PushButton("写入新变送器", kIdWrite, 340, 204, 68, 16, plat::WS_DISABLED));
     b.push_back(plat::LText("复制文件:", 3013, 12, 226, 62, 10));
     b.push_back(plat::EditText(kIdFilePath, 76, 224, 332, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
     b.push_back(plat::LText("操作步骤:", 15025, 12, 242, 396, 10));
