@@ -50,6 +50,11 @@ protected:
         g_CloneStepPauseMs = 0;
         g_MakerModel.storeTableWaitMs = 0;
         g_MakerModel.pointTableWaitMs = 0;
+        CreatePage();
+        Answer();
+    }
+    // The page in a module of its own, with the installed pictures.
+    void CreatePage() {
         plat::ModuleResources res;
         res.dialogs.push_back(CCloneDlg::Template());
         CCloneDlg::AddResources(res);
@@ -57,7 +62,7 @@ protected:
         g_PluginModule = module_;
         page = new CCloneDlg;
         ASSERT_TRUE(page->Create(nullptr));
-        Answer();
+        plat::ShowWindow(page->GetSafeHwnd(), plat::SW_SHOW);
     }
     void TearDown() override {
         plat::UnregisterModule(module_);  // destroys the page
@@ -386,14 +391,7 @@ TEST_F(ClonePage, TheGroupChoiceIsKeptPerGroupInConfigIni) {
     // Stored states: only exactly 1 checks a box.
     folder.Write("config.ini", "[LANGUAGE]\nKEY=EN\n[PraxoP_CONFIG]\nRANGE=1\nSENSOR=2\nLINETRIM=x\nSELFFUNC= 1 \n");
     plat::UnregisterModule(module_);
-    plat::ModuleResources res;
-    res.dialogs.push_back(CCloneDlg::Template());
-    CCloneDlg::AddResources(res);
-    module_ = plat::RegisterModule("CloneTest", std::string(MARBOLT_APP_DIR) + "/Driver/00000001", std::move(res));
-    g_PluginModule = module_;
-    page = new CCloneDlg;
-    ASSERT_TRUE(page->Create(nullptr));
-    plat::ShowWindow(page->GetSafeHwnd(), plat::SW_SHOW);
+    CreatePage();
     EXPECT_EQ(page->ConfigPath(), folder.Dir() + "config.ini");
     for (int g = 0; g < kCloneGroupCount; ++g) EXPECT_EQ(Checked(g), g == kCloneRange || g == kCloneAdditional) << g;
 

@@ -37,6 +37,18 @@ HartRequest SubRequest(uint8_t sub) { return HartRequest().Byte(sub); }
 // Byte i of a multi-byte field; -1 (no field) stays -1.
 int Field(int offset, int i) { return offset < 0 ? -1 : offset + i; }
 
+// The count and the two value arrays of a point table of the record; a
+// count outside low..max stands for max points.
+int PointsFromRecord(const CloneRecord& r, int countOffset, int low, int max, int firstOffset, int secondOffset,
+                     float* first, float* second) {
+    const int count = CountOr(r.U8(countOffset), low, max);
+    for (int i = 0; i < count; ++i) {
+        first[i] = r.F32At(firstOffset, i);
+        second[i] = r.F32At(secondOffset, i);
+    }
+    return count;
+}
+
 template <size_t N>
 void CopyText(CloneRecord& r, int offset, const HartTextVariable& v) {
     r.SetBytes(offset, v.TextBytes(), N);
@@ -395,11 +407,8 @@ int32_t CCloneDlg::WriteLineTrimGroup() {
     if (!(record_.U8(l.trimFlags) & TrimFlags::kLinearisation)) return CancelLineTrim(Steps(kCloneLineTrim));
     LineTrimTable table;
     const int max = std::min(model_.lineTrimWriteMaxPoints, std::min(l.lineTrimPoints, kMaxLineTrimPoints));
-    table.count = CountOr(record_.U8(l.lineTrimCount), 1, max);
-    for (int i = 0; i < table.count; ++i) {
-        table.collected[i] = record_.F32At(l.lineTrimSensor, i);
-        table.reference[i] = record_.F32At(l.lineTrimReference, i);
-    }
+    table.count = PointsFromRecord(record_, l.lineTrimCount, 1, max, l.lineTrimSensor, l.lineTrimReference,
+                                   table.collected.data(), table.reference.data());
     return WriteLineTrimTable(table, Steps(kCloneLineTrim));
 }
 
@@ -430,11 +439,8 @@ int32_t CCloneDlg::WriteUserTrimGroup() {
     if (!(record_.U8(l.trimFlags) & TrimFlags::kUserTrim)) return CancelUserTrim(Steps(kCloneUserTrim));
     UserTrimTable table;
     const int max = std::min(model_.userTrimMaxPoints, std::min(l.userTrimPoints, kMaxUserTrimPoints));
-    table.count = CountOr(record_.U8(l.userTrimCount), 2, max);
-    for (int i = 0; i < table.count; ++i) {
-        table.valueA[i] = record_.F32At(l.userTrimFirst, i);
-        table.valueB[i] = record_.F32At(l.userTrimSecond, i);
-    }
+    table.count = PointsFromRecord(record_, l.userTrimCount, 2, max, l.userTrimFirst, l.userTrimSecond,
+                                   table.valueA.data(), table.valueB.data());
     return WriteUserTrimTable(table, Steps(kCloneUserTrim));
 }
 
