@@ -64,7 +64,7 @@ private:
     void Deliver(const uint8_t* data, size_t count);
 
     std::string portName_;
-    int open_ = 0;
+    std::atomic<int> open_{0};  // read by the worker threads while the UI closes the port
     int portNumber_ = 0;
     int baud_ = 1200;
     int dataBits_ = 8;
