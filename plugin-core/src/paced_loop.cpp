@@ -13,10 +13,12 @@ void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const
         const Clock::time_point start = Clock::now();
         pass();
         if (!running()) return;
-        while (Clock::now() - start < period) {
+        // At least a moment even after a pass slower than the period: the
+        // page takes its sample under the lock the next pass holds.
+        do {
             plat::Sleep(1);
             if (!running()) return;
-        }
+        } while (Clock::now() - start < period);
     }
 }
 

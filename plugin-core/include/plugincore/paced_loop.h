@@ -11,9 +11,9 @@ namespace pcore {
 // Each pass starts no sooner than periodMs after the one before it started,
 // whatever its result: a failed transaction normally costs its attempts'
 // time-outs, but with the port gone it fails at once, and repeating it at
-// once would spin the worker. A pass slower than the period is followed at
-// once. The wait goes in short steps, so a stop ends it within about a
-// millisecond.
+// once would spin the worker. A pass slower than the period is followed
+// after a millisecond. The wait goes in short steps, so a stop ends it
+// within about a millisecond.
 void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const std::function<void()>& pass);
 
 }  // namespace pcore
