@@ -49,6 +49,12 @@ size_t FieldSimulator::AddDevice(std::unique_ptr<SimDevice> device) {
     return devices_.size() - 1;
 }
 
+std::unique_ptr<SimDevice> FieldSimulator::ReplaceDevice(size_t index, std::unique_ptr<SimDevice> device) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::swap(devices_.at(index), device);
+    return device;
+}
+
 size_t FieldSimulator::AddModel(const std::string& name, std::optional<uint8_t> address) {
     auto device = ModelRegistry::Instance().Create(name);
     if (!device) throw std::invalid_argument("unknown model: " + name);
@@ -190,10 +196,17 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
 }
 
 // Caller holds mutex_.
-std::optional<size_t> FieldSimulator::FindFault(Protocol protocol, uint8_t command) const {
+std::optional<size_t> FieldSimulator::FindFault(Protocol protocol, uint8_t command, const Bytes& data) {
     for (size_t i = 0; i < faults_.size(); ++i) {
-        const Fault& f = faults_[i];
-        if (FaultAppliesTo(f.kind, protocol) && (!f.command || *f.command == command)) return i;
+        Fault& f = faults_[i];
+        if (!FaultAppliesTo(f.kind, protocol) || (f.command && *f.command != command)) continue;
+        if (data.size() < f.dataPrefix.size() || !std::equal(f.dataPrefix.begin(), f.dataPrefix.end(), data.begin()))
+            continue;
+        if (f.skip > 0) {
+            --f.skip;
+            return std::nullopt;
+        }
+        return i;
     }
     return std::nullopt;
 }
@@ -316,7 +329,7 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
             // Commands 11 and 21 answer only when the tag matches; the others
             // stop at the first device that owns the address.
             HartReply r;
-            const auto faultIndex = FindFault(Protocol::Hart, req.command);
+            const auto faultIndex = FindFault(Protocol::Hart, req.command, req.data);
             if (faultIndex) fault = faults_[*faultIndex];
             if (fault && fault->kind == FaultKind::Busy) {
                 r.responseCode = rc::kBusy;
@@ -387,7 +400,7 @@ bool FieldSimulator::HandleModbus(const Bytes& frame) {
             auto* dev = dynamic_cast<ModbusDevice*>(devices_[i].get());
             if (!dev || frame[0] != dev->slaveAddress) continue;
             entry.device = static_cast<int>(i);
-            const auto faultIndex = FindFault(Protocol::Modbus, frame[1]);
+            const auto faultIndex = FindFault(Protocol::Modbus, frame[1], entry.data);
             if (faultIndex) {
                 fault = faults_[*faultIndex];
                 ConsumeFault(*faultIndex);
