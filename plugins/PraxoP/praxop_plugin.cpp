@@ -7,6 +7,7 @@
 #include "plugincore/calibration/collect_popup.h"
 #include "plugincore/calibration/point_trim_page.h"
 #include "plugincore/calibration/sensor_trim_page.h"
+#include "plugincore/clone/clone_page.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/current_trim_dialog.h"
@@ -41,6 +42,7 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CLineTrimDlg::kDialogId, pcore::CLineTrimDlg::Template},
     {pcore::CUserTrimDlg::kDialogId, pcore::CUserTrimDlg::Template},
     {pcore::CHighLowTrimDlg::kDialogId, pcore::CHighLowTrimDlg::Template},
+    {pcore::CCloneDlg::kDialogId, pcore::CCloneDlg::Template},
 };
 
 // Pages in creation order; an entry without a factory keeps its slot empty.
@@ -60,7 +62,7 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>},
     {"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
     {"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>},
-    {"CCloneDlg", 12047, 7, 2, nullptr},
+    {"CCloneDlg", 12047, 7, 2, pcore::NewPage<pcore::CCloneDlg>},
 }};
 
 constexpr std::array<uint16_t, 8> kTreeItemCounts = {3, 3, 2, 2, 1, 1, 1, 3};
@@ -74,6 +76,7 @@ std::string TitleKey(const pcore::PageEntry& e) { return plat::SafeFormat("TREE_
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
     pcore::AddWiringPictures(r);
+    pcore::CCloneDlg::AddResources(r);
     for (const auto& e : kPages) {
         if (!e.create) continue;
         const auto own = std::find_if(std::begin(kOwnTemplates), std::end(kOwnTemplates),
