@@ -150,7 +150,10 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
                                                                   {{3, 1}, Dict("INFOR_DLG_TITLE")},
                                                                   {{2, 1}, Dict("DATRIM_DLG_TITLE")},
                                                                   {{4, 0}, Dict("MONITOR_DLG_TITLE") + ":"},
-                                                                  {{7, 2}, Dict("CLONE_DLG_TITLE")}};
+                                                                  {{7, 2}, Dict("CLONE_DLG_TITLE")},
+                                                                  {{1, 0}, Dict("LINE_DLG_TITLE") + ":"},
+                                                                  {{1, 2}, Dict("USERTRIM_DLG_TITLE") + ":"},
+                                                                  {{2, 0}, Dict("HIGHLOW_DLG_TITLE") + ":"}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
             if (i >= items[g] && !empty.count({g, i})) continue;
