@@ -100,24 +100,7 @@ CLineTrimDlg::CLineTrimDlg() : CPointTrimPage(LineTrimParams()) {}
 
 plat::DialogTemplate CLineTrimDlg::Template() {
     const PointTrimParams p = LineTrimParams();
-    std::vector<plat::ControlTemplate> side;
-    side.push_back(plat::LText("", 3014, kSideX, 26, kSideWidth, 10));
-    AddSideField(side, 3010, plat::ComboBox(p.countCombo, 0, 0, 0, 150), 38);
-    AddSideField(side, 3011, plat::EditText(kIdUnit, 0, 0, 0, 0, plat::ES_READONLY), 54);
-    AddSideField(side, 3012, plat::EditText(kIdLower, 0, 0, 0, 0), 70);
-    AddSideField(side, 3013, plat::EditText(kIdUpper, 0, 0, 0, 0), 86);
-    side.push_back(plat::CheckBox("", kIdOption, kSideX, 102, kSideWidth, 20, plat::BS_MULTILINE));
-    side.push_back(plat::PushButton("", kIdDistribute, kSideX, 124, kSideWidth, 14));
-    side.push_back(plat::LText("", 15023, kSideX, 146, kSideWidth, 10));
-    side.push_back(plat::PushButton("", kIdLoad, kSideX, 158, 70, 14));
-    side.push_back(plat::PushButton("", kIdSave, kSideX + 74, 158, 70, 14));
-    side.push_back(plat::LText("", 3002, kSideX, 182, kSideWidth, 10));
-    AddSideField(side, 3008, plat::EditText(kIdState, 0, 0, 0, 0, plat::ES_READONLY), 194);
-    AddSideField(side, 3003, plat::EditText(kIdStored, 0, 0, 0, 0, plat::ES_READONLY), 210);
-    side.push_back(plat::PushButton("", kIdReadButton, kSideX, 236, 70, 16));
-    side.push_back(plat::PushButton("", kIdWriteButton, kSideX + 74, 236, 70, 16));
-    side.push_back(plat::LText("", 15024, 10, 240, 250, 24));
-    return PointTrimTemplate(p, std::move(side));
+    return PointTrimTemplate(p, PointTrimSide(p, {3014, 3010, 3011, 3012, 3013, 15023, 3002, 3008, 3003, 15024}));
 }
 
 plat::BOOL CLineTrimDlg::OnInitDialog() {

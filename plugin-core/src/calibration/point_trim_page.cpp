@@ -422,13 +422,48 @@ constexpr int kCollectX = 200, kCollectWidth = 58;
 
 }  // namespace
 
-void AddSideField(std::vector<plat::ControlTemplate>& side, int labelId, plat::ControlTemplate field, int y) {
-    side.push_back(plat::RText("", labelId, kSideX, y + 1, kSideFieldX - kSideX - 4, 10));
-    field.x = kSideFieldX;
-    field.y = y;
-    field.cx = kSideX + kSideWidth - kSideFieldX;
-    if (field.cy == 0) field.cy = kEditHeight;
-    side.push_back(std::move(field));
+std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const PointTrimSideLabels& l) {
+    std::vector<plat::ControlTemplate> side;
+    int y = 26;
+    const auto heading = [&](int id) {
+        side.push_back(plat::LText("", id, kSideX, y, kSideWidth, 10));
+        y += 12;
+    };
+    const auto field = [&](int labelId, plat::ControlTemplate f) {
+        side.push_back(plat::RText("", labelId, kSideX, y + 1, kSideFieldX - kSideX - 4, 10));
+        f.x = kSideFieldX;
+        f.y = y;
+        f.cx = kSideX + kSideWidth - kSideFieldX;
+        if (f.cy == 0) f.cy = kEditHeight;
+        side.push_back(std::move(f));
+        y += 16;
+    };
+    const auto buttonPair = [&](int left, int right, int height) {
+        side.push_back(plat::PushButton("", left, kSideX, y, 70, height));
+        side.push_back(plat::PushButton("", right, kSideX + 74, y, 70, height));
+        y += height + 10;
+    };
+    heading(l.tableHeading);
+    field(l.countLabel, plat::ComboBox(p.countCombo, 0, 0, 0, 150));
+    field(l.unitLabel, plat::EditText(p.unitEdit, 0, 0, 0, 0, plat::ES_READONLY));
+    field(l.lowerLabel, plat::EditText(p.lowerRangeEdit, 0, 0, 0, 0));
+    field(l.upperLabel, plat::EditText(p.upperRangeEdit, 0, 0, 0, 0));
+    if (p.rangeOption != 0) {
+        side.push_back(plat::CheckBox("", p.rangeOption, kSideX, y, kSideWidth, 12));
+        y += 16;
+    }
+    side.push_back(plat::PushButton("", p.distributeButton, kSideX, y, kSideWidth, 14));
+    y += 22;
+    heading(l.fileHeading);
+    buttonPair(p.loadButton, p.saveButton, 14);
+    heading(l.deviceHeading);
+    field(l.stateLabel, plat::EditText(p.stateEdit, 0, 0, 0, 0, plat::ES_READONLY));
+    field(l.storedLabel, plat::EditText(p.storedCountEdit, 0, 0, 0, 0, plat::ES_READONLY));
+    if (p.cancelButton != 0) side.push_back(plat::PushButton("", p.cancelButton, kSideX, y + 2, kSideWidth, 14));
+    y = 236;
+    buttonPair(kIdReadButton, kIdWriteButton, 16);
+    side.push_back(plat::LText("", l.note, 10, 240, 250, 24));
+    return side;
 }
 
 plat::DialogTemplate PointTrimTemplate(const PointTrimParams& p, std::vector<plat::ControlTemplate> side) {

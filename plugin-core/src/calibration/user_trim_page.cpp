@@ -88,24 +88,7 @@ CUserTrimDlg::CUserTrimDlg() : CPointTrimPage(UserTrimParams()) {}
 
 plat::DialogTemplate CUserTrimDlg::Template() {
     const PointTrimParams p = UserTrimParams();
-    std::vector<plat::ControlTemplate> side;
-    side.push_back(plat::LText("", 3002, kSideX, 26, kSideWidth, 10));
-    AddSideField(side, 3010, plat::ComboBox(p.countCombo, 0, 0, 0, 150), 38);
-    AddSideField(side, 3011, plat::EditText(kIdUnit, 0, 0, 0, 0, plat::ES_READONLY), 54);
-    AddSideField(side, 3013, plat::EditText(kIdLower, 0, 0, 0, 0), 70);
-    AddSideField(side, 3012, plat::EditText(kIdUpper, 0, 0, 0, 0), 86);
-    side.push_back(plat::PushButton("", kIdDistribute, kSideX, 104, kSideWidth, 14));
-    side.push_back(plat::LText("", 15024, kSideX, 126, kSideWidth, 10));
-    side.push_back(plat::PushButton("", kIdLoad, kSideX, 138, 70, 14));
-    side.push_back(plat::PushButton("", kIdSave, kSideX + 74, 138, 70, 14));
-    side.push_back(plat::LText("", 3014, kSideX, 162, kSideWidth, 10));
-    AddSideField(side, 3008, plat::EditText(kIdState, 0, 0, 0, 0, plat::ES_READONLY), 174);
-    AddSideField(side, 15023, plat::EditText(kIdStored, 0, 0, 0, 0, plat::ES_READONLY), 190);
-    side.push_back(plat::PushButton("", kIdCancelTrim, kSideX, 210, kSideWidth, 14));
-    side.push_back(plat::PushButton("", kIdReadButton, kSideX, 236, 70, 16));
-    side.push_back(plat::PushButton("", kIdWriteButton, kSideX + 74, 236, 70, 16));
-    side.push_back(plat::LText("", 15026, 10, 240, 250, 24));
-    return PointTrimTemplate(p, std::move(side));
+    return PointTrimTemplate(p, PointTrimSide(p, {3002, 3010, 3011, 3013, 3012, 15024, 3014, 3008, 15023, 15026}));
 }
 
 int32_t CUserTrimDlg::ReadSettings() {

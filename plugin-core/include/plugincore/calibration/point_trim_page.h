@@ -192,7 +192,15 @@ plat::DialogTemplate PointTrimTemplate(const PointTrimParams& p, std::vector<pla
 inline constexpr int kSideX = 266;
 inline constexpr int kSideFieldX = 340;
 inline constexpr int kSideWidth = 144;
-// A label and its field in the side column at y.
-void AddSideField(std::vector<plat::ControlTemplate>& side, int labelId, plat::ControlTemplate field, int y);
+// The labels and headings of the side column; the fields are the
+// parameters' own. 0: the page has no such control.
+struct PointTrimSideLabels {
+    int tableHeading, countLabel, unitLabel, lowerLabel, upperLabel;
+    int fileHeading, deviceHeading, stateLabel, storedLabel, note;
+};
+// The side column both pages share: the table settings (count, unit,
+// range, the range option, the even spread), the trim file, the device
+// state, the cancel button, Read and Write, and the note under the rows.
+std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const PointTrimSideLabels& l);
 
 }  // namespace pcore
