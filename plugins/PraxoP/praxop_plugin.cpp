@@ -18,6 +18,7 @@
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
 #include "plugincore/plugin_interface.h"
+#include "plugincore/report/inspection_page.h"
 
 namespace praxop {
 
@@ -42,6 +43,7 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CLineTrimDlg::kDialogId, pcore::CLineTrimDlg::Template},
     {pcore::CUserTrimDlg::kDialogId, pcore::CUserTrimDlg::Template},
     {pcore::CHighLowTrimDlg::kDialogId, pcore::CHighLowTrimDlg::Template},
+    {pcore::CMainDialog::kDialogId, pcore::CMainDialog::Template},
     {pcore::CCloneDlg::kDialogId, pcore::CCloneDlg::Template},
 };
 
@@ -58,7 +60,7 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, pcore::NewPage<pcore::CInforDlg>},
     {"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>},
-    {"CMainDialog", 12107, 5, 0, nullptr},
+    {"CMainDialog", 12107, 5, 0, pcore::NewPage<pcore::CMainDialog>},
     {"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>},
     {"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
     {"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>},
@@ -88,6 +90,8 @@ plat::ModuleResources Resources() {
     // The popups the pages open.
     r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
     r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    // The tabs of the inspection report page.
+    pcore::CMainDialog::AddTabTemplates(r);
     return r;
 }
 
