@@ -9,6 +9,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -25,5 +27,11 @@ int IniReadInt(const std::string& file, const std::string& section, const std::s
 // be written (the old file is then untouched).
 bool IniWriteString(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& value);
+
+// Writes several keys of one section in a single rewrite of the file, in
+// the order given (new keys are appended to the section in that order):
+// either all of them are written or, returning false, none.
+bool IniWriteSection(const std::string& file, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace plat
