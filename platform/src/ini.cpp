@@ -216,10 +216,10 @@ int IniReadInt(const std::string& file, const std::string& section, const std::s
 
 bool IniWriteString(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& value) {
-    return IniWriteSection(file, section, {{key, value}});
+    return IniWriteStrings(file, section, {{key, value}});
 }
 
-bool IniWriteSection(const std::string& file, const std::string& section,
+bool IniWriteStrings(const std::string& file, const std::string& section,
                      const std::vector<std::pair<std::string, std::string>>& values) {
     std::string sec = Trim(section);
     if (sec.empty() || sec.find_first_of("\r\n]") != std::string::npos) return false;

@@ -235,7 +235,7 @@ bool SaveTempTrimPlan(const std::string& path, const TempTrimLayout& layout, con
         keys.emplace_back(plat::SafeFormat("TEMPVAL%d", t), t < int(plan.tempValues.size()) ? plan.tempValues[t] : "");
     for (int c = 0; c < layout.columns; ++c)
         keys.emplace_back(plat::SafeFormat("PRESVAL%d", c), c < int(plan.presValues.size()) ? plan.presValues[c] : "");
-    return plat::IniWriteSection(path, kTempTrimPlanSection, keys);
+    return plat::IniWriteStrings(path, kTempTrimPlanSection, keys);
 }
 
 TempTrimPlanError LoadTempTrimPlan(const std::string& path, const TempTrimLayout& layout, TempTrimPlan& plan) {

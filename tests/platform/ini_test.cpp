@@ -97,16 +97,16 @@ TEST(Ini, SectionWriteSetsSeveralKeysInOneRewrite) {
     TempDir dir;
     dir.Write("p.ini", "[KEEP]\nX=1\n[S]\nB=old\n");
     const std::string f = dir.Path("p.ini");
-    ASSERT_TRUE(IniWriteSection(f, "S", {{"A", "1"}, {"B", "2"}, {"C", ""}}));
+    ASSERT_TRUE(IniWriteStrings(f, "S", {{"A", "1"}, {"B", "2"}, {"C", ""}}));
     EXPECT_EQ(dir.Read("p.ini"), "[KEEP]\nX=1\n[S]\nB=2\nA=1\nC=\n");
-    ASSERT_TRUE(IniWriteSection(dir.Path("n.ini"), "T", {{"K1", "a"}, {"K2", "b"}}));
+    ASSERT_TRUE(IniWriteStrings(dir.Path("n.ini"), "T", {{"K1", "a"}, {"K2", "b"}}));
     EXPECT_EQ(dir.Read("n.ini"), "[T]\r\nK1=a\r\nK2=b\r\n");
     // One bad key refuses the whole write.
-    EXPECT_FALSE(IniWriteSection(f, "S", {{"A", "9"}, {"B", "x\ny"}}));
+    EXPECT_FALSE(IniWriteStrings(f, "S", {{"A", "9"}, {"B", "x\ny"}}));
     EXPECT_EQ(IniReadString(f, "S", "A"), "1");
     // A file that cannot be made (its folder is a file) is reported.
     dir.Write("plain", "x");
-    EXPECT_FALSE(IniWriteSection(dir.Path("plain/q.ini"), "S", {{"A", "1"}}));
+    EXPECT_FALSE(IniWriteStrings(dir.Path("plain/q.ini"), "S", {{"A", "1"}}));
 }
 
 TEST(Ini, SameSizeRewriteByAnotherWriterIsSeen) {

@@ -31,7 +31,7 @@ bool IniWriteString(const std::string& file, const std::string& section, const s
 // Writes several keys of one section in a single rewrite of the file, in
 // the order given (new keys are appended to the section in that order):
 // either all of them are written or, returning false, none.
-bool IniWriteSection(const std::string& file, const std::string& section,
+bool IniWriteStrings(const std::string& file, const std::string& section,
                      const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace plat
