@@ -56,7 +56,7 @@ void JoinWorkerThread() {
     g_WorkerThread.reset();
 }
 
-bool StartWorkerOperation(PageBase* page, int32_t operation) {
+bool StartWorkerOperation(WorkerClient* page, int32_t operation) {
     {
         plat::CsLock l(g_PageWorker.lock);
         if (g_PageWorker.busy != 0) return false;
@@ -78,12 +78,12 @@ bool StartWorkerOperation(PageBase* page, int32_t operation) {
     return true;
 }
 
-int32_t PageWorkerProc(PageBase* page) {
+int32_t PageWorkerProc(WorkerClient* page) {
     if (!page) return 1;
     pthread_setname_np(pthread_self(), kWorkerThreadName);
     SetIdle(0);
     const int32_t operation = g_PageWorker.operation;
-    const plat::HWND hwnd = page->GetSafeHwnd();
+    const plat::HWND hwnd = page->WorkerWindow();
     const OperationResult r = page->RunOperation(operation);
     switch (r.completion) {
     case Completion::Post:
@@ -102,13 +102,15 @@ int32_t PageWorkerProc(PageBase* page) {
     return 0;
 }
 
+void RequestWorkerStop() { SetBusy(0); }
+
 void WaitForWorkerIdle() { plat::WaitUntil([] { return IsWorkerIdle(); }, plat::kInfinite); }
 
 bool StopWorkerLoop() {
     if (!IsWorkerBusy()) return false;
     CallHost(marbolt::HostSetBusy);
     plat::BeginWaitCursor();
-    SetBusy(0);
+    RequestWorkerStop();
     WaitForWorkerIdle();
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/text.h"
+#include "plugincore/calibration/collect_popup.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/current_trim_dialog.h"
@@ -77,6 +78,9 @@ plat::ModuleResources Resources() {
                                 ? own->make()
                                 : pcore::PageTemplate(e.dialogId, kPageWidth, kPageHeight, TitleKey(e), {}));
     }
+    // The popups the pages open.
+    r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
+    r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
     return r;
 }
 

@@ -190,10 +190,17 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
 }
 
 // Caller holds mutex_.
-std::optional<size_t> FieldSimulator::FindFault(Protocol protocol, uint8_t command) const {
+std::optional<size_t> FieldSimulator::FindFault(Protocol protocol, uint8_t command, const Bytes& data) {
     for (size_t i = 0; i < faults_.size(); ++i) {
-        const Fault& f = faults_[i];
-        if (FaultAppliesTo(f.kind, protocol) && (!f.command || *f.command == command)) return i;
+        Fault& f = faults_[i];
+        if (!FaultAppliesTo(f.kind, protocol) || (f.command && *f.command != command)) continue;
+        if (data.size() < f.dataPrefix.size() || !std::equal(f.dataPrefix.begin(), f.dataPrefix.end(), data.begin()))
+            continue;
+        if (f.skip > 0) {
+            --f.skip;
+            return std::nullopt;
+        }
+        return i;
     }
     return std::nullopt;
 }
@@ -316,7 +323,7 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
             // Commands 11 and 21 answer only when the tag matches; the others
             // stop at the first device that owns the address.
             HartReply r;
-            const auto faultIndex = FindFault(Protocol::Hart, req.command);
+            const auto faultIndex = FindFault(Protocol::Hart, req.command, req.data);
             if (faultIndex) fault = faults_[*faultIndex];
             if (fault && fault->kind == FaultKind::Busy) {
                 r.responseCode = rc::kBusy;
@@ -387,7 +394,7 @@ bool FieldSimulator::HandleModbus(const Bytes& frame) {
             auto* dev = dynamic_cast<ModbusDevice*>(devices_[i].get());
             if (!dev || frame[0] != dev->slaveAddress) continue;
             entry.device = static_cast<int>(i);
-            const auto faultIndex = FindFault(Protocol::Modbus, frame[1]);
+            const auto faultIndex = FindFault(Protocol::Modbus, frame[1], entry.data);
             if (faultIndex) {
                 fault = faults_[*faultIndex];
                 ConsumeFault(*faultIndex);

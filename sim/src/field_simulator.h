@@ -51,6 +51,19 @@ struct Fault {
     std::optional<uint8_t> command;  // only requests with this HART command / Modbus function
     uint8_t code = 0;                // CommError status byte / Modbus exception code (0: default)
     int delayMs = 1500;              // LateReply
+    // Only requests whose data begin with these bytes (HART data / Modbus
+    // PDU after the function code); empty: any.
+    Bytes dataPrefix;
+    // The first skip requests that match pass untouched.
+    int skip = 0;
+
+    // A fault on the requests of command whose data begin with prefix.
+    static Fault OnData(FaultKind k, int n, uint8_t command, Bytes prefix, int skipFirst = 0) {
+        Fault f(k, n, command);
+        f.dataPrefix = std::move(prefix);
+        f.skip = skipFirst;
+        return f;
+    }
 };
 
 struct LineOptions {
@@ -120,7 +133,9 @@ private:
     bool HandleModbus(const Bytes& frame);  // false: not a Modbus request
     void EndModbusFrame();
     void FeedHart(const uint8_t* data, size_t count);
-    std::optional<size_t> FindFault(Protocol protocol, uint8_t command) const;
+    // The fault for this request; a matching fault still skipping counts
+    // the request off and is not returned.
+    std::optional<size_t> FindFault(Protocol protocol, uint8_t command, const Bytes& data);
     void ConsumeFault(size_t index);
     void Transmit(Bytes bytes, std::optional<Fault> fault);
     void AdvanceClock();

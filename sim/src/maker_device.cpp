@@ -91,11 +91,17 @@ static double ThroughTable(const std::pair<float, float>* points, size_t n, doub
     return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
 }
 
-double MakerHartDevice::PvKpa() const {
+double MakerHartDevice::StageKpa(TrimStage stage) const {
     const MakerState& m = maker;
-    double v = AppliedKpa();
-    if (m.trimFlags & 0x01) v = ThroughTable(m.line.data(), std::min<size_t>(m.linePointCount, maxLinePoints), v);
+    // Without a linearisation the device's factory characteristic holds.
+    double v = m.trimFlags & 0x01
+                   ? ThroughTable(m.line.data(), std::min<size_t>(m.linePointCount, maxLinePoints), SensorSignalMv())
+                   : AppliedKpa();
+    if (stage == TrimStage::Linearised) return v;
+    v = CompensateKpa(v);
+    if (stage == TrimStage::Compensated) return v;
     if (m.trimFlags & 0x04) v = ThroughTable(m.user.data(), std::min<size_t>(m.userPointCount, maxUserPoints), v);
+    if (stage == TrimStage::UserTrimmed) return v;
     const bool lower = m.trimFlags & 0x10, upper = m.trimFlags & 0x08;
     if (lower && upper && m.upper1 != m.lower1)
         v = m.lower2 + (v - m.lower1) * (m.upper2 - m.lower2) / (m.upper1 - m.lower1);
@@ -103,6 +109,7 @@ double MakerHartDevice::PvKpa() const {
         v += m.lower2 - m.lower1;
     else if (upper)
         v += m.upper2 - m.upper1;
+    if (stage == TrimStage::SensorTrimmed) return v;
     if (m.trimFlags & 0x20) v += m.zeroShift;
     return v;
 }
@@ -131,8 +138,9 @@ std::optional<std::pair<uint8_t, float>> MakerHartDevice::DeviceVariable(uint8_t
                          static_cast<float>(TemperatureFromCelsius(tempC, state.temperatureUnit).value_or(0))};
     case 4: return std::pair{unit::kMillivolt, SensorSignalMv()};
     case 5: return std::pair{unit::kNone, ConverterCode()};
-    case 0x80: return std::pair{unit::kKpa, static_cast<float>(PvKpa())};
-    case 0x81: return std::pair{unit::kKpa, static_cast<float>(AppliedKpa())};  // uncorrected
+    // The inputs of the compensation and of the user trim.
+    case 0x80: return std::pair{unit::kKpa, static_cast<float>(StageKpa(TrimStage::Linearised))};
+    case 0x81: return std::pair{unit::kKpa, static_cast<float>(StageKpa(TrimStage::Compensated))};
     case 0x83: return std::pair{unit::kDegC, tempC + 4.0f};  // electronics temperature
     case 0x84: return std::pair{unit::kDegC, tempC};
     default: return std::nullopt;
@@ -327,7 +335,8 @@ void MakerHartDevice::RegisterMaker() {
             const auto f = PressureFactorFromKpa(r[0]);
             if (!f) return Fail(rc::kInvalidUnits);
             const float standardKpa = static_cast<float>(GetFloat(r.data() + 1) / *f);
-            const float measuredKpa = static_cast<float>(AppliedKpa());
+            // Recorded at the input of the sensor trims.
+            const float measuredKpa = static_cast<float>(StageKpa(TrimStage::UserTrimmed));
             (upper ? maker.upper1 : maker.lower1) = measuredKpa;
             (upper ? maker.upper2 : maker.lower2) = standardKpa;
             maker.trimFlags |= upper ? 0x08 : 0x10;

@@ -66,10 +66,19 @@ public:
     bool MeasuresTemperature() const { return maker.workMode == 1 || maker.workMode == 2; }
     double PvBase() const override { return MeasuresTemperature() ? TemperatureC() : PvKpa(); }
     bool AcceptsPvUnit(uint8_t unitCode) const override;
-    // The sensor reading corrected by the active trims, in this order: the
-    // linearisation table, the user trim table, lower and upper trim (two
-    // points, or an offset when only one is active), the zero shift.
-    double PvKpa() const override;
+    // The trim chain from the sensor signal to the primary variable. Each
+    // stage takes the output of the one before it, and each trim is
+    // collected at its own stage's input, so a trim written from collected
+    // points makes the PV read the references at those points.
+    enum class TrimStage {
+        Linearised,     // linearisation: sensor signal (device variable 4, mV) to kPa
+        Compensated,    // temperature compensation
+        UserTrimmed,    // user trim (its input is device variable 0x81)
+        SensorTrimmed,  // lower and upper trim (two points, or an offset when only one is active)
+        Pv,             // zero trim and point shift
+    };
+    double StageKpa(TrimStage stage) const;
+    double PvKpa() const override { return StageKpa(TrimStage::Pv); }
 
     // Device variables of command 233.
     float SensorSignalMv() const;
@@ -78,6 +87,9 @@ public:
     bool HasBackup() const { return backup_.has_value(); }
 
 protected:
+    // The temperature-compensation stage: kPa from the linearised value;
+    // passes it on unchanged.
+    virtual double CompensateKpa(double linearisedKpa) const { return linearisedKpa; }
     virtual HartReply MakerWrite(const Bytes& request);
     virtual HartReply MakerRead(const Bytes& request);
     virtual std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const;

@@ -64,9 +64,11 @@ protected:
         HostTest::TearDown();
     }
 
-    // The test dictionary of tests/data in language lang (CN, EN or RU).
-    void UseDictionary(const std::string& lang) {
-        folder.Write("Dict/PraxoP.dct", ReadFile(std::string(MARBOLT_TEST_DATA_DIR) + "/pages_test.dct"));
+    // A dictionary in language lang (CN, EN or RU): the test dictionary of
+    // tests/data, or another file (the installed one).
+    void UseDictionary(const std::string& lang,
+                       const std::string& source = std::string(MARBOLT_TEST_DATA_DIR) + "/pages_test.dct") {
+        folder.Write("Dict/PraxoP.dct", ReadFile(source));
         folder.Write("config.ini", "[LANGUAGE]\nKEY=" + lang + "\n");
         pcore::LoadLanguageDictionary("PraxoP");
     }

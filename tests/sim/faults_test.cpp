@@ -97,5 +97,20 @@ TEST_F(SimLineTest, FaultsCountAndSelectRequests) {
     EXPECT_EQ(sim_->PendingFaults(), 0u);
 }
 
+TEST_F(SimLineTest, FaultsSelectByLeadingDataAndSkipTheFirstMatches) {
+    Serve({{"PraxoP", 0}});
+    // Busy for the second and third write of sub-code 9 of command 167 only.
+    sim_->InjectFault(Fault::OnData(FaultKind::Busy, 2, 167, {9}, 1));
+    const Bytes shift = Cat({9, 12}, FloatBytes(1.0f));
+    const Bytes cutoff = Cat({0, 12}, FloatBytes(1.0f));
+    EXPECT_EQ(Long(kPraxoPAddress, 167, cutoff).responseCode, 0);  // other leading byte
+    EXPECT_EQ(Long(kPraxoPAddress, 167, shift).responseCode, 0);   // skipped
+    EXPECT_EQ(Long(kPraxoPAddress, 167, cutoff).responseCode, 0);
+    EXPECT_EQ(Long(kPraxoPAddress, 167, shift).responseCode, sim::rc::kBusy);
+    EXPECT_EQ(Long(kPraxoPAddress, 167, shift).responseCode, sim::rc::kBusy);
+    EXPECT_EQ(Long(kPraxoPAddress, 167, shift).responseCode, 0);
+    EXPECT_EQ(sim_->PendingFaults(), 0u);
+}
+
 }  // namespace
 }  // namespace simtest

@@ -200,26 +200,63 @@ TEST_F(MakerTest, SensorTrimsAndShiftCorrectThePrimaryVariable) {
     EXPECT_NEAR(pv(), 50.0f, 1e-4);
 }
 
-TEST_F(MakerTest, LinearisationTableCorrectsThePrimaryVariable) {
-    auto pvAt = [&](double kpa) {
+TEST_F(MakerTest, TrimChainTakesEachTrimAtItsOwnInput) {
+    auto apply = [&](double kpa) {
         Device([kpa](sim::MakerHartDevice& d) {
             d.state.pressureKpa = kpa;
             d.state.pressureWobbleKpa = 0;
         });
-        return FloatAt(Long(kPraxoPAddress, 1).data, 1);
     };
-    // Three points (collected -> reference): 0 -> 1, 50 -> 52, 100 -> 100.
-    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x02, 3, 0, 0, {})).responseCode, 0);
-    const float points[3][2] = {{0, 1}, {50, 52}, {100, 100}};
-    for (uint8_t i = 0; i < 3; ++i)
-        ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x04, i, 0, 12, {points[i][0], points[i][1]})).responseCode, 0);
-    EXPECT_NEAR(pvAt(25.0), 25.0f, 1e-4);  // not active yet
-    ASSERT_EQ(Long(kPraxoPAddress, 201, Write201(0x00, 0x01, 0, 0, {})).responseCode, 0);
-    EXPECT_NEAR(pvAt(25.0), 26.5f, 1e-4);
-    EXPECT_NEAR(pvAt(75.0), 76.0f, 1e-4);
-    EXPECT_NEAR(pvAt(110.0), 109.6f, 1e-4);  // beyond the last point: the last segment goes on
-    // The uncorrected sensor reading stays available as device variable 0x81.
-    EXPECT_NEAR(FloatAt(Long(kPraxoPAddress, 233, {0x81}).data, 2), 110.0f, 1e-4);
+    auto pv = [&] { return FloatAt(Long(kPraxoPAddress, 1).data, 1); };
+    auto deviceVariable = [&](uint8_t code) { return FloatAt(Long(kPraxoPAddress, 233, {code}).data, 2); };
+    auto write = [&](uint8_t sub, uint8_t p1, std::vector<float> v) {
+        return Long(kPraxoPAddress, 201, Write201(sub, p1, 0, 12, std::move(v))).responseCode;
+    };
+
+    // Linearisation: sensor signals (device variable 4, mV) collected at 0,
+    // 50 and 100 kPa stand for 1, 52 and 100 kPa.
+    const double applied[3] = {0, 50, 100};
+    const float references[3] = {1, 52, 100};
+    float mv[3];
+    for (int i = 0; i < 3; ++i) {
+        apply(applied[i]);
+        mv[i] = deviceVariable(4);
+    }
+    EXPECT_LT(mv[0], mv[1]);
+    ASSERT_EQ(write(0x02, 3, {}), 0);
+    for (uint8_t i = 0; i < 3; ++i) ASSERT_EQ(write(0x04, i, {mv[i], references[i], 136.0f}), 0);
+    apply(25.0);
+    EXPECT_NEAR(pv(), 25.0f, 1e-4);  // not applied yet
+    ASSERT_EQ(write(0x00, 0x01, {}), 0);
+    for (int i = 0; i < 3; ++i) {
+        apply(applied[i]);
+        EXPECT_NEAR(pv(), references[i], 1e-3) << i;
+    }
+    apply(25.0);
+    EXPECT_NEAR(pv(), 26.5f, 1e-3);
+    apply(110.0);
+    EXPECT_NEAR(pv(), 109.6f, 1e-3);  // beyond the last point the last segment goes on
+    // The user trim's input (0x81) is the linearised value.
+    EXPECT_NEAR(deviceVariable(0x81), 109.6f, 1e-3);
+    EXPECT_NEAR(deviceVariable(0x80), 109.6f, 1e-3);
+
+    // User trim on top: 0x81 readings 10 and 90 stand for 12 and 88.
+    ASSERT_EQ(write(0x03, 2, {}), 0);
+    ASSERT_EQ(write(0x05, 0, {10.0f, 12.0f, 0.0f}), 0);
+    ASSERT_EQ(write(0x05, 1, {90.0f, 88.0f, 0.0f}), 0);
+    ASSERT_EQ(write(0x00, 0x05, {}), 0);
+    apply(50.0);
+    const float input = deviceVariable(0x81);
+    EXPECT_NEAR(input, 52.0f, 1e-3);
+    const float userTrimmed = 12.0f + (input - 10.0f) * 76.0f / 80.0f;
+    EXPECT_NEAR(pv(), userTrimmed, 1e-3);
+    // A lower trim records the user-trimmed value as its raw value.
+    ASSERT_EQ(Long(kPraxoPAddress, 131, Cat({12}, FloatBytes(50.0f))).responseCode, 0);
+    EXPECT_NEAR(FloatAt(Long(kPraxoPAddress, 202, Read202(0x06)).data, 4), userTrimmed, 1e-3);
+    EXPECT_NEAR(pv(), 50.0f, 1e-3);
+    // Cancelling the linearisation (keeping the device bits) leaves the factory characteristic.
+    ASSERT_EQ(write(0x00, 0x00, {}), 0);
+    EXPECT_NEAR(deviceVariable(0x81), 50.0f, 1e-4);
 }
 
 TEST_F(MakerTest, SettingsOf166And167) {

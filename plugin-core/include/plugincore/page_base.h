@@ -12,6 +12,7 @@
 #include "platform/ui_controls.h"
 #include "platform/ui_dialog.h"
 #include "platform/ui_gdi.h"
+#include "plugincore/page_worker.h"
 
 namespace pcore {
 
@@ -31,22 +32,7 @@ extern plat::Brush g_PageBrush;
 // The plug-in's resource module (registered at code 168).
 extern plat::ModuleId g_PluginModule;
 
-// What the worker does once a page operation has returned.
-enum class Completion {
-    Post,           // post WM_PAGE_OPDONE(operation, result), then end
-    NoPost,         // the page posts its own messages (loops, trim pages)
-    PostAfterIdle,  // end first (busy 0, idle 1), then post
-};
-
-struct OperationResult {
-    int32_t result = 0;
-    Completion completion = Completion::NoPost;
-};
-
-inline OperationResult Posted(int32_t result) { return {result, Completion::Post}; }
-inline OperationResult NotPosted() { return {0, Completion::NoPost}; }
-
-class PageBase : public plat::Dialog {
+class PageBase : public plat::Dialog, public WorkerClient {
 public:
     explicit PageBase(int dialogId);
     ~PageBase() override;
@@ -56,7 +42,8 @@ public:
 
     // Worker thread: the routine of operation (the page's reads, writes,
     // loops). The default runs nothing and posts nothing.
-    virtual OperationResult RunOperation(int32_t operation);
+    OperationResult RunOperation(int32_t operation) override;
+    plat::HWND WorkerWindow() const override { return GetSafeHwnd(); }
 
     // Handlers of the page messages (UI thread).
     virtual plat::LRESULT OnEnterPage();  // start the entry read (7) unless busy

@@ -7,10 +7,35 @@
 #include <cstdint>
 
 #include "platform/sync.h"
+#include "platform/ui_types.h"
 
 namespace pcore {
 
-class PageBase;
+// What the worker does once an operation has returned.
+enum class Completion {
+    Post,           // post WM_PAGE_OPDONE(operation, result), then end
+    NoPost,         // the page posts its own messages (loops, trim pages)
+    PostAfterIdle,  // end first (busy 0, idle 1), then post
+};
+
+struct OperationResult {
+    int32_t result = 0;
+    Completion completion = Completion::NoPost;
+};
+
+inline OperationResult Posted(int32_t result) { return {result, Completion::Post}; }
+inline OperationResult NotPosted() { return {0, Completion::NoPost}; }
+
+// What the worker runs an operation for: a page, or a popup whose poll
+// holds the worker while it is open.
+class WorkerClient {
+public:
+    virtual ~WorkerClient() = default;
+    // Worker thread: the routine of operation.
+    virtual OperationResult RunOperation(int32_t operation) = 0;
+    // The window the completion is posted to.
+    virtual plat::HWND WorkerWindow() const = 0;
+};
 
 // Operation numbers the shared handlers start; the pages own the others.
 enum WorkerOperation : int32_t {
@@ -45,9 +70,11 @@ int32_t CurrentWorkerOperation();
 
 // Starts operation on a worker thread for page unless an operation runs
 // (then nothing happens). UI thread. Returns whether it started.
-bool StartWorkerOperation(PageBase* page, int32_t operation);
+bool StartWorkerOperation(WorkerClient* page, int32_t operation);
 // The thread procedure: runs the page's operation and its completion.
-int32_t PageWorkerProc(PageBase* page);
+int32_t PageWorkerProc(WorkerClient* page);
+// Clears busy, so that a running loop ends after its present cycle.
+void RequestWorkerStop();
 // Waits until no worker procedure runs; on the UI thread the wait keeps
 // serving the worker's calls to the UI.
 void WaitForWorkerIdle();

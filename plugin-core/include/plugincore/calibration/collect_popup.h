@@ -1,0 +1,136 @@
+// The collect popups of the calibration pages: a small modal dialog that
+// polls one HART request on the page worker, shows the live value(s) of the
+// device and hands them back on OK. It owns the page worker while it is
+// open, so no page operation can run meanwhile; OK and Cancel return only
+// once the poll has ended.
+//
+// One class, parameterised: what differs between the popups (dialog, title,
+// request, values and their edits, unit text, editability) is a
+// CollectPopupParams. A popup that shows further values adds fields.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sync.h"
+#include "platform/ui_dialog.h"
+#include "plugincore/ddl_controls.h"
+#include "plugincore/page_worker.h"
+
+namespace pcore {
+
+// Control numbers the collect popups share.
+inline constexpr int kIdCollectOk = 3030;
+inline constexpr int kIdCollectCancel = 3001;
+inline constexpr int kIdCollectValue = 19090;
+inline constexpr int kIdCollectUnit = 18253;
+
+// The request of one poll cycle: command, its data bytes; the reply is
+// decoded as that command.
+struct CollectRequest {
+    uint8_t command = 233;
+    std::vector<uint8_t> data;
+};
+
+// One value the popup shows: its edit and where the value comes from (read
+// on the UI thread after a good sample, under the popup's lock).
+struct CollectField {
+    int editId = kIdCollectValue;
+    float (*read)() = nullptr;
+};
+
+struct CollectPopupParams {
+    int dialogId = 0;
+    std::string titleKey;        // dictionary key of the window title
+    int32_t pollOperation = 0;   // worker operation of the poll
+    CollectRequest request;
+    std::vector<CollectField> fields;
+    bool editable = false;       // the operator may type over the value
+    int unitId = kIdCollectUnit; // 0: no unit text
+    std::string (*unitText)() = nullptr;
+    // Labels and group boxes: control, dictionary key (shown with ":").
+    std::vector<std::pair<int, std::string>> labelKeys;
+    int decimals = 3;
+};
+
+// The waits of the popups (tests shorten them).
+struct CollectTiming {
+    uint32_t pollPeriodMs = 800;  // from the start of a good cycle to the next
+    uint32_t endPauseMs = 300;    // after the poll has stopped, before OK/Cancel return
+};
+extern CollectTiming g_CollectTiming;
+
+class CCollectPopup : public plat::Dialog, public WorkerClient {
+public:
+    explicit CCollectPopup(CollectPopupParams params);
+    ~CCollectPopup() override;
+
+    // The value of field i as handed back (valid after IDOK).
+    float Value(size_t i = 0) const { return i < values_.size() ? values_[i] : 0.0f; }
+    const std::string& UnitText() const { return unit_; }
+    const CollectPopupParams& Params() const { return params_; }
+
+    // Worker thread: the poll loop, while the worker is busy.
+    OperationResult RunOperation(int32_t operation) override;
+    plat::HWND WorkerWindow() const override { return GetSafeHwnd(); }
+
+    plat::BOOL OnInitDialog() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    void OnOK() override;
+    void OnCancel() override;
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+protected:
+    // WM_PAGE_SAMPLE: result of the cycle's transaction (1 success).
+    virtual void OnSample(int32_t result);
+    virtual void InitDictTexts();
+    // OK: the poll ends, then the values are taken from the edits.
+    virtual void OnBnClickedOk();
+    // Cancel (and Escape): the poll ends, the dialog ends with IDCANCEL.
+    void OnBnClickedCancel();
+    // Ends the poll: host busy, busy cleared, the worker awaited, the pause,
+    // host idle.
+    void StopPoll();
+    void PollSensorValue();
+    CDDLEdit& Edit(size_t i) { return *edits_[i]; }
+
+    CollectPopupParams params_;
+    std::vector<float> values_;
+    std::string unit_;
+    plat::Mutex mutex_;
+
+private:
+    std::vector<std::unique_ptr<CDDLEdit>> edits_;
+    bool stopped_ = false;
+};
+
+// The linearisation popup: the raw sensor value (device variable 4) as the
+// device gives it, in that variable's unit; the operator may type over it.
+CollectPopupParams LineCollectParams();
+// The user-trim popup: the pressure of the user trim's input in the range
+// unit, read-only; the request per model (CalibrationModel).
+CollectPopupParams UserCollectParams();
+
+class CLTColPresSnsrDlg : public CCollectPopup {
+public:
+    static constexpr int kDialogId = 12115;
+    CLTColPresSnsrDlg() : CCollectPopup(LineCollectParams()) {}
+    static plat::DialogTemplate Template();
+};
+
+class CUTColPresSnsrDlg : public CCollectPopup {
+public:
+    static constexpr int kDialogId = 12038;
+    CUTColPresSnsrDlg() : CCollectPopup(UserCollectParams()) {}
+    static plat::DialogTemplate Template();
+};
+
+// The template both popups are built on: group box, label, value edit,
+// unit, OK and Cancel.
+plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable);
+
+}  // namespace pcore

@@ -1,0 +1,242 @@
+// The collect popups.
+#include "plugincore/calibration/collect_popup.h"
+
+#include <chrono>
+
+#include "marbolt/plugin_abi.h"
+#include "platform/text.h"
+#include "platform/ui_window.h"
+#include "plugincore/calibration/calibration_model.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/hart_variables.h"
+#include "plugincore/host_link.h"
+#include "plugincore/language.h"
+#include "plugincore/page_base.h"
+#include "plugincore/page_routines.h"
+
+namespace pcore {
+
+CollectTiming g_CollectTiming;
+CalibrationModel g_CalibrationModel;
+
+namespace {
+
+constexpr int kIdValueGroup = 3011;
+constexpr int kIdValueLabel = 3010;
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+CCollectPopup::CCollectPopup(CollectPopupParams params)
+    : plat::Dialog(g_PluginModule, params.dialogId), params_(std::move(params)) {
+    values_.assign(params_.fields.size(), 0.0f);
+    for (size_t i = 0; i < params_.fields.size(); ++i) edits_.push_back(std::make_unique<CDDLEdit>());
+}
+
+CCollectPopup::~CCollectPopup() = default;
+
+plat::BOOL CCollectPopup::OnInitDialog() {
+    plat::Dialog::OnInitDialog();
+    for (size_t i = 0; i < edits_.size(); ++i) {
+        edits_[i]->SubclassDlgItem(params_.fields[i].editId, m_hWnd);
+        edits_[i]->SetHighlighting(false);
+        edits_[i]->SetReadOnly(!params_.editable);
+    }
+    SetDialogFont(m_hWnd);
+    InitDictTexts();
+    plat::SetWindowFont(m_hWnd, DialogFont(), true);
+    plat::EnableWindow(GetDlgItem(kIdCollectOk), false);
+    // The poll takes the worker unless an operation still runs; the popup
+    // then stays empty and only Cancel is of use.
+    if (!IsWorkerBusy()) StartWorkerOperation(this, params_.pollOperation);
+    return plat::TRUE;
+}
+
+void CCollectPopup::InitDictTexts() {
+    SetDlgItemDictText(m_hWnd, kIdCollectOk, "ok");
+    SetDlgItemDictText(m_hWnd, kIdCollectCancel, "cancel");
+    for (const auto& [id, key] : params_.labelKeys) SetDlgItemDictText(m_hWnd, id, key, ":");
+    SetWindowText(GetDictText(params_.titleKey));
+}
+
+OperationResult CCollectPopup::RunOperation(int32_t) {
+    PollSensorValue();
+    return NotPosted();
+}
+
+void CCollectPopup::PollSensorValue() {
+    HartRequest request;
+    for (uint8_t b : params_.request.data) request.Byte(b);
+    const plat::HWND hwnd = m_hWnd;
+    do {
+        const uint64_t start = NowMs();
+        mutex_.Lock();
+        HartReplyBuffer reply{};
+        // A long-frame reply to a good transaction is decoded into the records.
+        const int32_t result = RunCommandStep(params_.request.command, request, reply);
+        mutex_.Unlock();
+        plat::PostMessage(hwnd, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
+        if (result == 1) {
+            while (NowMs() - start < g_CollectTiming.pollPeriodMs && IsWorkerBusy()) plat::Sleep(1);
+        } else {
+            plat::Sleep(1);
+        }
+    } while (IsWorkerBusy());
+}
+
+void CCollectPopup::OnSample(int32_t result) {
+    // Samples still queued when the poll stopped change nothing.
+    if (stopped_) return;
+    mutex_.Lock();
+    if (result == 1) {
+        for (size_t i = 0; i < edits_.size(); ++i) {
+            const float v = params_.fields[i].read ? params_.fields[i].read() : 0.0f;
+            values_[i] = v;
+            CDDLEdit& edit = *edits_[i];
+            // A value the operator typed over stays until OK.
+            if (params_.editable && edit.IsModified()) continue;
+            edit.SetText(FormatFloat(v, params_.decimals));
+            edit.SetStoredValue(v);
+        }
+        plat::EnableWindow(GetDlgItem(kIdCollectOk), true);
+        if (params_.unitText) {
+            unit_ = params_.unitText();
+            if (params_.unitId != 0 && GetDlgItemText(params_.unitId) != unit_) SetDlgItemText(params_.unitId, unit_);
+        }
+    } else {
+        for (size_t i = 0; i < edits_.size(); ++i) {
+            values_[i] = 0.0f;
+            edits_[i]->ClearValue();
+        }
+        plat::EnableWindow(GetDlgItem(kIdCollectOk), false);
+    }
+    mutex_.Unlock();
+}
+
+void CCollectPopup::StopPoll() {
+    CallHost(marbolt::HostSetBusy);
+    plat::BeginWaitCursor();
+    RequestWorkerStop();
+    WaitForWorkerIdle();
+    stopped_ = true;
+    plat::Sleep(g_CollectTiming.endPauseMs);
+    CallHost(marbolt::HostSetIdle);
+    plat::EndWaitCursor();
+}
+
+void CCollectPopup::OnBnClickedOk() {
+    StopPoll();
+    for (size_t i = 0; i < edits_.size(); ++i) values_[i] = edits_[i]->GetFloatValue();
+    EndDialog(plat::IDOK);
+}
+
+void CCollectPopup::OnBnClickedCancel() {
+    StopPoll();
+    plat::Dialog::OnCancel();
+}
+
+// Enter would end the popup without stopping its poll; only the buttons end it.
+void CCollectPopup::OnOK() {}
+
+void CCollectPopup::OnCancel() { OnBnClickedCancel(); }
+
+bool CCollectPopup::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::BN_CLICKED && id == kIdCollectOk) {
+        if (plat::IsWindowEnabled(GetDlgItem(kIdCollectOk))) OnBnClickedOk();
+        return true;
+    }
+    if (code == plat::BN_CLICKED && id == kIdCollectCancel) {
+        OnBnClickedCancel();
+        return true;
+    }
+    return plat::Dialog::OnCommand(id, code, control);
+}
+
+plat::LRESULT CCollectPopup::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == marbolt::WM_PAGE_SAMPLE) {
+        OnSample(static_cast<int32_t>(wParam));
+        return 0;
+    }
+    if (msg == plat::WM_SETCURSOR) {
+        int32_t state = 0;
+        CallHost(marbolt::HostGetCommState, nullptr, 0, nullptr, 0, &state);
+        if (state == 2) {
+            plat::SetCursor(plat::LoadSystemCursor(plat::IDC_WAIT));
+            return plat::TRUE;
+        }
+    }
+    return plat::Dialog::WindowProc(msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// The two pressure popups
+
+namespace {
+
+float SensorValue() { return g_DeviceData.DevVar4Value.Float(); }
+std::string SensorUnit() { return g_DeviceData.DevVar4Unit.FormatText(); }
+
+float PressureInRangeUnit() {
+    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
+    return static_cast<float>(ConvertFromBase(g_DeviceData.DevVar81Value.Float()));
+}
+std::string RangeUnitText() { return g_DeviceData.RangeUnit.FormatText(); }
+
+constexpr const char* kLineCaption = "线性化---采集";
+constexpr const char* kUserCaption = "用户校准---采集";
+
+}  // namespace
+
+CollectPopupParams LineCollectParams() {
+    CollectPopupParams p;
+    p.dialogId = CLTColPresSnsrDlg::kDialogId;
+    p.titleKey = "LINECOL_DLG_TITLE";
+    p.pollOperation = 8;
+    p.request = g_CalibrationModel.lineCollectRequest;
+    p.fields = {{kIdCollectValue, SensorValue}};
+    p.editable = true;
+    p.unitText = SensorUnit;
+    p.labelKeys = {{kIdValueGroup, "LINECOL_DLG_STATIC_S0"}, {kIdValueLabel, "LINECOL_DLG_STATIC_S1"}};
+    return p;
+}
+
+CollectPopupParams UserCollectParams() {
+    CollectPopupParams p;
+    p.dialogId = CUTColPresSnsrDlg::kDialogId;
+    // The built-in caption is the title's dictionary key.
+    p.titleKey = kUserCaption;
+    p.pollOperation = 11;
+    p.request = g_CalibrationModel.userCollectRequest;
+    p.fields = {{kIdCollectValue, PressureInRangeUnit}};
+    p.editable = false;
+    p.unitText = RangeUnitText;
+    p.labelKeys = {{kIdValueGroup, "USERCOL_DLG_STATIC_S0"}, {kIdValueLabel, "USERCOL_DLG_STATIC_S1"}};
+    return p;
+}
+
+plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable) {
+    plat::DialogTemplate t;
+    t.id = dialogId;
+    t.cx = 210;
+    t.cy = 84;
+    t.caption = caption;
+    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::DS_MODALFRAME | plat::DS_CENTER;
+    t.controls = {
+        plat::GroupBox("", kIdValueGroup, 7, 5, 196, 46),
+        plat::RText("", kIdValueLabel, 12, 25, 62, 10),
+        plat::EditText(kIdCollectValue, 78, 23, 80, 13, plat::ES_AUTOHSCROLL | (editable ? 0u : plat::ES_READONLY)),
+        plat::LText("", kIdCollectUnit, 162, 25, 38, 10),
+        plat::DefPushButton("OK", kIdCollectOk, 52, 60, 50, 16, plat::WS_DISABLED),
+        plat::PushButton("Cancel", kIdCollectCancel, 108, 60, 50, 16),
+    };
+    return t;
+}
+
+plat::DialogTemplate CLTColPresSnsrDlg::Template() { return CollectPopupTemplate(kDialogId, kLineCaption, true); }
+plat::DialogTemplate CUTColPresSnsrDlg::Template() { return CollectPopupTemplate(kDialogId, kUserCaption, false); }
+
+}  // namespace pcore

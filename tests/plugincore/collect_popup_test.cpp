@@ -1,0 +1,172 @@
+// The collect popups against the simulated transmitter: the live value, the
+// samples that fail, the worker they hold and the values they hand back.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "page_sim_fixture.h"
+#include "platform/ui_dialog.h"
+#include "plugincore/calibration/collect_popup.h"
+#include "plugincore/page_base.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
+#include "test_pages.h"
+
+using namespace pcore;
+
+namespace {
+
+class CollectPopup : public pagetest::SimPageTest {
+protected:
+    void SetUp() override {
+        SimPageTest::SetUp();
+        saved_ = g_PluginModule;
+        plat::ModuleResources r;
+        r.dialogs = {CLTColPresSnsrDlg::Template(), CUTColPresSnsrDlg::Template()};
+        module_ = plat::RegisterModule("collect-popup-test", "", std::move(r));
+        g_PluginModule = module_;
+        g_CollectTiming = {100, 10};
+        UseDictionary("EN", std::string(MARBOLT_APP_DIR) + "/Dict/PraxoP.dct");
+        Device([](sim::MakerHartDevice& d) {
+            d.state.pressureWobbleKpa = 0;
+            return 0;
+        });
+    }
+    void TearDown() override {
+        g_CollectTiming = {};
+        plat::UnregisterModule(module_);
+        g_PluginModule = saved_;
+        SimPageTest::TearDown();
+    }
+
+    // Runs the popup modally while driver acts on it from another thread,
+    // as an operator would; returns the popup's result.
+    static int RunWith(CCollectPopup& popup, const std::function<void(plat::HWND)>& driver) {
+        std::thread t([&] {
+            plat::HWND dialog = nullptr;
+            plat::test::WaitFor([&] { return (dialog = plat::test::OpenModal()) != nullptr; }, 10000);
+            driver(dialog);
+        });
+        const int r = popup.DoModal();
+        t.join();
+        return r;
+    }
+    static bool OkEnabled(plat::HWND dialog) { return plat::IsWindowEnabled(plat::GetDlgItem(dialog, kIdCollectOk)); }
+    static std::string Value(plat::HWND dialog) { return plat::GetDlgItemText(dialog, kIdCollectValue); }
+
+    plat::ModuleId module_ = plat::kNoModule, saved_ = plat::kNoModule;
+};
+
+TEST_F(CollectPopup, LinearisationPopupShowsTheSensorSignalAndHandsBackWhatWasTyped) {
+    const float mv = Device([](sim::MakerHartDevice& d) { return d.SensorSignalMv(); });
+    CLTColPresSnsrDlg popup;
+    std::string shown, unit, title;
+    const int r = RunWith(popup, [&](plat::HWND dialog) {
+        ASSERT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog); }, 10000));
+        plat::test::WaitFor([&] {
+            shown = Value(dialog);
+            unit = plat::GetDlgItemText(dialog, kIdCollectUnit);
+            title = plat::GetWindowText(dialog);
+            return true;
+        }, 1000);
+        // While the popup is open the worker is its own.
+        EXPECT_TRUE(IsWorkerBusy());
+        EXPECT_TRUE(plat::test::TypeText(plat::GetDlgItem(dialog, kIdCollectValue), "321.5"));
+        plat::test::Settle(300);  // further samples leave the typed value alone
+        plat::test::Click(plat::GetDlgItem(dialog, kIdCollectOk));
+    });
+    EXPECT_EQ(r, plat::IDOK);
+    EXPECT_EQ(shown, FormatFloat(mv, 3));
+    EXPECT_EQ(unit, "mV");
+    EXPECT_EQ(title, GetDictText("LINECOL_DLG_TITLE"));
+    EXPECT_FLOAT_EQ(popup.Value(), 321.5f);
+    EXPECT_FALSE(IsWorkerBusy());
+    EXPECT_TRUE(IsWorkerIdle());
+    for (const auto& req : sim.Requests()) {
+        EXPECT_EQ(req.command, 233);
+        EXPECT_EQ(req.data, (sim::Bytes{0x04}));
+    }
+}
+
+TEST_F(CollectPopup, UserTrimPopupConvertsToTheRangeUnit) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.pressureKpa = 100.0;
+        d.state.rangeUnit = 6;  // psi
+        return 0;
+    });
+    ASSERT_EQ(RunCommandStep(15, HartRequest{}), 1);
+    CUTColPresSnsrDlg popup;
+    std::string shown, unit, title;
+    bool readOnly = false;
+    const int r = RunWith(popup, [&](plat::HWND dialog) {
+        ASSERT_TRUE(plat::test::WaitFor([&] {
+            shown = Value(dialog);
+            unit = plat::GetDlgItemText(dialog, kIdCollectUnit);
+            title = plat::GetWindowText(dialog);
+            readOnly = plat::EditIsReadOnly(plat::GetDlgItem(dialog, kIdCollectValue));
+            return OkEnabled(dialog);
+        }, 10000));
+        plat::test::Click(plat::GetDlgItem(dialog, kIdCollectOk));
+    });
+    EXPECT_EQ(r, plat::IDOK);
+    EXPECT_EQ(shown, "14.504");
+    EXPECT_NEAR(popup.Value(), 14.503774f, 1e-5);
+    EXPECT_EQ(unit, "psi");
+    EXPECT_TRUE(readOnly);
+    // The title's key is the built-in caption; the dictionary translates it.
+    EXPECT_EQ(title, GetDictText("用户校准---采集"));
+    EXPECT_NE(title, "用户校准---采集");
+    EXPECT_EQ(sim.Requests().back().data, (sim::Bytes{0x81}));
+}
+
+TEST_F(CollectPopup, FailedSampleEmptiesTheValueAndDisablesOk) {
+    // The host tries three times: three lost replies are one failed cycle.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
+    CUTColPresSnsrDlg popup;
+    bool okDuringFailure = true;
+    std::string valueDuringFailure = "x";
+    const int r = RunWith(popup, [&](plat::HWND dialog) {
+        // The first cycle failed: nothing shown, OK disabled.
+        ASSERT_TRUE(plat::test::WaitFor([&] { return sim.Requests().size() >= 4; }, 20000));
+        plat::test::WaitFor([&] {
+            okDuringFailure = OkEnabled(dialog);
+            valueDuringFailure = Value(dialog);
+            return true;
+        }, 1000);
+        // A good sample after it enables OK.
+        EXPECT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog) && !Value(dialog).empty(); }, 10000));
+        // A lost one again empties it.
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
+        EXPECT_TRUE(plat::test::WaitFor([&] { return !OkEnabled(dialog) && Value(dialog).empty(); }, 20000));
+        plat::test::PressKey(dialog, plat::VK_ESCAPE);
+    });
+    EXPECT_EQ(r, plat::IDCANCEL);
+    EXPECT_FALSE(okDuringFailure);
+    EXPECT_EQ(valueDuringFailure, "");
+    EXPECT_FALSE(IsWorkerBusy());
+    EXPECT_TRUE(IsWorkerIdle());
+}
+
+TEST_F(CollectPopup, OpenedWhileAnOperationRunsPollsNothingAndCancelWaitsForIt) {
+    pcore_test::TestPage page(pcore_test::kTestPageDialog);
+    ASSERT_TRUE(StartWorkerOperation(&page, pcore_test::kOpHeld));
+    CLTColPresSnsrDlg popup;
+    bool okEnabled = true;
+    const int r = RunWith(popup, [&](plat::HWND dialog) {
+        plat::test::Settle(400);
+        plat::test::WaitFor([&] {
+            okEnabled = OkEnabled(dialog);
+            return true;
+        }, 1000);
+        plat::test::Click(plat::GetDlgItem(dialog, kIdCollectCancel));
+        plat::Sleep(200);
+        page.Release();
+    });
+    EXPECT_EQ(r, plat::IDCANCEL);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(sim.Requests().empty());
+    EXPECT_EQ(page.Ran(), std::vector<int32_t>{pcore_test::kOpHeld});
+    EXPECT_TRUE(IsWorkerIdle());
+}
+
+}  // namespace
