@@ -53,6 +53,16 @@ std::optional<int64_t> IntField(const plat::SqliteRow& row, const std::string& n
 // NULL compares as 0.
 int64_t KeyField(const plat::SqliteRow& row, const std::string& name) { return IntField(row, name).value_or(0); }
 
+std::vector<plat::SqlValue> InsertValues(int64_t k, const std::string& timeText, const TempTrimDeviceKey& key) {
+    std::vector<plat::SqlValue> v;
+    v.emplace_back(k);
+    v.emplace_back(std::in_place_type<std::string>, timeText);
+    for (int64_t n : {key.manufacturer, key.deviceType, key.com0, key.com1, key.longAddress, key.embedVersion,
+                      key.subVersion})
+        v.emplace_back(n);
+    return v;
+}
+
 int64_t Count(plat::SqliteDb& db) {
     const auto n = db.Scalar(std::string("select count(*) from ") + TempTrimDatabase::kTable);
     return n && std::holds_alternative<int64_t>(*n) ? std::get<int64_t>(*n) : 0;
@@ -172,8 +182,7 @@ int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& g
         db.Exec(std::string("insert into ") + kTable +
                     " (TTNumber, Time, ManufactureID, DeviceID, COM0, COM1, LongAddress, EmbedVersion, SubVersion) "
                     "values (?,?,?,?,?,?,?,?,?)",
-                {k, timeText, key.manufacturer, key.deviceType, key.com0, key.com1, key.longAddress,
-                 key.embedVersion, key.subVersion});
+                InsertValues(k, timeText, key));
     }
     // Every column of the layout's grid is rewritten: values beyond the
     // chosen counts become NULL; columns beyond the layout keep theirs.

@@ -14,6 +14,8 @@
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
+#include "plugincore/pages/temp_trim_dialog.h"
+#include "plugincore/calibration/temp_collect_popup.h"
 #include "plugincore/plugin_interface.h"
 
 namespace praxop {
@@ -36,6 +38,7 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CAdditionalFuncDlg::kDialogId, pcore::CAdditionalFuncDlg::Template},
     {pcore::CSnsrManuConfigDlg::kDialogId, pcore::CSnsrManuConfigDlg::Template},
     {pcore::CSnsrAutoConfigDlg::kDialogId, pcore::CSnsrAutoConfigDlg::Template},
+    {pcore::CTempTrimDlg::kDialogId, pcore::CTempTrimDlg::Template11x15},
 };
 
 // Pages in creation order. The calibration, inspection-report and clone
@@ -48,7 +51,7 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CHighLowTrimDlg", 12089, 2, 0, nullptr},
     {"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>},
     {"CLineTrimDlg", 12093, 1, 0, nullptr},
-    {"CTempTrimDlg", 12103, 1, 1, nullptr},
+    {"CTempTrimDlg", 12103, 1, 1, pcore::NewPage<pcore::CTempTrimDlg>},
     {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, pcore::NewPage<pcore::CInforDlg>},
     {"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>},
@@ -81,6 +84,8 @@ plat::ModuleResources Resources() {
     // The popups the pages open.
     r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
     r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    r.dialogs.push_back(pcore::CTempCollectDlg::Template());
+    pcore::CTempTrimDlg::AddPictures(r);
     return r;
 }
 

@@ -99,7 +99,8 @@ void CCollectPopup::OnSample(int32_t result) {
             CDDLEdit& edit = *edits_[i];
             // A value the operator typed over stays until OK.
             if (params_.editable && edit.IsModified()) continue;
-            edit.SetText(FormatFloat(v, params_.decimals));
+            const int decimals = params_.fields[i].decimals;
+            edit.SetText(FormatFloat(v, decimals == kPopupDecimals ? params_.decimals : decimals));
             edit.SetStoredValue(v);
         }
         plat::EnableWindow(GetDlgItem(kIdCollectOk), true);

@@ -16,7 +16,7 @@
 #include "plugincore/maker_commands.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
-#include "plugincore/pages/temp_collect_dialog.h"
+#include "plugincore/calibration/temp_collect_popup.h"
 
 namespace pcore {
 
@@ -81,8 +81,6 @@ using namespace temp_trim_ids;
 constexpr plat::COLORREF kCursorColour = 0x00FFFF;
 constexpr uint32_t kOfnExplorer = 0x00080000;
 constexpr const char* kPlanFilter = "*.ttf|*.ttf|*.ttf|*.ttf||";
-// Pause before a continued calibration refills the grid.
-constexpr uint32_t kLoadPauseMs = 500;
 
 // Grid geometry in dialog units.
 constexpr int kLeft = 8;
@@ -256,16 +254,16 @@ void CTempTrimDlg::InitDictTexts() {
 void CTempTrimDlg::ShowValue(CDDLEdit& edit, double value, int decimals, bool enable) {
     edit.SetText(FormatFloat(value, decimals));
     edit.SetStoredValue(value);
-    plat::EnableWindow(edit.m_hWnd, enable);
+    plat::EnableWindow(edit.GetSafeHwnd(), enable);
 }
 
 void CTempTrimDlg::ClearEdit(CDDLEdit& edit, bool enable) {
     edit.ClearValue();
-    plat::EnableWindow(edit.m_hWnd, enable);
+    plat::EnableWindow(edit.GetSafeHwnd(), enable);
 }
 
 void CTempTrimDlg::EnableCell(int row, int column, bool on) {
-    plat::EnableWindow(cells_[row][column].m_hWnd, on);
+    plat::EnableWindow(cells_[row][column].GetSafeHwnd(), on);
     plat::EnableWindow(GetDlgItem(CollectButton(row, column)), on);
 }
 
@@ -396,11 +394,11 @@ void CTempTrimDlg::ShowCollectedRow(int row, int first) {
 void CTempTrimDlg::UpdateGridEnable() {
     const int t = SelectedCount(kTempCount), p = SelectedCount(kPresCount);
     if (t == 0 || p == 0) return;
-    for (int c = 0; c < layout_.columns; ++c) plat::EnableWindow(presReference_[c].m_hWnd, c < p);
-    plat::SetFocus(presReference_[0].m_hWnd);
+    for (int c = 0; c < layout_.columns; ++c) plat::EnableWindow(presReference_[c].GetSafeHwnd(), c < p);
+    plat::SetFocus(presReference_[0].GetSafeHwnd());
     for (int r = 0; r < layout_.rows; ++r) {
-        plat::EnableWindow(tempReference_[r].m_hWnd, r < t);
-        plat::EnableWindow(tempCollected_[r].m_hWnd, r < t);
+        plat::EnableWindow(tempReference_[r].GetSafeHwnd(), r < t);
+        plat::EnableWindow(tempCollected_[r].GetSafeHwnd(), r < t);
         for (int c = 0; c < layout_.columns; ++c) EnableCell(r, c, r < t && c < p);
     }
     FillPointCombos();
@@ -473,8 +471,8 @@ int CTempTrimDlg::CollectCellValue(int row, int column) {
     }
     CTempCollectDlg popup;
     if (popup.DoModal() != plat::IDOK) return 2;
-    ShowValue(tempCollected_[row], popup.sampleTemperature, 2, true);
-    ShowValue(cells_[row][column], popup.samplePressure, -1, true);
+    ShowValue(tempCollected_[row], popup.SampleTemperature(), 2, true);
+    ShowValue(cells_[row][column], popup.SamplePressure(), -1, true);
     SaveToDatabase();
     return 1;
 }
@@ -596,7 +594,7 @@ void CTempTrimDlg::LoadFromDatabase() {
     }
     // Read first, then change the page: a failed read leaves the grid.
     CallHost(marbolt::HostSetBusy);
-    plat::Sleep(kLoadPauseMs);
+    plat::Sleep(g_TempTrimTimings.loadPauseMs);
     ResetPage();
     SelectCount(kTempCount, row->tempPoints.value_or(-1));
     SelectCount(kPresCount, row->presPoints.value_or(-1));
@@ -659,11 +657,11 @@ void CTempTrimDlg::OnBnClickedLoadFile() {
     UpdateGridEnable();
     for (int r = 0; r < plan.tempPoints; ++r) {
         tempReference_[r].SetWindowText(plan.tempValues[r]);
-        plat::EnableWindow(tempReference_[r].m_hWnd, true);
+        plat::EnableWindow(tempReference_[r].GetSafeHwnd(), true);
     }
     for (int c = 0; c < plan.presPoints; ++c) {
         presReference_[c].SetWindowText(plan.presValues[c]);
-        plat::EnableWindow(presReference_[c].m_hWnd, true);
+        plat::EnableWindow(presReference_[c].GetSafeHwnd(), true);
     }
 }
 

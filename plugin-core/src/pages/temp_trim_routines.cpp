@@ -16,6 +16,7 @@
 #include "plugincore/maker_commands.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
+#include "plugincore/plugin_interface.h"
 
 namespace pcore {
 
@@ -285,12 +286,7 @@ int32_t TempTrimCancelCompensation(plat::HWND owner) {
 int32_t TempTrimReadState(plat::HWND owner) {
     (void)owner;
     return RunProgressBracket(kContinueSteps, []() -> int32_t {
-        HartReplyBuffer reply{};
-        uint8_t address = 0;
-        if (CallHost(marbolt::HostIdentifyAtAddress, &address, 1, reply, sizeof reply) == 1) {
-            DecodeReplyFrame(0, reply);
-            CallHost(marbolt::HostStepProgress);
-        }
+        if (IdentifyAtAddressZero() == 1) CallHost(marbolt::HostStepProgress);
         CallHost(marbolt::HostRefreshTreeRoot);
         if (Step(ReadMakerVersion()) != 1) return 0;
         if (Step(RunCommandStep(kCmdReadSensorLimits, HartRequest{})) != 1) return 0;

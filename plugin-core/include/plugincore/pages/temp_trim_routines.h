@@ -27,6 +27,7 @@ enum TempTrimOperation : int32_t {
 struct TempTrimTimings {
     uint32_t afterStoreMs = 5000;  // after the store's own wait
     uint32_t afterEndMs = 1000;
+    uint32_t loadPauseMs = 500;    // before a continued calibration refills the grid
 };
 extern TempTrimTimings g_TempTrimTimings;
 
