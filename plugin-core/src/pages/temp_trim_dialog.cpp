@@ -86,8 +86,8 @@ constexpr const char* kPlanFilter = "*.ttf|*.ttf|*.ttf|*.ttf||";
 constexpr int kLeft = 8;
 constexpr int kTempWidth = 44;
 constexpr int kGridLeft = kLeft + 2 * (kTempWidth + 2) + 4;
-constexpr int kColumnPitch = 57;
-constexpr int kCellWidth = 45;
+constexpr int kColumnPitch = 62;
+constexpr int kCellWidth = 50;
 constexpr int kButtonWidth = 10;
 constexpr int kRowHeight = 12;
 constexpr int kRowPitch = 15;
@@ -135,14 +135,14 @@ plat::DialogTemplate CTempTrimDlg::Template(const TempTrimLayout& layout) {
     const int width = std::max(kGridLeft + columns * kColumnPitch + 4, 640);
     const int bottom = BottomTop(layout);
     std::vector<plat::ControlTemplate> b = {
-        plat::RText("温度点数:", kTempCountLabel, kLeft, 28, 66, 10),
-        plat::ComboBox(kTempCount, 78, 26, 36, 140),
-        plat::RText("压力点数:", kPresCountLabel, 120, 28, 66, 10),
-        plat::ComboBox(kPresCount, 190, 26, 36, 160),
-        plat::PushButton("从文件载入", kLoadFile, 240, 25, 84, 14),
-        plat::PushButton("保存到文件", kSaveFile, 330, 25, 84, 14),
-        plat::RText("补偿状态:", kStateLabel, 420, 28, 70, 10),
-        plat::EditText(kState, 494, 26, std::max(width - 502, 120), 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
+        plat::RText("温度点数:", kTempCountLabel, kLeft, 28, 92, 10),
+        plat::ComboBox(kTempCount, 102, 26, 36, 140),
+        plat::RText("压力点数:", kPresCountLabel, 144, 28, 92, 10),
+        plat::ComboBox(kPresCount, 238, 26, 36, 160),
+        plat::PushButton("从文件载入", kLoadFile, 284, 25, 80, 14),
+        plat::PushButton("保存到文件", kSaveFile, 368, 25, 80, 14),
+        plat::RText("补偿状态:", kStateLabel, 454, 28, 60, 10),
+        plat::EditText(kState, 516, 26, std::max(width - 524, 120), 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
         plat::LText("degC / kPa", kUnit, kLeft, kRefTop + 2, 2 * kTempWidth + 2, 10),
         plat::CText("标准温度", kRefTempHeading, kLeft, kCellHeadingTop, kTempWidth, 10),
         plat::CText("传感器温度", kSensorTempHeading, kLeft + kTempWidth + 2, kCellHeadingTop, kTempWidth, 10),
@@ -170,12 +170,12 @@ plat::DialogTemplate CTempTrimDlg::Template(const TempTrimLayout& layout) {
             b.push_back(button);
         }
     }
-    b.push_back(plat::LText("按顺序采集:", kHelp1, kLeft, bottom + 2, 150, 10));
-    b.push_back(plat::RText("温度点:", kNextTempLabel, 160, bottom + 2, 56, 10));
-    b.push_back(plat::ComboBox(kNextTemp, 220, bottom, 36, 140, plat::CBS_DROPDOWNLIST | off));
-    b.push_back(plat::RText("压力点:", kNextPresLabel, 262, bottom + 2, 56, 10));
-    b.push_back(plat::ComboBox(kNextPres, 322, bottom, 36, 160, plat::CBS_DROPDOWNLIST | off));
-    b.push_back(plat::PushButton("采集", kCollectNext, 366, bottom - 1, 70, 14, off));
+    b.push_back(plat::LText("按顺序采集:", kHelp1, kLeft, bottom + 2, 130, 10));
+    b.push_back(plat::RText("温度点:", kNextTempLabel, 140, bottom + 2, 96, 10));
+    b.push_back(plat::ComboBox(kNextTemp, 238, bottom, 36, 140, plat::CBS_DROPDOWNLIST | off));
+    b.push_back(plat::RText("压力点:", kNextPresLabel, 280, bottom + 2, 90, 10));
+    b.push_back(plat::ComboBox(kNextPres, 372, bottom, 36, 160, plat::CBS_DROPDOWNLIST | off));
+    b.push_back(plat::PushButton("采集", kCollectNext, 416, bottom - 1, 70, 14, off));
     b.push_back(plat::LText("每个采集值立即保存到数据库。", kHelp2, kLeft, bottom + 18, width - 16, 10));
     b.push_back(plat::PushButton("继续未完成的标定", kContinue, kLeft, bottom + 34, 110, 16));
     b.push_back(plat::PushButton("读取", kIdReadButton, width - 326, bottom + 34, 70, 16));
