@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs to build, test and run.
+# --test adds what only the tests use: a headless word processor and the PDF
+# tools with which the report tests check that an inspection report opens.
 set -euo pipefail
-PKGS=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev googletest libgtest-dev libgmock-dev
+PKGS=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev googletest libgtest-dev libgmock-dev
       fonts-wqy-microhei fonts-dejavu-core)
+if [ "${1:-}" = "--test" ]; then
+  PKGS+=(libreoffice-writer-nogui poppler-utils)
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

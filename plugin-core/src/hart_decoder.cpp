@@ -3,7 +3,7 @@
 
 #include "marbolt/maker_values.h"
 #include "plugincore/maker_commands.h"
-#include "reply_data.h"
+#include "plugincore/reply_data.h"
 
 namespace pcore {
 
@@ -123,8 +123,12 @@ void DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, 
     const size_t byteCount = d.ReplyStatus.byteCount;
     size_t dataLen = byteCount >= 2 ? byteCount - 2 : 0;
     dataLen = std::min(dataLen, frameLen - kLongFrameData);
-    const ReplyData r{frame + kLongFrameData, dataLen};
+    d.DecodeCommand(command, ReplyData{frame + kLongFrameData, dataLen});
+}
 
+void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
+    HartDeviceData& d = *this;
+    const size_t byteCount = ReplyStatus.byteCount;
     switch (command) {
     case 0: DecodeCmd0Response(r.p, r.n, d); break;
     case 1:

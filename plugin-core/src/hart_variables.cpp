@@ -8,8 +8,6 @@
 
 namespace pcore {
 
-HartDeviceData g_DeviceData;
-
 std::string EnumEntry::Text() const { return plat::Utf16ToUtf8(text, std::size(text)); }
 
 HartVariable::HartVariable() { Reset(); }

@@ -6,7 +6,7 @@
 #include "marbolt/maker_values.h"
 #include "platform/sync.h"
 #include "plugincore/enum_tables.h"
-#include "reply_data.h"
+#include "plugincore/reply_data.h"
 
 namespace pcore {
 
@@ -50,8 +50,11 @@ int GroupCount(int pressures) { return (pressures + 2) / 3; }
 
 int LimitedCount(int configured, int capacity) { return std::clamp(configured, 0, capacity); }
 
+}  // namespace
+
 // base: position of the sub-command in the reply data (2 for 201, 0 for 202).
-void DecodeMakerReply(const ReplyData& r, size_t base, bool isWrite, HartDeviceData& d) {
+void HartDeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool isWrite) {
+    HartDeviceData& d = *this;
     if (!r.Has(base, 1)) return;
     const uint8_t sub = r.At(base);
     if (isWrite && sub > kSubExcitationCurrent) return;
@@ -132,14 +135,12 @@ void DecodeMakerReply(const ReplyData& r, size_t base, bool isWrite, HartDeviceD
     }
 }
 
-}  // namespace
-
 void DecodeCmd201Response(const uint8_t* data, size_t dataLen, HartDeviceData& d) {
-    DecodeMakerReply(ReplyData{data, dataLen}, 2, true, d);
+    d.DecodeMakerReply(ReplyData{data, dataLen}, 2, true);
 }
 
 void DecodeCmd202Response(const uint8_t* data, size_t dataLen, HartDeviceData& d) {
-    DecodeMakerReply(ReplyData{data, dataLen}, 0, false, d);
+    d.DecodeMakerReply(ReplyData{data, dataLen}, 0, false);
 }
 
 // ---------------------------------------------------------------------------

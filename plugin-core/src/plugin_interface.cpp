@@ -29,6 +29,18 @@ std::array<PageBase**, kPageSlots> g_PageTable{};
 
 namespace {
 
+HartDeviceData& ModelDeviceData() {
+    if (const auto own = ThisPluginModel().deviceData) return own();
+    static HartDeviceData shared;
+    return shared;
+}
+
+}  // namespace
+
+HartDeviceData& g_DeviceData = ModelDeviceData();
+
+namespace {
+
 // One variable per page of the model, sized once (the page table points
 // into it).
 std::vector<PageBase*>& PageVariables() {
@@ -144,6 +156,7 @@ int32_t InitPlugin(const PluginInitBlock& block) {
     g_PageBrush = plat::Brush(kPageBackground);
     g_PageTable.fill(nullptr);
     InitDeviceTables([](const std::string& key) { return FindDictText(key); });
+    if (const auto initialise = ThisPluginModel().initialise) initialise();
     SetComboFontSource([] { return &DialogFont(); });
     EnsureModule();
     return CreatePages(block);

@@ -12,6 +12,10 @@
 
 namespace pcore {
 
+namespace detail {
+struct ReplyData;
+}
+
 enum HartVariableKind : int32_t {
     KindAscii = 0,          // text, 8-bit bytes
     KindPackedAscii = 1,    // text field that travels as HART Packed ASCII
@@ -143,16 +147,30 @@ inline constexpr int kMaxTempCompPressures = 15;
 template <size_t N>
 using HartFloatArray = std::array<HartVariable, N>;
 
-// The one device-data object of a plug-in (g_DeviceData).
+// The device data of a plug-in (g_DeviceData): the records of the shared
+// pages and their decoder. A model with records or commands of its own
+// derives from it, adds its records and overrides the decoding of what
+// differs, handing the rest to these; its PluginModel names the object.
 class HartDeviceData {
 public:
     HartDeviceData();
     HartDeviceData(const HartDeviceData&) = delete;
     HartDeviceData& operator=(const HartDeviceData&) = delete;
+    virtual ~HartDeviceData() = default;
 
     // Every record, array elements included.
     const HartVariableList& AllVariables() const { return all_; }
-    void MarkAllStale();
+    virtual void MarkAllStale();
+
+    // The values of one reply into the records. r holds the command's data
+    // bytes up to the byte count; error replies never get here.
+    virtual void DecodeCommand(uint8_t command, const detail::ReplyData& r);
+    // A maker 201 (isWrite, sub-command at r[2]) or 202 (at r[0]) reply.
+    virtual void DecodeMakerReply(const detail::ReplyData& r, size_t base, bool isWrite);
+
+protected:
+    // A derived set's records register here to take part in stale marking.
+    HartVariableList* Records() { return &all_; }
 
 private:
     HartVariableList all_;  // filled by the members below as they are built
@@ -319,7 +337,9 @@ public:
     HartVariable& TempCompCell(int t, int p) { return TempCompCells[t * kMaxTempCompPressures + p]; }
 };
 
-extern HartDeviceData g_DeviceData;
+// The plug-in's device data: the object its PluginModel names, or the
+// shared record set when it names none.
+extern HartDeviceData& g_DeviceData;
 
 // Every variable stale (array elements included); the values stay readable.
 void MarkAllVariablesStale();

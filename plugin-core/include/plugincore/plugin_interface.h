@@ -16,6 +16,7 @@
 namespace pcore {
 
 class PageBase;
+class HartDeviceData;
 
 using PageFactory = PageBase* (*)(int dialogId);
 
@@ -41,6 +42,15 @@ struct PluginModel {
     std::span<const PageEntry> pages;       // in creation order
     std::span<const uint16_t> treeItemCounts;  // items per tree group
     plat::ModuleResources (*resources)();   // the module's dialog templates and images
+    // The model's device data: its records and, through their virtual
+    // decoder, the decoding of every reply the framework receives. The
+    // object must live as long as the library (a function-local static);
+    // without one the plug-in has the shared record set.
+    HartDeviceData& (*deviceData)() = nullptr;
+    // The model's part of code 168 (record sizes, choice tables, maker
+    // limits), run after the shared tables are filled and before the pages
+    // are created.
+    void (*initialise)() = nullptr;
 };
 
 // Defined once by every plug-in library.

@@ -1,6 +1,7 @@
 // A bounded view of a reply's data bytes: every store checks that the whole
 // field lies within what the reply's byte count holds, so a short reply
-// never stores bytes left in the buffer by an earlier one.
+// never stores bytes left in the buffer by an earlier one. Model decoders
+// store through it as the framework's decoder does.
 #pragma once
 
 #include <algorithm>

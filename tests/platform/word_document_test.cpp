@@ -1,0 +1,259 @@
+// Reports made from word templates: keywords replaced in the main text
+// however the word processor cut them into runs, a picture at a bookmark,
+// and a saved file that is a document (not a template) and always opens.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/word_document.h"
+#include "temp_dir.h"
+
+using plat::WordDocument;
+using plat::WordError;
+
+namespace {
+
+constexpr const char* kTemplateType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
+constexpr const char* kDocumentType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+
+const char* kNs =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+std::string Document(const std::string& body) {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document ") + kNs +
+           "><w:body>" + body +
+           "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/>"
+           "<w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:left=\"1000\" w:right=\"906\" w:top=\"1000\" "
+           "w:bottom=\"1000\"/></w:sectPr></w:body></w:document>";
+}
+
+// The parts of a small template; each test puts its own body in.
+std::map<std::string, std::string> TemplateParts(const std::string& body) {
+    return {
+        {"[Content_Types].xml",
+         std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+                     "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                     "<Override PartName=\"/word/document.xml\" ContentType=\"") +
+             kTemplateType +
+             "\"/><Override PartName=\"/word/header1.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/></Types>"},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"word/_rels/document.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+         "Target=\"header1.xml\"/></Relationships>"},
+        {"word/header1.xml", std::string("<?xml version=\"1.0\"?><w:hdr ") + kNs +
+                                 "><w:p><w:r><w:t>Header T003</w:t></w:r></w:p></w:hdr>"},
+        {"word/document.xml", Document(body)},
+    };
+}
+
+void WriteZip(const std::string& path, const std::map<std::string, std::string>& parts) {
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_TRUE(za) << err;
+    for (const auto& [name, data] : parts) {
+        zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
+        ASSERT_GE(zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+std::string Entry(const std::string& archive, const std::string& name) {
+    std::string out;
+    EXPECT_TRUE(plat::ReadZipEntry(archive, name, out)) << name;
+    return out;
+}
+
+class WordDocumentTest : public ::testing::Test {
+protected:
+    // A template of body, opened as a new document.
+    void Open(const std::string& body) {
+        WriteZip(dir.Path("t.dotx"), TemplateParts(body));
+        ASSERT_EQ(doc.CreateFromTemplate(dir.Path("t.dotx")), WordError::None) << doc.ErrorDetail();
+    }
+    // Saves, reopens the saved file and returns its main text.
+    std::string SavedText() {
+        EXPECT_EQ(doc.SaveAs(dir.Path("out.docx")), WordError::None) << doc.ErrorDetail();
+        WordDocument again;
+        EXPECT_EQ(again.CreateFromTemplate(dir.Path("out.docx")), WordError::None) << again.ErrorDetail();
+        return again.MainText();
+    }
+
+    TempDir dir;
+    WordDocument doc;
+};
+
+TEST_F(WordDocumentTest, KeywordSplitAcrossRunsTakesTheFirstRunsFormatting) {
+    Open("<w:p><w:r><w:t xml:space=\"preserve\">Range: </w:t></w:r>"
+         "<w:r><w:rPr><w:b/></w:rPr><w:t>T0</w:t></w:r>"
+         "<w:r><w:rPr><w:i/></w:rPr><w:t>0</w:t></w:r>"
+         "<w:r><w:rPr><w:u w:val=\"single\"/></w:rPr><w:t>8 kPa</w:t></w:r></w:p>");
+    EXPECT_EQ(doc.ReplaceAll("T008", "0 ~ 100"), 1);
+    EXPECT_EQ(doc.MainText(), "Range: 0 ~ 100 kPa\n");
+    ASSERT_EQ(doc.SaveAs(dir.Path("out.docx")), WordError::None);
+    const std::string xml = Entry(dir.Path("out.docx"), "word/document.xml");
+    // The value stands in the bold run; what followed the keyword keeps its own run.
+    EXPECT_NE(xml.find("<w:b/></w:rPr><w:t xml:space=\"preserve\">0 ~ 100</w:t>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<w:u w:val=\"single\"/></w:rPr><w:t xml:space=\"preserve\"> kPa</w:t>"), std::string::npos)
+        << xml;
+}
+
+TEST_F(WordDocumentTest, TableCellsAreReplacedHeadersStay) {
+    Open("<w:tbl><w:tr><w:tc><w:p><w:r><w:t>T019</w:t></w:r></w:p></w:tc>"
+         "<w:tc><w:p><w:r><w:t>T003</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>");
+    EXPECT_EQ(doc.ReplaceAll("T019", "25.000"), 1);
+    EXPECT_EQ(doc.ReplaceAll("T003", "Pressure transmitter"), 1);
+    EXPECT_EQ(SavedText(), "25.000\nPressure transmitter\n\n");
+    EXPECT_NE(Entry(dir.Path("out.docx"), "word/header1.xml").find("Header T003"), std::string::npos);
+}
+
+TEST_F(WordDocumentTest, ReplacesLeftToRightWithoutRescanningItsOwnText) {
+    Open("<w:p><w:r><w:t>aaa T1 T1</w:t></w:r><w:r><w:t>0</w:t></w:r></w:p>"
+         "<w:p><w:r><w:t>T1</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>0</w:t></w:r></w:p>");
+    EXPECT_EQ(doc.ReplaceAll("aa", "b"), 1);
+    EXPECT_EQ(doc.ReplaceAll("T1", "T1T1"), 3);
+    EXPECT_EQ(doc.ReplaceAll("t1", "x"), 0);  // letter case counts
+    // A tab between two runs is no part of a keyword.
+    EXPECT_EQ(doc.ReplaceAll("T10", "x"), 1);
+    EXPECT_EQ(doc.MainText(), "ba T1T1 T1x\nT1T10\n");
+}
+
+TEST_F(WordDocumentTest, ReplacementTextIsLiteralAndAlwaysOpens) {
+    Open("<w:p><w:r><w:t>T001</w:t></w:r></w:p><w:p><w:r><w:t>T002</w:t></w:r></w:p>");
+    const std::string longText(600, 'x');
+    // Caret codes stay as typed, controls and broken UTF-8 go, line breaks
+    // become breaks of the document.
+    EXPECT_EQ(doc.ReplaceAll("T001", "^p a<b>&\"c\x01\x1f\xff\xc3(\xed\xa0\x80 d\r\ne\tf"), 1);
+    EXPECT_EQ(doc.ReplaceAll("T002", longText), 1);
+    ASSERT_EQ(doc.SaveAs(dir.Path("out.docx")), WordError::None);
+    const std::string xml = Entry(dir.Path("out.docx"), "word/document.xml");
+    EXPECT_NE(xml.find("^p a&lt;b&gt;&amp;\"c( d</w:t><w:br/><w:t xml:space=\"preserve\">e</w:t><w:tab/>"),
+              std::string::npos)
+        << xml;
+    WordDocument again;
+    ASSERT_EQ(again.CreateFromTemplate(dir.Path("out.docx")), WordError::None) << again.ErrorDetail();
+    EXPECT_EQ(again.MainText(), "^p a<b>&\"c( def\n" + longText + "\n");
+}
+
+TEST_F(WordDocumentTest, SavedReportIsADocumentNotATemplate) {
+    Open("<w:p><w:r><w:t>T119</w:t></w:r></w:p>");
+    doc.ReplaceAll("T119", "OK");
+    ASSERT_EQ(doc.SaveAs(dir.Path("out.docx")), WordError::None);
+    const std::string types = Entry(dir.Path("out.docx"), "[Content_Types].xml");
+    EXPECT_NE(types.find(std::string("PartName=\"/word/document.xml\" ContentType=\"") + kDocumentType), std::string::npos)
+        << types;
+    EXPECT_EQ(types.find(kTemplateType), std::string::npos);
+    // The template itself is unchanged.
+    WordDocument fresh;
+    ASSERT_EQ(fresh.CreateFromTemplate(dir.Path("t.dotx")), WordError::None);
+    EXPECT_EQ(fresh.MainText(), "T119\n");
+}
+
+// A 24-bit BMP of w x h white pixels.
+std::string Bmp(int w, int h) {
+    const int row = (w * 3 + 3) / 4 * 4;
+    std::string b(54 + row * h, '\xff');
+    auto le = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    le(2, static_cast<uint32_t>(b.size()));
+    le(6, 0);
+    le(10, 54);
+    le(14, 40);
+    le(18, w);
+    le(22, h);
+    b[26] = 1, b[27] = 0, b[28] = 24, b[29] = 0;
+    for (size_t i = 30; i < 54; ++i) b[i] = 0;
+    return b;
+}
+
+TEST_F(WordDocumentTest, PictureAtTheBookmarkAt96DpiNoWiderThanTheText) {
+    struct Case {
+        const char* name;
+        std::string body;
+        int width, height;
+        long long cx, cy;
+    };
+    // Page text width: 11906 - 1000 - 906 = 10000 twips = 6350000 EMU.
+    const Case cases[] = {
+        {"small picture in a paragraph",
+         "<w:p><w:r><w:t>Curve:</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"POS_CURVE\"/>"
+         "<w:bookmarkEnd w:id=\"0\"/></w:p>",
+         100, 50, 952500, 476250},
+        {"wide picture between paragraphs",
+         "<w:bookmarkStart w:id=\"0\" w:name=\"POS_CURVE\"/><w:p><w:r><w:t>after</w:t></w:r></w:p>"
+         "<w:bookmarkEnd w:id=\"0\"/>",
+         1000, 300, 6350000, 1905000},
+        {"table cell of 3000 twips",
+         "<w:tbl><w:tr><w:tc><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr><w:p>"
+         "<w:bookmarkStart w:id=\"0\" w:name=\"pos_curve\"/><w:bookmarkEnd w:id=\"0\"/></w:p></w:tc></w:tr></w:tbl><w:p/>",
+         690, 210, 1905000, 579782},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("curve.bmp", Bmp(c.width, c.height));
+        Open(c.body);
+        ASSERT_EQ(doc.AddPictureAtBookmark("POS_CURVE", dir.Path("curve.bmp")), WordError::None) << doc.ErrorDetail();
+        ASSERT_EQ(doc.SaveAs(dir.Path("out.docx")), WordError::None);
+        const std::string xml = Entry(dir.Path("out.docx"), "word/document.xml");
+        const std::string extent = "<wp:extent cx=\"" + std::to_string(c.cx) + "\" cy=\"" + std::to_string(c.cy) + "\"/>";
+        EXPECT_NE(xml.find(extent), std::string::npos) << xml;
+        EXPECT_NE(xml.find("r:embed=\"rId2\""), std::string::npos);
+        // The picture is embedded, with its relationship and content type.
+        EXPECT_EQ(Entry(dir.Path("out.docx"), "word/media/image1.bmp"), Bmp(c.width, c.height));
+        EXPECT_NE(Entry(dir.Path("out.docx"), "word/_rels/document.xml.rels").find("Id=\"rId2\""), std::string::npos);
+        EXPECT_NE(Entry(dir.Path("out.docx"), "[Content_Types].xml").find("Extension=\"bmp\" ContentType=\"image/bmp\""),
+                  std::string::npos);
+        WordDocument again;
+        EXPECT_EQ(again.CreateFromTemplate(dir.Path("out.docx")), WordError::None);
+    }
+}
+
+TEST_F(WordDocumentTest, FailuresNameTheirCauseAndWriteNothing) {
+    WordDocument d;
+    EXPECT_EQ(d.CreateFromTemplate(dir.Path("none.dotx")), WordError::TemplateMissing);
+    EXPECT_NE(d.ErrorDetail().find("none.dotx"), std::string::npos);
+    dir.Write("text.dotx", "this is not an archive");
+    EXPECT_EQ(d.CreateFromTemplate(dir.Path("text.dotx")), WordError::TemplateDamaged);
+    auto parts = TemplateParts("<w:p/>");
+    parts.erase("word/document.xml");
+    WriteZip(dir.Path("nodoc.dotx"), parts);
+    EXPECT_EQ(d.CreateFromTemplate(dir.Path("nodoc.dotx")), WordError::TemplateDamaged);
+    parts["word/document.xml"] = "<w:document><w:body><w:p></w:body>";
+    WriteZip(dir.Path("broken.dotx"), parts);
+    EXPECT_EQ(d.CreateFromTemplate(dir.Path("broken.dotx")), WordError::TemplateDamaged);
+    EXPECT_FALSE(d.IsOpen());
+
+    Open("<w:p><w:r><w:t>no mark</w:t></w:r></w:p>");
+    dir.Write("curve.bmp", Bmp(10, 10));
+    EXPECT_EQ(doc.AddPictureAtBookmark("POS_CURVE", dir.Path("curve.bmp")), WordError::BookmarkMissing);
+    dir.Write("bad.bmp", "BM not a picture");
+    EXPECT_EQ(doc.AddPictureAtBookmark("POS_CURVE", dir.Path("bad.bmp")), WordError::PictureUnreadable);
+    EXPECT_EQ(doc.SaveAs(dir.Path("no/such/folder/out.docx")), WordError::SaveFailed);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("no")));
+    // A failed save leaves a file that was there as it was.
+    std::filesystem::create_directories(dir.Path("ro"));
+    dir.Write("ro/out.docx", "old");
+    std::filesystem::permissions(dir.Path("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (access(dir.Path("ro").c_str(), W_OK) != 0) {
+        EXPECT_EQ(doc.SaveAs(dir.Path("ro/out.docx")), WordError::SaveFailed);
+        EXPECT_EQ(dir.Read("ro/out.docx"), "old");
+    }
+    std::filesystem::permissions(dir.Path("ro"), std::filesystem::perms::owner_all);
+}
+
+}  // namespace
