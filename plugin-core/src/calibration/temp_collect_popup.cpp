@@ -42,12 +42,7 @@ CollectPopupParams TempCollectParams() {
 }
 
 plat::DialogTemplate CTempCollectDlg::Template() {
-    plat::DialogTemplate t;
-    t.id = kDialogId;
-    t.cx = 271;
-    t.cy = 107;
-    t.caption = kCaption;
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::DS_MODALFRAME | plat::DS_CENTER;
+    plat::DialogTemplate t = CollectPopupFrame(kDialogId, 271, 107, kCaption);
     t.controls = {
         plat::GroupBox("", kIdGroup, 7, 5, 257, 68),
         plat::RText("", kIdTemperatureLabel, 12, 25, 110, 10),

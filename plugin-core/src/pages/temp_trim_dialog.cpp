@@ -450,14 +450,9 @@ void CTempTrimDlg::AdvanceToNextCell(int row, int column) {
 
 int CTempTrimDlg::CollectCellValue(int row, int column) {
     if (row < 0 || row >= layout_.rows || column < 0 || column >= layout_.columns) return 2;
-    if (tempReference_[row].IsEmpty()) {
-        Error("TEMPTRIM_DLG_MSG_S2", m_hWnd);
+    if (ReportEmpty(tempReference_[row], "TEMPTRIM_DLG_MSG_S2") ||
+        ReportEmpty(presReference_[column], "TEMPTRIM_DLG_MSG_S3"))
         return 2;
-    }
-    if (presReference_[column].IsEmpty()) {
-        Error("TEMPTRIM_DLG_MSG_S3", m_hWnd);
-        return 2;
-    }
     if (g_DeviceData.MediumDensity.IsStale()) {
         CallHost(marbolt::HostSetBusy);
         plat::BeginWaitCursor();
@@ -491,53 +486,42 @@ bool CTempTrimDlg::FindCollectButton(int id, int& row, int& column) const {
 // ---------------------------------------------------------------------------
 // Checks and the working copy
 
+bool CTempTrimDlg::ReportEmpty(CDDLEdit& edit, const char* key) {
+    if (!edit.IsEmpty()) return false;
+    Error(key, m_hWnd);
+    return true;
+}
+
+bool CTempTrimDlg::SelectedCounts(int& t, int& p) {
+    t = std::min(SelectedCount(kTempCount), layout_.rows);
+    p = std::min(SelectedCount(kPresCount), layout_.columns);
+    if (t > 0 && p > 0) return true;
+    Error("err_sel_trim_pts", m_hWnd);
+    return false;
+}
+
 int CTempTrimDlg::CheckReferenceInputs() {
-    const int t = SelectedCount(kTempCount), p = SelectedCount(kPresCount);
-    if (t == 0 || p == 0) {
-        Error("err_sel_trim_pts", m_hWnd);
-        return 1;
-    }
-    for (int r = 0; r < std::min(t, layout_.rows); ++r)
-        if (tempReference_[r].IsEmpty()) {
-            Error("TEMPTRIM_DLG_MSG_S8", m_hWnd);
-            return 1;
-        }
-    for (int c = 0; c < std::min(p, layout_.columns); ++c)
-        if (presReference_[c].IsEmpty()) {
-            Error("TEMPTRIM_DLG_MSG_S9", m_hWnd);
-            return 1;
-        }
+    int t = 0, p = 0;
+    if (!SelectedCounts(t, p)) return 1;
+    for (int r = 0; r < t; ++r)
+        if (ReportEmpty(tempReference_[r], "TEMPTRIM_DLG_MSG_S8")) return 1;
+    for (int c = 0; c < p; ++c)
+        if (ReportEmpty(presReference_[c], "TEMPTRIM_DLG_MSG_S9")) return 1;
     return 0;
 }
 
 int CTempTrimDlg::CheckCollectedInputs() {
-    const int t = std::min(SelectedCount(kTempCount), layout_.rows);
-    const int p = std::min(SelectedCount(kPresCount), layout_.columns);
-    if (t == 0 || p == 0) {
-        Error("err_sel_trim_pts", m_hWnd);
-        return 1;
-    }
-    for (int r = 0; r < t; ++r) {
-        if (tempReference_[r].IsEmpty()) {
-            Error("TEMPTRIM_DLG_MSG_S8", m_hWnd);
+    int t = 0, p = 0;
+    if (!SelectedCounts(t, p)) return 1;
+    for (int r = 0; r < t; ++r)
+        if (ReportEmpty(tempReference_[r], "TEMPTRIM_DLG_MSG_S8") ||
+            ReportEmpty(tempCollected_[r], "TEMPTRIM_DLG_MSG_S10"))
             return 1;
-        }
-        if (tempCollected_[r].IsEmpty()) {
-            Error("TEMPTRIM_DLG_MSG_S10", m_hWnd);
-            return 1;
-        }
-    }
     for (int c = 0; c < p; ++c)
-        if (presReference_[c].IsEmpty()) {
-            Error("TEMPTRIM_DLG_MSG_S9", m_hWnd);
-            return 1;
-        }
+        if (ReportEmpty(presReference_[c], "TEMPTRIM_DLG_MSG_S9")) return 1;
     for (int r = 0; r < t; ++r)
         for (int c = 0; c < p; ++c)
-            if (cells_[r][c].IsEmpty()) {
-                Error("TEMPTRIM_DLG_MSG_S11", m_hWnd);
-                return 1;
-            }
+            if (ReportEmpty(cells_[r][c], "TEMPTRIM_DLG_MSG_S11")) return 1;
     return 0;
 }
 

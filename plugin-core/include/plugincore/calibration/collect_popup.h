@@ -133,6 +133,9 @@ public:
     static plat::DialogTemplate Template();
 };
 
+// The frame of a popup's template: a centred modal dialog of that size.
+plat::DialogTemplate CollectPopupFrame(int dialogId, int cx, int cy, const std::string& caption);
+
 // The template both popups are built on: group box, label, value edit,
 // unit, OK and Cancel.
 plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable);

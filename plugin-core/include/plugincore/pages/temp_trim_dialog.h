@@ -96,6 +96,11 @@ private:
     void SetStateText(const std::string& text) override;
 
     void InitDictTexts();
+    // Shows key and answers true when edit is empty.
+    bool ReportEmpty(CDDLEdit& edit, const char* key);
+    // The chosen point counts (held to the grid); false after a message
+    // when one is not chosen.
+    bool SelectedCounts(int& temperatures, int& pressures);
     int32_t WriteTrimData();
     int32_t ReadTrimState();
     int SelectedCount(int comboId) const;
