@@ -44,8 +44,7 @@ constexpr OwnTemplate kOwnTemplates[] = {
 };
 
 // Pages in creation order. The calibration pages still to come and the
-// inspection-report page
-// have empty slots.
+// inspection-report page have empty slots.
 constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>},
     {"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
