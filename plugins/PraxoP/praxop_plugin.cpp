@@ -18,6 +18,7 @@
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/calibration/temp_collect_popup.h"
 #include "plugincore/plugin_interface.h"
+#include "plugincore/report/inspection_page.h"
 
 namespace praxop {
 
@@ -40,11 +41,12 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CSnsrManuConfigDlg::kDialogId, pcore::CSnsrManuConfigDlg::Template},
     {pcore::CSnsrAutoConfigDlg::kDialogId, pcore::CSnsrAutoConfigDlg::Template},
     {pcore::CTempTrimDlg::kDialogId, pcore::CTempTrimDlg::Template11x15},
+    {pcore::CMainDialog::kDialogId, pcore::CMainDialog::Template},
     {pcore::CCloneDlg::kDialogId, pcore::CCloneDlg::Template},
 };
 
-// Pages in creation order. The calibration pages still to come and the
-// inspection-report page have empty slots.
+// Pages in creation order. The calibration pages still to come have empty
+// slots.
 constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>},
     {"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
@@ -57,7 +59,7 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, pcore::NewPage<pcore::CInforDlg>},
     {"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>},
-    {"CMainDialog", 12107, 5, 0, nullptr},
+    {"CMainDialog", 12107, 5, 0, pcore::NewPage<pcore::CMainDialog>},
     {"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>},
     {"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
     {"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>},
@@ -89,6 +91,8 @@ plat::ModuleResources Resources() {
     r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
     r.dialogs.push_back(pcore::CTempCollectDlg::Template());
     pcore::CTempTrimDlg::AddPictures(r);
+    // The tabs of the inspection report page.
+    pcore::CMainDialog::AddTabTemplates(r);
     return r;
 }
 
