@@ -247,8 +247,8 @@ bool IniWriteStrings(const std::string& file, const std::string& section,
     };
     for (const auto& [key, value] : values) {
         const std::string k = Trim(key);
-        // Find the first section of that name, the first key of that name
-        // in it and the last non-blank line of the section.
+        // Find the first section of that name, the first key of that name in
+        // it and the last non-blank line of the section.
         long secLine = -1, keyLine = -1, lastLine = -1;
         for (size_t i = 0; i < t.lines.size(); ++i) {
             std::string s = Trim(t.lines[i].text), name, kk, vv;

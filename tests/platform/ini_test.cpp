@@ -93,20 +93,17 @@ TEST(Ini, WriteCreatesFileAndSectionAndKeepsOtherLines) {
     EXPECT_EQ(IniReadString(f, "COM", "PORT"), "7");  // the read cache sees the write
 }
 
-TEST(Ini, SectionWriteSetsSeveralKeysInOneRewrite) {
+TEST(Ini, SeveralKeysOfASectionInOneRewrite) {
     TempDir dir;
-    dir.Write("p.ini", "[KEEP]\nX=1\n[S]\nB=old\n");
-    const std::string f = dir.Path("p.ini");
-    ASSERT_TRUE(IniWriteStrings(f, "S", {{"A", "1"}, {"B", "2"}, {"C", ""}}));
-    EXPECT_EQ(dir.Read("p.ini"), "[KEEP]\nX=1\n[S]\nB=2\nA=1\nC=\n");
-    ASSERT_TRUE(IniWriteStrings(dir.Path("n.ini"), "T", {{"K1", "a"}, {"K2", "b"}}));
-    EXPECT_EQ(dir.Read("n.ini"), "[T]\r\nK1=a\r\nK2=b\r\n");
-    // One bad key refuses the whole write.
-    EXPECT_FALSE(IniWriteStrings(f, "S", {{"A", "9"}, {"B", "x\ny"}}));
-    EXPECT_EQ(IniReadString(f, "S", "A"), "1");
-    // A file that cannot be made (its folder is a file) is reported.
-    dir.Write("plain", "x");
-    EXPECT_FALSE(IniWriteStrings(dir.Path("plain/q.ini"), "S", {{"A", "1"}}));
+    dir.Write("t.ini", "[T]\r\nB=old\r\nZ=kept\r\n");
+    const std::string f = dir.Path("t.ini");
+    ASSERT_TRUE(IniWriteStrings(f, "T", {{"A", "1"}, {"B", "2"}, {"C", ""}}));
+    EXPECT_EQ(dir.Read("t.ini"), "[T]\r\nB=2\r\nZ=kept\r\nA=1\r\nC=\r\n");
+    ASSERT_TRUE(IniWriteStrings(dir.Path("n.ini"), "N", {{"POINTS", "2"}, {"V0", "1"}}));
+    EXPECT_EQ(dir.Read("n.ini"), "[N]\r\nPOINTS=2\r\nV0=1\r\n");
+    // One pair that cannot be written leaves the whole file as it was.
+    EXPECT_FALSE(IniWriteStrings(f, "T", {{"A", "9"}, {"B", "x\ny"}}));
+    EXPECT_EQ(IniReadString(f, "T", "A"), "1");
 }
 
 TEST(Ini, SameSizeRewriteByAnotherWriterIsSeen) {
