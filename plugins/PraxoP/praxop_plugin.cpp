@@ -42,12 +42,10 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CAdditionalFuncDlg::kDialogId, pcore::CAdditionalFuncDlg::Template},
     {pcore::CSnsrManuConfigDlg::kDialogId, pcore::CSnsrManuConfigDlg::Template},
     {pcore::CSnsrAutoConfigDlg::kDialogId, pcore::CSnsrAutoConfigDlg::Template},
-    {pcore::CTempTrimDlg::kDialogId, pcore::CTempTrimDlg::Template11x15},
-=======
     {pcore::CLineTrimDlg::kDialogId, pcore::CLineTrimDlg::Template},
     {pcore::CUserTrimDlg::kDialogId, pcore::CUserTrimDlg::Template},
     {pcore::CHighLowTrimDlg::kDialogId, pcore::CHighLowTrimDlg::Template},
->>>>>>> main
+    {pcore::CTempTrimDlg::kDialogId, pcore::CTempTrimDlg::Template11x15},
     {pcore::CMainDialog::kDialogId, pcore::CMainDialog::Template},
     {pcore::CCloneDlg::kDialogId, pcore::CCloneDlg::Template},
 };
