@@ -114,6 +114,11 @@ void HartDevice::MarkChanged() {
     ++identity.configChangeCounter;
 }
 
+void HartDevice::Off(uint8_t command) {
+    handlers_.erase(command);
+    writeCommands_.erase(command);
+}
+
 HartReply HartDevice::Handle(uint8_t command, const Bytes& request) {
     auto it = handlers_.find(command);
     if (it == handlers_.end()) return Fail(rc::kNotImplemented);

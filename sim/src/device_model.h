@@ -205,6 +205,8 @@ protected:
     // Registers (or replaces) a handler; writeCommand marks commands that a
     // write-protected device refuses.
     void On(uint8_t command, Handler handler, bool writeCommand = false);
+    // Removes a command: the device answers it as not implemented.
+    void Off(uint8_t command);
     void MarkChanged();
     // Handler of a one-byte setting with codes 0 to maxCode: stores, echoes.
     Handler ByteSetting(uint8_t& field, uint8_t maxCode);

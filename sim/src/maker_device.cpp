@@ -347,7 +347,7 @@ void MakerHartDevice::RegisterMaker() {
     On(130, trim(true), true);
     On(131, trim(false), true);
     On(132, [this](const Bytes& r) {
-        if (!StartsWith(r, mk::kGuard240)) return Fail(rc::kAccessRestricted);
+        if (!StartsWith(r, sensorLimitGuard)) return Fail(rc::kAccessRestricted);
         if (r.size() < 13) return Fail(rc::kTooFewBytes);
         const auto f = PressureFactorFromKpa(r[4]);
         if (!f) return Fail(rc::kInvalidUnits);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "device_model.h"
+#include "marbolt/maker_values.h"
 
 namespace sim {
 
@@ -60,6 +61,8 @@ public:
     MakerState maker;
     unsigned maxLinePoints = 15;  // table sizes of this model
     unsigned maxUserPoints = 15;
+    // The guard pair that opens a sensor-limit write (132).
+    std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
 
     // In the temperature work modes (Pt100, Pt1000) the primary variable is
     // the measured temperature in degrees Celsius.
