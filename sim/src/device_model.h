@@ -191,6 +191,8 @@ public:
     virtual double PvBase() const { return PvKpa(); }
     // Whether the primary variable can be shown in this unit.
     virtual bool AcceptsPvUnit(uint8_t unitCode) const { return PressureFactorFromKpa(unitCode).has_value(); }
+    // The unit in which HART 14 reports the sensor limits.
+    virtual uint8_t SensorLimitsReportUnit() const { return state.sensorLimitsUnit; }
     double PvInRangeUnit() const;
     double PercentOfRange() const;
     float LoopCurrentMa() const;

@@ -96,6 +96,9 @@ protected:
     virtual HartReply MakerWrite(const Bytes& request);
     virtual HartReply MakerRead(const Bytes& request);
     virtual std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const;
+    // The reply of a device-variable read: {code, unit, float} per code
+    // asked for, at most maxBytes of them.
+    HartReply DeviceVariableSlots(const Bytes& codes, size_t maxBytes) const;
 
 private:
     void RegisterMaker();

@@ -44,6 +44,8 @@ float PraxoT4Device::RawTemperature() const {
 
 float PraxoT4Device::ReportedTemperatureC() const { return t4.factorA * RawTemperature() + t4.factorB; }
 
+uint8_t PraxoT4Device::SensorLimitsReportUnit() const { return state.rangeUnit; }
+
 double PraxoT4Device::PvKpa() const {
     const double v = MakerHartDevice::PvKpa();
     return t4.pressureDirection == 1 ? -v : v;
@@ -102,29 +104,7 @@ HartReply PraxoT4Device::MakerRead(const Bytes& r) {
 void PraxoT4Device::RegisterPraxoT4() {
     for (uint8_t absent : {53, 54, 155, 166, 167, 189, 233}) Off(absent);
 
-    // The sensor limits in the range unit.
-    On(14, [this](const Bytes&) {
-        Bytes d;
-        PutU24(d, state.sensorSerial);
-        d.push_back(state.rangeUnit);
-        const double f = PressureFactorFromKpa(state.rangeUnit).value_or(1.0);
-        PutFloat(d, static_cast<float>(state.upperSensorLimitKpa * f));
-        PutFloat(d, static_cast<float>(state.lowerSensorLimitKpa * f));
-        PutFloat(d, static_cast<float>(state.minimumSpanKpa * f));
-        return Ok(d);
-    });
-    On(33, [this](const Bytes& r) {
-        if (r.empty()) return Fail(rc::kTooFewBytes);
-        Bytes d;
-        for (uint8_t code : r) {
-            const auto v = DeviceVariable(code);
-            d.push_back(code);
-            d.push_back(v ? v->first : unit::kNotUsed);
-            PutFloat(d, v ? v->second : 0.0f);
-            if (d.size() >= 24) break;  // four slots at most
-        }
-        return Ok(d);
-    });
+    On(33, [this](const Bytes& r) { return DeviceVariableSlots(r, 24); });  // four slots at most
     // 128 carries the range unit in byte 13.
     On(128, [this](const Bytes&) {
         Bytes d(maker.installOptions.begin(), maker.installOptions.end());

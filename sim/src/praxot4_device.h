@@ -33,6 +33,8 @@ public:
     float RawTemperature() const;
     float ReportedTemperatureC() const;
     double PvKpa() const override;
+    // HART 14 reports the sensor limits in the range unit.
+    uint8_t SensorLimitsReportUnit() const override;
 
 protected:
     HartReply MakerWrite(const Bytes& request) override;

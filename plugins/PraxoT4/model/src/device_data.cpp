@@ -2,6 +2,7 @@
 
 #include "marbolt/maker_values.h"
 #include "plugincore/enum_tables.h"
+#include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
 #include "plugincore/reply_data.h"
 #include "praxot4/maker_operations.h"
@@ -31,24 +32,18 @@ void PraxoT4DeviceData::MarkAllStale() {
 
 namespace {
 
-// HART 33: 6-byte slots {device-variable code, unit, float}. A slot cut off
-// by the byte count is not decoded; codes above 5 are skipped.
+// HART 33: the loop current, percent of range (units ignored), the
+// primary variable and device variables 3 to 5; codes above 5 are skipped.
 void DecodeDeviceVariables(const ReplyData& r, PraxoT4DeviceData& d) {
-    for (size_t off = 0; r.Has(off, 6); off += 6) {
-        HartVariable* unit = nullptr;
-        HartVariable* value = nullptr;
-        switch (r.At(off)) {
-        case 0: value = &d.LoopCurrent; break;
-        case 1: value = &d.PercentOfRange; break;
-        case 2: unit = &d.PvUnit, value = &d.PvValue; break;
-        case 3: unit = &d.SensorTemperatureUnit, value = &d.SensorTemperature; break;
-        case 4: unit = &d.DevVar4Unit, value = &d.DevVar4Value; break;
-        case 5: unit = &d.DevVar5Unit, value = &d.DevVar5Value; break;
-        default: continue;
-        }
-        if (unit) r.Number(*unit, off + 1);
-        r.Float(*value, off + 2);
-    }
+    const pcore::DeviceVariableSlot slots[] = {
+        {0, nullptr, &d.LoopCurrent},
+        {1, nullptr, &d.PercentOfRange},
+        {2, &d.PvUnit, &d.PvValue},
+        {3, &d.SensorTemperatureUnit, &d.SensorTemperature},
+        {4, &d.DevVar4Unit, &d.DevVar4Value},
+        {5, &d.DevVar5Unit, &d.DevVar5Value},
+    };
+    pcore::DecodeDeviceVariableSlots(r, slots);
 }
 
 void DecodeReadings(const ReplyData& r, PraxoT4DeviceData& d) {
