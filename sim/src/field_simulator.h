@@ -99,6 +99,9 @@ public:
     // address (Modbus).
     size_t AddDevice(std::unique_ptr<SimDevice> device);
     size_t AddModel(const std::string& name, std::optional<uint8_t> address = std::nullopt);
+    // Puts another device in the place of device index while the line runs
+    // (a transmitter exchanged on the bench); returns the one taken off.
+    std::unique_ptr<SimDevice> ReplaceDevice(size_t index, std::unique_ptr<SimDevice> device);
 
     bool Start(std::string* error = nullptr);
     void Stop();

@@ -107,8 +107,21 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_TRUE(ModuleRegistered("PraxoP"));
 
     // The tree block in the chosen language.
+<<<<<<< HEAD
     e2e::ExpectPressureTree(host::Global().menu, [this](const std::string& key) { return Dict(key); });
     EXPECT_EQ(plat::GetChildren(ui.view).size(), 10u);  // the pages of this library, all hidden
+=======
+    const host::HostMenuTables& m = host::Global().menu;
+    ASSERT_EQ(m.groupCount, 8);
+    const int items[8] = {3, 3, 2, 2, 1, 1, 1, 3};
+    for (int g = 0; g < 8; ++g) {
+        EXPECT_EQ(m.itemCount[g], items[g]);
+        EXPECT_EQ(plat::Utf16ToUtf8(m.groupTitle[g]), Dict(plat::SafeFormat("TREE_MENU_%d", g)));
+        for (int i = 0; i < items[g]; ++i)
+            EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[g][i]), Dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
+    }
+    EXPECT_EQ(plat::GetChildren(ui.view).size(), 11u);  // the pages of this library, all hidden
+>>>>>>> main
     EXPECT_EQ(VisiblePage(), nullptr);
 
     const size_t before = sim_.Requests().size();
@@ -128,9 +141,9 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_TRUE(plat::test::SaveScreenshot(ui.view, plat::test::OutputDir() + "praxop_page_" + GetParam() + ".png"));
 
     // Every tree item: the pages of this library show with their title,
-    // the slots of the calibration, inspection-report and clone pages and
+    // the slots of the calibration and inspection-report pages and
     // the addresses past a group's items are empty.
-    const std::set<std::pair<int, int>> empty = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {5, 0}, {7, 2}, {1, 3}, {4, 1}};
+    const std::set<std::pair<int, int>> empty = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {5, 0}, {1, 3}, {4, 1}};
     // Pages with a layout of their own carry their own title.
     const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"},
                                                                   {{3, 0}, Dict("BASIC_DLG_TITLE") + ":"},
@@ -141,7 +154,8 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
                                                                   {{6, 0}, Dict("SELFTST_DLG_TITLE") + ":"},
                                                                   {{3, 1}, Dict("INFOR_DLG_TITLE")},
                                                                   {{2, 1}, Dict("DATRIM_DLG_TITLE")},
-                                                                  {{4, 0}, Dict("MONITOR_DLG_TITLE") + ":"}};
+                                                                  {{4, 0}, Dict("MONITOR_DLG_TITLE") + ":"},
+                                                                  {{7, 2}, Dict("CLONE_DLG_TITLE")}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
             if (i >= host::Global().menu.itemCount[g] && !empty.count({g, i})) continue;

@@ -2,6 +2,7 @@
 // replies built the way the host copies them out (from the delimiter on).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,7 @@ inline void WriteLongReply(Frame& f, uint8_t command, const std::vector<uint8_t>
     f[7] = static_cast<uint8_t>(byteCountOverride >= 0 ? byteCountOverride : data.size() + 2);
     f[8] = rc;
     f[9] = status;
-    std::memcpy(f.data() + 10, data.data(), data.size());
+    std::copy(data.begin(), data.end(), f.begin() + 10);  // an empty vector's data() may be null
     uint8_t x = 0;
     for (size_t i = 0; i < 10 + data.size(); ++i) x ^= f[i];
     f[10 + data.size()] = x;

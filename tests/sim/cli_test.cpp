@@ -72,7 +72,7 @@ TEST(FieldsimProgram, ListsItsModels) {
     std::vector<std::string> registered;
     for (const auto& e : sim::ModelRegistry::Instance().Entries()) registered.push_back(e.name);
     EXPECT_EQ(names, registered);
-    for (const char* model : {"PraxoP", "PraxoT4", "Hart5Generic", "Darvex"})
+    for (const char* model : {"PraxoP", "PraxoPTrimmed", "PraxoPSpare", "PraxoT4", "Hart5Generic", "Darvex"})
         EXPECT_NE(std::find(names.begin(), names.end(), model), names.end()) << model;
 }
 

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,8 +46,12 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (PreEvent(this, e)) return true;
+        // The class's handling may delete this widget (a destroyed window's
+        // deferred delete, a handler that destroys its window): nothing of it
+        // may be touched afterwards.
+        QPointer<QObject> alive(this);
         bool r = Base::event(e);
-        PostEvent(this, e);
+        if (alive) PostEvent(this, e);
         return r;
     }
     void paintEvent(QPaintEvent* e) override {

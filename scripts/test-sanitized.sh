@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything (libraries, plug-ins, programs, tests) into ./build-asan
+# under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
+# there. Any finding ends its process with an error, so the test fails.
+# Run after scripts/test.sh (which installs the packages). Arguments go to
+# ctest (scripts/test-sanitized.sh -R Monitor runs the monitor tests only).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+# Suppressions name third-party libraries only (see the files).
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="suppressions=$root/scripts/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:print_suppressions=0"
+# (set before building: the build lists each test executable's tests)
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$(nproc)"
+ctest --test-dir build-asan -j"$(nproc)" --output-on-failure --timeout 600 "$@"
