@@ -148,14 +148,11 @@ std::unique_ptr<MakerHartDevice> NewSparePraxoP() {
 }  // namespace
 
 void RegisterBuiltinModels(ModelRegistry& r) {
-<<<<<<< HEAD
-    r.Add("PraxoP", "pressure transmitter of the maker, HART 7", [] {
-        auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoPDeviceType, 7, 2, 5,
-                                     models::kPraxoPDeviceId);
-        id.maxDeviceVariables = 5;
-        id.privateLabel = marbolt::maker::kOwnManufacturer;
-        return std::make_unique<MakerHartDevice>("PraxoP", id);
-    });
+    r.Add("PraxoP", "pressure transmitter of the maker, HART 7", [] { return NewPraxoP(models::kPraxoPDeviceId); });
+    r.Add("PraxoPTrimmed", "PraxoP with every trim applied and its tables filled",
+          [] { return NewTrimmedPraxoP(); });
+    r.Add("PraxoPSpare", "a second PraxoP with another device id and settings, no trim applied",
+          [] { return NewSparePraxoP(); });
     r.Add("PraxoT4", "pressure transmitter of the maker's second family, HART 7", [] {
         auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoT4DeviceType, 7, 3, 5,
                                      models::kPraxoT4DeviceId);
@@ -167,13 +164,6 @@ void RegisterBuiltinModels(ModelRegistry& r) {
         d->state.longTag = "PT-401 SIMULATED T4";
         return d;
     });
-=======
-    r.Add("PraxoP", "pressure transmitter of the maker, HART 7", [] { return NewPraxoP(models::kPraxoPDeviceId); });
-    r.Add("PraxoPTrimmed", "PraxoP with every trim applied and its tables filled",
-          [] { return NewTrimmedPraxoP(); });
-    r.Add("PraxoPSpare", "a second PraxoP with another device id and settings, no trim applied",
-          [] { return NewSparePraxoP(); });
->>>>>>> main
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

@@ -52,19 +52,13 @@ protected:
         ui.view = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 660, 500, nullptr, 0);
         host::SetUi(&ui);
         const fs::path app = MARBOLT_APP_DIR;
-<<<<<<< HEAD
         for (const std::string f : {std::string("Driver/00000001/Device.link"), "Dict/" + model_ + ".dct"})
             folder.Write(f, ReadBytes(app / f));
         const std::string library = "Driver/00000001/" + model_ + ".so";
         fs::copy_file(app / library, folder.Dir() + library);
-        fs::copy(app / "Driver/00000001/wiring", folder.Dir() + "Driver/00000001/wiring");
-=======
-        for (const char* f : {"Driver/00000001/Device.link", "Dict/PraxoP.dct"}) folder.Write(f, ReadBytes(app / f));
-        fs::copy_file(app / "Driver/00000001/PraxoP.so", folder.Dir() + "Driver/00000001/PraxoP.so");
         for (const char* pictures : {"wiring", "clone"})
             fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures);
         fs::create_directories(folder.Dir() + "CloneFiles");
->>>>>>> main
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
         sim.AddModel(model_, 0);
         std::string error;

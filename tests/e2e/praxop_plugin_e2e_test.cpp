@@ -107,21 +107,8 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_TRUE(ModuleRegistered("PraxoP"));
 
     // The tree block in the chosen language.
-<<<<<<< HEAD
     e2e::ExpectPressureTree(host::Global().menu, [this](const std::string& key) { return Dict(key); });
-    EXPECT_EQ(plat::GetChildren(ui.view).size(), 10u);  // the pages of this library, all hidden
-=======
-    const host::HostMenuTables& m = host::Global().menu;
-    ASSERT_EQ(m.groupCount, 8);
-    const int items[8] = {3, 3, 2, 2, 1, 1, 1, 3};
-    for (int g = 0; g < 8; ++g) {
-        EXPECT_EQ(m.itemCount[g], items[g]);
-        EXPECT_EQ(plat::Utf16ToUtf8(m.groupTitle[g]), Dict(plat::SafeFormat("TREE_MENU_%d", g)));
-        for (int i = 0; i < items[g]; ++i)
-            EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[g][i]), Dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
-    }
     EXPECT_EQ(plat::GetChildren(ui.view).size(), 11u);  // the pages of this library, all hidden
->>>>>>> main
     EXPECT_EQ(VisiblePage(), nullptr);
 
     const size_t before = sim_.Requests().size();
