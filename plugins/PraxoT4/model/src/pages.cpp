@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "marbolt/maker_values.h"
 #include "platform/text.h"
+#include "praxot4/device_data.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/current_trim_dialog.h"
@@ -18,13 +20,26 @@ namespace praxot4 {
 
 namespace {
 
+// The monitor reads HART 33 (no 233 here) and empties the percent field
+// too after a failed poll.
+const pcore::MonitorReads& MonitorReads() {
+    static const pcore::MonitorReads reads{kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, true};
+    return reads;
+}
+
+pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
+// The sensor limits are typed in the range unit and written with the
+// maker guard.
+pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
+
 struct PageForm {
     pcore::PageEntry entry;
     plat::DialogTemplate (*layout)();  // null: the page shows its tree title only
 };
 
 constexpr std::array<PageForm, 16> kForms = {{
-    {{"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>}, pcore::CRerangeDlg::Template},
+    {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
     {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
      pcore::CSnsrAutoConfigDlg::Template},
     {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<pcore::CSnsrManuConfigDlg>},
@@ -35,8 +50,8 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>}, pcore::CBasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, pcore::NewPage<pcore::CInforDlg>}, pcore::CInforDlg::Template},
-    {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>}, pcore::CMonitorDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", 12107, 5, 0, nullptr}, nullptr},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
