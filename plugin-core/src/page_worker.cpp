@@ -92,8 +92,10 @@ int32_t PageWorkerProc(WorkerClient* page) {
     case Completion::PostAfterIdle:
         SetBusy(0);
         SetIdle(1);
+        // The page may start its next operation on this message: from here
+        // on the state belongs to that operation and is not touched again.
         plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(operation), r.result);
-        break;
+        return 0;
     case Completion::NoPost:
         break;
     }
@@ -105,6 +107,20 @@ int32_t PageWorkerProc(WorkerClient* page) {
 void RequestWorkerStop() { SetBusy(0); }
 
 void WaitForWorkerIdle() { plat::WaitUntil([] { return IsWorkerIdle(); }, plat::kInfinite); }
+
+int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
+    plat::WaitUntil(
+        [] {
+            plat::CsLock l(g_PageWorker.lock);
+            if (g_PageWorker.busy != 0 || g_PageWorker.idle != 1) return false;
+            g_PageWorker.busy = 1;
+            return true;
+        },
+        plat::kInfinite);
+    const int32_t r = f();
+    SetBusy(0);
+    return r;
+}
 
 bool StopWorkerLoop() {
     if (!IsWorkerBusy()) return false;

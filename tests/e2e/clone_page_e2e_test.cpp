@@ -197,6 +197,6 @@ TEST_P(ClonePage, RefusedFilesTargetsAndAFailedWriteSendNothingMoreThanTheyShoul
     Screenshot(page, "clone_page_write_failed");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ClonePage, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, ClonePage, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

@@ -4,6 +4,7 @@
 // in config.ini and the clone files opened on the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -385,6 +386,37 @@ TEST_F(ClonePage, OpeningAFileSetsTheGroupsAndARejectedOneChangesNothing) {
     const std::string blocked = folder.Dir() + "no-such-folder/x.cf7";
     EXPECT_EQ(page->SaveCloneFile(blocked), 0);
     EXPECT_EQ(plat::test::MessageBoxes().at(0).text, plat::SafeFormat(GetDictText("CLONE_DLG_MSG_S10"), blocked));
+}
+
+TEST_F(ClonePage, CountsFromAFileNeverReachPastTheRecordsTables) {
+    ReadSource();
+    CloneRecord r = page->Record();
+    const CloneRecordLayout& l = r.Layout();
+    r.SetU8(l.trimFlags, TrimFlags::kLinearisation | TrimFlags::kTempCompensation);
+    r.SetU8(l.lineTrimCount, 20);
+    for (int i = 0; i < 15; ++i) {
+        r.SetF32At(l.lineTrimSensor, i, 10.0f * i + 0.5f);
+        r.SetF32At(l.lineTrimReference, i, 10.0f * i);
+    }
+    r.SetU8(l.tempPointCount, 12);
+    r.SetU8(l.presPointCount, 15);
+    const std::string path = folder.Dir() + "counts.cf7";
+    ASSERT_TRUE(pcore::SaveCloneFile(path, r, CloneSaveTime::Now()));
+    ASSERT_EQ(page->OpenCloneFile(path), 1);
+    Check({kCloneLineTrim, kCloneTempTrim});
+    Answer(plat::IDYES);
+    EXPECT_EQ(page->WriteDevice(), 0);
+    // A count of 20 writes the 15 points the record holds ...
+    const std::vector<int> subs = MakerWrites();
+    EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x04), 15);
+    for (const auto& q : Of({201}))
+        if (q.data.at(2) == 0x02) EXPECT_EQ(q.data.at(3), 15);
+    EXPECT_EQ(Picture(CCloneDlg::kWritePictureIds[kCloneLineTrim]), 2);
+    // ... and 12 temperatures refuse the compensation before it is sent.
+    EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x01), 0);
+    EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x0B), 0);
+    EXPECT_EQ(Picture(CCloneDlg::kWritePictureIds[kCloneTempTrim]), 1);
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, GetDictText("send_failed"));
 }
 
 TEST_F(ClonePage, TheGroupChoiceIsKeptPerGroupInConfigIni) {

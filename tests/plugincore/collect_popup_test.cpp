@@ -2,6 +2,8 @@
 // samples that fail, the worker they hold and the values they hand back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "page_sim_fixture.h"
@@ -145,6 +147,45 @@ TEST_F(CollectPopup, FailedSampleEmptiesTheValueAndDisablesOk) {
     EXPECT_EQ(valueDuringFailure, "");
     EXPECT_FALSE(IsWorkerBusy());
     EXPECT_TRUE(IsWorkerIdle());
+}
+
+// The adapter pulled and the port gone while the popup samples: each cycle
+// now fails at once, and the cycles still keep the sampling period.
+TEST_F(CollectPopup, PortGoneUnderAnOpenPopupKeepsTheSamplingPeriod) {
+    class TimedPopup : public CUTColPresSnsrDlg {
+    public:
+        std::mutex m;
+        std::vector<std::pair<int32_t, std::chrono::steady_clock::time_point>> samples;
+        size_t Failed() {
+            std::lock_guard<std::mutex> l(m);
+            size_t n = 0;
+            for (const auto& s : samples) n += s.first != 1;
+            return n;
+        }
+
+    protected:
+        void OnSample(int32_t result) override {
+            {
+                std::lock_guard<std::mutex> l(m);
+                samples.emplace_back(result, std::chrono::steady_clock::now());
+            }
+            CUTColPresSnsrDlg::OnSample(result);
+        }
+    } popup;
+    RunWith(popup, [&](plat::HWND dialog) {
+        ASSERT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog); }, 10000));
+        host::Global().serialPort.Close();
+        EXPECT_TRUE(plat::test::WaitFor([&] { return popup.Failed() >= 8; }, 10000));
+        plat::test::PressKey(dialog, plat::VK_ESCAPE);
+    });
+    std::vector<std::chrono::steady_clock::time_point> failed;
+    for (const auto& [result, at] : popup.samples)
+        if (result != 1) failed.push_back(at);
+    ASSERT_GE(failed.size(), 8u);
+    // Taken on the UI thread, single samples may bunch; their mean spacing
+    // (after the cycle the port went in) is the period.
+    const auto spacing = (failed.back() - failed[1]) / static_cast<int>(failed.size() - 2);
+    EXPECT_GE(spacing, std::chrono::milliseconds(g_CollectTiming.pollPeriodMs - 5));
 }
 
 TEST_F(CollectPopup, OpenedWhileAnOperationRunsPollsNothingAndCancelWaitsForIt) {

@@ -10,6 +10,7 @@
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "plugincore/enum_tables.h"
+#include "plugincore/report/template_normal.h"
 
 namespace {
 
@@ -41,6 +42,23 @@ TEST(PraxoPDictionary, EveryFrameworkKeyInEveryLanguage) {
             const std::string text = plat::IniReadString(kDict, key, language, "", 1024);
             EXPECT_FALSE(text.empty()) << key << " " << language;
         }
+}
+
+// The inspection report page and its tabs: captions, verdicts, messages.
+TEST(PraxoPDictionary, EveryInspectionKeyInEveryLanguage) {
+    std::vector<std::string> keys = {"INSPECTION_TITLE", "INSPECTION_TAB_S0", "INSPECTION_MSG_S0", "INSPECTION_MSG_S1",
+                                     "INSPECTION_MSG_S8", "INSPECTION_MSG_S9", "INSPECTION_MSG_S10", "INSPECTION_MSG_S12",
+                                     "INSPECTION_ERR_TEMPLATE", "INSPECTION_ERR_BOOKMARK", "INSPECTION_ERR_PICTURE",
+                                     "INSPECTION_ERR_SAVE", "INSPECTION_CURVE_ERROR_AXIS",
+                                     "INSPECTION_CURVE_OUTPUT_AXIS", "save"};
+    for (const pcore::DictCaption& c : pcore::NormalTabSpec().captions) keys.push_back(c.key);
+    for (const char* language : {"CN", "EN", "RU"})
+        for (const std::string& key : keys)
+            EXPECT_FALSE(plat::IniReadString(kDict, key, language, "", 1024).empty()) << key << " " << language;
+    // The texts used as formats take the one path they are given.
+    for (const char* key : {"INSPECTION_MSG_S9", "INSPECTION_MSG_S12", "INSPECTION_ERR_SAVE"})
+        for (const char* language : {"CN", "EN", "RU"})
+            EXPECT_NE(plat::IniReadString(kDict, key, language, "", 1024).find("%s"), std::string::npos) << key;
 }
 
 // Every text of the clone page, its messages among them; the three that

@@ -244,11 +244,15 @@ int32_t CCloneDlg::ReadDevice() {
 }
 
 void CCloneDlg::BuildCloneRecord() {
+    record_.Clear();
+    for (int g = 0; g < kCloneGroupCount; ++g) record_.SetU8(model_.layout->groupSelected + g, Checked(g) ? 1 : 0);
+    FillRecord();
+}
+
+void CCloneDlg::FillRecord() {
     const HartDeviceData& d = g_DeviceData;
     const CloneRecordLayout& l = model_.layout[0];
     CloneRecord& r = record_;
-    r.Clear();
-    for (int g = 0; g < kCloneGroupCount; ++g) r.SetU8(l.groupSelected + g, Checked(g) ? 1 : 0);
     const auto u8 = [&](int off, const HartVariable& v) { r.SetU8(off, static_cast<uint8_t>(v.UInt())); };
     const auto f32 = [&](int off, const HartVariable& v) { r.SetF32(off, v.Float()); };
     r.SetU16(l.manufacturerId, static_cast<uint16_t>(d.ManufacturerId.UInt()));

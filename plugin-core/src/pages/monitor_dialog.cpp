@@ -1,7 +1,6 @@
 // The monitor page.
 #include "plugincore/pages/monitor_dialog.h"
 
-#include <chrono>
 #include <vector>
 
 #include "platform/text.h"
@@ -12,6 +11,7 @@
 #include "marbolt/plugin_abi.h"
 #include "platform/ui_window.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/paced_loop.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/page_routines.h"
 
@@ -53,25 +53,11 @@ int32_t MonitorPoll(plat::Mutex& lock, const MonitorReads& reads) {
 }
 
 void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
-                     const std::function<void(int32_t)>& post, const MonitorReads& reads) {
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::milliseconds(kMonitorPeriodMs);
-    for (;;) {
-        const Clock::time_point start = Clock::now();
+                     const std::function<void(int32_t)>& post, uint32_t periodMs, const MonitorReads& reads) {
+    RunPacedLoop(periodMs, running, [&] {
         const int32_t r = MonitorPoll(lock, reads);
-        if (!running()) return;
-        post(r);
-        if (r == 1) {
-            if (!running()) return;
-            // Short steps, so a stop ends the wait within a millisecond.
-            while (Clock::now() - start < period) {
-                plat::Sleep(1);
-                if (!running()) return;
-            }
-        }
-        plat::Sleep(1);
-        if (!running()) return;
-    }
+        if (running()) post(r);
+    });
 }
 
 MonitorTexts MonitorSampleTexts() {
@@ -216,7 +202,7 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         [page](int32_t result) {
             plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
         },
-        reads_);
+        kMonitorPeriodMs, reads_);
     plat::RunOnUiThread([&] { graph_.ClearSamples(); });
     return NotPosted();
 }

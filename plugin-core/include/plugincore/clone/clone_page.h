@@ -109,35 +109,30 @@ public:
     // running group.
     uint32_t OnStepDone(uint32_t step, int32_t result, uint32_t, intptr_t);
 
-private:
+protected:
+    // What a model with a record of its own replaces: the commands of one
+    // group's read and write step and their transaction counts, and the
+    // record built from the device variables.
+    virtual int32_t ReadGroup(int group);
+    virtual int32_t WriteGroup(int group);
+    virtual int ReadCount(int group) const;
+    virtual int WriteCount(int group) const;
+    virtual void FillRecord();
+
     enum class Side { Read, Write };
     enum class Status { Blank, Failed, Done };
-
-    void InitDictTexts();
-    void SelectAll();
-    void SaveGroupSelection(int group);
-    void ToggleGroup(int group);
-    void EnableOperationControls(bool enable);
-    void ShowGroupProgress(int pictureId, int group);
-    void SetPicture(int pictureId, Status status);
-    bool PictureShows(int pictureId, Status status) const;
-    void ShowHeading(int id);
-    bool Checked(int group) const;
-    std::string SavePath(bool* chosen);
 
     // One group's step: the bar in the picture's place, count transactions;
     // body's result decides the picture.
     int32_t RunGroupStep(int group, Side side, int count, bool pause, const std::function<int32_t()>& body);
     // A command of a step: on success the host's progress and the bar move.
     int32_t Send(uint8_t command, const HartRequest& request = {});
+    // The result of a maker routine that reports no steps of its own.
     int32_t Maker(int32_t result);
-    void StepBar();
+    // The step reports of a maker table routine for group.
     StepCallback Steps(int group);
+    bool Checked(int group) const;
 
-    // Read steps, group by group.
-    int32_t ReadGroup(int group);
-    // Write steps, group by group.
-    int32_t WriteGroup(int group);
     int32_t WriteRangeStep();
     int32_t WriteSensorStep();
     int32_t WriteLineTrimGroup();
@@ -149,16 +144,27 @@ private:
     int32_t WriteInformationStep();
     int32_t WriteAdditionalStep();
     HartRequest RangeValuesRequest() const;
-
-    int ReadTotal() const;
-    int ReadCount(int group) const;
-    int WriteCount(int group) const;
-    int WriteTotal() const;
     int LineTrimReadPoints() const;
     void TempTrimCounts(int& temperatures, int& pressures) const;
 
     const CloneModel& model_;
     CloneRecord record_;
+
+private:
+    void InitDictTexts();
+    void SelectAll();
+    void SaveGroupSelection(int group);
+    void ToggleGroup(int group);
+    void EnableOperationControls(bool enable);
+    void ShowGroupProgress(int pictureId, int group);
+    void SetPicture(int pictureId, Status status);
+    bool PictureShows(int pictureId, Status status) const;
+    void ShowHeading(int id);
+    std::string SavePath(bool* chosen);
+    void StepBar();
+    int ReadTotal() const;
+    int WriteTotal() const;
+
     // Whether record_ came whole from a device read or a file: the done
     // pictures of a read that stopped half-way do not stand for its data.
     bool recordComplete_ = false;
