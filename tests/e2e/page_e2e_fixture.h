@@ -56,7 +56,7 @@ protected:
             folder.Write(f, ReadBytes(app / f));
         const std::string library = "Driver/00000001/" + model_ + ".so";
         fs::copy_file(app / library, folder.Dir() + library);
-        for (const char* pictures : {"wiring", "clone"})
+        for (const char* pictures : {"wiring", "clone", "tempcomp"})
             fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures);
         fs::create_directories(folder.Dir() + "CloneFiles");
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
