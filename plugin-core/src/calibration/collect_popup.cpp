@@ -77,9 +77,14 @@ void CCollectPopup::PollSensorValue() {
 }
 
 void CCollectPopup::OnSample(int32_t result) {
-    // Samples still queued when the poll stopped change nothing.
+    // Samples still queued when the poll stopped change nothing. The wait
+    // for the lock serves the UI, so OK may have ended the poll meanwhile.
     if (stopped_) return;
     mutex_.Lock();
+    if (stopped_) {
+        mutex_.Unlock();
+        return;
+    }
     if (result == 1) {
         for (size_t i = 0; i < edits_.size(); ++i) {
             const float v = params_.fields[i].read ? params_.fields[i].read() : 0.0f;
