@@ -65,13 +65,15 @@ TemplateTabSpec MakeV3Spec() {
     s.keywordCursor = false;
     s.dateFields = {CTemplateV3::kIdDate};
     s.dateFormat = "%04d-%02d-%02d";
+    // The serial number is labelled as such (the record number's caption
+    // would name the wrong field).
     s.captions = {
         {"INSPECTION_GROUP_S0", 3010},   {"TEMPLATEV3_ST0", 3012},         {"TEMPLATEV3_ST1", 17076},
         {"TEMPLATEV3_ST2", 3013},        {"TEMPLATEV3_ST3", 3014},         {"INSPECTION_STATIC_S3", 17077},
         {"INSPECTION_STATIC_S5", 30175}, {"TEMPLATEV3_ST7", 15024},        {"TEMPLATEV3_ST8", 15025},
         {"TEMPLATEV3_ST9", 17079},       {"TEMPLATEV3_ST10", 15023},       {"TEMPLATEV3_ST11", 17081},
         {"TEMPLATEV3_ST14", 17083},      {"TEMPLATEV3_ST13", 17084},       {"TEMPLATEV3_ST5", 17080},
-        {"INSPECTION_STATIC_S1", 17078}, {"TEMPLATEV3_ST15", 15026},       {"TEMPLATEV3_ST12", 17082},
+        {"INSPECTION_STATIC_S7", 17078}, {"TEMPLATEV3_ST15", 15026},       {"TEMPLATEV3_ST12", 17082},
         {"TEMPLATEV3_ST14", 17085},      {"TEMPLATEV3_ST13", 17086},       {"TEMPLATEV3_ST15", 18240},
         {"TEMPLATEV3_ST16", 18224},      {"TEMPLATEV3_ST17", 18225},       {"TEMPLATEV3_ST18", 30023},
         {"TEMPLATEV3_ST19", 30190},      {"TEMPLATEV3_ST20", 3008},        {"TEMPLATEV3_ST21", 18226},
@@ -150,7 +152,7 @@ int AddInformation(std::vector<ControlTemplate>& b) {
 }
 
 void AddResults(std::vector<ControlTemplate>& b, int top) {
-    constexpr int kCol[3] = {14, 196, 378}, kLabelWidth = 74, kEditWidth = 90;
+    constexpr int kCol[3] = {14, 196, 378}, kLabelWidth = 74, kEditWidth = 84;
     int y = top + 12;
     const auto triple = [&](const int (&labels)[3], const char* (&texts)[3], const int (&edits)[3]) {
         for (int i = 0; i < 3; ++i) {
