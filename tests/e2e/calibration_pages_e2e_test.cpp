@@ -192,6 +192,64 @@ bool RefuseWrites(const std::string& dir, bool on) {
     return ok;
 }
 
+TEST_P(CalibrationPagesTest, LinearisationTableChecksDirectionsUnitAndRange) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.rangeUnit = 7;  // bar
+        return 0;
+    });
+    const plat::HWND page = Open(1, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 2016).empty() && Settled(); }));
+    const auto fill = [&](std::vector<const char*> sensor, std::vector<const char*> calibration) {
+        Select(page, kCombo, static_cast<int>(sensor.size()) - 2);
+        for (size_t i = 0; i < sensor.size(); ++i) {
+            plat::test::TypeText(plat::GetDlgItem(page, kCollected[i]), sensor[i]);
+            plat::test::TypeText(plat::GetDlgItem(page, kLineCalibration[i]), calibration[i]);
+        }
+    };
+    // A collect without a calibration value opens no popup.
+    Select(page, kCombo, 0);
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, kCollect[0]);
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("err_input_trim_dat"));
+    EXPECT_TRUE(plat::test::ModalDialogs().empty());
+
+    // Equal calibration values: refused after the unit check, nothing written.
+    fill({"10", "20"}, {"1", "1"});
+    size_t before = sim.Requests().size();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, kWrite);
+    ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() == 2 && Settled(); }));
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("err_trim_value_sort"));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 166}));
+
+    // Falling sensor values against rising calibration values, in bar: the
+    // second flag byte says the sensor values fall; 2.5 bar goes as 250 kPa.
+    fill({"30", "20", "10"}, {"0", "1", "2.5"});
+    before = sim.Requests().size();
+    WriteTable(page);
+    EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.trimDirections & 0x01; }), 0x01);
+    const auto points = MakerWrites(0x04);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_FLOAT_EQ(FloatAt(points[2].data, 11), 250.0f);
+    // The range option with equal range values sends no range.
+    const std::vector<int> sent = CommandsSince(before);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 35), 0);
+    plat::test::Click(plat::GetDlgItem(page, 19073));
+    plat::test::TypeText(plat::GetDlgItem(page, 18384), "0.5");
+    plat::test::TypeText(plat::GetDlgItem(page, 18385), "0.5");
+    before = sim.Requests().size();
+    WriteTable(page);
+    EXPECT_EQ(CommandsSince(before).back(), 201);
+    // With a span it becomes the device's range.
+    plat::test::TypeText(plat::GetDlgItem(page, 18384), "0.2");
+    before = sim.Requests().size();
+    WriteTable(page);
+    EXPECT_EQ(CommandsSince(before).back(), 35);
+    EXPECT_NEAR(Device([](sim::MakerHartDevice& d) { return d.state.lowerRange; }), 20.0, 1e-4);
+    EXPECT_NEAR(Device([](sim::MakerHartDevice& d) { return d.state.upperRange; }), 50.0, 1e-4);
+}
+
 TEST_P(CalibrationPagesTest, LinearisationFileIsSavedAndAFailedSaveLeavesTheOldFile) {
     const plat::HWND page = Open(1, 0);
     ASSERT_TRUE(page);

@@ -110,6 +110,11 @@ plat::BOOL CLineTrimDlg::OnInitDialog() {
     return plat::TRUE;
 }
 
+plat::LRESULT CLineTrimDlg::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == plat::WM_MOUSEWHEEL) RedrawDialogControls(m_hWnd);
+    return CPointTrimPage::WindowProc(msg, wParam, lParam);
+}
+
 int32_t CLineTrimDlg::ReadSettings() {
     HartDeviceData& d = g_DeviceData;
     const std::vector<ReadStep> steps = {

@@ -155,6 +155,8 @@ public:
     CLineTrimDlg();
     static plat::DialogTemplate Template();
     plat::BOOL OnInitDialog() override;
+    // The wheel redraws the rows, which a scrolled view may leave stale.
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
 protected:
     int32_t ReadSettings() override;

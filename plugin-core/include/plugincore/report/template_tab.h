@@ -110,13 +110,16 @@ struct TemplateTabSpec {
     // The cells a chosen point count opens (and empties in the rows it
     // closes); clearing the page closes them in every row.
     std::vector<int> openColumns = {0, 1};
-    // Page file: extension (".tpl"), the fields under "TEXT", then per row
-    // these grid columns, for all rows; a load opens them in the rows it
-    // restores.
+    // Page file: extension (".tpl"), the fields under the text section, then
+    // per row these grid columns, for all rows; the point count under the
+    // combo section. A load opens those cells in the rows it restores.
     std::string pageExtension;
+    std::string pageTextSection = "TEXT";
+    std::string pageComboSection = "COMBO";
     std::vector<int> pageFields;
     std::vector<int> pageRowColumns = {0, 1};
-    std::vector<ExampleField> example;
+    std::vector<ExampleField> example;  // from config.ini [exampleSection]
+    std::string exampleSection = "TEMPLATE_NORMAL";
     bool exampleOnlyInChinese = false;  // the range display hides the example button elsewhere
     std::string wordTemplate;           // "TemplateNormal": Template\TemplateNormal[EN|RU].dotx
     bool checksTemplateFirst = false;   // look for the template before asking for the report's name
