@@ -608,9 +608,10 @@ const VTab& V3Tab() {
 
 class InspectionVTabs : public InspectionReport {
 protected:
+    // The tab, on the page entered once.
     plat::HWND OpenTab(const VTab& t) {
         v = &t;
-        if (!OpenPage()) return nullptr;
+        if (!page && !OpenPage()) return nullptr;
         EXPECT_TRUE(plat::test::SelectTab(plat::GetDlgItem(page, kTabControl), t.index));
         plat::test::Settle();
         return tab = VisibleTab();
@@ -814,13 +815,7 @@ TEST_P(InspectionVTabs, ComputationEdgeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tab.name) + ": " + c.name);
-        if (!page) OpenTab(c.tab);
-        else if (v != &c.tab) {
-            v = &c.tab;
-            ASSERT_TRUE(plat::test::SelectTab(plat::GetDlgItem(page, kTabControl), c.tab.index));
-            plat::test::Settle();
-            tab = VisibleTab();
-        }
+        if (v != &c.tab) OpenTab(c.tab);
         ASSERT_TRUE(tab);
         Click(tab, kClearPage);
         // What a refused computation would otherwise overwrite.
@@ -943,11 +938,7 @@ TEST_P(InspectionVTabs, ZeroSpanShowsNaN) {
     });
     for (const VTab* t : {&V1Tab(), &V2Tab(), &V3Tab()}) {
         SCOPED_TRACE(t->name);
-        if (!page) OpenTab(*t);
-        v = t;
-        ASSERT_TRUE(plat::test::SelectTab(plat::GetDlgItem(page, kTabControl), t->index));
-        plat::test::Settle();
-        tab = VisibleTab();
+        ASSERT_TRUE(OpenTab(*t));
         ChoosePoints(3);
         for (int r = 0; r < 3; ++r) {
             EXPECT_EQ(VCell(0, r), "50.000");
@@ -966,11 +957,7 @@ TEST_P(InspectionVTabs, ReportLooksForItsTemplateFirst) {
     if (GetParam() != "EN") GTEST_SKIP() << "the same in every language";
     for (const VTab* t : {&V1Tab(), &V2Tab(), &V3Tab()}) {
         SCOPED_TRACE(t->name);
-        if (!page) OpenTab(*t);
-        v = t;
-        ASSERT_TRUE(plat::test::SelectTab(plat::GetDlgItem(page, kTabControl), t->index));
-        plat::test::Settle();
-        tab = VisibleTab();
+        ASSERT_TRUE(OpenTab(*t));
         const std::string templ = folder.Dir() + "Template/Template" + plat::ToUpper(t->name) + "EN.dotx";
         ASSERT_TRUE(fs::exists(templ));
         // No point count: V1 and V2 refuse to compute, the report goes on.
