@@ -163,7 +163,9 @@ TEST_P(InspectionReport, FailedEntryReadLeavesAnEmptyPage) {
     ASSERT_TRUE(WaitFor(Settled));
     ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
-    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, kTabControl)));
+    // The page hides its content when the read's end reaches it, which on a
+    // loaded machine may follow the worker's end by a moment.
+    EXPECT_TRUE(WaitFor([&] { return !plat::IsWindowVisible(plat::GetDlgItem(page, kTabControl)); }, 10000));
     EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, 30039)));
     EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(page, 3006)));
 }
