@@ -1,0 +1,299 @@
+// The PraxoT4 plug-in end to end: the host connects over a pseudo-terminal
+// to the simulated PraxoT4, finds its section in the link file, loads
+// PraxoT4.so with the dynamic loader and shows its tree and pages.
+#include <cmath>
+
+#include "page_e2e_fixture.h"
+#include "praxot4_device.h"
+
+namespace pagee2e {
+namespace {
+
+class PraxoT4Pages : public PluginPageTest {
+protected:
+    PraxoT4Pages() : PluginPageTest("PraxoT4") {}
+    template <class F>
+    auto T4(F&& f) {
+        return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
+    }
+};
+
+TEST_P(PraxoT4Pages, TheLinkFileSectionLoadsThisModelsTree) {
+    EXPECT_EQ(host::Global().modelName, "PraxoT4");
+    e2e::ExpectPressureTree(host::Global().menu, [this](const std::string& key) { return Dict(key); });
+    EXPECT_FALSE(Dict("TREE_MENU_3_0").empty());
+}
+
+size_t Count(const std::vector<int>& commands, int command) {
+    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
+}
+
+TEST_P(PraxoT4Pages, MonitorReadsCommand33AndEmptiesEveryValueAfterALostPoll) {
+    T4([](sim::PraxoT4Device& d) {
+        d.state.pressureWobbleKpa = 30.0;
+        return 0;
+    });
+    const plat::HWND page = Open(4, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12085).empty() && !Text(page, 12070).empty(); }));
+    const std::string first = Text(page, 12063);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063) != first; }));
+    EXPECT_EQ(Text(page, 12061), "kPa");
+    EXPECT_EQ(Text(page, 12074), "mV");
+    EXPECT_EQ(Text(page, 12058), "degC");
+    const double shown = std::stod(Text(page, 12070));
+    EXPECT_NEAR(shown, 23.5, 0.3);
+    const std::vector<int> cmds = CommandsSince(0);
+    EXPECT_GE(Count(cmds, 33), 3u);
+    EXPECT_EQ(Count(cmds, 233), 0u);
+    Screenshot(page, "praxot4_monitor_page");
+
+    // A lost poll empties the values, the percent too.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 33));
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063).empty(); }));
+    EXPECT_TRUE(Text(page, 12117).empty());
+    EXPECT_TRUE(Text(page, 12085).empty());
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12117).empty(); }));
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+    ASSERT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+TEST_P(PraxoT4Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) {
+    sim.SetTimeRunning(false);
+    T4([](sim::PraxoT4Device& d) {
+        d.state.rangeUnit = 5;  // mmHg
+        return 0;
+    });
+    const plat::HWND page = Open(0, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15015) != "" && Idle(); }));
+    EXPECT_EQ(Text(page, 15005), "mmHg");
+    Screenshot(page, "praxot4_range_page");
+    const size_t before = sim.Requests().size();
+    plat::test::TypeText(plat::GetDlgItem(page, 2013), "1500");  // mmHg
+    plat::test::TypeText(plat::GetDlgItem(page, 15006), "-750");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{132, 14}));
+    const auto req = sim.Requests()[before].data;
+    ASSERT_GE(req.size(), 13u);
+    EXPECT_EQ((sim::Bytes{req[0], req[1], req[4]}), (sim::Bytes{0x5A, 0xC3, 12}));
+    T4([](sim::PraxoT4Device& d) {
+        EXPECT_NEAR(d.state.upperSensorLimitKpa, 1500 / 7.50062, 0.01);
+        EXPECT_NEAR(d.state.lowerSensorLimitKpa, -750 / 7.50062, 0.01);
+        return 0;
+    });
+    // Read back in mmHg (the simulator's mmHg factor differs in the sixth digit).
+    ASSERT_TRUE(WaitFor([&] { return Idle() && std::fabs(plat::ParseDouble(Text(page, 2013)) - 1500.0) < 0.05; }, 5000))
+        << Text(page, 2013);
+
+    // A transaction failing half-way: the limits are written, the answers
+    // to the range write are lost; the write ends there and says so.
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const size_t second = sim.Requests().size();
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 35));
+    plat::test::TypeText(plat::GetDlgItem(page, 2013), "1600");
+    plat::test::TypeText(plat::GetDlgItem(page, 15015), "600");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }, 15000))
+        << ::testing::PrintToString(CommandsSince(before));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    const std::vector<int> sent = CommandsSince(second);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ((std::vector<int>(sent.begin(), sent.begin() + 3)), (std::vector<int>{132, 14, 35}));
+    EXPECT_EQ(Count(sent, 15), 0u);  // no re-read after the lost answer
+    T4([](sim::PraxoT4Device& d) {
+        EXPECT_NEAR(d.state.upperSensorLimitKpa, 1600 / 7.50062, 0.01);
+        return 0;
+    });
+}
+
+TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) {
+    const plat::HWND page = Open(3, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-401" && Idle(); })) << Text(page, 15004);
+    EXPECT_FALSE(ui.Of(host::kMsgProgressStart).empty());
+    plat::test::TypeText(plat::GetDlgItem(page, 15004), "PT-402");
+    plat::test::TypeText(plat::GetDlgItem(page, 15015), "32");  // no such day
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+    EXPECT_TRUE(CommandsSince(before).empty());
+    plat::test::TypeText(plat::GetDlgItem(page, 15015), "14");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 18) == 1 && Idle(); }));
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 16) == 1 && Idle(); }));
+    plat::PumpMessages(100);
+    EXPECT_EQ(plat::Trim(Text(page, 15004)), "PT-402");
+    EXPECT_EQ(Text(page, 15015), "14");
+    Screenshot(page, "praxot4_information_page");
+}
+
+TEST_P(PraxoT4Pages, BasicSettingsReadOptionFlagsAndCutoffAndWriteThemBack) {
+    sim.SetTimeRunning(false);
+    T4([](sim::PraxoT4Device& d) {
+        d.state.transferFunction = 1;
+        d.t4.optionFlags = 0x05;
+        d.t4.cutoffMode = 6;
+        d.t4.cutoffPercent = 1.5f;
+        d.maker.trimFlags = 0x01;
+        d.maker.trimDirections = 0x10;  // cut-off on
+        return 0;
+    });
+    const size_t entry = sim.Requests().size();
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Idle(); })) << Text(page, 2013);
+    EXPECT_EQ(CommandsSince(entry), (std::vector<int>{0, 253, 15, 162, 164, 184, 202, 202}));
+    EXPECT_EQ(Text(page, 12116), Dict("LIST5_1"));
+    EXPECT_EQ(Text(page, 12117), Dict("LIST1_0"));
+    EXPECT_EQ(Text(page, 19099), Dict("LIST3_0"));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 19099)));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
+    EXPECT_EQ(plat::GetDlgItem(page, 2014), nullptr);  // no alarm currents on this model
+    Screenshot(page, "praxot4_basic_settings_page");
+
+    // The square-root mode alone: one 185 with bit 4 set and the complement.
+    size_t before = sim.Requests().size();
+    Select(page, 19099, 1);
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 185) == 1 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{185}));
+    EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0x5A, 0xC3, 0x15, 0xEA}));
+    EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.optionFlags; }), 0x15);
+
+    // Cut-off off: mode and value go grey at once, and the write is the
+    // maker flag sequence alone with only bit 4 changed.
+    before = sim.Requests().size();
+    Select(page, 12117, 1);
+    plat::test::Settle(100);
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 2013)));
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 3 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 201, 201}));
+    T4([](sim::PraxoT4Device& d) {
+        EXPECT_EQ(d.maker.trimDirections, 0x00);
+        EXPECT_EQ(d.maker.trimFlags, 0x01);
+        return 0;
+    });
+
+    // Cut-off value out of range: refused before anything is sent.
+    Select(page, 12117, 0);
+    plat::test::TypeText(plat::GetDlgItem(page, 2013), "25");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
+    EXPECT_TRUE(CommandsSince(before).empty());
+    plat::test::TypeText(plat::GetDlgItem(page, 2013), "2.5");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 3 && Idle(); }));
+    T4([](sim::PraxoT4Device& d) {
+        EXPECT_FLOAT_EQ(d.t4.cutoffPercent, 2.5f);
+        EXPECT_EQ(d.maker.trimDirections, 0x10);
+        return 0;
+    });
+
+    // A write-protected device: only the protection, Read and Write.
+    T4([](sim::PraxoT4Device& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(page, 15006)) && Idle(); }));
+    for (int id : {15004, 15005, 15006, 15011, 19099, 19100, 19092, 12117, 12116, 2013})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    for (int id : {2017, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    Screenshot(page, "praxot4_basic_settings_protected");
+}
+
+TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemperature) {
+    sim.SetTimeRunning(false);
+    T4([](sim::PraxoT4Device& d) {
+        d.maker.customUnitText = {'m', 'b', 'a', 'r', ' ', ' '};
+        d.maker.customUnitFactor = 0.1f;
+        d.t4.mediumDensity = 0.9f;
+        d.maker.trimDirections = 0x80;  // the LCD shows the temperature
+        return 0;
+    });
+    const size_t entry = sim.Requests().size();
+    const plat::HWND page = Open(7, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15006) == "mbar" && Idle(); })) << Text(page, 15006);
+    EXPECT_EQ(CommandsSince(entry), (std::vector<int>{0, 253, 15, 202, 239, 202}));
+    EXPECT_EQ(Text(page, 2013), "0.100");
+    EXPECT_EQ(Text(page, 2015), "0.900");
+    EXPECT_EQ(Text(page, 2017), Dict("LIST1_0"));
+    EXPECT_EQ(Text(page, 15010), "正向");  // built-in texts in every language
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, 12058)));
+    Screenshot(page, "praxot4_additional_functions_page");
+
+    // A three-character unit alone: one 238 in the first layout with the
+    // factor as it was, padded with spaces.
+    size_t before = sim.Requests().size();
+    plat::test::TypeText(plat::GetDlgItem(page, 15006), "psi");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 238) == 1 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{238}));
+    const sim::Bytes unit = sim.Requests()[before].data;
+    ASSERT_EQ(unit.size(), 17u);
+    EXPECT_EQ((sim::Bytes(unit.begin(), unit.begin() + 8)), (sim::Bytes{0x5A, 0x01, 'p', 's', 'i', ' ', ' ', ' '}));
+    EXPECT_FLOAT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.customUnitFactor; }), 0.1f);
+
+    // The temperature correction: seven steps, and the device then shows
+    // the entered temperature.
+    before = sim.Requests().size();
+    const size_t progress = ui.Of(host::kMsgProgressStart).size();
+    plat::test::TypeText(plat::GetDlgItem(page, 2014), "30");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 4 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 202, 200, 201, 201, 201, 201}));
+    ASSERT_GT(ui.Of(host::kMsgProgressStart).size(), progress);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 7u);
+    EXPECT_NEAR(T4([](sim::PraxoT4Device& d) { return d.ReportedTemperatureC(); }), 30.0f, 0.01);
+    // Written once: a second write without a new entry sends nothing of it.
+    before = sim.Requests().size();
+    Select(page, 15010, 1);
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty() && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{201}));
+    EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.pressureDirection; }), 1);
+
+    // A correction failing half-way (the factor read unanswered) writes
+    // nothing and says so.
+    plat::test::AnswerMessageBox(plat::IDOK);
+    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 202, {0x5A, 0xC3, 0x08}));
+    const float factorB = T4([](sim::PraxoT4Device& d) { return d.t4.factorB; });
+    before = sim.Requests().size();
+    plat::test::TypeText(plat::GetDlgItem(page, 2014), "20");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    EXPECT_EQ(Count(CommandsSince(before), 201), 0u);
+    EXPECT_FLOAT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.factorB; }), factorB);
+
+    // Write protection greys every setting and the write button.
+    T4([](sim::PraxoT4Device& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    // This page reads the protection only when it is not known: the basic
+    // settings' Read learns it.
+    const plat::HWND basic = Open(3, 0);
+    ASSERT_TRUE(basic);
+    Click(basic, 12059);
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(basic, 15006)) && Idle(); }));
+    const plat::HWND again = Open(7, 0);
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(again, 12060)) && Idle(); }));
+    for (int id : {2017, 2014, 15006, 2013, 2015, 15010}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(again, id))) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Pages, ::testing::Values("CN", "EN"));
+
+}  // namespace
+}  // namespace pagee2e
