@@ -191,7 +191,7 @@ struct Frame {
     bool rx = false;
     Us first = 0, last = 0;
     size_t bytes = 0;
-    int command = -1;
+    std::string hex;  // the frame from its delimiter on
 };
 
 std::vector<Frame> ReadLineLog(const fs::path& p) {
@@ -203,12 +203,7 @@ std::vector<Frame> ReadLineLog(const fs::path& p) {
         Frame f;
         if (!(s >> dir >> f.first >> f.last >> f.bytes >> hex)) continue;
         f.rx = dir == "rx";
-        // HART: delimiter, address (1 or 5 bytes), command.
-        if (hex.size() >= 2) {
-            const int delimiter = std::stoi(hex.substr(0, 2), nullptr, 16);
-            const size_t at = (delimiter & 0x80) ? 6 : 2;
-            if (hex.size() >= 2 * (at + 1)) f.command = std::stoi(hex.substr(2 * at, 2), nullptr, 16);
-        }
+        f.hex = hex;
         frames.push_back(f);
     }
     return frames;
@@ -242,6 +237,7 @@ struct Transaction {
 struct Conversation {
     std::string name;
     size_t transactions = 0, unanswered = 0;
+    Us start = 0;           // from the script's action to the first request
     std::vector<Us> added;  // per gap: the program's time beyond the waits
     Us time = 0, floor = 0;
 };
@@ -256,6 +252,7 @@ Conversation Measure(const std::string& name, const std::vector<Transaction>& al
         if (x.request.first >= from && x.request.first < to) t.push_back(x);
     c.transactions = t.size();
     if (t.empty()) return c;
+    c.start = t.front().request.first - from;
     for (size_t i = 0; i < t.size(); ++i) {
         c.floor += LineUs(t[i].request.bytes);
         if (!t[i].reply) {
@@ -266,9 +263,11 @@ Conversation Measure(const std::string& name, const std::vector<Transaction>& al
         if (i + 1 == t.size()) continue;
         // The earliest the next request may start: the waits after this
         // transaction and before the next write; a polling loop also waits
-        // out its period from the start of the last poll.
+        // out its period from the start of the last poll (a poll repeats
+        // the same request).
         Us earliest = t[i].reply->last + kAfterRequestUs + kBeforeWriteUs;
-        if (polled) earliest = std::max(earliest, t[i].request.first + kMonitorPeriodUs);
+        if (polled && t[i + 1].request.hex == t[i].request.hex)
+            earliest = std::max(earliest, t[i].request.first + kMonitorPeriodUs);
         c.floor += earliest - t[i].reply->last;
         c.added.push_back(t[i + 1].request.first - earliest);
     }
@@ -293,17 +292,20 @@ std::string Ms(Us us) {
 }
 
 void PrintTable(const std::vector<Conversation>& rows) {
-    std::printf("%-30s %6s %14s %14s %10s %10s %7s\n", "conversation", "frames", "added median", "added max",
-                "time s", "floor s", "ratio");
+    std::printf("%-34s %5s %9s %12s %10s %8s %8s %6s\n", "conversation", "requests", "first ms", "added median",
+                "added max", "time s", "floor s", "ratio");
     for (const auto& c : rows) {
+        if (!c.transactions) {
+            std::printf("%-34s %5s   (no request on entry)\n", c.name.c_str(), "0");
+            continue;
+        }
         std::vector<Us> a = c.added;
         std::sort(a.begin(), a.end());
         const std::string med = a.empty() ? "-" : Ms(a[a.size() / 2]) + " ms";
         const std::string max = a.empty() ? "-" : Ms(a.back()) + " ms";
-        std::printf("%-30s %6zu %14s %14s %10.2f %10.2f %7s\n", c.name.c_str(), c.transactions, med.c_str(),
-                    max.c_str(), c.time / 1e6, c.floor / 1e6,
-                    c.floor > 0 ? (std::to_string(static_cast<double>(c.time) / c.floor).substr(0, 5)).c_str() : "-");
-        if (c.unanswered) std::printf("%-30s %zu request(s) without a reply\n", "", c.unanswered);
+        std::printf("%-34s %5zu %9s %12s %10s %8.2f %8.2f %6.3f\n", c.name.c_str(), c.transactions, Ms(c.start).c_str(),
+                    med.c_str(), max.c_str(), c.time / 1e6, c.floor / 1e6, static_cast<double>(c.time) / c.floor);
+        if (c.unanswered) std::printf("%-34s %zu request(s) without a reply\n", "", c.unanswered);
     }
 }
 
@@ -356,9 +358,9 @@ int main(int argc, char** argv) {
                          "wait-visible 1023 30000\n"
                          "stamp connect\n"
                          "click 1023\n"
-                         "wait-visible 3000 60000\n"
-                         "stamp tree-shown\n"
+                         // The home page says so once the plug-in's tree is in the pane.
                          "wait-text 1015 \"Connected\" 60000\n"
+                         "stamp tree-shown\n"
                          "sleep 3000\n";
     for (const auto& p : pages) script += "stamp " + Quote("page " + p) + "\ntree 3000 " + Quote(p) + "\nsleep " +
                                           std::to_string(pageMs) + "\n";
@@ -379,11 +381,9 @@ int main(int argc, char** argv) {
               "sleep 2000\n";
     // Further connects: the connect button of the home page (the tree's
     // root brings it back) unloads the plug-in and connects again.
+    if (cycles > 1) script += "tree 3000 \" HART Device(60A7-60A1-020503)\"\nwait-visible 1023 10000\n";
     for (int i = 2; i <= cycles; ++i) {
-        script += "tree 3000 \" HART Device(60A7-60A1-020503)\"\n"
-                  "wait-visible 1023 10000\n"
-                  "click 1023\n"
-                  "sleep 4000\n";
+        script += "click 1023\nsleep 3000\n";
         if (i == cycles) script += "stamp cycles-" + std::to_string(cycles) + "\nsleep 2000\n";
     }
     WriteFile(dir / "script.txt", script);
@@ -401,7 +401,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "line_bench: running in %s (about %d s)\n", dir.c_str(),
-                 (static_cast<int>(pages.size()) + 3) * pageMs / 1000 + monitorSeconds + 5 + (cycles - 1) * 5);
+                 (static_cast<int>(pages.size()) + 3) * pageMs / 1000 + monitorSeconds + 10 + (cycles - 1) * 3);
 
     // Memory and open files when the script says a number of connects is done.
     std::map<int, std::pair<long, long>> samples;
@@ -437,9 +437,11 @@ int main(int argc, char** argv) {
 
     std::printf("\nLine-time benchmark: MARBOLT against fieldsim --paced (PraxoP, 1200 baud)\n\n");
     PrintTable(rows);
-    std::printf("\nadded: from the end of a reply to the next request, beyond 100 ms after each transaction\n"
-                "and 10 ms before each write (and the monitor's 2 s period); floor: both directions'\n"
-                "bytes at 1200 baud, the device's 20 ms turnaround and those waits.\n\n");
+    std::printf("\nfirst: from the script's click to the first request on the line. added: from the end\n"
+                "of a reply to the next request, beyond 100 ms after each transaction and 10 ms before\n"
+                "each frame written (and the monitor's 2 s poll period). time: first request to last\n"
+                "reply; floor: both directions' bytes at 1200 baud, the device's 20 ms turnaround and\n"
+                "those waits.\n\n");
     const auto opens = linkOpens.Opens();
     const auto connectAt = Stamp(stamps, "connect");
     const auto treeAt = Stamp(stamps, "tree-shown");
@@ -449,7 +451,6 @@ int main(int argc, char** argv) {
     if (linkAt && treeAt) std::printf("plug-in load (link file opened to tree shown): %s ms\n", Ms(*treeAt - *linkAt).c_str());
     else std::printf("plug-in load: not measured (link file open %s, tree %s)\n", linkAt ? "seen" : "not seen",
                      treeAt ? "shown" : "not shown");
-    std::printf("link file opened %zu times for %d connects\n", opens.size(), cycles);
     for (const auto& [n, s] : samples)
         std::printf("after %2d connect(s): resident memory %ld KiB, open files %ld\n", n, s.first, s.second);
     if (exitCode != 0) {
