@@ -115,14 +115,18 @@ bool PageBase::PreTranslateMessage(plat::MSG& msg) {
 }
 
 bool PageBase::OnSetCursor(plat::HWND under) {
+    return SetBusyOrEditCursor(GetModule(), under && plat::EqualsNoCase(plat::GetClassName(under), "Edit"));
+}
+
+bool SetBusyOrEditCursor(plat::ModuleId module, bool overEdit) {
     int32_t state = 0;
     CallHost(marbolt::HostGetCommState, nullptr, 0, nullptr, 0, &state);
     if (state == kCommStateBusy) {
         plat::SetCursor(plat::LoadSystemCursor(plat::IDC_WAIT));
         return true;
     }
-    if (under && plat::EqualsNoCase(plat::GetClassName(under), "Edit")) {
-        plat::HCURSOR cursor = plat::LoadCursor(GetModule(), kIdEditCursor);
+    if (overEdit) {
+        plat::HCURSOR cursor = plat::LoadCursor(module, kIdEditCursor);
         plat::SetCursor(cursor ? cursor : plat::LoadSystemCursor(plat::IDC_IBEAM));
         return true;
     }

@@ -106,6 +106,20 @@ void RequestWorkerStop() { SetBusy(0); }
 
 void WaitForWorkerIdle() { plat::WaitUntil([] { return IsWorkerIdle(); }, plat::kInfinite); }
 
+int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
+    plat::WaitUntil(
+        [] {
+            plat::CsLock l(g_PageWorker.lock);
+            if (g_PageWorker.busy != 0 || g_PageWorker.idle != 1) return false;
+            g_PageWorker.busy = 1;
+            return true;
+        },
+        plat::kInfinite);
+    const int32_t r = f();
+    SetBusy(0);
+    return r;
+}
+
 bool StopWorkerLoop() {
     if (!IsWorkerBusy()) return false;
     CallHost(marbolt::HostSetBusy);

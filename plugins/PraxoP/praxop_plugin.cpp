@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "plugincore/calibration/collect_popup.h"
+#include "plugincore/clone/clone_page.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/current_trim_dialog.h"
@@ -15,6 +16,7 @@
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
 #include "plugincore/plugin_interface.h"
+#include "plugincore/report/inspection_page.h"
 
 namespace praxop {
 
@@ -36,10 +38,12 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CAdditionalFuncDlg::kDialogId, pcore::CAdditionalFuncDlg::Template},
     {pcore::CSnsrManuConfigDlg::kDialogId, pcore::CSnsrManuConfigDlg::Template},
     {pcore::CSnsrAutoConfigDlg::kDialogId, pcore::CSnsrAutoConfigDlg::Template},
+    {pcore::CMainDialog::kDialogId, pcore::CMainDialog::Template},
+    {pcore::CCloneDlg::kDialogId, pcore::CCloneDlg::Template},
 };
 
-// Pages in creation order. The calibration, inspection-report and clone
-// pages come with their own libraries of pages; their slots stay empty.
+// Pages in creation order. The calibration pages come with their own
+// library of pages; their slots stay empty.
 constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>},
     {"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
@@ -52,11 +56,11 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, pcore::NewPage<pcore::CInforDlg>},
     {"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>},
-    {"CMainDialog", 12107, 5, 0, nullptr},
+    {"CMainDialog", 12107, 5, 0, pcore::NewPage<pcore::CMainDialog>},
     {"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>},
     {"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
     {"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>},
-    {"CCloneDlg", 12047, 7, 2, nullptr},
+    {"CCloneDlg", 12047, 7, 2, pcore::NewPage<pcore::CCloneDlg>},
 }};
 
 constexpr std::array<uint16_t, 8> kTreeItemCounts = {3, 3, 2, 2, 1, 1, 1, 3};
@@ -70,6 +74,7 @@ std::string TitleKey(const pcore::PageEntry& e) { return plat::SafeFormat("TREE_
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
     pcore::AddWiringPictures(r);
+    pcore::CCloneDlg::AddResources(r);
     for (const auto& e : kPages) {
         if (!e.create) continue;
         const auto own = std::find_if(std::begin(kOwnTemplates), std::end(kOwnTemplates),
@@ -81,6 +86,8 @@ plat::ModuleResources Resources() {
     // The popups the pages open.
     r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
     r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    // The tabs of the inspection report page.
+    pcore::CMainDialog::AddTabTemplates(r);
     return r;
 }
 

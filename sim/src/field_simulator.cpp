@@ -49,6 +49,12 @@ size_t FieldSimulator::AddDevice(std::unique_ptr<SimDevice> device) {
     return devices_.size() - 1;
 }
 
+std::unique_ptr<SimDevice> FieldSimulator::ReplaceDevice(size_t index, std::unique_ptr<SimDevice> device) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::swap(devices_.at(index), device);
+    return device;
+}
+
 size_t FieldSimulator::AddModel(const std::string& name, std::optional<uint8_t> address) {
     auto device = ModelRegistry::Instance().Create(name);
     if (!device) throw std::invalid_argument("unknown model: " + name);

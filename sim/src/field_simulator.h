@@ -106,6 +106,9 @@ public:
     // address (Modbus).
     size_t AddDevice(std::unique_ptr<SimDevice> device);
     size_t AddModel(const std::string& name, std::optional<uint8_t> address = std::nullopt);
+    // Puts another device in the place of device index while the line runs
+    // (a transmitter exchanged on the bench); returns the one taken off.
+    std::unique_ptr<SimDevice> ReplaceDevice(size_t index, std::unique_ptr<SimDevice> device);
 
     // Opens the line log (when the options name one), the pseudo-terminal
     // and starts serving. The line log has a line per frame:

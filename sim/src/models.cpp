@@ -61,16 +61,97 @@ private:
     double time_ = 0;
 };
 
+std::unique_ptr<MakerHartDevice> NewPraxoP(uint32_t deviceId) {
+    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoPDeviceType, 7, 2, 5, deviceId);
+    id.maxDeviceVariables = 5;
+    id.privateLabel = marbolt::maker::kOwnManufacturer;
+    return std::make_unique<MakerHartDevice>("PraxoP", id);
+}
+
+// A PraxoP whose every trim is applied and whose tables are filled (in
+// increasing order, as a calibration leaves them), with settings other
+// than the defaults in every group.
+std::unique_ptr<MakerHartDevice> NewTrimmedPraxoP() {
+    auto d = NewPraxoP(models::kPraxoPDeviceId);
+    HartDeviceState& s = d->state;
+    s.tag = "PT-CLONE";
+    s.descriptor = "CLONE SOURCE";
+    s.message = "CALIBRATED ON THE BENCH";
+    s.longTag = "PT-CLONE SOURCE UNIT";
+    s.date = {31, 12, 199};
+    s.finalAssembly = 0x00B00C;
+    s.sensorSerial = 0x00ABCD;
+    s.upperRange = 160.0;
+    s.lowerRange = -20.0;
+    s.dampingSeconds = 1.5;
+    s.transferFunction = 1;
+    s.temperatureUnit = unit::kDegF;
+    MakerState& m = d->maker;
+    m.trimFlags = 0x7F;  // linearisation .. zero trim, compensation table written
+    m.linePointCount = 5;
+    for (int i = 0; i < 5; ++i) m.line[i] = {-100.0f + 87.5f * i + 0.3f, -100.0f + 87.5f * i};
+    m.tempPointCount = 3;
+    m.pressurePointCount = 4;
+    for (int t = 0; t < 3; ++t) m.temperature[t] = {-20.0f + 30.0f * t + 0.1f, -20.0f + 30.0f * t};
+    for (int p = 0; p < 4; ++p) m.pressureReference[p] = -100.0f + 100.0f * p;
+    for (int t = 0; t < 3; ++t)
+        for (int p = 0; p < 4; ++p) m.cells[t][p] = m.pressureReference[p] + 0.05f * t + 0.01f * p;
+    m.userPointCount = 3;
+    for (int i = 0; i < 3; ++i) m.user[i] = {0.2f + 50.0f * i, 50.0f * i};
+    m.lower1 = -99.8f;
+    m.lower2 = -100.0f;
+    m.upper1 = 249.5f;
+    m.upper2 = 250.0f;
+    m.zeroShift = 0.25f;
+    m.tempSensorSource = 1;
+    m.gainCode = 2;
+    m.excitationCode = 100;
+    m.installOptions = {5, 3, 4, 1, 3, 1, 1, 3, 2, 2, 3, 7, 9};
+    m.alarmHighMa = 22.0f;
+    m.alarmLowMa = 3.6f;
+    m.saturationHighMa = 20.8f;
+    m.saturationLowMa = 3.75f;
+    m.faultDirection = 1;
+    m.lcd = {3, 1, 2, 4};
+    m.settings[0] = {1, 1.5f};
+    m.settings[1] = {91, 0.998f};
+    m.settings[10] = {1, 0.0f};
+    m.settings[11] = {1, 0.0f};
+    m.settings[12] = {1, 0.0f};
+    m.settings[13] = {1, 0.0f};
+    m.settings[33] = {unit::kDegF, 0.5f};
+    m.customUnitFactor = 0.01f;
+    m.customUnitText = {'i', 'n', 'H', '2', 'O', ' '};
+    return d;
+}
+
+// A second PraxoP on the bench: another device id, settings of its own,
+// no trim applied.
+std::unique_ptr<MakerHartDevice> NewSparePraxoP() {
+    auto d = NewPraxoP(models::kPraxoPSpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.descriptor = "REPLACEMENT";
+    d->state.longTag = "SPARE UNIT";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 50.0;
+    d->state.dampingSeconds = 0.2;
+    d->state.sensorSerial = 0x000777;
+    d->maker.gainCode = 4;
+    d->maker.faultDirection = 0;
+    d->maker.lcd = {1, 2, 0, 0};
+    d->maker.settings[1] = {91, 1.2f};
+    d->maker.customUnitText = {'m', 'b', 'a', 'r', ' ', ' '};
+    return d;
+}
+
 }  // namespace
 
 void RegisterBuiltinModels(ModelRegistry& r) {
-    r.Add("PraxoP", "pressure transmitter of the maker, HART 7", [] {
-        auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoPDeviceType, 7, 2, 5,
-                                     models::kPraxoPDeviceId);
-        id.maxDeviceVariables = 5;
-        id.privateLabel = marbolt::maker::kOwnManufacturer;
-        return std::make_unique<MakerHartDevice>("PraxoP", id);
-    });
+    r.Add("PraxoP", "pressure transmitter of the maker, HART 7", [] { return NewPraxoP(models::kPraxoPDeviceId); });
+    r.Add("PraxoPTrimmed", "PraxoP with every trim applied and its tables filled",
+          [] { return NewTrimmedPraxoP(); });
+    r.Add("PraxoPSpare", "a second PraxoP with another device id and settings, no trim applied",
+          [] { return NewSparePraxoP(); });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

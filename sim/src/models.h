@@ -37,6 +37,7 @@ void RegisterBuiltinModels(ModelRegistry& registry);
 namespace models {
 inline constexpr uint16_t kPraxoPDeviceType = 0x60A1;
 inline constexpr uint32_t kPraxoPDeviceId = 0x0A1B2C;
+inline constexpr uint32_t kPraxoPSpareDeviceId = 0x0B2C3D;
 inline constexpr uint8_t kHart5Manufacturer = 0x26;
 inline constexpr uint8_t kHart5DeviceType = 0x03;
 inline constexpr uint32_t kHart5DeviceId = 0x001234;

@@ -10,6 +10,7 @@
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "plugincore/enum_tables.h"
+#include "plugincore/report/template_normal.h"
 
 namespace {
 
@@ -41,6 +42,46 @@ TEST(PraxoPDictionary, EveryFrameworkKeyInEveryLanguage) {
             const std::string text = plat::IniReadString(kDict, key, language, "", 1024);
             EXPECT_FALSE(text.empty()) << key << " " << language;
         }
+}
+
+// The inspection report page and its tabs: captions, verdicts, messages.
+TEST(PraxoPDictionary, EveryInspectionKeyInEveryLanguage) {
+    std::vector<std::string> keys = {"INSPECTION_TITLE", "INSPECTION_TAB_S0", "INSPECTION_MSG_S0", "INSPECTION_MSG_S1",
+                                     "INSPECTION_MSG_S8", "INSPECTION_MSG_S9", "INSPECTION_MSG_S10", "INSPECTION_MSG_S12",
+                                     "INSPECTION_ERR_TEMPLATE", "INSPECTION_ERR_BOOKMARK", "INSPECTION_ERR_PICTURE",
+                                     "INSPECTION_ERR_SAVE", "INSPECTION_CURVE_ERROR_AXIS",
+                                     "INSPECTION_CURVE_OUTPUT_AXIS", "save"};
+    for (const pcore::DictCaption& c : pcore::NormalTabSpec().captions) keys.push_back(c.key);
+    for (const char* language : {"CN", "EN", "RU"})
+        for (const std::string& key : keys)
+            EXPECT_FALSE(plat::IniReadString(kDict, key, language, "", 1024).empty()) << key << " " << language;
+    // The texts used as formats take the one path they are given.
+    for (const char* key : {"INSPECTION_MSG_S9", "INSPECTION_MSG_S12", "INSPECTION_ERR_SAVE"})
+        for (const char* language : {"CN", "EN", "RU"})
+            EXPECT_NE(plat::IniReadString(kDict, key, language, "", 1024).find("%s"), std::string::npos) << key;
+}
+
+// Every text of the clone page, its messages among them; the three that
+// carry the file path or the two identities keep their conversions.
+TEST(PraxoPDictionary, EveryClonePageKeyInEveryLanguage) {
+    std::vector<std::string> keys = {"CLONE_DLG_TITLE", "read", "write", "enter_failed", "resend"};
+    for (int i = 0; i <= 25; ++i) keys.push_back(plat::SafeFormat("CLONE_DLG_STATIC_S%d", i));
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18})
+        keys.push_back(plat::SafeFormat("CLONE_DLG_MSG_S%d", i));
+    for (const char* language : {"CN", "EN", "RU"}) {
+        for (const std::string& key : keys)
+            EXPECT_FALSE(plat::IniReadString(kDict, key, language, "", 1024).empty()) << key << " " << language;
+        const auto count = [&](const char* key, const std::string& conversion) {
+            const std::string text = plat::IniReadString(kDict, key, language, "", 1024);
+            size_t n = 0;
+            for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1))
+                n += text.compare(at, conversion.size(), conversion) == 0;
+            return n;
+        };
+        EXPECT_EQ(count("CLONE_DLG_MSG_S10", "%s"), 1u) << language;
+        EXPECT_EQ(count("CLONE_DLG_MSG_S11", "%s"), 1u) << language;
+        EXPECT_EQ(count("CLONE_DLG_MSG_S18", "%d"), 6u) << language;
+    }
 }
 
 // The host fetches only the first 1024 bytes of the tree description, so

@@ -67,7 +67,7 @@ TEST(FieldsimProgram, ListsItsModels) {
     std::vector<std::string> names;
     for (std::string l = c.Line(); !l.empty(); l = c.Line()) names.push_back(l);
     EXPECT_EQ(c.Wait(), 0);
-    EXPECT_EQ(names, (std::vector<std::string>{"PraxoP", "Hart5Generic", "Darvex"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"PraxoP", "PraxoPTrimmed", "PraxoPSpare", "Hart5Generic", "Darvex"}));
 }
 
 TEST(FieldsimProgram, ServesTheModelOnThePortItPrints) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui_gdi.h"
@@ -34,6 +35,12 @@ public:
     // Draws the whole picture for n points (held to 0..10): theoretical
     // outputs x in mA, errors y in mA.
     void Plot(int n, const double* x, const double* y);
+    // The axis titles: the error axis as lines stacked top to bottom, the
+    // output axis in one line (the defaults are the Chinese ones).
+    void SetAxisTitles(std::vector<std::string> errorLines, std::string outputTitle) {
+        yTitle_ = std::move(errorLines);
+        xTitle_ = std::move(outputTitle);
+    }
     // Writes the picture as a 24-bit BMP; false when the file cannot be made.
     bool SaveBmp(const std::string& path) const;
 

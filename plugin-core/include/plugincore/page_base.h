@@ -84,6 +84,10 @@ private:
     PageBase** variable_ = nullptr;
 };
 
+// The shared cursor: the wait cursor while the host is busy, else the edit
+// cursor when overEdit; true when it set one (the message is handled).
+bool SetBusyOrEditCursor(plat::ModuleId module, bool overEdit);
+
 // Places the entry-failure text 30 and the re-enter button 70 pixels below
 // the separator, at its left edge.
 void LayoutReenterControls(plat::HWND page);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/sync.h"
 #include "platform/ui_types.h"
@@ -82,6 +83,11 @@ void WaitForWorkerIdle();
 // the host busy, clears busy so that the loop ends, waits for the worker and
 // marks the host idle again. Returns whether a loop had to be stopped.
 bool StopWorkerLoop();
+// Runs f on the calling thread in place of a page operation: waits until
+// no operation runs (on the UI thread the wait serves the worker's calls),
+// then holds the worker busy while f runs, so that no page operation talks
+// on the line beside it. Returns f's result.
+int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f);
 // Waits for a running worker to end and joins its thread (before pages go
 // or the library is unloaded).
 void JoinWorkerThread();

@@ -1,0 +1,178 @@
+// The configuration clone page: reads the ten option groups of a transmitter
+// into one clone record, saves it to a clone file and opens it again, and
+// writes the checked groups into a replacement transmitter of the same
+// identity. Each group shows its read and write status as a picture, and a
+// progress bar in its place while its step runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ui_dialog.h"
+#include "plugincore/clone/clone_record.h"
+#include "plugincore/maker_commands.h"
+#include "plugincore/page_base.h"
+
+namespace pcore {
+
+// What differs between the models that carry this page.
+struct CloneModel {
+    const char* configSection;     // config.ini section of the group choice
+    const char* saveNamePattern;   // initial name of a saved file, with the device id
+    const CloneRecordLayout* layout;
+    int lineTrimReadMaxPoints = 15;   // read: a count outside 2..max reads max points
+    int lineTrimWriteMaxPoints = 15;  // write: a count outside 1..max writes max points
+    int userTrimMaxPoints = 15;       // read and write: outside 2..max gives max
+    int rangeWriteSteps = 4;          // the range group's share of the write total
+};
+
+extern const CloneModel kPraxoPCloneModel;
+
+// Pause after each group's step, so the operator sees its bar full.
+extern uint32_t g_CloneStepPauseMs;
+
+// Operation of the read-and-save button.
+inline constexpr int32_t kOpCloneReadAndSave = 42;
+
+class CCloneDlg : public PageBase {
+public:
+    static constexpr int kDialogId = 12047;
+    static constexpr int kIdRead = 3030;
+    static constexpr int kIdWrite = 3001;
+    static constexpr int kIdReadAndSave = 19046;
+    static constexpr int kIdOpenFile = 19047;
+    static constexpr int kIdSelectAll = 19044;
+    static constexpr int kIdFilePath = 15004;
+    static constexpr int kIdReadHeading = 15023;
+    static constexpr int kIdWriteHeading = 17079;
+    static constexpr int kBitmapBlank = 12048;
+    static constexpr int kBitmapFailed = 12049;
+    static constexpr int kBitmapDone = 12051;
+    static constexpr int kProgressWidth = 170;  // pixels
+
+    // Per group, in group order.
+    static constexpr std::array<int, kCloneGroupCount> kCheckIds = {19073, 13003, 13002, 13004, 13005,
+                                                                    13006, 19074, 13008, 13007, 13009};
+    static constexpr std::array<int, kCloneGroupCount> kLabelIds = {17080, 17081, 17082, 17083, 17084,
+                                                                    18221, 18222, 17085, 17086, 18220};
+    static constexpr std::array<int, kCloneGroupCount> kReadPictureIds = {13045, 13046, 13047, 13048, 13049,
+                                                                          13064, 13074, 13050, 13051, 13052};
+    static constexpr std::array<int, kCloneGroupCount> kWritePictureIds = {13053, 13054, 13055, 13056, 13057,
+                                                                           13073, 13075, 13058, 13059, 13060};
+    static constexpr std::array<int, kCloneGroupCount> kProgressIds = {13061, 13062, 13063, 13072, 13065,
+                                                                       13069, 13076, 13066, 13067, 13068};
+    static constexpr std::array<const char*, kCloneGroupCount> kIniKeys = {
+        "RANGE", "SENSOR", "LINETRIM", "TEMPTRIM", "USERTRIM", "HIGHLOWTRIM", "ZEROTRIM", "BASIC", "INFORMATION",
+        "SELFFUNC"};
+    static constexpr std::array<const char*, kCloneGroupCount> kNotReadKeys = {
+        "CLONE_DLG_MSG_S1", "CLONE_DLG_MSG_S2", "CLONE_DLG_MSG_S3", "CLONE_DLG_MSG_S4", "CLONE_DLG_MSG_S5",
+        "CLONE_DLG_MSG_S6", "CLONE_DLG_MSG_S6", "CLONE_DLG_MSG_S7", "CLONE_DLG_MSG_S8", "CLONE_DLG_MSG_S9"};
+
+    explicit CCloneDlg(const CloneModel& model = kPraxoPCloneModel);
+    static plat::DialogTemplate Template();
+    // The three status bitmaps of the module's resources.
+    static void AddResources(plat::ModuleResources& resources);
+
+    // Page protocol.
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    plat::BOOL OnInitDialog() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    int ReadButtonId() const override { return kIdRead; }
+    int WriteButtonId() const override { return kIdWrite; }
+    bool UsesSharedCursor() const override { return true; }
+
+    // Worker operations.
+    int32_t ReadSettings();       // 7: what the read's progress total needs
+    int32_t ReadTransmitter();    // 2
+    int32_t WriteTransmitter();   // 3
+    int32_t ReadAndSaveFile();    // 42
+    // Interface thread: the open button.
+    void OpenFile();
+
+    // The read and write sequences (worker thread).
+    int32_t ReadDevice();
+    int32_t WriteDevice();
+    void BuildCloneRecord();
+
+    // The clone file of the record, with the page's messages (owner m_hWnd).
+    int32_t SaveCloneFile(const std::string& path);
+    int32_t OpenCloneFile(const std::string& path);
+
+    const CloneRecord& Record() const { return record_; }
+    const CloneModel& Model() const { return model_; }
+    std::string ConfigPath() const { return configPath_; }
+
+    // Step reports of the maker table routines: advance the bar of the
+    // running group.
+    uint32_t OnStepDone(uint32_t step, int32_t result, uint32_t, intptr_t);
+
+protected:
+    // What a model with a record of its own replaces: the commands of one
+    // group's read and write step and their transaction counts, and the
+    // record built from the device variables.
+    virtual int32_t ReadGroup(int group);
+    virtual int32_t WriteGroup(int group);
+    virtual int ReadCount(int group) const;
+    virtual int WriteCount(int group) const;
+    virtual void FillRecord();
+
+    enum class Side { Read, Write };
+    enum class Status { Blank, Failed, Done };
+
+    // One group's step: the bar in the picture's place, count transactions;
+    // body's result decides the picture.
+    int32_t RunGroupStep(int group, Side side, int count, bool pause, const std::function<int32_t()>& body);
+    // A command of a step: on success the host's progress and the bar move.
+    int32_t Send(uint8_t command, const HartRequest& request = {});
+    // The result of a maker routine that reports no steps of its own.
+    int32_t Maker(int32_t result);
+    // The step reports of a maker table routine for group.
+    StepCallback Steps(int group);
+    bool Checked(int group) const;
+
+    int32_t WriteRangeStep();
+    int32_t WriteSensorStep();
+    int32_t WriteLineTrimGroup();
+    int32_t WriteTempTrimGroup();
+    int32_t WriteUserTrimGroup();
+    int32_t WriteHighLowTrimStep();
+    int32_t WriteZeroTrimStep();
+    int32_t WriteBasicStep();
+    int32_t WriteInformationStep();
+    int32_t WriteAdditionalStep();
+    HartRequest RangeValuesRequest() const;
+    int LineTrimReadPoints() const;
+    void TempTrimCounts(int& temperatures, int& pressures) const;
+
+    const CloneModel& model_;
+    CloneRecord record_;
+
+private:
+    void InitDictTexts();
+    void SelectAll();
+    void SaveGroupSelection(int group);
+    void ToggleGroup(int group);
+    void EnableOperationControls(bool enable);
+    void ShowGroupProgress(int pictureId, int group);
+    void SetPicture(int pictureId, Status status);
+    bool PictureShows(int pictureId, Status status) const;
+    void ShowHeading(int id);
+    std::string SavePath(bool* chosen);
+    void StepBar();
+    int ReadTotal() const;
+    int WriteTotal() const;
+
+    // Whether record_ came whole from a device read or a file: the done
+    // pictures of a read that stopped half-way do not stand for its data.
+    bool recordComplete_ = false;
+    std::string configPath_;
+    int currentGroup_ = 0;
+    bool readHeadingUsed_ = false;
+    bool writeHeadingUsed_ = false;
+    plat::HBITMAP bitmaps_[3] = {};
+};
+
+}  // namespace pcore

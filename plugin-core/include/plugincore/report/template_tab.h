@@ -1,0 +1,194 @@
+// The report-template tabs of the inspection report page. Each tab records
+// one kind of calibration check: identification and test conditions, a grid
+// of test points whose loop current is collected over HART, the computed
+// indication errors (and hysteresis), a verdict and an error curve; its
+// content goes into a page file and into a word-processor report.
+//
+// The tabs differ in their grid, their fields, their keyword table, their
+// page-file type and their word template; those are the parameters of a
+// TemplateTabSpec. CTemplateTab holds everything the tabs share: the grid
+// and field controls, collecting, distributing the pressures, the
+// computation, clearing, the example, the page files, the report output,
+// colours and cursor. A tab class adds only what its kind does otherwise.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui_dialog.h"
+#include "platform/ui_gdi.h"
+#include "plugincore/ddl_controls.h"
+
+namespace pcore {
+
+// Controls every tab has.
+inline constexpr int kIdPointCount = 19092;
+inline constexpr int kIdDistribute = 30023;
+inline constexpr int kIdLoadPage = 19055;
+inline constexpr int kIdSavePage = 19054;
+inline constexpr int kIdClearPage = 17046;
+inline constexpr int kIdExamplePage = 18437;
+inline constexpr int kIdCompute = 19056;
+inline constexpr int kIdOutputReport = 30024;
+inline constexpr int kIdCurvePicture = 30195;
+inline constexpr int kIdVerdict = 30154;
+inline constexpr int kIdAccuracy = 2014;
+inline constexpr int kIdAllowedError = 30155;
+inline constexpr int kIdLargestError = 30156;
+inline constexpr int kIdAllowedHysteresis = 30157;
+inline constexpr int kIdLargestHysteresis = 30158;
+inline constexpr int kIdMeasuringRange = 15007;
+inline constexpr int kIdPressureUnit = 30181;
+inline constexpr int kIdWorkingPressureUnit = 30189;
+inline constexpr int kIdSerialNumber = 15015;
+inline constexpr int kIdInspectorDate = 30174;
+inline constexpr int kIdReviewerDate = 30173;
+
+inline constexpr plat::COLORREF kVerdictFailColour = 0x0000FF;
+inline constexpr plat::COLORREF kVerdictPassColour = 0x00FF00;
+
+// A report keyword and the control whose text replaces it.
+struct KeywordRecord {
+    int controlId;
+    std::string keyword;
+};
+
+// A key of config.ini [TEMPLATE_NORMAL] and the field it fills.
+struct ExampleField {
+    const char* key;
+    int controlId;
+};
+
+// A dictionary caption of a control (a key may caption several).
+struct DictCaption {
+    const char* key;
+    int controlId;
+};
+
+// Fixed pauses of the tabs (the wait cursor shows meanwhile).
+struct ReportPauses {
+    uint32_t computeMs = 1000;     // before computing
+    uint32_t clearMs = 1000;       // clearing the page and the example
+    uint32_t savePageMs = 1000;    // after writing a page file
+    uint32_t reportEndMs = 2000;   // after the report is written
+};
+extern ReportPauses g_ReportPauses;
+
+// Everything that sets one kind of tab apart.
+struct TemplateTabSpec {
+    int dialogId = 0;
+    int rows = 10;
+    // Grid columns; cell (column, row) is element column * rows + row. The
+    // collect buttons of reading column c fill grid column 2 + c.
+    std::vector<std::vector<int>> gridColumns;
+    std::vector<std::vector<int>> collectButtons;  // [reading column][row]
+    // The computation: the indication error of a row is the largest
+    // deviation from the theoretical output over these columns (the earlier
+    // wins a tie); its hysteresis the larger |a - b| of these pairs.
+    std::vector<int> strokeColumns;
+    std::vector<std::pair<int, int>> hysteresisPairs;
+    int errorColumn = 0;
+    int hysteresisColumn = -1;   // -1: the tab computes no hysteresis
+    bool checksInput = false;    // refuse to compute without a point count or with a reading missing
+    std::vector<int> fieldEdits;  // the edits outside the grid that keep values
+    std::vector<KeywordRecord> keywords;  // report order; also what the clear button empties
+    // Page file: extension (".tpl"), the fields under "TEXT", then per row
+    // these grid columns, for all rows.
+    std::string pageExtension;
+    std::vector<int> pageFields;
+    std::vector<int> pageRowColumns = {0, 1};
+    std::vector<ExampleField> example;
+    bool exampleOnlyInChinese = false;  // the range display hides the example button elsewhere
+    std::string wordTemplate;           // "TemplateNormal": Template\TemplateNormal[EN|RU].dotx
+    bool checksTemplateFirst = false;   // look for the template before asking for the report's name
+    bool hasCurve = true;
+    std::vector<DictCaption> captions;
+    int maxPointCount = 10;
+};
+
+// Keyword "T" + three digits.
+std::string NumberedKeyword(int number);
+// The page-file path: the extension appended unless the chosen path holds
+// it anywhere (letter case ignored).
+std::string PageFilePath(const std::string& chosen, const std::string& extension);
+// The word template of a tab for the language code: the program folder's
+// Template\<name>.dotx for CN, Template\<name><CODE>.dotx otherwise.
+std::string WordTemplatePath(const std::string& appDirectory, const std::string& name, const std::string& languageCode);
+// The proposed report name: the serial number (or "Report") and the device id.
+std::string DefaultReportName(const std::string& serialNumber, uint32_t deviceId);
+
+class CTemplateTab : public plat::Dialog {
+public:
+    explicit CTemplateTab(const TemplateTabSpec& spec);
+    ~CTemplateTab() override;
+
+    const TemplateTabSpec& Spec() const { return spec_; }
+
+    // The measuring range and its unit from the device's range values.
+    void ShowRange();
+
+    // The tab's operations (buttons; also called by the report output).
+    // Compute returns false when it refused to run.
+    virtual bool ComputeResult();
+    void DistributePressure();
+    void PointCountChanged();
+    void ClearPage();
+    void ExamplePage();
+    void SavePage();
+    void LoadPage();
+    void OutputReport();
+    // Reads the loop current (HART 2) into grid column 2 + readingColumn.
+    void CollectReading(int readingColumn, int row);
+
+    CDDLEdit& Cell(int column, int row);
+    CDDLEdit* Field(int id);
+    // The number of test points chosen; -1 when none.
+    int SelectedPointCount() const;
+
+    plat::BOOL OnInitDialog() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    plat::HBRUSH OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) override;
+    bool OnPaint(plat::DC& dc) override;
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+    // A tab is a part of its page: Enter and Escape do not end it, and the
+    // page owns the object.
+    void OnOK() override {}
+    void OnCancel() override {}
+    void PostNcDestroy() override {}
+
+protected:
+    // Shows a number in a cell and keeps it at full precision.
+    static void SetNumber(CDDLEdit& edit, double value, int decimals);
+    // Draws the curve of n points, saves it as curve.bmp and shows it.
+    void ShowCurve(int n, const double* x, const double* y);
+    const std::string& AppDirectory() const { return appDirectory_; }
+    const std::string& TemplateDirectory() const { return templateDirectory_; }
+
+private:
+    void InitDictTexts();
+    // The page file chosen in an open or save dialog; empty when cancelled.
+    std::string AskPageFile(bool open);
+    void EnableRow(int row, bool enable);
+    void SetToday();
+    bool IsKeywordControl(int id) const;
+    bool IsGridCell(int id) const;
+    // The empty curve with the axis texts of the language.
+    void ShowEmptyCurve();
+
+    const TemplateTabSpec& spec_;
+    std::vector<std::unique_ptr<CDDLEdit>> grid_;
+    std::vector<std::pair<int, std::unique_ptr<CDDLEdit>>> fields_;
+    plat::Font titleFont_;
+    plat::Bitmap pictureBitmap_;
+    plat::Bitmap curveBitmap_;
+    std::string appDirectory_;
+    std::string templateDirectory_;
+};
+
+// The axis texts of the error curve in the current language.
+void SetCurveAxisTexts(class CErrorCurve& curve);
+
+}  // namespace pcore

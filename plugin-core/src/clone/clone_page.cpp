@@ -1,0 +1,339 @@
+// The clone page on screen: its layout, the group choice kept in
+// config.ini, the status pictures and bars, the operations the buttons
+// start and the clone files.
+#include "plugincore/clone/clone_page.h"
+
+#include "marbolt/plugin_abi.h"
+#include "platform/text.h"
+#include "platform/ui_common_dialogs.h"
+#include "platform/ui_controls.h"
+#include "platform/ui_window.h"
+#include "plugincore/language.h"
+#include "plugincore/page_reads.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
+#include "plugincore/pages/settings_routines.h"
+
+namespace pcore {
+
+const CloneModel kPraxoPCloneModel = {"PraxoP_CONFIG", "Pressure_%d", &kPraxoPCloneLayout};
+
+namespace {
+
+constexpr const char* kCloneFolder = "CloneFiles";
+constexpr const char* kCloneExtension = "cf7";
+
+struct CloneLabel {
+    int id;
+    const char* key;
+    bool colon;
+};
+
+constexpr CloneLabel kLabels[] = {
+    {3006, "CLONE_DLG_TITLE", false},       {3014, "CLONE_DLG_STATIC_S0", false},
+    {17080, "CLONE_DLG_STATIC_S1", false},  {17081, "CLONE_DLG_STATIC_S2", false},
+    {17082, "CLONE_DLG_STATIC_S3", false},  {17083, "CLONE_DLG_STATIC_S4", false},
+    {17084, "CLONE_DLG_STATIC_S5", false},  {18221, "CLONE_DLG_STATIC_S6", false},
+    {18222, "CLONE_DLG_STATIC_S7", false},  {17085, "CLONE_DLG_STATIC_S8", false},
+    {17086, "CLONE_DLG_STATIC_S9", false},  {18220, "CLONE_DLG_STATIC_S10", false},
+    {15023, "read", false},                 {17079, "write", false},
+    {3016, "enter_failed", false},          {3015, "resend", false},
+    {3008, "CLONE_DLG_STATIC_S11", true},   {3010, "CLONE_DLG_STATIC_S12", true},
+    {3011, "CLONE_DLG_STATIC_S13", true},   {3012, "CLONE_DLG_STATIC_S14", true},
+    {3013, "CLONE_DLG_STATIC_S15", true},   {15025, "CLONE_DLG_STATIC_S16", true},
+    {15026, "CLONE_DLG_STATIC_S17", true},  {19044, "CLONE_DLG_STATIC_S18", false},
+    {3030, "CLONE_DLG_STATIC_S19", false},  {19046, "CLONE_DLG_STATIC_S20", false},
+    {19047, "CLONE_DLG_STATIC_S21", false}, {3001, "write", false},
+    {17078, "CLONE_DLG_STATIC_S22", false}, {15024, "CLONE_DLG_STATIC_S23", false},
+    {17076, "CLONE_DLG_STATIC_S24", false}, {17077, "CLONE_DLG_STATIC_S25", false},
+};
+
+constexpr const char* kGroupResourceTexts[kCloneGroupCount] = {
+    "量程设置", "传感器配置", "线性化标定", "温度补偿", "用户标定", "上下限微调", "零点微调", "基本设置",
+    "仪表信息", "附加功能"};
+
+int IndexOf(const std::array<int, kCloneGroupCount>& ids, int id) {
+    for (int g = 0; g < kCloneGroupCount; ++g)
+        if (ids[g] == id) return g;
+    return -1;
+}
+
+}  // namespace
+
+CCloneDlg::CCloneDlg(const CloneModel& model) : PageBase(kDialogId), model_(model), record_(*model.layout) {}
+
+void CCloneDlg::AddResources(plat::ModuleResources& resources) {
+    resources.bitmaps.push_back({kBitmapBlank, "clone/blank.png"});
+    resources.bitmaps.push_back({kBitmapFailed, "clone/failed.png"});
+    resources.bitmaps.push_back({kBitmapDone, "clone/done.png"});
+}
+
+plat::DialogTemplate CCloneDlg::Template() {
+    constexpr int kReadX = 166, kWriteX = 286, kPictureW = 114, kRowY = 47, kRowStep = 15;
+    std::vector<plat::ControlTemplate> b;
+    b.push_back(plat::GroupBox("复制选项", 3014, 12, 24, 396, 177));
+    b.push_back(plat::LText("配置组:", 15026, 22, 35, 140, 10));
+    b.push_back(plat::Hidden(plat::CText("读取", kIdReadHeading, kReadX, 35, kPictureW, 10)));
+    b.push_back(plat::Hidden(plat::CText("写入", kIdWriteHeading, kWriteX, 35, kPictureW, 10)));
+    for (int g = 0; g < kCloneGroupCount; ++g) {
+        const int y = kRowY + kRowStep * g;
+        b.push_back(plat::CheckBox("", kCheckIds[g], 22, y, 12, 12));
+        b.push_back(plat::LText(kGroupResourceTexts[g], kLabelIds[g], 36, y + 1, 126, 11, plat::SS_NOTIFY));
+        b.push_back(plat::Picture(kReadPictureIds[g], kBitmapBlank, kReadX, y, kPictureW, 12,
+                                  plat::SS_BITMAP | plat::SS_CENTERIMAGE));
+        b.push_back(plat::Picture(kWritePictureIds[g], kBitmapBlank, kWriteX, y, kPictureW, 12,
+                                  plat::SS_BITMAP | plat::SS_CENTERIMAGE));
+        b.push_back(plat::Hidden(plat::Control("", kProgressIds[g], "msctls_progress32", 0, kReadX, y + 2, kPictureW, 8)));
+    }
+    b.push_back(plat::PushButton("全选", kIdSelectAll, 12, 204, 62, 16));
+    b.push_back(plat::PushButton("读取变送器", kIdRead, 80, 204, 84, 16));
+    b.push_back(plat::PushButton("读取并保存", kIdReadAndSave, 170, 204, 84, 16));
+    b.push_back(plat::PushButton("读取文件", kIdOpenFile, 260, 204, 74, 16));
+    b.push_back(plat::PushButton("写入新变送器", kIdWrite, 340, 204, 68, 16, plat::WS_DISABLED));
+    b.push_back(plat::LText("复制文件:", 3013, 12, 226, 62, 10));
+    b.push_back(plat::EditText(kIdFilePath, 76, 224, 332, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
+    b.push_back(plat::LText("操作步骤:", 15025, 12, 242, 396, 10));
+    const int steps[][2] = {{3008, 17078}, {3010, 15024}, {3011, 17076}, {3012, 17077}};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 254 + 11 * i;
+        b.push_back(plat::LText("", steps[i][0], 22, y, 40, 10));
+        b.push_back(plat::LText("", steps[i][1], 64, y, 344, 10));
+    }
+    return PageTemplate(kDialogId, 420, 300, "组态复制", std::move(b));
+}
+
+plat::BOOL CCloneDlg::OnInitDialog() {
+    PageBase::OnInitDialog();
+    configPath_ = GetAppDirectory() + "config.ini";
+    SetBackgroundColor(kPageBackground);
+    SetDialogFont(m_hWnd);
+    InitDictTexts();
+    for (int g = 0; g < kCloneGroupCount; ++g) {
+        const bool on = plat::Trim(ReadIniString(model_.configSection, kIniKeys[g], configPath_)) == "1";
+        plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), on ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+    }
+    bitmaps_[0] = plat::LoadBitmap(GetModule(), kBitmapBlank);
+    bitmaps_[1] = plat::LoadBitmap(GetModule(), kBitmapFailed);
+    bitmaps_[2] = plat::LoadBitmap(GetModule(), kBitmapDone);
+    for (int g = 0; g < kCloneGroupCount; ++g) {
+        SetPicture(kReadPictureIds[g], Status::Blank);
+        SetPicture(kWritePictureIds[g], Status::Blank);
+    }
+    return plat::TRUE;
+}
+
+void CCloneDlg::InitDictTexts() {
+    for (const CloneLabel& l : kLabels) SetDlgItemDictText(m_hWnd, l.id, l.key, l.colon ? ":" : "");
+}
+
+// ---------------------------------------------------------------------------
+// Group choice
+
+bool CCloneDlg::Checked(int group) const {
+    return plat::ButtonGetCheck(GetDlgItem(kCheckIds[group])) == plat::BST_CHECKED;
+}
+
+void CCloneDlg::SaveGroupSelection(int group) {
+    WriteIniString(model_.configSection, kIniKeys[group], configPath_, plat::SafeFormat("%d", Checked(group) ? 1 : 0));
+}
+
+void CCloneDlg::SelectAll() {
+    for (int g = 0; g < kCloneGroupCount; ++g) {
+        plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), plat::BST_CHECKED);
+        WriteIniString(model_.configSection, kIniKeys[g], configPath_, "1");
+    }
+}
+
+void CCloneDlg::ToggleGroup(int group) {
+    const plat::HWND box = GetDlgItem(kCheckIds[group]);
+    if (!plat::IsWindowEnabled(box)) return;
+    plat::ButtonSetCheck(box, Checked(group) ? plat::BST_UNCHECKED : plat::BST_CHECKED);
+}
+
+bool CCloneDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::BN_CLICKED) {
+        if (id == kIdReadAndSave) {
+            StartWorkerOperation(this, kOpCloneReadAndSave);
+            return true;
+        }
+        if (id == kIdOpenFile) {
+            OpenFile();
+            return true;
+        }
+        if (id == kIdSelectAll) {
+            SelectAll();
+            return true;
+        }
+        if (const int g = IndexOf(kCheckIds, id); g >= 0) {
+            SaveGroupSelection(g);
+            return true;
+        }
+        if (const int g = IndexOf(kLabelIds, id); g >= 0) {  // STN_CLICKED is 0 as BN_CLICKED
+            ToggleGroup(g);
+            return true;
+        }
+    }
+    return PageBase::OnCommand(id, code, control);
+}
+
+void CCloneDlg::EnableOperationControls(bool enable) {
+    for (int id : kCheckIds) plat::EnableWindow(GetDlgItem(id), enable);
+    for (int id : {kIdRead, kIdWrite, kIdSelectAll, kIdReadAndSave, kIdOpenFile})
+        plat::EnableWindow(GetDlgItem(id), enable);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures and bars
+
+void CCloneDlg::SetPicture(int pictureId, Status status) {
+    plat::StaticSetBitmap(GetDlgItem(pictureId), bitmaps_[static_cast<int>(status)]);
+}
+
+bool CCloneDlg::PictureShows(int pictureId, Status status) const {
+    const plat::HBITMAP shown = plat::StaticGetBitmap(GetDlgItem(pictureId));
+    return shown && shown == bitmaps_[static_cast<int>(status)];
+}
+
+void CCloneDlg::ShowGroupProgress(int pictureId, int group) {
+    const plat::HWND picture = GetDlgItem(pictureId), bar = GetDlgItem(kProgressIds[group]);
+    plat::ShowWindow(picture, plat::SW_HIDE);
+    const plat::RECT at = plat::GetWindowRectInParent(picture), own = plat::GetWindowRectInParent(bar);
+    plat::MoveWindow(bar, at.left, own.top, kProgressWidth, own.Height(), true);
+}
+
+void CCloneDlg::ShowHeading(int id) {
+    (id == kIdReadHeading ? readHeadingUsed_ : writeHeadingUsed_) = true;
+    plat::ShowWindow(GetDlgItem(id), plat::SW_SHOW);
+}
+
+// ---------------------------------------------------------------------------
+// Operations
+
+OperationResult CCloneDlg::RunOperation(int32_t operation) {
+    switch (operation) {
+    case kOpReadAll: return Posted(ReadTransmitter());
+    case kOpWrite: return Posted(WriteTransmitter());
+    case kOpEnterRead: return Posted(ReadSettings());
+    case kOpCloneReadAndSave: return Posted(ReadAndSaveFile());
+    default: return Posted(0);
+    }
+}
+
+plat::LRESULT CCloneDlg::OnOperationDone(int32_t operation, int32_t result) {
+    if (result == 1 && (operation == kOpReadAll || operation == kOpWrite || operation == kOpEnterRead)) {
+        ShowPageContent(m_hWnd, 1);
+        EnableControlsByWriteProtect(m_hWnd);
+        for (int id : kProgressIds) plat::ShowWindow(GetDlgItem(id), plat::SW_HIDE);
+        // The column headings appear with the first read and the first write.
+        if (!readHeadingUsed_) plat::ShowWindow(GetDlgItem(kIdReadHeading), plat::SW_HIDE);
+        if (!writeHeadingUsed_) plat::ShowWindow(GetDlgItem(kIdWriteHeading), plat::SW_HIDE);
+        RedrawDialogControls(m_hWnd);
+    } else if (result == 0 && operation == kOpEnterRead) {
+        ShowPageContent(m_hWnd, 0);
+    }
+    return 0;
+}
+
+int32_t CCloneDlg::ReadSettings() {
+    HartDeviceData& d = g_DeviceData;
+    const std::vector<ReadStep> list = {
+        {15, {}, {&d.WriteProtect}},
+        {0, {}, {&d.ManufacturerId, &d.DeviceType, &d.DeviceId}},
+        MakerReadStep(kSubEndSession, {&d.MakerVersion3}),
+        MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
+        MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
+        MakerReadStep(kSubTempCompCounts, {&d.TempCompTemperatureCount, &d.TempCompPressureCount}),
+        MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}),
+    };
+    return RunReportedRoutine(7, m_hWnd, [&] { return RunReadList(kReadStale, list); });
+}
+
+int32_t CCloneDlg::ReadTransmitter() {
+    const int32_t r = ReadDevice();
+    plat::EnableWindow(GetDlgItem(kIdWrite), r == 1);
+    if (r == 1)
+        DictMessageBox("CLONE_DLG_MSG_S0", "note", m_hWnd, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    else
+        ShowSendFailed(m_hWnd);
+    return r;
+}
+
+int32_t CCloneDlg::WriteTransmitter() {
+    for (int g = 0; g < kCloneGroupCount; ++g) {
+        if (!Checked(g)) continue;
+        if (!recordComplete_ || !PictureShows(kReadPictureIds[g], Status::Done)) {
+            DictMessageBox(kNotReadKeys[g], "error", m_hWnd, kErrorBox);
+            return 0;
+        }
+    }
+    EnableOperationControls(false);
+    const int32_t r = WriteDevice();
+    CallHost(marbolt::HostRequestViewCommand1015);
+    EnableOperationControls(true);
+    return r;
+}
+
+std::string CCloneDlg::SavePath(bool* chosen) {
+    const std::string name =
+        plat::SafeFormat(model_.saveNamePattern, static_cast<int64_t>(g_DeviceData.DeviceId.UInt()));
+    plat::FileDialog dialog(false, "", name, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, "*.cf7|*.cf7||",
+                            m_hWnd);
+    dialog.SetInitialFolder(GetAppDirectory() + kCloneFolder);
+    *chosen = dialog.DoModal() == plat::IDOK;
+    // A name typed without extension still gets one: the open dialog lists
+    // only clone files.
+    return *chosen ? plat::ApplyDefaultExtension(dialog.GetPathName(), kCloneExtension) : std::string();
+}
+
+int32_t CCloneDlg::ReadAndSaveFile() {
+    bool chosen = false;
+    const std::string path = SavePath(&chosen);
+    if (!chosen) return 0;
+    const int32_t r = ReadDevice();
+    if (r == 1) {
+        SaveCloneFile(path);
+        plat::SetDlgItemText(m_hWnd, kIdFilePath, "");
+    }
+    plat::EnableWindow(GetDlgItem(kIdWrite), r == 1);
+    return r;
+}
+
+void CCloneDlg::OpenFile() {
+    plat::FileDialog dialog(true, kCloneExtension, "*.cf7", plat::OFN_HIDEREADONLY, "*.cf7|*.cf7|*.cf7|*.cf7||",
+                            m_hWnd);
+    dialog.SetInitialFolder(GetAppDirectory() + kCloneFolder);
+    if (dialog.DoModal() != plat::IDOK) return;
+    const std::string path = dialog.GetPathName();
+    if (OpenCloneFile(path) != 1) return;
+    const plat::HWND edit = GetDlgItem(kIdFilePath);
+    plat::SetWindowText(edit, path);
+    if (path.size() > 2) plat::EditSetSel(edit, static_cast<int>(path.size()), static_cast<int>(path.size()));
+    plat::EnableWindow(GetDlgItem(kIdWrite), true);
+    for (int g = 0; g < kCloneGroupCount; ++g) {
+        const bool selected = record_.GroupSelected(g);
+        SetPicture(kReadPictureIds[g], selected ? Status::Done : Status::Blank);
+        plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), selected ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+        SetPicture(kWritePictureIds[g], Status::Blank);
+    }
+    ShowHeading(kIdReadHeading);
+}
+
+int32_t CCloneDlg::SaveCloneFile(const std::string& path) {
+    if (pcore::SaveCloneFile(path, record_, CloneSaveTime::Now())) return 1;
+    plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText("CLONE_DLG_MSG_S10"), path), GetDictText("error"),
+                     kErrorBox);
+    return 0;
+}
+
+int32_t CCloneDlg::OpenCloneFile(const std::string& path) {
+    const CloneFileStatus status = LoadCloneFile(path, record_);
+    if (status == CloneFileStatus::Loaded) {
+        recordComplete_ = true;
+        return 1;
+    }
+    const char* key = status == CloneFileStatus::CannotOpen ? "CLONE_DLG_MSG_S10" : "CLONE_DLG_MSG_S11";
+    plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText(key), path), GetDictText("error"), kErrorBox);
+    return 0;
+}
+
+}  // namespace pcore

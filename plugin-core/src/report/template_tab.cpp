@@ -1,0 +1,507 @@
+// The shared part of the report-template tabs.
+#include "plugincore/report/template_tab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "marbolt/plugin_abi.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui_common_dialogs.h"
+#include "platform/ui_controls.h"
+#include "platform/word_document.h"
+#include "plugincore/error_curve.h"
+#include "plugincore/hart_variables.h"
+#include "plugincore/host_link.h"
+#include "plugincore/language.h"
+#include "plugincore/page_base.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
+
+namespace pcore {
+
+ReportPauses g_ReportPauses;
+
+namespace {
+
+constexpr const char* kPageSectionText = "TEXT";
+constexpr const char* kPageSectionCombo = "COMBO";
+constexpr const char* kExampleSection = "TEMPLATE_NORMAL";
+constexpr const char* kCurveFile = "curve.bmp";
+constexpr const char* kCurveBookmark = "POS_CURVE";
+constexpr const char* kUnitKeyword = "PVUNIT";
+constexpr const char* kEmptyCellText = "/";
+constexpr const char* kReportFilter = "(*.doc)|*.doc|(*.docx)|*.docx|";
+constexpr int kVerdictFontHeight = 20;
+constexpr int kFirstPointCount = 2;
+constexpr int kButtonIds[] = {kIdLoadPage, kIdSavePage, kIdClearPage, kIdExamplePage, kIdCompute, kIdOutputReport};
+
+std::string Today() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return plat::SafeFormat("%04d/%02d/%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+// A dictionary text used as a format with one text argument.
+std::string DictFormat(const std::string& key, const std::string& argument) {
+    return plat::SafeFormat(GetDictText(key), argument);
+}
+
+void ErrorBox(plat::HWND owner, const std::string& text) {
+    plat::MessageBox(owner, text, GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
+}
+
+// The error box of a failed report step, naming its cause.
+void ReportErrorBox(plat::HWND owner, plat::WordError error, const std::string& templatePath,
+                    const std::string& picturePath, const std::string& reportPath) {
+    switch (error) {
+    case plat::WordError::None: return;
+    case plat::WordError::TemplateMissing: ErrorBox(owner, DictFormat("INSPECTION_MSG_S12", templatePath)); return;
+    case plat::WordError::TemplateDamaged: ErrorBox(owner, DictFormat("INSPECTION_ERR_TEMPLATE", templatePath)); return;
+    case plat::WordError::BookmarkMissing: ErrorBox(owner, DictFormat("INSPECTION_ERR_BOOKMARK", templatePath)); return;
+    case plat::WordError::PictureUnreadable: ErrorBox(owner, DictFormat("INSPECTION_ERR_PICTURE", picturePath)); return;
+    case plat::WordError::SaveFailed: ErrorBox(owner, DictFormat("INSPECTION_ERR_SAVE", reportPath)); return;
+    }
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { plat::BeginWaitCursor(); }
+    ~WaitCursor() { plat::EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+std::string NumberedKeyword(int number) { return plat::SafeFormat("T%03d", number); }
+
+std::string PageFilePath(const std::string& chosen, const std::string& extension) {
+    if (plat::ToLower(chosen).find(plat::ToLower(extension)) != std::string::npos) return chosen;
+    return chosen + extension;
+}
+
+std::string WordTemplatePath(const std::string& appDirectory, const std::string& name, const std::string& languageCode) {
+    const std::string code = plat::ToUpper(languageCode);
+    const std::string file = code == "CN" ? name + ".dotx" : name + code + ".dotx";
+    return plat::ResolvePath(appDirectory + "Template/" + file);
+}
+
+std::string DefaultReportName(const std::string& serialNumber, uint32_t deviceId) {
+    return plat::SafeFormat("%s_%06X", serialNumber.empty() ? std::string("Report") : serialNumber, deviceId);
+}
+
+void SetCurveAxisTexts(CErrorCurve& curve) {
+    std::vector<std::string> lines;
+    const std::string y = GetDictText("INSPECTION_CURVE_ERROR_AXIS");
+    size_t start = 0;
+    while (start <= y.size()) {
+        const size_t stop = y.find('\n', start);
+        lines.push_back(y.substr(start, stop == std::string::npos ? std::string::npos : stop - start));
+        if (stop == std::string::npos) break;
+        start = stop + 1;
+    }
+    curve.SetAxisTitles(std::move(lines), GetDictText("INSPECTION_CURVE_OUTPUT_AXIS"));
+}
+
+// ---------------------------------------------------------------------------
+// The tab
+
+CTemplateTab::CTemplateTab(const TemplateTabSpec& spec)
+    : plat::Dialog(g_PluginModule, spec.dialogId),
+      spec_(spec),
+      titleFont_(plat::Font::FromHeight("Times New Roman", kVerdictFontHeight, plat::FW_BOLD)) {
+    grid_.resize(spec.gridColumns.size() * static_cast<size_t>(spec.rows));
+    for (auto& cell : grid_) cell = std::make_unique<CDDLEdit>();
+    for (int id : spec.fieldEdits) fields_.emplace_back(id, std::make_unique<CDDLEdit>());
+}
+
+CTemplateTab::~CTemplateTab() = default;
+
+CDDLEdit& CTemplateTab::Cell(int column, int row) {
+    return *grid_[static_cast<size_t>(column * spec_.rows + row)];
+}
+
+CDDLEdit* CTemplateTab::Field(int id) {
+    for (auto& [fieldId, edit] : fields_)
+        if (fieldId == id) return edit.get();
+    return nullptr;
+}
+
+int CTemplateTab::SelectedPointCount() const {
+    const plat::HWND combo = GetDlgItem(kIdPointCount);
+    const int sel = plat::ComboGetCurSel(combo);
+    return sel < 0 ? -1 : static_cast<int>(plat::ComboGetItemData(combo, sel));
+}
+
+void CTemplateTab::SetNumber(CDDLEdit& edit, double value, int decimals) {
+    edit.SetText(FormatFloat(value, decimals));
+    edit.SetStoredValue(value);
+}
+
+plat::BOOL CTemplateTab::OnInitDialog() {
+    plat::Dialog::OnInitDialog();
+    SetBackgroundColor(kPageBackground);
+    InitDictTexts();
+    for (size_t c = 0; c < spec_.gridColumns.size(); ++c)
+        for (int r = 0; r < spec_.rows; ++r) {
+            CDDLEdit& cell = Cell(static_cast<int>(c), r);
+            cell.SubclassDlgItem(spec_.gridColumns[c][static_cast<size_t>(r)], m_hWnd);
+            cell.SetHighlighting(false);
+        }
+    for (auto& [id, edit] : fields_) {
+        edit->SubclassDlgItem(id, m_hWnd);
+        edit->SetHighlighting(false);
+    }
+    if (spec_.hasCurve) ShowEmptyCurve();
+    const plat::HWND combo = GetDlgItem(kIdPointCount);
+    plat::ComboResetContent(combo);
+    for (int n = kFirstPointCount; n <= spec_.maxPointCount; ++n)
+        plat::ComboSetItemData(combo, plat::ComboAddString(combo, plat::SafeFormat("%d", n)), n);
+    plat::ComboSetCurSel(combo, -1);
+    SetToday();
+    appDirectory_ = GetAppDirectory();
+    templateDirectory_ = plat::ResolvePath(appDirectory_ + "Template");
+    if (plat::HWND verdict = GetDlgItem(kIdVerdict)) plat::SetWindowFont(verdict, titleFont_, true);
+    const plat::Font& buttonFont = GetLanguageFont(g_LanguageDictionary.languageIndex == kLanguageRussian ? 10 : 11);
+    for (int id : kButtonIds)
+        if (plat::HWND b = GetDlgItem(id)) plat::SetWindowFont(b, buttonFont, true);
+    return plat::TRUE;
+}
+
+void CTemplateTab::InitDictTexts() {
+    for (const DictCaption& c : spec_.captions) SetDlgItemDictText(m_hWnd, c.controlId, c.key);
+}
+
+void CTemplateTab::ShowEmptyCurve() {
+    CErrorCurve curve;
+    SetCurveAxisTexts(curve);
+    // One point that is not drawn sets the empty picture's scale to ±0.010 mA.
+    const double x = 0.0, y = 0.010;
+    curve.Plot(1, &x, &y);
+    pictureBitmap_ = curve.Picture();
+    plat::StaticSetBitmap(GetDlgItem(kIdCurvePicture), &pictureBitmap_);
+}
+
+void CTemplateTab::SetToday() {
+    const std::string today = Today();
+    SetDlgItemText(kIdInspectorDate, today);
+    SetDlgItemText(kIdReviewerDate, today);
+}
+
+void CTemplateTab::ShowRange() {
+    const HartDeviceData& d = g_DeviceData;
+    const std::string unit = d.RangeUnit.FormatText();
+    SetDlgItemText(kIdMeasuringRange, plat::SafeFormat("%.03f ~ %.03f %s", static_cast<double>(d.LowerRangeValue.Float()),
+                                                       static_cast<double>(d.UpperRangeValue.Float()), unit));
+    SetDlgItemText(kIdPressureUnit, plat::SafeFormat("(%s)", unit));
+    SetDlgItemText(kIdWorkingPressureUnit, unit);
+    if (spec_.exampleOnlyInChinese)
+        plat::ShowWindow(GetDlgItem(kIdExamplePage), g_LanguageDictionary.languageCode == "CN" ? plat::SW_SHOW : plat::SW_HIDE);
+}
+
+void CTemplateTab::EnableRow(int row, bool enable) {
+    for (int column : spec_.pageRowColumns)
+        plat::EnableWindow(Cell(column, row).GetSafeHwnd(), enable);
+    for (const auto& buttons : spec_.collectButtons)
+        plat::EnableWindow(GetDlgItem(buttons[static_cast<size_t>(row)]), enable);
+}
+
+void CTemplateTab::PointCountChanged() {
+    const int n = SelectedPointCount();
+    if (n >= 0)
+        for (int r = 0; r < spec_.rows; ++r) {
+            EnableRow(r, r < n);
+            if (r >= n)
+                for (int column : spec_.pageRowColumns) Cell(column, r).ClearValue();
+        }
+    DistributePressure();
+    plat::SetFocus(GetDlgItem(kIdDistribute));
+}
+
+void CTemplateTab::DistributePressure() {
+    const int n = SelectedPointCount();
+    if (n < 0) {
+        DictMessageBox("INSPECTION_MSG_S10", "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
+        return;
+    }
+    const double lo = g_DeviceData.LowerRangeValue.Float();
+    const double hi = g_DeviceData.UpperRangeValue.Float();
+    const double span = hi - lo;
+    const double step = span / (n - 1);
+    for (int i = 0; i < n && i < spec_.rows; ++i) {
+        const double p = i * step + lo;
+        SetNumber(Cell(0, i), p, 3);
+        // A zero span has no theoretical output: the cell shows "NaN".
+        const double c = span != 0.0 ? (p - lo) / span * 16 + 4 : std::nan("");
+        SetNumber(Cell(1, i), c, 3);
+    }
+}
+
+void CTemplateTab::CollectReading(int readingColumn, int row) {
+    // The collect talks on the line itself; a page operation that runs is
+    // waited for, and none starts while the reading is taken.
+    const int32_t result = RunAsExclusiveOperation([] {
+        CallHost(marbolt::HostSetBusy);
+        plat::BeginWaitCursor();
+        const int32_t r = RunCommandStep(2, HartRequest());
+        CallHost(marbolt::HostSetIdle);
+        plat::EndWaitCursor();
+        return r;
+    });
+    if (result == 1) SetNumber(Cell(2 + readingColumn, row), g_DeviceData.LoopCurrent.Float(), 3);
+    else DictMessageBox("send_failed", "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+bool CTemplateTab::ComputeResult() {
+    const int n = SelectedPointCount();
+    if (spec_.checksInput) {
+        bool complete = n >= 0;
+        for (int r = 0; complete && r < n && r < spec_.rows; ++r)
+            for (int column : spec_.strokeColumns) complete = complete && !Cell(column, r).IsEmpty();
+        if (!complete) {
+            DictMessageBox("INSPECTION_MSG_S8", "error", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    WaitCursor wait;
+    plat::Sleep(g_ReportPauses.computeMs);
+    const int rows = std::clamp(n, 0, spec_.rows);
+    std::vector<double> x(static_cast<size_t>(rows)), errors(static_cast<size_t>(rows)),
+        hysteresis(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        const float t = Cell(1, i).GetFloatValue();
+        double e = 0.0;
+        bool first = true;
+        for (int column : spec_.strokeColumns) {
+            const float d = Cell(column, i).GetFloatValue() - t;
+            if (first || std::fabs(static_cast<double>(d)) > std::fabs(e)) e = d;
+            first = false;
+        }
+        errors[static_cast<size_t>(i)] = e;
+        SetNumber(Cell(spec_.errorColumn, i), e, 3);
+        x[static_cast<size_t>(i)] = t;
+        if (spec_.hysteresisColumn < 0) continue;
+        double h = 0.0;
+        first = true;
+        for (const auto& [a, b] : spec_.hysteresisPairs) {
+            const double hk = std::fabs(Cell(a, i).GetFloatValue() - Cell(b, i).GetFloatValue());
+            h = first || !(h > hk) ? hk : h;
+            first = false;
+        }
+        hysteresis[static_cast<size_t>(i)] = h;
+        SetNumber(Cell(spec_.hysteresisColumn, i), h, 3);
+    }
+    bool pass = true;
+    // The largest of a column, signed; the first of equal magnitudes stays.
+    auto largest = [&](const std::vector<double>& values, int limitId) {
+        const double limit = plat::ParseDouble(GetDlgItemText(limitId));
+        double top = 0.0;
+        for (double v : values) {
+            if (std::fabs(v) > std::fabs(limit)) pass = false;
+            if (std::fabs(v) > std::fabs(top)) top = v;
+        }
+        return top;
+    };
+    const double maxError = largest(errors, kIdAllowedError);
+    if (CDDLEdit* f = Field(kIdLargestError)) SetNumber(*f, maxError, 3);
+    if (spec_.hysteresisColumn >= 0) {
+        const double maxHysteresis = largest(hysteresis, kIdAllowedHysteresis);
+        if (CDDLEdit* f = Field(kIdLargestHysteresis)) SetNumber(*f, maxHysteresis, 3);
+    }
+    SetDlgItemText(kIdVerdict, GetDictText(pass ? "INSPECTION_MSG_S0" : "INSPECTION_MSG_S1"));
+    if (spec_.hasCurve) ShowCurve(rows, x.data(), errors.data());
+    return true;
+}
+
+void CTemplateTab::ShowCurve(int n, const double* x, const double* y) {
+    CErrorCurve curve;
+    SetCurveAxisTexts(curve);
+    curve.Plot(n, x, y);
+    const std::string path = appDirectory_ + kCurveFile;
+    const plat::HWND picture = GetDlgItem(kIdCurvePicture);
+    if (curve.SaveBmp(path) && curveBitmap_.LoadBmp(path)) plat::StaticSetBitmap(picture, &curveBitmap_);
+    else plat::StaticSetBitmap(picture, nullptr);
+    plat::InvalidateRect(picture);
+}
+
+void CTemplateTab::ClearPage() {
+    WaitCursor wait;
+    for (const KeywordRecord& k : spec_.keywords) SetDlgItemText(k.controlId, "");
+    SetToday();
+    plat::ComboSetCurSel(GetDlgItem(kIdPointCount), -1);
+    for (int r = 0; r < spec_.rows; ++r) EnableRow(r, false);
+    plat::Sleep(g_ReportPauses.clearMs);
+}
+
+void CTemplateTab::ExamplePage() {
+    WaitCursor wait;
+    ClearPage();
+    const std::string settings = plat::ResolvePath(appDirectory_ + "config.ini");
+    for (const ExampleField& f : spec_.example)
+        SetDlgItemText(f.controlId, ReadIniString(kExampleSection, f.key, settings));
+    plat::Sleep(g_ReportPauses.clearMs);
+}
+
+std::string CTemplateTab::AskPageFile(bool open) {
+    const std::string filter = "(*" + spec_.pageExtension + ")|*" + spec_.pageExtension + "|";
+    plat::FileDialog dialog(open, "", "", plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, filter, m_hWnd);
+    dialog.SetInitialFolder(templateDirectory_);
+    return dialog.DoModal() == plat::IDOK ? dialog.GetPathName() : std::string();
+}
+
+void CTemplateTab::SavePage() {
+    const std::string chosen = AskPageFile(false);
+    if (chosen.empty()) return;
+    const std::string path = PageFilePath(chosen, spec_.pageExtension);
+    WaitCursor wait;
+    auto write = [&](const char* section, int id, const std::string& value) {
+        WriteIniString(section, plat::SafeFormat("%d", id), path, value);
+    };
+    for (int id : spec_.pageFields) write(kPageSectionText, id, GetDlgItemText(id));
+    write(kPageSectionCombo, kIdPointCount, plat::SafeFormat("%d", SelectedPointCount()));
+    for (int r = 0; r < spec_.rows; ++r)
+        for (int column : spec_.pageRowColumns)
+            write(kPageSectionText, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)],
+                  Cell(column, r).GetWindowText());
+    plat::Sleep(g_ReportPauses.savePageMs);
+}
+
+void CTemplateTab::LoadPage() {
+    const std::string path = AskPageFile(true);
+    if (path.empty()) return;
+    if (!plat::FileExists(path)) {
+        ErrorBox(m_hWnd, DictFormat("INSPECTION_MSG_S9", path));
+        return;
+    }
+    auto read = [&](const char* section, int id) { return ReadIniString(section, plat::SafeFormat("%d", id), path); };
+    for (int id : spec_.pageFields) SetDlgItemText(id, read(kPageSectionText, id));
+    const int count = plat::ParseInt(read(kPageSectionCombo, kIdPointCount));
+    const plat::HWND combo = GetDlgItem(kIdPointCount);
+    plat::ComboSetCurSel(combo, -1);
+    for (int i = 0; i < plat::ComboGetCount(combo); ++i)
+        if (plat::ComboGetItemData(combo, i) == count) {
+            plat::ComboSetCurSel(combo, i);
+            break;
+        }
+    for (auto& cell : grid_) cell->ClearValue();
+    for (const auto& buttons : spec_.collectButtons)
+        for (int id : buttons) plat::EnableWindow(GetDlgItem(id), false);
+    // A hand-edited count above the grid restores the rows there are.
+    const int rows = std::clamp(count, 0, spec_.rows);
+    for (int r = 0; r < spec_.rows; ++r) {
+        EnableRow(r, r < rows);
+        if (r >= rows) continue;
+        for (int column : spec_.pageRowColumns)
+            Cell(column, r).SetWindowText(read(kPageSectionText, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)]));
+    }
+}
+
+void CTemplateTab::OutputReport() {
+    ComputeResult();
+    const std::string curvePath = appDirectory_ + kCurveFile;
+    const std::string templatePath = WordTemplatePath(appDirectory_, spec_.wordTemplate, g_LanguageDictionary.languageCode);
+    if (spec_.checksTemplateFirst && !plat::FileExists(templatePath)) {
+        ErrorBox(m_hWnd, DictFormat("INSPECTION_MSG_S12", templatePath));
+        return;
+    }
+    plat::FileDialog dialog(false, "docx",
+                            DefaultReportName(GetDlgItemText(kIdSerialNumber), g_DeviceData.DeviceId.UInt()),
+                            plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, kReportFilter, m_hWnd);
+    dialog.SetTitle(GetDictText("save"));
+    if (dialog.DoModal() != plat::IDOK) return;
+    const std::string path = dialog.GetPathName();
+    WaitCursor wait;
+    plat::WordDocument doc;
+    plat::WordError error = doc.CreateFromTemplate(templatePath);
+    if (error == plat::WordError::None && spec_.hasCurve) error = doc.AddPictureAtBookmark(kCurveBookmark, curvePath);
+    if (error == plat::WordError::None) {
+        doc.ReplaceAll(kUnitKeyword, g_DeviceData.RangeUnit.FormatText());
+        for (const KeywordRecord& k : spec_.keywords) {
+            std::string value = GetDlgItemText(k.controlId);
+            if (value.empty() && IsGridCell(k.controlId)) value = kEmptyCellText;
+            doc.ReplaceAll(k.keyword, value);
+        }
+        error = doc.SaveAs(path);
+    }
+    if (error != plat::WordError::None) {
+        ReportErrorBox(m_hWnd, error, templatePath, curvePath, path);
+        return;
+    }
+    plat::Sleep(g_ReportPauses.reportEndMs);
+}
+
+bool CTemplateTab::IsGridCell(int id) const {
+    for (const auto& column : spec_.gridColumns)
+        if (std::find(column.begin(), column.end(), id) != column.end()) return true;
+    return false;
+}
+
+bool CTemplateTab::IsKeywordControl(int id) const {
+    return std::any_of(spec_.keywords.begin(), spec_.keywords.end(),
+                       [id](const KeywordRecord& k) { return k.controlId == id; });
+}
+
+bool CTemplateTab::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::EN_CHANGE && id == kIdAccuracy) {
+        SetDlgItemText(kIdAllowedError, plat::FormatDouble("%.03f", plat::ParseDouble(GetDlgItemText(kIdAccuracy)) * 16 / 100));
+        return true;
+    }
+    if (code == plat::CBN_SELCHANGE && id == kIdPointCount) {
+        PointCountChanged();
+        return true;
+    }
+    if (code != plat::BN_CLICKED) return plat::Dialog::OnCommand(id, code, control);
+    for (size_t c = 0; c < spec_.collectButtons.size(); ++c) {
+        const auto& buttons = spec_.collectButtons[c];
+        const auto it = std::find(buttons.begin(), buttons.end(), id);
+        if (it != buttons.end()) {
+            CollectReading(static_cast<int>(c), static_cast<int>(it - buttons.begin()));
+            return true;
+        }
+    }
+    switch (id) {
+    case kIdDistribute: DistributePressure(); return true;
+    case kIdCompute: ComputeResult(); return true;
+    case kIdClearPage: ClearPage(); return true;
+    case kIdExamplePage: ExamplePage(); return true;
+    case kIdSavePage: SavePage(); return true;
+    case kIdLoadPage: LoadPage(); return true;
+    case kIdOutputReport: OutputReport(); return true;
+    default: return plat::Dialog::OnCommand(id, code, control);
+    }
+}
+
+plat::HBRUSH CTemplateTab::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) {
+    const int id = plat::GetDlgCtrlID(ctl);
+    if (id == kIdVerdict) {
+        const std::string text = plat::GetWindowText(ctl);
+        dc.SetTextColor(text == GetDictText("INSPECTION_MSG_S1")   ? kVerdictFailColour
+                        : text == GetDictText("INSPECTION_MSG_S0") ? kVerdictPassColour
+                                                                   : 0x000000);
+        return nullptr;
+    }
+    const std::string cls = plat::GetClassName(ctl);
+    if (ctlType == plat::WM_CTLCOLORSTATIC && (plat::EqualsNoCase(cls, "Static") || plat::EqualsNoCase(cls, "Button"))) {
+        dc.SetBkColor(kPageBackground);
+        return &g_PageBrush;
+    }
+    return nullptr;
+}
+
+bool CTemplateTab::OnPaint(plat::DC& dc) {
+    dc.FillSolidRect(GetClientRect(), kPageBackground);
+    return true;
+}
+
+plat::LRESULT CTemplateTab::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == plat::WM_SETCURSOR) {
+        const auto under = reinterpret_cast<plat::HWND>(wParam);
+        if (SetBusyOrEditCursor(GetModule(), under && IsKeywordControl(plat::GetDlgCtrlID(under)))) return plat::TRUE;
+    }
+    return plat::Dialog::WindowProc(msg, wParam, lParam);
+}
+
+}  // namespace pcore

@@ -1,0 +1,404 @@
+// The inspection report page through the real program path: the PraxoP
+// plug-in loaded by the host, talking over a pseudo-terminal to the
+// simulated transmitter. The Normal tab collects loop currents, computes the
+// errors, keeps its page in a page file and writes the inspection report;
+// LibreOffice, where installed, shows that the report opens and carries the
+// values.
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+
+#include "page_e2e_fixture.h"
+#include "platform/ui_controls.h"
+#include "platform/word_document.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pagee2e::PluginPageTest;
+
+constexpr int kPage[] = {5, 0};
+constexpr int kTabControl = 30087;
+constexpr int kPointCount = 19092;
+constexpr int kCompute = 19056;
+constexpr int kOutput = 30024;
+constexpr int kSavePage = 19054;
+constexpr int kLoadPage = 19055;
+constexpr int kClearPage = 17046;
+constexpr int kVerdict = 30154;
+constexpr int kAccuracy = 2014;
+constexpr int kAllowedError = 30155;
+constexpr int kLargestError = 30156;
+constexpr int kAllowedHysteresis = 30157;
+constexpr int kLargestHysteresis = 30158;
+constexpr int kPicture = 30195;
+
+// Grid ids of the Normal tab: [column][row].
+const int kGrid[8][10] = {
+    {17019, 17020, 17021, 19021, 19022, 19023, 19024, 19025, 19026, 19027},
+    {19028, 19029, 19030, 2018, 19032, 19033, 19034, 19035, 17058, 2019},
+    {2020, 15009, 15022, 15021, 2016, 15020, 18383, 18384, 18385, 18386},
+    {18387, 18388, 18389, 18390, 30034, 30089, 30090, 30091, 30153, 30092},
+    {30093, 30094, 30095, 30096, 30097, 30098, 30099, 30100, 30101, 30102},
+    {30103, 30104, 30105, 30106, 30107, 30108, 30109, 30110, 30111, 30112},
+    {30133, 30134, 30135, 30136, 30137, 30138, 30139, 30140, 30141, 30142},
+    {30143, 30144, 30145, 30146, 30147, 30148, 30149, 30150, 30151, 30152},
+};
+const int kCollect[4][10] = {
+    {18261, 18262, 18263, 30035, 30036, 18407, 18408, 18409, 18410, 18411},
+    {17053, 17054, 17055, 17048, 19101, 19103, 17092, 17093, 17096, 18260},
+    {18427, 18426, 18264, 18265, 18420, 18421, 18422, 18423, 18424, 18425},
+    {18412, 18413, 18414, 18415, 18416, 18417, 18418, 18419, 30037, 18258},
+};
+
+// The fields an engineer types on the Normal tab, with their report keyword.
+struct TypedField {
+    int id;
+    const char* keyword;
+    const char* text;
+};
+const TypedField kTyped[] = {
+    {15004, "T001", "R-2026-117"}, {15005, "T002", "24 V DC"},      {15006, "T003", "Pressure transmitter"},
+    {2013, "T004", "PX-3051"},     {2014, "T005", "0.1"},           {15015, "T007", "A1234"},
+    {19015, "T120", "4~20 mA"},    {2015, "T006", "GB/T 28474"},    {19011, "T012", "JJG 882-2019"},
+    {15008, "T011", "Calibrator"}, {19014, "T015", "Multimeter"},   {19008, "T009", "21.5"},
+    {19009, "T010", "45 %RH"},     {30161, "T128", "OK"},           {30159, "T126", ">20 MOhm"},
+    {30160, "T127", "500 V"},      {30163, "T130", "0"},            {30164, "T131", "0.016"},
+    {30165, "T132", "4.000"},      {30186, "T138", "4.001"},        {30157, "T124", "0.025"},
+    {30166, "T133", "Li Wei"},     {30167, "T134", "Wang Fang"},
+};
+
+class InspectionReport : public PluginPageTest {
+protected:
+    void SetUp() override {
+        PluginPageTest::SetUp();
+        if (HasFatalFailure()) return;
+        fs::copy(fs::path(MARBOLT_APP_DIR) / "Template", folder.Dir() + "Template");
+        // The tab's fixed pauses are the program's; the collects and the
+        // device read are what the tests wait for.
+        sim.SetTimeRunning(false);
+    }
+
+    // The page, entered, and its visible tab.
+    plat::HWND OpenPage() {
+        page = Open(kPage[0], kPage[1]);
+        EXPECT_TRUE(page);
+        if (!page) return nullptr;
+        EXPECT_TRUE(WaitFor(Settled));
+        return VisibleTab();
+    }
+    plat::HWND VisibleTab() {
+        for (plat::HWND h : plat::GetChildren(plat::GetDlgItem(page, kTabControl)))
+            if (plat::IsWindowVisible(h)) return h;
+        return nullptr;
+    }
+    plat::HWND Item(int id) { return plat::GetDlgItem(tab, id); }
+    std::string Cell(int column, int row) { return Text(tab, kGrid[column][row]); }
+    void Type(int id, const std::string& text) {
+        plat::test::Settle();
+        ASSERT_TRUE(plat::test::TypeText(Item(id), text)) << id;
+    }
+    // Sets a reading cell as a collect would leave it (they are read-only).
+    void SetReading(int column, int row, const std::string& text) { plat::SetWindowText(Item(kGrid[column][row]), text); }
+    void ChoosePoints(int n) { Select(tab, kPointCount, n - 2); }
+    void Collect(int readingColumn, int row, float milliamps) {
+        Device([&](sim::MakerHartDevice& d) {
+            d.state.fixedCurrentMa = milliamps;
+            return 0;
+        });
+        Click(tab, kCollect[readingColumn][row]);
+    }
+    void TypeAllFields() {
+        for (const TypedField& f : kTyped) Type(f.id, f.text);
+    }
+
+    plat::HWND page = nullptr;
+    plat::HWND tab = nullptr;
+};
+
+TEST_P(InspectionReport, PageReadsTheRangeAndHelpsInChineseOnly) {
+    size_t before = sim.Requests().size();
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    // Identity, sensor and range: what the connection left stale.
+    const std::vector<int> entry = CommandsSince(before);
+    EXPECT_EQ(std::count(entry.begin(), entry.end(), 15), 1);
+    EXPECT_EQ(std::count(entry.begin(), entry.end(), 14), 1);
+    EXPECT_EQ(Text(page, 3006), Dict("INSPECTION_TITLE"));
+    EXPECT_EQ(plat::TabGetItemText(plat::GetDlgItem(page, kTabControl), 0), Dict("INSPECTION_TAB_S0"));
+    EXPECT_EQ(Text(tab, 15007), "0.000 ~ 100.000 kPa");
+    EXPECT_EQ(Text(tab, 30181), "(kPa)");
+    EXPECT_EQ(Text(tab, 30189), "kPa");
+    const bool chinese = GetParam() == "CN";
+    EXPECT_EQ(plat::IsWindowVisible(plat::GetDlgItem(page, 30039)), chinese);
+    EXPECT_EQ(plat::IsWindowVisible(plat::GetDlgItem(page, 30086)), chinese);
+    EXPECT_EQ(plat::IsWindowVisible(Item(18437)), chinese);
+    EXPECT_EQ(Text(tab, 3010), Dict("INSPECTION_GROUP_S0"));
+    // Every row starts closed, the dates are today's.
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(kGrid[0][0])));
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(kCollect[0][0])));
+    EXPECT_EQ(Text(tab, 30174).size(), 10u);
+    Screenshot(page, "inspection_page");
+
+    // A later visit sends nothing, yet the range is shown again.
+    plat::SetWindowText(Item(15007), "");
+    Open(3, 1);
+    ASSERT_TRUE(WaitFor(Settled));
+    before = sim.Requests().size();
+    ASSERT_EQ(Open(kPage[0], kPage[1]), page);
+    ASSERT_TRUE(WaitFor([&] { return Text(tab, 15007) == "0.000 ~ 100.000 kPa"; }));
+    EXPECT_TRUE(CommandsSince(before).empty()) << ::testing::PrintToString(CommandsSince(before));
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+TEST_P(InspectionReport, NormalTabCollectsComputesAndDrawsTheCurve) {
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    ChoosePoints(5);
+    // The points spread over the range 0 to 100 kPa.
+    const char* pressures[] = {"0.000", "25.000", "50.000", "75.000", "100.000"};
+    const char* outputs[] = {"4.000", "8.000", "12.000", "16.000", "20.000"};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(Cell(0, r), pressures[r]);
+        EXPECT_EQ(Cell(1, r), outputs[r]);
+        EXPECT_TRUE(plat::IsWindowEnabled(Item(kCollect[3][r])));
+    }
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(kGrid[0][5])));
+    EXPECT_EQ(Cell(0, 5), "");
+    TypeAllFields();
+    EXPECT_EQ(Text(tab, kAllowedError), "0.016");
+
+    // Each reading is the device's loop current (HART 2) at that moment.
+    const float readings[5][4] = {{4.001f, 4.002f, 4.000f, 3.999f},
+                                  {8.003f, 7.998f, 8.001f, 8.000f},
+                                  {12.004f, 11.990f, 12.010f, 11.990f},
+                                  {16.000f, 16.001f, 15.999f, 16.002f},
+                                  {20.002f, 20.000f, 19.998f, 20.001f}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c) Collect(c, r, readings[r][c]);
+    EXPECT_EQ(Cell(2, 2), "12.004");
+    EXPECT_EQ(Cell(3, 2), "11.990");
+    // A collect whose request fails leaves the cell and says so.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 2));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Collect(0, 0, 5.0f);
+    EXPECT_EQ(Cell(2, 0), "4.001");
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    sim.ClearFaults();
+
+    Click(tab, kCompute);
+    // The largest deviation keeps its sign; of equal magnitudes the first stays.
+    EXPECT_EQ(Cell(6, 2), "-0.010");
+    EXPECT_EQ(Cell(7, 2), "0.020");
+    EXPECT_EQ(Cell(6, 0), "0.002");
+    EXPECT_EQ(Text(tab, kLargestError), "-0.010");
+    EXPECT_EQ(Text(tab, kLargestHysteresis), "0.020");
+    EXPECT_EQ(Text(tab, kVerdict), Dict("INSPECTION_MSG_S0"));
+    plat::Bitmap curve;
+    ASSERT_TRUE(curve.LoadBmp(folder.Dir() + "curve.bmp"));
+    EXPECT_EQ(curve.Width(), 690);
+    EXPECT_NE(plat::StaticGetBitmap(Item(kPicture)), nullptr);
+    Screenshot(page, "inspection_normal_computed");
+}
+
+// The computation's edge cases, each on the tab as the engineer leaves it.
+TEST_P(InspectionReport, NormalComputationEdgeCases) {
+    if (GetParam() != "EN") GTEST_SKIP() << "the computation is the same in every language";
+    struct Case {
+        const char* name;
+        int points;               // 0: none chosen
+        const char* accuracy;
+        const char* hysteresisLimit;
+        std::vector<std::array<const char*, 4>> readings;  // per row; "" stays empty
+        std::vector<const char*> errors, hysteresis;
+        const char* largestError;
+        const char* largestHysteresis;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"an error as large as the permitted one passes", 2, "0.1", "0.1",
+         {{"4.016", "4.000", "4.000", "4.000"}, {"20.000", "20.000", "20.000", "20.000"}},
+         {"0.016", "0.000"}, {"0.016", "0.000"}, "0.016", "0.016", "INSPECTION_MSG_S0"},
+        {"one larger fails", 2, "0.1", "0.1",
+         {{"4.017", "4.000", "4.000", "4.000"}, {"20.000", "20.000", "20.000", "20.000"}},
+         {"0.017", "0.000"}, {"0.017", "0.000"}, "0.017", "0.017", "INSPECTION_MSG_S1"},
+        {"a negative permitted value acts as its magnitude", 2, "-0.1", "-0.1",
+         {{"3.990", "4.000", "4.000", "4.000"}, {"20.000", "20.000", "20.000", "20.000"}},
+         {"-0.010", "0.000"}, {"0.010", "0.000"}, "-0.010", "0.010", "INSPECTION_MSG_S0"},
+        {"an accuracy that is no number fails every error", 2, "class A", "0.1",
+         {{"4.001", "4.001", "4.001", "4.001"}, {"20.000", "20.000", "20.000", "20.000"}},
+         {"0.001", "0.000"}, {"0.000", "0.000"}, "0.001", "0.000", "INSPECTION_MSG_S1"},
+        {"empty readings count as 0", 2, "0.1", "0.1",
+         {{"", "", "", ""}, {"20.000", "20.000", "20.000", "20.000"}},
+         {"-4.000", "0.000"}, {"0.000", "0.000"}, "-4.000", "0.000", "INSPECTION_MSG_S1"},
+        {"an empty hysteresis limit fails any hysteresis", 2, "0.1", "",
+         {{"4.000", "4.001", "4.000", "4.000"}, {"20.000", "20.000", "20.000", "20.000"}},
+         {"0.001", "0.000"}, {"0.001", "0.000"}, "0.001", "0.001", "INSPECTION_MSG_S1"},
+        {"two rows of the largest magnitude give the first", 2, "1", "1",
+         {{"4.010", "4.000", "4.000", "4.000"}, {"19.990", "20.000", "20.000", "20.000"}},
+         {"0.010", "-0.010"}, {"0.010", "0.010"}, "0.010", "0.010", "INSPECTION_MSG_S0"},
+        {"no point count computes nothing and passes", 0, "0.1", "0.1", {}, {}, {}, "0.000", "0.000",
+         "INSPECTION_MSG_S0"},
+    };
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(tab, kClearPage);
+        if (c.points) ChoosePoints(c.points);
+        Type(kAccuracy, c.accuracy);
+        Type(kAllowedHysteresis, c.hysteresisLimit);
+        for (size_t r = 0; r < c.readings.size(); ++r)
+            for (int k = 0; k < 4; ++k) SetReading(2 + k, static_cast<int>(r), c.readings[r][static_cast<size_t>(k)]);
+        Click(tab, kCompute);
+        for (size_t r = 0; r < c.errors.size(); ++r) {
+            EXPECT_EQ(Cell(6, static_cast<int>(r)), c.errors[r]) << r;
+            EXPECT_EQ(Cell(7, static_cast<int>(r)), c.hysteresis[r]) << r;
+        }
+        EXPECT_EQ(Text(tab, kLargestError), c.largestError);
+        EXPECT_EQ(Text(tab, kLargestHysteresis), c.largestHysteresis);
+        EXPECT_EQ(Text(tab, kVerdict), Dict(c.verdict));
+    }
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+
+}
+
+TEST_P(InspectionReport, EqualRangeValuesLeaveNoTheoreticalOutput) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.upperRange = 50.0;
+        d.state.lowerRange = 50.0;
+        return 0;
+    });
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    ChoosePoints(3);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(Cell(0, r), "50.000");
+        EXPECT_EQ(Cell(1, r), "NaN");
+    }
+}
+
+TEST_P(InspectionReport, NormalPageFileRoundTripsAgainstItsGoldenFile) {
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    TypeAllFields();
+    ChoosePoints(4);
+    Type(kGrid[0][1], "30");  // a pressure typed over the distributed one
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) Collect(c, r, 4.0f + 4.0f * r);
+    Click(tab, kCompute);
+    const std::string verdict = Text(tab, kVerdict);
+
+    // Saved under a name without the extension: it gets ".tpl".
+    plat::test::AnswerFileDialog(folder.Dir() + "Batch7");
+    Click(tab, kSavePage);
+    const std::string path = folder.Dir() + "Batch7.tpl";
+    ASSERT_TRUE(fs::exists(path));
+    const auto dialogs = plat::test::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(dialogs[0].open);
+    EXPECT_EQ(dialogs[0].filter, "(*.tpl)|*.tpl|");
+    EXPECT_EQ(dialogs[0].initialFolder, folder.Dir() + "Template");
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/inspection_normal.tpl";
+    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << pagee2e::ReadBytes(path);
+    EXPECT_EQ(pagee2e::ReadBytes(path), pagee2e::ReadBytes(golden));
+
+    // Loaded into a cleared tab: the fields and the open rows come back, the
+    // readings do not; the verdict stays as the page showed it.
+    for (const TypedField& f : kTyped) plat::SetWindowText(Item(f.id), "");
+    ChoosePoints(10);
+    plat::test::AnswerFileDialog(path);
+    Click(tab, kLoadPage);
+    for (const TypedField& f : kTyped) EXPECT_EQ(Text(tab, f.id), f.text) << f.id;
+    EXPECT_EQ(Text(tab, kAllowedError), "0.016");
+    EXPECT_EQ(Text(tab, kPointCount), "4");
+    EXPECT_EQ(Cell(0, 1), "30");
+    EXPECT_EQ(Cell(1, 3), "20.000");
+    EXPECT_TRUE(plat::IsWindowEnabled(Item(kGrid[0][3])));
+    EXPECT_TRUE(plat::IsWindowEnabled(Item(kCollect[2][3])));
+    EXPECT_EQ(Cell(0, 4), "");
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(kGrid[0][4])));
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(kCollect[0][4])));
+    EXPECT_EQ(Cell(2, 0), "");
+    EXPECT_EQ(Cell(6, 0), "");
+    EXPECT_EQ(Text(tab, kVerdict), verdict);
+
+    // A hand-edited count above the grid opens the rows there are.
+    plat::IniWriteString(path, "COMBO", "19092", "12");
+    plat::test::AnswerFileDialog(path);
+    Click(tab, kLoadPage);
+    EXPECT_EQ(plat::ComboGetCurSel(Item(kPointCount)), -1);
+    EXPECT_TRUE(plat::IsWindowEnabled(Item(kGrid[0][9])));
+    // A file that is not there changes nothing.
+    plat::test::ClearRecords();
+    plat::test::AnswerFileDialog(folder.Dir() + "missing.tpl");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(tab, kLoadPage);
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, plat::SafeFormat(Dict("INSPECTION_MSG_S9"), folder.Dir() + "missing.tpl"));
+    EXPECT_EQ(Text(tab, 15006), "Pressure transmitter");
+}
+
+TEST_P(InspectionReport, TabChoiceSurvivesARestart) {
+    struct Case {
+        const char* stored;
+        int expected;
+    };
+    // Unknown, negative and non-numeric values open the first tab.
+    for (const Case& c : {Case{"7", 0}, Case{"-1", 0}, Case{"two", 0}}) {
+        plat::IniWriteString(folder.Dir() + "config.ini", "TAB_PAGE", "VALUE", c.stored);
+        host::UnloadDevicePlugin();
+        ASSERT_EQ(host::RunConnectSequence(), 1);
+        host::OnConnectResult(1);
+        page = Open(kPage[0], kPage[1]);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(plat::TabGetCurSel(plat::GetDlgItem(page, kTabControl)), c.expected) << c.stored;
+    }
+    // The last tab chosen is written at once and opens after a restart.
+    const plat::HWND tabs = plat::GetDlgItem(page, kTabControl);
+    const int last = plat::TabGetItemCount(tabs) - 1;
+    ASSERT_TRUE(plat::test::SelectTab(tabs, last));
+    EXPECT_EQ(plat::IniReadString(folder.Dir() + "config.ini", "TAB_PAGE", "VALUE"), std::to_string(last));
+    host::UnloadDevicePlugin();
+    ASSERT_EQ(host::RunConnectSequence(), 1);
+    host::OnConnectResult(1);
+    page = Open(kPage[0], kPage[1]);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(plat::TabGetCurSel(plat::GetDlgItem(page, kTabControl)), last);
+    EXPECT_EQ(plat::IsWindowVisible(VisibleTab()), true);
+}
+
+// The example fills the fields from the installed settings' example section.
+TEST_P(InspectionReport, ExamplePageFillsTheFieldsFromTheSettings) {
+    const std::string installed = std::string(MARBOLT_APP_DIR) + "/config.ini";
+    const std::pair<const char*, int> keys[] = {{"T3", 15006},   {"T1", 15004},   {"T5", 2014},    {"T120", 19015},
+                                                 {"T12", 19011},  {"T126", 30159}, {"T138", 30186}, {"T124", 30157}};
+    for (const auto& [key, id] : keys)
+        plat::IniWriteString(folder.Dir() + "config.ini", "TEMPLATE_NORMAL", key,
+                             plat::IniReadString(installed, "TEMPLATE_NORMAL", key));
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    if (GetParam() != "CN") {
+        EXPECT_FALSE(plat::IsWindowVisible(Item(18437)));
+        return;
+    }
+    ChoosePoints(3);
+    Click(tab, 18437);
+    for (const auto& [key, id] : keys) {
+        EXPECT_FALSE(Text(tab, id).empty()) << key;
+        EXPECT_EQ(Text(tab, id), plat::IniReadString(installed, "TEMPLATE_NORMAL", key)) << key;
+    }
+    EXPECT_EQ(Text(tab, kAllowedError), "0.016");
+    // The example starts from a cleared page: no point count, rows closed.
+    EXPECT_EQ(plat::ComboGetCurSel(Item(kPointCount)), -1);
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(kGrid[0][0])));
+    EXPECT_EQ(Cell(0, 0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InspectionReport, ::testing::Values("CN", "EN", "RU"));
+
+}  // namespace
