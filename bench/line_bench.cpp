@@ -132,12 +132,17 @@ long ResidentKiB(pid_t pid) {
     return -1;
 }
 
-long OpenFiles(pid_t pid) {
+// The number of open files; what they are goes to list.
+long OpenFiles(pid_t pid, const fs::path& list) {
     std::error_code ec;
     long n = 0;
+    std::ofstream out(list);
     for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
-         !ec && it != fs::directory_iterator(); it.increment(ec))
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
         ++n;
+        std::error_code e2;
+        out << it->path().filename().string() << " " << fs::read_symlink(it->path(), e2).string() << "\n";
+    }
     return ec ? -1 : n;
 }
 
@@ -311,6 +316,27 @@ void PrintTable(const std::vector<Conversation>& rows) {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+constexpr const char* kMonitorKey = "TREE_MENU_4_0";
+
+// The English texts of the tree's items ([TREE_MENU_<group>_<item>] EN=...)
+// of a plug-in dictionary, in the file's order.
+std::vector<std::pair<std::string, std::string>> TreeItems(const fs::path& dictionary) {
+    std::vector<std::pair<std::string, std::string>> items;
+    std::ifstream in(dictionary, std::ios::binary);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const bool item = section.rfind("TREE_MENU_", 0) == 0 &&
+                          std::count(section.begin(), section.end(), '_') == 3;
+        if (item && line.rfind("EN=", 0) == 0) items.emplace_back(section, line.substr(3));
+    }
+    return items;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,13 +372,19 @@ int main(int argc, char** argv) {
     WriteFile(dir / "screen.json", R"({"screens":[{"name":"bench","x":0,"y":0,"width":1920,"height":1200,)"
                                    R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
 
-    // The pages of the plug-in's tree that every model of its kind shares,
-    // entered one after another; the write and the monitor come last.
-    const std::vector<std::string> pages = {"Sensor range",         "Sensor auto-configuration",
-                                            "Sensor manual configuration", "Loop current trim",
-                                            "Basic settings",       "Device information",
-                                            "Self test",            "Additional functions",
-                                            "Review and report"};
+    // Every page of the plug-in's tree in its order, entered one after
+    // another; the write and the monitor come last.
+    std::vector<std::string> pages;
+    std::string monitorPage = "Process monitor";
+    for (const auto& [key, text] : TreeItems(dir / "Dict/PraxoP.dct")) {
+        if (key == kMonitorKey) monitorPage = text;
+        else pages.push_back(text);
+    }
+    if (pages.empty()) {
+        std::fprintf(stderr, "line_bench: no tree items in %s\n", (dir / "Dict/PraxoP.dct").c_str());
+        sim.Stop();
+        return 1;
+    }
     const int pageMs = 9000;  // long enough for any entry read at 1200 baud
     std::string script = "scope main\n"
                          "wait-visible 1023 30000\n"
@@ -372,7 +404,7 @@ int main(int argc, char** argv) {
               "click 12060\n"
               "sleep " + std::to_string(pageMs) + "\n"
               "stamp monitor\n"
-              "tree 3000 \"Process monitor\"\n"
+              "tree 3000 " + Quote(monitorPage) + "\n"
               "sleep " + std::to_string(monitorSeconds * 1000) + "\n"
               "stamp monitor-end\n"
               "tree 3000 \"Basic settings\"\n"
@@ -410,8 +442,11 @@ int main(int argc, char** argv) {
         if (::waitpid(program, &status, WNOHANG) == program) break;
         for (const auto& [name, at] : ReadStamps(out / "stamps.txt")) {
             if (name.rfind("cycles-", 0) != 0) continue;
+            // Half a second after the stamp: what the last connect started
+            // has settled (the script sleeps two seconds there).
             const int n = std::atoi(name.c_str() + 7);
-            if (!samples.count(n)) samples[n] = {ResidentKiB(program), OpenFiles(program)};
+            if (!samples.count(n) && NowUs() - at > 500000)
+                samples[n] = {ResidentKiB(program), OpenFiles(program, dir / ("open-files-" + std::to_string(n) + ".txt"))};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
