@@ -3,6 +3,7 @@
 #include <marbolt/maker_values.h>
 #include <platform/sync.h>
 
+#include "host_dict.h"
 #include "host_ui.h"
 #include "my_global.h"
 #include "plugin_loader.h"
@@ -98,7 +99,7 @@ void OnConnectResult(int result) {
         }
         Ui().Send(UiTarget::View, kMsgViewCommand, g.connected == 1 ? kViewShowConnected : kViewShowNotConnected, 0);
     } else {
-        Ui().MessageBox(kConnectFailedText, "", plat::MB_OK);
+        Ui().MessageBox(DictTextOrKey(kConnectFailedText), GetDictText("error"), plat::MB_OK);
     }
     SetCommStateIdle();
     int32_t step = 0;

@@ -40,6 +40,11 @@ bool LoadLanguageDictionary(const std::string& programDir, const std::string& co
 
 std::string GetDictText(const std::string& key) { return Dictionary().Text(key); }
 
+std::string DictTextOrKey(const std::string& key) {
+    std::string text = GetDictText(key);
+    return text.empty() ? key : text;
+}
+
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, unsigned style) {
     return Ui().MessageBox(GetDictText(textKey), GetDictText(captionKey), style);
 }

@@ -38,6 +38,10 @@ inline constexpr const char* kMissingDictionaryText = "Error: Cannot find hart.d
 bool LoadLanguageDictionary(const std::string& programDir, const std::string& configFile);
 
 std::string GetDictText(const std::string& key);
+// The text of a key, or the key itself when the dictionary has none. The
+// host's own failure messages are keyed by their Chinese text, which is
+// also what shows where a language lacks the entry.
+std::string DictTextOrKey(const std::string& key);
 // A message box with the dictionary texts of both keys.
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, unsigned style);
 

@@ -174,6 +174,10 @@ int ApplyModePortSettings(const std::string& mode) {
     return Global().serialPort.Reconfigure(s.port, s.baud, s.dataBits, s.stopCode, s.parityCode);
 }
 
+std::string PortOpenFailureReason() {
+    return Global().serialPort.InUseByAnotherProgram() ? "\n" + DictTextOrKey(kPortInUseText) : "";
+}
+
 int OpenConfiguredPort() {
     ComSettings s;
     if (!ModeLineSettings(Global().mode, s)) {
@@ -185,7 +189,8 @@ int OpenConfiguredPort() {
         const std::string text = plat::CutChars(plat::SafeFormat("%s COM%d", GetDictText("com"), s.port), 127);
         Ui().Send(UiTarget::Frame, kMsgSetPortText, reinterpret_cast<uintptr_t>(text.c_str()), 0);
     } else {
-        Ui().MessageBox(plat::SafeFormat("错误: 串口COM%d打开失败!", s.port), "", plat::MB_OK);
+        Ui().MessageBox(plat::SafeFormat(DictTextOrKey(kPortOpenFailedText), s.port) + PortOpenFailureReason(),
+                        GetDictText("error"), plat::MB_OK);
     }
     return r;
 }

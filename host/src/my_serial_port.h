@@ -59,12 +59,14 @@ public:
     // RTS hold time of the last write, for diagnostics.
     uint32_t LastRtsHoldMs() const { return lastHoldMs_; }
     const std::string& LastError() const { return port_.LastError(); }
+    // Whether the last open failed because another program holds the port.
+    bool InUseByAnotherProgram() const { return port_.LastOpenFoundItInUse(); }
 
 private:
     void Deliver(const uint8_t* data, size_t count);
 
     std::string portName_;
-    int open_ = 0;
+    std::atomic<int> open_{0};  // read by the worker threads while the UI closes the port
     int portNumber_ = 0;
     int baud_ = 1200;
     int dataBits_ = 8;
@@ -95,5 +97,13 @@ bool ModeLineSettings(const std::string& mode, ComSettings& out);
 int ApplyModePortSettings(const std::string& mode);
 // Opens the port at start-up and reports it (status-bar text or error box).
 int OpenConfiguredPort();
+
+// The start-up failure message (a format of the port number) and the reason
+// given when another program holds the port, both dictionary keys.
+inline constexpr const char* kPortOpenFailedText = "错误: 串口COM%d打开失败!";
+inline constexpr const char* kPortInUseText = "串口正被其他程序占用。";
+// The reason a failed open of the port gets in its message: the in-use text
+// on a line of its own, or nothing.
+std::string PortOpenFailureReason();
 
 }  // namespace host

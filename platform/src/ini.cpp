@@ -216,12 +216,20 @@ int IniReadInt(const std::string& file, const std::string& section, const std::s
 
 bool IniWriteString(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& value) {
-    std::string sec = Trim(section), k = Trim(key);
-    if (sec.empty() || k.empty()) return false;
-    // A line end inside the value would write a second line into the file.
-    if (value.find_first_of("\r\n") != std::string::npos || sec.find_first_of("\r\n]") != std::string::npos ||
-        k.find_first_of("\r\n=") != std::string::npos || k[0] == '[' || k[0] == ';')
-        return false;
+    return IniWriteStrings(file, section, {{key, value}});
+}
+
+bool IniWriteStrings(const std::string& file, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string sec = Trim(section);
+    if (sec.empty() || sec.find_first_of("\r\n]") != std::string::npos) return false;
+    for (const auto& [key, value] : values) {
+        const std::string k = Trim(key);
+        // A line end inside the value would write a second line into the file.
+        if (k.empty() || value.find_first_of("\r\n") != std::string::npos ||
+            k.find_first_of("\r\n=") != std::string::npos || k[0] == '[' || k[0] == ';')
+            return false;
+    }
 
     std::string path = ResolvePath(file);
     std::lock_guard<std::mutex> lk(g_iniLock);
@@ -232,37 +240,39 @@ bool IniWriteString(const std::string& file, const std::string& section, const s
     }
     IniText t = Parse(bytes);
 
-    // Find the first section of that name, the first key of that name in
-    // it and the last non-blank line of the section.
-    long secLine = -1, keyLine = -1, lastLine = -1;
-    for (size_t i = 0; i < t.lines.size(); ++i) {
-        std::string s = Trim(t.lines[i].text), name, kk, vv;
-        if (SectionName(s, name)) {
-            if (secLine >= 0) break;
-            if (EqualsNoCase(name, sec)) secLine = lastLine = static_cast<long>(i);
-        } else if (secLine >= 0) {
-            if (!s.empty()) lastLine = static_cast<long>(i);
-            if (keyLine < 0 && KeyValue(s, kk, vv) && EqualsNoCase(kk, k)) keyLine = static_cast<long>(i);
-        }
-    }
-
     auto makeLine = [&](const std::string& text, Line& l) {
         l.text = text;
         if (!Encode(t.enc, text + (t.crlf ? "\r" : ""), l.raw)) return false;
         return true;
     };
-    Line kv;
-    if (!makeLine(k + "=" + value, kv)) return false;
-    if (keyLine >= 0) {
-        t.lines[static_cast<size_t>(keyLine)] = kv;
-    } else if (secLine >= 0) {
-        t.lines.insert(t.lines.begin() + lastLine + 1, kv);
-    } else {
-        Line head, blank;
-        if (!makeLine("[" + sec + "]", head) || !makeLine("", blank)) return false;
-        if (!t.lines.empty() && !Trim(t.lines.back().text).empty()) t.lines.push_back(blank);
-        t.lines.push_back(head);
-        t.lines.push_back(kv);
+    for (const auto& [key, value] : values) {
+        const std::string k = Trim(key);
+        // Find the first section of that name, the first key of that name in
+        // it and the last non-blank line of the section.
+        long secLine = -1, keyLine = -1, lastLine = -1;
+        for (size_t i = 0; i < t.lines.size(); ++i) {
+            std::string s = Trim(t.lines[i].text), name, kk, vv;
+            if (SectionName(s, name)) {
+                if (secLine >= 0) break;
+                if (EqualsNoCase(name, sec)) secLine = lastLine = static_cast<long>(i);
+            } else if (secLine >= 0) {
+                if (!s.empty()) lastLine = static_cast<long>(i);
+                if (keyLine < 0 && KeyValue(s, kk, vv) && EqualsNoCase(kk, k)) keyLine = static_cast<long>(i);
+            }
+        }
+        Line kv;
+        if (!makeLine(k + "=" + value, kv)) return false;
+        if (keyLine >= 0) {
+            t.lines[static_cast<size_t>(keyLine)] = kv;
+        } else if (secLine >= 0) {
+            t.lines.insert(t.lines.begin() + lastLine + 1, kv);
+        } else {
+            Line head, blank;
+            if (!makeLine("[" + sec + "]", head) || !makeLine("", blank)) return false;
+            if (!t.lines.empty() && !Trim(t.lines.back().text).empty()) t.lines.push_back(blank);
+            t.lines.push_back(head);
+            t.lines.push_back(kv);
+        }
     }
 
     std::string nl;

@@ -202,6 +202,7 @@ struct SerialPort::Impl {
     bool pty = false;
     std::string path;
     std::string error;
+    bool inUse = false;  // the last open failed because another opener holds the port
 
     std::thread reader;
     std::shared_ptr<ReaderControl> control;
@@ -305,6 +306,7 @@ bool SerialPort::Open(int comNumber) {
     std::string path = ComDevicePath(comNumber);
     if (path.empty()) {
         Close();
+        impl_->inUse = false;
         impl_->error = "COM" + std::to_string(comNumber) + " is not mapped to a device";
         return false;
     }
@@ -316,9 +318,11 @@ bool SerialPort::OpenPath(const std::string& devicePath) {
     Impl& d = *impl_;
     std::lock_guard<std::mutex> lk(d.lock);
     d.error.clear();
+    d.inUse = false;
     int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        d.error = errno == EBUSY ? devicePath + " is in use by another program" : Errno("cannot open " + devicePath);
+        d.inUse = errno == EBUSY;
+        d.error = d.inUse ? devicePath + " is in use by another program" : Errno("cannot open " + devicePath);
         return false;
     }
     auto fail = [&](const std::string& e) {
@@ -330,8 +334,10 @@ bool SerialPort::OpenPath(const std::string& devicePath) {
     if (!isatty(fd)) return fail(devicePath + " is not a serial device");
     // flock keeps out every other opener that asks, root included; TIOCEXCL
     // keeps out ordinary programs that do not.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return fail(errno == EWOULDBLOCK ? devicePath + " is in use" : Errno("cannot lock " + devicePath));
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        d.inUse = errno == EWOULDBLOCK;
+        return fail(d.inUse ? devicePath + " is in use by another program" : Errno("cannot lock " + devicePath));
+    }
     if (ioctl(fd, TIOCEXCL) != 0) return fail(Errno("cannot open " + devicePath + " exclusively"));
     d.fd = fd;
     d.pty = IsPtySlave(fd, devicePath);
@@ -515,6 +521,7 @@ void SerialPort::StopReader() {
 }
 
 const std::string& SerialPort::LastError() const { return impl_->error; }
+bool SerialPort::LastOpenFoundItInUse() const { return impl_->inUse; }
 const std::string& SerialPort::DevicePath() const { return impl_->path; }
 
 // ---------------------------------------------------------------- PortWatcher

@@ -56,7 +56,7 @@ std::string ZipMessage(zip_error_t* e) {
 // Reads every file entry of an archive, in its order.
 bool ReadArchive(const std::string& path, std::vector<Entry>& entries, std::string& detail) {
     int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);

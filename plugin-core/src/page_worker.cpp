@@ -92,8 +92,10 @@ int32_t PageWorkerProc(WorkerClient* page) {
     case Completion::PostAfterIdle:
         SetBusy(0);
         SetIdle(1);
+        // The page may start its next operation on this message: from here
+        // on the state belongs to that operation and is not touched again.
         plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(operation), r.result);
-        break;
+        return 0;
     case Completion::NoPost:
         break;
     }

@@ -5,6 +5,8 @@
 
 #include "platform/text.h"
 #include "plugincore/calibration/collect_popup.h"
+#include "plugincore/calibration/point_trim_page.h"
+#include "plugincore/calibration/sensor_trim_page.h"
 #include "plugincore/clone/clone_page.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
@@ -38,20 +40,22 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CAdditionalFuncDlg::kDialogId, pcore::CAdditionalFuncDlg::Template},
     {pcore::CSnsrManuConfigDlg::kDialogId, pcore::CSnsrManuConfigDlg::Template},
     {pcore::CSnsrAutoConfigDlg::kDialogId, pcore::CSnsrAutoConfigDlg::Template},
+    {pcore::CLineTrimDlg::kDialogId, pcore::CLineTrimDlg::Template},
+    {pcore::CUserTrimDlg::kDialogId, pcore::CUserTrimDlg::Template},
+    {pcore::CHighLowTrimDlg::kDialogId, pcore::CHighLowTrimDlg::Template},
     {pcore::CMainDialog::kDialogId, pcore::CMainDialog::Template},
     {pcore::CCloneDlg::kDialogId, pcore::CCloneDlg::Template},
 };
 
-// Pages in creation order. The calibration pages come with their own
-// library of pages; their slots stay empty.
+// Pages in creation order; an entry without a factory keeps its slot empty.
 constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>},
     {"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
     {"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<pcore::CSnsrManuConfigDlg>},
-    {"CUserTrimDlg", 12032, 1, 2, nullptr},
-    {"CHighLowTrimDlg", 12089, 2, 0, nullptr},
+    {"CUserTrimDlg", 12032, 1, 2, pcore::NewPage<pcore::CUserTrimDlg>},
+    {"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<pcore::CHighLowTrimDlg>},
     {"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>},
-    {"CLineTrimDlg", 12093, 1, 0, nullptr},
+    {"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>},
     {"CTempTrimDlg", 12103, 1, 1, nullptr},
     {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, pcore::NewPage<pcore::CInforDlg>},

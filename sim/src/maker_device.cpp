@@ -294,7 +294,9 @@ void MakerHartDevice::RegisterMaker() {
     On(34, [this](const Bytes& r) {
         if (r.size() < 4) return Fail(rc::kTooFewBytes);
         const float v = GetFloat(r.data());
-        const long code = std::isfinite(v) ? static_cast<long>(v) : 0;
+        // Only a value near a code can be one; a huge or non-finite damping
+        // is an ordinary (refused) one and must not reach the conversion.
+        const long code = std::isfinite(v) && std::fabs(v) <= 1e9f ? static_cast<long>(v) : 0;
         if (code == 3917 || code == 2863 || code == 8141) {
             if (code == 3917 && backup_) {
                 const HartDeviceState process = state;

@@ -196,7 +196,7 @@ TEST_F(HostWindows, ConnectWithoutAnswerFailsAndClosingWhileBusyIsRefused) {
                               "wait-box 30000\n"
                               "answer-box 1\n"
                               "sleep 300\n"
-                              "expect-box \"错误: 连接变送器失败!\"\n"
+                              "expect-box \"Error: Cannot connect to the transmitter!\"\n"
                               "expect-text 1015 \"Offline\"\n"
                               "expect-text 1013 \"Unknown\"\n");
     ASSERT_EQ(r.exitCode, 0) << Describe(r);

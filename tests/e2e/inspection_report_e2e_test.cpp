@@ -399,6 +399,123 @@ TEST_P(InspectionReport, ExamplePageFillsTheFieldsFromTheSettings) {
     EXPECT_EQ(Cell(0, 0), "");
 }
 
+// Runs a command line of the test's own; its exit status.
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+bool HaveTool(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
+
+TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) {
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    TypeAllFields();
+    ChoosePoints(3);
+    const float readings[3][4] = {{4.001f, 4.002f, 4.000f, 3.999f},
+                                  {12.004f, 11.990f, 12.010f, 11.990f},
+                                  {20.002f, 20.000f, 19.998f, 20.001f}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) Collect(c, r, readings[r][c]);
+    fs::remove(folder.Dir() + "curve.bmp");
+
+    const std::string path = folder.Dir() + "A1234_0A1B2C.docx";
+    plat::test::AnswerFileDialog(path);
+    Click(tab, kOutput);
+    // The report computes first: the results and the curve are renewed.
+    EXPECT_EQ(Cell(6, 1), "-0.010");
+    ASSERT_TRUE(fs::exists(folder.Dir() + "curve.bmp"));
+    const auto dialogs = plat::test::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].initialName, "A1234_0A1B2C");
+    EXPECT_EQ(dialogs[0].defaultExt, "docx");
+    EXPECT_EQ(dialogs[0].filter, "(*.doc)|*.doc|(*.docx)|*.docx|");
+    EXPECT_EQ(dialogs[0].title, Dict("save"));
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    ASSERT_TRUE(fs::exists(path));
+
+    plat::WordDocument report;
+    ASSERT_EQ(report.CreateFromTemplate(path), plat::WordError::None) << report.ErrorDetail();
+    const std::string text = report.MainText();
+    std::smatch left;
+    EXPECT_FALSE(std::regex_search(text, left, std::regex("T[0-9]{3}|PVUNIT"))) << left.str() << "\n" << text;
+    for (const TypedField& f : kTyped) EXPECT_NE(text.find(f.text), std::string::npos) << f.keyword;
+    for (const char* value : {"0.000 ~ 100.000 kPa", "(kPa)", "12.004", "11.990", "-0.010", "0.020", "50.000", "0.016"})
+        EXPECT_NE(text.find(value), std::string::npos) << value;
+    EXPECT_NE(text.find(Text(tab, kVerdict)), std::string::npos);
+    EXPECT_NE(text.find(Text(tab, 30174)), std::string::npos);
+    // Rows 3 to 9 were not used: their cells print as "/".
+    size_t slashes = 0;
+    for (char ch : text) slashes += ch == '/';
+    EXPECT_GE(slashes, 7u * 8u);
+    std::string picture, types;
+    ASSERT_TRUE(plat::ReadZipEntry(path, "word/media/image1.bmp", picture));
+    EXPECT_EQ(picture, pagee2e::ReadBytes(folder.Dir() + "curve.bmp"));
+    ASSERT_TRUE(plat::ReadZipEntry(path, "[Content_Types].xml", types));
+    EXPECT_NE(types.find("wordprocessingml.document.main+xml"), std::string::npos);
+    Screenshot(page, "inspection_normal_report");
+
+    // The word processor of the tests, where installed, opens the report:
+    // its text carries the values, page 1 is kept as a picture.
+    if (!HaveTool("soffice") || !HaveTool("pdftotext") || !HaveTool("pdftoppm")) {
+        GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
+    }
+    const std::string dir = folder.Dir();
+    ASSERT_EQ(Shell("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
+                  "office-profile --headless --convert-to pdf --outdir '" + dir + "' '" + path + "' >/dev/null 2>&1"),
+              0);
+    const std::string pdf = dir + "A1234_0A1B2C.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_EQ(Shell("pdftotext -layout '" + pdf + "' '" + dir + "report.txt'"), 0);
+    const std::string pdfText = pagee2e::ReadBytes(dir + "report.txt");
+    for (const char* value : {"R-2026-117", "A1234", "12.004", "-0.010", "0.000 ~ 100.000 kPa", "Li Wei"})
+        EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
+    EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
+    const std::string png = plat::test::OutputDir() + "inspection_report_page1_" + GetParam();
+    ASSERT_EQ(Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'"), 0);
+    EXPECT_TRUE(fs::exists(png + ".png"));
+}
+
+// What stops a report: each names its cause, and no file is written.
+TEST_P(InspectionReport, ReportFailuresWriteNothing) {
+    if (GetParam() != "EN") GTEST_SKIP() << "the failures are the same in every language";
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    const std::string templ = folder.Dir() + "Template/TemplateNormalEN.dotx";
+    const std::string path = folder.Dir() + "out.docx";
+    // Cancelling the name writes nothing, but the curve is renewed.
+    plat::test::CancelFileDialog();
+    Click(tab, kOutput);
+    EXPECT_TRUE(fs::exists(folder.Dir() + "curve.bmp"));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(plat::test::FileDialogs().at(0).initialName, "Report_0A1B2C");
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing template", [&] { fs::remove(templ); }, plat::SafeFormat(Dict("INSPECTION_MSG_S12"), templ)},
+        {"damaged template", [&] { std::ofstream(templ, std::ios::binary) << "PK not really an archive"; },
+         plat::SafeFormat(Dict("INSPECTION_ERR_TEMPLATE"), templ)},
+        {"folder that is not there", [&] { fs::copy_file(std::string(MARBOLT_APP_DIR) + "/Template/TemplateNormalEN.dotx", templ, fs::copy_options::overwrite_existing); },
+         plat::SafeFormat(Dict("INSPECTION_ERR_SAVE"), folder.Dir() + "no/such/out.docx")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        plat::test::ClearRecords();
+        plat::test::AnswerFileDialog(std::string(c.name) == "folder that is not there" ? folder.Dir() + "no/such/out.docx" : path);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Click(tab, kOutput);
+        ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, c.message);
+        EXPECT_EQ(plat::test::MessageBoxes()[0].caption, Dict("error"));
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_FALSE(fs::exists(folder.Dir() + "no"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, InspectionReport, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

@@ -121,4 +121,33 @@ TEST_F(PraxoPHostWindows, ConnectTreeClickAndDisconnect) {
     EXPECT_EQ(ThreadsNamed("page-worker"), 0);
 }
 
+// A library cut short by an interrupted copy, an empty one and a file that
+// is no library at all: the connect ends without a plug-in and the program
+// goes on; once the whole library is back the same button connects.
+TEST_F(PraxoPHostWindows, DamagedLibraryLeavesTheProgramUpAndNotConnected) {
+    const std::string good = ReadAll(fs::path(MARBOLT_APP_DIR) / "Driver/00000001/PraxoP.so");
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut short", good.substr(0, good.size() / 40)},
+        {"empty", ""},
+        {"not a library", std::string(200, 'x')},
+    };
+    const auto connect = [&] {
+        if (!plat::test::Click(HartPage()->GetDlgItem(host::res::kIdcConnect))) return false;
+        return WaitFor([] { return host::GetCommState() == host::kCommIdle; }, 60000);
+    };
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        folder.Write("Driver/00000001/PraxoP.so", bytes);
+        ASSERT_TRUE(connect());
+        EXPECT_EQ(host::Global().connected, 0);
+        EXPECT_FALSE(LibraryMapped("PraxoP.so"));
+        plat::test::Settle();
+        EXPECT_TRUE(HartPage()->IsWindowVisible());
+    }
+    folder.Write("Driver/00000001/PraxoP.so", good);
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(host::Global().connected, 1);
+    EXPECT_TRUE(LibraryMapped("PraxoP.so"));
+}
+
 }  // namespace

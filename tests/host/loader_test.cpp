@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <elf.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "host_callback.h"
 #include "host_fixture.h"
@@ -51,7 +54,8 @@ const char* kLink =
     "[60A700C803]\nSOFTVERSION= new \n"
     "[60A700C80309]\nNAME=TestModel\nEN-DLL=HostTestPlugin.so\nEN-DICT=TestDict\n"
     "[60A700C80402]\nNAME=Missing\nEN-DLL=NoSuchPlugin.so\n"
-    "[002600050003]\nNAME=NoEntry\nEN-DLL=HostTestNoEntry.so\n";
+    "[002600050003]\nNAME=NoEntry\nEN-DLL=HostTestNoEntry.so\n"
+    "[60A700C80510]\nNAME=Damaged\nEN-DLL=Damaged.so\n";
 
 class Loader : public HostTest {
 protected:
@@ -168,6 +172,69 @@ TEST_F(Loader, FailurePathsReturnZeroWithoutAPlugin) {
     EXPECT_EQ(g.entry.load(), nullptr);
     host::UnloadDevicePlugin();
     EXPECT_FALSE(g.library.IsLoaded());
+}
+
+std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where the loadable segments of a 64-bit library lie in its file, read
+// here on its own so the test does not trust the code it checks.
+struct LoadSegment {
+    uint64_t offset, size;
+};
+std::vector<LoadSegment> LoadSegments(const std::string& lib) {
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, lib.data(), sizeof eh);
+    std::vector<LoadSegment> r;
+    for (int i = 0; i < eh.e_phnum; ++i) {
+        Elf64_Phdr ph;
+        std::memcpy(&ph, lib.data() + eh.e_phoff + i * sizeof ph, sizeof ph);
+        if (ph.p_type == PT_LOAD) r.push_back({ph.p_offset, ph.p_filesz});
+    }
+    return r;
+}
+
+// A library cut short anywhere inside its loaded segments (an interrupted
+// copy), empty, not a library at all or of another word size is refused
+// before the loader maps it, the way a library without the entry point is:
+// the host stays up without a plug-in, and the whole library loads after.
+TEST_F(Loader, DamagedLibraryIsRefusedBeforeItIsMapped) {
+    const std::string good = ReadBytes(std::filesystem::path(MARBOLT_HOST_TEST_PLUGIN_DIR) / "HostTestPlugin.so");
+    const std::vector<LoadSegment> segs = LoadSegments(good);
+    ASSERT_GE(segs.size(), 2u);
+    const LoadSegment last = segs.back();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string otherClass = good;
+    otherClass[EI_CLASS] = ELFCLASS32;
+    const Case cases[] = {
+        {"empty", ""},
+        {"text", std::string(20, '\n') + "this is no library, only a note left in the folder\n"},
+        {"cut in the header", good.substr(0, 20)},
+        {"cut in the segment table", good.substr(0, sizeof(Elf64_Ehdr) + 10)},
+        {"cut in the first segment", good.substr(0, segs[0].offset + segs[0].size / 2)},
+        {"cut in the last segment", good.substr(0, last.offset + last.size / 2)},
+        {"last byte of the last segment missing", good.substr(0, last.offset + last.size - 1)},
+        {"another word size", otherClass},
+    };
+    auto& g = Global();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("Driver/00000001/Damaged.so", c.bytes);
+        g.identity = {0x60A7, 0x00C8, 0x05, 0x10, 0, 0};
+        EXPECT_EQ(host::LoadDevicePlugin(), 0);
+        EXPECT_EQ(g.libraryName, "Damaged.so");
+        EXPECT_FALSE(g.library.IsLoaded());
+        EXPECT_EQ(g.entry.load(), nullptr);
+        EXPECT_NE(g.library.LastError().find("Damaged.so"), std::string::npos) << g.library.LastError();
+    }
+    folder.Write("Driver/00000001/Damaged.so", good);
+    EXPECT_EQ(host::LoadDevicePlugin(), 1);
+    EXPECT_TRUE(g.library.IsLoaded());
 }
 
 TEST_F(Loader, MalformedLinkFileGivesNoPluginAndNoCrash) {

@@ -14,11 +14,13 @@
 #include <marbolt/maker_values.h>
 
 #include <platform/paths.h>
+#include <platform/serial.h>
 
 #include "address_poll.h"
 #include "connect.h"
 #include "field_simulator.h"
 #include "host_callback.h"
+#include "host_dict.h"
 #include "host_fixture.h"
 #include "modbus_device.h"
 #include "models.h"
@@ -211,7 +213,8 @@ TEST_F(SimLine, RejectedGuardedQueryFailsTheConnect) {
     EXPECT_EQ(Global().guardedQuerySent, 1);
     EXPECT_EQ(Global().connected, 0);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, host::kConnectFailedText);
+    EXPECT_EQ(ui.boxes[0].text, "Error: Cannot connect to the transmitter!");
+    EXPECT_EQ(ui.boxes[0].caption, "Error");
     EXPECT_EQ(host::GetCommState(), host::kCommIdle);
 }
 
@@ -422,7 +425,51 @@ TEST_F(SimLine, StartUpOpensThePortOfTheModeAndReportsIt) {
     folder.Write("comports.ini", "[PORTS]\nCOM3=/dev/nonexistent-port\n");
     EXPECT_EQ(host::OpenConfiguredPort(), 0);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "错误: 串口COM3打开失败!");
+    EXPECT_EQ(ui.boxes[0].text, "Error: Cannot open the serial port COM3!");
+    EXPECT_EQ(ui.boxes[0].caption, "Error");
+}
+
+// The host's own failure boxes in each language, with the reason when
+// another program holds the port; a dictionary without their entries shows
+// the Chinese texts they are keyed by.
+TEST_F(SimLine, PortFailureBoxSpeaksTheUsersLanguageAndSaysWhenThePortIsHeld) {
+    struct Case {
+        const char *lang, *failed, *held, *caption;
+    };
+    const Case cases[] = {
+        {"CN", "错误: 串口COM3打开失败!", "串口正被其他程序占用。", "错误"},
+        {"EN", "Error: Cannot open the serial port COM3!", "It is in use by another program.", "Error"},
+        {"RU", "Ошибка: не удалось открыть порт COM3!", "Он занят другой программой.", "Ошибка"},
+    };
+    StartSim({});
+    plat::SerialPort other;  // the program that holds the port
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        folder.Write("config.ini", std::string("[TRANSMITTER]\nTYPE=HART\n[LANGUAGE]\nKEY=") + c.lang + "\n");
+        ASSERT_TRUE(host::Dictionary().Load(folder.Dir(), folder.Dir() + "config.ini"));
+        ASSERT_TRUE(other.OpenPath(sim.PortPath())) << other.LastError();
+        ui.Clear();
+        EXPECT_EQ(host::OpenConfiguredPort(), 0);
+        other.Close();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, std::string(c.failed) + "\n" + c.held);
+        EXPECT_EQ(ui.boxes[0].caption, c.caption);
+        // A port that is simply not there gets no reason.
+        folder.Write("comports.ini", "[PORTS]\nCOM3=/dev/nonexistent-port\n");
+        ui.Clear();
+        EXPECT_EQ(host::OpenConfiguredPort(), 0);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, c.failed);
+        folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
+    }
+    folder.Write("Dict/hart.dct", "[error]\nEN=Error\n");
+    folder.Write("config.ini", "[LANGUAGE]\nKEY=EN\n");
+    ASSERT_TRUE(host::Dictionary().Load(folder.Dir(), folder.Dir() + "config.ini"));
+    ASSERT_TRUE(other.OpenPath(sim.PortPath()));
+    ui.Clear();
+    EXPECT_EQ(host::OpenConfiguredPort(), 0);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, std::string("错误: 串口COM3打开失败!\n") + host::kPortInUseText);
 }
 
 }  // namespace

@@ -93,6 +93,19 @@ TEST(Ini, WriteCreatesFileAndSectionAndKeepsOtherLines) {
     EXPECT_EQ(IniReadString(f, "COM", "PORT"), "7");  // the read cache sees the write
 }
 
+TEST(Ini, SeveralKeysOfASectionInOneRewrite) {
+    TempDir dir;
+    dir.Write("t.ini", "[T]\r\nB=old\r\nZ=kept\r\n");
+    const std::string f = dir.Path("t.ini");
+    ASSERT_TRUE(IniWriteStrings(f, "T", {{"A", "1"}, {"B", "2"}, {"C", ""}}));
+    EXPECT_EQ(dir.Read("t.ini"), "[T]\r\nB=2\r\nZ=kept\r\nA=1\r\nC=\r\n");
+    ASSERT_TRUE(IniWriteStrings(dir.Path("n.ini"), "N", {{"POINTS", "2"}, {"V0", "1"}}));
+    EXPECT_EQ(dir.Read("n.ini"), "[N]\r\nPOINTS=2\r\nV0=1\r\n");
+    // One pair that cannot be written leaves the whole file as it was.
+    EXPECT_FALSE(IniWriteStrings(f, "T", {{"A", "9"}, {"B", "x\ny"}}));
+    EXPECT_EQ(IniReadString(f, "T", "A"), "1");
+}
+
 TEST(Ini, SameSizeRewriteByAnotherWriterIsSeen) {
     TempDir dir;
     for (char v = '1'; v <= '4'; ++v) {

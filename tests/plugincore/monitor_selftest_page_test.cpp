@@ -99,7 +99,7 @@ TEST_F(MonitorPage, PollsEveryTwoSecondsWithMovingValuesAndStopsWhenStopped) {
     EXPECT_EQ(samples.Count(), posted);
 }
 
-TEST_F(MonitorPage, FailedPollIsPostedAndRepeatedWithoutTheWait) {
+TEST_F(MonitorPage, FailedPollIsPosted) {
     // The host tries each request three times: two polls fail.
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 6, 233));
     plat::Mutex lock;
@@ -114,6 +114,46 @@ TEST_F(MonitorPage, FailedPollIsPostedAndRepeatedWithoutTheWait) {
     loop.Stop();
     EXPECT_NE(samples.results[0], 1);
     EXPECT_NE(samples.results[1], 1);
+}
+
+// The adapter pulled while a loop runs and the port gone with it: every pass
+// now fails at once instead of after its time-outs, and the passes still
+// keep the loop's period. Returns the times of the failed passes.
+template <class RunLoop>
+std::vector<Clock::time_point> FailedPassesAfterThePortWent(RunLoop&& run) {
+    Samples samples;
+    LoopThread loop([&](const std::function<bool()>& running) {
+        run(running, [&](int32_t r) {
+            std::lock_guard<std::mutex> l(samples.m);
+            samples.results.push_back(r);
+            samples.times.push_back(Clock::now());
+        });
+    });
+    EXPECT_TRUE(samples.WaitFor(2));
+    host::Global().serialPort.Close();
+    EXPECT_TRUE(samples.WaitFor(samples.Count() + 8));
+    loop.Stop();
+    std::vector<Clock::time_point> failed;
+    for (size_t i = 0; i < samples.results.size(); ++i)
+        if (samples.results[i] != 1) failed.push_back(samples.times[i]);
+    return failed;
+}
+
+void ExpectPassesApart(const std::vector<Clock::time_point>& times, std::chrono::milliseconds period) {
+    ASSERT_GE(times.size(), 6u);
+    // The pass under way when the port went may end early; the rest keep
+    // the period.
+    for (size_t i = 2; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], period - std::chrono::milliseconds(5)) << i;
+}
+
+TEST_F(MonitorPage, PortGoneUnderARunningMonitorKeepsThePollPeriod) {
+    const uint32_t period = 200;
+    plat::Mutex lock;
+    ExpectPassesApart(FailedPassesAfterThePortWent([&](auto running, auto post) {
+                          MonitorPollLoop(lock, running, post, period);
+                      }),
+                      std::chrono::milliseconds(period));
 }
 
 TEST_F(MonitorPage, TemperatureRowFollowsTheSensorConfiguration) {
@@ -180,6 +220,15 @@ TEST_F(SelfTestPage, KeyTestShowsTheDeviceKeysUntilStopped) {
     const size_t sent = sim.Requests().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(sim.Requests().size(), sent);
+}
+
+TEST_F(SelfTestPage, PortGoneUnderARunningKeyTestKeepsItsPace) {
+    plat::Mutex lock;
+    std::array<uint8_t, 3> keys{};
+    ExpectPassesApart(FailedPassesAfterThePortWent([&](auto running, auto post) {
+                          KeyTestLoop(lock, keys, running, post);
+                      }),
+                      std::chrono::milliseconds(kKeyTestPeriodMs));
 }
 
 }  // namespace

@@ -38,6 +38,26 @@ TEST_F(PageWorker, SecondOperationIsRefusedWhileOneRuns) {
     EXPECT_EQ(b->Ran(), (std::vector<int32_t>{kOpEnterRead}));
 }
 
+// A page whose operation ends idle before its completion is posted may
+// start its next operation from that completion: the worker that posted it
+// must not touch the state again, or it would clear the busy flag of the
+// operation just started.
+TEST_F(PageWorker, OperationStartedFromAnIdleCompletionRunsBusy) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 0);
+    constexpr int kRuns = 400;
+    page->chainLeft = kRuns - 1;
+    ASSERT_TRUE(StartWorkerOperation(page, kOpChained));
+    ASSERT_TRUE(WaitFor([&] { return page->Done().size() == static_cast<size_t>(kRuns); }, 60000));
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
+    EXPECT_EQ(page->chainedRuns, kRuns);
+    EXPECT_EQ(page->chainedRunsWithoutBusy, 0);
+    EXPECT_EQ(page->chainedStartsRefused, 0);
+    // Nothing of the chain keeps the worker: a further start passes.
+    EXPECT_TRUE(StartWorkerOperation(page, kOpChained));
+    ASSERT_TRUE(WaitFor([&] { return page->Done().size() == static_cast<size_t>(kRuns + 1); }));
+}
+
 TEST_F(PageWorker, StopEndsALoopAndWaitsForTheWorker) {
     ASSERT_EQ(Init(), 1);
     TestPage* page = Page(0, 1);

@@ -44,6 +44,42 @@ TEST(PraxoPDictionary, EveryFrameworkKeyInEveryLanguage) {
         }
 }
 
+// Every text of the calibration pages and their popups, the captions and
+// the popup title keyed by their Chinese resource texts included, so that
+// English and Russian engineers never see a Chinese caption or a bare key.
+TEST(PraxoPDictionary, EveryCalibrationKeyInEveryLanguage) {
+    const std::vector<std::string> keys = {
+    "calibrated", "not_calibrated", "trimed", "trim_state", "err_sel_trim_pts", "err_read_pv_unit_failed",
+    "err_trim_unit_not_be_spcl", "err_col_not_complete", "err_coll_press_empty", "err_trim_value_empty",
+    "err_trim_value_sort", "err_col_value_sort", "note_trim_data_overwrite", "err_input_trim_dat",
+    "err_input_canot_be_tempval", "err_temp_trim_average_dist", "err_trim_file_not_saved", "LINE_DLG_TITLE",
+    "LINE_DLG_STATIC_S0", "LINE_DLG_STATIC_S1", "LINE_DLG_STATIC_S2", "LINE_DLG_STATIC_S3",
+    "LINE_DLG_STATIC_S4", "LINE_DLG_STATIC_S5", "LINE_DLG_STATIC_S6", "LINE_DLG_STATIC_S7",
+    "LINE_DLG_STATIC_S8", "LINE_DLG_STATIC_S9", "LINE_DLG_STATIC_S10", "LINE_DLG_STATIC_S11",
+    "LINE_DLG_CHECK_S0", "LINE_DLG_BTN_S0", "LINE_DLG_BTN_S1", "LINE_DLG_BTN_S2", "LINE_DLG_BTN_S3",
+    "USERTRIM_DLG_TITLE", "USERTRIM_DLG_STATIC_S0", "USERTRIM_DLG_STATIC_S1", "USERTRIM_DLG_STATIC_S2",
+    "USERTRIM_DLG_STATIC_S3", "USERTRIM_DLG_STATIC_S4", "USERTRIM_DLG_STATIC_S5", "USERTRIM_DLG_STATIC_S6",
+    "USERTRIM_DLG_STATIC_S7", "USERTRIM_DLG_STATIC_S8", "USERTRIM_DLG_STATIC_S9", "USERTRIM_DLG_STATIC_S10",
+    "USERTRIM_DLG_STATIC_S11", "USERTRIM_DLG_BTN_S0", "USERTRIM_DLG_BTN_S1", "USERTRIM_DLG_BTN_S2",
+    "USERTRIM_DLG_BTN_S3", "USERTRIM_DLG_BTN_S4", "USERTRIM_DLG_MSG_S0", "USERTRIM_DLG_MSG_S1",
+    "USERTRIM_DLG_MSG_S2", "HIGHLOW_DLG_TITLE", "HIGHLOW_DLG_STATIC_S0", "HIGHLOW_DLG_STATIC_S1",
+    "HIGHLOW_DLG_STATIC_S2", "HIGHLOW_DLG_STATIC_S3", "HIGHLOW_DLG_STATIC_S4", "HIGHLOW_DLG_STATIC_S5",
+    "HIGHLOW_DLG_STATIC_S6", "HIGHLOW_DLG_STATIC_S7", "HIGHLOW_DLG_STATIC_S8", "HIGHLOW_DLG_STATIC_S9",
+    "HIGHLOW_DLG_STATIC_S10", "HIGHLOW_DLG_STATIC_S11", "HIGHLOW_DLG_STATIC_S12", "HIGHLOW_DLG_STATIC_S13",
+    "HIGHLOW_DLG_STATIC_S14", "HIGHLOW_DLG_STATIC_S15", "HIGHLOW_DLG_BTN_S0", "HIGHLOW_DLG_BTN_S1",
+    "HIGHLOW_DLG_BTN_S2", "HIGHLOW_DLG_CHK_S0", "HIGHLOW_DLG_CHK_S1", "HIGHLOW_DLG_CHK_S2",
+    "HIGHLOW_DLG_MSG_S0", "HIGHLOW_DLG_MSG_S1", "HIGHLOW_DLG_MSG_S2", "HIGHLOW_DLG_MSG_S3",
+    "HIGHLOW_DLG_MSG_S4", "HIGHLOW_DLG_MSG_S5", "HIGHLOW_DLG_MSG_S6", "HIGHLOW_DLG_MSG_S7", "ok", "cancel",
+    "错误", "提示", "LINECOL_DLG_TITLE", "LINECOL_DLG_STATIC_S0", "LINECOL_DLG_STATIC_S1", "用户校准---采集",
+    "USERCOL_DLG_STATIC_S0", "USERCOL_DLG_STATIC_S1", "read", "write", "send_failed", "error", "note",
+    "not_trimed"};
+    for (const char* language : {"CN", "EN", "RU"})
+        for (const std::string& key : keys)
+            EXPECT_FALSE(plat::IniReadString(kDict, key, language, "", 1024).empty()) << key << " " << language;
+    EXPECT_EQ(plat::IniReadString(kDict, "错误", "EN"), "Error");
+    EXPECT_EQ(plat::IniReadString(kDict, "用户校准---采集", "RU"), "Пользовательская калибровка - сбор");
+}
+
 // The inspection report page and its tabs: captions, verdicts, messages.
 TEST(PraxoPDictionary, EveryInspectionKeyInEveryLanguage) {
     std::vector<std::string> keys = {"INSPECTION_TITLE", "INSPECTION_TAB_S0", "INSPECTION_MSG_S0", "INSPECTION_MSG_S1",

@@ -23,6 +23,11 @@ pcore::OperationResult TestPage::RunOperation(int32_t operation) {
         ran.push_back(operation);
     }
     pcore::OperationResult r = pcore::Posted(operation == pcore::kOpEnterRead ? entryResult.load() : 1);
+    if (operation == kOpChained) {
+        ++chainedRuns;
+        if (!pcore::IsWorkerBusy()) ++chainedRunsWithoutBusy;
+        r = {1, pcore::Completion::PostAfterIdle};
+    }
     if (operation == kOpHeld) plat::WaitOne(release, 30000);
     if (operation == kOpLoop) {
         while (pcore::IsWorkerBusy()) plat::Sleep(5);
@@ -41,6 +46,10 @@ plat::LRESULT TestPage::OnOperationDone(int32_t operation, int32_t result) {
     {
         std::lock_guard<std::mutex> l(m);
         done.emplace_back(operation, result);
+    }
+    if (operation == kOpChained && chainLeft > 0) {
+        --chainLeft;
+        if (!pcore::StartWorkerOperation(this, kOpChained)) ++chainedStartsRefused;
     }
     return PageBase::OnOperationDone(operation, result);
 }

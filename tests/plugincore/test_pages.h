@@ -21,6 +21,9 @@ inline constexpr int kTestComboId = 101;
 // Operations of the test pages.
 inline constexpr int32_t kOpHeld = 90;  // runs until Release()
 inline constexpr int32_t kOpLoop = 25;  // runs while the worker is busy
+// Ends idle before its completion is posted; the completion starts the next
+// one until chainLeft is used up.
+inline constexpr int32_t kOpChained = 91;
 
 class TestPage : public pcore::PageBase {
 public:
@@ -53,6 +56,10 @@ public:
     std::atomic<int> enterKeys{0};
     std::atomic<bool> inOperation{false};
     std::atomic<bool> sharedCursor{false};
+    std::atomic<int> chainLeft{0};
+    std::atomic<int> chainedRuns{0};
+    std::atomic<int> chainedRunsWithoutBusy{0};
+    std::atomic<int> chainedStartsRefused{0};
     plat::Event release{true, false};
 
 private:

@@ -6,6 +6,8 @@
 #include "marbolt/maker_values.h"
 #include "models.h"
 
+#include <limits>
+
 namespace simtest {
 namespace {
 
@@ -141,6 +143,21 @@ TEST_F(MakerTest, DampingServiceCodes) {
     EXPECT_EQ(id->data.size(), 12u);
     EXPECT_EQ(id->data[4], 5);
     EXPECT_EQ(id->deviceStatus & sim::status::kColdStart, sim::status::kColdStart);
+}
+
+TEST_F(MakerTest, DampingFarOutsideAnyCodeIsAnOrdinaryRefusedDamping) {
+    const std::pair<float, uint8_t> cases[] = {
+        {1e30f, sim::rc::kTooLarge},
+        {-1e30f, sim::rc::kTooSmall},
+        {3.4e38f, sim::rc::kTooLarge},
+        {std::numeric_limits<float>::infinity(), sim::rc::kTooLarge},
+        {std::numeric_limits<float>::quiet_NaN(), sim::rc::kTooSmall},
+        {1e9f + 3917.0f, sim::rc::kTooLarge},
+    };
+    for (const auto& [damping, code] : cases) {
+        SCOPED_TRACE(damping);
+        EXPECT_EQ(Long(kPraxoPAddress, 34, FloatBytes(damping)).responseCode, code);
+    }
 }
 
 TEST_F(MakerTest, TemperatureWorkModeMeasuresInTemperatureUnits) {

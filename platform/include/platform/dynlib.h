@@ -12,7 +12,10 @@ public:
     DynLib(const DynLib&) = delete;
     DynLib& operator=(const DynLib&) = delete;
 
-    bool Load(const std::string& path);  // path resolved with ResolvePath
+    // path resolved with ResolvePath. A file that is not a whole library of
+    // this machine (empty, not ELF, another word size or byte order, a
+    // segment reaching past its end) is refused before the loader maps it.
+    bool Load(const std::string& path);
     void* Resolve(const std::string& name);
     void Free();
     bool IsLoaded() const { return handle_ != nullptr; }

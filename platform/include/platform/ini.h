@@ -9,6 +9,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -25,5 +27,11 @@ int IniReadInt(const std::string& file, const std::string& section, const std::s
 // be written (the old file is then untouched).
 bool IniWriteString(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& value);
+// Writes several keys of one section in one rewrite of the file, in the
+// order given (keys that are new are added in that order): either all are
+// written or, when the file cannot be written or one pair is not valid,
+// none is and the old file stays whole.
+bool IniWriteStrings(const std::string& file, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace plat

@@ -87,6 +87,8 @@ public:
     void StopReader();
 
     const std::string& LastError() const;
+    // Whether the last open failed because another program holds the port.
+    bool LastOpenFoundItInUse() const;
     const std::string& DevicePath() const;
 
 private:

@@ -28,6 +28,7 @@ inline constexpr uint32_t OFN_HIDEREADONLY = 0x00000004;
 inline constexpr uint32_t OFN_NOCHANGEDIR = 0x00000008;
 inline constexpr uint32_t OFN_PATHMUSTEXIST = 0x00000800;
 inline constexpr uint32_t OFN_FILEMUSTEXIST = 0x00001000;
+inline constexpr uint32_t OFN_EXPLORER = 0x00080000;
 
 struct FileFilter {
     std::string description;  // "Trim files (*.trm)"

@@ -1,8 +1,6 @@
 // The collect popups.
 #include "plugincore/calibration/collect_popup.h"
 
-#include <chrono>
-
 #include "marbolt/plugin_abi.h"
 #include "platform/text.h"
 #include "platform/ui_window.h"
@@ -11,6 +9,7 @@
 #include "plugincore/hart_variables.h"
 #include "plugincore/host_link.h"
 #include "plugincore/language.h"
+#include "plugincore/paced_loop.h"
 #include "plugincore/page_base.h"
 #include "plugincore/page_routines.h"
 
@@ -23,11 +22,6 @@ namespace {
 
 constexpr int kIdValueGroup = 3011;
 constexpr int kIdValueLabel = 3010;
-
-uint64_t NowMs() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 
@@ -72,26 +66,25 @@ void CCollectPopup::PollSensorValue() {
     HartRequest request;
     for (uint8_t b : params_.request.data) request.Byte(b);
     const plat::HWND hwnd = m_hWnd;
-    do {
-        const uint64_t start = NowMs();
+    RunPacedLoop(g_CollectTiming.pollPeriodMs, IsWorkerBusy, [&] {
         mutex_.Lock();
         HartReplyBuffer reply{};
         // A long-frame reply to a good transaction is decoded into the records.
         const int32_t result = RunCommandStep(params_.request.command, request, reply);
         mutex_.Unlock();
         plat::PostMessage(hwnd, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
-        if (result == 1) {
-            while (NowMs() - start < g_CollectTiming.pollPeriodMs && IsWorkerBusy()) plat::Sleep(1);
-        } else {
-            plat::Sleep(1);
-        }
-    } while (IsWorkerBusy());
+    });
 }
 
 void CCollectPopup::OnSample(int32_t result) {
-    // Samples still queued when the poll stopped change nothing.
+    // Samples still queued when the poll stopped change nothing. The wait
+    // for the lock serves the UI, so OK may have ended the poll meanwhile.
     if (stopped_) return;
     mutex_.Lock();
+    if (stopped_) {
+        mutex_.Unlock();
+        return;
+    }
     if (result == 1) {
         for (size_t i = 0; i < edits_.size(); ++i) {
             const float v = params_.fields[i].read ? params_.fields[i].read() : 0.0f;

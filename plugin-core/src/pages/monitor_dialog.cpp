@@ -1,7 +1,6 @@
 // The monitor page.
 #include "plugincore/pages/monitor_dialog.h"
 
-#include <chrono>
 #include <vector>
 
 #include "platform/text.h"
@@ -12,6 +11,7 @@
 #include "marbolt/plugin_abi.h"
 #include "platform/ui_window.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/paced_loop.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/page_routines.h"
 
@@ -49,25 +49,11 @@ int32_t MonitorPoll(plat::Mutex& lock) {
 }
 
 void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
-                     const std::function<void(int32_t)>& post) {
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::milliseconds(kMonitorPeriodMs);
-    for (;;) {
-        const Clock::time_point start = Clock::now();
+                     const std::function<void(int32_t)>& post, uint32_t periodMs) {
+    RunPacedLoop(periodMs, running, [&] {
         const int32_t r = MonitorPoll(lock);
-        if (!running()) return;
-        post(r);
-        if (r == 1) {
-            if (!running()) return;
-            // Short steps, so a stop ends the wait within a millisecond.
-            while (Clock::now() - start < period) {
-                plat::Sleep(1);
-                if (!running()) return;
-            }
-        }
-        plat::Sleep(1);
-        if (!running()) return;
-    }
+        if (running()) post(r);
+    });
 }
 
 MonitorTexts MonitorSampleTexts() {

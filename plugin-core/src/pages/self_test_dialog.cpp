@@ -11,6 +11,7 @@
 #include "plugincore/language.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/paced_loop.h"
 #include "plugincore/page_routines.h"
 
 namespace pcore {
@@ -52,10 +53,8 @@ int32_t KeyTestPass(plat::Mutex& lock, std::array<uint8_t, 3>& keyState) {
 }
 
 void KeyTestLoop(plat::Mutex& lock, std::array<uint8_t, 3>& keyState, const std::function<bool()>& running,
-                 const std::function<void(int32_t)>& post) {
-    do {
-        post(KeyTestPass(lock, keyState));
-    } while (running());
+                 const std::function<void(int32_t)>& post, uint32_t periodMs) {
+    RunPacedLoop(periodMs, running, [&] { post(KeyTestPass(lock, keyState)); });
 }
 
 // ---------------------------------------------------------------------------

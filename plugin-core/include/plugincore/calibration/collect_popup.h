@@ -59,7 +59,7 @@ struct CollectPopupParams {
 
 // The waits of the popups (tests shorten them).
 struct CollectTiming {
-    uint32_t pollPeriodMs = 800;  // from the start of a good cycle to the next
+    uint32_t pollPeriodMs = 800;  // from the start of a cycle, a failed one too, to the next
     uint32_t endPauseMs = 300;    // after the poll has stopped, before OK/Cancel return
 };
 extern CollectTiming g_CollectTiming;

@@ -25,12 +25,11 @@ int32_t MonitorReadValues(plat::HWND owner);
 int32_t MonitorPoll(plat::Mutex& lock);
 
 // The poll loop: a poll, then post(result) (unless stopped meanwhile), then
-// the rest of the 2000 ms period after a successful poll (a failed one is
-// repeated at once); it ends as soon as running() reads false. Nothing is
-// kept from one cycle to the next, so its memory stays flat however long
-// it runs.
+// the rest of the period (2000 ms), after a failed poll too; it ends as soon
+// as running() reads false. Nothing is kept from one cycle to the next, so
+// its memory stays flat however long it runs.
 void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
-                     const std::function<void(int32_t)>& post);
+                     const std::function<void(int32_t)>& post, uint32_t periodMs = kMonitorPeriodMs);
 
 // Texts of the value fields (UTF-8); the page shows them through
 // SetDlgItemTextIfChanged, which also drops the sign of a minus zero.

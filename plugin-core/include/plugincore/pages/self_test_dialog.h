@@ -31,9 +31,13 @@ int32_t SelfTestRead(plat::HWND owner);
 // One pass of the key test: command 244 with a single attempt; on success
 // the three key-state bytes are copied into keyState under lock.
 int32_t KeyTestPass(plat::Mutex& lock, std::array<uint8_t, 3>& keyState);
+// The shortest time from one key-test pass to the next. A pass on the line
+// (a 1200 baud request and reply) takes longer, so passes follow each other
+// at once; the pace only holds back passes that fail at once (port gone).
+inline constexpr uint32_t kKeyTestPeriodMs = 250;
 // Passes until running() reads false, each result handed to post.
 void KeyTestLoop(plat::Mutex& lock, std::array<uint8_t, 3>& keyState, const std::function<bool()>& running,
-                 const std::function<void(int32_t)>& post);
+                 const std::function<void(int32_t)>& post, uint32_t periodMs = kKeyTestPeriodMs);
 
 
 // A key indicator: a red push button, raised while the key is released,

@@ -1,12 +1,19 @@
-// The collect popups against the simulated transmitter: the live value, the
-// samples that fail, the worker they hold and the values they hand back.
+// The calibration pages' parts: the collect popups against the simulated
+// transmitter (the live value, the samples that fail, the worker they hold,
+// the values they hand back), the cancel masks of the sensor trims and the
+// trim point files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "page_sim_fixture.h"
 #include "platform/ui_dialog.h"
 #include "plugincore/calibration/collect_popup.h"
+#include "plugincore/calibration/sensor_trim_page.h"
+#include "plugincore/calibration/trim_point_file.h"
+#include "../platform/temp_dir.h"
 #include "plugincore/page_base.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
@@ -147,6 +154,45 @@ TEST_F(CollectPopup, FailedSampleEmptiesTheValueAndDisablesOk) {
     EXPECT_TRUE(IsWorkerIdle());
 }
 
+// The adapter pulled and the port gone while the popup samples: each cycle
+// now fails at once, and the cycles still keep the sampling period.
+TEST_F(CollectPopup, PortGoneUnderAnOpenPopupKeepsTheSamplingPeriod) {
+    class TimedPopup : public CUTColPresSnsrDlg {
+    public:
+        std::mutex m;
+        std::vector<std::pair<int32_t, std::chrono::steady_clock::time_point>> samples;
+        size_t Failed() {
+            std::lock_guard<std::mutex> l(m);
+            size_t n = 0;
+            for (const auto& s : samples) n += s.first != 1;
+            return n;
+        }
+
+    protected:
+        void OnSample(int32_t result) override {
+            {
+                std::lock_guard<std::mutex> l(m);
+                samples.emplace_back(result, std::chrono::steady_clock::now());
+            }
+            CUTColPresSnsrDlg::OnSample(result);
+        }
+    } popup;
+    RunWith(popup, [&](plat::HWND dialog) {
+        ASSERT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog); }, 10000));
+        host::Global().serialPort.Close();
+        EXPECT_TRUE(plat::test::WaitFor([&] { return popup.Failed() >= 8; }, 10000));
+        plat::test::PressKey(dialog, plat::VK_ESCAPE);
+    });
+    std::vector<std::chrono::steady_clock::time_point> failed;
+    for (const auto& [result, at] : popup.samples)
+        if (result != 1) failed.push_back(at);
+    ASSERT_GE(failed.size(), 8u);
+    // Taken on the UI thread, single samples may bunch; their mean spacing
+    // (after the cycle the port went in) is the period.
+    const auto spacing = (failed.back() - failed[1]) / static_cast<int>(failed.size() - 2);
+    EXPECT_GE(spacing, std::chrono::milliseconds(g_CollectTiming.pollPeriodMs - 5));
+}
+
 TEST_F(CollectPopup, OpenedWhileAnOperationRunsPollsNothingAndCancelWaitsForIt) {
     pcore_test::TestPage page(pcore_test::kTestPageDialog);
     ASSERT_TRUE(StartWorkerOperation(&page, pcore_test::kOpHeld));
@@ -167,6 +213,66 @@ TEST_F(CollectPopup, OpenedWhileAnOperationRunsPollsNothingAndCancelWaitsForIt) 
     EXPECT_TRUE(sim.Requests().empty());
     EXPECT_EQ(page.Ran(), std::vector<int32_t>{pcore_test::kOpHeld});
     EXPECT_TRUE(IsWorkerIdle());
+}
+
+}  // namespace
+
+namespace {
+
+// What a cancel of the sensor trim page writes back: the lower and the
+// upper trim take the zero trim and shift with them.
+TEST(SensorTrimCancel, FlagsWrittenByTheChosenCancels) {
+    struct Case {
+        uint8_t flags;
+        bool lower, upper, shift;
+        uint8_t written;
+    };
+    const Case cases[] = {{0x38, false, true, false, 0x10}, {0x38, true, false, false, 0x08},
+                          {0x38, false, false, true, 0x18}, {0xFF, true, true, true, 0xC7},
+                          {0x07, true, false, false, 0x07}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CancelledTrimFlags(c.flags, c.lower, c.upper, c.shift), c.written) << int(c.flags);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Numbers(int n) {
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(std::to_string(10 * i));
+    return v;
+}
+
+TEST(TrimPointFile, FewerPointsKeepTheHigherKeysAndReadTheirOwnCount) {
+    TempDir dir;
+    const std::string path = dir.Path("p.utf");
+    const TrimPointFileFormat f = UserTrimFile(15);
+    ASSERT_TRUE(WriteTrimPointFile(path, f, 10, Numbers(10)));
+    std::vector<std::string> four = Numbers(4);
+    four[2] = "";  // an empty row is written as an empty value
+    ASSERT_TRUE(WriteTrimPointFile(path, f, 4, four));
+    const std::string bytes = dir.Read("p.utf");
+    EXPECT_EQ(bytes.substr(0, 49), "[UTRIM_DATA]\r\nPOINTS=4\r\nPRESVAL0=0\r\nPRESVAL1=10\r\n");
+    EXPECT_NE(bytes.find("PRESVAL2=\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("PRESVAL9=90\r\n"), std::string::npos);
+    const TrimPointFileData d = ReadTrimPointFile(path, f, 15);
+    EXPECT_EQ(d.count, 4);
+    EXPECT_EQ(d.values, (std::vector<std::string>{"0", "10", "", "30"}));
+}
+
+TEST(TrimPointFile, ALinearisationFileOfMorePointsThanRowsFillsTheRows) {
+    TempDir dir;
+    dir.Write("p.ltf", "[LTRIM_DATA]\nPOINTS=20\nPRESVAL0=1\nPRESVAL14=15\nPRESVAL15=16\n");
+    const TrimPointFileData d = ReadTrimPointFile(dir.Path("p.ltf"), LineTrimFile(), 15);
+    EXPECT_EQ(d.count, 20);
+    ASSERT_EQ(d.values.size(), 15u);
+    EXPECT_EQ(d.values.front(), "1");
+    EXPECT_EQ(d.values[1], "");
+    EXPECT_EQ(d.values.back(), "15");
+    EXPECT_EQ(LineTrimFile().Filter(), "*.ltf|*.ltf|*.ltf|*.ltf||");
+    // A missing file has no count.
+    EXPECT_EQ(ReadTrimPointFile(dir.Path("none.ltf"), LineTrimFile(), 15).count, 0);
 }
 
 }  // namespace

@@ -1,0 +1,208 @@
+// The point-table trim pages: the linearisation (sensor values collected
+// against calibration values) and the user multi-point trim (pressures
+// collected against reference pressures). Both keep a table of 2 up to the
+// model's row count of points, collect each point with a collect popup,
+// spread the references evenly, save and load them as trim point files and
+// write the table with the maker commands 201/202; the device applies it.
+//
+// One page class; what differs is a PointTrimParams (controls, operations,
+// sub-commands, trim bits, masks, texts) and the few routines each page has
+// in its own form (its entry read, its display, its table read).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui_dialog.h"
+#include "plugincore/calibration/collect_popup.h"
+#include "plugincore/calibration/trim_point_file.h"
+#include "plugincore/ddl_controls.h"
+#include "plugincore/hart_variables.h"
+#include "plugincore/page_base.h"
+#include "plugincore/page_reads.h"
+
+namespace pcore {
+
+// The waits of the table writes (tests shorten them).
+struct PointTrimTiming {
+    uint32_t storeWaitMs = 3000;  // after the store sub-command, before the end
+};
+extern PointTrimTiming g_PointTrimTiming;
+
+// The collected-value edits and the collect buttons of rows 1 to 15, the
+// same on both pages.
+extern const std::vector<int> kPointCollectedIds;
+extern const std::vector<int> kPointCollectIds;
+
+// A control and its dictionary key; colon: ":" is appended.
+struct DictText {
+    int id;
+    const char* key;
+    bool colon = false;
+};
+
+struct PointTrimParams {
+    int dialogId = 0;
+    const char* resourceTitle = "";
+    int rows = 15;
+    // Per row: the collected (sensor) edit, the reference (calibration)
+    // edit and the collect button; at least rows of each.
+    std::vector<int> collectedIds, referenceIds, collectIds;
+    int countCombo = 15010;
+    int unitEdit = 0, lowerRangeEdit = 0, upperRangeEdit = 0;
+    int stateEdit = 0, storedCountEdit = 0;
+    int collectedHeader = 19085, referenceHeader = 19086;
+    const char* collectedHeaderKey = "";
+    const char* referenceHeaderKey = "";
+    int distributeButton = 0, loadButton = 0, saveButton = 0;
+    int rangeOption = 0;   // "write the range after the table" (0: none)
+    int cancelButton = 0;  // cancel the trim (0: none)
+    // Operations.
+    int32_t writeOp = 0, readOp = 0, cancelOp = 0;
+    // Operations whose success shows the device values.
+    std::vector<int32_t> showOps;
+    // The table in the device.
+    uint8_t countSub = 0, pointSub = 0, storeSub = 0;
+    uint8_t appliedBit = 0;     // TrimFlags bit of this trim
+    uint8_t decreasingBit = 0;  // second flag byte: the collected values fall
+    uint8_t keepMask = 0;       // what a write keeps of the trim flags
+    float pointTail = 0.0f;     // the third float of a point write
+    int writeExtraSteps = 0;    // progress steps of a write besides the points
+    HartVariable* storedCount = nullptr;
+    HartVariable* (*collectedRecord)(int i) = nullptr;
+    HartVariable* (*referenceRecord)(int i) = nullptr;
+    bool collectedInKpa = false;      // collected values convert with the range unit
+    bool densityBeforeWrite = false;  // the write's unit check also reads the density
+    bool showEchoedPoints = false;    // each point write shows the values the device echoed
+    // Messages.
+    const char* collectedMissingKey = "";
+    const char* collectNeedsReferenceKey = "";
+    TrimPointFileFormat file{};
+    std::vector<DictText> texts;
+};
+
+class CPointTrimPage : public PageBase {
+public:
+    explicit CPointTrimPage(PointTrimParams params);
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    bool UsesSharedCursor() const override { return true; }
+
+    const PointTrimParams& Params() const { return params_; }
+
+    // UI thread.
+    void CollectPoint(int row);
+    void OnPointCountChanged();
+    void OnBnClickedDistribute();
+    void OnBnClickedSaveFile();
+    void OnBnClickedLoadFile();
+
+    // Worker thread.
+    int32_t WriteTrim();
+
+protected:
+    virtual int32_t ReadSettings() = 0;
+    virtual int32_t ReadTrimState() = 0;
+    virtual int32_t CancelTrim() { return 0; }
+    virtual void ShowDeviceValues() = 0;
+    // The popup of a collect button.
+    virtual std::unique_ptr<CCollectPopup> NewCollectPopup() const = 0;
+    // After a collected value was taken into row.
+    virtual void AfterCollect(int /*row*/) {}
+    // Whether an even distribution may run (shows its own message).
+    virtual bool MayDistribute() { return true; }
+
+    CDDLEdit& Collected(int i) { return *collected_[static_cast<size_t>(i)]; }
+    CDDLEdit& Reference(int i) { return *reference_[static_cast<size_t>(i)]; }
+    CDDLEdit& Edit(int id);
+    int Rows() const { return params_.rows; }
+    void EnableRow(int i, bool on);
+    void ClearAndDisableRows();
+    // The selected point count, 0 when none.
+    int SelectedCount() const;
+    void SelectCount(int32_t code);
+    // The device's table count to show and the combo selection
+    // (ShowDeviceValues of both pages).
+    int ShownRowCount();
+    // Shows v as a device value with automatic decimals.
+    static void ShowValue(CDDLEdit& edit, double v);
+    void ShowRangeValues();
+    void ShowTrimState();
+    void Message(const char* key, const char* caption = "error", plat::UINT icon = plat::MB_ICONERROR);
+    // The Read button's table read: before (the state and count reads),
+    // the state shown, after, then every point read and shown; the rows are
+    // enabled when the trim is applied and mayEnable holds.
+    int32_t ReadTable(const std::vector<ReadStep>& before, const std::vector<ReadStep>& after, bool mayEnable);
+
+    PointTrimParams params_;
+    CDDLComboBox combo_;
+
+private:
+    std::vector<std::unique_ptr<CDDLEdit>> collected_, reference_, others_;
+    std::vector<EnumEntry> countEntries_;
+};
+
+// Linearisation: sensor values (device variable 4, as the device gives
+// them) against calibration values (kPa in the device).
+class CLineTrimDlg : public CPointTrimPage {
+public:
+    static constexpr int kDialogId = 12093;
+    CLineTrimDlg();
+    static plat::DialogTemplate Template();
+    plat::BOOL OnInitDialog() override;
+    // The wheel redraws the rows, which a scrolled view may leave stale.
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+protected:
+    int32_t ReadSettings() override;
+    int32_t ReadTrimState() override;
+    void ShowDeviceValues() override;
+    std::unique_ptr<CCollectPopup> NewCollectPopup() const override;
+    void AfterCollect(int row) override;
+    bool MayDistribute() override;
+};
+
+// User trim: collected pressures against reference pressures, both kPa in
+// the device; honours the write protection and can cancel the trim.
+class CUserTrimDlg : public CPointTrimPage {
+public:
+    static constexpr int kDialogId = 12032;
+    CUserTrimDlg();
+    static plat::DialogTemplate Template();
+
+protected:
+    int32_t ReadSettings() override;
+    int32_t ReadTrimState() override;
+    int32_t CancelTrim() override;
+    void ShowDeviceValues() override;
+    std::unique_ptr<CCollectPopup> NewCollectPopup() const override;
+};
+
+PointTrimParams LineTrimParams();
+PointTrimParams UserTrimParams();
+
+// The layout both pages share: the point rows generated from the
+// parameters' control tables (number, collected edit, reference edit,
+// collect button) with their column headers, and side beside them.
+plat::DialogTemplate PointTrimTemplate(const PointTrimParams& p, std::vector<plat::ControlTemplate> side);
+// Positions of the side column (dialog units).
+inline constexpr int kSideX = 266;
+inline constexpr int kSideFieldX = 340;
+inline constexpr int kSideWidth = 144;
+// The labels and headings of the side column; the fields are the
+// parameters' own. 0: the page has no such control.
+struct PointTrimSideLabels {
+    int tableHeading, countLabel, unitLabel, lowerLabel, upperLabel;
+    int fileHeading, deviceHeading, stateLabel, storedLabel, note;
+};
+// The side column both pages share: the table settings (count, unit,
+// range, the range option, the even spread), the trim file, the device
+// state, the cancel button, Read and Write, and the note under the rows.
+std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const PointTrimSideLabels& l);
+
+}  // namespace pcore

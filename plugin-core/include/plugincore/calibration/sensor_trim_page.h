@@ -1,0 +1,61 @@
+// The sensor trim page: lower and upper trim of the pressure sensor against
+// applied reference pressures, PV zero, the any-point shift, the trim data
+// the device keeps and the cancelling of these trims. The device does the
+// trim arithmetic; the page sends the reference values with the PV unit and
+// shows what the device reports, converted from kPa into the PV unit.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui_dialog.h"
+#include "plugincore/ddl_controls.h"
+#include "plugincore/page_base.h"
+
+namespace pcore {
+
+struct SensorTrimTiming {
+    uint32_t upperTrimPauseMs = 500;  // before the upper trim's first step
+};
+extern SensorTrimTiming g_SensorTrimTiming;
+
+// The trim flags a cancel writes: the lower and the upper trim each take the
+// zero trim and shift with them; bits 0-2, 6 and 7 stay as read.
+uint8_t CancelledTrimFlags(uint8_t flags, bool lower, bool upper, bool shift);
+
+class CHighLowTrimDlg : public PageBase {
+public:
+    static constexpr int kDialogId = 12089;
+
+    CHighLowTrimDlg() : PageBase(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    bool UsesSharedCursor() const override { return true; }
+
+    // Worker routines (1 success, 0 refused or declined, else the failing
+    // step's host result).
+    int32_t ReadSettings(int mode);
+    int32_t LowerTrim();
+    int32_t UpperTrim();
+    int32_t ReadTrimData();
+    int32_t ZeroTrimPv();
+    int32_t WritePointShift();
+    int32_t ReadPointShift();
+    int32_t CancelTrim();
+    int32_t ReadTrimState();
+    // UI thread, after an operation.
+    void ShowDeviceValues();
+
+private:
+    void InitDictTexts();
+    int32_t StandardTrim(bool upper);
+    CDDLEdit& EditOf(int id);
+
+    CDDLEdit lowerState_, upperState_, lowerRaw_, upperRaw_, lowerStandard_, upperStandard_, shiftInput_,
+        lowerInput_, upperInput_, shiftValue_;
+};
+
+}  // namespace pcore

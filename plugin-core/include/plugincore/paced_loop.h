@@ -1,0 +1,19 @@
+// The pace of the pages' repeating device loops (the monitor's polls, the
+// key test, the popups' sampling).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace pcore {
+
+// Runs pass() again and again until running() reads false after a pass.
+// Each pass starts no sooner than periodMs after the one before it started,
+// whatever its result: a failed transaction normally costs its attempts'
+// time-outs, but with the port gone it fails at once, and repeating it at
+// once would spin the worker. A pass slower than the period is followed
+// after a millisecond. The wait goes in short steps, so a stop ends it
+// within about a millisecond.
+void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const std::function<void()>& pass);
+
+}  // namespace pcore

@@ -1,0 +1,488 @@
+// The point-table trim pages: what both share.
+#include "plugincore/calibration/point_trim_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "marbolt/plugin_abi.h"
+#include "platform/sync.h"
+#include "platform/text.h"
+#include "platform/ui_common_dialogs.h"
+#include "platform/ui_window.h"
+#include "plugincore/calibration/calibration_model.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/language.h"
+#include "plugincore/maker_commands.h"
+#include "plugincore/page_reads.h"
+#include "plugincore/page_routines.h"
+
+namespace pcore {
+
+PointTrimTiming g_PointTrimTiming;
+
+const std::vector<int> kPointCollectedIds = {15004, 15005, 15006, 2013,  2014,  2015,  15015, 15007,
+                                             19008, 19009, 15008, 19011, 19012, 19013, 19014};
+const std::vector<int> kPointCollectIds = {3030,  3001,  19044, 19045, 19046, 19047, 30020, 30021,
+                                           30022, 30023, 30024, 17091, 19054, 19055, 19056};
+
+namespace {
+
+constexpr uint8_t kCmdReadPvOutput = 15;
+constexpr uint8_t kSpecialUnit = 253;
+constexpr uint8_t kDensitySubCode = 1;
+
+enum class Order { Rising, Falling, Unordered };
+
+// Strictly rising or strictly falling; one point counts as rising.
+Order OrderOf(const std::vector<float>& v) {
+    bool up = true, down = true;
+    for (size_t i = 1; i < v.size(); ++i) {
+        up = up && v[i - 1] < v[i];
+        down = down && v[i - 1] > v[i];
+    }
+    if (up) return Order::Rising;
+    return down ? Order::Falling : Order::Unordered;
+}
+
+uint8_t RangeUnitCode() { return static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()); }
+
+double KpaToRangeUnit(double kpa) {
+    GetUnitFactorFromKpa(RangeUnitCode());
+    return ConvertFromBase(kpa);
+}
+
+float RangeUnitToKpa(double v, uint8_t unit) {
+    GetUnitFactorFromKpa(unit);
+    return static_cast<float>(ConvertToBase(v));
+}
+
+HartRequest DensityRequest() { return HartRequest().Byte(kDensitySubCode); }
+
+}  // namespace
+
+CPointTrimPage::CPointTrimPage(PointTrimParams params) : PageBase(params.dialogId), params_(std::move(params)) {
+    params_.rows = std::min({params_.rows, static_cast<int>(params_.collectedIds.size()),
+                             static_cast<int>(params_.referenceIds.size()), static_cast<int>(params_.collectIds.size())});
+    for (int i = 0; i < params_.rows; ++i) {
+        collected_.push_back(std::make_unique<CDDLEdit>());
+        reference_.push_back(std::make_unique<CDDLEdit>());
+    }
+    for (int code = 2; code <= params_.rows; ++code) {
+        EnumEntry e{code, {}};
+        const std::u16string text = plat::Utf8ToUtf16(std::to_string(code));
+        std::copy(text.begin(), text.end(), e.text);
+        countEntries_.push_back(e);
+    }
+}
+
+plat::BOOL CPointTrimPage::OnInitDialog() {
+    PageBase::OnInitDialog();
+    SetBackgroundColor(kPageBackground);
+    for (int i = 0; i < Rows(); ++i) {
+        Collected(i).SubclassDlgItem(params_.collectedIds[static_cast<size_t>(i)], m_hWnd);
+        Reference(i).SubclassDlgItem(params_.referenceIds[static_cast<size_t>(i)], m_hWnd);
+    }
+    for (int id : {params_.unitEdit, params_.lowerRangeEdit, params_.upperRangeEdit, params_.stateEdit,
+                   params_.storedCountEdit}) {
+        if (id == 0) continue;
+        others_.push_back(std::make_unique<CDDLEdit>());
+        others_.back()->SubclassDlgItem(id, m_hWnd);
+    }
+    combo_.SubclassDlgItem(params_.countCombo, m_hWnd);
+    SetDialogFont(m_hWnd);
+    for (const DictText& t : params_.texts) SetDlgItemDictText(m_hWnd, t.id, t.key, t.colon ? ":" : "");
+    plat::ComboResetContent(combo_.GetSafeHwnd());
+    for (const EnumEntry& e : countEntries_)
+        plat::ComboSetItemData(combo_.GetSafeHwnd(), plat::ComboAddString(combo_.GetSafeHwnd(), e.Text()), e.code);
+    return plat::TRUE;
+}
+
+CDDLEdit& CPointTrimPage::Edit(int id) {
+    for (auto& e : others_)
+        if (e->GetDlgCtrlID() == id) return *e;
+    return *others_.front();
+}
+
+void CPointTrimPage::Message(const char* key, const char* caption, plat::UINT icon) {
+    DictMessageBox(key, caption, m_hWnd, plat::MB_OK | icon);
+}
+
+OperationResult CPointTrimPage::RunOperation(int32_t operation) {
+    int32_t r = 0;
+    if (operation == kOpEnterRead) r = ReadSettings();
+    else if (operation == params_.writeOp) r = WriteTrim();
+    else if (operation == params_.readOp) r = ReadTrimState();
+    else if (params_.cancelOp != 0 && operation == params_.cancelOp) r = CancelTrim();
+    return Posted(r);
+}
+
+plat::LRESULT CPointTrimPage::OnOperationDone(int32_t operation, int32_t result) {
+    const bool shows = std::find(params_.showOps.begin(), params_.showOps.end(), operation) != params_.showOps.end();
+    if (result == 1 && shows) {
+        ShowPageContent(m_hWnd, 1);
+        ShowDeviceValues();
+        RedrawDialogControls(m_hWnd);
+    } else if (result != 1 && operation == kOpEnterRead) {
+        ShowPageContent(m_hWnd, 0);
+    }
+    return 0;
+}
+
+bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (id == params_.countCombo && code == plat::CBN_SELCHANGE) {
+        OnPointCountChanged();
+        return true;
+    }
+    if (code == plat::BN_CLICKED) {
+        for (int i = 0; i < Rows(); ++i) {
+            if (id == params_.collectIds[static_cast<size_t>(i)]) {
+                CollectPoint(i);
+                return true;
+            }
+        }
+        if (id == kIdReadButton) return StartWorkerOperation(this, params_.readOp), true;
+        if (id == kIdWriteButton) return StartWorkerOperation(this, params_.writeOp), true;
+        if (id != 0 && id == params_.cancelButton) return StartWorkerOperation(this, params_.cancelOp), true;
+        if (id == params_.distributeButton) return OnBnClickedDistribute(), true;
+        if (id == params_.loadButton) return OnBnClickedLoadFile(), true;
+        if (id == params_.saveButton) return OnBnClickedSaveFile(), true;
+    }
+    return PageBase::OnCommand(id, code, control);
+}
+
+// ---------------------------------------------------------------------------
+// Rows and the point count
+
+void CPointTrimPage::EnableRow(int i, bool on) {
+    plat::EnableWindow(Collected(i).GetSafeHwnd(), on);
+    plat::EnableWindow(Reference(i).GetSafeHwnd(), on);
+    plat::EnableWindow(GetDlgItem(params_.collectIds[static_cast<size_t>(i)]), on);
+}
+
+void CPointTrimPage::ClearAndDisableRows() {
+    for (int i = 0; i < Rows(); ++i) {
+        Collected(i).ClearValue();
+        Reference(i).ClearValue();
+        EnableRow(i, false);
+    }
+}
+
+int CPointTrimPage::SelectedCount() const {
+    const plat::HWND combo = GetDlgItem(params_.countCombo);
+    const int sel = plat::ComboGetCurSel(combo);
+    return sel < 0 ? 0 : static_cast<int>(plat::ComboGetItemData(combo, sel));
+}
+
+void CPointTrimPage::SelectCount(int32_t code) { combo_.SelectByCode(code); }
+
+void CPointTrimPage::OnPointCountChanged() {
+    const int k = SelectedCount();
+    for (int i = 0; i < Rows(); ++i) EnableRow(i, i < k);
+    plat::SetFocus(GetDlgItem(kIdReadButton));
+}
+
+int CPointTrimPage::ShownRowCount() {
+    const HartVariable& count = *params_.storedCount;
+    const bool applied = (g_DeviceData.TrimFlags.UInt() & params_.appliedBit) != 0;
+    const bool firstValid = params_.collectedRecord(0)->IsValid() && params_.referenceRecord(0)->IsValid();
+    if (applied && firstValid && count.IsValid()) SelectCount(count.Int());
+    else SelectCount(-1);
+    if (!count.IsValid()) return Rows();
+    const int n = count.Int();
+    return n < 2 || n > Rows() ? Rows() : n;
+}
+
+void CPointTrimPage::ShowValue(CDDLEdit& edit, double v) {
+    edit.SetText(FormatFloat(v, -1));
+    edit.SetStoredValue(v);
+}
+
+void CPointTrimPage::ShowRangeValues() {
+    Edit(params_.unitEdit).SetText(g_DeviceData.RangeUnit.FormatText());
+    ShowValue(Edit(params_.lowerRangeEdit), g_DeviceData.LowerRangeValue.Float());
+    ShowValue(Edit(params_.upperRangeEdit), g_DeviceData.UpperRangeValue.Float());
+}
+
+void CPointTrimPage::ShowTrimState() {
+    if (!g_DeviceData.TrimFlags.IsValid()) return;
+    const bool applied = (g_DeviceData.TrimFlags.UInt() & params_.appliedBit) != 0;
+    SetDlgItemText(params_.stateEdit, GetDictText(applied ? "calibrated" : "not_calibrated"));
+    const HartVariable& count = *params_.storedCount;
+    SetDlgItemText(params_.storedCountEdit, applied && count.IsValid() ? plat::SafeFormat("%d", count.Int()) : "");
+}
+
+// ---------------------------------------------------------------------------
+// Collecting, spreading, files (UI thread)
+
+void CPointTrimPage::CollectPoint(int row) {
+    if (Reference(row).IsEmpty()) {
+        Message(params_.collectNeedsReferenceKey);
+        return;
+    }
+    const std::unique_ptr<CCollectPopup> popup = NewCollectPopup();
+    if (popup->DoModal() == plat::IDOK) ShowValue(Collected(row), popup->Value());
+    AfterCollect(row);
+}
+
+void CPointTrimPage::OnBnClickedDistribute() {
+    if (!MayDistribute()) return;
+    const int n = SelectedCount();
+    if (n < 2) {
+        Message("err_sel_trim_pts");
+        return;
+    }
+    const double lo = std::strtod(Edit(params_.lowerRangeEdit).GetWindowText().c_str(), nullptr);
+    const double hi = std::strtod(Edit(params_.upperRangeEdit).GetWindowText().c_str(), nullptr);
+    const double step = (hi - lo) / (n - 1);
+    for (int i = 0; i < n && i < Rows(); ++i) {
+        const double v = lo + i * step;
+        // The user trim keeps the values as floats, as it writes them.
+        ShowValue(Reference(i), params_.collectedInKpa ? static_cast<double>(static_cast<float>(v)) : v);
+    }
+}
+
+void CPointTrimPage::OnBnClickedSaveFile() {
+    const TrimPointFileFormat& f = params_.file;
+    plat::FileDialog dialog(false, f.extension, f.Pattern(), plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
+                            f.Filter(), m_hWnd);
+    if (dialog.DoModal() != plat::IDOK) return;
+    const std::string path = dialog.GetPathName();
+    const int n = SelectedCount();
+    if (n == 0) {
+        Message("err_sel_trim_pts");
+        return;
+    }
+    std::vector<std::string> values;
+    for (int i = 0; i < n && i < Rows(); ++i) values.push_back(Reference(i).GetWindowText());
+    // A file that could not be written is reported; the old one stays whole.
+    if (!WriteTrimPointFile(path, f, n, values)) Message("err_trim_file_not_saved");
+}
+
+void CPointTrimPage::OnBnClickedLoadFile() {
+    const TrimPointFileFormat& f = params_.file;
+    plat::FileDialog dialog(true, f.extension, f.Pattern(), plat::OFN_EXPLORER, f.Filter(), m_hWnd);
+    if (dialog.DoModal() != plat::IDOK) return;
+    const TrimPointFileData d = ReadTrimPointFile(dialog.GetPathName(), f, Rows());
+    if (d.count < f.minPoints || (f.maxPoints > 0 && d.count > f.maxPoints)) {
+        if (*f.badCountKey) Message(f.badCountKey);
+        return;
+    }
+    SelectCount(d.count);
+    for (int i = 0; i < Rows(); ++i) {
+        Collected(i).ClearValue();
+        if (i < d.count) {
+            Reference(i).SetText(d.values[static_cast<size_t>(i)]);
+        } else {
+            Reference(i).ClearValue();
+        }
+        EnableRow(i, i < d.count);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The table write (worker thread)
+
+int32_t CPointTrimPage::WriteTrim() {
+    const int n = SelectedCount();
+    if (n < 2) {
+        Message("err_sel_trim_pts");
+        return 0;
+    }
+    // The unit the table is typed in, fresh from the device.
+    CallHost(marbolt::HostSetBusy);
+    plat::BeginWaitCursor();
+    int32_t unitRead = RunCommandStep(kCmdReadPvOutput, HartRequest{});
+    if (unitRead == 1 && params_.densityBeforeWrite) unitRead = RunCommandStep(kCmdReadAdditional, DensityRequest());
+    CallHost(marbolt::HostSetIdle);
+    plat::EndWaitCursor();
+    if (unitRead != 1) {
+        Message("err_read_pv_unit_failed");
+        return 0;
+    }
+    const uint8_t unit = RangeUnitCode();
+    if (unit == kSpecialUnit) {
+        Message("err_trim_unit_not_be_spcl");
+        return 0;
+    }
+    std::vector<float> collected, reference;
+    for (int i = 0; i < n; ++i) {
+        if (Collected(i).IsEmpty()) {
+            Message(params_.collectedMissingKey);
+            return 0;
+        }
+        collected.push_back(Collected(i).GetFloatValue());
+        if (Reference(i).IsEmpty()) {
+            Message("err_trim_value_empty");
+            return 0;
+        }
+        reference.push_back(Reference(i).GetFloatValue());
+    }
+    if (OrderOf(reference) == Order::Unordered) {
+        Message("err_trim_value_sort");
+        return 0;
+    }
+    const Order order = OrderOf(collected);
+    if (order == Order::Unordered) {
+        Message("err_col_value_sort");
+        return 0;
+    }
+    if (DictMessageBox("note_trim_data_overwrite", "note", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
+        plat::IDYES)
+        return 0;
+
+    const auto kpa = [&](float v) { return RangeUnitToKpa(v, unit); };
+    const auto commands = [&]() -> bool {
+        if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;
+        const auto flags = [] { return static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt()); };
+        const auto second = [] { return static_cast<uint8_t>(g_DeviceData.TrimDirectionFlags.UInt()); };
+        // The old table stops applying before the points change.
+        if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubTrimState, flags() & params_.keepMask, second())) != 1)
+            return false;
+        if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(params_.countSub, static_cast<uint8_t>(n))) != 1)
+            return false;
+        for (int i = 0; i < n; ++i) {
+            // Each point write is absolute, so a repeat after a lost reply does no harm.
+            const float c = params_.collectedInKpa ? kpa(collected[static_cast<size_t>(i)]) : collected[static_cast<size_t>(i)];
+            const HartRequest point = MakerRequestFrame::WriteFloats(
+                params_.pointSub, static_cast<uint8_t>(i), 0, kUnitKpa, {c, kpa(reference[static_cast<size_t>(i)]), params_.pointTail});
+            if (RunPageStep(kCmdMakerWrite, point) != 1) return false;
+            if (params_.showEchoedPoints) {
+                ShowValue(Collected(i), params_.collectedRecord(i)->Float());
+                ShowValue(Reference(i), KpaToRangeUnit(params_.referenceRecord(i)->Float()));
+            }
+        }
+        if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;
+        uint8_t directions = second();
+        directions = order == Order::Falling ? directions | params_.decreasingBit : directions & ~params_.decreasingBit;
+        if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubTrimState, flags() | params_.appliedBit, directions)) != 1)
+            return false;
+        if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(params_.storeSub)) != 1) return false;
+        plat::Sleep(g_PointTrimTiming.storeWaitMs);
+        if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubEndSession)) != 1) return false;
+        if (params_.rangeOption != 0 && plat::IsDlgButtonChecked(m_hWnd, params_.rangeOption)) {
+            const float lower = Edit(params_.lowerRangeEdit).GetFloatValue();
+            const float upper = Edit(params_.upperRangeEdit).GetFloatValue();
+            if (lower != upper &&
+                RunPageStep(35, HartRequest().Byte(unit).Float(upper).Float(lower)) != 1)
+                return false;
+        }
+        SetDlgItemText(params_.stateEdit, GetDictText("calibrated"));
+        SetDlgItemText(params_.storedCountEdit, plat::SafeFormat("%d", n));
+        return true;
+    };
+    const int32_t r = RunDeviceRoutine(m_hWnd, n + params_.writeExtraSteps, false, commands);
+    if (r != 1) {
+        SetDlgItemText(params_.stateEdit, "");
+        SetDlgItemText(params_.storedCountEdit, "");
+    }
+    return r;
+}
+
+int32_t CPointTrimPage::ReadTable(const std::vector<ReadStep>& before, const std::vector<ReadStep>& after,
+                                  bool mayEnable) {
+    constexpr int32_t kSteps = 18;
+    ClearAndDisableRows();
+    return RunDeviceRoutine(m_hWnd, kSteps, false, [&]() -> bool {
+        if (RunReadList(kReadAll, before) != 1) return false;
+        const bool applied = (g_DeviceData.TrimFlags.UInt() & params_.appliedBit) != 0;
+        int n = Rows();
+        SetDlgItemText(params_.stateEdit, GetDictText(applied ? "calibrated" : "not_calibrated"));
+        if (applied) {
+            n = std::min(params_.storedCount->Int(), Rows());
+            SelectCount(n);
+            SetDlgItemText(params_.storedCountEdit, plat::SafeFormat("%d", n));
+        } else {
+            SelectCount(-1);
+            SetDlgItemText(params_.storedCountEdit, "");
+        }
+        if (RunReadList(kReadAll, after) != 1) return false;
+        for (int i = 0; i < n; ++i) {
+            if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(params_.pointSub, static_cast<uint8_t>(i))) != 1)
+                return false;
+            const double c = params_.collectedRecord(i)->Float();
+            ShowValue(Collected(i), params_.collectedInKpa ? KpaToRangeUnit(c) : c);
+            ShowValue(Reference(i), KpaToRangeUnit(params_.referenceRecord(i)->Float()));
+            if (applied && mayEnable) EnableRow(i, true);
+        }
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+namespace {
+
+constexpr int kRowTop = 40;
+constexpr int kRowStep = 13;
+constexpr int kNumberX = 8, kNumberWidth = 14;
+constexpr int kCollectedX = 24, kReferenceX = 112, kEditWidth = 84, kEditHeight = 12;
+constexpr int kCollectX = 200, kCollectWidth = 58;
+
+}  // namespace
+
+std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const PointTrimSideLabels& l) {
+    std::vector<plat::ControlTemplate> side;
+    int y = 26;
+    const auto heading = [&](int id) {
+        side.push_back(plat::LText("", id, kSideX, y, kSideWidth, 10));
+        y += 12;
+    };
+    const auto field = [&](int labelId, plat::ControlTemplate f) {
+        side.push_back(plat::RText("", labelId, kSideX, y + 1, kSideFieldX - kSideX - 4, 10));
+        f.x = kSideFieldX;
+        f.y = y;
+        f.cx = kSideX + kSideWidth - kSideFieldX;
+        if (f.cy == 0) f.cy = kEditHeight;
+        side.push_back(std::move(f));
+        y += 16;
+    };
+    const auto buttonPair = [&](int left, int right, int height) {
+        side.push_back(plat::PushButton("", left, kSideX, y, 70, height));
+        side.push_back(plat::PushButton("", right, kSideX + 74, y, 70, height));
+        y += height + 10;
+    };
+    heading(l.tableHeading);
+    field(l.countLabel, plat::ComboBox(p.countCombo, 0, 0, 0, 150));
+    field(l.unitLabel, plat::EditText(p.unitEdit, 0, 0, 0, 0, plat::ES_READONLY));
+    field(l.lowerLabel, plat::EditText(p.lowerRangeEdit, 0, 0, 0, 0));
+    field(l.upperLabel, plat::EditText(p.upperRangeEdit, 0, 0, 0, 0));
+    if (p.rangeOption != 0) {
+        side.push_back(plat::CheckBox("", p.rangeOption, kSideX, y, kSideWidth, 12));
+        y += 16;
+    }
+    side.push_back(plat::PushButton("", p.distributeButton, kSideX, y, kSideWidth, 14));
+    y += 22;
+    heading(l.fileHeading);
+    buttonPair(p.loadButton, p.saveButton, 14);
+    heading(l.deviceHeading);
+    field(l.stateLabel, plat::EditText(p.stateEdit, 0, 0, 0, 0, plat::ES_READONLY));
+    field(l.storedLabel, plat::EditText(p.storedCountEdit, 0, 0, 0, 0, plat::ES_READONLY));
+    if (p.cancelButton != 0) side.push_back(plat::PushButton("", p.cancelButton, kSideX, y + 2, kSideWidth, 14));
+    y = 236;
+    buttonPair(kIdReadButton, kIdWriteButton, 16);
+    side.push_back(plat::LText("", l.note, 10, 240, 250, 24));
+    return side;
+}
+
+plat::DialogTemplate PointTrimTemplate(const PointTrimParams& p, std::vector<plat::ControlTemplate> side) {
+    const uint32_t off = plat::WS_DISABLED;
+    std::vector<plat::ControlTemplate> body;
+    body.push_back(plat::LText("", p.collectedHeader, kCollectedX, kRowTop - 12, kEditWidth + 4, 10));
+    body.push_back(plat::LText("", p.referenceHeader, kReferenceX, kRowTop - 12, kCollectX + kCollectWidth - kReferenceX, 10));
+    const int rows = std::min({p.rows, static_cast<int>(p.collectedIds.size()), static_cast<int>(p.referenceIds.size()),
+                               static_cast<int>(p.collectIds.size())});
+    for (int i = 0; i < rows; ++i) {
+        const int y = kRowTop + i * kRowStep;
+        const size_t k = static_cast<size_t>(i);
+        body.push_back(plat::RText(std::to_string(i + 1), plat::IDC_STATIC, kNumberX, y + 2, kNumberWidth, 10));
+        body.push_back(plat::EditText(p.collectedIds[k], kCollectedX, y, kEditWidth, kEditHeight, plat::ES_AUTOHSCROLL | off));
+        body.push_back(plat::EditText(p.referenceIds[k], kReferenceX, y, kEditWidth, kEditHeight, plat::ES_AUTOHSCROLL | off));
+        body.push_back(plat::PushButton("采集", p.collectIds[k], kCollectX, y, kCollectWidth, kEditHeight, off));
+    }
+    for (auto& c : side) body.push_back(std::move(c));
+    return PageTemplate(p.dialogId, 420, std::max(300, kRowTop + rows * kRowStep + 40), p.resourceTitle, std::move(body));
+}
+
+}  // namespace pcore

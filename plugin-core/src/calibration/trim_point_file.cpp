@@ -1,0 +1,43 @@
+// Trim point files.
+#include "plugincore/calibration/trim_point_file.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "plugincore/language.h"
+
+namespace pcore {
+
+std::string TrimPointFileFormat::Pattern() const { return std::string("*.") + extension; }
+
+std::string TrimPointFileFormat::Filter() const {
+    const std::string p = Pattern();
+    return p + "|" + p + "|" + p + "|" + p + "||";
+}
+
+TrimPointFileFormat LineTrimFile() { return {"LTRIM_DATA", "ltf", 2, 0, ""}; }
+
+TrimPointFileFormat UserTrimFile(int rows) { return {"UTRIM_DATA", "utf", 2, rows, "USERTRIM_DLG_MSG_S2"}; }
+
+bool WriteTrimPointFile(const std::string& path, const TrimPointFileFormat& format, int count,
+                        const std::vector<std::string>& values) {
+    std::vector<std::pair<std::string, std::string>> keys = {{kTrimFilePointsKey, plat::SafeFormat("%d", count)}};
+    if (count >= 2) {
+        const int n = std::min(count, static_cast<int>(values.size()));
+        for (int i = 0; i < n; ++i) keys.emplace_back(plat::SafeFormat(kTrimFileValueKey, i), values[static_cast<size_t>(i)]);
+    }
+    return plat::IniWriteStrings(path, format.section, keys);
+}
+
+TrimPointFileData ReadTrimPointFile(const std::string& path, const TrimPointFileFormat& format, int rows) {
+    TrimPointFileData d;
+    d.count = plat::ParseInt(ReadIniString(format.section, kTrimFilePointsKey, path));
+    const int n = std::clamp(d.count, 0, rows);
+    for (int i = 0; i < n; ++i)
+        d.values.push_back(ReadIniString(format.section, plat::SafeFormat(kTrimFileValueKey, i), path));
+    return d;
+}
+
+}  // namespace pcore
