@@ -118,7 +118,7 @@ TEST(FieldsimProgram, SeveralDevicesAndPacingWithTheLineLog) {
     EXPECT_EQ(txHex.size(), 2 * (reply.size() - 5));  // from the delimiter on
     EXPECT_LE(before, rxFirst);
     EXPECT_LE(rxFirst, rxLast);
-    EXPECT_LE(txLast, after);
+    EXPECT_LE(txFirst, after);  // its last byte may be logged a moment after the reader has it
     // The reply starts once the 10 request bytes would have crossed the line
     // (10 x 9.17 ms) and the 20 ms turnaround has passed, and its bytes
     // leave at the character time.
