@@ -123,7 +123,7 @@ TEST(FieldsimProgram, SeveralDevicesAndPacingWithTheLineLog) {
     // (10 x 9.17 ms) and the 20 ms turnaround has passed, and its bytes
     // leave at the character time.
     EXPECT_GE(txFirst - rxFirst, 10 * 9000 + 20000);
-    EXPECT_GE(txLast - txFirst, static_cast<int64_t>(reply.size() - 1) * 9000);
+    EXPECT_GE(txLast - rxFirst, 10 * 9000 + 20000 + static_cast<int64_t>(reply.size()) * 9000);
 }
 
 TEST(FieldsimProgram, RefusesBadArguments) {
