@@ -198,4 +198,29 @@ bool SqliteDb::TableExists(const std::string& table) {
     return v && std::holds_alternative<int64_t>(*v) && std::get<int64_t>(*v) > 0;
 }
 
+// ---------------------------------------------------------------- SqliteTransaction
+
+SqliteTransaction::SqliteTransaction(SqliteDb& db, Mode mode) : db_(db) {
+    const char* begin = mode == Mode::Immediate   ? "BEGIN IMMEDIATE"
+                        : mode == Mode::Exclusive ? "BEGIN EXCLUSIVE"
+                                                  : "BEGIN";
+    db_.Exec(begin);
+    active_ = true;
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (!active_) return;
+    try {
+        db_.Exec("ROLLBACK");
+    } catch (const SqliteError&) {
+        // SQLite rolls back by itself after some failures; nothing is left to undo.
+    }
+}
+
+void SqliteTransaction::Commit() {
+    if (!active_) throw SqliteError(SQLITE_MISUSE, "no transaction to commit");
+    db_.Exec("COMMIT");
+    active_ = false;
+}
+
 }  // namespace plat

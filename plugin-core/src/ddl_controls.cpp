@@ -118,8 +118,13 @@ void CDDLEdit::GetPackedAscii(uint8_t* buffer, int n) const {
 
 void CDDLEdit::SetPackedAsciiText(const uint8_t* bytes, int n) { SetText(PackedAsciiToText(bytes, n)); }
 
+void CDDLEdit::SetBaseColour(COLORREF colour) {
+    baseColour_ = colour;
+    OnChange();
+}
+
 void CDDLEdit::OnChange() {
-    const COLORREF colour = IsModified() && highlighting_ ? highlightColour_ : kEditColour;
+    const COLORREF colour = IsModified() && highlighting_ ? highlightColour_ : baseColour_;
     if (colour != backgroundColour_) {
         backgroundColour_ = colour;
         backgroundBrush_.SetColor(colour);

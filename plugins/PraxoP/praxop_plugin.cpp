@@ -17,6 +17,8 @@
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
+#include "plugincore/pages/temp_trim_dialog.h"
+#include "plugincore/calibration/temp_collect_popup.h"
 #include "plugincore/plugin_interface.h"
 #include "plugincore/report/inspection_page.h"
 
@@ -43,6 +45,7 @@ constexpr OwnTemplate kOwnTemplates[] = {
     {pcore::CLineTrimDlg::kDialogId, pcore::CLineTrimDlg::Template},
     {pcore::CUserTrimDlg::kDialogId, pcore::CUserTrimDlg::Template},
     {pcore::CHighLowTrimDlg::kDialogId, pcore::CHighLowTrimDlg::Template},
+    {pcore::CTempTrimDlg::kDialogId, pcore::CTempTrimDlg::Template11x15},
     {pcore::CMainDialog::kDialogId, pcore::CMainDialog::Template},
     {pcore::CCloneDlg::kDialogId, pcore::CCloneDlg::Template},
 };
@@ -56,7 +59,7 @@ constexpr std::array<pcore::PageEntry, 16> kPages = {{
     {"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<pcore::CHighLowTrimDlg>},
     {"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>},
     {"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>},
-    {"CTempTrimDlg", 12103, 1, 1, nullptr},
+    {"CTempTrimDlg", 12103, 1, 1, pcore::NewPage<pcore::CTempTrimDlg>},
     {"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>},
     {"CInforDlg", 12040, 3, 1, pcore::NewPage<pcore::CInforDlg>},
     {"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>},
@@ -90,6 +93,8 @@ plat::ModuleResources Resources() {
     // The popups the pages open.
     r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
     r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    r.dialogs.push_back(pcore::CTempCollectDlg::Template());
+    pcore::CTempTrimDlg::AddPictures(r);
     // The tabs of the inspection report page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;

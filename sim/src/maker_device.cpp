@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "marbolt/maker_values.h"
 
@@ -96,7 +97,7 @@ double MakerHartDevice::StageKpa(TrimStage stage) const {
     // Without a linearisation the device's factory characteristic holds.
     double v = m.trimFlags & 0x01
                    ? ThroughTable(m.line.data(), std::min<size_t>(m.linePointCount, maxLinePoints), SensorSignalMv())
-                   : AppliedKpa();
+                   : SensorKpa();
     if (stage == TrimStage::Linearised) return v;
     v = CompensateKpa(v);
     if (stage == TrimStage::Compensated) return v;
@@ -114,9 +115,30 @@ double MakerHartDevice::StageKpa(TrimStage stage) const {
     return v;
 }
 
+double MakerHartDevice::SensorKpa() const {
+    return AppliedKpa() + maker.pressureDriftKpaPerC * (TemperatureC() - maker.driftReferenceC);
+}
+
+double MakerHartDevice::CompensateKpa(double kpa) const {
+    const MakerState& m = maker;
+    if (!(m.trimFlags & 0x02)) return kpa;
+    const size_t rows = std::clamp<size_t>(m.tempPointCount, 1, m.temperature.size());
+    const size_t columns = std::clamp<size_t>(m.pressurePointCount, 1, m.pressureReference.size());
+    std::vector<std::pair<float, float>> byTemperature;
+    for (size_t t = 0; t < rows; ++t) {
+        std::vector<std::pair<float, float>> row;
+        for (size_t c = 0; c < columns; ++c) row.emplace_back(m.cells[t][c], m.pressureReference[c]);
+        byTemperature.emplace_back(m.temperature[t].first, static_cast<float>(ThroughTable(row.data(), columns, kpa)));
+    }
+    if (rows == 1) return byTemperature[0].second;
+    // Across the rows the collected temperatures are the inputs and the
+    // rows' corrected values the outputs.
+    return ThroughTable(byTemperature.data(), rows, TemperatureC());
+}
+
 float MakerHartDevice::SensorSignalMv() const {
     const double span = state.upperSensorLimitKpa - state.lowerSensorLimitKpa;
-    const double fraction = span > 0 ? (AppliedKpa() - state.lowerSensorLimitKpa) / span : 0;
+    const double fraction = span > 0 ? (SensorKpa() - state.lowerSensorLimitKpa) / span : 0;
     if (maker.excitationKind == 2) return static_cast<float>(800.0 * (maker.excitationCode / 77.0) * fraction);
     return static_cast<float>(400.0 * fraction);
 }

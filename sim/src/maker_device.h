@@ -52,6 +52,10 @@ struct MakerState {
     // Key states (command 244): a set bit is a released key (S 0x04, M 0x10, Z 0x02).
     std::array<uint8_t, 3> keys = {0x16, 0, 0};
     bool genuine = true;  // false answers the handshake with a wrong reference text
+    // Drift of the sensor element with its temperature (kPa per degC away
+    // from the reference temperature); what a temperature compensation corrects.
+    double pressureDriftKpaPerC = 0.0;
+    double driftReferenceC = 20.0;
 };
 
 class MakerHartDevice : public HartDevice {
@@ -80,6 +84,15 @@ public:
     double StageKpa(TrimStage stage) const;
     double PvKpa() const override { return StageKpa(TrimStage::Pv); }
 
+    // The pressure the sensor element reports: the applied pressure moved
+    // by the temperature drift.
+    double SensorKpa() const;
+    // The chamber the transmitter sits in: its sensor temperature, held still.
+    void SetChamberTemperature(double celsius) {
+        state.temperatureC = celsius;
+        state.temperatureWobbleC = 0.0;
+    }
+
     // Device variables of command 233.
     float SensorSignalMv() const;
     float ConverterCode() const;
@@ -87,9 +100,11 @@ public:
     bool HasBackup() const { return backup_.has_value(); }
 
 protected:
-    // The temperature-compensation stage: kPa from the linearised value;
-    // passes it on unchanged.
-    virtual double CompensateKpa(double linearisedKpa) const { return linearisedKpa; }
+    // The temperature-compensation stage: with the compensation applied,
+    // each row of the table maps its collected pressures to the reference
+    // pressures, and the rows are interpolated over their collected sensor
+    // temperatures at the present sensor temperature.
+    virtual double CompensateKpa(double linearisedKpa) const;
     virtual HartReply MakerWrite(const Bytes& request);
     virtual HartReply MakerRead(const Bytes& request);
     virtual std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const;

@@ -154,6 +154,20 @@ TEST_P(InspectionReport, PageReadsTheRangeAndHelpsInChineseOnly) {
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
+// A failed entry read leaves the page empty and says so.
+TEST_P(InspectionReport, FailedEntryReadLeavesAnEmptyPage) {
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 14));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    page = Open(kPage[0], kPage[1]);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, kTabControl)));
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, 30039)));
+    EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(page, 3006)));
+}
+
 TEST_P(InspectionReport, NormalTabCollectsComputesAndDrawsTheCurve) {
     tab = OpenPage();
     ASSERT_TRUE(tab);

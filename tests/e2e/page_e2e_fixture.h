@@ -52,7 +52,7 @@ protected:
         const fs::path app = MARBOLT_APP_DIR;
         for (const char* f : {"Driver/00000001/Device.link", "Dict/PraxoP.dct"}) folder.Write(f, ReadBytes(app / f));
         fs::copy_file(app / "Driver/00000001/PraxoP.so", folder.Dir() + "Driver/00000001/PraxoP.so");
-        for (const char* pictures : {"wiring", "clone"})
+        for (const char* pictures : {"wiring", "clone", "tempcomp"})
             fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures);
         fs::create_directories(folder.Dir() + "CloneFiles");
         ASSERT_TRUE(host::Global().Init(folder.Dir()));

@@ -97,19 +97,18 @@ TEST_F(PraxoPLibrary, TreeBlockAndPageTableOfTheModel) {
     EXPECT_EQ(block[at - 1], 0);
 
     // The pages exist hidden before any selection; addresses past a group's
-    // items and the page not built yet (temperature compensation) are empty
-    // slots.
+    // items are empty slots.
     const size_t pages = plat::GetChildren(view_).size();
-    EXPECT_EQ(pages, 15u);
-    for (auto [g, i] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0}, {5, 0},
-                        {6, 0}, {7, 0}, {7, 1}, {7, 2}}) {
+    EXPECT_EQ(pages, 16u);
+    for (auto [g, i] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0},
+                        {5, 0}, {6, 0}, {7, 0}, {7, 1}, {7, 2}}) {
         EXPECT_EQ(At(marbolt::PluginIsPageVisible, g, i), 0) << g << "," << i;
         EXPECT_EQ(At(marbolt::PluginShowPage, g, i), 0);
         EXPECT_EQ(At(marbolt::PluginIsPageVisible, g, i), 1) << g << "," << i;
         EXPECT_EQ(Code(marbolt::PluginHideAllPages), 0);
         EXPECT_EQ(At(marbolt::PluginIsPageVisible, g, i), 0);
     }
-    for (auto [g, i] : {std::pair{1, 1}, {1, 3}, {4, 1}, {16, 0}}) {
+    for (auto [g, i] : {std::pair{1, 3}, {4, 1}, {16, 0}}) {
         EXPECT_EQ(At(marbolt::PluginShowPage, g, i), 0);
         EXPECT_EQ(At(marbolt::PluginIsPageVisible, g, i), 0) << g << "," << i;
     }

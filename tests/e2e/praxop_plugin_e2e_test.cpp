@@ -116,7 +116,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
         for (int i = 0; i < items[g]; ++i)
             EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[g][i]), Dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
     }
-    EXPECT_EQ(plat::GetChildren(ui.view).size(), 15u);  // the pages of this library, all hidden
+    EXPECT_EQ(plat::GetChildren(ui.view).size(), 16u);  // the pages of this library, all hidden
     EXPECT_EQ(VisiblePage(), nullptr);
 
     const size_t before = sim_.Requests().size();
@@ -138,7 +138,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     // Every tree item: the pages of this library show with their title,
     // the slots of the calibration pages and
     // the addresses past a group's items are empty.
-    const std::set<std::pair<int, int>> empty = {{1, 1}, {1, 3}, {4, 1}};
+    const std::set<std::pair<int, int>> empty = {{1, 3}, {4, 1}};
     // Pages with a layout of their own carry their own title.
     const std::map<std::pair<int, int>, std::string> ownTitles = {{{7, 1}, Dict("REVIEW_DLG_TITLE") + ":"},
                                                                   {{3, 0}, Dict("BASIC_DLG_TITLE") + ":"},
@@ -149,6 +149,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
                                                                   {{6, 0}, Dict("SELFTST_DLG_TITLE") + ":"},
                                                                   {{3, 1}, Dict("INFOR_DLG_TITLE")},
                                                                   {{2, 1}, Dict("DATRIM_DLG_TITLE")},
+                                                                  {{1, 1}, Dict("TEMPTRIM_DLG_TITLE") + ":"},
                                                                   {{4, 0}, Dict("MONITOR_DLG_TITLE") + ":"},
                                                                   {{7, 2}, Dict("CLONE_DLG_TITLE")},
                                                                   {{1, 0}, Dict("LINE_DLG_TITLE") + ":"},

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/sqlite.h"
 #include "temp_dir.h"
@@ -93,4 +95,61 @@ TEST(Sqlite, LockedDatabaseReportsBusyAfterTheTimeOut) {
     EXPECT_EQ(got, SQLITE_BUSY);
     a.Exec("COMMIT");
     EXPECT_EQ(b.Exec("INSERT INTO t VALUES (?)", {int64_t(1)}), 1);
+}
+
+TEST(Sqlite, TransactionCommitsOrRollsBackAsAWhole) {
+    TempDir dir;
+    SqliteDb db;
+    db.Open(dir.Path("t.db"));
+    db.Exec("CREATE TABLE t (v INTEGER)");
+    {
+        SqliteTransaction tx(db);
+        db.Exec("INSERT INTO t VALUES (?)", {int64_t(1)});
+        tx.Commit();
+        EXPECT_FALSE(tx.Active());
+    }
+    // A failure half-way leaves nothing of the transaction behind.
+    EXPECT_THROW(
+        {
+            SqliteTransaction tx(db);
+            db.Exec("INSERT INTO t VALUES (?)", {int64_t(2)});
+            db.Exec("INSERT INTO missing VALUES (1)");
+            tx.Commit();
+        },
+        SqliteError);
+    auto n = db.Scalar("SELECT count(*) FROM t");
+    EXPECT_EQ(std::get<int64_t>(*n), 1);
+    // The connection is usable again: no transaction stayed open.
+    SqliteTransaction again(db, SqliteTransaction::Mode::Exclusive);
+    again.Commit();
+}
+
+TEST(Sqlite, ImmediateTransactionWaitsForAnotherWriterWithinTheTimeOut) {
+    TempDir dir;
+    SqliteDb a, b;
+    a.Open(dir.Path("w.db"));
+    a.Exec("CREATE TABLE t (v INTEGER)");
+    b.Open(dir.Path("w.db"), 5000);
+    a.Exec("BEGIN IMMEDIATE");
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        a.Exec("COMMIT");
+    });
+    SqliteTransaction tx(b);  // waits for a's lock instead of failing
+    b.Exec("INSERT INTO t VALUES (?)", {int64_t(7)});
+    tx.Commit();
+    releaser.join();
+    EXPECT_EQ(std::get<int64_t>(*a.Scalar("SELECT v FROM t")), 7);
+
+    // Past the time-out the begin itself fails with SQLite's busy code.
+    SqliteDb c;
+    c.Open(dir.Path("w.db"), 50);
+    a.Exec("BEGIN IMMEDIATE");
+    try {
+        SqliteTransaction late(c);
+        ADD_FAILURE() << "began while locked";
+    } catch (const SqliteError& e) {
+        EXPECT_EQ(e.Code(), SQLITE_BUSY);
+    }
+    a.Exec("ROLLBACK");
 }

@@ -419,6 +419,40 @@ TEST_F(ClonePage, CountsFromAFileNeverReachPastTheRecordsTables) {
     EXPECT_EQ(plat::test::MessageBoxes().back().text, GetDictText("send_failed"));
 }
 
+TEST_F(ClonePage, TheOpenButtonTakesTheGroupsFromTheFile) {
+    CloneRecord file(kPraxoPCloneLayout);
+    file.SetU8(kCloneRange, 1);
+    file.SetU8(kCloneSensor, 1);
+    const std::string path = folder.Dir() + "two.cf7";
+    ASSERT_TRUE(pcore::SaveCloneFile(path, file, CloneSaveTime::Now()));
+    Check({kCloneBasic, kCloneAdditional});
+    plat::test::AnswerFileDialog(path);
+    page->OpenFile();
+    const auto dialogs = plat::test::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].open);
+    EXPECT_EQ(dialogs[0].defaultExt, "cf7");
+    EXPECT_EQ(dialogs[0].filter, "*.cf7|*.cf7|*.cf7|*.cf7||");
+    for (int g = 0; g < kCloneGroupCount; ++g) {
+        EXPECT_EQ(Checked(g), g < 2) << g;
+        EXPECT_EQ(Picture(CCloneDlg::kReadPictureIds[g]), g < 2 ? 2 : 0) << g;
+    }
+    EXPECT_EQ(plat::GetWindowText(Item(CCloneDlg::kIdFilePath)), path);
+    EXPECT_TRUE(plat::IsWindowEnabled(Item(CCloneDlg::kIdWrite)));
+    EXPECT_EQ(Ini("BASIC"), "");  // the file's choice is not stored
+    // The unchecked groups do not hold the write back.
+    Answer(plat::IDNO);
+    EXPECT_EQ(page->WriteTransmitter(), 1);
+    EXPECT_EQ(plat::test::MessageBoxes().at(0).text, GetDictText("CLONE_DLG_MSG_S16"));
+}
+
+TEST_F(ClonePage, CancellingTheSaveDialogReadsNothing) {
+    plat::test::CancelFileDialog();
+    EXPECT_EQ(page->ReadAndSaveFile(), 0);
+    EXPECT_TRUE(sim.Requests().empty());
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
 TEST_F(ClonePage, TheGroupChoiceIsKeptPerGroupInConfigIni) {
     // Stored states: only exactly 1 checks a box.
     folder.Write("config.ini", "[LANGUAGE]\nKEY=EN\n[PraxoP_CONFIG]\nRANGE=1\nSENSOR=2\nLINETRIM=x\nSELFFUNC= 1 \n");

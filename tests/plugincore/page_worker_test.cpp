@@ -58,6 +58,34 @@ TEST_F(PageWorker, OperationStartedFromAnIdleCompletionRunsBusy) {
     ASSERT_TRUE(WaitFor([&] { return page->Done().size() == static_cast<size_t>(kRuns + 1); }));
 }
 
+// A transaction of the UI thread outside the worker (a report tab's
+// collect) waits for the running operation, and none starts beside it.
+TEST_F(PageWorker, ExclusiveTransactionWaitsForTheOperationAndBlocksOthers) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 0);
+    ASSERT_TRUE(StartWorkerOperation(page, kOpHeld));
+    ASSERT_TRUE(WaitFor([&] { return page->inOperation.load(); }));
+    plat::Thread releaser;
+    ASSERT_TRUE(releaser.Start([&] {
+        plat::Sleep(200);
+        page->Release();
+    }));
+    bool operationStillRan = true, startRefused = false;
+    const int32_t r = RunAsExclusiveOperation([&] {
+        operationStillRan = page->inOperation.load();
+        startRefused = !StartWorkerOperation(page, kOpReadAll);
+        return 7;
+    });
+    EXPECT_EQ(r, 7);
+    EXPECT_FALSE(operationStillRan);
+    EXPECT_TRUE(startRefused);
+    EXPECT_FALSE(IsWorkerBusy());
+    EXPECT_EQ(page->Ran(), (std::vector<int32_t>{kOpHeld}));
+    // Afterwards the pages start their operations again.
+    EXPECT_TRUE(StartWorkerOperation(page, kOpReadAll));
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
+}
+
 TEST_F(PageWorker, StopEndsALoopAndWaitsForTheWorker) {
     ASSERT_EQ(Init(), 1);
     TestPage* page = Page(0, 1);

@@ -276,6 +276,48 @@ TEST_F(MakerTest, TrimChainTakesEachTrimAtItsOwnInput) {
     EXPECT_NEAR(deviceVariable(0x81), 50.0f, 1e-4);
 }
 
+TEST_F(MakerTest, TemperatureCompensationCorrectsTheSensorDrift) {
+    auto at = [&](double celsius, double kpa) {
+        Device([=](sim::MakerHartDevice& d) {
+            d.SetChamberTemperature(celsius);
+            d.state.pressureKpa = kpa;
+            d.state.pressureWobbleKpa = 0;
+            d.maker.pressureDriftKpaPerC = 0.05;
+        });
+    };
+    auto deviceVariable = [&](uint8_t code) { return FloatAt(Long(kPraxoPAddress, 233, {code}).data, 2); };
+    auto write = [&](uint8_t sub, uint8_t p1, uint8_t p2, uint8_t unit, std::vector<float> v) {
+        return Long(kPraxoPAddress, 201, Write201(sub, p1, p2, unit, std::move(v))).responseCode;
+    };
+    // The chamber drives the sensor temperature; the drift moves the
+    // compensation's input (0x80) and, uncompensated, the PV.
+    at(60.0, 50.0);
+    EXPECT_NEAR(deviceVariable(0x84), 60.0f, 1e-4);
+    EXPECT_NEAR(deviceVariable(0x80), 52.0f, 1e-4);
+    // A table collected at 20 and 60 degC for 0 and 100 kPa.
+    float cells[2][2];
+    for (int t = 0; t < 2; ++t)
+        for (int c = 0; c < 2; ++c) {
+            at(t == 0 ? 20.0 : 60.0, c == 0 ? 0.0 : 100.0);
+            cells[t][c] = deviceVariable(0x80);
+        }
+    ASSERT_EQ(write(0x01, 2, 2, 0, {}), 0);
+    ASSERT_EQ(write(0x0B, 0, 0, 32, {20.0f, 20.0f}), 0);
+    ASSERT_EQ(write(0x0B, 1, 0, 32, {60.0f, 60.0f}), 0);
+    ASSERT_EQ(write(0x0C, 0, 0, 12, {0.0f, 100.0f, 0.0f}), 0);
+    ASSERT_EQ(write(0x0D, 0, 0, 12, {cells[0][0], cells[0][1], 0.0f}), 0);
+    ASSERT_EQ(write(0x0D, 1, 0, 12, {cells[1][0], cells[1][1], 0.0f}), 0);
+    at(40.0, 50.0);
+    EXPECT_NEAR(deviceVariable(0x81), 51.0f, 1e-4);  // not applied yet
+    ASSERT_EQ(write(0x00, 0x02, 0, 0, {}), 0);
+    // At a third temperature the compensation's output, and so the PV,
+    // reads the applied pressure.
+    EXPECT_NEAR(deviceVariable(0x81), 50.0f, 1e-3);
+    EXPECT_NEAR(FloatAt(Long(kPraxoPAddress, 1).data, 1), 50.0f, 1e-3);
+    at(80.0, 75.0);
+    EXPECT_NEAR(deviceVariable(0x81), 75.0f, 1e-3);  // beyond the rows the last two go on
+}
+
 TEST_F(MakerTest, SettingsOf166And167) {
     auto r = Long(kPraxoPAddress, 167, {12, 1});
     EXPECT_EQ(r.responseCode, 0);

@@ -58,4 +58,26 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// One transaction on an open database: begun by the constructor, rolled
+// back by the destructor unless Commit ran, so an exception between the
+// two leaves the file as it was.
+class SqliteTransaction {
+public:
+    enum class Mode { Deferred, Immediate, Exclusive };
+    // Immediate takes the write lock at once (waiting up to the busy
+    // time-out), so a read-then-write sequence cannot deadlock with another
+    // writer half-way.
+    explicit SqliteTransaction(SqliteDb& db, Mode mode = Mode::Immediate);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    void Commit();
+    bool Active() const { return active_; }
+
+private:
+    SqliteDb& db_;
+    bool active_ = false;
+};
+
 }  // namespace plat

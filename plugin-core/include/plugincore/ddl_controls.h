@@ -60,6 +60,9 @@ public:
 
     void SetHighlighting(bool on) { highlighting_ = on; }
     plat::COLORREF BackgroundColour() const { return backgroundColour_; }
+    // The background while the text is unchanged (white by default); a
+    // grid marks its current cell with it.
+    void SetBaseColour(plat::COLORREF colour);
     bool IsHovered() const { return hovered_; }
 
     // Reflected EN_CHANGE: background yellow while modified.
@@ -76,6 +79,7 @@ private:
     plat::Brush backgroundBrush_{kEditColour};
     plat::Brush readOnlyBrush_{kReadOnlyColour};
     plat::COLORREF backgroundColour_ = kEditColour;
+    plat::COLORREF baseColour_ = kEditColour;
     plat::COLORREF readOnlyColour_ = kReadOnlyColour;
     plat::COLORREF highlightColour_ = kHighlightColour;
     double storedValue_;

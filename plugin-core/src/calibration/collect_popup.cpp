@@ -92,7 +92,8 @@ void CCollectPopup::OnSample(int32_t result) {
             CDDLEdit& edit = *edits_[i];
             // A value the operator typed over stays until OK.
             if (params_.editable && edit.IsModified()) continue;
-            edit.SetText(FormatFloat(v, params_.decimals));
+            const int decimals = params_.fields[i].decimals;
+            edit.SetText(FormatFloat(v, decimals == kPopupDecimals ? params_.decimals : decimals));
             edit.SetStoredValue(v);
         }
         plat::EnableWindow(GetDlgItem(kIdCollectOk), true);
@@ -211,13 +212,18 @@ CollectPopupParams UserCollectParams() {
     return p;
 }
 
-plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable) {
+plat::DialogTemplate CollectPopupFrame(int dialogId, int cx, int cy, const std::string& caption) {
     plat::DialogTemplate t;
     t.id = dialogId;
-    t.cx = 210;
-    t.cy = 84;
+    t.cx = cx;
+    t.cy = cy;
     t.caption = caption;
     t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::DS_MODALFRAME | plat::DS_CENTER;
+    return t;
+}
+
+plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable) {
+    plat::DialogTemplate t = CollectPopupFrame(dialogId, 210, 84, caption);
     t.controls = {
         plat::GroupBox("", kIdValueGroup, 7, 5, 196, 46),
         plat::RText("", kIdValueLabel, 12, 25, 62, 10),

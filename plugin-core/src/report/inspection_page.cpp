@@ -103,9 +103,9 @@ CMainDialog::CMainDialog(std::vector<InspectionTab> tabs, int dialogId) : PageBa
 
 CMainDialog::~CMainDialog() = default;
 
-plat::DialogTemplate CMainDialog::Template() {
+plat::DialogTemplate CMainDialog::Template(int dialogId) {
     plat::DialogTemplate t;
-    t.id = kDialogId;
+    t.id = dialogId;
     t.cx = 912;
     t.cy = 704;
     t.style = plat::WS_CHILD;

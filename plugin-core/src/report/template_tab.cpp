@@ -25,9 +25,6 @@ ReportPauses g_ReportPauses;
 
 namespace {
 
-constexpr const char* kPageSectionText = "TEXT";
-constexpr const char* kPageSectionCombo = "COMBO";
-constexpr const char* kExampleSection = "TEMPLATE_NORMAL";
 constexpr const char* kCurveFile = "curve.bmp";
 constexpr const char* kCurveBookmark = "POS_CURVE";
 constexpr const char* kUnitKeyword = "PVUNIT";
@@ -341,7 +338,7 @@ void CTemplateTab::ExamplePage() {
     ClearPage();
     const std::string settings = plat::ResolvePath(appDirectory_ + "config.ini");
     for (const ExampleField& f : spec_.example)
-        SetDlgItemText(f.controlId, ReadIniString(kExampleSection, f.key, settings));
+        SetDlgItemText(f.controlId, ReadIniString(spec_.exampleSection, f.key, settings));
     plat::Sleep(g_ReportPauses.clearMs);
 }
 
@@ -357,14 +354,14 @@ void CTemplateTab::SavePage() {
     if (chosen.empty()) return;
     const std::string path = PageFilePath(chosen, spec_.pageExtension);
     WaitCursor wait;
-    auto write = [&](const char* section, int id, const std::string& value) {
+    auto write = [&](const std::string& section, int id, const std::string& value) {
         WriteIniString(section, plat::SafeFormat("%d", id), path, value);
     };
-    for (int id : spec_.pageFields) write(kPageSectionText, id, GetDlgItemText(id));
-    write(kPageSectionCombo, kIdPointCount, plat::SafeFormat("%d", SelectedPointCount()));
+    for (int id : spec_.pageFields) write(spec_.pageTextSection, id, GetDlgItemText(id));
+    write(spec_.pageComboSection, kIdPointCount, plat::SafeFormat("%d", SelectedPointCount()));
     for (int r = 0; r < spec_.rows; ++r)
         for (int column : spec_.pageRowColumns)
-            write(kPageSectionText, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)],
+            write(spec_.pageTextSection, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)],
                   Cell(column, r).GetWindowText());
     plat::Sleep(g_ReportPauses.savePageMs);
 }
@@ -376,9 +373,9 @@ void CTemplateTab::LoadPage() {
         ErrorBox(m_hWnd, DictFormat("INSPECTION_MSG_S9", path));
         return;
     }
-    auto read = [&](const char* section, int id) { return ReadIniString(section, plat::SafeFormat("%d", id), path); };
-    for (int id : spec_.pageFields) SetDlgItemText(id, read(kPageSectionText, id));
-    const int count = plat::ParseInt(read(kPageSectionCombo, kIdPointCount));
+    auto read = [&](const std::string& section, int id) { return ReadIniString(section, plat::SafeFormat("%d", id), path); };
+    for (int id : spec_.pageFields) SetDlgItemText(id, read(spec_.pageTextSection, id));
+    const int count = plat::ParseInt(read(spec_.pageComboSection, kIdPointCount));
     const plat::HWND combo = GetDlgItem(kIdPointCount);
     plat::ComboSetCurSel(combo, -1);
     for (int i = 0; i < plat::ComboGetCount(combo); ++i)
@@ -395,7 +392,7 @@ void CTemplateTab::LoadPage() {
         EnableRow(r, r < rows);
         if (r >= rows) continue;
         for (int column : spec_.pageRowColumns)
-            Cell(column, r).SetWindowText(read(kPageSectionText, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)]));
+            Cell(column, r).SetWindowText(read(spec_.pageTextSection, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)]));
     }
 }
 

@@ -29,6 +29,9 @@ inline constexpr int kIdCollectCancel = 3001;
 inline constexpr int kIdCollectValue = 19090;
 inline constexpr int kIdCollectUnit = 18253;
 
+// A field shown with the popup's decimals.
+inline constexpr int kPopupDecimals = -100;
+
 // The request of one poll cycle: command, its data bytes; the reply is
 // decoded as that command.
 struct CollectRequest {
@@ -41,6 +44,7 @@ struct CollectRequest {
 struct CollectField {
     int editId = kIdCollectValue;
     float (*read)() = nullptr;
+    int decimals = kPopupDecimals;  // kPopupDecimals: the popup's own
 };
 
 struct CollectPopupParams {
@@ -128,6 +132,9 @@ public:
     CUTColPresSnsrDlg() : CCollectPopup(UserCollectParams()) {}
     static plat::DialogTemplate Template();
 };
+
+// The frame of a popup's template: a centred modal dialog of that size.
+plat::DialogTemplate CollectPopupFrame(int dialogId, int cx, int cy, const std::string& caption);
 
 // The template both popups are built on: group box, label, value edit,
 // unit, OK and Cancel.

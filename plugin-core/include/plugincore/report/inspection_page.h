@@ -35,7 +35,8 @@ public:
     explicit CMainDialog(std::vector<InspectionTab> tabs = StandardInspectionTabs(), int dialogId = kDialogId);
     ~CMainDialog() override;
 
-    static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template() { return Template(kDialogId); }
+    static plat::DialogTemplate Template(int dialogId);
     // The dialog templates of the standard tabs.
     static void AddTabTemplates(plat::ModuleResources& resources);
 

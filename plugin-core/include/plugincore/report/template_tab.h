@@ -95,12 +95,16 @@ struct TemplateTabSpec {
     bool checksInput = false;    // refuse to compute without a point count or with a reading missing
     std::vector<int> fieldEdits;  // the edits outside the grid that keep values
     std::vector<KeywordRecord> keywords;  // report order; also what the clear button empties
-    // Page file: extension (".tpl"), the fields under "TEXT", then per row
-    // these grid columns, for all rows.
+    // Page file: extension (".tpl"), the fields under the text section, then
+    // per row these grid columns, for all rows; the point count under the
+    // combo section.
     std::string pageExtension;
+    std::string pageTextSection = "TEXT";
+    std::string pageComboSection = "COMBO";
     std::vector<int> pageFields;
     std::vector<int> pageRowColumns = {0, 1};
-    std::vector<ExampleField> example;
+    std::vector<ExampleField> example;  // from config.ini [exampleSection]
+    std::string exampleSection = "TEMPLATE_NORMAL";
     bool exampleOnlyInChinese = false;  // the range display hides the example button elsewhere
     std::string wordTemplate;           // "TemplateNormal": Template\TemplateNormal[EN|RU].dotx
     bool checksTemplateFirst = false;   // look for the template before asking for the report's name

@@ -1,0 +1,97 @@
+// The device side of the temperature-compensation page: entering it, reading
+// the device's table, writing the collected grid, switching the
+// compensation off and re-identifying the device to continue a calibration.
+// All run on the page worker; what they show goes through TempTrimView.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ui_types.h"
+#include "plugincore/temp_trim_store.h"
+
+namespace pcore {
+
+// Worker operations of the page and its popup.
+enum TempTrimOperation : int32_t {
+    kOpTempReadTables = 23,
+    kOpTempWrite = 24,
+    kOpTempCollectPoll = 41,
+    kOpTempCancel = 43,
+    kOpTempContinue = 55,
+};
+
+// Waits of the write sequence (tests shorten them).
+struct TempTrimTimings {
+    uint32_t afterStoreMs = 5000;  // after the store's own wait
+    uint32_t afterEndMs = 1000;
+    uint32_t loadPauseMs = 500;    // before a continued calibration refills the grid
+};
+extern TempTrimTimings g_TempTrimTimings;
+
+// The order of a sequence as the write checks it.
+enum TempTrimOrder : int32_t { kOrderNone = 0, kOrderRising = 1, kOrderFalling = 2 };
+// Rising or falling when every neighbour differs and all go one way (one
+// value counts as rising); kOrderNone otherwise.
+TempTrimOrder OrderOfValues(const float* values, int n);
+
+// The grid as the write sends it, in display units.
+struct TempTrimWork {
+    int tempPointCount = 0, presPointCount = 0;
+    std::array<float, kTempTrimMaxRows> tempReference{}, tempCollected{};
+    std::array<float, kTempTrimMaxColumns> presReference{};
+    std::array<std::array<float, kTempTrimMaxColumns>, kTempTrimMaxRows> presCollected{};
+    int32_t tempCollectedOrder = 0, presCollectedOrder = 0;
+
+    void Clear() { *this = TempTrimWork{}; }
+    // In kPa through the PV unit's factor; 0 beyond the counts.
+    float GetPressureReference(int column) const;
+    float GetCollectedPressure(int row, int column) const;
+};
+
+// What the routines show on the page while and after they run (called on
+// the worker thread).
+class TempTrimView {
+public:
+    virtual ~TempTrimView() = default;
+    virtual void ResetPage() = 0;
+    // Counts to read: the device's, or the grid's size when the device
+    // holds no compensation or a count beyond the grid; selectable when
+    // they are the device's own.
+    virtual void ShowPointCounts(int temperatures, int pressures, bool selectTemperatures, bool selectPressures) = 0;
+    virtual void ShowTemperaturePoint(int row) = 0;
+    virtual void ShowPressureReferences(int first) = 0;
+    virtual void ShowCollectedRow(int row, int first) = 0;
+    virtual void FillPointCombos() = 0;
+    virtual void SetStateText(const std::string& text) = 0;
+};
+
+// The state text of a device holding a compensation of these counts.
+std::string TempTrimStateText(int temperatures, int pressures);
+
+// Operation 7: what the page shows, read when stale. 1 success.
+int32_t TempTrimReadSettings(plat::HWND owner);
+// Operation 23: the device's table, shown as it arrives. Asks first when
+// the device holds no compensation (No: 0). Returns 1 once the reading ran,
+// also after a failure ("send_failed").
+int32_t TempTrimReadTables(const TempTrimLayout& layout, TempTrimView& view, plat::HWND owner);
+// The order checks of a write; fills the two order values. 0 after a
+// message.
+int32_t ValidateTrimData(TempTrimWork& work, plat::HWND owner);
+// Operation 24 from the confirmation on: save is called once the engineer
+// confirmed; then the unit check and the write. 1 success.
+int32_t TempTrimWriteTable(TempTrimWork& work, TempTrimView& view, const std::function<void()>& save,
+                           plat::HWND owner);
+// Operation 43: the compensation switched off. 1 success.
+int32_t TempTrimCancelCompensation(plat::HWND owner);
+// Operation 55, device part: identify and read what continuing needs. 1
+// success; the caller loads the database row then.
+int32_t TempTrimReadState(plat::HWND owner);
+
+// Progress steps of a table read and of a write of t x p points.
+int32_t TempTrimReadSteps(const TempTrimLayout& layout);
+int32_t TempTrimWriteSteps(int temperatures, int pressures);
+
+}  // namespace pcore

@@ -1,0 +1,116 @@
+// Where a temperature compensation is kept besides the device: one database
+// row per device with the whole grid (so a calibration that takes hours of
+// chamber time can be continued later), and the test-plan file with the
+// point counts and reference values. Values are in the page's display
+// units (degrees Celsius, the range unit of the time); the unit is not kept.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plugincore/hart_variables.h"
+
+namespace pcore {
+
+// Capacity of every grid: the largest any model of the family carries.
+inline constexpr int kTempTrimMaxRows = kMaxTempCompTemperatures;  // temperature points
+inline constexpr int kTempTrimMaxColumns = kMaxTempCompPressures;  // pressure points
+
+// The grid a model's page carries and the point counts it offers.
+struct TempTrimLayout {
+    int rows = kTempTrimMaxRows;        // temperature points
+    int columns = kTempTrimMaxColumns;  // pressure points
+    int minRows = 2;
+    int minColumns = 1;
+
+    bool RowsInRange(int t) const { return t >= minRows && t <= rows; }
+    bool ColumnsInRange(int p) const { return p >= minColumns && p <= columns; }
+    // Requests of three pressures each for p pressure points.
+    static int Groups(int p) { return (p + 2) / 3; }
+};
+
+inline constexpr TempTrimLayout kTempTrimLayout11x15{};
+
+// One grid as it is stored; an empty optional is NULL.
+struct TempTrimRecord {
+    std::optional<int64_t> tempPoints, presPoints;
+    std::array<std::optional<double>, kTempTrimMaxColumns> presReference{};
+    std::array<std::optional<double>, kTempTrimMaxRows> tempReference{}, tempCollected{};
+    std::array<std::array<std::optional<double>, kTempTrimMaxColumns>, kTempTrimMaxRows> cells{};
+};
+
+// Identity columns of a device's row.
+struct TempTrimDeviceKey {
+    int64_t manufacturer = 0, deviceType = 0, com0 = 255, com1 = 255, longAddress = 0xFFFFFF;
+    int64_t embedVersion = 0, subVersion = 0;
+    int64_t deviceId = 0;  // compared with LongAddress
+};
+
+// The key of the connected device from its identity records: with any of
+// them stale, COM0 = COM1 = 255 and LongAddress 0xFFFFFF are written; HART
+// 7 devices give the bytes of their expanded device type, others the low
+// bytes of manufacturer and device type.
+TempTrimDeviceKey TempTrimKeyOf(const HartDeviceData& d = g_DeviceData);
+
+// Local time of an insertion as the rows carry it: "YYYY-MM-DD hh:mm".
+std::string TempTrimTimeText();
+
+class TempTrimDatabase {
+public:
+    static constexpr const char* kTable = "TempTrim001";
+    static constexpr const char* kRelativePath = "DataBase/TempTrimV1.db";
+    static constexpr int kBusyTimeoutMs = 60000;
+    // Only the newest rows are searched for a device.
+    static constexpr int kSearchWindow = 65;
+
+    TempTrimDatabase(std::string path, TempTrimLayout layout, int busyTimeoutMs = kBusyTimeoutMs);
+
+    const std::string& Path() const { return path_; }
+
+    // Makes the folder, the file and the table when they are missing.
+    // False with the reason in error.
+    bool CheckTable(std::string* error = nullptr) const;
+    // Writes the grid of the layout into the device's row (inserted when
+    // the newest rows hold none), as one transaction: a failure changes
+    // nothing. Returns the row's number. Throws plat::SqliteError.
+    int Save(const TempTrimDeviceKey& key, const TempTrimRecord& grid, const std::string& timeText) const;
+    // The device's row among the newest rows, the embedded version
+    // compared too; nullopt when there is none. Values of rows and columns
+    // beyond the stored counts (or the layout) stay empty. Throws
+    // plat::SqliteError, also for a column the table lacks.
+    std::optional<TempTrimRecord> Load(const TempTrimDeviceKey& key) const;
+
+    // The table's columns in their order, with their declared types.
+    static const std::vector<std::pair<std::string, std::string>>& Columns();
+    static std::string CreateStatement();
+
+private:
+    std::string path_;
+    TempTrimLayout layout_;
+    int busyTimeoutMs_;
+};
+
+// The test-plan file (".ttf"): point counts and reference texts.
+struct TempTrimPlan {
+    int tempPoints = 0, presPoints = 0;
+    std::vector<std::string> tempValues;  // one per row of the layout
+    std::vector<std::string> presValues;  // one per column of the layout
+};
+
+inline constexpr const char* kTempTrimPlanSection = "TTRIM_DATA";
+
+// Writes every key of the plan in one rewrite of the file (other sections
+// and keys are kept). False when the file could not be written; the old
+// file is then whole.
+bool SaveTempTrimPlan(const std::string& path, const TempTrimLayout& layout, const TempTrimPlan& plan);
+
+enum class TempTrimPlanError { None, TempPoints, PresPoints };
+// Reads a plan; counts outside the layout's choices (a missing file or
+// section among them) are refused before anything else is read.
+TempTrimPlanError LoadTempTrimPlan(const std::string& path, const TempTrimLayout& layout, TempTrimPlan& plan);
+
+}  // namespace pcore

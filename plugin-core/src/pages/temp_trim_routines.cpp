@@ -1,0 +1,300 @@
+// The temperature-compensation page's device operations.
+#include "plugincore/pages/temp_trim_routines.h"
+
+#include <algorithm>
+
+#include "marbolt/maker_values.h"
+#include "marbolt/plugin_abi.h"
+#include "platform/sync.h"
+#include "platform/text.h"
+#include "platform/ui_common_dialogs.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/hart_decoder.h"
+#include "plugincore/hart_variables.h"
+#include "plugincore/host_link.h"
+#include "plugincore/language.h"
+#include "plugincore/maker_commands.h"
+#include "plugincore/page_reads.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/plugin_interface.h"
+
+namespace pcore {
+
+TempTrimTimings g_TempTrimTimings;
+
+namespace {
+
+constexpr uint8_t kCmdReadPv = 1;
+constexpr uint8_t kCmdReadSensorLimits = 14;
+constexpr uint8_t kCmdReadOutput = 15;
+constexpr uint8_t kCmdDeviceVariableInfo = 54;
+constexpr uint8_t kCmdWriteAdditional = 167;
+constexpr uint8_t kSubTemperatureUnitSetting = 33;
+constexpr uint8_t kUnitSpecial = 253;
+constexpr uint8_t kRangeUnitSpecial = 249;
+constexpr int32_t kEntrySteps = 6;
+constexpr int32_t kCancelSteps = 3;
+constexpr int32_t kContinueSteps = 7;
+
+void Error(const std::string& key, plat::HWND owner) {
+    DictMessageBox(key, "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+void ErrorText(const std::string& text, plat::HWND owner) {
+    plat::MessageBox(owner, text, GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
+}
+
+uint8_t Flags() { return static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt()); }
+uint8_t Directions() { return static_cast<uint8_t>(g_DeviceData.TrimDirectionFlags.UInt()); }
+bool CompensationApplied() { return (Flags() & TrimFlags::kTempCompensation) != 0; }
+
+HartRequest DensityRequest() { return HartRequest().Byte(1); }
+
+// A request with one progress step after its success.
+int32_t Step(int32_t result) {
+    if (result == 1) CallHost(marbolt::HostStepProgress);
+    return result;
+}
+
+float ToKpa(float value) {
+    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.PvUnit.UInt()));
+    return static_cast<float>(ConvertToBase(value));
+}
+
+}  // namespace
+
+TempTrimOrder OrderOfValues(const float* v, int n) {
+    TempTrimOrder order = kOrderNone;
+    for (int i = 1; i < n; ++i) {
+        if (v[i] > v[i - 1]) {
+            if (order == kOrderFalling) return kOrderNone;
+            order = kOrderRising;
+        } else if (v[i] < v[i - 1]) {
+            if (order == kOrderRising) return kOrderNone;
+            order = kOrderFalling;
+        } else {
+            return kOrderNone;  // equal neighbours (or NaN)
+        }
+    }
+    return order == kOrderNone ? kOrderRising : order;
+}
+
+float TempTrimWork::GetPressureReference(int c) const {
+    if (c < 0 || c >= kTempTrimMaxColumns || c > presPointCount) return 0.0f;
+    return ToKpa(presReference[c]);
+}
+
+float TempTrimWork::GetCollectedPressure(int t, int c) const {
+    if (t < 0 || c < 0 || t >= kTempTrimMaxRows || c >= kTempTrimMaxColumns || t > tempPointCount ||
+        c > presPointCount)
+        return 0.0f;
+    return ToKpa(presCollected[t][c]);
+}
+
+std::string TempTrimStateText(int temperatures, int pressures) {
+    return plat::SafeFormat(GetDictText("TEMPTRIM_DLG_MSG_S0"), temperatures, pressures);
+}
+
+int32_t TempTrimReadSteps(const TempTrimLayout& layout) {
+    const int groups = TempTrimLayout::Groups(layout.columns);
+    return 4 + layout.rows + groups + layout.rows * groups;
+}
+
+int32_t TempTrimWriteSteps(int temperatures, int pressures) {
+    const int groups = TempTrimLayout::Groups(pressures);
+    return (groups + 1) * temperatures + groups + 10;
+}
+
+int32_t TempTrimReadSettings(plat::HWND owner) {
+    HartDeviceData& d = g_DeviceData;
+    const std::vector<ReadStep> steps = {
+        {kCmdReadSensorLimits, {}, {&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
+        {0, {}, {&d.ManufacturerId, &d.DeviceType, &d.DeviceId}},
+        MakerReadStep(marbolt::maker::kVersionQuerySub, {&d.MakerVersion3}),
+        {kCmdReadOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
+        {kCmdReadAdditional, DensityRequest(), {&d.MediumDensity}},
+        MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
+        MakerReadStep(kSubTempCompCounts, {&d.TempCompTemperatureCount, &d.TempCompPressureCount}),
+    };
+    return RunDeviceRoutine(owner, kEntrySteps, true, [&] { return RunReadList(kReadStale, steps) == 1; });
+}
+
+int32_t TempTrimReadTables(const TempTrimLayout& layout, TempTrimView& view, plat::HWND owner) {
+    CallHost(marbolt::HostSetBusy);
+    const int32_t state = ReadMakerSessionState();
+    CallHost(marbolt::HostSetIdle);
+    if (state != 1) {
+        Error("send_failed", owner);
+        return 0;
+    }
+    if (!CompensationApplied() &&
+        DictMessageBox("TEMPTRIM_DLG_MSG_S7", "note", owner, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
+            plat::IDYES)
+        return 0;
+
+    const int32_t r = RunProgressBracket(TempTrimReadSteps(layout), [&]() -> int32_t {
+        view.ResetPage();
+        if (Step(RunCommandStep(kCmdReadAdditional, DensityRequest())) != 1) return 0;
+        if (Step(ReadMakerSessionState()) != 1) return 0;
+        if (Step(RunCommandStep(kCmdReadOutput, HartRequest{})) != 1) return 0;
+        if (Step(ReadTempCompPointCounts()) != 1) return 0;
+        const bool applied = CompensationApplied();
+        int t = static_cast<int>(g_DeviceData.TempCompTemperatureCount.UInt());
+        int p = static_cast<int>(g_DeviceData.TempCompPressureCount.UInt());
+        const bool ownT = applied && t <= layout.rows, ownP = applied && p <= layout.columns;
+        if (!ownT) t = layout.rows;
+        if (!ownP) p = layout.columns;
+        view.ShowPointCounts(t, p, ownT, ownP);
+        for (int row = 0; row < t; ++row) {
+            if (Step(RunCommandStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTempCompTemperature,
+                                                                            static_cast<uint8_t>(row)))) != 1)
+                return 0;
+            view.ShowTemperaturePoint(row);
+        }
+        for (int g = 0; 3 * g < p; ++g) {
+            if (Step(RunCommandStep(kCmdMakerRead,
+                                    MakerRequestFrame::Read(kSubTempCompPressureRef, static_cast<uint8_t>(g)))) != 1)
+                return 0;
+            view.ShowPressureReferences(3 * g);
+        }
+        for (int row = 0; row < t; ++row) {
+            for (int g = 0; 3 * g < p; ++g) {
+                if (Step(RunCommandStep(kCmdMakerRead,
+                                        MakerRequestFrame::Read(kSubTempCompCells, static_cast<uint8_t>(row),
+                                                                static_cast<uint8_t>(g)))) != 1)
+                    return 0;
+                view.ShowCollectedRow(row, 3 * g);
+            }
+        }
+        return 1;
+    });
+    if (r == 1)
+        view.FillPointCombos();
+    else
+        Error("send_failed", owner);
+    return 1;
+}
+
+int32_t ValidateTrimData(TempTrimWork& w, plat::HWND owner) {
+    const int t = std::clamp(w.tempPointCount, 0, kTempTrimMaxRows);
+    const int p = std::clamp(w.presPointCount, 0, kTempTrimMaxColumns);
+    if (OrderOfValues(w.tempReference.data(), t) == kOrderNone) {
+        Error("TEMPTRIM_DLG_MSG_S12", owner);
+        return 0;
+    }
+    w.tempCollectedOrder = OrderOfValues(w.tempCollected.data(), t);
+    if (w.tempCollectedOrder == kOrderNone) {
+        Error("TEMPTRIM_DLG_MSG_S13", owner);
+        return 0;
+    }
+    if (OrderOfValues(w.presReference.data(), p) == kOrderNone) {
+        Error("TEMPTRIM_DLG_MSG_S14", owner);
+        return 0;
+    }
+    for (int row = 0; row < t; ++row) {
+        const TempTrimOrder order = OrderOfValues(w.presCollected[row].data(), p);
+        if (order == kOrderNone) {
+            ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DLG_MSG_S15"), double(w.tempReference[row])), owner);
+            return 0;
+        }
+        if (row == 0) w.presCollectedOrder = order;
+        if (order != w.presCollectedOrder) {
+            ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DLG_MSG_S16"), double(w.tempReference[row])), owner);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t TempTrimWriteTable(TempTrimWork& w, TempTrimView& view, const std::function<void()>& save,
+                           plat::HWND owner) {
+    if (ValidateTrimData(w, owner) != 1) return 0;
+    if (DictMessageBox("note_trim_data_overwrite", "note", owner, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
+        plat::IDYES)
+        return 0;
+    if (save) save();
+
+    // The write converts with the PV unit: without a good answer to command
+    // 1 it would convert with a unit never read and write wrong pressures
+    // into the device, so nothing is sent then.
+    if (RunCommandStep(kCmdReadPv, HartRequest{}) != 1) {
+        Error("send_failed", owner);
+        return 0;
+    }
+    if (g_DeviceData.PvUnit.UInt() == kUnitSpecial || g_DeviceData.RangeUnit.UInt() == kRangeUnitSpecial) {
+        Error("err_trim_unit_not_be_spcl", owner);
+        return 0;
+    }
+
+    const int t = std::clamp(w.tempPointCount, 0, kTempTrimMaxRows);
+    const int p = std::clamp(w.presPointCount, 0, kTempTrimMaxColumns);
+    const int32_t r = RunProgressBracket(TempTrimWriteSteps(t, p), [&]() -> int32_t {
+        view.SetStateText("");
+        if (Step(RunCommandStep(kCmdReadOutput, HartRequest{})) != 1) return 0;
+        if (Step(RunCommandStep(kCmdReadAdditional, DensityRequest())) != 1) return 0;
+        if (Step(RunCommandStep(kCmdDeviceVariableInfo, HartRequest().Byte(1))) != 1) return 0;
+        // The compensation and every trim applied after it are off while
+        // the table is replaced.
+        if (Step(ReadMakerSessionState()) != 1) return 0;
+        if (Step(BeginMakerSession(Flags() & TrimFlags::kKeepForTempCompensation, Directions())) != 1) return 0;
+        if (Step(WriteTempCompPointCounts(static_cast<uint8_t>(t), static_cast<uint8_t>(p))) != 1) return 0;
+        for (int row = 0; row < t; ++row)
+            if (Step(WriteTempCompCell(static_cast<uint8_t>(row), w.tempCollected[row], w.tempReference[row])) != 1)
+                return 0;
+        for (int g = 0; 3 * g < p; ++g)
+            if (Step(WriteTempCompCell0C(static_cast<uint8_t>(g), w.GetPressureReference(3 * g),
+                                         w.GetPressureReference(3 * g + 1), w.GetPressureReference(3 * g + 2))) != 1)
+                return 0;
+        for (int row = 0; row < t; ++row)
+            for (int g = 0; 3 * g < p; ++g)
+                if (Step(WriteTempCompCell0D(static_cast<uint8_t>(row), static_cast<uint8_t>(g),
+                                             w.GetCollectedPressure(row, 3 * g), w.GetCollectedPressure(row, 3 * g + 1),
+                                             w.GetCollectedPressure(row, 3 * g + 2))) != 1)
+                    return 0;
+        if (Step(ReadMakerSessionState()) != 1) return 0;
+        uint8_t directions = Directions();
+        directions = w.presCollectedOrder != kOrderRising ? (directions | TrimDirectionFlags::kPressureRefDecreasing)
+                                                          : (directions & ~TrimDirectionFlags::kPressureRefDecreasing);
+        directions = w.tempCollectedOrder != kOrderRising ? (directions | TrimDirectionFlags::kTempListDecreasing)
+                                                          : (directions & ~TrimDirectionFlags::kTempListDecreasing);
+        if (Step(BeginMakerSession(Flags() | TrimFlags::kTempCompensation, directions)) != 1) return 0;
+        if (Step(StoreMakerData()) != 1) return 0;
+        plat::Sleep(g_TempTrimTimings.afterStoreMs);
+        if (Step(EndMakerSession()) != 1) return 0;
+        plat::Sleep(g_TempTrimTimings.afterEndMs);
+        HartRequest unit;
+        unit.Byte(kSubTemperatureUnitSetting).Byte(kUnitDegC).Float(0.0f);
+        if (RunCommandStep(kCmdWriteAdditional, unit) != 1) return 0;
+        view.SetStateText(TempTrimStateText(t, p));
+        return 1;
+    });
+    if (r != 1) Error("send_failed", owner);
+    return r == 1 ? 1 : 0;
+}
+
+int32_t TempTrimCancelCompensation(plat::HWND owner) {
+    const int32_t r = RunProgressBracket(kCancelSteps, [] {
+        return CancelTempCompensation([](uint32_t, int32_t result, uint32_t, intptr_t) -> uint32_t {
+            if (result == 1) CallHost(marbolt::HostStepProgress);
+            return 0;
+        });
+    });
+    if (r != 1) Error("send_failed", owner);
+    return r == 1 ? 1 : 0;
+}
+
+int32_t TempTrimReadState(plat::HWND owner) {
+    (void)owner;
+    return RunProgressBracket(kContinueSteps, []() -> int32_t {
+        if (IdentifyAtAddressZero() == 1) CallHost(marbolt::HostStepProgress);
+        CallHost(marbolt::HostRefreshTreeRoot);
+        if (Step(ReadMakerVersion()) != 1) return 0;
+        if (Step(RunCommandStep(kCmdReadSensorLimits, HartRequest{})) != 1) return 0;
+        if (Step(RunCommandStep(kCmdReadOutput, HartRequest{})) != 1) return 0;
+        if (Step(RunCommandStep(kCmdReadAdditional, DensityRequest())) != 1) return 0;
+        if (Step(ReadMakerSessionState()) != 1) return 0;
+        return Step(ReadTempCompPointCounts());
+    });
+}
+
+}  // namespace pcore
