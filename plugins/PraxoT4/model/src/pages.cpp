@@ -5,6 +5,7 @@
 
 #include "marbolt/maker_values.h"
 #include "platform/text.h"
+#include "praxot4/basic_settings_page.h"
 #include "praxot4/device_data.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
@@ -49,7 +50,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
-    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>}, pcore::CBasicSetDlg::Template},
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", 12107, 5, 0, nullptr}, nullptr},
