@@ -5,6 +5,7 @@
 
 #include "marbolt/maker_values.h"
 #include "platform/text.h"
+#include "praxot4/additional_functions_page.h"
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/device_data.h"
 #include "plugincore/pages/additional_functions.h"
@@ -55,7 +56,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", 12107, 5, 0, nullptr}, nullptr},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
-    {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
+    {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT4AdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
