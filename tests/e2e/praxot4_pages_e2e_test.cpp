@@ -293,6 +293,27 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
     for (int id : {2017, 2014, 15006, 2013, 2015, 15010}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(again, id))) << id;
 }
 
+TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndIsSaved) {
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(7, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    const std::string path = folder.Dir() + "t4_report";
+    plat::test::AnswerFileDialog(path);
+    const size_t before = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".inf") && Idle(); }));
+    const std::vector<int> sent = CommandsSince(before);
+    for (int absent : {166, 189, 233}) EXPECT_EQ(Count(sent, absent), 0u) << absent;
+    EXPECT_EQ(Count(sent, 184), 1u);
+    EXPECT_EQ(sent.back(), 128);
+    const std::string bytes = ReadBytes(path + ".inf");
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    Screenshot(page, "praxot4_review_page");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Pages, ::testing::Values("CN", "EN"));
 
 }  // namespace
