@@ -184,11 +184,12 @@ TEST_F(TempTrimStore, ALockHeldTwoSecondsIsWaitedFor) {
     plat::SqliteDb other;
     other.Open(DbPath());
     other.Exec("BEGIN EXCLUSIVE");
+    // Timed from before the releaser starts its two seconds.
+    const auto start = std::chrono::steady_clock::now();
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         other.Exec("COMMIT");
     });
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Db(TempTrimDatabase::kBusyTimeoutMs).Save(Device(), Grid(), "t"), 1);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
     releaser.join();
