@@ -47,12 +47,7 @@ void DecodeAdditionalFunction(const ReplyData& r, HartDeviceData& d) {
 
 // Command 233: 6-byte entries {device-variable code, unit, float}.
 void DecodeDeviceVariables(const ReplyData& r, HartDeviceData& d) {
-    struct Slot {
-        uint8_t code;
-        HartVariable* unit;
-        HartVariable* value;
-    };
-    const Slot slots[] = {
+    const DeviceVariableSlot slots[] = {
         {0x00, nullptr, &d.LoopCurrent},
         {0x01, nullptr, &d.PercentOfRange},
         {0x02, &d.PvUnit, &d.PvValue},
@@ -64,15 +59,7 @@ void DecodeDeviceVariables(const ReplyData& r, HartDeviceData& d) {
         {0x83, nullptr, &d.DevVar83Value},
         {0x84, &d.DevVar84Unit, &d.DevVar84Value},
     };
-    // An entry cut off by the byte count is not decoded.
-    for (size_t off = 0; r.Has(off, 6); off += 6) {
-        for (const Slot& s : slots) {
-            if (s.code != r.At(off)) continue;
-            if (s.unit) r.Number(*s.unit, off + 1);
-            r.Float(*s.value, off + 2);
-            break;
-        }
-    }
+    DecodeDeviceVariableSlots(r, slots);
 }
 
 void DecodeCustomUnit(const ReplyData& r, HartDeviceData& d) {
@@ -83,6 +70,17 @@ void DecodeCustomUnit(const ReplyData& r, HartDeviceData& d) {
 }
 
 }  // namespace
+
+void DecodeDeviceVariableSlots(const ReplyData& r, std::span<const DeviceVariableSlot> slots) {
+    for (size_t off = 0; r.Has(off, 6); off += 6) {
+        for (const DeviceVariableSlot& s : slots) {
+            if (s.code != r.At(off)) continue;
+            if (s.unit) r.Number(*s.unit, off + 1);
+            r.Float(*s.value, off + 2);
+            break;
+        }
+    }
+}
 
 void DecodeCmd0Response(const uint8_t* data, size_t dataLen, HartDeviceData& d) {
     const ReplyData r{data, dataLen};

@@ -191,6 +191,10 @@ int32_t WriteMakerSub07(float value1, float value2) {
     return MakerWriteFloats(kSubUpperTrim, 0, 0, kUnitKpa, {value1, value2, 0.0f});
 }
 int32_t WriteMakerSub09(float shift) { return MakerWriteFloats(kSubZeroShift, 0, 0, kUnitKpa, {shift, 0.0f, 0.0f}); }
+int32_t ReadMakerSub08() { return MakerRead(kSubTempFactors); }
+int32_t WriteMakerSub08(float factorA, float factorB) {
+    return MakerWriteFloats(kSubTempFactors, 0, 0, 0, {factorA, factorB, 0.0f}, 2);
+}
 int32_t WriteTempCompCell(uint8_t t, float a, float b) {
     return MakerWriteFloats(kSubTempCompTemperature, t, 0, kUnitDegC, {a, b, 0.0f}, 2);
 }
@@ -399,30 +403,35 @@ int32_t GetTempCompPointCounts(int32_t& temperatures, int32_t& pressures) {
 
 int32_t ReadTempTrimTables(const StepCallback& cb) {
     const Steps step(cb);
+    const MakerModelConfig& m = g_MakerModel;
     if (int32_t r = step(kStepStateRead, ReadMakerSessionState()); r != 1) return r;
-    HartRequest density;
-    density.Byte(1);
-    if (int32_t r = step(kStepDensityRead, RunCommandStep(kCmdReadAdditional, density)); r != 1) return r;
+    const auto readDensity = [] {
+        HartRequest density;
+        density.Byte(1);
+        return RunCommandStep(kCmdReadAdditional, density);
+    };
+    if (int32_t r = step(kStepDensityRead, m.readDensity ? m.readDensity() : readDensity()); r != 1) return r;
     if (int32_t r = step(kStepTempCountsRead, ReadTempCompPointCounts()); r != 1) return r;
     int32_t temps = 0, pressures = 0;
     GetTempCompPointCounts(temps, pressures);
     const int groups = GroupCount(pressures);
 
-    int32_t r = 1;
-    for (int t = 0; t < temps; ++t) r = step(kStepTempRowRead, MakerRead(kSubTempCompTemperature, uint8_t(t)));
-    if (r != 1) return r;
-    // The reference rows do not stop the transfer.
+    // The first request the device does not answer ends the transfer: a
+    // table with holes must not pass for the device's.
+    for (int t = 0; t < temps; ++t) {
+        if (int32_t r = step(kStepTempRowRead, MakerRead(kSubTempCompTemperature, uint8_t(t))); r != 1) return r;
+    }
     for (int g = 0; g < groups; ++g) {
-        MakerRead(kSubTempCompPressureRef, static_cast<uint8_t>(g));
-        step(kStepPressureRefRead, 1);
+        if (int32_t r = step(kStepPressureRefRead, MakerRead(kSubTempCompPressureRef, uint8_t(g))); r != 1) return r;
     }
     for (int t = 0; t < temps; ++t) {
         for (int g = 0; g < groups; ++g) {
-            r = step(kStepCellRead, MakerRead(kSubTempCompCells, uint8_t(t), uint8_t(g)), uint32_t(t), groups);
+            const int32_t r = step(kStepCellRead, MakerRead(kSubTempCompCells, uint8_t(t), uint8_t(g)), uint32_t(t), groups);
+            if (r != 1) return r;
         }
-        if (r == 0) return r;
     }
-    return r;
+    if (m.tempFactors) return step(kStepTempFactorsRead, ReadMakerSub08());
+    return 1;
 }
 
 int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
@@ -481,6 +490,13 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
     }
     if (r != 1) return r;
 
+    if (m.tempFactors) {
+        // The line through the first and last temperature points.
+        const float dc = table.temperatureA[temps - 1] - table.temperatureA[0];
+        table.factorA = (table.temperatureB[temps - 1] - table.temperatureB[0]) / dc;
+        table.factorB = table.temperatureB[0] - table.factorA * table.temperatureA[0];
+        if (r = step(kStepTempFactorsWrite, WriteMakerSub08(table.factorA, table.factorB)); r != 1) return r;
+    }
     if (r = step(kStepStateRead, ReadMakerSessionState()); r != 1) return r;
     uint8_t directions = Directions();
     directions = WithBit(directions, TrimDirectionFlags::kPressureRefDecreasing, pressureOrder != Order::Increasing);
@@ -488,7 +504,14 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
     const uint8_t flags = static_cast<uint8_t>((Flags() & ~TrimFlags::kSensorTrims) | TrimFlags::kCompTableWritten |
                                                TrimFlags::kTempCompensation);
     if (r = step(kStepFlagsWrite, BeginMakerSession(flags, directions)); r != 1) return r;
-    if (r = step(kStepTempStore, StoreMakerData()); r != 1) return r;
+    if (m.tempFactors) {
+        if (r = step(kStepDataStore, StoreMakerData()); r != 1) return r;
+        r = MakerWrite(kSubStoreTempComp);
+        if (r == 1) plat::Sleep(m.tempCompStoreWaitMs);
+        if (step(kStepTempStore, r) != 1) return r;
+    } else if (r = step(kStepTempStore, StoreMakerData()); r != 1) {
+        return r;
+    }
     return step(kStepEnd, EndMakerSession());
 }
 

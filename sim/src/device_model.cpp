@@ -114,6 +114,11 @@ void HartDevice::MarkChanged() {
     ++identity.configChangeCounter;
 }
 
+void HartDevice::Off(uint8_t command) {
+    handlers_.erase(command);
+    writeCommands_.erase(command);
+}
+
 HartReply HartDevice::Handle(uint8_t command, const Bytes& request) {
     auto it = handlers_.find(command);
     if (it == handlers_.end()) return Fail(rc::kNotImplemented);
@@ -295,8 +300,9 @@ void HartDevice::RegisterUniversal() {
     On(14, [this](const Bytes&) {
         Bytes d;
         PutU24(d, state.sensorSerial);
-        d.push_back(state.sensorLimitsUnit);
-        const double f = PressureFactorFromKpa(state.sensorLimitsUnit).value_or(1.0);
+        const uint8_t limitsUnit = SensorLimitsReportUnit();
+        d.push_back(limitsUnit);
+        const double f = PressureFactorFromKpa(limitsUnit).value_or(1.0);
         PutFloat(d, static_cast<float>(state.upperSensorLimitKpa * f));
         PutFloat(d, static_cast<float>(state.lowerSensorLimitKpa * f));
         PutFloat(d, static_cast<float>(state.minimumSpanKpa * f));

@@ -191,6 +191,8 @@ public:
     virtual double PvBase() const { return PvKpa(); }
     // Whether the primary variable can be shown in this unit.
     virtual bool AcceptsPvUnit(uint8_t unitCode) const { return PressureFactorFromKpa(unitCode).has_value(); }
+    // The unit in which HART 14 reports the sensor limits.
+    virtual uint8_t SensorLimitsReportUnit() const { return state.sensorLimitsUnit; }
     double PvInRangeUnit() const;
     double PercentOfRange() const;
     float LoopCurrentMa() const;
@@ -205,6 +207,8 @@ protected:
     // Registers (or replaces) a handler; writeCommand marks commands that a
     // write-protected device refuses.
     void On(uint8_t command, Handler handler, bool writeCommand = false);
+    // Removes a command: the device answers it as not implemented.
+    void Off(uint8_t command);
     void MarkChanged();
     // Handler of a one-byte setting with codes 0 to maxCode: stores, echoes.
     Handler ByteSetting(uint8_t& field, uint8_t maxCode);

@@ -169,6 +169,19 @@ std::optional<std::pair<uint8_t, float>> MakerHartDevice::DeviceVariable(uint8_t
     }
 }
 
+HartReply MakerHartDevice::DeviceVariableSlots(const Bytes& codes, size_t maxBytes) const {
+    if (codes.empty()) return Fail(rc::kTooFewBytes);
+    Bytes d;
+    for (uint8_t code : codes) {
+        if (d.size() + 6 > maxBytes) break;
+        const auto v = DeviceVariable(code);
+        d.push_back(code);
+        d.push_back(v ? v->first : unit::kNotUsed);
+        PutFloat(d, v ? v->second : 0.0f);
+    }
+    return Ok(d);
+}
+
 HartReply MakerHartDevice::MakerWrite(const Bytes& r) {
     if (!StartsWith(r, mk::kMakerGuard)) return Fail(rc::kAccessRestricted);
     if (r.size() < 5) return Fail(rc::kTooFewBytes);
@@ -371,7 +384,7 @@ void MakerHartDevice::RegisterMaker() {
     On(130, trim(true), true);
     On(131, trim(false), true);
     On(132, [this](const Bytes& r) {
-        if (!StartsWith(r, mk::kGuard240)) return Fail(rc::kAccessRestricted);
+        if (!StartsWith(r, sensorLimitGuard)) return Fail(rc::kAccessRestricted);
         if (r.size() < 13) return Fail(rc::kTooFewBytes);
         const auto f = PressureFactorFromKpa(r[4]);
         if (!f) return Fail(rc::kInvalidUnits);
@@ -447,18 +460,7 @@ void MakerHartDevice::RegisterMaker() {
         return Ok(setting(r[0]));
     }, true);
     On(169, ByteSetting(state.writeProtect, 1));
-    On(233, [this](const Bytes& r) {
-        if (r.empty()) return Fail(rc::kTooFewBytes);
-        Bytes d;
-        for (uint8_t code : r) {
-            const auto v = DeviceVariable(code);
-            d.push_back(code);
-            d.push_back(v ? v->first : unit::kNotUsed);
-            PutFloat(d, v ? v->second : 0.0f);
-            if (d.size() > 240) break;
-        }
-        return Ok(d);
-    });
+    On(233, [this](const Bytes& r) { return DeviceVariableSlots(r, 246); });
     auto customUnit = [this]() {
         Bytes d(mk::kGuard238.begin(), mk::kGuard238.end());
         PutFloat(d, maker.customUnitFactor);

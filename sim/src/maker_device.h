@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "device_model.h"
+#include "marbolt/maker_values.h"
 
 namespace sim {
 
@@ -64,6 +65,8 @@ public:
     MakerState maker;
     unsigned maxLinePoints = 15;  // table sizes of this model
     unsigned maxUserPoints = 15;
+    // The guard pair that opens a sensor-limit write (132).
+    std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
 
     // In the temperature work modes (Pt100, Pt1000) the primary variable is
     // the measured temperature in degrees Celsius.
@@ -108,6 +111,9 @@ protected:
     virtual HartReply MakerWrite(const Bytes& request);
     virtual HartReply MakerRead(const Bytes& request);
     virtual std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const;
+    // The reply of a device-variable read: {code, unit, float} per code
+    // asked for, at most maxBytes of them.
+    HartReply DeviceVariableSlots(const Bytes& codes, size_t maxBytes) const;
 
 private:
     void RegisterMaker();

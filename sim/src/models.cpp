@@ -5,6 +5,7 @@
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
+#include "praxot4_device.h"
 
 namespace sim {
 
@@ -152,6 +153,17 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoP(); });
     r.Add("PraxoPSpare", "a second PraxoP with another device id and settings, no trim applied",
           [] { return NewSparePraxoP(); });
+    r.Add("PraxoT4", "pressure transmitter of the maker's second family, HART 7", [] {
+        auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoT4DeviceType, 7, 3, 5,
+                                     models::kPraxoT4DeviceId);
+        id.maxDeviceVariables = 5;
+        id.privateLabel = marbolt::maker::kOwnManufacturer;
+        auto d = std::make_unique<PraxoT4Device>("PraxoT4", id);
+        d->maker.versions = {4, 1, models::kPraxoT4Version3, 0};
+        d->state.tag = "PT-401";
+        d->state.longTag = "PT-401 SIMULATED T4";
+        return d;
+    });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

@@ -39,10 +39,12 @@ public:
     plat::HWND view = nullptr;
 };
 
-// Parameter: the language (CN, EN or RU).
+// Parameter: the language (CN, EN or RU). The model (simulated device,
+// plug-in library and dictionary of one name) is PraxoP unless a derived
+// fixture names another.
 class PluginPageTest : public ::testing::TestWithParam<std::string> {
 protected:
-    PluginPageTest() : folder("HART", GetParam()) {}
+    explicit PluginPageTest(std::string model = "PraxoP") : model_(std::move(model)), folder("HART", GetParam()) {}
 
     void SetUp() override {
         plat::EnsureUiApp();
@@ -50,13 +52,15 @@ protected:
         ui.view = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 660, 500, nullptr, 0);
         host::SetUi(&ui);
         const fs::path app = MARBOLT_APP_DIR;
-        for (const char* f : {"Driver/00000001/Device.link", "Dict/PraxoP.dct"}) folder.Write(f, ReadBytes(app / f));
-        fs::copy_file(app / "Driver/00000001/PraxoP.so", folder.Dir() + "Driver/00000001/PraxoP.so");
+        for (const std::string f : {std::string("Driver/00000001/Device.link"), "Dict/" + model_ + ".dct"})
+            folder.Write(f, ReadBytes(app / f));
+        const std::string library = "Driver/00000001/" + model_ + ".so";
+        fs::copy_file(app / library, folder.Dir() + library);
         for (const char* pictures : {"wiring", "clone", "tempcomp"})
             fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures);
         fs::create_directories(folder.Dir() + "CloneFiles");
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
-        sim.AddModel("PraxoP", 0);
+        sim.AddModel(model_, 0);
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
@@ -109,7 +113,7 @@ protected:
         return page;
     }
     std::string Dict(const std::string& key) {
-        return plat::IniReadString(folder.Dir() + "Dict/PraxoP.dct", key, GetParam());
+        return plat::IniReadString(folder.Dir() + "Dict/" + model_ + ".dct", key, GetParam());
     }
     std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
     // The line is idle and the page's last operation has ended, its message
@@ -147,7 +151,12 @@ protected:
     auto Device(F&& f) {
         return sim.With<sim::MakerHartDevice>(0, [&](sim::MakerHartDevice& d) { return f(d); });
     }
+    template <class D, class F>
+    auto DeviceAs(F&& f) {
+        return sim.With<D>(0, [&](D& d) { return f(d); });
+    }
 
+    const std::string model_;
     hosttest::ProgramFolder folder;
     PageViewUi ui;
     sim::FieldSimulator sim;

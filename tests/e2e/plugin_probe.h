@@ -10,7 +10,11 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "my_global.h"
 #include "platform/sync.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace e2e {
@@ -29,6 +33,20 @@ inline int ThreadsNamed(const std::string& name) {
         closedir(d);
     }
     return n;
+}
+
+// The tree of a first-generation pressure plug-in as the host holds it:
+// eight groups of 3, 3, 2, 2, 1, 1, 1, 3 items titled by the dictionary
+// texts of TREE_MENU_<g> and TREE_MENU_<g>_<i>.
+inline void ExpectPressureTree(const host::HostMenuTables& m, const std::function<std::string(const std::string&)>& dict) {
+    ASSERT_EQ(m.groupCount, 8);
+    const int items[8] = {3, 3, 2, 2, 1, 1, 1, 3};
+    for (int g = 0; g < 8; ++g) {
+        EXPECT_EQ(m.itemCount[g], items[g]);
+        EXPECT_EQ(plat::Utf16ToUtf8(m.groupTitle[g]), dict(plat::SafeFormat("TREE_MENU_%d", g)));
+        for (int i = 0; i < items[g]; ++i)
+            EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[g][i]), dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
+    }
 }
 
 inline bool LibraryMapped(const std::string& name) {

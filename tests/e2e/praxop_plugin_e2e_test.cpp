@@ -107,15 +107,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
     EXPECT_TRUE(ModuleRegistered("PraxoP"));
 
     // The tree block in the chosen language.
-    const host::HostMenuTables& m = host::Global().menu;
-    ASSERT_EQ(m.groupCount, 8);
-    const int items[8] = {3, 3, 2, 2, 1, 1, 1, 3};
-    for (int g = 0; g < 8; ++g) {
-        EXPECT_EQ(m.itemCount[g], items[g]);
-        EXPECT_EQ(plat::Utf16ToUtf8(m.groupTitle[g]), Dict(plat::SafeFormat("TREE_MENU_%d", g)));
-        for (int i = 0; i < items[g]; ++i)
-            EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[g][i]), Dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
-    }
+    e2e::ExpectPressureTree(host::Global().menu, [this](const std::string& key) { return Dict(key); });
     EXPECT_EQ(plat::GetChildren(ui.view).size(), 16u);  // the pages of this library, all hidden
     EXPECT_EQ(VisiblePage(), nullptr);
 
@@ -158,7 +150,7 @@ TEST_P(PraxoPPlugin, ConnectLoadsThePluginAndATreeSelectionEntersItsPage) {
                                                                   {{5, 0}, Dict("INSPECTION_TITLE")}};
     for (int g = 0; g < 8; ++g)
         for (int i = 0; i < 4; ++i) {
-            if (i >= items[g] && !empty.count({g, i})) continue;
+            if (i >= host::Global().menu.itemCount[g] && !empty.count({g, i})) continue;
             ASSERT_TRUE(WaitFor([] { return host::GetCommState() == host::kCommIdle; }));
             host::ForwardTreeSelection(marbolt::TreeItemData(g, i));
             const plat::HWND shown = VisiblePage();

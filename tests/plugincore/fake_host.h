@@ -65,8 +65,14 @@ struct MakerDevice {
         }
     }
 
+    // Commands and sub-commands of a model answered before the ones above:
+    // reply data, or nullopt to leave the request to them.
+    std::function<std::optional<std::vector<uint8_t>>(uint8_t cmd, const std::vector<uint8_t>& req)> model;
+
     // Reply data to a command, or nullopt for no answer.
     std::optional<std::vector<uint8_t>> Answer(uint8_t cmd, const std::vector<uint8_t>& req) {
+        if (model)
+            if (auto r = model(cmd, req)) return r;
         if (cmd == 201 && req.size() >= 5) return Write(req);
         if (cmd == 202 && req.size() >= 5) return Read(req);
         if (cmd == 166) {

@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <algorithm>
 
 #include "golden_frames.h"
+#include "models.h"
 #include "sim_line.h"
 
 namespace simtest {
@@ -66,7 +68,12 @@ TEST(FieldsimProgram, ListsItsModels) {
     std::vector<std::string> names;
     for (std::string l = c.Line(); !l.empty(); l = c.Line()) names.push_back(l);
     EXPECT_EQ(c.Wait(), 0);
-    EXPECT_EQ(names, (std::vector<std::string>{"PraxoP", "PraxoPTrimmed", "PraxoPSpare", "Hart5Generic", "Darvex"}));
+    // Every registered model, in registration order.
+    std::vector<std::string> registered;
+    for (const auto& e : sim::ModelRegistry::Instance().Entries()) registered.push_back(e.name);
+    EXPECT_EQ(names, registered);
+    for (const char* model : {"PraxoP", "PraxoPTrimmed", "PraxoPSpare", "PraxoT4", "Hart5Generic", "Darvex"})
+        EXPECT_NE(std::find(names.begin(), names.end(), model), names.end()) << model;
 }
 
 TEST(FieldsimProgram, ServesTheModelOnThePortItPrints) {

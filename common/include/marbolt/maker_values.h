@@ -38,6 +38,17 @@ inline constexpr std::array<uint8_t, 2> kGuard240 = {0xA5, 0x3C};
 // Guard pair leading commands 238 and 239 (and their replies).
 inline constexpr std::array<uint8_t, 2> kGuard238 = {0x7E, 0x81};
 
+// The second maker family (PraxoT4 and the models built on it) reads its
+// custom display unit, unit factor and medium density with command 239
+// (request: the maker guard prefix) and writes them with command 238, whose
+// request and reply open with a pattern byte and a layout marker.
+inline constexpr uint8_t kPattern238 = kMakerGuard[0];
+inline constexpr uint8_t kLayoutCustomUnit = 0x01;  // text 2-7, factor 8-11
+inline constexpr uint8_t kLayoutDensity = 0x02;     // density 2-5
+// Bytes of the two 238 requests (and replies).
+inline constexpr int kCustomUnit238Length = 17;
+inline constexpr int kDensity238Length = 6;
+
 // Authenticity handshake of command 253.
 inline constexpr std::array<uint8_t, 2> kChallengeMarker = {0xC9, 0x35};
 inline constexpr std::array<uint8_t, 3> kDeviceMarker = {0x51, 0x52, 0x4F};

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "marbolt/plugin_abi.h"
 #include "plugincore/hart_variables.h"
@@ -32,6 +33,18 @@ bool IsHartErrorResponse(uint8_t responseCode);
 // reply leaves the variables it does not carry as they were.
 void DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
                         HartDeviceData& data = g_DeviceData);
+
+// One device variable of a reply made of 6-byte slots {device-variable
+// code, unit, float} (commands 33 and 233): the records its code fills; a
+// null unit record ignores the unit.
+struct DeviceVariableSlot {
+    uint8_t code;
+    HartVariable* unit;
+    HartVariable* value;
+};
+// Stores every slot of the reply whose code is listed; other codes are
+// skipped, and a slot cut off by the byte count is not decoded.
+void DecodeDeviceVariableSlots(const detail::ReplyData& r, std::span<const DeviceVariableSlot> slots);
 
 // Decodes command-0 reply data (d[0] the expansion code, d[4] the universal
 // revision) of dataLen bytes: revisions 5 and 7; any other stores nothing.

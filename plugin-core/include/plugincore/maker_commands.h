@@ -35,6 +35,7 @@ enum MakerSub : uint8_t {
     kSubTempCompTemperature = 0x0B,
     kSubTempCompPressureRef = 0x0C,
     kSubTempCompCells = 0x0D,
+    kSubTempFactors = 0x08,
     kSubTempSensorSource = 0x0F,
     kSubSensorGain = 0x40,
     kSubExcitationKind = 0x41,
@@ -91,6 +92,14 @@ struct MakerModelConfig {
     uint32_t storeTableWaitMs = 2000;   // after StoreMakerData
     uint32_t pointTableWaitMs = 1500;   // after storing a linearisation or user-trim table
     uint8_t cancelUserTrimKeepMask = TrimFlags::kKeepForUserTrim;
+    // The compensation transfers. readDensity: the medium density read
+    // ahead of the table (null: command 166, sub-code 1). tempFactors: the
+    // model keeps temperature factors A and B (sub-command 0x08): the table
+    // write computes and writes them and stores twice (storeTableSub, then
+    // 0xF9), the table read ends with them.
+    int32_t (*readDensity)() = nullptr;
+    bool tempFactors = false;
+    uint32_t tempCompStoreWaitMs = 2000;  // after the second store (0xF9)
 };
 
 // The model this plug-in serves; a plug-in sets it before its pages run.
@@ -150,6 +159,9 @@ enum StepCode : uint32_t {
     kStepPressureRefWrite = 2015,
     kStepCellRead = 2016,
     kStepCellWrite = 2017,
+    kStepTempFactorsRead = 2018,
+    kStepTempFactorsWrite = 2019,
+    kStepDataStore = 2020,
     kStepTempStore = 2021,
     kStepUserCountRead = 3001,
     kStepUserPointRead = 3002,
@@ -193,6 +205,10 @@ struct TempTrimTable {
     std::array<float, kMaxTempCompTemperatures> temperatureB{};
     std::array<float, kMaxTempCompPressures> pressureReference{};  // kPa
     std::array<std::array<float, kMaxTempCompPressures>, kMaxTempCompTemperatures> cells{};  // kPa
+    // Written by the table write of a model with temperature factors:
+    // reference = factorA * collected + factorB through the end points.
+    float factorA = 0.0f;
+    float factorB = 0.0f;
 };
 
 // Single requests: each returns the host's result of the send (1 success)
@@ -213,6 +229,9 @@ int32_t WriteMakerSub05(uint8_t index, float valueA, float valueB);
 int32_t WriteMakerSub06(float value1, float value2);
 int32_t WriteMakerSub07(float value1, float value2);
 int32_t WriteMakerSub09(float shift);
+// Temperature factors A and B (sub-command 0x08).
+int32_t ReadMakerSub08();
+int32_t WriteMakerSub08(float factorA, float factorB);
 int32_t WriteTempCompCell(uint8_t t, float a, float b);
 int32_t WriteTempCompCell0C(uint8_t group, float p0, float p1, float p2);
 int32_t WriteTempCompCell0D(uint8_t t, uint8_t group, float c0, float c1, float c2);

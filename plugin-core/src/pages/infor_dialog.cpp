@@ -17,16 +17,13 @@ namespace pcore {
 
 namespace {
 
-constexpr int32_t kReadSteps = 7;
-constexpr int32_t kWriteSteps = 6;
-
 void DateError(const char* key, plat::HWND owner) {
     DictMessageBox(key, "错误", owner, plat::MB_OK | plat::MB_ICONERROR);
 }
 
 }  // namespace
 
-int32_t InforReadSettings(int mode, plat::HWND owner) {
+int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progress) {
     HartDeviceData& d = g_DeviceData;
     std::vector<ReadStep> steps = {
         {15, {}, {&d.WriteProtect}, true},
@@ -39,7 +36,7 @@ int32_t InforReadSettings(int mode, plat::HWND owner) {
         {20, {}, {&d.LongTag}},
         {16, {}, {&d.FinalAssemblyNumber}},
     };
-    const int32_t r = RunProgressBracket(kReadSteps, [&] { return RunReadList(mode, steps); });
+    const int32_t r = RunProgressBracket(progress.read, [&] { return RunReadList(mode, steps); });
     if (r != 1) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
     return r == 1 ? 1 : 0;
 }
@@ -72,9 +69,9 @@ std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& c) {
     return data;
 }
 
-int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner) {
+int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforProgress& progress) {
     if (c.dateChanged && InforCheckDate(c, owner) != 1) return 0;
-    const int32_t r = RunProgressBracket(kWriteSteps, [&] {
+    const int32_t r = RunProgressBracket(progress.write, [&] {
         struct Write {
             bool wanted;
             uint8_t command;
@@ -263,9 +260,9 @@ InforChanges CInforDlg::CollectChanges() {
 
 OperationResult CInforDlg::RunOperation(int32_t operation) {
     switch (operation) {
-    case kOpEnterRead: return Posted(InforReadSettings(kReadStale, m_hWnd));
-    case kOpReadAll: return Posted(InforReadSettings(kReadAll, m_hWnd));
-    case kOpWrite: return Posted(InforWriteSettings(CollectChanges(), m_hWnd));
+    case kOpEnterRead: return Posted(InforReadSettings(kReadStale, m_hWnd, progress_));
+    case kOpReadAll: return Posted(InforReadSettings(kReadAll, m_hWnd, progress_));
+    case kOpWrite: return Posted(InforWriteSettings(CollectChanges(), m_hWnd, progress_));
     default: return Posted(0);
     }
 }

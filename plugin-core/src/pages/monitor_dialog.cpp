@@ -20,13 +20,17 @@ namespace pcore {
 namespace {
 
 constexpr int32_t kEntrySteps = 3;
-constexpr uint8_t kCmdDeviceVariables = 233;
 
 std::string Fixed3(double v) { return FormatFloat(v, 3); }
 
 }  // namespace
 
-int32_t MonitorReadValues(plat::HWND owner) {
+const MonitorReads& SharedMonitorReads() {
+    static const MonitorReads reads{233, {4, 3, 1, 2}, {0, 1, 2, 3, 4}, false};
+    return reads;
+}
+
+int32_t MonitorReadValues(plat::HWND owner, const MonitorReads& reads) {
     HartDeviceData& d = g_DeviceData;
     const std::vector<ReadStep> steps = {
         {15, {}, {&d.Damping, &d.RangeUnit, &d.LowerRangeValue, &d.WriteProtect, &d.UpperRangeValue}},
@@ -35,23 +39,23 @@ int32_t MonitorReadValues(plat::HWND owner) {
     const int32_t r = RunProgressBracket(kEntrySteps, [&] {
         const int32_t stale = RunReadList(kReadStale, steps);
         if (stale != 1) return stale;
-        return RunPageStep(kCmdDeviceVariables, HartRequest().Byte(4).Byte(3).Byte(1).Byte(2));
+        return RunPageStep(reads.command, HartRequest().Bytes(reads.entryCodes));
     });
     if (r != 1) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
     return r == 1 ? 1 : 0;
 }
 
-int32_t MonitorPoll(plat::Mutex& lock) {
+int32_t MonitorPoll(plat::Mutex& lock, const MonitorReads& reads) {
     lock.Lock();
-    const int32_t r = RunCommandStep(kCmdDeviceVariables, HartRequest().Byte(0).Byte(1).Byte(2).Byte(3).Byte(4));
+    const int32_t r = RunCommandStep(reads.command, HartRequest().Bytes(reads.pollCodes));
     lock.Unlock();
     return r;
 }
 
 void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
-                     const std::function<void(int32_t)>& post, uint32_t periodMs) {
+                     const std::function<void(int32_t)>& post, uint32_t periodMs, const MonitorReads& reads) {
     RunPacedLoop(periodMs, running, [&] {
-        const int32_t r = MonitorPoll(lock);
+        const int32_t r = MonitorPoll(lock, reads);
         if (running()) post(r);
     });
 }
@@ -113,6 +117,7 @@ constexpr MonitorRow kRows[] = {
 };
 // The value fields a failed poll empties (the percent keeps its text).
 constexpr int kClearedOnFailure[] = {12063, 12085, 12069, 12071, 12068, 12072, 12070};
+constexpr int kIdPercentField = 12117;
 
 bool IsValueField(int id) {
     for (const MonitorRow& r : kRows)
@@ -172,7 +177,7 @@ plat::LRESULT CMonitorDlg::OnEnterPage() {
 OperationResult CMonitorDlg::RunOperation(int32_t operation) {
     if (operation != kOpMonitorLoop) return Posted(0);
     const plat::HWND page = m_hWnd;
-    const int32_t r = MonitorReadValues(page);
+    const int32_t r = MonitorReadValues(page, reads_);
     plat::RunOnUiThread([&] {
         ShowPageContent(page, r == 1 ? 1 : 0);
         if (r != 1) return;
@@ -192,9 +197,12 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         graph_.Invalidate();
     });
     if (r != 1) return NotPosted();
-    MonitorPollLoop(lock_, IsWorkerBusy, [page](int32_t result) {
-        plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
-    });
+    MonitorPollLoop(
+        lock_, IsWorkerBusy,
+        [page](int32_t result) {
+            plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
+        },
+        kMonitorPeriodMs, reads_);
     plat::RunOnUiThread([&] { graph_.ClearSamples(); });
     return NotPosted();
 }
@@ -226,6 +234,7 @@ void CMonitorDlg::ShowSample(int32_t result) {
         }
     } else {
         for (int id : kClearedOnFailure) SetDlgItemTextIfChanged("", m_hWnd, id);
+        if (reads_.clearsPercent) SetDlgItemTextIfChanged("", m_hWnd, kIdPercentField);
     }
     lock_.Unlock();
 }

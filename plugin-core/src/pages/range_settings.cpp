@@ -18,7 +18,7 @@ float LimitToKpa(float value) {
     return static_cast<float>((value - g_DeviceData.ConversionOffset) / g_DeviceData.ConversionFactor);
 }
 
-int32_t WriteSequence(const RangeSettingsForm& f) {
+int32_t WriteSequence(const RangeSettingsForm& f, const SensorLimitWrite& limits) {
     if (f.serialChanged) {
         const uint32_t s = f.serial;
         HartRequest q;
@@ -26,13 +26,14 @@ int32_t WriteSequence(const RangeSettingsForm& f) {
         if (RunPageStep(49, q) != 1) return 0;
     }
     if (f.lowerSensorLimit.changed || f.upperSensorLimit.changed) {
-        GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.SensorLimitsUnit.UInt()));
+        const HartVariable& unit = limits.inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.SensorLimitsUnit;
+        GetUnitFactorFromKpa(static_cast<uint8_t>(unit.UInt()));
         const float upper = LimitToKpa(f.upperSensorLimit.value), lower = LimitToKpa(f.lowerSensorLimit.value);
         // A unit without a usable conversion (a level unit over a zero
         // density) must not send a meaningless number to the sensor.
         if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
         HartRequest q;
-        q.Bytes(marbolt::maker::kGuard240).Byte(0).Byte(0).Byte(kUnitKpa).Float(upper).Float(lower);
+        q.Bytes(limits.guard).Byte(0).Byte(0).Byte(kUnitKpa).Float(upper).Float(lower);
         if (RunPageStep(132, q) != 1 || RunPageStep(14) != 1) return 0;
     }
     if (f.lowerRange.changed || f.upperRange.changed) {
@@ -54,7 +55,7 @@ int32_t ReadRangeSettings(int mode, plat::HWND owner) {
     return RunReportedRoutine(2, owner, [&] { return RunReadList(mode, list); });
 }
 
-int32_t WriteRangeSettings(const RangeSettingsForm& f, plat::HWND owner) {
+int32_t WriteRangeSettings(const RangeSettingsForm& f, plat::HWND owner, const SensorLimitWrite& limitWrite) {
     if (f.serialChanged && f.serial > kMaxSensorSerial) {
         DictMessageBox("RANGE_DLG_MSG_S0", "error", owner, kErrorBox);
         return 0;
@@ -62,7 +63,7 @@ int32_t WriteRangeSettings(const RangeSettingsForm& f, plat::HWND owner) {
     const bool limits = f.lowerSensorLimit.changed || f.upperSensorLimit.changed;
     const bool range = f.lowerRange.changed || f.upperRange.changed;
     const int32_t steps = (f.serialChanged ? 1 : 0) + (limits ? 2 : 0) + (range ? 2 : 0);
-    return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f); });
+    return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f, limitWrite); });
 }
 
 }  // namespace pcore
@@ -161,7 +162,7 @@ RangeSettingsForm CRerangeDlg::Form() {
 
 int32_t CRerangeDlg::ReadSettings(int mode) { return ReadRangeSettings(mode, m_hWnd); }
 
-int32_t CRerangeDlg::WriteSettings() { return WriteRangeSettings(Form(), m_hWnd); }
+int32_t CRerangeDlg::WriteSettings() { return WriteRangeSettings(Form(), m_hWnd, limits_); }
 
 void CRerangeDlg::ShowDeviceValues() {
     const HartDeviceData& d = g_DeviceData;

@@ -29,15 +29,21 @@ struct InforChanges {
     std::optional<std::array<uint8_t, 11>> construction;   // command 129
 };
 
+// The progress steps a model announces for the page's read and write.
+struct InforProgress {
+    int32_t read = 7;
+    int32_t write = 6;
+};
+
 // Worker routines; owner receives the messages.
 // The page read (mode kReadStale or kReadAll): 1 when every request sent
 // succeeded.
-int32_t InforReadSettings(int mode, plat::HWND owner);
+int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progress = {});
 // Checks the typed date; shows the message of the first wrong part.
 int32_t InforCheckDate(const InforChanges& changes, plat::HWND owner);
 // Sends what changed, in the page's fixed order; 0 only when the date was
 // refused (nothing sent), else 1 so the page shows what the device echoed.
-int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner);
+int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner, const InforProgress& progress = {});
 
 // The data of command 18: packed tag, packed descriptor, day, month, year - 1900.
 std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& changes);
@@ -48,7 +54,7 @@ public:
     static constexpr int kDialogId = 12040;
     static constexpr int kConstructionCount = 11;
 
-    CInforDlg() : PageBase(kDialogId) {}
+    explicit CInforDlg(InforProgress progress = {}) : PageBase(kDialogId), progress_(progress) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -67,6 +73,7 @@ public:
 private:
     void InitDictTexts();
 
+    const InforProgress progress_;
     CDDLComboBox pollingAddress_;
     std::array<CDDLComboBox, kConstructionCount> construction_;
     CDDLEdit tag_, longTag_, finalAssembly_, descriptor_, year_, month_, day_, message_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/sync.h"
 #include "platform/ui_types.h"
@@ -16,20 +17,33 @@ namespace pcore {
 
 inline constexpr uint32_t kMonitorPeriodMs = 2000;
 
+// What a model's monitor reads: its device-variable command with the codes
+// of the entry read and of every poll, and whether a failed poll also
+// empties the percent field.
+struct MonitorReads {
+    uint8_t command;
+    std::vector<uint8_t> entryCodes;
+    std::vector<uint8_t> pollCodes;
+    bool clearsPercent;
+};
+// Command 233: codes 4, 3, 1, 2 at entry, 0 to 4 per poll.
+const MonitorReads& SharedMonitorReads();
+
 // The entry read: output settings and sensor configuration when stale,
 // then one device-variable read. "send_failed" when it fails.
-int32_t MonitorReadValues(plat::HWND owner);
+int32_t MonitorReadValues(plat::HWND owner, const MonitorReads& reads = SharedMonitorReads());
 
-// One poll: command 233 with the codes 0 to 4, decoded while lock is held
-// so the page never shows a half-decoded reply.
-int32_t MonitorPoll(plat::Mutex& lock);
+// One poll, decoded while lock is held so the page never shows a
+// half-decoded reply.
+int32_t MonitorPoll(plat::Mutex& lock, const MonitorReads& reads = SharedMonitorReads());
 
 // The poll loop: a poll, then post(result) (unless stopped meanwhile), then
 // the rest of the period (2000 ms), after a failed poll too; it ends as soon
 // as running() reads false. Nothing is kept from one cycle to the next, so
 // its memory stays flat however long it runs.
 void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
-                     const std::function<void(int32_t)>& post, uint32_t periodMs = kMonitorPeriodMs);
+                     const std::function<void(int32_t)>& post, uint32_t periodMs = kMonitorPeriodMs,
+                     const MonitorReads& reads = SharedMonitorReads());
 
 // Texts of the value fields (UTF-8); the page shows them through
 // SetDlgItemTextIfChanged, which also drops the sign of a minus zero.
@@ -47,7 +61,7 @@ public:
     static constexpr int kDialogId = 12041;
     static constexpr int kIdGraph = 24005;
 
-    CMonitorDlg() : PageBase(kDialogId) {}
+    explicit CMonitorDlg(const MonitorReads& reads = SharedMonitorReads()) : PageBase(kDialogId), reads_(reads) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -65,6 +79,7 @@ private:
     void InitDictTexts();
     void ShowSample(int32_t result);
 
+    const MonitorReads& reads_;
     plat::Mutex lock_;
     C2DPushGraph graph_;
 };

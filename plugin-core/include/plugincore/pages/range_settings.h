@@ -2,8 +2,10 @@
 // unit and values that map to 4 and 20 mA.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "marbolt/maker_values.h"
 #include "platform/ui_types.h"
 #include "plugincore/pages/settings_routines.h"
 
@@ -21,9 +23,17 @@ struct RangeSettingsForm {
     ValueField upperRange;
 };
 
+// How a model writes the sensor limits: the guard pair opening command
+// 132, and the unit the typed limits are in (the sensor-limit unit of HART
+// 14, or the range unit of HART 15).
+struct SensorLimitWrite {
+    std::array<uint8_t, 2> guard = marbolt::maker::kGuard240;
+    bool inRangeUnit = false;
+};
+
 // Worker routines (owner gets the messages); each returns 1 or 0.
 int32_t ReadRangeSettings(int mode, plat::HWND owner);
-int32_t WriteRangeSettings(const RangeSettingsForm& form, plat::HWND owner);
+int32_t WriteRangeSettings(const RangeSettingsForm& form, plat::HWND owner, const SensorLimitWrite& limits = {});
 
 }  // namespace pcore
 
@@ -43,7 +53,7 @@ public:
     static constexpr int kIdLowerRange = 2015;
     static constexpr int kIdUpperRange = 15015;
 
-    CRerangeDlg() : SettingsPage(kDialogId) {}
+    explicit CRerangeDlg(SensorLimitWrite limits = {}) : SettingsPage(kDialogId), limits_(limits) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -59,6 +69,7 @@ protected:
     CDDLComboBox* UnitCombo() override { return &rangeUnit_; }
 
 private:
+    const SensorLimitWrite limits_;
     CDDLEdit serial_, limitUnit_, lowerLimit_, upperLimit_, lowerRange_, upperRange_;
     CDDLComboBox rangeUnit_;
     CMyButton write_;

@@ -1,0 +1,19 @@
+// The PraxoT4 page set: sixteen pages in the framework's order and tree
+// (eight groups of 3, 3, 2, 2, 1, 1, 1, 3 items), with this model's forms of
+// the pages its code varies, and the dialog templates of the module. The
+// calibration, clone and inspection slots stay empty until their pages come.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/ui_dialog.h"
+#include "plugincore/plugin_interface.h"
+
+namespace praxot4 {
+
+std::span<const pcore::PageEntry> PageList();
+std::span<const uint16_t> TreeItemCounts();
+plat::ModuleResources Resources();
+
+}  // namespace praxot4

@@ -1,0 +1,85 @@
+#include "praxot4/pages.h"
+
+#include <algorithm>
+#include <array>
+
+#include "marbolt/maker_values.h"
+#include "platform/text.h"
+#include "praxot4/device_data.h"
+#include "plugincore/pages/additional_functions.h"
+#include "plugincore/pages/basic_settings.h"
+#include "plugincore/pages/current_trim_dialog.h"
+#include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/monitor_dialog.h"
+#include "plugincore/pages/range_settings.h"
+#include "plugincore/pages/review_dialog.h"
+#include "plugincore/pages/self_test_dialog.h"
+#include "plugincore/pages/sensor_config.h"
+
+namespace praxot4 {
+
+namespace {
+
+// The monitor reads HART 33 (no 233 here) and empties the percent field
+// too after a failed poll.
+const pcore::MonitorReads& MonitorReads() {
+    static const pcore::MonitorReads reads{kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, true};
+    return reads;
+}
+
+pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
+// The sensor limits are typed in the range unit and written with the
+// maker guard.
+pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
+
+struct PageForm {
+    pcore::PageEntry entry;
+    plat::DialogTemplate (*layout)();  // null: the page shows its tree title only
+};
+
+constexpr std::array<PageForm, 16> kForms = {{
+    {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
+     pcore::CSnsrAutoConfigDlg::Template},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<pcore::CSnsrManuConfigDlg>},
+     pcore::CSnsrManuConfigDlg::Template},
+    {{"CUserTrimDlg", 12032, 1, 2, nullptr}, nullptr},
+    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
+    {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>}, pcore::CBasicSetDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
+    {{"CMainDialog", 12107, 5, 0, nullptr}, nullptr},
+    {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
+    {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
+     pcore::CAdditionalFuncDlg::Template},
+    {{"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>}, pcore::CReviewDialog::Template},
+    {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
+}};
+
+constexpr std::array<pcore::PageEntry, kForms.size()> Entries() {
+    std::array<pcore::PageEntry, kForms.size()> e{};
+    for (size_t i = 0; i < kForms.size(); ++i) e[i] = kForms[i].entry;
+    return e;
+}
+
+constexpr std::array<pcore::PageEntry, kForms.size()> kPages = Entries();
+constexpr std::array<uint16_t, 8> kTreeItemCounts = {3, 3, 2, 2, 1, 1, 1, 3};
+
+}  // namespace
+
+std::span<const pcore::PageEntry> PageList() { return kPages; }
+std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
+
+plat::ModuleResources Resources() {
+    plat::ModuleResources r;
+    pcore::AddWiringPictures(r);
+    for (const PageForm& f : kForms)
+        if (f.entry.create && f.layout) r.dialogs.push_back(f.layout());
+    return r;
+}
+
+}  // namespace praxot4
