@@ -5,6 +5,7 @@
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
 #include "plugincore/reply_data.h"
+#include "plugincore/report/template_tab.h"
 #include "praxot4/maker_operations.h"
 
 namespace praxot4 {
@@ -161,6 +162,11 @@ void InitialiseModel() {
     d.TempSensorSource.Attach({});
     d.SqrtMode.Attach({});
     pcore::g_MakerModel = MakerConfig();
+    // The error curve's titles come from the dictionary, in a Latin face.
+    pcore::g_ErrorCurveTitles = {{"INSPECTION_MSG_S2", "INSPECTION_MSG_S3", "INSPECTION_MSG_S4", "INSPECTION_MSG_S5",
+                                  "INSPECTION_MSG_S6"},
+                                 "INSPECTION_MSG_S7",
+                                 "Times New Roman"};
 }
 
 }  // namespace praxot4

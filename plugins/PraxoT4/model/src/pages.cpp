@@ -5,6 +5,7 @@
 
 #include "marbolt/maker_values.h"
 #include "platform/text.h"
+#include "praxot4/clone_page.h"
 #include "praxot4/device_data.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
@@ -15,6 +16,7 @@
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
+#include "plugincore/report/inspection_page.h"
 
 namespace praxot4 {
 
@@ -28,6 +30,7 @@ const pcore::MonitorReads& MonitorReads() {
 }
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
+pcore::PageBase* NewClone(int) { return new CloneDlg(); }
 pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
 // The sensor limits are typed in the range unit and written with the
 // maker guard.
@@ -52,12 +55,12 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>}, pcore::CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
-    {{"CMainDialog", 12107, 5, 0, nullptr}, nullptr},
+    {{"CMainDialog", 12107, 5, 0, pcore::NewPage<pcore::CMainDialog>}, pcore::CMainDialog::Template},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>}, pcore::CReviewDialog::Template},
-    {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
+    {{"CCloneDlg", 12047, 7, 2, NewClone}, pcore::CCloneDlg::Template},
 }};
 
 constexpr std::array<pcore::PageEntry, kForms.size()> Entries() {
@@ -77,8 +80,11 @@ std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
     pcore::AddWiringPictures(r);
+    pcore::CCloneDlg::AddResources(r);
     for (const PageForm& f : kForms)
         if (f.entry.create && f.layout) r.dialogs.push_back(f.layout());
+    // The tabs of the inspection page.
+    pcore::CMainDialog::AddTabTemplates(r);
     return r;
 }
 
