@@ -480,6 +480,6 @@ TEST_P(CalibrationPagesTest, SensorTrimsShiftAndTheirCancels) {
     for (int id : {19045, 12086, 30020, 30021, 19073, 15004, 15007}) EXPECT_FALSE(Enabled(page, id)) << id;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CalibrationPagesTest, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, CalibrationPagesTest, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

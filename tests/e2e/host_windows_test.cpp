@@ -4,6 +4,7 @@
 #include <marbolt/maker_values.h>
 #include <platform/ini.h>
 #include <platform/text.h>
+#include <platform/ui_test.h>
 
 #include <future>
 
@@ -85,6 +86,26 @@ INSTANTIATE_TEST_SUITE_P(Buttons, StartPage,
                                            StartCase{1036, "HART", 3002, "RU"}, StartCase{1037, "RS485", 1030, "RU"},
                                            StartCase{1038, "ZELT", 1010, "RU"}),
                          [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.lang; });
+
+// A laptop screen, smaller than the view's pages: the window opens inside
+// it with its status bar, and the view scrolls.
+TEST_F(HostWindows, MainWindowOpensInsideASmallScreen) {
+    StartSim({});
+    Configure("HART", "EN");
+    folder.SetScreen(1400, 900);
+    const auto r = folder.Run("scope main\n"
+                              "wait-visible 1023\n"
+                              "screenshot home_HART_EN_small_screen\n");
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    const std::string png = e2e::ReadFile(plat::test::OutputDir() + "home_HART_EN_small_screen.png");
+    ASSERT_GE(png.size(), 24u);
+    const auto be32 = [&](size_t at) {
+        return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
+    };
+    EXPECT_LE(be32(16), 1400u);
+    EXPECT_LE(be32(20), 900u);
+    EXPECT_GE(be32(16), 1000u);  // still as large as the screen allows
+}
 
 // ---------------------------------------------------------------------------
 

@@ -489,6 +489,22 @@ TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) {
     EXPECT_TRUE(fs::exists(png + ".png"));
 }
 
+// Replacements run in table order over the whole document: a field whose
+// text holds a later keyword has that keyword replaced too.
+TEST_P(InspectionReport, LaterKeywordsInAFieldAreReplacedAgain) {
+    if (GetParam() != "EN") GTEST_SKIP() << "the order is the same in every language";
+    tab = OpenPage();
+    ASSERT_TRUE(tab);
+    Type(15006, "T005 gauge");
+    Type(kAccuracy, "0.25");
+    const std::string path = folder.Dir() + "order.docx";
+    plat::test::AnswerFileDialog(path);
+    Click(tab, kOutput);
+    plat::WordDocument report;
+    ASSERT_EQ(report.CreateFromTemplate(path), plat::WordError::None) << report.ErrorDetail();
+    EXPECT_NE(report.MainText().find("0.25 gauge"), std::string::npos);
+}
+
 // What stops a report: each names its cause, and no file is written.
 TEST_P(InspectionReport, ReportFailuresWriteNothing) {
     if (GetParam() != "EN") GTEST_SKIP() << "the failures are the same in every language";

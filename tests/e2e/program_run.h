@@ -54,9 +54,13 @@ public:
         fs::copy(app / "Dict", dir_ / "Dict", fs::copy_options::recursive);
         fs::copy(app / "Res", dir_ / "Res", fs::copy_options::recursive);
         // A screen large enough for the whole main window.
-        WriteFile(dir_ / "screen.json",
-                  R"({"screens":[{"name":"e2e","x":0,"y":0,"width":1920,"height":1200,"logicalDpi":96,)"
-                  R"("logicalBaseDpi":96,"dpr":1}]})");
+        SetScreen(1920, 1200);
+    }
+    // The size of the one screen the program sees.
+    void SetScreen(int width, int height) {
+        WriteFile(dir_ / "screen.json", R"({"screens":[{"name":"e2e","x":0,"y":0,"width":)" + std::to_string(width) +
+                                            R"(,"height":)" + std::to_string(height) +
+                                            R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
     }
     ~ProgramFolder() {
         std::error_code ec;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "page_e2e_fixture.h"
+#include "platform/paths.h"
 #include "platform/sqlite.h"
 
 namespace {
@@ -50,7 +51,7 @@ protected:
     }
     // Presses button and takes the popup's sample once it shows one; the
     // popup is photographed when shot is given.
-    void Collect(plat::HWND page, int button, const std::string& shot = "") {
+    void Collect(plat::HWND page, int button, const std::string& shot = "", int answer = 3030) {
         std::string title;
         std::atomic<bool> done{false};
         std::thread operator_([&] {
@@ -67,7 +68,7 @@ protected:
                 plat::Sleep(300);
                 EXPECT_TRUE(plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot + "_" + GetParam() + ".png"));
             }
-            plat::test::Click(plat::GetDlgItem(popup, 3030));
+            plat::test::Click(plat::GetDlgItem(popup, answer));
         });
         Click(page, button);
         // The popup runs inside the click; its operator ends it.
@@ -82,6 +83,18 @@ protected:
         auto rows = db.Query("select * from TempTrim001");
         EXPECT_EQ(rows.size(), 1u);
         return rows.empty() ? plat::SqliteRow{} : rows[0];
+    }
+    // Enters the page and chooses the point counts (combo indexes).
+    plat::HWND OpenWithCounts(int temperatures, int pressures) {
+        plat::HWND page = Open(1, 1);
+        if (!page || !WaitFor([&] { return !Text(page, kState).empty() && Idle(); })) return nullptr;
+        Select(page, kTempCount, temperatures);
+        Select(page, kPresCount, pressures);
+        return page;
+    }
+    std::string LastBox() {
+        const auto box = plat::test::LastMessageBox();
+        return box ? box->text : "";
     }
     // Collects one chamber temperature's row at the four reference pressures.
     void CollectRow(plat::HWND page, int row, double celsius, const std::string& shot = "") {
@@ -210,6 +223,144 @@ TEST_P(TempTrimE2e, CollectedOverTwoTemperaturesContinuedWrittenCheckedReadBackA
     EXPECT_NEAR(Device([](sim::MakerHartDevice& d) { return d.PvKpa(); }), 51.0, 1e-3);
     EXPECT_EQ(Text(page, kState), Dict("TEMPTRIM_DLG_MSG_S1"));
     EXPECT_FALSE(Enabled(page, kCells[0][0]));
+}
+
+TEST_P(TempTrimE2e, CollectionCursorRefusalsAndACancelledPopup) {
+    const plat::HWND page = OpenWithCounts(0, 0);  // 2 temperatures, 1 pressure
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(Enabled(page, kCells[1][0]));
+    EXPECT_FALSE(Enabled(page, kCells[0][1]));
+    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, kNextTemp)), 2);
+    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, kNextPres)), 1);
+    // A column without its reference pressure is refused before the popup.
+    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[0]), "20");
+    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[1]), "60");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, kCollectNext);
+    EXPECT_EQ(LastBox(), Dict("TEMPTRIM_DLG_MSG_S3"));
+    EXPECT_TRUE(plat::test::ModalDialogs().empty());
+    plat::test::TypeText(plat::GetDlgItem(page, kRefPres[0]), "50");
+    // Cancel keeps the cell and the cursor.
+    Apply(20.0, 50.0);
+    Collect(page, kCollectNext, "", 3001);
+    EXPECT_EQ(Text(page, kCells[0][0]), "");
+    EXPECT_EQ(Text(page, kCollTemp[0]), "");
+    EXPECT_EQ(Selection(page, kNextTemp), 0);
+    // The last cell's collection brings the cursor back to the first.
+    Collect(page, kCollectNext);
+    EXPECT_EQ(Selection(page, kNextTemp), 1);
+    Apply(60.0, 50.0);
+    Collect(page, kButtons[1][0]);
+    EXPECT_EQ(Text(page, kCells[1][0]), "52.00000");
+    EXPECT_EQ(Text(page, kCollTemp[1]), "60.00");
+    EXPECT_EQ(Selection(page, kNextTemp), 0);
+    EXPECT_EQ(Selection(page, kNextPres), 0);
+    // Writing needs every used value; an order the device cannot use is refused.
+    plat::test::TypeText(plat::GetDlgItem(page, kCells[1][0]), "");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const size_t before = sim.Requests().size();
+    Click(page, kWrite);
+    ASSERT_TRUE(WaitFor([&] { return LastBox() == Dict("TEMPTRIM_DLG_MSG_S11") && Settled(); }));
+    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[1]), "20");
+    plat::test::TypeText(plat::GetDlgItem(page, kCells[1][0]), "52");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, kWrite);
+    ASSERT_TRUE(WaitFor([&] { return LastBox() == Dict("TEMPTRIM_DLG_MSG_S12") && Settled(); }));
+    EXPECT_EQ(CommandsSince(before), std::vector<int>{});
+}
+
+TEST_P(TempTrimE2e, TestPlanIsSavedToAndLoadedFromAFile) {
+    plat::HWND page = OpenWithCounts(1, 1);  // 3 temperatures, 2 pressures
+    ASSERT_TRUE(page);
+    const char* temps[] = {"-20", "25.5", "85"};
+    const int rows[] = {19012, 19013, 19014};
+    for (int r = 0; r < 3; ++r) plat::test::TypeText(plat::GetDlgItem(page, rows[r]), temps[r]);
+    plat::test::TypeText(plat::GetDlgItem(page, kRefPres[0]), "0");
+    plat::test::TypeText(plat::GetDlgItem(page, kRefPres[1]), "100.000");
+    const std::string plan = folder.Dir() + "plan.ttf";
+    plat::test::AnswerFileDialog(plan);
+    Click(page, 30036);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(plan); }));
+    std::string golden;
+    ASSERT_TRUE(plat::ReadFileBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/temp_trim_plan.ttf", golden));
+    EXPECT_EQ(pagee2e::ReadBytes(plan), golden);
+    const auto dialogs = plat::test::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].defaultExt, "ttf");
+    EXPECT_EQ(dialogs[0].initialName, "*.ttf");
+
+    // A plan with one temperature point is refused and changes nothing.
+    folder.Write("bad.ttf", "[TTRIM_DATA]\r\nTPOINTS=1\r\nPPOINTS=2\r\n");
+    plat::test::AnswerFileDialog(folder.Dir() + "bad.ttf");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, 30035);
+    EXPECT_EQ(LastBox(), Dict("TEMPTRIM_DLG_MSG_S19"));
+    EXPECT_EQ(Selection(page, kTempCount), 1);
+
+    // After a restart the plan fills the grid's reference values.
+    host::UnloadDevicePlugin();
+    ASSERT_EQ(host::RunConnectSequence(), 1);
+    host::OnConnectResult(1);
+    page = Open(1, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Idle(); }));
+    // Saving without chosen counts is refused.
+    plat::test::AnswerFileDialog(folder.Dir() + "none.ttf");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, 30036);
+    EXPECT_EQ(LastBox(), Dict("TEMPTRIM_DLG_MSG_S21"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Dir() + "none.ttf"));
+    plat::test::AnswerFileDialog(plan);
+    Click(page, 30035);
+    EXPECT_EQ(Selection(page, kTempCount), 1);
+    EXPECT_EQ(Selection(page, kPresCount), 1);
+    EXPECT_EQ(Text(page, 19013), "25.5");
+    EXPECT_EQ(Text(page, kRefPres[1]), "100.000");
+    EXPECT_TRUE(Enabled(page, 18557));  // row 2, column 0
+    EXPECT_FALSE(Enabled(page, kRefPres[2]));
+}
+
+TEST_P(TempTrimE2e, DatabaseFailuresAreReportedAndTheGridStays) {
+    plat::HWND page = OpenWithCounts(0, 0);
+    ASSERT_TRUE(page);
+    // Continuing a device without a row says so and leaves the page.
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, kContinue);
+    ASSERT_TRUE(WaitFor([&] { return !LastBox().empty() && Settled(); }));
+    const int manufacturer = Device([](sim::MakerHartDevice& d) { return int(d.identity.manufacturer); });
+    EXPECT_EQ(LastBox(), plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S18"), manufacturer, 0x60A1, 0x0A1B2C));
+    EXPECT_EQ(Selection(page, kTempCount), 0);
+
+    // A damaged database file: the collected value stays on the page and
+    // SQLite's reason is shown.
+    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[0]), "20");
+    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[1]), "60");
+    plat::test::TypeText(plat::GetDlgItem(page, kRefPres[0]), "50");
+    folder.Write("DataBase/TempTrimV1.db", std::string(8192, 'x'));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Apply(20.0, 50.0);
+    Collect(page, kCollectNext);
+    EXPECT_NE(LastBox().find("not a database"), std::string::npos) << LastBox();
+    EXPECT_EQ(Text(page, kCells[0][0]), "50.00000");
+    EXPECT_EQ(Selection(page, kNextTemp), 1);
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, kContinue);
+    ASSERT_TRUE(WaitFor([&] { return Settled() && LastBox().find("not a database") != std::string::npos; }));
+    EXPECT_EQ(Text(page, kCells[0][0]), "50.00000");
+    EXPECT_EQ(pagee2e::ReadBytes(DbPath()), std::string(8192, 'x'));
+}
+
+TEST_P(TempTrimE2e, AWriteProtectedDeviceLeavesOnlyReading) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    const plat::HWND page = Open(1, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Idle(); }));
+    for (int id : {kTempCount, kPresCount, kWrite, kContinue, kCancelComp, 30035, 30036, kCells[0][0], kRefTemp[0]})
+        EXPECT_FALSE(Enabled(page, id)) << id;
+    EXPECT_TRUE(Enabled(page, kRead));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TempTrimE2e, ::testing::Values("CN", "EN"));

@@ -57,6 +57,18 @@ TEST_F(Frame, ProgressStepsAndCaps) {
     EXPECT_EQ(frame->ProgressStep(), 0);
 }
 
+// The view's pages are larger than many screens: the window opens inside
+// the work area, the status bar included, and the view scrolls.
+TEST_F(Frame, FirstSizeIsInsideTheScreensWorkArea) {
+    const plat::RECT work = plat::GetWorkArea(frame->GetSafeHwnd());
+    const plat::RECT r = frame->GetWindowRect();
+    ASSERT_GT(work.Width(), 0);
+    EXPECT_GE(r.left, work.left);
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LE(r.right, work.right);
+    EXPECT_LE(r.bottom, work.bottom);
+}
+
 TEST_F(Frame, PortTextGoesToTheStatusPane) {
     const std::string text = "Port COM9";
     FrameSend(kMsgSetPortText, reinterpret_cast<plat::WPARAM>(text.c_str()));

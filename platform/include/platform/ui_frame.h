@@ -65,7 +65,8 @@ public:
     void SetCaption(const std::string& caption) { SetWindowText(caption); }
 
     // Fits the frame so that the view content is visible without scrolling
-    // where the screen allows; only ever makes it smaller (shrinkOnly).
+    // where the screen allows; only ever makes it smaller (shrinkOnly). The
+    // frame ends up inside the screen's available area either way.
     void FitToView(bool shrinkOnly = true);
 };
 

@@ -304,6 +304,9 @@ POINT ClientToScreen(HWND hwnd, POINT p);
 RECT ScreenToClient(HWND hwnd, const RECT& rc);
 // The window's rectangle in its parent's client coordinates.
 RECT GetWindowRectInParent(HWND hwnd);
+// The work area (the screen without task bars and docks, screen
+// coordinates) of the screen the window is on; the primary one for null.
+RECT GetWorkArea(HWND hwnd = nullptr);
 
 uint32_t GetWindowStyle(HWND hwnd);
 uint32_t GetWindowExStyle(HWND hwnd);

@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -32,7 +35,39 @@ public:
     HWND view = nullptr;
     HWND pane = nullptr;
     QTimer* idle = nullptr;
+    bool fitOnShow = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
+
+// Shrinks and moves a window so that it, its frame as far as the window
+// system tells it included, lies inside its screen's work area: the view's
+// pages are larger than a laptop screen, and the view scrolls them.
+void KeepInsideWorkArea(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect work = screen->availableGeometry();
+    const QSize decoration = w->frameGeometry().size() - w->geometry().size();
+    const QSize size = w->size().boundedTo(work.size() - decoration).expandedTo(w->minimumSizeHint());
+    if (size != w->size()) w->resize(size);
+    QRect outer(w->frameGeometry().topLeft(), size + decoration);
+    if (work.contains(outer)) return;
+    if (outer.right() > work.right()) outer.moveRight(work.right());
+    if (outer.bottom() > work.bottom()) outer.moveBottom(work.bottom());
+    if (outer.left() < work.left()) outer.moveLeft(work.left());
+    if (outer.top() < work.top()) outer.moveTop(work.top());
+    w->move(outer.topLeft());
+}
+
+bool FrameState::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Show && fitOnShow) {
+        fitOnShow = false;
+        auto* w = static_cast<QWidget*>(watched);
+        QTimer::singleShot(0, this, [w] { KeepInsideWorkArea(w); });
+    }
+    return false;
+}
 
 FrameState* StateOf(HWND frame) {
     ui::WindowRec* r = ui::Rec(frame);
@@ -98,6 +133,7 @@ bool FrameWindow::CreateFrame(const std::string& caption, int width, int height)
         ui::WindowRec* r = ui::Rec(h);
         auto* state = new FrameState(r->widget);
         auto* mw = MainOf(h);
+        mw->installEventFilter(state);
         mw->setCentralWidget(new QWidget(mw));
         mw->resize(width, height);
         // The enabled state of the toolbar buttons follows IsCommandEnabled.
@@ -316,6 +352,10 @@ void FrameWindow::FitToView(bool shrinkOnly) {
         QSize now = mw->size();
         if (shrinkOnly) want = want.boundedTo(now);
         mw->resize(want);
+        KeepInsideWorkArea(mw);
+        // The window system tells the frame's border only once the window
+        // is shown: then it is fitted again.
+        st->fitOnShow = !mw->isVisible();
     });
 }
 

@@ -2,8 +2,10 @@
 // functions by handle.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -934,6 +936,16 @@ RECT GetWindowRectInParent(HWND hwnd) {
         ui::WindowRec* r = ui::Rec(hwnd);
         if (!r) return RECT{};
         QRect g = r->widget->geometry();
+        return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    });
+}
+
+RECT GetWorkArea(HWND hwnd) {
+    return ui::OnUi([&] {
+        ui::WindowRec* r = hwnd ? ui::Rec(hwnd) : nullptr;
+        QScreen* screen = r && r->widget->screen() ? r->widget->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return RECT{};
+        const QRect g = screen->availableGeometry();
         return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     });
 }
