@@ -212,6 +212,111 @@ TEST_P(PraxoT4Clone, InspectionCurveTitlesComeFromTheDictionary) {
     Screenshot(page, "praxot4_inspection_computed");
 }
 
+// The point shift is worked out from what the device measures now and
+// stored with sub-command 0x09; the PV then reads the entered value.
+TEST_P(PraxoT4Clone, SensorTrimPointShiftIsComputedFromTheMeasuredValue) {
+    Exchange("PraxoT4");
+    T4([](sim::PraxoT4Device& d) {
+        d.state.pressureKpa = 50.0;
+        d.state.pressureWobbleKpa = 0;
+        return 0;
+    });
+    const plat::HWND page = Open(2, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 3011) == "kPa" && Settled(); }));
+    EXPECT_EQ(Text(page, 15009), Dict("not_trimed"));
+    plat::test::TypeText(plat::GetDlgItem(page, 15007), "2");
+    ClickAnswering(page, 30020, {plat::IDYES});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("HIGHLOW_DLG_MSG_S5")});
+    const std::vector<int> sent = CommandsSince(before_);
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + 3), (std::vector<int>{15, 202, 200}));
+    EXPECT_EQ(sent.back(), 202);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 167), 0);
+    const double pv = T4([](sim::PraxoT4Device& d) {
+        EXPECT_NEAR(d.maker.zeroShift, 48.0f, 1e-3);
+        EXPECT_EQ(d.maker.trimFlags & 0x20, 0x20);
+        return d.PvKpa();
+    });
+    EXPECT_NEAR(pv, 2.0, 1e-3);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15009) == Dict("trimed"); }));
+    EXPECT_EQ(Text(page, 15008), "48.000");
+    Screenshot(page, "praxot4_sensor_trim");
+
+    // Cancelled, the PV reads the applied pressure again.
+    plat::CheckDlgButton(page, 13003, plat::BST_CHECKED);
+    ClickAnswering(page, 30021, {plat::IDYES});
+    EXPECT_NEAR(T4([](sim::PraxoT4Device& d) { return d.PvKpa(); }), 50.0, 1e-3);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15009) == Dict("not_trimed"); }));
+}
+
+// The linearisation and the user trim collected through this model's
+// readings (33 and 200 selector 1), written, and read back through the PV.
+TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv) {
+    Exchange("PraxoT4");
+    const auto apply = [&](double kpa) {
+        T4([kpa](sim::PraxoT4Device& d) {
+            d.state.pressureKpa = kpa;
+            d.state.pressureWobbleKpa = 0;
+            return 0;
+        });
+    };
+    const auto pv = [&] { return T4([](sim::PraxoT4Device& d) { return d.PvKpa(); }); };
+    const double applied[3] = {1.0, 49.0, 102.0};
+    const struct {
+        const char* what;
+        int group, item, state, collects[3];
+        int combo, distribute, write, cancel;
+        uint8_t bit;
+        const char* shot;
+    } pages[] = {
+        {"linearisation", 1, 0, 2016, {3030, 3001, 19044}, 15010, 17096, 12060, 0, 0x01, "praxot4_line_trim"},
+        {"user trim", 1, 2, 19032, {3030, 3001, 19044}, 15010, 17096, 12060, 17048, 0x04, "praxot4_user_trim"},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.what);
+        apply(0.0);
+        const size_t entry = sim.Requests().size();
+        const plat::HWND page = Open(p.group, p.item);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(WaitFor([&] { return !Text(page, p.state).empty() && Settled(); }));
+        const std::vector<int> read = CommandsSince(entry);
+        EXPECT_EQ(std::count(read.begin(), read.end(), 166), 0);
+        EXPECT_EQ(std::count(read.begin(), read.end(), 233), 0);
+        Select(page, p.combo, 1);  // three points
+        if (p.bit == 0x01) {
+            Click(page, p.distribute);  // 0, 50, 100 kPa
+        } else {
+            const int references[3] = {19083, 17017, 17018};
+            for (int i = 0; i < 3; ++i)
+                plat::test::TypeText(plat::GetDlgItem(page, references[i]), std::to_string(50 * i));
+        }
+        const size_t before = sim.Requests().size();
+        for (int i = 0; i < 3; ++i) {
+            apply(applied[i]);
+            Collect(page, p.collects[i], i == 1 ? std::string(p.shot) + "_popup" : "");
+        }
+        const std::vector<int> polled = CommandsSince(before);
+        EXPECT_GT(std::count(polled.begin(), polled.end(), p.bit == 0x01 ? 33 : 200), 0);
+        ClickAnswering(page, p.write, {plat::IDYES});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
+        EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags; }) & p.bit, p.bit);
+        for (int i = 0; i < 3; ++i) {
+            apply(applied[i]);
+            EXPECT_NEAR(pv(), 50.0 * i, 1e-2) << i;
+        }
+        Screenshot(page, p.shot);
+        if (p.cancel) {
+            ClickAnswering(page, p.cancel, {plat::IDYES});
+            EXPECT_EQ(Boxes().size(), 1u) << (Boxes().empty() ? "" : Boxes().back());
+            EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags; }) & p.bit, 0);
+            // What stays is the linearisation written before: 49 kPa reads 50.
+            apply(49.0);
+            EXPECT_NEAR(pv(), 50.0, 1e-2);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Clone, ::testing::Values("CN", "EN"));
 
 }  // namespace

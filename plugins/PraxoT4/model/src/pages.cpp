@@ -7,6 +7,9 @@
 #include "platform/text.h"
 #include "praxot4/clone_page.h"
 #include "praxot4/device_data.h"
+#include "praxot4/sensor_trim_page.h"
+#include "plugincore/calibration/collect_popup.h"
+#include "plugincore/calibration/point_trim_page.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/current_trim_dialog.h"
@@ -47,10 +50,10 @@ constexpr std::array<PageForm, 16> kForms = {{
      pcore::CSnsrAutoConfigDlg::Template},
     {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<pcore::CSnsrManuConfigDlg>},
      pcore::CSnsrManuConfigDlg::Template},
-    {{"CUserTrimDlg", 12032, 1, 2, nullptr}, nullptr},
-    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 2, pcore::NewPage<pcore::CUserTrimDlg>}, pcore::CUserTrimDlg::Template},
+    {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<SensorTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
-    {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
+    {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>}, pcore::CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
@@ -83,6 +86,9 @@ plat::ModuleResources Resources() {
     pcore::CCloneDlg::AddResources(r);
     for (const PageForm& f : kForms)
         if (f.entry.create && f.layout) r.dialogs.push_back(f.layout());
+    // The popups the calibration pages open.
+    r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
+    r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
     // The tabs of the inspection page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;
