@@ -7,12 +7,12 @@
 #include <ctime>
 
 #include "models.h"
-#include "page_e2e_fixture.h"
+#include "clone_e2e_fixture.h"
 #include "praxot4_device.h"
 
 namespace {
 
-using pagee2e::PluginPageTest;
+using pagee2e::CloneFixture;
 
 constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
 constexpr size_t kRecord = 1284, kFile = 1288, kDeviceId = 24;
@@ -43,42 +43,20 @@ std::string Comparable(std::string f) {
     return f.substr(0, kRecord);
 }
 
-class PraxoT4Clone : public PluginPageTest {
+class PraxoT4Clone : public CloneFixture {
 protected:
-    PraxoT4Clone() : PluginPageTest("PraxoT4") {}
+    PraxoT4Clone() : CloneFixture("PraxoT4") {}
     void SetUp() override {
-        PluginPageTest::SetUp();
+        CloneFixture::SetUp();
         if (HasFatalFailure()) return;
         sim.SetTimeRunning(false);
         Exchange("PraxoT4Trimmed");
     }
-    void Exchange(const std::string& model) { sim.ReplaceDevice(0, sim::ModelRegistry::Instance().Create(model)); }
-    std::string CloneFile(const std::string& name) { return folder.Dir() + "CloneFiles/" + name; }
-    void ClickAnswering(plat::HWND page, int id, std::initializer_list<int> answers, const char* file = nullptr) {
-        AwaitSettled();
-        plat::test::ClearRecords();
-        if (file) plat::test::AnswerFileDialog(file);
-        for (int a : answers) plat::test::AnswerMessageBox(a);
-        before_ = sim.Requests().size();
-        plat::test::Click(plat::GetDlgItem(page, id));
-        plat::PumpMessages(200);
-        AwaitSettled();
-    }
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> texts;
-        for (const auto& b : plat::test::MessageBoxes()) texts.push_back(b.text);
-        return texts;
-    }
-    std::string Shown(const std::string& key) {
-        std::string t = Dict(key);
-        for (size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at)) t.replace(at, 2, "\n");
-        return t;
-    }
+    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
     template <class F>
     auto T4(F&& f) {
         return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
     }
-    size_t before_ = 0;
 };
 
 TEST_P(PraxoT4Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
