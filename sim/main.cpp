@@ -1,10 +1,12 @@
 // fieldsim: serves simulated field devices on a pseudo-terminal.
 //
-//   fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced]
+//   fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced] [--line-log FILE]
 //   fieldsim --list
 //
 // The first line of standard output is the path of the port to open; the
-// program serves until SIGINT or SIGTERM.
+// program serves until SIGINT or SIGTERM. --paced runs the line at 1200 baud
+// as a modem would; --line-log appends every request and reply with its
+// times to FILE (see FieldSimulator::Start).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced]\n"
+                 "                [--line-log FILE]\n"
                  "       fieldsim --list\n");
 }
 
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             wanted.back().address = v;
+        } else if (a == "--line-log" && i + 1 < argc) {
+            options.lineLogPath = argv[++i];
         } else if (a == "--paced") {
             options.paced = true;
             options.turnaroundMs = 20;
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!simulator.Start(&error)) {
-        std::fprintf(stderr, "fieldsim: cannot open a pseudo-terminal: %s\n", error.c_str());
+        std::fprintf(stderr, "fieldsim: cannot start: %s\n", error.c_str());
         return 1;
     }
     std::printf("%s\n", simulator.PortPath().c_str());

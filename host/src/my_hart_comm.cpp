@@ -261,9 +261,12 @@ int CMyHartComm::Transact(uint8_t command, uint8_t frameKind) {
         frame.push_back(0x02);
         frame.push_back(static_cast<uint8_t>(pollAddress_ + 0x80));
     }
+    // A short frame is command 0, which carries no data: the request bytes
+    // a previous command left behind stay off the wire.
+    const uint8_t length = frameKind == kFrameShort ? 0 : requestLength_;
     frame.push_back(command);
-    frame.push_back(requestLength_);
-    frame.insert(frame.end(), request_.begin(), request_.begin() + requestLength_);
+    frame.push_back(length);
+    frame.insert(frame.end(), request_.begin(), request_.begin() + length);
     uint8_t sum = 0;
     for (size_t i = start; i < frame.size(); ++i) sum ^= frame[i];
     frame.push_back(sum);

@@ -84,6 +84,10 @@ bool FieldSimulator::Start(std::string* error) {
         }
         return false;
     };
+    if (!options_.lineLogPath.empty() && !lineLog_) {
+        lineLog_ = std::fopen(options_.lineLogPath.c_str(), "a");
+        if (!lineLog_) return fail("line log");
+    }
     char name[256] = {};
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return fail("openpty");
     // Raw on both sides: no echo, no line editing, no CR/LF translation.
@@ -120,6 +124,38 @@ void FieldSimulator::Stop() {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
+    if (lineLog_) std::fclose(lineLog_);
+    lineLog_ = nullptr;
+}
+
+std::chrono::microseconds FieldSimulator::CharTime() const {
+    return std::chrono::microseconds(static_cast<int64_t>(1e6 * options_.bitsPerChar / std::max(1, options_.baud)));
+}
+
+void FieldSimulator::LineLog(const char* direction, Clock::time_point first, Clock::time_point last,
+                             size_t lineBytes, const Bytes& frame) {
+    if (!lineLog_) return;
+    using std::chrono::duration_cast;
+    using std::chrono::microseconds;
+    std::fprintf(lineLog_, "%s %lld %lld %zu ", direction,
+                 static_cast<long long>(duration_cast<microseconds>(first.time_since_epoch()).count()),
+                 static_cast<long long>(duration_cast<microseconds>(last.time_since_epoch()).count()), lineBytes);
+    for (uint8_t b : frame) std::fprintf(lineLog_, "%02X", b);
+    std::fputc('\n', lineLog_);
+    std::fflush(lineLog_);
+}
+
+// A whole request has come in: log it and note when it would have ended
+// on the line.
+void FieldSimulator::EndRequest(const Bytes& frame) {
+    const auto now = Clock::now();
+    if (!inRequest_) {
+        requestFirst_ = now;
+        requestBytes_ = frame.size();
+    }
+    LineLog("rx", requestFirst_, now, requestBytes_, frame);
+    replyNotBefore_ = options_.paced ? requestFirst_ + CharTime() * static_cast<int64_t>(requestBytes_) : now;
+    inRequest_ = false;
 }
 
 bool FieldSimulator::SleepUnlessStopped(std::chrono::milliseconds d) {
@@ -258,6 +294,7 @@ std::optional<size_t> FieldSimulator::ModbusFrameLength() const {
 }
 
 void FieldSimulator::OnBytes(const uint8_t* data, size_t count) {
+    const auto now = Clock::now();
     std::vector<uint8_t> slaves;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -266,6 +303,12 @@ void FieldSimulator::OnBytes(const uint8_t* data, size_t count) {
     }
     for (size_t i = 0; i < count; ++i) {
         const uint8_t b = data[i];
+        if (!inRequest_) {
+            inRequest_ = true;
+            requestFirst_ = now;
+            requestBytes_ = 0;
+        }
+        ++requestBytes_;
         // A HART request starts with preambles, a Modbus frame with the
         // address of a slave; a frame to another slave is line noise here.
         if (!modbusActive_ && hart_.Idle() && std::find(slaves.begin(), slaves.end(), b) != slaves.end()) {
@@ -299,9 +342,12 @@ void FieldSimulator::EndModbusFrame() {
 void FieldSimulator::OnSilence(std::chrono::steady_clock::duration quiet) {
     if (modbusActive_ && quiet >= kModbusGap) EndModbusFrame();
     if (!hart_.Idle() && quiet >= kHartStaleFrame) hart_.Reset();
+    // Bytes that made no request by now were noise.
+    if (inRequest_ && hart_.Idle() && !modbusActive_ && quiet >= kHartStaleFrame) inRequest_ = false;
 }
 
 void FieldSimulator::HandleHart(const HartRequest& req) {
+    EndRequest(req.raw);
     ReceivedRequest entry;
     entry.protocol = Protocol::Hart;
     entry.frame = req.raw;
@@ -387,6 +433,8 @@ bool FieldSimulator::HandleModbus(const Bytes& frame) {
     entry.at = Clock::now();
     entry.checksumOk = frame.size() >= 4 && ModbusCrc(frame.data(), frame.size() - 2) ==
                                                 (frame[frame.size() - 2] | (frame[frame.size() - 1] << 8));
+    // Bytes that are no Modbus request are handed on as HART bytes.
+    if (entry.checksumOk) EndRequest(frame);
     if (frame.size() >= 2) {
         entry.command = frame[1];
         entry.data.assign(frame.begin() + 2, frame.end() - std::min<size_t>(2, frame.size() - 2));
@@ -442,11 +490,16 @@ void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault) {
         default: break;
         }
     }
+    if (options_.paced) {
+        // The device answers once the request has ended on the line.
+        std::unique_lock<std::mutex> lock(stopMutex_);
+        if (stopCv_.wait_until(lock, replyNotBefore_, [this] { return stopping_; })) return;
+    }
     if (options_.turnaroundMs > 0 && !SleepUnlessStopped(std::chrono::milliseconds(options_.turnaroundMs))) return;
-    const auto charTime = std::chrono::microseconds(
-        options_.paced ? static_cast<int64_t>(1e6 * options_.bitsPerChar / std::max(1, options_.baud)) : 0);
+    const auto charTime = options_.paced ? CharTime() : std::chrono::microseconds(0);
     size_t off = 0;
     auto next = Clock::now();
+    Clock::time_point first{};
     while (off < bytes.size()) {
         const size_t chunk = options_.paced ? 1 : bytes.size() - off;
         if (options_.paced) {
@@ -462,7 +515,13 @@ void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault) {
             }
             return;
         }
+        if (off == 0) first = Clock::now();
         off += static_cast<size_t>(n);
+    }
+    if (lineLog_) {
+        const size_t start = std::find_if(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 0xFF; }) -
+                             bytes.begin();
+        LineLog("tx", first, Clock::now(), bytes.size(), Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end()));
     }
 }
 

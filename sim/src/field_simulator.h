@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -67,11 +68,17 @@ struct Fault {
 };
 
 struct LineOptions {
-    bool paced = false;      // write every reply byte at the line's character time
+    // Both directions at the line's character time: every reply byte is
+    // written at it, and a reply starts no sooner than the request would
+    // have ended on the line (the pseudo-terminal delivers it at once).
+    bool paced = false;
     int baud = 1200;
     int bitsPerChar = 11;    // start, 8 data, parity, stop
     int turnaroundMs = 0;    // pause between the end of a request and the reply
     int hartPreambles = 5;   // preambles ahead of every HART reply
+    // When set, every request received and every reply sent is appended to
+    // this file with its times (see FieldSimulator::LineLog).
+    std::string lineLogPath;
 };
 
 struct ReceivedRequest {
@@ -103,6 +110,15 @@ public:
     // (a transmitter exchanged on the bench); returns the one taken off.
     std::unique_ptr<SimDevice> ReplaceDevice(size_t index, std::unique_ptr<SimDevice> device);
 
+    // Opens the line log (when the options name one), the pseudo-terminal
+    // and starts serving. The line log has a line per frame:
+    //   rx <first> <last> <bytes> <hex>   a request: its first byte (preambles
+    //                                     included) and its last byte read
+    //   tx <first> <last> <bytes> <hex>   a reply: its first and last byte written
+    // Times are microseconds of the monotonic clock (CLOCK_MONOTONIC, which
+    // other processes of the machine read alike); <bytes> counts everything
+    // on the line, <hex> is the frame from its delimiter (HART) or address
+    // (Modbus) on.
     bool Start(std::string* error = nullptr);
     void Stop();
     bool Running() const { return thread_.joinable(); }
@@ -144,6 +160,10 @@ private:
     void AdvanceClock();
     void Log(ReceivedRequest r);
     bool SleepUnlessStopped(std::chrono::milliseconds d);
+    void LineLog(const char* direction, std::chrono::steady_clock::time_point first,
+                 std::chrono::steady_clock::time_point last, size_t lineBytes, const Bytes& frame);
+    void EndRequest(const Bytes& frame);
+    std::chrono::microseconds CharTime() const;
     std::optional<size_t> ModbusFrameLength() const;
 
     LineOptions options_;
@@ -162,6 +182,14 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stopping_ = false;
+
+    // The request being received (serving thread only): the time of its
+    // first byte and the bytes so far, preambles included.
+    bool inRequest_ = false;
+    std::chrono::steady_clock::time_point requestFirst_;
+    size_t requestBytes_ = 0;
+    std::chrono::steady_clock::time_point replyNotBefore_;  // paced: the request's end on the line
+    std::FILE* lineLog_ = nullptr;
 
     HartReceiver hart_;
     bool modbusActive_ = false;

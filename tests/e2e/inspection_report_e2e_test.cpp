@@ -163,7 +163,9 @@ TEST_P(InspectionReport, FailedEntryReadLeavesAnEmptyPage) {
     ASSERT_TRUE(WaitFor(Settled));
     ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
-    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, kTabControl)));
+    // The page hides its content when the read's end reaches it, which on a
+    // loaded machine may follow the worker's end by a moment.
+    EXPECT_TRUE(WaitFor([&] { return !plat::IsWindowVisible(plat::GetDlgItem(page, kTabControl)); }, 10000));
     EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, 30039)));
     EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(page, 3006)));
 }
@@ -419,6 +421,20 @@ int Shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 bool HaveTool(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
+bool HavePdfTools() { return HaveTool("soffice") && HaveTool("pdftotext") && HaveTool("pdftoppm"); }
+
+// The report converted by the word processor of the tests: the text of the
+// PDF, page 1 kept as the picture <png>.png. Empty when a step fails.
+std::string ReportPdfText(const std::string& dir, const std::string& report, const std::string& png) {
+    if (Shell("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
+              "office-profile --headless --convert-to pdf --outdir '" + dir + "' '" + report + "' >/dev/null 2>&1") != 0)
+        return "";
+    const std::string pdf = fs::path(report).replace_extension(".pdf").string();
+    const std::string text = dir + fs::path(report).stem().string() + ".txt";
+    if (!fs::exists(pdf) || Shell("pdftotext -layout '" + pdf + "' '" + text + "'") != 0) return "";
+    if (Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'") != 0) return "";
+    return pagee2e::ReadBytes(text);
+}
 
 TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) {
     tab = OpenPage();
@@ -470,22 +486,13 @@ TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) {
 
     // The word processor of the tests, where installed, opens the report:
     // its text carries the values, page 1 is kept as a picture.
-    if (!HaveTool("soffice") || !HaveTool("pdftotext") || !HaveTool("pdftoppm")) {
-        GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
-    }
-    const std::string dir = folder.Dir();
-    ASSERT_EQ(Shell("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
-                  "office-profile --headless --convert-to pdf --outdir '" + dir + "' '" + path + "' >/dev/null 2>&1"),
-              0);
-    const std::string pdf = dir + "A1234_0A1B2C.pdf";
-    ASSERT_TRUE(fs::exists(pdf));
-    ASSERT_EQ(Shell("pdftotext -layout '" + pdf + "' '" + dir + "report.txt'"), 0);
-    const std::string pdfText = pagee2e::ReadBytes(dir + "report.txt");
+    if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
+    const std::string png = plat::test::OutputDir() + "inspection_report_page1_" + GetParam();
+    const std::string pdfText = ReportPdfText(folder.Dir(), path, png);
+    ASSERT_FALSE(pdfText.empty());
     for (const char* value : {"R-2026-117", "A1234", "12.004", "-0.010", "0.000 ~ 100.000 kPa", "Li Wei"})
         EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
     EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
-    const std::string png = plat::test::OutputDir() + "inspection_report_page1_" + GetParam();
-    ASSERT_EQ(Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'"), 0);
     EXPECT_TRUE(fs::exists(png + ".png"));
 }
 
@@ -545,6 +552,453 @@ TEST_P(InspectionReport, ReportFailuresWriteNothing) {
         EXPECT_FALSE(fs::exists(folder.Dir() + "no"));
     }
 }
+
+// ---------------------------------------------------------------------------
+// The V1, V2 and V3 tabs.
+
+constexpr int kV3Date = 30199;
+
+std::vector<int> Ids(const int (&ids)[10]) { return {std::begin(ids), std::end(ids)}; }
+
+// A V tab as the engineer sees it: grid ids [column][row], collect buttons
+// [reading column][row] filling the columns from firstReading on.
+struct VTab {
+    int index;
+    const char* name;
+    std::vector<std::vector<int>> grid;
+    std::vector<std::vector<int>> collect;
+    int firstReading;
+    int errorColumn;
+    int hysteresisColumn;  // -1: none
+    int decimals;
+    const char* extension;
+    bool curve;
+    std::vector<TypedField> typed;
+    std::vector<int> dates;
+};
+
+std::vector<TypedField> TypedWithout(int id) {
+    std::vector<TypedField> r;
+    for (const TypedField& f : kTyped)
+        if (f.id != id) r.push_back(f);
+    return r;
+}
+
+const VTab& V1Tab() {
+    static const VTab t{1, "v1", {Ids(kGrid[0]), Ids(kGrid[1]), Ids(kGrid[2]), Ids(kGrid[4]), Ids(kGrid[6])},
+                        {Ids(kCollect[0]), Ids(kCollect[2])}, 2, 4, -1, 3, ".tv1", true,
+                        TypedWithout(kAllowedHysteresis), {30174, 30173}};
+    return t;
+}
+const VTab& V2Tab() {
+    static const VTab t{2, "v2", {Ids(kGrid[0]), Ids(kGrid[1]), Ids(kGrid[2]), Ids(kGrid[3]), Ids(kGrid[6]), Ids(kGrid[7])},
+                        {Ids(kCollect[0]), Ids(kCollect[1])}, 2, 4, 5, 3, ".tv2", true,
+                        {std::begin(kTyped), std::end(kTyped)}, {30174, 30173}};
+    return t;
+}
+const VTab& V3Tab() {
+    static const VTab t{
+        3, "v3",
+        {{17019, 17020, 17021, 19021, 19022, 19023, 19024, 19025, 19026, 19027, 30093},
+         {19028, 19029, 19030, 2018, 19032, 19033, 19034, 19035, 17058, 2019, 30094},
+         {30097, 30098, 30099, 30100, 30101, 30102, 30103, 30104, 30105, 30106, 30117},
+         {30107, 30108, 30109, 30110, 30111, 30112, 30113, 30114, 30115, 30116, 30118},
+         {2020, 15009, 15022, 15021, 2016, 15020, 18383, 18384, 18385, 18386, 30095},
+         {18387, 18388, 18389, 18390, 30034, 30089, 30090, 30091, 30153, 30092, 30096},
+         {30133, 30134, 30135, 30136, 30137, 30138, 30139, 30140, 30141, 30142, 2022},
+         {30143, 30144, 30145, 30146, 30147, 30148, 30149, 30150, 30151, 30152, 15017}},
+        {{18261, 18262, 18263, 30035, 30036, 18407, 18408, 18409, 18410, 18411, 18439},
+         {17053, 17054, 17055, 17048, 19101, 19103, 17092, 17093, 17096, 18260, 18438}},
+        4, 6, 7, 4, ".tv3", false,
+        {{15004, "T1001", "R-2026-118"},   {15006, "T1002", "Northern Works"}, {15005, "T1003", "Pressure transmitter"},
+         {2013, "T1004", "PX-3051"},        {2014, "T1005", "0.1"},             {19015, "T1006", "Maker Ltd"},
+         {15015, "T1007", "A1234"},         {19008, "T1009", "21.5"},           {19009, "T1010", "45 %RH"},
+         {15008, "T1011", "Calibrator"},    {2015, "T1012", "class 0.02"},      {19012, "T1013", "CAL-77"},
+         {19013, "T1014", "0~250 kPa"},     {19014, "T1015", "Multimeter"},     {19083, "T1016", "class 0.01"},
+         {17017, "T1017", "DMM-12"},        {17018, "T1018", "0~30 mA"},        {19011, "T1019", "JJG 882-2019"},
+         {30157, "T2004", "0.025"},         {30159, "T2007", ">20 MOhm"},       {30160, "T2003", "500 V"},
+         {30161, "T2006", "OK"},            {30162, "T2008", "No damage"},      {30163, "T2009", "0"},
+         {30164, "T2010", "0.016"},         {30186, "T2011", "0.002"},          {30166, "T2012", "Li Wei"},
+         {30167, "T2014", "Wang Fang"}},
+        {30199}};
+    return t;
+}
+
+class InspectionVTabs : public InspectionReport {
+protected:
+    // The tab, on the page entered once.
+    plat::HWND OpenTab(const VTab& t) {
+        v = &t;
+        if (!page && !OpenPage()) return nullptr;
+        EXPECT_TRUE(plat::test::SelectTab(plat::GetDlgItem(page, kTabControl), t.index));
+        plat::test::Settle();
+        return tab = VisibleTab();
+    }
+    std::string VCell(int column, int row) { return Text(tab, v->grid[column][row]); }
+    plat::HWND VItem(int column, int row) { return Item(v->grid[column][row]); }
+    void CollectV(int reading, int row, float milliamps) {
+        Device([&](sim::MakerHartDevice& d) {
+            d.state.fixedCurrentMa = milliamps;
+            return 0;
+        });
+        Click(tab, v->collect[reading][row]);
+    }
+    std::string Number(double x) const { return plat::SafeFormat(v->decimals == 4 ? "%.04f" : "%.03f", x); }
+    // Collects, computes, writes the report and keeps the page: the whole
+    // path of a V tab with three points.
+    void RunWholeTab(const std::vector<std::vector<float>>& readings, const std::vector<std::string>& errors,
+                     const std::vector<std::string>& hysteresis, const std::string& largestError,
+                     const std::string& largestHysteresis);
+
+    const VTab* v = nullptr;
+};
+
+void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& readings, const std::vector<std::string>& errors,
+                                  const std::vector<std::string>& hysteresis, const std::string& largestError,
+                                  const std::string& largestHysteresis) {
+    const VTab& t = *v;
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(Text(tab, 15007), "0.000 ~ 100.000 kPa");
+    EXPECT_EQ(Text(tab, 30181), "(kPa)");
+    EXPECT_EQ(plat::IsWindowVisible(Item(18437)), t.index != 3) << "the example button of V1 and V2 shows in every language";
+    for (int id : t.dates) EXPECT_TRUE(std::regex_match(Text(tab, id), std::regex(t.index == 3 ? R"(\d{4}-\d\d-\d\d)" : R"(\d{4}/\d\d/\d\d)"))) << id;
+    for (const TypedField& f : t.typed) Type(f.id, f.text);
+    EXPECT_EQ(Text(tab, kAllowedError), Number(0.016));
+
+    ChoosePoints(3);
+    const double pressures[] = {0, 50, 100}, outputs[] = {4, 12, 20};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(VCell(0, r), plat::SafeFormat("%.03f", pressures[r]));
+        // V3 also takes the expected current as both standard values.
+        for (int c = 1; c < t.firstReading; ++c) EXPECT_EQ(VCell(c, r), Number(outputs[r])) << c;
+        for (const auto& buttons : t.collect) EXPECT_TRUE(plat::IsWindowEnabled(Item(buttons[static_cast<size_t>(r)])));
+    }
+    EXPECT_FALSE(plat::IsWindowEnabled(VItem(0, 3)));
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(t.collect[0][3])));
+    for (int r = 0; r < 3; ++r)
+        for (size_t k = 0; k < readings[static_cast<size_t>(r)].size(); ++k) CollectV(static_cast<int>(k), r, readings[static_cast<size_t>(r)][k]);
+    EXPECT_EQ(VCell(t.firstReading, 1), Number(readings[1][0]));
+    fs::remove(folder.Dir() + "curve.bmp");
+    Click(tab, kCompute);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(VCell(t.errorColumn, r), errors[static_cast<size_t>(r)]) << r;
+        if (t.hysteresisColumn >= 0) {
+            EXPECT_EQ(VCell(t.hysteresisColumn, r), hysteresis[static_cast<size_t>(r)]) << r;
+        }
+    }
+    EXPECT_EQ(Text(tab, kLargestError), largestError);
+    if (t.hysteresisColumn >= 0) {
+        EXPECT_EQ(Text(tab, kLargestHysteresis), largestHysteresis);
+    }
+    EXPECT_EQ(Text(tab, kVerdict), Dict("INSPECTION_MSG_S0"));
+    EXPECT_EQ(fs::exists(folder.Dir() + "curve.bmp"), t.curve);
+    EXPECT_EQ(plat::StaticGetBitmap(Item(kPicture)) != nullptr, t.curve);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    if (GetParam() != "RU") Screenshot(page, std::string("inspection_") + t.name + "_computed");
+
+    // The report: every keyword replaced, the values (and the curve) in place.
+    const std::string report = folder.Dir() + "A1234_0A1B2C.docx";
+    plat::test::ClearRecords();
+    plat::test::AnswerFileDialog(report);
+    Click(tab, kOutput);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
+    EXPECT_EQ(plat::test::FileDialogs()[0].initialName, "A1234_0A1B2C");
+    ASSERT_TRUE(fs::exists(report));
+    plat::WordDocument doc;
+    ASSERT_EQ(doc.CreateFromTemplate(report), plat::WordError::None) << doc.ErrorDetail();
+    const std::string text = doc.MainText();
+    std::smatch left;
+    EXPECT_FALSE(std::regex_search(text, left, std::regex("T[0-9]{3}|PVUNIT"))) << left.str() << "\n" << text;
+    for (const TypedField& f : t.typed) EXPECT_NE(text.find(f.text), std::string::npos) << f.keyword << " " << f.text;
+    std::vector<std::string> values = {"0.000 ~ 100.000 kPa", "50.000", Number(12), Number(readings[1][0]), largestError,
+                                       Text(tab, kVerdict), Text(tab, t.dates[0])};
+    if (t.hysteresisColumn >= 0) values.push_back(largestHysteresis);
+    for (const std::string& value : values) EXPECT_NE(text.find(value), std::string::npos) << value;
+    // The unused rows print "/" in every cell.
+    size_t slashes = 0;
+    for (char ch : text) slashes += ch == '/';
+    EXPECT_GE(slashes, (t.grid[0].size() - 3) * t.grid.size());
+    std::string picture;
+    EXPECT_EQ(plat::ReadZipEntry(report, "word/media/image1.bmp", picture), t.curve);
+    if (t.curve) {
+        EXPECT_EQ(picture, pagee2e::ReadBytes(folder.Dir() + "curve.bmp"));
+    }
+
+    // The page file, against its golden file, and back into a changed tab.
+    plat::test::ClearRecords();
+    plat::test::AnswerFileDialog(folder.Dir() + "Batch7");
+    Click(tab, kSavePage);
+    const std::string path = folder.Dir() + "Batch7" + t.extension;
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(plat::test::FileDialogs().at(0).filter, std::string("(*") + t.extension + ")|*" + t.extension + "|");
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/inspection_" + t.name + t.extension;
+    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << pagee2e::ReadBytes(path);
+    EXPECT_EQ(pagee2e::ReadBytes(path), pagee2e::ReadBytes(golden));
+    const std::string verdict = Text(tab, kVerdict);
+    for (const TypedField& f : t.typed) plat::SetWindowText(Item(f.id), "");
+    ChoosePoints(10);
+    plat::test::AnswerFileDialog(path);
+    Click(tab, kLoadPage);
+    for (const TypedField& f : t.typed) EXPECT_EQ(Text(tab, f.id), f.text) << f.id;
+    EXPECT_EQ(Text(tab, kAllowedError), Number(0.016));
+    EXPECT_EQ(Text(tab, kPointCount), "3");
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < t.firstReading; ++c) {
+            EXPECT_EQ(VCell(c, r), c == 0 ? plat::SafeFormat("%.03f", pressures[r]) : Number(outputs[r])) << c << " " << r;
+            EXPECT_TRUE(plat::IsWindowEnabled(VItem(c, r)));
+        }
+    EXPECT_TRUE(plat::IsWindowEnabled(Item(t.collect[1][2])));
+    EXPECT_EQ(VCell(0, 3), "");
+    EXPECT_FALSE(plat::IsWindowEnabled(VItem(0, 3)));
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(t.collect[0][3])));
+    EXPECT_EQ(VCell(t.firstReading, 0), "");
+    EXPECT_EQ(VCell(t.errorColumn, 1), "");
+    EXPECT_EQ(Text(tab, kVerdict), verdict);
+
+    // The word processor of the tests opens the report.
+    if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
+    const std::string png = plat::test::OutputDir() + "inspection_" + t.name + "_report_page1_" + GetParam();
+    const std::string pdfText = ReportPdfText(folder.Dir(), report, png);
+    ASSERT_FALSE(pdfText.empty());
+    for (const std::string& value : {std::string("A1234"), Number(readings[1][0]), largestError, std::string("Li Wei")})
+        EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
+}
+
+TEST_P(InspectionVTabs, V1TwoUpstrokesWholePath) {
+    OpenTab(V1Tab());
+    // Row 1: +0.010 and -0.010, equal magnitudes keep upstroke 1.
+    RunWholeTab({{4.001f, 3.998f}, {12.010f, 11.990f}, {20.002f, 19.999f}}, {"-0.002", "0.010", "0.002"}, {}, "0.010", "");
+}
+
+TEST_P(InspectionVTabs, V2OneCycleWholePath) {
+    OpenTab(V2Tab());
+    RunWholeTab({{4.001f, 4.002f}, {12.004f, 11.990f}, {20.000f, 19.998f}}, {"0.002", "-0.010", "-0.002"},
+                {"0.001", "0.014", "0.002"}, "-0.010", "0.014");
+}
+
+TEST_P(InspectionVTabs, V3StandardsAndMeasuredWholePath) {
+    OpenTab(V3Tab());
+    RunWholeTab({{4.001f, 4.002f}, {12.004f, 11.990f}, {20.000f, 19.998f}}, {"0.0020", "-0.0100", "-0.0020"},
+                {"0.0010", "0.0140", "0.0020"}, "-0.0100", "0.0140");
+}
+
+// The computations' edge cases, each on the tab as the engineer leaves it.
+TEST_P(InspectionVTabs, ComputationEdgeCases) {
+    if (GetParam() != "EN") GTEST_SKIP() << "the computation is the same in every language";
+    struct Case {
+        const VTab& tab;
+        const char* name;
+        int points;  // 0: none chosen
+        const char* accuracy;
+        const char* hysteresisLimit;
+        std::vector<std::vector<const char*>> readings;  // per row, per reading column; "" stays empty
+        std::vector<const char*> errors, hysteresis;     // empty: the computation refuses
+        const char* largestError;
+        const char* largestHysteresis;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {V1Tab(), "no point count: refused", 0, "0.1", "", {}, {}, {}, "", "", ""},
+        {V1Tab(), "a reading missing: refused", 2, "0.1", "", {{"4.000", "4.000"}, {"20.000", ""}}, {}, {}, "", "", ""},
+        // (20.010 and 19.990 lie as far from 20 in single precision too.)
+        {V1Tab(), "equal magnitudes keep upstroke 1", 2, "0.1", "", {{"4.000", "4.000"}, {"20.010", "19.990"}},
+         {"0.000", "0.010"}, {}, "0.010", "", "INSPECTION_MSG_S0"},
+        {V1Tab(), "the larger magnitude wins with its sign", 2, "0.1", "", {{"3.980", "4.000"}, {"20.015", "20.000"}},
+         {"-0.020", "0.015"}, {}, "-0.020", "", "INSPECTION_MSG_S1"},
+        {V1Tab(), "an error as large as the permitted one passes", 2, "0.1", "", {{"4.016", "4.000"}, {"20.000", "20.000"}},
+         {"0.016", "0.000"}, {}, "0.016", "", "INSPECTION_MSG_S0"},
+        {V1Tab(), "no permitted error fails any error", 2, "", "", {{"4.001", "4.000"}, {"20.000", "20.000"}},
+         {"0.001", "0.000"}, {}, "0.001", "", "INSPECTION_MSG_S1"},
+        {V2Tab(), "no point count: refused", 0, "0.1", "0.1", {}, {}, {}, "", "", ""},
+        {V2Tab(), "a downstroke missing: refused", 2, "0.1", "0.1", {{"4.000", ""}, {"20.000", "20.000"}}, {}, {}, "", "", ""},
+        {V2Tab(), "equal magnitudes keep the upstroke", 2, "1", "1", {{"4.000", "4.000"}, {"20.010", "19.990"}},
+         {"0.000", "0.010"}, {"0.000", "0.020"}, "0.010", "0.020", "INSPECTION_MSG_S0"},
+        {V2Tab(), "the earlier of two rows of equal magnitude", 2, "1", "1", {{"4.010", "4.000"}, {"19.990", "20.000"}},
+         {"0.010", "-0.010"}, {"0.010", "0.010"}, "0.010", "0.010", "INSPECTION_MSG_S0"},
+        {V2Tab(), "an empty hysteresis limit fails any hysteresis", 2, "0.1", "", {{"4.000", "4.001"}, {"20.000", "20.000"}},
+         {"0.001", "0.000"}, {"0.001", "0.000"}, "0.001", "0.001", "INSPECTION_MSG_S1"},
+        {V3Tab(), "no point count computes nothing and passes", 0, "0.1", "0.1", {}, {}, {}, "0.0000", "0.0000",
+         "INSPECTION_MSG_S0"},
+        {V3Tab(), "equal magnitudes keep the upstroke", 2, "1", "1", {{"4.0100", "3.9900"}, {"20.0000", "20.0000"}},
+         {"0.0100", "0.0000"}, {"0.0200", "0.0000"}, "0.0100", "0.0200", "INSPECTION_MSG_S0"},
+        {V3Tab(), "an error as large as the permitted one passes", 2, "0.1", "0.1", {{"4.0000", "4.0000"}, {"20.0160", "20.0000"}},
+         {"0.0000", "0.0160"}, {"0.0000", "0.0160"}, "0.0160", "0.0160", "INSPECTION_MSG_S0"},
+        {V3Tab(), "one larger fails", 2, "0.1", "1", {{"4.0000", "4.0000"}, {"20.0170", "20.0170"}},
+         {"0.0000", "0.0170"}, {"0.0000", "0.0000"}, "0.0170", "0.0000", "INSPECTION_MSG_S1"},
+        {V3Tab(), "an empty measured cell counts as 0", 2, "0.1", "0.1", {{"", "4.0000"}, {"20.0000", "20.0000"}},
+         {"-4.0000", "0.0000"}, {"4.0000", "0.0000"}, "-4.0000", "4.0000", "INSPECTION_MSG_S1"},
+        {V3Tab(), "an empty hysteresis limit fails any hysteresis", 2, "0.5", "", {{"4.0000", "4.0010"}, {"20.0000", "20.0000"}},
+         {"0.0010", "0.0000"}, {"0.0010", "0.0000"}, "0.0010", "0.0010", "INSPECTION_MSG_S1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tab.name) + ": " + c.name);
+        if (v != &c.tab) OpenTab(c.tab);
+        ASSERT_TRUE(tab);
+        Click(tab, kClearPage);
+        // What a refused computation would otherwise overwrite.
+        plat::SetWindowText(VItem(c.tab.errorColumn, 0), "x");
+        plat::SetWindowText(Item(kLargestError), "y");
+        plat::SetWindowText(Item(kVerdict), "z");
+        if (c.points) ChoosePoints(c.points);
+        Type(kAccuracy, c.accuracy);
+        if (c.tab.hysteresisColumn >= 0) Type(kAllowedHysteresis, c.hysteresisLimit);
+        for (size_t r = 0; r < c.readings.size(); ++r)
+            for (size_t k = 0; k < c.readings[r].size(); ++k)
+                plat::SetWindowText(VItem(c.tab.firstReading + static_cast<int>(k), static_cast<int>(r)), c.readings[r][k]);
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDYES);
+        Click(tab, kCompute);
+        if (c.errors.empty() && !*c.verdict) {
+            // Refused: the box with Yes and No, nothing computed.
+            ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+            EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("INSPECTION_MSG_S8"));
+            EXPECT_EQ(plat::test::MessageBoxes()[0].type, plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
+            EXPECT_EQ(Text(tab, c.tab.grid[static_cast<size_t>(c.tab.errorColumn)][0]), "x");
+            EXPECT_EQ(Text(tab, kLargestError), "y");
+            EXPECT_EQ(Text(tab, kVerdict), "z");
+            continue;
+        }
+        EXPECT_TRUE(plat::test::MessageBoxes().empty());
+        for (size_t r = 0; r < c.errors.size(); ++r) {
+            EXPECT_EQ(VCell(c.tab.errorColumn, static_cast<int>(r)), c.errors[r]) << r;
+            if (c.tab.hysteresisColumn >= 0) {
+                EXPECT_EQ(VCell(c.tab.hysteresisColumn, static_cast<int>(r)), c.hysteresis[r]) << r;
+            }
+        }
+        EXPECT_EQ(Text(tab, kLargestError), c.largestError);
+        if (c.tab.hysteresisColumn >= 0) {
+            EXPECT_EQ(Text(tab, kLargestHysteresis), c.largestHysteresis);
+        }
+        EXPECT_EQ(Text(tab, kVerdict), Dict(c.verdict));
+    }
+}
+
+// V3's expected current follows its pressure cells; clearing the page
+// empties it as the other tabs' clearing does.
+TEST_P(InspectionVTabs, V3FollowsThePressureAndClears) {
+    OpenTab(V3Tab());
+    ASSERT_TRUE(tab);
+    const plat::HWND combo = Item(kPointCount);
+    ASSERT_EQ(plat::ComboGetCount(combo), 10);
+    EXPECT_EQ(plat::ComboGetLBText(combo, 9), "11");
+    Type(kAccuracy, "0.5");
+    EXPECT_EQ(Text(tab, kAllowedError), "0.0800");
+    Type(kAccuracy, "class");
+    EXPECT_EQ(Text(tab, kAllowedError), "0.0000");
+    ChoosePoints(2);
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(VCell(c, 0), "4.0000");
+        EXPECT_EQ(VCell(c, 1), "20.0000");
+    }
+    // A standard typed by hand stays until the row's pressure changes.
+    Type(v->grid[2][1], "19.9990");
+    EXPECT_EQ(VCell(2, 1), "19.9990");
+    Type(v->grid[0][1], "75");
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(VCell(c, 1), "16.0000") << c;
+    // Eleven points: the last row is open too.
+    ChoosePoints(11);
+    EXPECT_EQ(VCell(0, 10), "100.000");
+    EXPECT_EQ(VCell(1, 5), "12.0000");
+    for (int c = 0; c < 8; ++c) EXPECT_TRUE(plat::IsWindowEnabled(VItem(c, 10))) << c;
+    EXPECT_TRUE(plat::IsWindowEnabled(Item(v->collect[1][10])));
+    // Fewer points empty and close the other rows, all eight cells.
+    plat::SetWindowText(VItem(4, 7), "12.3456");
+    ChoosePoints(5);
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(VCell(c, 7), "") << c;
+        EXPECT_FALSE(plat::IsWindowEnabled(VItem(c, 7))) << c;
+    }
+    EXPECT_FALSE(plat::IsWindowEnabled(Item(v->collect[0][7])));
+
+    // Clearing: every keyword control empty, today's date, no point count,
+    // every row and collect button closed.
+    Type(15004, "R-1");
+    Type(30166, "Li Wei");
+    plat::SetWindowText(Item(kV3Date), "");
+    Click(tab, kClearPage);
+    EXPECT_EQ(Text(tab, 15004), "");
+    EXPECT_EQ(Text(tab, 30166), "");
+    EXPECT_EQ(Text(tab, kAccuracy), "");
+    EXPECT_EQ(VCell(0, 0), "");
+    EXPECT_EQ(VCell(1, 0), "");
+    EXPECT_TRUE(std::regex_match(Text(tab, kV3Date), std::regex(R"(\d{4}-\d\d-\d\d)")));
+    EXPECT_EQ(plat::ComboGetCurSel(combo), -1);
+    for (int r = 0; r < 11; ++r) {
+        EXPECT_FALSE(plat::IsWindowEnabled(VItem(0, r))) << r;
+        EXPECT_FALSE(plat::IsWindowEnabled(VItem(5, r))) << r;
+        EXPECT_FALSE(plat::IsWindowEnabled(Item(v->collect[0][r]))) << r;
+    }
+    // A hand-edited count above the grid restores the eleven rows there are.
+    ChoosePoints(4);
+    plat::test::AnswerFileDialog(folder.Dir() + "eleven.TV3");
+    Click(tab, kSavePage);
+    const std::string path = folder.Dir() + "eleven.TV3";
+    ASSERT_TRUE(fs::exists(path)) << "an upper-case extension gets no second one";
+    plat::IniWriteString(path, "COMBO", "19092", "12");
+    for (int r = 0; r < 11; ++r) plat::IniWriteString(path, "TEXT", std::to_string(v->grid[0][static_cast<size_t>(r)]), std::to_string(10 * r));
+    plat::test::AnswerFileDialog(path);
+    Click(tab, kLoadPage);
+    EXPECT_EQ(plat::ComboGetCurSel(combo), -1);
+    EXPECT_EQ(VCell(0, 10), "100");
+    EXPECT_TRUE(plat::IsWindowEnabled(VItem(3, 10)));
+    EXPECT_TRUE(plat::IsWindowEnabled(Item(v->collect[1][10])));
+}
+
+// Before any range is read, or with equal range values, a V tab has no
+// expected current: the cells say "NaN", not a division's "nan".
+TEST_P(InspectionVTabs, ZeroSpanShowsNaN) {
+    if (GetParam() != "EN") GTEST_SKIP() << "the same in every language";
+    Device([](sim::MakerHartDevice& d) {
+        d.state.upperRange = 50.0;
+        d.state.lowerRange = 50.0;
+        return 0;
+    });
+    for (const VTab* t : {&V1Tab(), &V2Tab(), &V3Tab()}) {
+        SCOPED_TRACE(t->name);
+        ASSERT_TRUE(OpenTab(*t));
+        ChoosePoints(3);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(VCell(0, r), "50.000");
+            for (int c = 1; c < t->firstReading; ++c) EXPECT_EQ(VCell(c, r), "NaN") << c;
+        }
+        if (t->index == 3) {
+            Type(t->grid[0][0], "60");
+            EXPECT_EQ(VCell(1, 0), "NaN");
+        }
+    }
+}
+
+// What stops a V tab's report before it asks for a name; a refused
+// computation does not stop it.
+TEST_P(InspectionVTabs, ReportLooksForItsTemplateFirst) {
+    if (GetParam() != "EN") GTEST_SKIP() << "the same in every language";
+    for (const VTab* t : {&V1Tab(), &V2Tab(), &V3Tab()}) {
+        SCOPED_TRACE(t->name);
+        ASSERT_TRUE(OpenTab(*t));
+        const std::string templ = folder.Dir() + "Template/Template" + plat::ToUpper(t->name) + "EN.dotx";
+        ASSERT_TRUE(fs::exists(templ));
+        // No point count: V1 and V2 refuse to compute, the report goes on.
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDNO);
+        plat::test::CancelFileDialog();
+        Click(tab, kOutput);
+        EXPECT_EQ(plat::test::MessageBoxes().size(), t->index == 3 ? 0u : 1u);
+        EXPECT_EQ(plat::test::FileDialogs().size(), 1u);
+        // Without its template the report names the file and asks nothing.
+        fs::remove(templ);
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDNO);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Click(tab, kOutput);
+        EXPECT_TRUE(plat::test::FileDialogs().empty());
+        ASSERT_FALSE(plat::test::MessageBoxes().empty());
+        EXPECT_EQ(plat::test::MessageBoxes().back().text, plat::SafeFormat(Dict("INSPECTION_MSG_S12"), templ));
+        EXPECT_EQ(plat::test::MessageBoxes().back().caption, Dict("error"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InspectionVTabs, ::testing::Values("CN", "EN", "RU"));
 
 INSTANTIATE_TEST_SUITE_P(Languages, InspectionReport, ::testing::Values("CN", "EN", "RU"));
 

@@ -132,6 +132,188 @@ TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) 
     Screenshot(page, "praxot4_information_page");
 }
 
+TEST_P(PraxoT4Pages, BasicSettingsReadOptionFlagsAndCutoffAndWriteThemBack) {
+    sim.SetTimeRunning(false);
+    T4([](sim::PraxoT4Device& d) {
+        d.state.transferFunction = 1;
+        d.t4.optionFlags = 0x05;
+        d.t4.cutoffMode = 6;
+        d.t4.cutoffPercent = 1.5f;
+        d.maker.trimFlags = 0x01;
+        d.maker.trimDirections = 0x10;  // cut-off on
+        return 0;
+    });
+    const size_t entry = sim.Requests().size();
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Idle(); })) << Text(page, 2013);
+    EXPECT_EQ(CommandsSince(entry), (std::vector<int>{0, 253, 15, 162, 164, 184, 202, 202}));
+    EXPECT_EQ(Text(page, 12116), Dict("LIST5_1"));
+    EXPECT_EQ(Text(page, 12117), Dict("LIST1_0"));
+    EXPECT_EQ(Text(page, 19099), Dict("LIST3_0"));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 19099)));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
+    EXPECT_EQ(plat::GetDlgItem(page, 2014), nullptr);  // no alarm currents on this model
+    Screenshot(page, "praxot4_basic_settings_page");
+
+    // The square-root mode alone: one 185 with bit 4 set and the complement.
+    size_t before = sim.Requests().size();
+    Select(page, 19099, 1);
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 185) == 1 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{185}));
+    EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0x5A, 0xC3, 0x15, 0xEA}));
+    EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.optionFlags; }), 0x15);
+
+    // Cut-off off: mode and value go grey at once, and the write is the
+    // maker flag sequence alone with only bit 4 changed.
+    before = sim.Requests().size();
+    Select(page, 12117, 1);
+    plat::test::Settle(100);
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 2013)));
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 3 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 201, 201}));
+    T4([](sim::PraxoT4Device& d) {
+        EXPECT_EQ(d.maker.trimDirections, 0x00);
+        EXPECT_EQ(d.maker.trimFlags, 0x01);
+        return 0;
+    });
+
+    // Cut-off value out of range: refused before anything is sent.
+    Select(page, 12117, 0);
+    plat::test::TypeText(plat::GetDlgItem(page, 2013), "25");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
+    EXPECT_TRUE(CommandsSince(before).empty());
+    plat::test::TypeText(plat::GetDlgItem(page, 2013), "2.5");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 3 && Idle(); }));
+    T4([](sim::PraxoT4Device& d) {
+        EXPECT_FLOAT_EQ(d.t4.cutoffPercent, 2.5f);
+        EXPECT_EQ(d.maker.trimDirections, 0x10);
+        return 0;
+    });
+
+    // A write-protected device: only the protection, Read and Write.
+    T4([](sim::PraxoT4Device& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(page, 15006)) && Idle(); }));
+    for (int id : {15004, 15005, 15006, 15011, 19099, 19100, 19092, 12117, 12116, 2013})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    for (int id : {2017, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    Screenshot(page, "praxot4_basic_settings_protected");
+}
+
+TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemperature) {
+    sim.SetTimeRunning(false);
+    T4([](sim::PraxoT4Device& d) {
+        d.maker.customUnitText = {'m', 'b', 'a', 'r', ' ', ' '};
+        d.maker.customUnitFactor = 0.1f;
+        d.t4.mediumDensity = 0.9f;
+        d.maker.trimDirections = 0x80;  // the LCD shows the temperature
+        return 0;
+    });
+    const size_t entry = sim.Requests().size();
+    const plat::HWND page = Open(7, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15006) == "mbar" && Idle(); })) << Text(page, 15006);
+    EXPECT_EQ(CommandsSince(entry), (std::vector<int>{0, 253, 15, 202, 239, 202}));
+    EXPECT_EQ(Text(page, 2013), "0.100");
+    EXPECT_EQ(Text(page, 2015), "0.900");
+    EXPECT_EQ(Text(page, 2017), Dict("LIST1_0"));
+    EXPECT_EQ(Text(page, 15010), "正向");  // built-in texts in every language
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, 12058)));
+    Screenshot(page, "praxot4_additional_functions_page");
+
+    // A three-character unit alone: one 238 in the first layout with the
+    // factor as it was, padded with spaces.
+    size_t before = sim.Requests().size();
+    plat::test::TypeText(plat::GetDlgItem(page, 15006), "psi");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 238) == 1 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{238}));
+    const sim::Bytes unit = sim.Requests()[before].data;
+    ASSERT_EQ(unit.size(), 17u);
+    EXPECT_EQ((sim::Bytes(unit.begin(), unit.begin() + 8)), (sim::Bytes{0x5A, 0x01, 'p', 's', 'i', ' ', ' ', ' '}));
+    EXPECT_FLOAT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.customUnitFactor; }), 0.1f);
+
+    // The temperature correction: seven steps, and the device then shows
+    // the entered temperature.
+    before = sim.Requests().size();
+    const size_t progress = ui.Of(host::kMsgProgressStart).size();
+    plat::test::TypeText(plat::GetDlgItem(page, 2014), "30");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 4 && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 202, 200, 201, 201, 201, 201}));
+    ASSERT_GT(ui.Of(host::kMsgProgressStart).size(), progress);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 7u);
+    EXPECT_NEAR(T4([](sim::PraxoT4Device& d) { return d.ReportedTemperatureC(); }), 30.0f, 0.01);
+    // Written once: a second write without a new entry sends nothing of it.
+    before = sim.Requests().size();
+    Select(page, 15010, 1);
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty() && Idle(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{201}));
+    EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.pressureDirection; }), 1);
+
+    // A correction failing half-way (the factor read unanswered) writes
+    // nothing and says so.
+    plat::test::AnswerMessageBox(plat::IDOK);
+    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 202, {0x5A, 0xC3, 0x08}));
+    const float factorB = T4([](sim::PraxoT4Device& d) { return d.t4.factorB; });
+    before = sim.Requests().size();
+    plat::test::TypeText(plat::GetDlgItem(page, 2014), "20");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    EXPECT_EQ(Count(CommandsSince(before), 201), 0u);
+    EXPECT_FLOAT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.factorB; }), factorB);
+
+    // Write protection greys every setting and the write button.
+    T4([](sim::PraxoT4Device& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    // This page reads the protection only when it is not known: the basic
+    // settings' Read learns it.
+    const plat::HWND basic = Open(3, 0);
+    ASSERT_TRUE(basic);
+    Click(basic, 12059);
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(basic, 15006)) && Idle(); }));
+    const plat::HWND again = Open(7, 0);
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(again, 12060)) && Idle(); }));
+    for (int id : {2017, 2014, 15006, 2013, 2015, 15010}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(again, id))) << id;
+}
+
+TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndIsSaved) {
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(7, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    const std::string path = folder.Dir() + "t4_report";
+    plat::test::AnswerFileDialog(path);
+    const size_t before = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".inf") && Idle(); }));
+    const std::vector<int> sent = CommandsSince(before);
+    for (int absent : {166, 189, 233}) EXPECT_EQ(Count(sent, absent), 0u) << absent;
+    EXPECT_EQ(Count(sent, 184), 1u);
+    EXPECT_EQ(sent.back(), 128);
+    const std::string bytes = ReadBytes(path + ".inf");
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    Screenshot(page, "praxot4_review_page");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Pages, ::testing::Values("CN", "EN"));
 
 }  // namespace

@@ -363,6 +363,6 @@ TEST_P(TempTrimE2e, AWriteProtectedDeviceLeavesOnlyReading) {
     EXPECT_TRUE(Enabled(page, kRead));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TempTrimE2e, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, TempTrimE2e, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

@@ -48,6 +48,12 @@ TEST_F(HartMaster, Command0OfAHart5DeviceSetsIdentityAndLongAddress) {
     for (size_t i = 5; i < want.size(); ++i) sum ^= want[i];
     want.push_back(sum);
     EXPECT_EQ(dev.Requests()[1].bytes, want);
+
+    // Identifying again (a reconnect) sends command 0 without the data the
+    // last request left behind.
+    ASSERT_EQ(H().IdentifyAtAddress(0), 1);
+    ASSERT_EQ(dev.Requests().size(), 3u);
+    EXPECT_EQ(dev.Requests()[2].bytes, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x80, 0x00, 0x00, 0x82}));
 }
 
 TEST_F(HartMaster, Command0OfHart7AndHart6Devices) {

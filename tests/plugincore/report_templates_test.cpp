@@ -10,6 +10,8 @@
 #include "platform/word_document.h"
 #include "plugincore/report/template_normal.h"
 #include "plugincore/report/template_tab.h"
+#include "plugincore/report/template_v.h"
+#include "plugincore/report/template_v3.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ const std::string kApp = std::string(MARBOLT_APP_DIR) + "/";
 TEST(ReportTemplates, EveryKeywordOfTheTabInEveryLanguage) {
     const std::string picture = (std::filesystem::temp_directory_path() / "report_templates_test.bmp").string();
     ASSERT_TRUE(plat::Bitmap(690, 210).SaveBmp(picture));
-    for (const pcore::TemplateTabSpec* spec : {&pcore::NormalTabSpec()}) {
+    for (const pcore::TemplateTabSpec* spec : {&pcore::NormalTabSpec(), &pcore::VariantTabSpec(pcore::TemplateVariant::V1),
+                                               &pcore::VariantTabSpec(pcore::TemplateVariant::V2), &pcore::V3TabSpec()}) {
         for (const char* language : {"CN", "EN", "RU"}) {
             const std::string path = pcore::WordTemplatePath(kApp, spec->wordTemplate, language);
             SCOPED_TRACE(path);
@@ -46,3 +49,38 @@ TEST(ReportTemplates, NamesOfTemplatesPageFilesAndReports) {
 }
 
 }  // namespace
+
+// The V tabs' keyword tables: their sizes, their order, and V3's
+// information keywords ahead of the grid keywords they begin with.
+TEST(ReportTemplates, KeywordTablesOfTheVTabs) {
+    using pcore::KeywordRecord;
+    struct Case {
+        const pcore::TemplateTabSpec& spec;
+        size_t size;
+        std::vector<std::pair<size_t, KeywordRecord>> records;  // index, record
+    };
+    const Case cases[] = {
+        {pcore::VariantTabSpec(pcore::TemplateVariant::V1), 78,
+         {{0, {15006, "T003"}}, {14, {17019, "T019"}}, {17, {30093, "T059"}}, {18, {30133, "T099"}},
+          {63, {30142, "T108"}}, {77, {30173, "T135"}}}},
+        {pcore::VariantTabSpec(pcore::TemplateVariant::V2), 90,
+         {{14, {17019, "T019"}}, {17, {18387, "T049"}}, {19, {30143, "T109"}}, {73, {30152, "T118"}},
+          {82, {30157, "T124"}}, {84, {30158, "T125"}}}},
+        {pcore::V3TabSpec(), 122,
+         {{0, {15004, "T1001"}}, {18, {19011, "T1019"}}, {19, {17019, "T019"}}, {21, {30097, "T041"}},
+          {106, {15017, "T106"}}, {107, {30155, "T2001"}}, {118, {30154, "T2016"}}, {121, {30167, "T2014"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec.wordTemplate);
+        ASSERT_EQ(c.spec.keywords.size(), c.size);
+        for (const auto& [i, record] : c.records) {
+            EXPECT_EQ(c.spec.keywords[i].controlId, record.controlId) << i;
+            EXPECT_EQ(c.spec.keywords[i].keyword, record.keyword) << i;
+        }
+        // A keyword that begins another is replaced after it.
+        for (size_t i = 0; i < c.spec.keywords.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(c.spec.keywords[i].keyword.rfind(c.spec.keywords[j].keyword, 0), 0u)
+                    << c.spec.keywords[i].keyword << " after " << c.spec.keywords[j].keyword;
+    }
+}

@@ -5,7 +5,10 @@
 #include "plugincore/pages/temp_trim_routines.h"
 
 #include "platform/text.h"
+#include <set>
+
 #include "plugincore/enum_tables.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
 #include "settings_sim_fixture.h"
@@ -318,6 +321,44 @@ TEST(TempTrimOrder, NeighboursMustAllGoOneWay) {
     EXPECT_EQ(TempTrimWriteSteps(2, 4), 18);
     EXPECT_EQ(TempTrimWriteSteps(11, 15) - 10, 11 + 5 + 55);  // the table requests of a full grid
     EXPECT_EQ(TempTrimReadSteps(TempTrimLayout{7, 5, 2, 1}), 4 + 7 + 2 + 14);
+}
+
+}  // namespace
+
+namespace {
+
+// The grid's controls come from the layout: a smaller model's page carries
+// the first rows and columns, every control number once.
+TEST(TempTrimTemplate, GridControlsFollowTheLayout) {
+    struct Case {
+        TempTrimLayout layout;
+        size_t cells;
+    };
+    for (const Case& c : {Case{kTempTrimLayout11x15, 165}, Case{{7, 5, 2, 1}, 35}, Case{{8, 3, 2, 1}, 24},
+                          Case{{7, 3, 2, 1}, 21}, Case{{11, 11, 2, 1}, 121}}) {
+        const plat::DialogTemplate t = CTempTrimDlg::Template(c.layout);
+        std::set<int> ids;
+        size_t cells = 0, buttons = 0;
+        for (const auto& control : t.controls) {
+            if (control.id != plat::IDC_STATIC) EXPECT_TRUE(ids.insert(control.id).second) << control.id;
+            for (int r = 0; r < c.layout.rows; ++r)
+                for (int col = 0; col < c.layout.columns; ++col) {
+                    cells += control.id == temp_trim_ids::Cell(r, col);
+                    buttons += control.id == temp_trim_ids::CollectButton(r, col);
+                }
+        }
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(buttons, c.cells);
+        EXPECT_TRUE(ids.count(temp_trim_ids::RefTemperature(c.layout.rows - 1)));
+        EXPECT_FALSE(ids.count(temp_trim_ids::RefPressure(c.layout.columns)));
+    }
+    // A few numbers of the 11 x 15 grid as the resource has them.
+    EXPECT_EQ(temp_trim_ids::Cell(0, 6), 15020);
+    EXPECT_EQ(temp_trim_ids::Cell(2, 0), 18557);
+    EXPECT_EQ(temp_trim_ids::Cell(10, 14), 18557 + 15 * 8 + 14);
+    EXPECT_EQ(temp_trim_ids::CollectButton(1, 13), 18415);
+    EXPECT_EQ(temp_trim_ids::CollectButton(2, 14), 18419);
+    EXPECT_EQ(temp_trim_ids::CollectButton(3, 13), 18435 + 10);
 }
 
 }  // namespace

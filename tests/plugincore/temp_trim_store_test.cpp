@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../platform/temp_dir.h"
+#include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
 #include "platform/text.h"
@@ -327,6 +328,30 @@ TEST(TempTrimKey, ComesFromTheIdentityRecords) {
     k = TempTrimKeyOf(d);
     EXPECT_EQ(k.com0, 0x60);
     EXPECT_EQ(k.com1, 0x03);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text the compensation page and its popup look up, in every language.
+TEST(TempTrimTexts, EveryKeyInEveryLanguage) {
+    std::vector<std::string> keys = {"TEMPTRIM_DLG_TITLE", "TEMPCOL_DLG_TITLE", "err_sel_trim_pts",
+                                     "note_trim_data_overwrite", "err_trim_unit_not_be_spcl", "not_calibrated",
+                                     "TEMPTRIM_DB_FAILED", "TEMPTRIM_FILE_SAVE_FAILED"};
+    for (int i = 0; i <= 9; ++i) keys.push_back(plat::SafeFormat("TEMPTRIM_DLG_STATIC_S%d", i));
+    for (int i = 0; i <= 3; ++i) keys.push_back(plat::SafeFormat("TEMPTRIM_DLG_BTN_S%d", i));
+    for (int i = 0; i <= 22; ++i)
+        if (i != 5) keys.push_back(plat::SafeFormat("TEMPTRIM_DLG_MSG_S%d", i));
+    for (int i = 0; i <= 2; ++i) keys.push_back(plat::SafeFormat("TEMPCOL_DLG_STATIC_S%d", i));
+    for (int i = 1; i <= 15; ++i) {
+        keys.push_back(plat::SafeFormat("cali_pt_%d", i));
+        keys.push_back(plat::SafeFormat("snsr_pt_%d", i));
+    }
+    const std::string dict = std::string(MARBOLT_APP_DIR) + "/Dict/PraxoP.dct";
+    for (const char* language : {"CN", "EN", "RU"})
+        for (const std::string& key : keys)
+            EXPECT_FALSE(plat::IniReadString(dict, key, language, "", 1024).empty()) << key << " " << language;
 }
 
 }  // namespace

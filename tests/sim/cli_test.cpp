@@ -2,8 +2,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "golden_frames.h"
 #include "models.h"
@@ -88,18 +89,48 @@ TEST(FieldsimProgram, ServesTheModelOnThePortItPrints) {
     }
 }
 
-TEST(FieldsimProgram, SeveralDevicesAndPacing) {
-    Child c({"--model", "PraxoP", "--model", "Hart5Generic", "--address", "2", "--paced"});
+int64_t NowMicroseconds() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A paced line as a 1200 baud modem runs it, with the line log: each
+// frame's times on the machine's monotonic clock.
+TEST(FieldsimProgram, SeveralDevicesAndPacingWithTheLineLog) {
+    const std::string logPath = ::testing::TempDir() + "fieldsim-line-log.txt";
+    std::remove(logPath.c_str());
+    Child c({"--model", "PraxoP", "--model", "Hart5Generic", "--address", "2", "--paced", "--line-log", logPath});
     PtyLine line(c.Line());
-    // 19 bytes of reply at 1200 baud take 19 x 9.17 ms: at least 150 ms.
-    const auto start = std::chrono::steady_clock::now();
-    const Bytes reply = line.Transact({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x82, 0x00, 0x00, 0x80});
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    const Bytes request = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x82, 0x00, 0x00, 0x80};
+    const int64_t before = NowMicroseconds();
+    const Bytes reply = line.Transact(request);
+    const int64_t after = NowMicroseconds();
     auto r = ParseReply(reply);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->data[1], 0x26);
     c.Signal(SIGTERM);
     EXPECT_EQ(c.Wait(), 0);
+
+    std::ifstream in(logPath);
+    std::string rxDir, txDir, rxHex, txHex;
+    int64_t rxFirst = 0, rxLast = 0, txFirst = 0, txLast = 0;
+    size_t rxBytes = 0, txBytes = 0;
+    in >> rxDir >> rxFirst >> rxLast >> rxBytes >> rxHex >> txDir >> txFirst >> txLast >> txBytes >> txHex;
+    ASSERT_TRUE(in) << "two frames expected in " << logPath;
+    EXPECT_EQ(rxDir, "rx");
+    EXPECT_EQ(rxBytes, request.size());
+    EXPECT_EQ(rxHex, "0282000080");
+    EXPECT_EQ(txDir, "tx");
+    EXPECT_EQ(txBytes, reply.size());
+    EXPECT_EQ(txHex.size(), 2 * (reply.size() - 5));  // from the delimiter on
+    EXPECT_LE(before, rxFirst);
+    EXPECT_LE(rxFirst, rxLast);
+    EXPECT_LE(txFirst, after);  // its last byte may be logged a moment after the reader has it
+    // The reply starts once the 10 request bytes would have crossed the line
+    // (10 x 9.17 ms) and the 20 ms turnaround has passed, and its bytes
+    // leave at the character time.
+    EXPECT_GE(txFirst - rxFirst, 10 * 9000 + 20000);
+    EXPECT_GE(txLast - rxFirst, 10 * 9000 + 20000 + static_cast<int64_t>(reply.size()) * 9000);
 }
 
 TEST(FieldsimProgram, RefusesBadArguments) {

@@ -404,17 +404,34 @@ TEST_F(UiTest, DemoProgramRunsAScriptHeadless) {
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return std::make_pair(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, text);
     };
+    std::filesystem::remove(dir + "/stamps.txt");
+    const auto monotonicUs = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const long long before = monotonicUs();
     auto [rc, text] = run("expect-text 1004 \"离线 Offline\"\n"
                           "click 1001\n"
                           "wait-box\n"
                           "answer-box 6\n"
                           "wait-text 1003 \"kPa\"\n"
+                          "stamp read-done\n"
                           "tree 3000 \"基本设置 Basic\"\n"
                           "key Enter 1002\n"
                           "screenshot demo_read\n");
+    const long long after = monotonicUs();
     EXPECT_EQ(rc, 0) << text;
     EXPECT_NE(text.find("script passed"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(dir + "/demo_read.png"));
+    // The stamp is on the clock this process reads too.
+    std::ifstream stamps(dir + "/stamps.txt");
+    std::string name;
+    long long at = 0;
+    ASSERT_TRUE(stamps >> name >> at);
+    EXPECT_EQ(name, "read-done");
+    EXPECT_GT(at, before);
+    EXPECT_LT(at, after);
 
     // A failing step ends the program with code 3 and names the line.
     auto [rc2, text2] = run("expect-text 1003 \"MPa\"\n");

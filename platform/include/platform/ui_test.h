@@ -156,6 +156,8 @@ std::string OutputDir();
 //   sleep <ms>
 //   screenshot <name>          save the scope's top window as <output>/<name>.png
 //   close                      post WM_CLOSE to the main window
+//   stamp <name>               append "<name> <microseconds>" (monotonic clock)
+//                              to <output>/stamps.txt, for timing runs from outside
 //
 // A failed step stops the script; its line and reason are reported.
 

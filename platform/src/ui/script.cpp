@@ -65,7 +65,7 @@ const Arity kCommands[] = {
     {"answer-box", 1, 1},    {"answer-modal", 1, 1},   {"answer-file", 1, 1},   {"expect-text", 2, 2},
     {"expect-box", 1, 1},    {"expect-enabled", 2, 2}, {"expect-visible", 2, 2}, {"expect-checked", 2, 2},
     {"wait-text", 2, 3},     {"wait-visible", 1, 2},   {"wait-box", 0, 1},      {"wait-modal", 0, 1},
-    {"sleep", 1, 1},         {"screenshot", 1, 1},     {"close", 0, 0},
+    {"sleep", 1, 1},         {"screenshot", 1, 1},     {"close", 0, 0},         {"stamp", 1, 1},
 };
 
 bool IsNumber(const std::string& s) {
@@ -265,6 +265,16 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
             ok = h && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
             if (ok) ok = SaveScreenshot(GetTopLevel(h), impl_->outputDir + name + ".png");
             if (!ok) why = "cannot save screenshot \"" + name + "\"";
+        } else if (c == "stamp") {
+            // For timing a run from outside: the monotonic clock is the one
+            // every process of the machine reads alike.
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+            std::ofstream f(impl_->outputDir + "stamps.txt", std::ios::binary | std::ios::app);
+            f << a[0] << ' ' << us << '\n';
+            ok = static_cast<bool>(f.flush());
+            if (!ok) why = "cannot write " + impl_->outputDir + "stamps.txt";
         } else if (c == "close") {
             HWND m = ui::OnUi([] { return ui::MainWindow(); });
             ok = m && PostMessage(m, WM_CLOSE, 0, 0);

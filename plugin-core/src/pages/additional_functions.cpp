@@ -177,11 +177,11 @@ AdditionalFunctionsForm CAdditionalFuncDlg::Form() {
 OperationResult CAdditionalFuncDlg::RunOperation(int32_t operation) {
     int32_t r = 0;
     switch (operation) {
-    case kOpEnterRead: r = ReadAdditionalFunctions(kReadStale, m_hWnd); break;
-    case kOpReadAll: r = ReadAdditionalFunctions(kReadAll, m_hWnd); break;
+    case kOpEnterRead: r = ReadFunctions(kReadStale); break;
+    case kOpReadAll: r = ReadFunctions(kReadAll); break;
     case kOpWrite: {
         const AdditionalFunctionsForm f = Form();
-        r = WriteAdditionalFunctions(f, m_hWnd);
+        r = WriteFunctions(f);
         // The device never reports the correction back: once written, the
         // typed value is what the edit shows, so it is not sent again.
         if (r == 1 && f.temperatureCorrection.changed) correction_.SetText(correction_.GetWindowText());

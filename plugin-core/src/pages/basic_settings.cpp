@@ -36,9 +36,11 @@ const char* ServiceNoteKey(float damping) {
     }
 }
 
-// The damping write. A service code makes the device restart without an
-// answer: one attempt only, and the silence is expected (a note instead of
-// the failure). A device that answers with a refusal has not done it.
+}  // namespace
+
+// A service code makes the device restart without an answer: one attempt
+// only, and the silence is expected (a note instead of the failure). A
+// device that answers with a refusal has not done it.
 int32_t WriteDamping(float damping, plat::HWND owner) {
     const char* note = ServiceNoteKey(damping);
     if (!note) return RunPageStep(34, HartRequest().Float(damping));
@@ -54,6 +56,8 @@ int32_t WriteDamping(float damping, plat::HWND owner) {
     DictMessageBox(note, "note", owner, kNoteBox);
     return 1;
 }
+
+namespace {
 
 int32_t WriteSequence(const BasicSettingsForm& f, plat::HWND owner) {
     if (f.writeProtect.changed && f.writeProtect.code == 0 && RunPageStep(169, HartRequest().Byte(0)) != 1) return 0;

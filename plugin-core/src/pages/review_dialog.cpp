@@ -141,37 +141,40 @@ int32_t ReviewReportProgressTotal() {
     return total + kReportFixedSteps;
 }
 
-int32_t ReviewReadAllSettings() {
-    const int32_t total = ReviewReportProgressTotal();
-    return RunProgressBracket(total, [] {
-        struct Step {
-            uint8_t command;
-            HartRequest request;
-            bool progress = true;
-        };
+const ReviewReads& SharedReviewReads() {
+    static const ReviewReads reads = [] {
         auto maker = [](uint8_t sub, bool progress = true) {
-            return Step{kCmdMakerRead, MakerRequestFrame::Read(sub), progress};
+            return ReviewReadStep{kCmdMakerRead, MakerRequestFrame::Read(sub), progress};
         };
-        const std::vector<Step> before = {
+        ReviewReads r;
+        r.before = {
             {1, {}},  {0, {}},  maker(kSubEndSession), {2, {}}, {12, {}}, {13, {}}, {14, {}}, {15, {}}, {16, {}},
             {20, {}}, maker(kSubSensorGain, false), maker(kSubExcitationKind, false),
             maker(kSubSensorWorkMode, false), maker(kSubTrimState), maker(kSubExcitationCurrent),
             maker(kSubTempSensorSource), {kCmdReadAdditional, Sub166(0x21)},
         };
-        const std::vector<Step> after = {
+        r.after = {
             {162, {}}, {164, {}}, {kCmdReadAdditional, Sub166(0x0C)}, {kCmdReadAdditional, Sub166(0x00)},
             {kCmdReadAdditional, Sub166(0x0A)}, {189, {}}, {128, {}},
         };
-        auto run = [](const std::vector<Step>& steps) {
-            for (const Step& s : steps) {
+        return r;
+    }();
+    return reads;
+}
+
+int32_t ReviewReadAllSettings(const ReviewReads& reads) {
+    const int32_t total = ReviewReportProgressTotal();
+    return RunProgressBracket(total, [&reads] {
+        auto run = [](const std::vector<ReviewReadStep>& steps) {
+            for (const ReviewReadStep& s : steps) {
                 const int32_t r = s.progress ? RunPageStep(s.command, s.request) : RunCommandStep(s.command, s.request);
-                if (r != 1) return r;
+                if (r != 1 && s.checked) return r;
             }
             return int32_t{1};
         };
-        int32_t r = run(before);
+        int32_t r = run(reads.before);
         if (r == 1) r = ReadTrimTables();
-        if (r == 1) r = run(after);
+        if (r == 1) r = run(reads.after);
         return r;
     });
 }
@@ -305,7 +308,7 @@ int32_t CReviewDialog::SaveReport() {
     dialog.SetTitle("Save");
     if (dialog.DoModal() != plat::IDOK) return 0;
     const std::string path = dialog.GetPathName();
-    const int32_t r = ReviewReadAllSettings();
+    const int32_t r = ReviewReadAllSettings(reads_);
     if (r != 1) return r;
     return ReviewWriteReportFile(path, m_hWnd);
 }

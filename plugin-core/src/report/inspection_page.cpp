@@ -10,6 +10,8 @@
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/report/template_normal.h"
+#include "plugincore/report/template_v.h"
+#include "plugincore/report/template_v3.h"
 
 namespace pcore {
 
@@ -83,7 +85,17 @@ std::string SettingsFile() { return plat::ResolvePath(GetAppDirectory() + "confi
 
 }  // namespace
 
-std::vector<InspectionTab> StandardInspectionTabs() { return {{"INSPECTION_TAB_S0", MakeTab<CTemplateNormal>}}; }
+template <TemplateVariant V>
+std::unique_ptr<CTemplateTab> MakeVariantTab() {
+    return std::make_unique<CTemplateV>(V);
+}
+
+std::vector<InspectionTab> StandardInspectionTabs() {
+    return {{"INSPECTION_TAB_S0", MakeTab<CTemplateNormal>},
+            {"INSPECTION_TAB_S1", MakeVariantTab<TemplateVariant::V1>},
+            {"INSPECTION_TAB_S2", MakeVariantTab<TemplateVariant::V2>},
+            {"INSPECTION_TAB_S3", MakeTab<CTemplateV3>}};
+}
 
 int32_t InspectionReadSettings(int mode, plat::HWND owner) {
     HartDeviceData& d = g_DeviceData;
@@ -126,6 +138,9 @@ plat::DialogTemplate CMainDialog::Template(int dialogId) {
 
 void CMainDialog::AddTabTemplates(plat::ModuleResources& resources) {
     resources.dialogs.push_back(CTemplateNormal::Template());
+    resources.dialogs.push_back(CTemplateV::Template(TemplateVariant::V1));
+    resources.dialogs.push_back(CTemplateV::Template(TemplateVariant::V2));
+    resources.dialogs.push_back(CTemplateV3::Template());
 }
 
 plat::BOOL CMainDialog::OnInitDialog() {

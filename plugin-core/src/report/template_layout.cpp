@@ -49,62 +49,96 @@ void AddInformation(std::vector<ControlTemplate>& b) {
     b.push_back(EditText(15008, kLeftEdit + 38, 101, kLeftWidth - 38, kRowHeight));
 }
 
-void AddGrid(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec, const TemplateTabLook& look) {
-    b.push_back(LText("选择检定点数:", 18225, 10, 126 + kLabelDrop, 82, 10));
-    b.push_back(plat::ComboBox(kIdPointCount, 94, 125, 44, 120));
-    b.push_back(plat::PushButton("平均分配压力值", kIdDistribute, 144, 124, 100, 14));
-    b.push_back(LText("注: 根据变送器量程平均分配测试点。", 30190, 250, 126 + kLabelDrop, 290, 10));
+}  // namespace
+
+int AddTemplateGrid(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec, const TemplateTabLook& look, int top) {
+    b.push_back(LText("选择检定点数:", 18225, 10, top + 2 + kLabelDrop, 82, 10));
+    b.push_back(plat::ComboBox(kIdPointCount, 94, top + 1, 44, 120));
+    b.push_back(plat::PushButton("平均分配压力值", kIdDistribute, 144, top, 100, 14));
+    b.push_back(LText("注: 根据变送器量程平均分配测试点。", 30190, 250, top + 2 + kLabelDrop, 290, 10));
 
     constexpr int kButtonWidth = 26, kGap = 4, kLeft = 10, kWidth = 530;
     const int columns = static_cast<int>(spec.gridColumns.size());
     const int strokes = static_cast<int>(spec.collectButtons.size());
-    const int cell = std::min(60, (kWidth - (kButtonWidth + 2) * strokes - kGap * (columns - 1)) / columns);
-    const int total = cell * columns + (kButtonWidth + 2) * strokes + kGap * (columns - 1);
+    const int apartColumns = look.collectApart ? strokes : 0;
+    const int cell = std::min(60, (kWidth - (kButtonWidth + 2) * strokes - kGap * (columns + apartColumns - 1)) / columns);
+    const int total = cell * columns + (kButtonWidth + 2) * strokes + kGap * (columns + apartColumns - 1);
     int x = kLeft + (kWidth - total) / 2;
-    constexpr int kGroupHeadY = 142, kHeadY = 147, kStrokeHeadY = 153, kCollectHeadY = 164, kGridTop = 176, kStep = 13;
-    int strokeLeft = -1, strokeRight = 0;
+    // Head lines: the group, the spans (where there are), the columns, the
+    // collect buttons; then the rows.
+    const int spanLine = look.spans.empty() ? 0 : 11;
+    const int groupHeadY = top + 18, spanHeadY = top + 29, headY = top + 23 + spanLine / 2,
+              strokeHeadY = top + 29 + spanLine, collectHeadY = top + 40 + spanLine, gridTop = top + 52 + spanLine;
+    constexpr int kStep = 13;
+    // Columns 2 up to the last reading column hold values of the device's
+    // output; they share the group head.
+    const int lastValueColumn = spec.collectFirstColumn + strokes - 1;
+    int valueLeft = -1, valueRight = 0;
+    std::vector<int> left(static_cast<size_t>(columns)), right(static_cast<size_t>(columns));
+    const auto addButtons = [&](int reading, int bx) {
+        const GridColumnLook& h = look.columns[static_cast<size_t>(spec.collectFirstColumn + reading)];
+        if (h.collectHeadId)
+            b.push_back(plat::CText(h.collectHead, h.collectHeadId, bx - 4, collectHeadY, kButtonWidth + 8, 10));
+        if (h.collectUpperHeadId)
+            b.push_back(plat::CText(h.collectUpperHead, h.collectUpperHeadId, bx - 4, strokeHeadY, kButtonWidth + 8, 10));
+        for (int r = 0; r < spec.rows; ++r)
+            b.push_back(plat::PushButton("<", spec.collectButtons[static_cast<size_t>(reading)][static_cast<size_t>(r)], bx,
+                                         gridTop + kStep * r, kButtonWidth, kRowHeight, plat::WS_DISABLED));
+    };
     for (int c = 0; c < columns; ++c) {
         const GridColumnLook& h = look.columns[static_cast<size_t>(c)];
-        const int reading = c - 2;
-        const bool stroke = reading >= 0 && reading < strokes;
-        const int block = stroke ? cell + 2 + kButtonWidth : cell;
-        if (stroke) {
-            if (strokeLeft < 0) strokeLeft = x;
-            strokeRight = x + block;
-            b.push_back(plat::CText(h.head, h.headId, x, kStrokeHeadY, block, 10));
-            if (h.collectHeadId)
-                b.push_back(plat::CText(h.collectHead, h.collectHeadId, x + cell + 2 - 4, kCollectHeadY, kButtonWidth + 8, 10));
+        const int reading = c - spec.collectFirstColumn;
+        const bool beside = !look.collectApart && reading >= 0 && reading < strokes;
+        const bool value = c >= 2 && c <= lastValueColumn;
+        const int block = beside ? cell + 2 + kButtonWidth : cell;
+        left[static_cast<size_t>(c)] = x;
+        right[static_cast<size_t>(c)] = x + block;
+        if (value) {
+            if (valueLeft < 0) valueLeft = x;
+            valueRight = x + block;
+            b.push_back(plat::CText(h.head, h.headId, x, strokeHeadY, block, 10));
         } else {
-            b.push_back(plat::CText(h.head, h.headId, x - 2, kHeadY, cell + 4, 10));
-            if (h.unitId) b.push_back(plat::CText(h.unit, h.unitId, x - 2, kHeadY + 11, cell + 4, 10));
+            b.push_back(plat::CText(h.head, h.headId, x - 2, headY, cell + 4, 10));
+            if (h.unitId) b.push_back(plat::CText(h.unit, h.unitId, x - 2, headY + 11, cell + 4, 10));
         }
-        const bool editable = c < 2;
+        // The cells a point count opens start disabled and are typed into;
+        // the others are read-only.
+        const bool editable = std::find(spec.openColumns.begin(), spec.openColumns.end(), c) != spec.openColumns.end();
         for (int r = 0; r < spec.rows; ++r) {
-            const int y = kGridTop + kStep * r;
             const int id = spec.gridColumns[static_cast<size_t>(c)][static_cast<size_t>(r)];
-            b.push_back(EditText(id, x, y, cell, kRowHeight,
+            b.push_back(EditText(id, x, gridTop + kStep * r, cell, kRowHeight,
                                  plat::ES_AUTOHSCROLL | plat::ES_CENTER | (editable ? plat::WS_DISABLED : plat::ES_READONLY)));
-            if (stroke)
-                b.push_back(plat::PushButton("<", spec.collectButtons[static_cast<size_t>(reading)][static_cast<size_t>(r)],
-                                             x + cell + 2, y, kButtonWidth, kRowHeight, plat::WS_DISABLED));
         }
+        if (beside) addButtons(reading, x + cell + 2);
         x += block + kGap;
+        if (look.collectApart && c == lastValueColumn)
+            for (int k = 0; k < strokes; ++k) {
+                addButtons(k, x);
+                x += kButtonWidth + 2 + kGap;
+            }
     }
-    if (strokeLeft >= 0) b.push_back(plat::CText("实际输出值 (mA)", 18230, strokeLeft, kGroupHeadY, strokeRight - strokeLeft, 10));
+    if (valueLeft >= 0)
+        b.push_back(plat::CText("实际输出值 (mA)", 18230, valueLeft, groupHeadY, valueRight - valueLeft, 10));
+    for (const SpanHead& sp : look.spans)
+        b.push_back(plat::CText(sp.text, sp.id, left[static_cast<size_t>(sp.first)], spanHeadY,
+                                right[static_cast<size_t>(sp.last)] - left[static_cast<size_t>(sp.first)], 10));
+    return gridTop + kStep * spec.rows;
 }
 
-void AddButtons(std::vector<ControlTemplate>& b, const TemplateTabLook& look) {
+void AddTemplateButtons(std::vector<ControlTemplate>& b, const TemplateTabLook& look, int y, bool withExample) {
     struct Button {
         int id;
         const char* text;
     };
     const Button buttons[] = {{kIdLoadPage, "加载界面"},   {kIdSavePage, "保存界面"},     {kIdClearPage, "清空界面"},
                               {kIdCompute, "计算检定结果"}, {kIdOutputReport, "输出报告单"}, {kIdExamplePage, "界面实例"}};
-    for (int i = 0; i < 6; ++i) {
-        ControlTemplate c = plat::PushButton(buttons[i].text, buttons[i].id, 10 + 88 * i, 312, 82, 16);
+    for (int i = 0; i < (withExample ? 6 : 5); ++i) {
+        ControlTemplate c = plat::PushButton(buttons[i].text, buttons[i].id, 10 + 88 * i, y, 82, 16);
         b.push_back(buttons[i].id == kIdExamplePage && !look.exampleVisible ? plat::Hidden(c) : c);
     }
 }
+
+namespace {
 
 void AddResults(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec) {
     b.push_back(plat::GroupBox("结果:", 18239, 7, 334, 536, 136));
@@ -181,8 +215,8 @@ plat::DialogTemplate TemplateTabDialog(const TemplateTabSpec& spec, const Templa
     t.cy = kTabHeight;
     t.style = plat::WS_CHILD;
     AddInformation(t.controls);
-    AddGrid(t.controls, spec, look);
-    AddButtons(t.controls, look);
+    AddTemplateGrid(t.controls, spec, look, 124);
+    AddTemplateButtons(t.controls, look, 312);
     AddResults(t.controls, spec);
     if (spec.hasCurve)
         t.controls.push_back(plat::Picture(kIdCurvePicture, 0, 5, 476, 539, 133, plat::SS_BITMAP | plat::SS_CENTERIMAGE));

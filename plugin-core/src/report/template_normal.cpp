@@ -27,7 +27,7 @@ TemplateTabSpec MakeNormalSpec() {
         {18427, 18426, 18264, 18265, 18420, 18421, 18422, 18423, 18424, 18425},
         {18412, 18413, 18414, 18415, 18416, 18417, 18418, 18419, 30037, 18258},
     };
-    s.strokeColumns = {2, 3, 4, 5};
+    s.deviations = {{2, 1}, {3, 1}, {4, 1}, {5, 1}};
     s.hysteresisPairs = {{2, 3}, {4, 5}};
     s.errorColumn = 6;
     s.hysteresisColumn = 7;

@@ -34,11 +34,11 @@ constexpr int kVerdictFontHeight = 20;
 constexpr int kFirstPointCount = 2;
 constexpr int kButtonIds[] = {kIdLoadPage, kIdSavePage, kIdClearPage, kIdExamplePage, kIdCompute, kIdOutputReport};
 
-std::string Today() {
+std::string Today(const char* format) {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    return plat::SafeFormat("%04d/%02d/%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return plat::SafeFormat(format, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
 // A dictionary text used as a format with one text argument.
@@ -183,9 +183,8 @@ void CTemplateTab::ShowEmptyCurve() {
 }
 
 void CTemplateTab::SetToday() {
-    const std::string today = Today();
-    SetDlgItemText(kIdInspectorDate, today);
-    SetDlgItemText(kIdReviewerDate, today);
+    const std::string today = Today(spec_.dateFormat);
+    for (int id : spec_.dateFields) SetDlgItemText(id, today);
 }
 
 void CTemplateTab::ShowRange() {
@@ -199,8 +198,8 @@ void CTemplateTab::ShowRange() {
         plat::ShowWindow(GetDlgItem(kIdExamplePage), g_LanguageDictionary.languageCode == "CN" ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
-void CTemplateTab::EnableRow(int row, bool enable) {
-    for (int column : spec_.pageRowColumns)
+void CTemplateTab::EnableCells(int row, bool enable, const std::vector<int>& columns) {
+    for (int column : columns)
         plat::EnableWindow(Cell(column, row).GetSafeHwnd(), enable);
     for (const auto& buttons : spec_.collectButtons)
         plat::EnableWindow(GetDlgItem(buttons[static_cast<size_t>(row)]), enable);
@@ -210,9 +209,9 @@ void CTemplateTab::PointCountChanged() {
     const int n = SelectedPointCount();
     if (n >= 0)
         for (int r = 0; r < spec_.rows; ++r) {
-            EnableRow(r, r < n);
+            EnableCells(r, r < n, spec_.openColumns);
             if (r >= n)
-                for (int column : spec_.pageRowColumns) Cell(column, r).ClearValue();
+                for (int column : spec_.openColumns) Cell(column, r).ClearValue();
         }
     DistributePressure();
     plat::SetFocus(GetDlgItem(kIdDistribute));
@@ -226,15 +225,30 @@ void CTemplateTab::DistributePressure() {
     }
     const double lo = g_DeviceData.LowerRangeValue.Float();
     const double hi = g_DeviceData.UpperRangeValue.Float();
-    const double span = hi - lo;
-    const double step = span / (n - 1);
+    const double step = (hi - lo) / (n - 1);
     for (int i = 0; i < n && i < spec_.rows; ++i) {
         const double p = i * step + lo;
+        // Where the expected current follows the pressure, writing the
+        // pressure has set it from the rounded text; the unrounded value
+        // overwrites it.
         SetNumber(Cell(0, i), p, 3);
-        // A zero span has no theoretical output: the cell shows "NaN".
-        const double c = span != 0.0 ? (p - lo) / span * 16 + 4 : std::nan("");
-        SetNumber(Cell(1, i), c, 3);
+        const double c = ExpectedCurrent(p);
+        for (int column : spec_.theoreticalColumns) SetNumber(Cell(column, i), c, spec_.decimals);
     }
+}
+
+double CTemplateTab::ExpectedCurrent(double p) {
+    const double lo = g_DeviceData.LowerRangeValue.Float();
+    const double span = static_cast<double>(g_DeviceData.UpperRangeValue.Float()) - lo;
+    // A zero span (no range read yet, or equal range values) has no
+    // expected current: the cells show "NaN".
+    return span != 0.0 ? (p - lo) / span * 16 + 4 : std::nan("");
+}
+
+void CTemplateTab::UpdateExpectedCurrent(int row) {
+    if (SelectedPointCount() < 0) return;
+    const double c = ExpectedCurrent(plat::ParseDouble(Cell(0, row).GetWindowText()));
+    for (int column : spec_.theoreticalColumns) SetNumber(Cell(column, row), c, spec_.decimals);
 }
 
 void CTemplateTab::CollectReading(int readingColumn, int row) {
@@ -248,7 +262,8 @@ void CTemplateTab::CollectReading(int readingColumn, int row) {
         plat::EndWaitCursor();
         return r;
     });
-    if (result == 1) SetNumber(Cell(2 + readingColumn, row), g_DeviceData.LoopCurrent.Float(), 3);
+    if (result == 1)
+        SetNumber(Cell(spec_.collectFirstColumn + readingColumn, row), g_DeviceData.LoopCurrent.Float(), spec_.decimals);
     else DictMessageBox("send_failed", "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
 }
 
@@ -257,7 +272,7 @@ bool CTemplateTab::ComputeResult() {
     if (spec_.checksInput) {
         bool complete = n >= 0;
         for (int r = 0; complete && r < n && r < spec_.rows; ++r)
-            for (int column : spec_.strokeColumns) complete = complete && !Cell(column, r).IsEmpty();
+            for (const auto& d : spec_.deviations) complete = complete && !Cell(d.first, r).IsEmpty();
         if (!complete) {
             DictMessageBox("INSPECTION_MSG_S8", "error", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
             return false;
@@ -269,27 +284,27 @@ bool CTemplateTab::ComputeResult() {
     std::vector<double> x(static_cast<size_t>(rows)), errors(static_cast<size_t>(rows)),
         hysteresis(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        const float t = Cell(1, i).GetFloatValue();
         double e = 0.0;
         bool first = true;
-        for (int column : spec_.strokeColumns) {
-            const float d = Cell(column, i).GetFloatValue() - t;
-            if (first || std::fabs(static_cast<double>(d)) > std::fabs(e)) e = d;
+        for (const auto& [reading, reference] : spec_.deviations) {
+            const double d = Difference(reading, reference, i);
+            if (first || std::fabs(d) > std::fabs(e)) e = d;
             first = false;
         }
         errors[static_cast<size_t>(i)] = e;
-        SetNumber(Cell(spec_.errorColumn, i), e, 3);
-        x[static_cast<size_t>(i)] = t;
-        if (spec_.hysteresisColumn < 0) continue;
+        SetNumber(Cell(spec_.errorColumn, i), e, spec_.decimals);
+        if (spec_.hasCurve) x[static_cast<size_t>(i)] = Cell(1, i).GetFloatValue();
+    }
+    for (int i = 0; i < rows && spec_.hysteresisColumn >= 0; ++i) {
         double h = 0.0;
-        first = true;
+        bool first = true;
         for (const auto& [a, b] : spec_.hysteresisPairs) {
-            const double hk = std::fabs(Cell(a, i).GetFloatValue() - Cell(b, i).GetFloatValue());
+            const double hk = std::fabs(Difference(a, b, i));
             h = first || !(h > hk) ? hk : h;
             first = false;
         }
         hysteresis[static_cast<size_t>(i)] = h;
-        SetNumber(Cell(spec_.hysteresisColumn, i), h, 3);
+        SetNumber(Cell(spec_.hysteresisColumn, i), h, spec_.decimals);
     }
     bool pass = true;
     // The largest of a column, signed; the first of equal magnitudes stays.
@@ -303,14 +318,21 @@ bool CTemplateTab::ComputeResult() {
         return top;
     };
     const double maxError = largest(errors, kIdAllowedError);
-    if (CDDLEdit* f = Field(kIdLargestError)) SetNumber(*f, maxError, 3);
+    if (CDDLEdit* f = Field(kIdLargestError)) SetNumber(*f, maxError, spec_.decimals);
     if (spec_.hysteresisColumn >= 0) {
         const double maxHysteresis = largest(hysteresis, kIdAllowedHysteresis);
-        if (CDDLEdit* f = Field(kIdLargestHysteresis)) SetNumber(*f, maxHysteresis, 3);
+        if (CDDLEdit* f = Field(kIdLargestHysteresis)) SetNumber(*f, maxHysteresis, spec_.decimals);
     }
     SetDlgItemText(kIdVerdict, GetDictText(pass ? "INSPECTION_MSG_S0" : "INSPECTION_MSG_S1"));
     if (spec_.hasCurve) ShowCurve(rows, x.data(), errors.data());
     return true;
+}
+
+double CTemplateTab::Difference(int column, int reference, int row) {
+    if (spec_.valuesFromText)
+        return plat::ParseDouble(Cell(column, row).GetWindowText()) - plat::ParseDouble(Cell(reference, row).GetWindowText());
+    // Subtracted in single precision, then widened.
+    return static_cast<double>(Cell(column, row).GetFloatValue() - Cell(reference, row).GetFloatValue());
 }
 
 void CTemplateTab::ShowCurve(int n, const double* x, const double* y) {
@@ -329,7 +351,7 @@ void CTemplateTab::ClearPage() {
     for (const KeywordRecord& k : spec_.keywords) SetDlgItemText(k.controlId, "");
     SetToday();
     plat::ComboSetCurSel(GetDlgItem(kIdPointCount), -1);
-    for (int r = 0; r < spec_.rows; ++r) EnableRow(r, false);
+    for (int r = 0; r < spec_.rows; ++r) EnableCells(r, false, spec_.openColumns);
     plat::Sleep(g_ReportPauses.clearMs);
 }
 
@@ -389,7 +411,7 @@ void CTemplateTab::LoadPage() {
     // A hand-edited count above the grid restores the rows there are.
     const int rows = std::clamp(count, 0, spec_.rows);
     for (int r = 0; r < spec_.rows; ++r) {
-        EnableRow(r, r < rows);
+        EnableCells(r, r < rows, spec_.pageRowColumns);
         if (r >= rows) continue;
         for (int column : spec_.pageRowColumns)
             Cell(column, r).SetWindowText(read(spec_.pageTextSection, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)]));
@@ -443,8 +465,16 @@ bool CTemplateTab::IsKeywordControl(int id) const {
 
 bool CTemplateTab::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code == plat::EN_CHANGE && id == kIdAccuracy) {
-        SetDlgItemText(kIdAllowedError, plat::FormatDouble("%.03f", plat::ParseDouble(GetDlgItemText(kIdAccuracy)) * 16 / 100));
+        SetDlgItemText(kIdAllowedError, FormatFloat(plat::ParseDouble(GetDlgItemText(kIdAccuracy)) * 16 / 100, spec_.decimals));
         return true;
+    }
+    if (code == plat::EN_CHANGE && spec_.followsPressure && !spec_.gridColumns.empty()) {
+        const auto& pressures = spec_.gridColumns[0];
+        const auto it = std::find(pressures.begin(), pressures.end(), id);
+        if (it != pressures.end()) {
+            UpdateExpectedCurrent(static_cast<int>(it - pressures.begin()));
+            return true;
+        }
     }
     if (code == plat::CBN_SELCHANGE && id == kIdPointCount) {
         PointCountChanged();
@@ -496,7 +526,8 @@ bool CTemplateTab::OnPaint(plat::DC& dc) {
 plat::LRESULT CTemplateTab::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     if (msg == plat::WM_SETCURSOR) {
         const auto under = reinterpret_cast<plat::HWND>(wParam);
-        if (SetBusyOrEditCursor(GetModule(), under && IsKeywordControl(plat::GetDlgCtrlID(under)))) return plat::TRUE;
+        if (SetBusyOrEditCursor(GetModule(), spec_.keywordCursor && under && IsKeywordControl(plat::GetDlgCtrlID(under))))
+            return plat::TRUE;
     }
     return plat::Dialog::WindowProc(msg, wParam, lParam);
 }

@@ -61,7 +61,13 @@ public:
     AdditionalFunctionsForm Form();
     void ShowDeviceValues() override;
 
-private:
+protected:
+    // The page's device routines; a model with other commands replaces them.
+    virtual int32_t ReadFunctions(int mode) { return ReadAdditionalFunctions(mode, m_hWnd); }
+    virtual int32_t WriteFunctions(const AdditionalFunctionsForm& form) {
+        return WriteAdditionalFunctions(form, m_hWnd);
+    }
+
     CDDLComboBox temperatureUnit_, lcdTemperature_, pressureDirection_;
     CDDLEdit correction_, customUnit_, customFactor_, density_;
 };

@@ -42,6 +42,10 @@ struct BasicSettingsForm {
 // Worker routines (owner gets the messages). Each returns 1 or 0.
 int32_t ReadBasicSettings(int mode, plat::HWND owner);
 int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner);
+// The damping write of a settings page: command 34; a service code (backup
+// restore, HART 7, HART 5) is sent once, the device's silence is expected
+// and noted, a refusal fails. Moves the progress on success.
+int32_t WriteDamping(float damping, plat::HWND owner);
 // 1 when the cut-off may be written (or is not being written), 0 after the
 // message.
 int32_t CheckCutoffValue(const BasicSettingsForm& form, plat::HWND owner);

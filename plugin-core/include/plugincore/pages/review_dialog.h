@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui_dialog.h"
 #include "platform/ui_types.h"
 #include "plugincore/ddl_controls.h"
 #include "plugincore/page_base.h"
 #include "plugincore/review_report.h"
+
+#include "plugincore/host_link.h"
 
 namespace pcore {
 
@@ -20,8 +23,23 @@ namespace pcore {
 int32_t ReviewReadSettings(int mode, plat::HWND owner);
 // The progress total of the report read; reads the table sizes it needs.
 int32_t ReviewReportProgressTotal();
+// One request of the report read: its command and data, whether a success
+// moves the progress, and whether a failure ends the read.
+struct ReviewReadStep {
+    uint8_t command;
+    HartRequest request;
+    bool progress = true;
+    bool checked = true;
+};
+// What a model reads for the report before and after its trim tables.
+struct ReviewReads {
+    std::vector<ReviewReadStep> before, after;
+};
+// HART 1, 0, the versions, 2, 12 to 16, 20, the sensor front end with 0x0F
+// and 166/0x21; after the tables 162, 164, 166 (0x0C, 0x00, 0x0A), 189, 128.
+const ReviewReads& SharedReviewReads();
 // Everything the report needs, trim tables included. No message.
-int32_t ReviewReadAllSettings();
+int32_t ReviewReadAllSettings(const ReviewReads& reads = SharedReviewReads());
 // Writes the report to path; a file that cannot be written gets the
 // REVIEW_DLG_MSG_S0 message. 1 when written.
 int32_t ReviewWriteReportFile(const std::string& path, plat::HWND owner, const ReportTime& time = ReportTime::Now());
@@ -35,7 +53,7 @@ public:
     static constexpr int kDialogId = 12046;
     static constexpr int kIdSave = 3001;
 
-    CReviewDialog() : PageBase(kDialogId) {}
+    explicit CReviewDialog(const ReviewReads& reads = SharedReviewReads()) : PageBase(kDialogId), reads_(reads) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -52,6 +70,7 @@ private:
     // Operation 26 on the worker: file dialog, report read, file.
     int32_t SaveReport();
 
+    const ReviewReads& reads_;
     CDDLStatic message_, tag_, descriptor_;
     CMyButton save_;
 };

@@ -82,22 +82,37 @@ struct TemplateTabSpec {
     int dialogId = 0;
     int rows = 10;
     // Grid columns; cell (column, row) is element column * rows + row. The
-    // collect buttons of reading column c fill grid column 2 + c.
+    // collect buttons of reading column c fill grid column
+    // collectFirstColumn + c.
     std::vector<std::vector<int>> gridColumns;
     std::vector<std::vector<int>> collectButtons;  // [reading column][row]
-    // The computation: the indication error of a row is the largest
-    // deviation from the theoretical output over these columns (the earlier
+    int collectFirstColumn = 2;
+    // The columns that take the expected current of a row's pressure (the
+    // theoretical output, and standard values where the tab has them).
+    std::vector<int> theoreticalColumns = {1};
+    // The computation: the indication error of a row is the largest of the
+    // deviations reading - reference over these column pairs (the earlier
     // wins a tie); its hysteresis the larger |a - b| of these pairs.
-    std::vector<int> strokeColumns;
+    std::vector<std::pair<int, int>> deviations;
     std::vector<std::pair<int, int>> hysteresisPairs;
     int errorColumn = 0;
     int hysteresisColumn = -1;   // -1: the tab computes no hysteresis
+    int decimals = 3;            // of the currents, errors and limits shown
+    // The values are the numbers in the cells' texts, computed in double
+    // precision; else the cells' kept values in single precision.
+    bool valuesFromText = false;
+    // Every change of a pressure cell rewrites the row's expected current
+    // (while a point count is chosen).
+    bool followsPressure = false;
     bool checksInput = false;    // refuse to compute without a point count or with a reading missing
     std::vector<int> fieldEdits;  // the edits outside the grid that keep values
     std::vector<KeywordRecord> keywords;  // report order; also what the clear button empties
+    // The cells a chosen point count opens (and empties in the rows it
+    // closes); clearing the page closes them in every row.
+    std::vector<int> openColumns = {0, 1};
     // Page file: extension (".tpl"), the fields under the text section, then
     // per row these grid columns, for all rows; the point count under the
-    // combo section.
+    // combo section. A load opens those cells in the rows it restores.
     std::string pageExtension;
     std::string pageTextSection = "TEXT";
     std::string pageComboSection = "COMBO";
@@ -109,6 +124,9 @@ struct TemplateTabSpec {
     std::string wordTemplate;           // "TemplateNormal": Template\TemplateNormal[EN|RU].dotx
     bool checksTemplateFirst = false;   // look for the template before asking for the report's name
     bool hasCurve = true;
+    bool keywordCursor = true;          // the edit cursor over the keyword controls
+    std::vector<int> dateFields = {30174, 30173};  // today's date at the start and on clearing
+    const char* dateFormat = "%04d/%02d/%02d";
     std::vector<DictCaption> captions;
     int maxPointCount = 10;
 };
@@ -175,7 +193,13 @@ private:
     void InitDictTexts();
     // The page file chosen in an open or save dialog; empty when cancelled.
     std::string AskPageFile(bool open);
-    void EnableRow(int row, bool enable);
+    void EnableCells(int row, bool enable, const std::vector<int>& columns);
+    // reading - reference of a row, in the tab's precision.
+    double Difference(int column, int reference, int row);
+    // The expected current at pressure p over the device's range ("NaN"
+    // for a zero span).
+    static double ExpectedCurrent(double p);
+    void UpdateExpectedCurrent(int row);
     void SetToday();
     bool IsKeywordControl(int id) const;
     bool IsGridCell(int id) const;

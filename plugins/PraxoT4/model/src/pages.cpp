@@ -5,6 +5,9 @@
 
 #include "marbolt/maker_values.h"
 #include "platform/text.h"
+#include "plugincore/maker_commands.h"
+#include "praxot4/additional_functions_page.h"
+#include "praxot4/basic_settings_page.h"
 #include "praxot4/device_data.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
@@ -33,6 +36,28 @@ pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgres
 // maker guard.
 pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
 
+// The report reads the basic settings through 184 and sub-commands 0x00 and
+// 0x0A (no 0x0F, 166 or 189); the flag and cut-off reads do not decide it.
+const pcore::ReviewReads& ReviewReads() {
+    static const pcore::ReviewReads reads = [] {
+        using pcore::MakerRequestFrame;
+        auto maker = [](uint8_t sub, bool progress = true, bool checked = true) {
+            return pcore::ReviewReadStep{pcore::kCmdMakerRead, MakerRequestFrame::Read(sub), progress, checked};
+        };
+        pcore::ReviewReads r;
+        r.before = {{1, {}},  {0, {}},  maker(pcore::kSubEndSession), {2, {}}, {12, {}}, {13, {}}, {14, {}},
+                    {15, {}}, {16, {}}, {20, {}}, maker(pcore::kSubSensorGain, false),
+                    maker(pcore::kSubExcitationKind, false), maker(pcore::kSubSensorWorkMode, false),
+                    maker(pcore::kSubTrimState), maker(pcore::kSubExcitationCurrent)};
+        r.after = {{162, {}}, {164, {}}, {kCmdReadOptions, {}}, maker(pcore::kSubTrimState, true, false),
+                   maker(pcore::kSubTrimState, false, false), maker(kSubCutoff, true, false), {128, {}}};
+        return r;
+    }();
+    return reads;
+}
+
+pcore::PageBase* NewReview(int) { return new pcore::CReviewDialog(ReviewReads()); }
+
 struct PageForm {
     pcore::PageEntry entry;
     plat::DialogTemplate (*layout)();  // null: the page shows its tree title only
@@ -49,14 +74,14 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
-    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>}, pcore::CBasicSetDlg::Template},
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", 12107, 5, 0, nullptr}, nullptr},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
-    {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
+    {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT4AdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},
-    {{"CReviewDialog", 12046, 7, 1, pcore::NewPage<pcore::CReviewDialog>}, pcore::CReviewDialog::Template},
+    {{"CReviewDialog", 12046, 7, 1, NewReview}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
 }};
 

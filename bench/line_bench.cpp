@@ -1,0 +1,497 @@
+// Line-time benchmark: the real program, headless and driven by a script,
+// against fieldsim on a line paced at 1200 baud. The figures come from the
+// simulator's line log (the times it received and sent every frame), not
+// from the program's own clock:
+//
+//  - per conversation (connect, the entry read of each page, one write,
+//    30 s of monitor): the time the program adds between the end of a reply
+//    and its next request beyond the waits it must keep (10 ms before it
+//    writes a frame, 100 ms after each transaction; the monitor's poll
+//    period), as median and maximum, and the conversation's time as a ratio
+//    to its floor (every byte of both directions at 1200 baud, the device's
+//    turnaround and those waits);
+//  - the plug-in load time: the program opening the link file to the tree
+//    shown;
+//  - the program's resident memory and open files after 1 and 30 connects.
+//
+// It prints a table and passes or fails nothing.
+//
+//   line_bench [--cycles N] [--monitor-seconds S] [--keep]
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Us = long long;  // microseconds of the monotonic clock
+
+// The line and the program's fixed waits.
+constexpr double kCharUs = 1e6 * 11 / 1200;  // start, 8 data, parity, stop at 1200 baud
+constexpr Us kTurnaroundUs = 20000;          // fieldsim --paced
+constexpr Us kBeforeWriteUs = 10000;
+constexpr Us kAfterRequestUs = 100000;
+constexpr Us kMonitorPeriodUs = 2000000;
+constexpr int kCom = 5;
+
+Us NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// ---------------------------------------------------------------------------
+// Processes
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int stdoutFd,
+            const fs::path& stderrPath) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp, argv;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> a = args;
+    for (auto& v : a) argv.push_back(v.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, a[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// fieldsim on a paced line with its line log; returns the pty path.
+struct Simulator {
+    pid_t pid = -1;
+    std::string port;
+
+    bool Start(const fs::path& dir, const fs::path& log) {
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        pid = Spawn({(dir / "fieldsim").string(), "--model", "PraxoP", "--paced", "--line-log", log.string()}, {},
+                    fds[1], dir / "fieldsim.stderr");
+        ::close(fds[1]);
+        if (pid < 0) return false;
+        FILE* out = ::fdopen(fds[0], "r");
+        char buf[256] = {};
+        if (out && std::fgets(buf, sizeof buf, out)) port = buf;
+        if (out) std::fclose(out);
+        while (!port.empty() && (port.back() == '\n' || port.back() == '\r')) port.pop_back();
+        return !port.empty();
+    }
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+    }
+};
+
+long ResidentKiB(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// The number of open files; what they are goes to list.
+long OpenFiles(pid_t pid, const fs::path& list) {
+    std::error_code ec;
+    long n = 0;
+    std::ofstream out(list);
+    for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        ++n;
+        std::error_code e2;
+        out << it->path().filename().string() << " " << fs::read_symlink(it->path(), e2).string() << "\n";
+    }
+    return ec ? -1 : n;
+}
+
+// The moments a file is opened (the program reading its link file).
+class OpenWatch {
+public:
+    explicit OpenWatch(const fs::path& file) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, file.c_str(), IN_OPEN);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~OpenWatch() {
+        stop_ = true;
+        thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    std::vector<Us> Opens() {
+        std::lock_guard<std::mutex> l(mutex_);
+        return opens_;
+    }
+
+private:
+    void Run() {
+        alignas(inotify_event) char buf[4096];
+        while (!stop_) {
+            const ssize_t n = fd_ >= 0 ? ::read(fd_, buf, sizeof buf) : -1;
+            const Us at = NowUs();
+            if (n > 0) {
+                std::lock_guard<std::mutex> l(mutex_);
+                for (char* p = buf; p < buf + n;) {
+                    auto* e = reinterpret_cast<inotify_event*>(p);
+                    if (e->mask & IN_OPEN) opens_.push_back(at);
+                    p += sizeof(inotify_event) + e->len;
+                }
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    }
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<Us> opens_;
+};
+
+// ---------------------------------------------------------------------------
+// Logs
+
+struct Frame {
+    bool rx = false;
+    Us first = 0, last = 0;
+    size_t bytes = 0;
+    std::string hex;  // the frame from its delimiter on
+};
+
+std::vector<Frame> ReadLineLog(const fs::path& p) {
+    std::vector<Frame> frames;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line);
+        std::string dir, hex;
+        Frame f;
+        if (!(s >> dir >> f.first >> f.last >> f.bytes >> hex)) continue;
+        f.rx = dir == "rx";
+        f.hex = hex;
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+std::vector<std::pair<std::string, Us>> ReadStamps(const fs::path& p) {
+    std::vector<std::pair<std::string, Us>> stamps;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) {
+        const size_t sp = line.rfind(' ');
+        if (sp == std::string::npos) continue;
+        stamps.emplace_back(line.substr(0, sp), std::atoll(line.c_str() + sp + 1));
+    }
+    return stamps;
+}
+
+std::optional<Us> Stamp(const std::vector<std::pair<std::string, Us>>& stamps, const std::string& name) {
+    for (const auto& [n, t] : stamps)
+        if (n == name) return t;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Figures
+
+struct Transaction {
+    Frame request;
+    std::optional<Frame> reply;
+};
+
+struct Conversation {
+    std::string name;
+    size_t transactions = 0, unanswered = 0;
+    Us start = 0;           // from the script's action to the first request
+    std::vector<Us> added;  // per gap: the program's time beyond the waits
+    Us time = 0, floor = 0;
+};
+
+Us LineUs(size_t bytes) { return static_cast<Us>(bytes * kCharUs); }
+
+Conversation Measure(const std::string& name, const std::vector<Transaction>& all, Us from, Us to, bool polled) {
+    Conversation c;
+    c.name = name;
+    std::vector<Transaction> t;
+    for (const auto& x : all)
+        if (x.request.first >= from && x.request.first < to) t.push_back(x);
+    c.transactions = t.size();
+    if (t.empty()) return c;
+    c.start = t.front().request.first - from;
+    for (size_t i = 0; i < t.size(); ++i) {
+        c.floor += LineUs(t[i].request.bytes);
+        if (!t[i].reply) {
+            ++c.unanswered;
+            continue;
+        }
+        c.floor += kTurnaroundUs + LineUs(t[i].reply->bytes);
+        if (i + 1 == t.size()) continue;
+        // The earliest the next request may start: the waits after this
+        // transaction and before the next write; a polling loop also waits
+        // out its period from the start of the last poll (a poll repeats
+        // the same request).
+        Us earliest = t[i].reply->last + kAfterRequestUs + kBeforeWriteUs;
+        if (polled && t[i + 1].request.hex == t[i].request.hex)
+            earliest = std::max(earliest, t[i].request.first + kMonitorPeriodUs);
+        c.floor += earliest - t[i].reply->last;
+        c.added.push_back(t[i + 1].request.first - earliest);
+    }
+    const Us end = t.back().reply ? t.back().reply->last : t.back().request.last;
+    c.time = end - t.front().request.first;
+    return c;
+}
+
+std::vector<Transaction> Pair(const std::vector<Frame>& frames) {
+    std::vector<Transaction> t;
+    for (const Frame& f : frames) {
+        if (f.rx) t.push_back({f, std::nullopt});
+        else if (!t.empty() && !t.back().reply) t.back().reply = f;
+    }
+    return t;
+}
+
+std::string Ms(Us us) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", us / 1000.0);
+    return b;
+}
+
+void PrintTable(const std::vector<Conversation>& rows) {
+    std::printf("%-34s %5s %9s %12s %10s %8s %8s %6s\n", "conversation", "requests", "first ms", "added median",
+                "added max", "time s", "floor s", "ratio");
+    for (const auto& c : rows) {
+        if (!c.transactions) {
+            std::printf("%-34s %5s   (no request on entry)\n", c.name.c_str(), "0");
+            continue;
+        }
+        std::vector<Us> a = c.added;
+        std::sort(a.begin(), a.end());
+        const std::string med = a.empty() ? "-" : Ms(a[a.size() / 2]) + " ms";
+        const std::string max = a.empty() ? "-" : Ms(a.back()) + " ms";
+        std::printf("%-34s %5zu %9s %12s %10s %8.2f %8.2f %6.3f\n", c.name.c_str(), c.transactions, Ms(c.start).c_str(),
+                    med.c_str(), max.c_str(), c.time / 1e6, c.floor / 1e6, static_cast<double>(c.time) / c.floor);
+        if (c.unanswered) std::printf("%-34s %zu request(s) without a reply\n", "", c.unanswered);
+    }
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+constexpr const char* kMonitorKey = "TREE_MENU_4_0";
+
+// The English texts of the tree's items ([TREE_MENU_<group>_<item>] EN=...)
+// of a plug-in dictionary, in the file's order.
+std::vector<std::pair<std::string, std::string>> TreeItems(const fs::path& dictionary) {
+    std::vector<std::pair<std::string, std::string>> items;
+    std::ifstream in(dictionary, std::ios::binary);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const bool item = section.rfind("TREE_MENU_", 0) == 0 &&
+                          std::count(section.begin(), section.end(), '_') == 3;
+        if (item && line.rfind("EN=", 0) == 0) items.emplace_back(section, line.substr(3));
+    }
+    return items;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int cycles = 30;
+    int monitorSeconds = 30;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--cycles" && i + 1 < argc) cycles = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--monitor-seconds" && i + 1 < argc) monitorSeconds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--keep") keep = true;
+        else {
+            std::fprintf(stderr, "usage: line_bench [--cycles N] [--monitor-seconds S] [--keep]\n");
+            return 2;
+        }
+    }
+
+    // A program folder of its own: a copy of the built one.
+    std::string pattern = (fs::temp_directory_path() / "marbolt-bench-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data());
+    fs::copy(MARBOLT_APP_DIR, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+
+    Simulator sim;
+    if (!sim.Start(dir, dir / "line.log")) {
+        std::fprintf(stderr, "line_bench: fieldsim did not start (see %s)\n", (dir / "fieldsim.stderr").c_str());
+        return 1;
+    }
+    // The installed config.ini starts the program in HART mode, in English.
+    WriteFile(dir / "com.ini", "[COM]\nPORT=" + std::to_string(kCom) + "\nBAND=9600\nDATA=8\nPARITY=0\nSTOPBIT=0\n");
+    WriteFile(dir / "comports.ini", "[PORTS]\nCOM" + std::to_string(kCom) + "=" + sim.port + "\n");
+    WriteFile(dir / "screen.json", R"({"screens":[{"name":"bench","x":0,"y":0,"width":1920,"height":1200,)"
+                                   R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+
+    // Every page of the plug-in's tree in its order, entered one after
+    // another; the write and the monitor come last.
+    std::vector<std::string> pages;
+    std::string monitorPage = "Process monitor";
+    for (const auto& [key, text] : TreeItems(dir / "Dict/PraxoP.dct")) {
+        if (key == kMonitorKey) monitorPage = text;
+        else pages.push_back(text);
+    }
+    if (pages.empty()) {
+        std::fprintf(stderr, "line_bench: no tree items in %s\n", (dir / "Dict/PraxoP.dct").c_str());
+        sim.Stop();
+        return 1;
+    }
+    const int pageMs = 9000;  // long enough for any entry read at 1200 baud
+    std::string script = "scope main\n"
+                         "wait-visible 1023 30000\n"
+                         "stamp connect\n"
+                         "click 1023\n"
+                         // The home page says so once the plug-in's tree is in the pane.
+                         "wait-text 1015 \"Connected\" 60000\n"
+                         "stamp tree-shown\n"
+                         "sleep 3000\n";
+    for (const auto& p : pages) script += "stamp " + Quote("page " + p) + "\ntree 3000 " + Quote(p) + "\nsleep " +
+                                          std::to_string(pageMs) + "\n";
+    script += "stamp pages-end\n"
+              "tree 3000 \"Basic settings\"\n"
+              "sleep " + std::to_string(pageMs) + "\n"
+              "stamp write\n"
+              "type 15006 \"2.5\"\n"
+              "click 12060\n"
+              "sleep " + std::to_string(pageMs) + "\n"
+              "stamp monitor\n"
+              "tree 3000 " + Quote(monitorPage) + "\n"
+              "sleep " + std::to_string(monitorSeconds * 1000) + "\n"
+              "stamp monitor-end\n"
+              "tree 3000 \"Basic settings\"\n"
+              "sleep " + std::to_string(pageMs) + "\n"
+              "stamp cycles-1\n"
+              "sleep 2000\n";
+    // Further connects: the connect button of the home page (the tree's
+    // root brings it back) unloads the plug-in and connects again.
+    if (cycles > 1) script += "tree 3000 \" HART Device(60A7-60A1-020503)\"\nwait-visible 1023 10000\n";
+    for (int i = 2; i <= cycles; ++i) {
+        script += "click 1023\nsleep 3000\n";
+        if (i == cycles) script += "stamp cycles-" + std::to_string(cycles) + "\nsleep 2000\n";
+    }
+    WriteFile(dir / "script.txt", script);
+
+    OpenWatch linkOpens(dir / "Driver/00000001/Device.link");
+    const pid_t program =
+        Spawn({(dir / "MARBOLT").string(), "--script", (dir / "script.txt").string(), "--script-log",
+               (dir / "script.log").string()},
+              {"QT_QPA_PLATFORM=offscreen:configfile=" + (dir / "screen.json").string(),
+               "MARBOLT_TEST_OUTPUT=" + out.string(), "MARBOLT_COMPORTS=" + (dir / "comports.ini").string()},
+              -1, dir / "program.stderr");
+    if (program < 0) {
+        std::fprintf(stderr, "line_bench: cannot start the program\n");
+        sim.Stop();
+        return 1;
+    }
+    std::fprintf(stderr, "line_bench: running in %s (about %d s)\n", dir.c_str(),
+                 (static_cast<int>(pages.size()) + 3) * pageMs / 1000 + monitorSeconds + 10 + (cycles - 1) * 3);
+
+    // Memory and open files when the script says a number of connects is done.
+    std::map<int, std::pair<long, long>> samples;
+    int status = 0;
+    for (;;) {
+        if (::waitpid(program, &status, WNOHANG) == program) break;
+        for (const auto& [name, at] : ReadStamps(out / "stamps.txt")) {
+            if (name.rfind("cycles-", 0) != 0) continue;
+            // Half a second after the stamp: what the last connect started
+            // has settled (the script sleeps two seconds there).
+            const int n = std::atoi(name.c_str() + 7);
+            if (!samples.count(n) && NowUs() - at > 500000)
+                samples[n] = {ResidentKiB(program), OpenFiles(program, dir / ("open-files-" + std::to_string(n) + ".txt"))};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    sim.Stop();
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+
+    const auto stamps = ReadStamps(out / "stamps.txt");
+    const auto transactions = Pair(ReadLineLog(dir / "line.log"));
+    std::vector<Conversation> rows;
+    const auto at = [&](const std::string& n) { return Stamp(stamps, n).value_or(0); };
+    const Us end = NowUs();
+    if (auto c = Stamp(stamps, "connect")) rows.push_back(Measure("connect", transactions, *c, at("page " + pages[0]), false));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto from = Stamp(stamps, "page " + pages[i]);
+        if (!from) continue;
+        const Us to = i + 1 < pages.size() ? at("page " + pages[i + 1]) : at("pages-end");
+        rows.push_back(Measure("entry: " + pages[i], transactions, *from, to ? to : end, false));
+    }
+    if (auto w = Stamp(stamps, "write")) rows.push_back(Measure("write: Basic settings", transactions, *w, at("monitor"), false));
+    if (auto m = Stamp(stamps, "monitor"))
+        rows.push_back(Measure("monitor " + std::to_string(monitorSeconds) + " s", transactions, *m,
+                               at("monitor-end") ? at("monitor-end") : end, true));
+
+    std::printf("\nLine-time benchmark: MARBOLT against fieldsim --paced (PraxoP, 1200 baud)\n\n");
+    PrintTable(rows);
+    std::printf("\nfirst: from the script's click to the first request on the line. added: from the end\n"
+                "of a reply to the next request, beyond 100 ms after each transaction and 10 ms before\n"
+                "each frame written (and the monitor's 2 s poll period). time: first request to last\n"
+                "reply; floor: both directions' bytes at 1200 baud, the device's 20 ms turnaround and\n"
+                "those waits.\n\n");
+    const auto opens = linkOpens.Opens();
+    const auto connectAt = Stamp(stamps, "connect");
+    const auto treeAt = Stamp(stamps, "tree-shown");
+    std::optional<Us> linkAt;
+    for (Us o : opens)
+        if (connectAt && o >= *connectAt && (!treeAt || o <= *treeAt)) linkAt = o;
+    if (linkAt && treeAt) std::printf("plug-in load (link file opened to tree shown): %s ms\n", Ms(*treeAt - *linkAt).c_str());
+    else std::printf("plug-in load: not measured (link file open %s, tree %s)\n", linkAt ? "seen" : "not seen",
+                     treeAt ? "shown" : "not shown");
+    for (const auto& [n, s] : samples)
+        std::printf("after %2d connect(s): resident memory %ld KiB, open files %ld\n", n, s.first, s.second);
+    if (exitCode != 0) {
+        std::printf("\nthe script did not pass (exit %d): %s", exitCode, ReadFile(dir / "script.log").c_str());
+    }
+    if (keep) std::printf("\nrun folder kept: %s\n", dir.c_str());
+    else fs::remove_all(dir);
+    return 0;
+}

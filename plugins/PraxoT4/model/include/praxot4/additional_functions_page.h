@@ -1,0 +1,27 @@
+// The PraxoT4 additional functions page (dialog 12119): the LCD's sensor
+// temperature display (bit 7 of the second maker flag byte), the sensor
+// temperature correction, the custom unit with its factor and the medium
+// density (238 in this family's layouts, read with 239) and the pressure
+// direction (maker sub-command 0xC0). No sensor-temperature unit.
+#pragma once
+
+#include "plugincore/pages/additional_functions.h"
+
+namespace praxot4 {
+
+int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner);
+int32_t WriteT4AdditionalFunctions(const pcore::AdditionalFunctionsForm& form, plat::HWND owner);
+
+class CT4AdditionalFuncDlg : public pcore::CAdditionalFuncDlg {
+public:
+    plat::BOOL OnInitDialog() override;
+    void ShowDeviceValues() override;
+
+protected:
+    int32_t ReadFunctions(int mode) override { return ReadT4AdditionalFunctions(mode, m_hWnd); }
+    int32_t WriteFunctions(const pcore::AdditionalFunctionsForm& form) override {
+        return WriteT4AdditionalFunctions(form, m_hWnd);
+    }
+};
+
+}  // namespace praxot4

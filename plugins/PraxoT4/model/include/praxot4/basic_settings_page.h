@@ -1,0 +1,59 @@
+// The PraxoT4 basic settings page (dialog 12039): write protection, range,
+// damping, output characteristic with the square-root mode in the option
+// flags of 184/185, fault current, the display, and the small-signal
+// cut-off with its own on/off state (second maker flag byte) and its mode
+// and value in maker sub-command 0x0A. No alarm or saturation currents.
+#pragma once
+
+#include <array>
+
+#include "plugincore/pages/basic_settings.h"
+#include "plugincore/pages/settings_page.h"
+
+namespace praxot4 {
+
+// The operator's edits in the page's terms.
+struct T4BasicSettingsForm {
+    pcore::ChoiceField writeProtect, rangeUnit, transferFunction, sqrtMode, faultDirection;
+    pcore::ValueField lowerRange, upperRange, damping;
+    std::array<pcore::ChoiceField, 4> lcd;  // first value, second value, first decimals, second decimals
+    pcore::ChoiceField cutoffState, cutoffMode;
+    pcore::ValueField cutoffValue;
+};
+
+// Worker routines (owner gets the messages).
+int32_t ReadT4BasicSettings(int mode, plat::HWND owner);
+int32_t WriteT4BasicSettings(const T4BasicSettingsForm& form, plat::HWND owner);
+
+class CT4BasicSetDlg : public pcore::SettingsPage {
+public:
+    static constexpr int kDialogId = 12039;
+    static constexpr int kIdCutoffState = 12117;
+    static constexpr int kIdCutoffMode = 12116;
+    static constexpr int kIdCutoffValue = 2013;
+
+    CT4BasicSetDlg() : SettingsPage(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    bool IsSettingCombo(int id) const override;
+
+    T4BasicSettingsForm Form();
+    void ShowDeviceValues() override;
+
+protected:
+    int32_t ReadSettings(int mode) override { return ReadT4BasicSettings(mode, m_hWnd); }
+    int32_t WriteSettings() override { return WriteT4BasicSettings(Form(), m_hWnd); }
+    pcore::CDDLComboBox* UnitCombo() override { return &rangeUnit_; }
+
+private:
+    void EnableCutoff(bool on);
+
+    pcore::CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffState_,
+        cutoffMode_;
+    std::array<pcore::CDDLComboBox, 4> lcd_;
+    pcore::CDDLEdit lower_, upper_, damping_, cutoff_;
+};
+
+}  // namespace praxot4

@@ -1,0 +1,301 @@
+#include "praxot4/basic_settings_page.h"
+
+#include "marbolt/maker_values.h"
+#include "marbolt/plugin_abi.h"
+#include "platform/ui_window.h"
+#include "plugincore/authenticity.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/maker_commands.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
+#include "praxot4/device_data.h"
+#include "praxot4/maker_operations.h"
+
+namespace praxot4 {
+
+using namespace pcore;
+
+namespace {
+
+constexpr int32_t kReadSteps = 8;
+constexpr int32_t kWriteSteps = 11;
+constexpr uint8_t kUnitPercent = 57;
+constexpr uint32_t kSlowCheckMs = 50;
+
+uint8_t Code(const ChoiceField& c) { return static_cast<uint8_t>(c.code); }
+uint8_t WithBit(uint8_t byte, uint8_t bit, bool on) { return static_cast<uint8_t>(on ? byte | bit : byte & ~bit); }
+
+int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
+    PraxoT4DeviceData& d = Data();
+    if (f.writeProtect.changed && f.writeProtect.code == 0 && RunPageStep(169, HartRequest().Byte(0)) != 1) return 0;
+    if (f.lowerRange.changed || f.upperRange.changed) {
+        HartRequest q;
+        q.Byte(Code(f.rangeUnit)).Float(f.upperRange.value).Float(f.lowerRange.value);
+        if (RunPageStep(35, q) != 1) return 0;
+    }
+    if (f.damping.changed && WriteDamping(f.damping.value, owner) != 1) return 0;
+    if (f.transferFunction.changed && RunPageStep(47, HartRequest().Byte(Code(f.transferFunction))) != 1) return 0;
+    if (f.sqrtMode.changed) {
+        // The other option bits go back as last read.
+        const uint8_t flags = WithBit(static_cast<uint8_t>(d.OptionFlags.UInt()), kOptionSqrtMode, f.sqrtMode.code != 0);
+        HartRequest q;
+        q.Bytes(marbolt::maker::kMakerGuard).Byte(flags).Byte(static_cast<uint8_t>(~flags));
+        if (RunPageStep(kCmdWriteOptions, q) != 1) return 0;
+    }
+    if (f.faultDirection.changed && RunPageStep(163, HartRequest().Byte(Code(f.faultDirection))) != 1) return 0;
+    bool lcdChanged = false;
+    for (const ChoiceField& c : f.lcd) lcdChanged |= c.changed;
+    if (lcdChanged) {
+        HartRequest q;
+        for (const ChoiceField& c : f.lcd) q.Byte(Code(c));
+        if (RunPageStep(165, q) != 1) return 0;
+    }
+    if (f.cutoffState.changed) {
+        // Both flag bytes go back as the device reports them, bit 4 of the
+        // second changed.
+        if (ReadMakerSessionState() != 1) return 0;
+        const uint8_t second = WithBit(static_cast<uint8_t>(d.TrimDirectionFlags.UInt()), kSecondFlagCutoffOn,
+                                       f.cutoffState.code != 0);
+        if (BeginMakerSession(static_cast<uint8_t>(d.TrimFlags.UInt()), second) != 1) return 0;
+        if (Stepped(EndMakerSession()) != 1) return 0;
+    }
+    if (f.cutoffMode.changed || f.cutoffValue.changed) {
+        const HartRequest q = MakerRequestFrame::WriteFloats(kSubCutoff, Code(f.cutoffMode), 0, kUnitPercent,
+                                                             {f.cutoffValue.value, 0.0f, 0.0f}, 1);
+        if (RunPageStep(kCmdMakerWrite, q) != 1) return 0;
+    }
+    if (f.writeProtect.changed && f.writeProtect.code == 1 && RunPageStep(169, HartRequest().Byte(1)) != 1) return 0;
+    return 1;
+}
+
+}  // namespace
+
+int32_t ReadT4BasicSettings(int mode, plat::HWND owner) {
+    PraxoT4DeviceData& d = Data();
+    return RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
+        uint32_t elapsed = 0;
+        if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
+        if (elapsed > kSlowCheckMs) CallHost(marbolt::HostStepProgress);
+        const std::vector<ReadStep> list = {
+            {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
+                      &d.Damping}},
+            {162, {}, {&d.FaultCurrentDirection}},
+            {164, {}, {&d.LcdVariable1, &d.LcdDecimals1, &d.LcdDecimals2}},
+            {kCmdReadOptions, {}, {&d.OptionFlags}},
+        };
+        if (const int32_t r = RunReadList(mode, list); r != 1) return r;
+        // The flag bytes and the cut-off do not decide the read: what fails
+        // simply stays as it was.
+        if (mode == kReadAll) {
+            ReadMakerSessionState();
+            CallHost(marbolt::HostStepProgress);
+        }
+        if (mode == kReadAll || d.TrimDirectionFlags.IsStale() || d.CutoffMode.IsStale() || d.CutoffValue.IsStale()) {
+            ReadMakerSub0A();
+            CallHost(marbolt::HostStepProgress);
+        }
+        return 1;
+    });
+}
+
+int32_t WriteT4BasicSettings(const T4BasicSettingsForm& f, plat::HWND owner) {
+    BasicSettingsForm check;
+    check.cutoffMode = f.cutoffMode;
+    check.cutoffValue = f.cutoffValue;
+    if (CheckCutoffValue(check, owner) != 1) return 0;
+    return RunReportedRoutine(kWriteSteps, owner, [&] { return WriteSequence(f, owner); });
+}
+
+// ---------------------------------------------------------------------------
+// The page
+
+namespace {
+
+constexpr DictLabel kLabels[] = {
+    {kIdPageTitle, "BASIC_DLG_TITLE", true}, {3014, "BASIC_DLG_STATIC_S0", true},
+    {pcore::CBasicSetDlg::kIdBackup, "BASIC_DLG_BTN_S0", false}, {18220, "BASIC_DLG_STATIC_S1", true},
+    {pcore::CBasicSetDlg::kIdRestore, "BASIC_DLG_BTN_S1", false}, {3008, "BASIC_DLG_STATIC_S2", true},
+    {15023, "state", true}, {18225, "BASIC_DLG_MSG_S0", false}, {18224, "BASIC_DLG_MSG_S1", false},
+    {17077, "BASIC_DLG_STATIC_S3", true}, {17078, "BASIC_DLG_STATIC_S4", true},
+    {17090, "state", true}, {18221, "BASIC_DLG_STATIC_S10", false}, {18255, "BASIC_DLG_STATIC_S11", false},
+    {3010, "BASIC_DLG_STATIC_S16", true}, {15024, "BASIC_DLG_STATIC_S17", true},
+    {15025, "BASIC_DLG_STATIC_S19", true}, {15026, "BASIC_DLG_STATIC_S18", true},
+    {3011, "BASIC_DLG_STATIC_S20", true}, {17076, "BASIC_DLG_STATIC_S21", true},
+    {17079, "BASIC_DLG_STATIC_S22", true}, {3012, "BASIC_DLG_STATIC_S23", true},
+    {17080, "BASIC_DLG_STATIC_S24", true}, {17081, "BASIC_DLG_STATIC_S25", true},
+    {17082, "BASIC_DLG_STATIC_S26", true}, {17083, "BASIC_DLG_STATIC_S27", true},
+    {3013, "BASIC_DLG_STATIC_S28", true}, {17085, "BASIC_DLG_STATIC_S29", true},
+    {17086, "BASIC_DLG_STATIC_S30", true}, {18223, "BASIC_DLG_STATIC_S31", false},
+    {18238, "note", true}, {kIdReadButton, "read", false}, {kIdWriteButton, "write", false},
+    {kIdEntryFailedText, "enter_failed", false}, {kIdReenterButton, "resend", false},
+};
+
+constexpr int kLeftLabel = 14, kLeftControl = 100, kRightLabel = 224, kRightControl = 318;
+constexpr int kControlWidth = 70, kRightWidth = 96, kNoteWidth = 190;
+
+}  // namespace
+
+plat::DialogTemplate CT4BasicSetDlg::Template() {
+    std::vector<plat::ControlTemplate> b;
+    const auto heading = [&](int id, const char* text, int x, int y) {
+        b.push_back(plat::LText(text, id, x - 4, y, 110, 10));
+    };
+    const auto label = [&](int id, const char* text, int x, int controlX, int y) {
+        b.push_back(plat::LText(text, id, x, y + 2, controlX - x - 2, 10));
+    };
+    const auto combo = [&](int labelId, const char* text, int id, int x, int cx, int y) {
+        const int controlX = x == kLeftLabel ? kLeftControl : kRightControl;
+        label(labelId, text, x, controlX, y);
+        b.push_back(plat::ComboBox(id, controlX, y, cx, 120, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+    };
+    const auto edit = [&](int labelId, const char* text, int id, int y, const char* unit, int unitId) {
+        label(labelId, text, kLeftLabel, kLeftControl, y);
+        b.push_back(plat::EditText(id, kLeftControl, y, kControlWidth, 12));
+        b.push_back(plat::LText(unit, unitId, kLeftControl + kControlWidth + 2, y + 2, 46, 10));
+    };
+    heading(3014, "写保护设置:", kLeftLabel, 22);
+    combo(15023, "状态:", 2017, kLeftLabel, kControlWidth, 33);
+    heading(3010, "量程设置:", kLeftLabel, 50);
+    combo(15024, "量程单位:", CBasicSetDlg::kIdRangeUnit, kLeftLabel, kControlWidth, 61);
+    edit(15025, "量程下限:", 15004, 74, "=  4 mA", 18226);
+    edit(15026, "量程上限:", 15005, 87, "=  20 mA", 18227);
+    heading(3011, "输出设置:", kLeftLabel, 104);
+    edit(17076, "阻尼:", 15006, 115, "s", 18222);
+    combo(17077, "电流输出特性:", CBasicSetDlg::kIdTransferFunction, kLeftLabel, kControlWidth, 128);
+    combo(17078, "开方模式:", CBasicSetDlg::kIdSqrtMode, kLeftLabel, kControlWidth, 141);
+    combo(17079, "故障电流输出:", 19100, kLeftLabel, kControlWidth + 40, 154);
+    b.push_back(plat::LText("注:", 18238, kLeftLabel - 4, 172, 60, 10));
+    b.push_back(plat::LText("1, 饱和下限电流: 3.80 mA.", 18221, kLeftLabel, 183, kNoteWidth, 10));
+    b.push_back(plat::LText("2, 饱和上限电流: 20.5 mA.", 18255, kLeftLabel, 194, kNoteWidth, 10));
+    b.push_back(plat::PushButton("读取", kIdReadButton, kLeftControl, 244, 44, 14));
+    b.push_back(plat::PushButton("写入", kIdWriteButton, kLeftControl + 50, 244, 44, 14));
+
+    heading(3012, "液晶显示:", kRightLabel, 22);
+    combo(17080, "第1显示变量:", 19092, kRightLabel, kRightWidth, 33);
+    combo(17081, "第1显示变量小数点:", 19093, kRightLabel, kRightWidth, 46);
+    combo(17082, "第2显示变量:", 19094, kRightLabel, kRightWidth, 59);
+    combo(17083, "第2显示变量小数点:", 19095, kRightLabel, kRightWidth, 72);
+    heading(3013, "小信号切除:", kRightLabel, 89);
+    combo(17090, "状态:", kIdCutoffState, kRightLabel, kRightWidth, 100);
+    combo(17085, "小信号切除模式:", kIdCutoffMode, kRightLabel, kRightWidth, 113);
+    label(17086, "小信号切除值:", kRightLabel, kRightControl, 126);
+    b.push_back(plat::EditText(kIdCutoffValue, kRightControl, 126, kRightWidth, 12));
+    b.push_back(plat::LText("% (范围: 0~20%)", 18223, kRightControl, 140, kRightWidth, 10));
+    heading(18220, "数据备份:", kRightLabel, 156);
+    b.push_back(plat::PushButton("数据备份", CBasicSetDlg::kIdBackup, kRightControl, 154, 60, 14));
+    b.push_back(plat::LText("注: 备份按键可修改的所有参数.", 18225, kRightLabel, 171, kNoteWidth, 22));
+    heading(3008, "数据恢复:", kRightLabel, 196);
+    b.push_back(plat::PushButton("数据恢复", CBasicSetDlg::kIdRestore, kRightControl, 194, 60, 14));
+    b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 211,
+                            kNoteWidth, 22));
+    return PageTemplate(kDialogId, 420, 318, "基本设置:", std::move(b));
+}
+
+plat::BOOL CT4BasicSetDlg::OnInitDialog() {
+    SettingsPage::OnInitDialog();
+    InitPage(kLabels);
+    const std::pair<CDDLComboBox*, int> combos[] = {
+        {&writeProtect_, 2017}, {&rangeUnit_, CBasicSetDlg::kIdRangeUnit},
+        {&transferFunction_, CBasicSetDlg::kIdTransferFunction}, {&sqrtMode_, CBasicSetDlg::kIdSqrtMode},
+        {&faultDirection_, 19100}, {&cutoffState_, kIdCutoffState}, {&cutoffMode_, kIdCutoffMode},
+        {&lcd_[0], 19092}, {&lcd_[1], 19093}, {&lcd_[2], 19094}, {&lcd_[3], 19095}};
+    for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
+    const std::pair<CDDLEdit*, int> edits[] = {{&lower_, 15004}, {&upper_, 15005}, {&damping_, 15006},
+                                               {&cutoff_, kIdCutoffValue}};
+    for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
+    Data().LcdDecimals1.Attach(g_Decimals);
+    Data().LcdDecimals2.Attach(g_Decimals);
+    FillCombo(writeProtect_, g_List1);
+    FillCombo(rangeUnit_, g_RangeUnits);
+    FillCombo(transferFunction_, g_List2);
+    FillCombo(sqrtMode_, g_List3);
+    FillCombo(faultDirection_, g_List4);
+    FillCombo(lcd_[0], g_List0);
+    FillCombo(lcd_[1], g_Decimals);
+    FillCombo(lcd_[2], g_List0);
+    FillCombo(lcd_[3], g_Decimals);
+    FillCombo(cutoffState_, g_List1);
+    FillCombo(cutoffMode_, g_CutoffModes);
+    return plat::TRUE;
+}
+
+bool CT4BasicSetDlg::IsSettingCombo(int id) const {
+    return (id >= 19092 && id <= 19095) || id == CBasicSetDlg::kIdSqrtMode || id == 19100 || id == kIdCutoffMode;
+}
+
+T4BasicSettingsForm CT4BasicSetDlg::Form() {
+    T4BasicSettingsForm f;
+    f.writeProtect = ChoiceOf(writeProtect_);
+    f.rangeUnit = ChoiceOf(rangeUnit_);
+    f.lowerRange = ValueOf(lower_);
+    f.upperRange = ValueOf(upper_);
+    f.damping = ValueOf(damping_);
+    f.transferFunction = ChoiceOf(transferFunction_);
+    f.sqrtMode = ChoiceOf(sqrtMode_);
+    f.faultDirection = ChoiceOf(faultDirection_);
+    // The display combos in the order of the device's four bytes.
+    f.lcd = {ChoiceOf(lcd_[0]), ChoiceOf(lcd_[2]), ChoiceOf(lcd_[1]), ChoiceOf(lcd_[3])};
+    f.cutoffState = ChoiceOf(cutoffState_);
+    f.cutoffMode = ChoiceOf(cutoffMode_);
+    f.cutoffValue = ValueOf(cutoff_);
+    return f;
+}
+
+void CT4BasicSetDlg::EnableCutoff(bool on) {
+    plat::EnableWindow(cutoffMode_.GetSafeHwnd(), on);
+    plat::EnableWindow(cutoff_.GetSafeHwnd(), on);
+}
+
+void CT4BasicSetDlg::ShowDeviceValues() {
+    const PraxoT4DeviceData& d = Data();
+    const bool cutoffOn = (d.TrimDirectionFlags.UInt() & kSecondFlagCutoffOn) != 0;
+    const bool sqrt = (d.OptionFlags.UInt() & kOptionSqrtMode) != 0;
+    writeProtect_.SelectByCode(d.WriteProtect.Int());
+    rangeUnit_.SelectByCode(d.RangeUnit.Int());
+    ShowValue(lower_, d.LowerRangeValue.Float(), 3);
+    ShowValue(upper_, d.UpperRangeValue.Float(), 3);
+    transferFunction_.SelectByCode(d.TransferFunction.Int());
+    ShowValue(damping_, d.Damping.Float(), 3);
+    lcd_[0].SelectByCode(d.LcdVariable1.Int());
+    lcd_[1].SelectByCode(d.LcdDecimals1.Int());
+    lcd_[2].SelectByCode(d.LcdVariable2.Int());
+    lcd_[3].SelectByCode(d.LcdDecimals2.Int());
+    faultDirection_.SelectByCode(d.FaultCurrentDirection.Int());
+    cutoffState_.SelectByCode(cutoffOn ? 1 : 0);
+    ShowValue(cutoff_, d.CutoffValue.Float(), 3);
+    sqrtMode_.SelectByCode(sqrt ? 1 : 0);
+    cutoffMode_.SelectByCode(d.CutoffMode.Int());
+    EnableControlsByWriteProtect(m_hWnd);
+    if (d.WriteProtect.UInt() == 0) {
+        EnableCutoff(cutoffOn);
+        plat::EnableWindow(sqrtMode_.GetSafeHwnd(), d.TransferFunction.UInt() != 0);
+    } else {
+        // Only the protection itself can be changed.
+        plat::EnableWindow(writeProtect_.GetSafeHwnd(), true);
+        plat::EnableWindow(GetDlgItem(kIdWriteButton), true);
+    }
+}
+
+bool CT4BasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::CBN_SELCHANGE && id == CBasicSetDlg::kIdRangeUnit) {
+        StartWorkerOperation(this, kOpWritePvUnit);
+        return true;
+    }
+    if (code == plat::CBN_SELCHANGE && id == CBasicSetDlg::kIdTransferFunction) {
+        plat::EnableWindow(sqrtMode_.GetSafeHwnd(), SelectedCode(transferFunction_) != 0);
+        plat::SetFocus(GetDlgItem(kIdWriteButton));
+        return true;
+    }
+    if (code == plat::CBN_SELCHANGE && id == kIdCutoffState) {
+        EnableCutoff(SelectedCode(cutoffState_) == 1);
+        plat::SetFocus(GetDlgItem(kIdWriteButton));
+        return true;
+    }
+    if (code == plat::BN_CLICKED && (id == CBasicSetDlg::kIdBackup || id == CBasicSetDlg::kIdRestore)) {
+        if (!IsWorkerBusy()) (id == CBasicSetDlg::kIdBackup ? RunDataBackup : RunDataRestore)(m_hWnd);
+        return true;
+    }
+    return SettingsPage::OnCommand(id, code, control);
+}
+
+}  // namespace praxot4
