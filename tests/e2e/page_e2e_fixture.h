@@ -116,9 +116,12 @@ protected:
         return plat::IniReadString(folder.Dir() + "Dict/" + model_ + ".dct", key, GetParam());
     }
     std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
-    // The line is idle and the page's last operation has ended, its message
-    // boxes included: a page refuses to start an operation while one runs.
-    static bool Settled() { return Idle() && e2e::ThreadsNamed("page-worker") == 0; }
+    // The line is idle, the page's last operation has ended, its message
+    // boxes included (a page refuses to start an operation while one runs),
+    // and the page has taken in the result the worker posted before it ended.
+    static bool Settled() {
+        return Idle() && e2e::ThreadsNamed("page-worker") == 0 && !plat::test::PostsPending();
+    }
     // The worker ends just after the page shows an operation's result: a
     // click or a choice waits for that, as an engineer's hand would, and for
     // the page to take the result in.

@@ -61,6 +61,45 @@ protected:
     static bool OkEnabled(plat::HWND dialog) { return plat::IsWindowEnabled(plat::GetDlgItem(dialog, kIdCollectOk)); }
     static std::string Value(plat::HWND dialog) { return plat::GetDlgItemText(dialog, kIdCollectValue); }
 
+    // A user-trim popup that notes each sample it takes in: when it arrived
+    // and what the popup showed once it had taken it. A state that lasts one
+    // cycle (100 ms) is read here, not by polling the popup from outside.
+    class RecordingPopup : public CUTColPresSnsrDlg {
+    public:
+        struct Sample {
+            int32_t result = 0;
+            std::chrono::steady_clock::time_point at;
+            bool ok = false;
+            std::string value;
+        };
+        std::vector<Sample> Samples() {
+            std::lock_guard<std::mutex> l(m_);
+            return samples_;
+        }
+
+    protected:
+        void OnSample(int32_t result) override {
+            Sample s;
+            s.result = result;
+            s.at = std::chrono::steady_clock::now();
+            CUTColPresSnsrDlg::OnSample(result);
+            s.ok = CollectPopup::OkEnabled(GetSafeHwnd());
+            s.value = CollectPopup::Value(GetSafeHwnd());
+            std::lock_guard<std::mutex> l(m_);
+            samples_.push_back(std::move(s));
+        }
+
+    private:
+        std::mutex m_;
+        std::vector<Sample> samples_;
+    };
+    // The first sample from index from on with this outcome, or -1.
+    static int FindSample(const std::vector<RecordingPopup::Sample>& samples, bool good, size_t from = 0) {
+        for (size_t i = from; i < samples.size(); ++i)
+            if ((samples[i].result == 1) == good) return static_cast<int>(i);
+        return -1;
+    }
+
     plat::ModuleId module_ = plat::kNoModule, saved_ = plat::kNoModule;
 };
 
@@ -129,27 +168,30 @@ TEST_F(CollectPopup, UserTrimPopupConvertsToTheRangeUnit) {
 TEST_F(CollectPopup, FailedSampleEmptiesTheValueAndDisablesOk) {
     // The host tries three times: three lost replies are one failed cycle.
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
-    CUTColPresSnsrDlg popup;
-    bool okDuringFailure = true;
-    std::string valueDuringFailure = "x";
+    RecordingPopup popup;
+    int firstGood = -1, failedAgain = -1;
     const int r = RunWith(popup, [&](plat::HWND dialog) {
-        // The first cycle failed: nothing shown, OK disabled.
-        ASSERT_TRUE(plat::test::WaitFor([&] { return sim.Requests().size() >= 4; }, 20000));
-        plat::test::WaitFor([&] {
-            okDuringFailure = OkEnabled(dialog);
-            valueDuringFailure = Value(dialog);
-            return true;
-        }, 1000);
-        // A good sample after it enables OK.
-        EXPECT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog) && !Value(dialog).empty(); }, 10000));
-        // A lost one again empties it.
+        // The first cycle fails; a good one follows. (The popup is closed
+        // whatever happened, so that a failure does not leave it open.)
+        EXPECT_TRUE(plat::test::WaitFor([&] { return (firstGood = FindSample(popup.Samples(), true)) >= 0; }, 20000));
+        // A lost one again.
         sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
-        EXPECT_TRUE(plat::test::WaitFor([&] { return !OkEnabled(dialog) && Value(dialog).empty(); }, 20000));
+        EXPECT_TRUE(plat::test::WaitFor(
+            [&] { return (failedAgain = FindSample(popup.Samples(), false, firstGood + 1)) >= 0; }, 20000));
         plat::test::PressKey(dialog, plat::VK_ESCAPE);
     });
     EXPECT_EQ(r, plat::IDCANCEL);
-    EXPECT_FALSE(okDuringFailure);
-    EXPECT_EQ(valueDuringFailure, "");
+    const auto samples = popup.Samples();
+    ASSERT_GE(firstGood, 1);
+    ASSERT_GT(failedAgain, firstGood);
+    // Up to the second failure: a failed sample leaves nothing shown and OK
+    // disabled, a good one shows its value and enables OK.
+    for (int i = 0; i <= failedAgain; ++i) {
+        const bool good = samples[i].result == 1;
+        EXPECT_EQ(samples[i].ok, good) << i;
+        EXPECT_EQ(samples[i].value.empty(), !good) << i << " " << samples[i].value;
+    }
+    EXPECT_NE(samples[0].result, 1);
     EXPECT_FALSE(IsWorkerBusy());
     EXPECT_TRUE(IsWorkerIdle());
 }
@@ -157,35 +199,21 @@ TEST_F(CollectPopup, FailedSampleEmptiesTheValueAndDisablesOk) {
 // The adapter pulled and the port gone while the popup samples: each cycle
 // now fails at once, and the cycles still keep the sampling period.
 TEST_F(CollectPopup, PortGoneUnderAnOpenPopupKeepsTheSamplingPeriod) {
-    class TimedPopup : public CUTColPresSnsrDlg {
-    public:
-        std::mutex m;
-        std::vector<std::pair<int32_t, std::chrono::steady_clock::time_point>> samples;
-        size_t Failed() {
-            std::lock_guard<std::mutex> l(m);
-            size_t n = 0;
-            for (const auto& s : samples) n += s.first != 1;
-            return n;
-        }
-
-    protected:
-        void OnSample(int32_t result) override {
-            {
-                std::lock_guard<std::mutex> l(m);
-                samples.emplace_back(result, std::chrono::steady_clock::now());
-            }
-            CUTColPresSnsrDlg::OnSample(result);
-        }
-    } popup;
+    RecordingPopup popup;
+    const auto failedCount = [&] {
+        size_t n = 0;
+        for (const auto& s : popup.Samples()) n += s.result != 1;
+        return n;
+    };
     RunWith(popup, [&](plat::HWND dialog) {
         ASSERT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog); }, 10000));
         host::Global().serialPort.Close();
-        EXPECT_TRUE(plat::test::WaitFor([&] { return popup.Failed() >= 8; }, 10000));
+        EXPECT_TRUE(plat::test::WaitFor([&] { return failedCount() >= 8; }, 10000));
         plat::test::PressKey(dialog, plat::VK_ESCAPE);
     });
     std::vector<std::chrono::steady_clock::time_point> failed;
-    for (const auto& [result, at] : popup.samples)
-        if (result != 1) failed.push_back(at);
+    for (const auto& s : popup.Samples())
+        if (s.result != 1) failed.push_back(s.at);
     ASSERT_GE(failed.size(), 8u);
     // Taken on the UI thread, single samples may bunch; their mean spacing
     // (after the cycle the port went in) is the period.

@@ -67,8 +67,10 @@ TEST_F(SimLineTest, LateReplyComesAfterItsDelay) {
     Fault late{FaultKind::LateReply};
     late.delayMs = 1500;
     sim_->InjectFault(late);
-    ASSERT_TRUE(line_.Write(kRequest));
+    // Timed from before the write: the simulator may take the request (and
+    // start its delay) before Write returns.
     const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(line_.Write(kRequest));
     EXPECT_EQ(line_.Read(10000), kReply);
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1400));
 }

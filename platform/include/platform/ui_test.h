@@ -115,6 +115,9 @@ bool PressKey(HWND target, WPARAM virtualKey);        // through the pre-transla
 
 // Lets the UI thread finish what is queued (posted messages included).
 void Settle(uint32_t maxMs = 2000);
+// Whether posted messages or tasks still wait for the UI thread: what a
+// thread posted just before it ended has not been handled while this holds.
+bool PostsPending();
 // Polls pred on the UI thread until it holds or the time-out passes.
 bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs);
 

@@ -215,6 +215,11 @@ void DrainCalls() {
     }
 }
 
+bool PostsPending() {
+    std::lock_guard<std::mutex> lk(Q().m);
+    return !Q().posted.empty();
+}
+
 void PostTask(std::function<void()> fn) {
     {
         std::lock_guard<std::mutex> lk(Q().m);

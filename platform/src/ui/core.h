@@ -131,6 +131,8 @@ void PostTask(std::function<void()> fn);
 // UI-thread waits alike) without waiting for it.
 void CallAsync(std::function<void()> fn);
 void DrainCalls();
+// Whether posted messages or tasks still wait for the message loop.
+bool PostsPending();
 
 // ---------------------------------------------------------------- messages
 

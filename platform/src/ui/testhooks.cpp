@@ -412,6 +412,8 @@ void Settle(uint32_t maxMs) {
     for (int i = 0; i < 2; ++i) RunOnUiThread([] {});
 }
 
+bool PostsPending() { return ui::PostsPending(); }
+
 bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

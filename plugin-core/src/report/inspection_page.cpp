@@ -81,14 +81,14 @@ std::unique_ptr<CTemplateTab> MakeTab() {
     return std::make_unique<Tab>();
 }
 
-std::string SettingsFile() { return plat::ResolvePath(GetAppDirectory() + "config.ini"); }
-
-}  // namespace
-
 template <TemplateVariant V>
 std::unique_ptr<CTemplateTab> MakeVariantTab() {
     return std::make_unique<CTemplateV>(V);
 }
+
+std::string SettingsFile() { return plat::ResolvePath(GetAppDirectory() + "config.ini"); }
+
+}  // namespace
 
 std::vector<InspectionTab> StandardInspectionTabs() {
     return {{"INSPECTION_TAB_S0", MakeTab<CTemplateNormal>},

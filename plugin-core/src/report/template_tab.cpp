@@ -526,8 +526,11 @@ bool CTemplateTab::OnPaint(plat::DC& dc) {
 plat::LRESULT CTemplateTab::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     if (msg == plat::WM_SETCURSOR) {
         const auto under = reinterpret_cast<plat::HWND>(wParam);
-        if (SetBusyOrEditCursor(GetModule(), spec_.keywordCursor && under && IsKeywordControl(plat::GetDlgCtrlID(under))))
-            return plat::TRUE;
+        // The edit cursor over the keyword controls, or, as on the other
+        // pages, over any edit.
+        const bool overEdit = under && (spec_.keywordCursor ? IsKeywordControl(plat::GetDlgCtrlID(under))
+                                                            : plat::EqualsNoCase(plat::GetClassName(under), "Edit"));
+        if (SetBusyOrEditCursor(GetModule(), overEdit)) return plat::TRUE;
     }
     return plat::Dialog::WindowProc(msg, wParam, lParam);
 }

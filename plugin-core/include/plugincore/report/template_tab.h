@@ -124,7 +124,7 @@ struct TemplateTabSpec {
     std::string wordTemplate;           // "TemplateNormal": Template\TemplateNormal[EN|RU].dotx
     bool checksTemplateFirst = false;   // look for the template before asking for the report's name
     bool hasCurve = true;
-    bool keywordCursor = true;          // the edit cursor over the keyword controls
+    bool keywordCursor = true;          // the edit cursor over the keyword controls (else over any edit)
     std::vector<int> dateFields = {30174, 30173};  // today's date at the start and on clearing
     const char* dateFormat = "%04d/%02d/%02d";
     std::vector<DictCaption> captions;
