@@ -93,7 +93,7 @@ void CErrorCurve::DrawAxes() {
 void CErrorCurve::DrawAxisTitles(int x) {
     plat::DC& dc = *dc_;
     const plat::Font previous = dc.CurrentFont();
-    dc.SelectFont(plat::Font::FromHeight("宋体", kTitleFontHeight, kTitleFontWeight));
+    dc.SelectFont(plat::Font::FromHeight(titleFace_, kTitleFontHeight, kTitleFontWeight));
 
     int blockHeight = 0;
     std::vector<plat::SIZE> sizes;

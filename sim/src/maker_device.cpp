@@ -111,7 +111,7 @@ double MakerHartDevice::StageKpa(TrimStage stage) const {
     else if (upper)
         v += m.upper2 - m.upper1;
     if (stage == TrimStage::SensorTrimmed) return v;
-    if (m.trimFlags & 0x20) v += m.zeroShift;
+    if (m.trimFlags & 0x20) v += shiftSign * m.zeroShift;
     return v;
 }
 
@@ -360,7 +360,8 @@ void MakerHartDevice::RegisterMaker() {
 
     // PV zero: the present reading becomes zero through the zero shift.
     On(43, [this](const Bytes&) {
-        maker.zeroShift = static_cast<float>((maker.trimFlags & 0x20 ? maker.zeroShift : 0.0f) - PvKpa());
+        maker.zeroShift =
+            static_cast<float>((maker.trimFlags & 0x20 ? maker.zeroShift : 0.0f) - shiftSign * PvKpa());
         maker.trimFlags |= 0x20;
         MarkChanged();
         return Ok({});
@@ -457,7 +458,7 @@ void MakerHartDevice::RegisterMaker() {
                 // Any-point shift: the present input is to read v (in unit r[1]).
                 if (!AcceptsPvUnit(r[1])) return Fail(rc::kInvalidUnits);
                 const float current = maker.trimFlags & 0x20 ? maker.zeroShift : 0.0f;
-                maker.zeroShift = static_cast<float>(current + FromUnit(v, r[1]) - PvKpa());
+                maker.zeroShift = static_cast<float>(current + shiftSign * (FromUnit(v, r[1]) - PvKpa()));
                 maker.trimFlags |= 0x20;
             }
             it->second = {r[1], v};

@@ -68,6 +68,9 @@ public:
     unsigned maxPressurePoints = 15;  // columns of the compensation grid
     // The guard pair that opens a sensor-limit write (132).
     std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
+    // How the stored shift moves the reading: +1 added (the shift is what
+    // the reading lacks), -1 taken off (the shift is the reading's excess).
+    int shiftSign = +1;
 
     // In the temperature work modes (Pt100, Pt1000) the primary variable is
     // the measured temperature in degrees Celsius.

@@ -70,12 +70,11 @@ std::unique_ptr<MakerHartDevice> NewPraxoP(uint32_t deviceId) {
     return std::make_unique<MakerHartDevice>("PraxoP", id);
 }
 
-// A PraxoP whose every trim is applied and whose tables are filled (in
-// increasing order, as a calibration leaves them), with settings other
-// than the defaults in every group.
-std::unique_ptr<MakerHartDevice> NewTrimmedPraxoP() {
-    auto d = NewPraxoP(models::kPraxoPDeviceId);
-    HartDeviceState& s = d->state;
+// Every trim applied and every table filled (in increasing order, as a
+// calibration leaves them), with settings other than the defaults in every
+// group: a clone source.
+void ApplyCloneSource(MakerHartDevice& device) {
+    HartDeviceState& s = device.state;
     s.tag = "PT-CLONE";
     s.descriptor = "CLONE SOURCE";
     s.message = "CALIBRATED ON THE BENCH";
@@ -88,7 +87,7 @@ std::unique_ptr<MakerHartDevice> NewTrimmedPraxoP() {
     s.dampingSeconds = 1.5;
     s.transferFunction = 1;
     s.temperatureUnit = unit::kDegF;
-    MakerState& m = d->maker;
+    MakerState& m = device.maker;
     m.trimFlags = 0x7F;  // linearisation .. zero trim, compensation table written
     m.linePointCount = 5;
     for (int i = 0; i < 5; ++i) m.line[i] = {-100.0f + 87.5f * i + 0.3f, -100.0f + 87.5f * i};
@@ -124,6 +123,48 @@ std::unique_ptr<MakerHartDevice> NewTrimmedPraxoP() {
     m.settings[33] = {unit::kDegF, 0.5f};
     m.customUnitFactor = 0.01f;
     m.customUnitText = {'i', 'n', 'H', '2', 'O', ' '};
+}
+
+// A PraxoP clone source.
+std::unique_ptr<MakerHartDevice> NewTrimmedPraxoP() {
+    auto d = NewPraxoP(models::kPraxoPDeviceId);
+    ApplyCloneSource(*d);
+    return d;
+}
+
+std::unique_ptr<PraxoT4Device> NewPraxoT4(uint32_t deviceId) {
+    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoT4DeviceType, 7, 3, 5, deviceId);
+    id.maxDeviceVariables = 5;
+    id.privateLabel = marbolt::maker::kOwnManufacturer;
+    auto d = std::make_unique<PraxoT4Device>("PraxoT4", id);
+    d->maker.versions = {4, 1, models::kPraxoT4Version3, 0};
+    d->state.tag = "PT-401";
+    d->state.longTag = "PT-401 SIMULATED T4";
+    return d;
+}
+
+// A PraxoT4 set up as the PraxoP clone source, with this model's own
+// settings away from their defaults too.
+std::unique_ptr<PraxoT4Device> NewTrimmedPraxoT4() {
+    auto d = NewPraxoT4(models::kPraxoT4DeviceId);
+    ApplyCloneSource(*d);
+    d->maker.installOptions = {5, 3, 4, 1, 3, 1, 1, 3, 2, 2, 3, 7, 9};
+    d->t4.optionFlags = 0x10;
+    d->t4.cutoffMode = 6;
+    d->t4.cutoffPercent = 1.5f;
+    d->t4.pressureDirection = 0;
+    d->t4.mediumDensity = 0.998f;
+    d->maker.trimDirections = 0x90;  // cut-off on, sensor temperature on the display
+    return d;
+}
+
+std::unique_ptr<PraxoT4Device> NewSparePraxoT4() {
+    auto d = NewPraxoT4(models::kPraxoT4SpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.longTag = "SPARE T4";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->state.sensorSerial = 0x000777;
     return d;
 }
 
@@ -165,17 +206,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoP(); });
     r.Add("PraxoPSpare", "a second PraxoP with another device id and settings, no trim applied",
           [] { return NewSparePraxoP(); });
-    r.Add("PraxoT4", "pressure transmitter of the maker's second family, HART 7", [] {
-        auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoT4DeviceType, 7, 3, 5,
-                                     models::kPraxoT4DeviceId);
-        id.maxDeviceVariables = 5;
-        id.privateLabel = marbolt::maker::kOwnManufacturer;
-        auto d = std::make_unique<PraxoT4Device>("PraxoT4", id);
-        d->maker.versions = {4, 1, models::kPraxoT4Version3, 0};
-        d->state.tag = "PT-401";
-        d->state.longTag = "PT-401 SIMULATED T4";
-        return d;
-    });
+    r.Add("PraxoT4", "pressure transmitter of the maker's second family, HART 7",
+          [] { return NewPraxoT4(models::kPraxoT4DeviceId); });
+    r.Add("PraxoT4Trimmed", "PraxoT4 with every trim applied and its tables filled",
+          [] { return NewTrimmedPraxoT4(); });
+    r.Add("PraxoT4Spare", "a second PraxoT4 with another device id and settings, no trim applied",
+          [] { return NewSparePraxoT4(); });
     r.Add("PraxoS3VB0", "pressure transmitter of the maker's second family with 21 linearisation points, HART 7",
           [] { return NewPraxoS3VB0(models::kPraxoS3VB0DeviceId); });
     r.Add("PraxoS3VB0Spare", "a second PraxoS3VB0 with another device id",

@@ -40,6 +40,7 @@ inline constexpr uint32_t kPraxoPDeviceId = 0x0A1B2C;
 inline constexpr uint32_t kPraxoPSpareDeviceId = 0x0B2C3D;
 inline constexpr uint16_t kPraxoT4DeviceType = 0x60A4;
 inline constexpr uint32_t kPraxoT4DeviceId = 0x0B4D01;
+inline constexpr uint32_t kPraxoT4SpareDeviceId = 0x0B4D02;
 inline constexpr uint8_t kPraxoT4Version3 = 0x04;  // version byte 3 of the guarded query
 inline constexpr uint16_t kPraxoS3VB0DeviceType = 0x60A5;
 inline constexpr uint32_t kPraxoS3VB0DeviceId = 0x0C3B01;

@@ -33,6 +33,8 @@ constexpr uint8_t kUnitPercent = 57;
 PraxoT4Device::PraxoT4Device(std::string model, const HartIdentity& identity)
     : MakerHartDevice(std::move(model), identity) {
     sensorLimitGuard = mk::kMakerGuard;
+    // The point shift is the measured value less the wanted one.
+    shiftSign = -1;
     RegisterPraxoT4();
 }
 

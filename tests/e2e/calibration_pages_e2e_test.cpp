@@ -21,7 +21,6 @@ using pagee2e::PluginPageTest;
 using CalibrationPages = PluginPageTest;
 
 constexpr int kRead = 12059, kWrite = 12060, kCombo = 15010;
-constexpr int kOk = 3030;
 // Rows 1 to 3: collected edits, reference edits, collect buttons.
 constexpr int kCollected[] = {15004, 15005, 15006};
 constexpr int kLineCalibration[] = {19021, 19022, 19023};
@@ -55,26 +54,6 @@ protected:
     }
     double Pv() {
         return Device([](sim::MakerHartDevice& d) { return d.PvKpa(); });
-    }
-    // Presses a collect button and, from another thread, waits for a good
-    // sample in the popup it opens and presses OK; this thread serves the
-    // popup meanwhile. shot: a screenshot of the popup first.
-    void Collect(plat::HWND page, int button, const std::string& shot = "") {
-        AwaitSettled();
-        bool sampled = false;
-        std::thread t([&] {
-            plat::HWND popup = nullptr;
-            plat::test::WaitFor([&] { return (popup = plat::test::OpenModal()) != nullptr; }, 20000);
-            sampled = plat::test::WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(popup, kOk)); }, 20000);
-            if (!shot.empty()) {
-                plat::test::Settle(300);
-                plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot + "_" + GetParam() + ".png");
-            }
-            plat::test::Click(plat::GetDlgItem(popup, kOk));
-        });
-        plat::test::Click(plat::GetDlgItem(page, button));
-        t.join();
-        EXPECT_TRUE(sampled);
     }
     // Presses a button whose operation asks a question first, answers it
     // and waits until the operation has ended.

@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "models.h"
-#include "page_e2e_fixture.h"
+#include "clone_e2e_fixture.h"
 
 namespace {
 
 using pagee2e::PluginPageTest;
-using ClonePageE2e = PluginPageTest;
+using ClonePageE2e = pagee2e::CloneFixture;
 
 constexpr int kRead = 3030, kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
 constexpr int kWritePictures[10] = {13053, 13054, 13055, 13056, 13057, 13073, 13075, 13058, 13059, 13060};
@@ -38,35 +38,9 @@ std::string Comparable(std::string file) {
 
 class ClonePage : public ClonePageE2e {
 protected:
-    void Exchange(std::unique_ptr<sim::SimDevice> d) { sim.ReplaceDevice(0, std::move(d)); }
-    std::string CloneFile(const std::string& name) { return folder.Dir() + "CloneFiles/" + name; }
-    // Clicks a button whose operation asks or tells the operator, with the answers queued.
-    void ClickAnswering(plat::HWND page, int id, std::initializer_list<int> answers, const char* file = nullptr) {
-        AwaitSettled();
-        plat::test::ClearRecords();
-        if (file) plat::test::AnswerFileDialog(file);
-        for (int a : answers) plat::test::AnswerMessageBox(a);
-        before_ = sim.Requests().size();
-        plat::test::Click(plat::GetDlgItem(page, id));
-        plat::PumpMessages(200);
-        AwaitSettled();
-    }
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> texts;
-        for (const auto& b : plat::test::MessageBoxes()) texts.push_back(b.text);
-        return texts;
-    }
-    std::vector<int> Sent() { return CommandsSince(before_); }
-    // A dictionary text as a box shows it: "\n" is a line break.
-    std::string Shown(const std::string& key) {
-        std::string t = Dict(key);
-        for (size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at)) t.replace(at, 2, "\n");
-        return t;
-    }
     bool SameBitmap(plat::HWND page, int a, int b) {
         return plat::StaticGetBitmap(plat::GetDlgItem(page, a)) == plat::StaticGetBitmap(plat::GetDlgItem(page, b));
     }
-    size_t before_ = 0;
 };
 
 TEST_P(ClonePage, ReadSaveOpenAndWriteASpareTransmitter) {

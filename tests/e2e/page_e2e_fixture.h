@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <functional>
 #include <string>
 
@@ -139,6 +140,26 @@ protected:
     void Select(plat::HWND page, int id, int index) {
         AwaitSettled();
         plat::test::SelectIndex(plat::GetDlgItem(page, id), index);
+    }
+    // Presses a collect button and, from another thread, waits for a good
+    // sample in the popup it opens and presses OK; this thread serves the
+    // popup meanwhile. shot: a screenshot of the popup first.
+    void Collect(plat::HWND page, int button, const std::string& shot = "") {
+        AwaitSettled();
+        bool sampled = false;
+        std::thread t([&] {
+            plat::HWND popup = nullptr;
+            plat::test::WaitFor([&] { return (popup = plat::test::OpenModal()) != nullptr; }, 20000);
+            sampled = plat::test::WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(popup, 3030)); }, 20000);
+            if (!shot.empty()) {
+                plat::test::Settle(300);
+                plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot + "_" + GetParam() + ".png");
+            }
+            plat::test::Click(plat::GetDlgItem(popup, 3030));
+        });
+        plat::test::Click(plat::GetDlgItem(page, button));
+        t.join();
+        EXPECT_TRUE(sampled);
     }
     void Screenshot(plat::HWND page, const std::string& name) {
         plat::test::Settle(300);

@@ -105,7 +105,8 @@ TEST(CloneFile, ARecordThatHoldsItsSaveTimeSumsItAndHasNoHeader) {
     EXPECT_TRUE(r.GroupSelected(9));
     const std::string image = pcore::CloneFileImage(r, kSaved);
     ASSERT_EQ(image.size(), 1288u);
-    EXPECT_EQ(image.substr(0, 7), Bytes({0x07, 0xE8, 0x05, 0x06, 0x0A, 0x14, 0x1E}));
+    // A little-endian record holds the year low byte first.
+    EXPECT_EQ(image.substr(0, 7), Bytes({0xE8, 0x07, 0x05, 0x06, 0x0A, 0x14, 0x1E}));
     const uint32_t sum = 0x07 + 0xE8 + 0x05 + 0x06 + 0x0A + 0x14 + 0x1E + 1;
     EXPECT_EQ(image.substr(1284), Bytes({static_cast<int>(sum & 0xFF), static_cast<int>(sum >> 8), 0, 0}));
     CloneRecord loaded(l);

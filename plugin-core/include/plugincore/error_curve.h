@@ -41,6 +41,8 @@ public:
         yTitle_ = std::move(errorLines);
         xTitle_ = std::move(outputTitle);
     }
+    // The face of the axis titles' font.
+    void SetTitleFace(std::string face) { titleFace_ = std::move(face); }
     // Writes the picture as a 24-bit BMP; false when the file cannot be made.
     bool SaveBmp(const std::string& path) const;
 
@@ -59,6 +61,7 @@ private:
     int originX_ = 0, originY_ = 0;
     std::vector<std::string> yTitle_ = {"示", "值", "误", "差", "(mA)"};
     std::string xTitle_ = "理论输出值(mA)";
+    std::string titleFace_ = "宋体";
     int count_ = 0;
     std::array<double, kMaxPoints> x_{}, y_{};
     double halfScale_ = 0.005;

@@ -176,7 +176,9 @@ std::string SensorUnit() { return g_DeviceData.DevVar4Unit.FormatText(); }
 
 float PressureInRangeUnit() {
     GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
-    return static_cast<float>(ConvertFromBase(g_DeviceData.DevVar81Value.Float()));
+    const float kpa = g_CalibrationModel.userCollectKpa ? g_CalibrationModel.userCollectKpa()
+                                                        : g_DeviceData.DevVar81Value.Float();
+    return static_cast<float>(ConvertFromBase(kpa));
 }
 std::string RangeUnitText() { return g_DeviceData.RangeUnit.FormatText(); }
 

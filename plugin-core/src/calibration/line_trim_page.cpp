@@ -21,8 +21,7 @@ constexpr int32_t kOpWriteTable = 9, kOpReadTable = 10;
 constexpr int32_t kEntrySteps = 8;
 constexpr int32_t kWriteStepsBesidePoints = 9;
 constexpr float kPointTail = 136.0f;
-constexpr uint8_t kCmdSensorLimits = 14, kCmdPvOutput = 15, kCmdDeviceVariables = 233;
-constexpr uint8_t kSensorValueVariable = 4;
+constexpr uint8_t kCmdSensorLimits = 14, kCmdPvOutput = 15;
 
 const std::vector<int> kCalibrationIds = {19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028,
                                           19029, 19030, 2018,  19032, 19033, 19034, 19035};
@@ -33,12 +32,6 @@ HartVariable* LineReference(int i) { return &g_DeviceData.LineTrimReference[stat
 // Sensor types whose raw value is a resistance.
 bool IsResistanceCode(uint32_t code) { return code == 1 || code == 2; }
 bool IsResistanceSensor() { return g_DeviceData.SensorWorkMode.IsValid() && IsResistanceCode(g_DeviceData.SensorWorkMode.UInt()); }
-
-HartRequest Request(std::initializer_list<uint8_t> bytes) {
-    HartRequest r;
-    for (uint8_t b : bytes) r.Byte(b);
-    return r;
-}
 
 }  // namespace
 
@@ -120,12 +113,10 @@ int32_t CLineTrimDlg::ReadSettings() {
     const std::vector<ReadStep> steps = {
         {kCmdSensorLimits, {}, {&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
         {kCmdPvOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
-        {kCmdReadAdditional, Request({1}), {&d.MediumDensity}},
+        {g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead), {&d.MediumDensity}},
         MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
         MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
-        {kCmdDeviceVariables,
-         Request({kSensorValueVariable, kSensorValueVariable, kSensorValueVariable, kSensorValueVariable}),
-         {&d.DevVar4Unit}},
+        {g_CalibrationModel.lineUnitRead.command, RequestOf(g_CalibrationModel.lineUnitRead), {&d.DevVar4Unit}},
         MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}),
     };
     return RunDeviceRoutine(m_hWnd, kEntrySteps, true, [&] { return RunReadList(kReadStale, steps) == 1; });
@@ -134,7 +125,7 @@ int32_t CLineTrimDlg::ReadSettings() {
 int32_t CLineTrimDlg::ReadTrimState() {
     HartDeviceData& d = g_DeviceData;
     const std::vector<ReadStep> before = {
-        {kCmdReadAdditional, Request({1}), {&d.MediumDensity}},
+        {g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead), {&d.MediumDensity}},
         MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
         MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
     };

@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint8_t kCmdReadPvOutput = 15;
 constexpr uint8_t kSpecialUnit = 253;
-constexpr uint8_t kDensitySubCode = 1;
 
 enum class Order { Rising, Falling, Unordered };
 
@@ -57,7 +56,6 @@ float RangeUnitToKpa(double v, uint8_t unit) {
     return static_cast<float>(ConvertToBase(v));
 }
 
-HartRequest DensityRequest() { return HartRequest().Byte(kDensitySubCode); }
 
 }  // namespace
 
@@ -293,7 +291,8 @@ int32_t CPointTrimPage::WriteTrim() {
     CallHost(marbolt::HostSetBusy);
     plat::BeginWaitCursor();
     int32_t unitRead = RunCommandStep(kCmdReadPvOutput, HartRequest{});
-    if (unitRead == 1 && params_.densityBeforeWrite) unitRead = RunCommandStep(kCmdReadAdditional, DensityRequest());
+    if (unitRead == 1 && params_.densityBeforeWrite)
+        unitRead = RunCommandStep(g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead));
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
     if (unitRead != 1) {

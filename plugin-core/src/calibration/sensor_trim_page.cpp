@@ -8,6 +8,7 @@
 #include "platform/sync.h"
 #include "platform/text.h"
 #include "platform/ui_window.h"
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/language.h"
@@ -282,8 +283,12 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
             if ((r = MakerReadStep(kSubLowerTrim)) != 1) return r;
         if ((Flags() & TrimFlags::kUpperTrim) && d.UpperTrimValue2.IsStale())
             if ((r = MakerReadStep(kSubUpperTrim)) != 1) return r;
-        if (d.MediumDensity.IsStale())
-            if ((r = Step(kCmdReadAdditional, HartRequest().Byte(1))) != 1) return r;
+        // The medium density, by the model's own read where it has one.
+        if (d.MediumDensity.IsStale()) {
+            r = RunCommandStep(g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead));
+            if (r != 1) return r;
+            CallHost(marbolt::HostStepProgress);
+        }
         if ((Flags() & TrimFlags::kZeroTrim) && d.ZeroShiftValue.IsStale())
             if ((r = MakerReadStep(kSubZeroShift)) != 1) return r;
         return r;
@@ -350,16 +355,18 @@ int32_t CHighLowTrimDlg::WritePointShift() {
     }
     if (!Confirm("HIGHLOW_DLG_MSG_S5", "note", m_hWnd)) return 0;
     const float value = shiftInput_.GetFloatValue();
-    const int32_t r = Frame(m_hWnd, 4, [&] {
-        int32_t s = Step(kCmdPvOutput);
-        if (s == 1) s = Step(kCmdWriteAdditional, HartRequest().Byte(kShiftSubCode).Byte(RangeUnitCode()).Float(value));
-        if (s == 1) s = MakerReadStep(kSubTrimState);
-        if (s == 1) s = MakerReadStep(kSubZeroShift, false);
-        return s;
-    });
+    const int32_t r = Frame(m_hWnd, PointShiftSteps(), [&] { return SendPointShift(value); });
     // The value the device took, as it echoed it.
-    if (r == 1) ShowDeviceNumber(shiftInput_, g_DeviceData.Sub9Value.Float(), 3);
+    if (r == 1 && EchoesPointShift()) ShowDeviceNumber(shiftInput_, g_DeviceData.Sub9Value.Float(), 3);
     return r;
+}
+
+int32_t CHighLowTrimDlg::SendPointShift(float value) {
+    int32_t s = Step(kCmdPvOutput);
+    if (s == 1) s = Step(kCmdWriteAdditional, HartRequest().Byte(kShiftSubCode).Byte(RangeUnitCode()).Float(value));
+    if (s == 1) s = MakerReadStep(kSubTrimState);
+    if (s == 1) s = MakerReadStep(kSubZeroShift, false);
+    return s;
 }
 
 int32_t CHighLowTrimDlg::ReadPointShift() {

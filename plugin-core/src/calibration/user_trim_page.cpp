@@ -96,7 +96,7 @@ int32_t CUserTrimDlg::ReadSettings() {
     const std::vector<ReadStep> steps = {
         {kCmdSensorLimits, {}, {&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
         {kCmdPvOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
-        {kCmdReadAdditional, HartRequest().Byte(1), {&d.MediumDensity}},
+        {g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead), {&d.MediumDensity}},
         MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
         MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}),
     };

@@ -94,6 +94,10 @@ std::array<uint8_t, 7> CloneSaveTime::Bytes() const {
     return {static_cast<uint8_t>(year >> 8), static_cast<uint8_t>(year), month, day, hour, minute, second};
 }
 
+std::array<uint8_t, 7> CloneSaveTime::RecordBytes() const {
+    return {static_cast<uint8_t>(year), static_cast<uint8_t>(year >> 8), month, day, hour, minute, second};
+}
+
 CloneRecord::CloneRecord(const CloneRecordLayout& layout)
     : layout_(&layout), bytes_(static_cast<size_t>(layout.size), 0) {}
 
@@ -161,12 +165,14 @@ uint32_t CloneRecord::Sum() const {
 }
 
 std::string CloneFileImage(CloneRecord& record, const CloneSaveTime& time) {
-    const std::array<uint8_t, 7> stamp = time.Bytes();
     std::string image;
-    if (record.Layout().saveTime < 0)
+    if (record.Layout().saveTime < 0) {
+        const std::array<uint8_t, 7> stamp = time.Bytes();
         image.append(reinterpret_cast<const char*>(stamp.data()), stamp.size());
-    else
+    } else {
+        const std::array<uint8_t, 7> stamp = time.RecordBytes();
         record.SetBytes(record.Layout().saveTime, stamp.data(), stamp.size());
+    }
     image.append(reinterpret_cast<const char*>(record.Bytes().data()), record.Bytes().size());
     const uint32_t sum = record.Sum();
     for (int i = 0; i < 4; ++i) image.push_back(static_cast<char>(sum >> (8 * i)));
@@ -178,6 +184,8 @@ CloneFileStatus ParseCloneFile(const std::string& bytes, CloneRecord& record) {
     // A short file (an empty one among them, whose sum of nothing would
     // match a stored zero) is never taken for a record.
     if (bytes.size() < static_cast<size_t>(layout.FileSize())) return CloneFileStatus::TooShort;
+    if (layout.exactFileLength && bytes.size() != static_cast<size_t>(layout.FileSize()))
+        return CloneFileStatus::WrongLength;
     const size_t start = layout.saveTime < 0 ? CloneRecordLayout::kSaveTimeBytes : 0;
     CloneRecord scratch(layout);
     scratch.SetBytes(0, reinterpret_cast<const uint8_t*>(bytes.data()) + start, static_cast<size_t>(layout.size));

@@ -131,7 +131,7 @@ int CCloneDlg::ReadCount(int group) const {
     const int userMax = model_.userTrimMaxPoints;
     switch (group) {
     case kCloneRange: return 2;
-    case kCloneSensor: return 5;
+    case kCloneSensor: return model_.sensorTempSource ? 5 : 4;
     case kCloneLineTrim: return (f & TrimFlags::kLinearisation ? LineTrimReadPoints() : model_.lineTrimReadMaxPoints) + 2;
     case kCloneTempTrim: {
         int t = 0, p = 0;
@@ -151,14 +151,14 @@ int CCloneDlg::ReadCount(int group) const {
 
 int CCloneDlg::ReadTotal() const {
     const uint8_t f = DeviceFlags();
-    int total = 14;
-    if (f & TrimFlags::kLinearisation) total = LineTrimReadPoints() + 16;
+    int total = model_.readTotalStart;
+    if (f & TrimFlags::kLinearisation) total += LineTrimReadPoints() + 2;
     if (f & TrimFlags::kTempCompensation) total += ReadCount(kCloneTempTrim);
     if (f & TrimFlags::kUserTrim) total += ReadCount(kCloneUserTrim);
     if (f & (TrimFlags::kUpperTrim | TrimFlags::kLowerTrim)) total += 2;
     if (f & TrimFlags::kZeroTrim) total += 1;
     // The information group reads the long tag too.
-    return total + 18;
+    return total + model_.readTotalEnd;
 }
 
 int32_t CCloneDlg::ReadGroup(int group) {
@@ -167,8 +167,10 @@ int32_t CCloneDlg::ReadGroup(int group) {
     case kCloneRange: return Send(14) == 1 && Send(15) == 1 ? 1 : 0;
     case kCloneSensor:
         for (uint8_t sub : {kSubSensorWorkMode, kSubExcitationKind, kSubExcitationCurrent, kSubSensorGain,
-                            kSubTempSensorSource})
+                            kSubTempSensorSource}) {
+            if (sub == kSubTempSensorSource && !model_.sensorTempSource) break;
             if (Send(kCmdMakerRead, MakerRequestFrame::Read(sub)) != 1) return 0;
+        }
         return 1;
     case kCloneLineTrim: return f & TrimFlags::kLinearisation ? ReadLineTrimTable(Steps(group)) : 1;
     case kCloneTempTrim: return f & TrimFlags::kTempCompensation ? ReadTempTrimTables(Steps(group)) : 1;
@@ -225,7 +227,10 @@ int32_t CCloneDlg::ReadDevice() {
         CallHost(marbolt::HostStepProgress);
         ReadMakerVersion();
         CallHost(marbolt::HostStepProgress);
-        if (RunPageStep(kCmdReadAdditional, SubRequest(1)) != 1) return false;
+        // The medium density, by the model's own read where it has one.
+        if (g_MakerModel.readDensity ? Stepped(g_MakerModel.readDensity()) != 1
+                                     : RunPageStep(kCmdReadAdditional, SubRequest(1)) != 1)
+            return false;
         for (int32_t (*read)() : {ReadMakerSub02, ReadTempCompPointCounts, ReadMakerSub03})
             if (Stepped(read()) != 1) return false;
         for (int g = 0; g < kCloneGroupCount; ++g) {
@@ -378,22 +383,37 @@ int32_t CCloneDlg::WriteRangeStep() {
     const CloneRecordLayout& l = model_.layout[0];
     if (Send(44, HartRequest().Byte(record_.U8(l.rangeUnit))) != 1) return 0;
     if (Send(35, RangeValuesRequest()) != 1) return 0;
-    // The limits travel in kPa, converted from the unit the range unit now is.
-    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
-    const auto kpa = [](float v) {
-        return static_cast<float>((v - g_DeviceData.ConversionOffset) / g_DeviceData.ConversionFactor);
+    const auto writeLimits = [&]() -> int32_t {
+        float upper = record_.F32(l.upperSensorLimit), lower = record_.F32(l.lowerSensorLimit);
+        if (!model_.sensorLimitsInKpa) {
+            // The limits travel in kPa, converted from the unit the range unit now is.
+            GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
+            const auto kpa = [](float v) {
+                return static_cast<float>((v - g_DeviceData.ConversionOffset) / g_DeviceData.ConversionFactor);
+            };
+            upper = kpa(upper);
+            lower = kpa(lower);
+        }
+        // A unit without a usable conversion must not send a meaningless limit.
+        if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
+        HartRequest limits;
+        limits.Bytes(model_.sensorLimitGuard)
+            .Byte(0)
+            .Byte(0)
+            .Byte(kUnitKpa)
+            .Float(upper)
+            .Float(lower);
+        return Send(132, limits);
     };
-    const float upper = kpa(record_.F32(l.upperSensorLimit)), lower = kpa(record_.F32(l.lowerSensorLimit));
-    // A unit without a usable conversion must not send a meaningless limit.
-    if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
-    HartRequest limits;
-    limits.Bytes(marbolt::maker::kGuard240).Byte(0).Byte(0).Byte(kUnitKpa).Float(upper).Float(lower);
-    if (Send(132, limits) != 1) return 0;
-    const uint32_t serial = record_.U32(l.sensorSerial);
-    return Send(49, HartRequest()
-                        .Byte(static_cast<uint8_t>(serial >> 16))
-                        .Byte(static_cast<uint8_t>(serial >> 8))
-                        .Byte(static_cast<uint8_t>(serial)));
+    const auto writeSerial = [&]() -> int32_t {
+        const uint32_t serial = record_.U32(l.sensorSerial);
+        return Send(49, HartRequest()
+                            .Byte(static_cast<uint8_t>(serial >> 16))
+                            .Byte(static_cast<uint8_t>(serial >> 8))
+                            .Byte(static_cast<uint8_t>(serial)));
+    };
+    if (model_.serialBeforeLimits) return writeSerial() == 1 ? writeLimits() : 0;
+    return writeLimits() == 1 ? writeSerial() : 0;
 }
 
 int32_t CCloneDlg::WriteSensorStep() {
@@ -403,7 +423,7 @@ int32_t CCloneDlg::WriteSensorStep() {
     if (Maker(WriteMakerSub44(record_.U8(l.sensorExcitation))) != 1) return 0;
     if (Maker(WriteMakerSub40(record_.U8(l.sensorGain))) != 1) return 0;
     if (Maker(WriteMakerSub41(record_.U8(l.sensorType))) != 1) return 0;
-    return Maker(WriteMakerSub0F(record_.U8(l.temperatureSensor)));
+    return model_.sensorTempSource ? Maker(WriteMakerSub0F(record_.U8(l.temperatureSensor))) : 1;
 }
 
 int32_t CCloneDlg::WriteLineTrimGroup() {
@@ -498,7 +518,7 @@ int32_t CCloneDlg::WriteInformationStep() {
     const CloneRecordLayout& l = model_.layout[0];
     const CloneRecord& r = record_;
     const uint32_t assembly = r.U32(l.finalAssemblyNumber);
-    const std::pair<uint8_t, HartRequest> writes[] = {
+    const std::pair<uint8_t, HartRequest> requests[] = {
         {18, HartRequest().Bytes(r.BytesAt(l.tag, 6)).Bytes(r.BytesAt(l.descriptor, 12)).Bytes(r.BytesAt(l.date, 3))},
         {19, HartRequest()
                  .Byte(static_cast<uint8_t>(assembly >> 16))
@@ -508,8 +528,9 @@ int32_t CCloneDlg::WriteInformationStep() {
         {22, HartRequest().Bytes(r.BytesAt(l.longTag, 32))},
         {129, HartRequest().Bytes(r.BytesAt(l.construction, 11))},
     };
-    for (const auto& [command, request] : writes)
-        if (Send(command, request) != 1) return 0;
+    for (uint8_t command : model_.informationOrder)
+        for (const auto& [c, request] : requests)
+            if (c == command && Send(command, request) != 1) return 0;
     return 1;
 }
 

@@ -90,8 +90,19 @@ std::string DefaultReportName(const std::string& serialNumber, uint32_t deviceId
     return plat::SafeFormat("%s_%06X", serialNumber.empty() ? std::string("Report") : serialNumber, deviceId);
 }
 
+ErrorCurveTitles g_ErrorCurveTitles;
+
 void SetCurveAxisTexts(CErrorCurve& curve) {
+    const ErrorCurveTitles& style = g_ErrorCurveTitles;
+    curve.SetTitleFace(style.face);
     std::vector<std::string> lines;
+    if (!style.lineKeys.empty()) {
+        // A key the dictionary lacks gives no line.
+        for (const std::string& key : style.lineKeys)
+            if (const std::string text = FindDictText(key); !text.empty()) lines.push_back(text);
+        curve.SetAxisTitles(std::move(lines), GetDictText(style.outputKey));
+        return;
+    }
     const std::string y = GetDictText("INSPECTION_CURVE_ERROR_AXIS");
     size_t start = 0;
     while (start <= y.size()) {
@@ -100,7 +111,7 @@ void SetCurveAxisTexts(CErrorCurve& curve) {
         if (stop == std::string::npos) break;
         start = stop + 1;
     }
-    curve.SetAxisTitles(std::move(lines), GetDictText("INSPECTION_CURVE_OUTPUT_AXIS"));
+    curve.SetAxisTitles(std::move(lines), GetDictText(style.outputKey));
 }
 
 // ---------------------------------------------------------------------------

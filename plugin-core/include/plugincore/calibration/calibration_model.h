@@ -5,6 +5,7 @@
 #pragma once
 
 #include "plugincore/calibration/collect_popup.h"
+#include "plugincore/host_link.h"
 
 namespace pcore {
 
@@ -16,7 +17,21 @@ struct CalibrationModel {
     double lineResistanceLimit = 15.0;
     CollectRequest lineCollectRequest{233, {0x04}};
     CollectRequest userCollectRequest{233, {0x81}};
+    // The user-trim popup's pressure in kPa after a good poll (null: device
+    // variable 0x81 of command 233).
+    float (*userCollectKpa)() = nullptr;
+    // The medium density's read (where one command carries it with the
+    // custom unit factor, that one).
+    CollectRequest densityRead{166, {1}};
+    // The read of the linearisation sensor value's unit at page entry.
+    CollectRequest lineUnitRead{233, {4, 4, 4, 4}};
 };
+
+inline HartRequest RequestOf(const CollectRequest& r) {
+    HartRequest q;
+    for (uint8_t b : r.data) q.Byte(b);
+    return q;
+}
 
 extern CalibrationModel g_CalibrationModel;
 

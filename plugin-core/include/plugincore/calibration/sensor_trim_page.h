@@ -27,6 +27,7 @@ public:
     static constexpr int kDialogId = 12089;
 
     CHighLowTrimDlg() : PageBase(kDialogId) {}
+    ~CHighLowTrimDlg() override = default;
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -48,6 +49,15 @@ public:
     int32_t ReadTrimState();
     // UI thread, after an operation.
     void ShowDeviceValues();
+
+protected:
+    // The point shift's transactions (within the routine's progress frame of
+    // PointShiftSteps() steps): the shared form sends the entered value in
+    // the PV unit with command 167; a model may compute the shift itself.
+    virtual int PointShiftSteps() const { return 4; }
+    virtual int32_t SendPointShift(float value);
+    // Whether the entry then shows the value the device echoed.
+    virtual bool EchoesPointShift() const { return true; }
 
 private:
     void InitDictTexts();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "marbolt/maker_values.h"
 #include "platform/ui_dialog.h"
 #include "plugincore/clone/clone_record.h"
 #include "plugincore/maker_commands.h"
@@ -26,6 +27,22 @@ struct CloneModel {
     int lineTrimWriteMaxPoints = 15;  // write: a count outside 1..max writes max points
     int userTrimMaxPoints = 15;       // read and write: outside 2..max gives max
     int rangeWriteSteps = 4;          // the range group's share of the write total
+    // The read's progress total: its start (the linearisation table adds
+    // its points + 2 to it) and what the ten groups add at the end.
+    int readTotalStart = 14;
+    int readTotalEnd = 18;
+    // The sensor group reads and writes the temperature source (0x0F).
+    bool sensorTempSource = true;
+    // The record holds the sensor limits in kPa, converted when it was
+    // built; otherwise in the range unit, converted when written.
+    bool sensorLimitsInKpa = false;
+    // The range write sends the sensor serial number (49) before the
+    // limits (132).
+    bool serialBeforeLimits = false;
+    // The guard prefix of the limits' write (132).
+    std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
+    // The order of the information write's commands (18, 19, 17, 22, 129).
+    std::array<uint8_t, 5> informationOrder = {18, 19, 17, 22, 129};
 };
 
 extern const CloneModel kPraxoPCloneModel;

@@ -36,6 +36,9 @@ inline constexpr int kCloneGroupCount = 10;
 struct CloneRecordLayout {
     int size = 0;
     int saveTime = -1;       // -1: the file carries the save time ahead of the record
+    // A file of any other length is refused (another model's clone file);
+    // otherwise bytes after the file form's end are ignored.
+    bool exactFileLength = false;
     int groupSelected = 0;   // uint8[10], 1 checked
     int manufacturerId = -1; // uint16
     int deviceType = -1;     // uint16
@@ -115,8 +118,11 @@ struct CloneSaveTime {
     uint8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
 
     static CloneSaveTime Now();
-    // Year high byte, year low byte, month, day, hour, minute, second.
+    // Year high byte, year low byte, month, day, hour, minute, second: the
+    // header form.
     std::array<uint8_t, 7> Bytes() const;
+    // Inside a little-endian record: year low byte first.
+    std::array<uint8_t, 7> RecordBytes() const;
 };
 
 class CloneRecord {
@@ -165,6 +171,7 @@ enum class CloneFileStatus {
     Loaded,
     CannotOpen,  // the file cannot be read
     TooShort,    // fewer bytes than the file form holds
+    WrongLength, // not the length of this model's file form
     BadSum,      // the stored sum differs from the record's
 };
 

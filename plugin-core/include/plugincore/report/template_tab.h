@@ -216,6 +216,18 @@ private:
     std::string templateDirectory_;
 };
 
+// How a model titles its error curve: the error axis from one text split at
+// its line breaks (INSPECTION_CURVE_ERROR_AXIS), or one line per key of
+// lineKeys that the dictionary has a text for; the output axis from
+// outputKey; the titles' font face.
+struct ErrorCurveTitles {
+    std::vector<std::string> lineKeys;  // empty: the one split text
+    std::string outputKey = "INSPECTION_CURVE_OUTPUT_AXIS";
+    std::string face = "宋体";
+};
+// The plug-in's curve titles (set by the model at load).
+extern ErrorCurveTitles g_ErrorCurveTitles;
+
 // The axis texts of the error curve in the current language.
 void SetCurveAxisTexts(class CErrorCurve& curve);
 

@@ -1,10 +1,12 @@
 #include "praxot4/device_data.h"
 
 #include "marbolt/maker_values.h"
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
 #include "plugincore/reply_data.h"
+#include "plugincore/report/template_tab.h"
 #include "praxot4/maker_operations.h"
 
 namespace praxot4 {
@@ -162,6 +164,20 @@ void InitialiseModel() {
     d.TempSensorSource.Attach({});
     d.SqrtMode.Attach({});
     pcore::g_MakerModel = MakerConfig();
+    // The calibration pages read the density and the custom unit factor
+    // with 239, the linearisation's sensor value with 33 and the user
+    // trim's pressure with 200 selector 1.
+    pcore::CalibrationModel& c = pcore::g_CalibrationModel;
+    c.densityRead = {kCmdReadCustomUnit, {mk::kMakerGuard.begin(), mk::kMakerGuard.end()}};
+    c.lineCollectRequest = {kCmdDeviceVariables, {4, 4, 4, 4}};
+    c.lineUnitRead = c.lineCollectRequest;
+    c.userCollectRequest = {kCmdReadings, {kSelectorPressure}};
+    c.userCollectKpa = [] { return Data().Selector1Value.Float(); };
+    // The error curve's titles come from the dictionary, in a Latin face.
+    pcore::g_ErrorCurveTitles = {{"INSPECTION_MSG_S2", "INSPECTION_MSG_S3", "INSPECTION_MSG_S4", "INSPECTION_MSG_S5",
+                                  "INSPECTION_MSG_S6"},
+                                 "INSPECTION_MSG_S7",
+                                 "Times New Roman"};
 }
 
 }  // namespace praxot4

@@ -8,7 +8,11 @@
 #include "plugincore/maker_commands.h"
 #include "praxot4/additional_functions_page.h"
 #include "praxot4/basic_settings_page.h"
+#include "praxot4/clone_page.h"
 #include "praxot4/device_data.h"
+#include "praxot4/sensor_trim_page.h"
+#include "plugincore/calibration/collect_popup.h"
+#include "plugincore/calibration/point_trim_page.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/current_trim_dialog.h"
@@ -18,6 +22,7 @@
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
+#include "plugincore/report/inspection_page.h"
 
 namespace praxot4 {
 
@@ -31,6 +36,7 @@ const pcore::MonitorReads& MonitorReads() {
 }
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
+pcore::PageBase* NewClone(int) { return new CloneDlg(); }
 pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
 // The sensor limits are typed in the range unit and written with the
 // maker guard.
@@ -69,20 +75,20 @@ constexpr std::array<PageForm, 16> kForms = {{
      pcore::CSnsrAutoConfigDlg::Template},
     {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<pcore::CSnsrManuConfigDlg>},
      pcore::CSnsrManuConfigDlg::Template},
-    {{"CUserTrimDlg", 12032, 1, 2, nullptr}, nullptr},
-    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 2, pcore::NewPage<pcore::CUserTrimDlg>}, pcore::CUserTrimDlg::Template},
+    {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<SensorTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
-    {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
+    {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
-    {{"CMainDialog", 12107, 5, 0, nullptr}, nullptr},
+    {{"CMainDialog", 12107, 5, 0, pcore::NewPage<pcore::CMainDialog>}, pcore::CMainDialog::Template},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT4AdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 7, 1, NewReview}, pcore::CReviewDialog::Template},
-    {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
+    {{"CCloneDlg", 12047, 7, 2, NewClone}, pcore::CCloneDlg::Template},
 }};
 
 constexpr std::array<pcore::PageEntry, kForms.size()> Entries() {
@@ -102,8 +108,14 @@ std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
 plat::ModuleResources Resources() {
     plat::ModuleResources r;
     pcore::AddWiringPictures(r);
+    pcore::CCloneDlg::AddResources(r);
     for (const PageForm& f : kForms)
         if (f.entry.create && f.layout) r.dialogs.push_back(f.layout());
+    // The popups the calibration pages open.
+    r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
+    r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    // The tabs of the inspection page.
+    pcore::CMainDialog::AddTabTemplates(r);
     return r;
 }
 

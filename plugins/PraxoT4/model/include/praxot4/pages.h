@@ -1,7 +1,7 @@
 // The PraxoT4 page set: sixteen pages in the framework's order and tree
 // (eight groups of 3, 3, 2, 2, 1, 1, 1, 3 items), with this model's forms of
 // the pages its code varies, and the dialog templates of the module. The
-// calibration, clone and inspection slots stay empty until their pages come.
+// compensation slot stays empty until its page comes.
 #pragma once
 
 #include <cstdint>

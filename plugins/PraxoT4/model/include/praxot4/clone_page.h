@@ -1,0 +1,43 @@
+// The PraxoT4 clone page: the framework's page with this model's 1284-byte
+// record (the save time inside it, the sensor limits in kPa), its file of
+// exactly 1288 bytes, and its own sensor, basic-settings and
+// additional-function steps (184/185, the cut-off of sub-command 0x0A, the
+// custom unit and density of 238/239, the pressure direction 0xC0).
+#pragma once
+
+#include "plugincore/clone/clone_page.h"
+
+namespace praxot4 {
+
+// Fields of this model's record that the framework's layout has no name for.
+struct CloneExtraFields {
+    int tempFactorA = 1100;   // float, carried but not written back
+    int tempFactorB = 1104;   // float
+    int optionFlags = 1268;   // the 184/185 byte
+};
+
+extern const pcore::CloneRecordLayout kCloneLayout;
+extern const CloneExtraFields kCloneExtraFields;
+extern const pcore::CloneModel kCloneModel;
+
+class CloneDlg : public pcore::CCloneDlg {
+public:
+    explicit CloneDlg(const pcore::CloneModel& model = kCloneModel, const CloneExtraFields& extra = kCloneExtraFields)
+        : CCloneDlg(model), extra_(extra) {}
+
+protected:
+    int32_t ReadGroup(int group) override;
+    int32_t WriteGroup(int group) override;
+    int ReadCount(int group) const override;
+    int WriteCount(int group) const override;
+    void FillRecord() override;
+
+    int32_t ReadBasicSettings();
+    int32_t ReadAdditionalSettings();
+    int32_t WriteBasicStep();
+    int32_t WriteAdditionalStep();
+
+    const CloneExtraFields& extra_;
+};
+
+}  // namespace praxot4

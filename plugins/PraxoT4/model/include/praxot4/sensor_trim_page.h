@@ -1,0 +1,21 @@
+// The PraxoT4 sensor trim page: the framework's page, with the point shift
+// worked out here from the value the device measures now (command 200,
+// selector 3) and stored with maker sub-command 0x09.
+#pragma once
+
+#include "plugincore/calibration/sensor_trim_page.h"
+
+namespace praxot4 {
+
+class SensorTrimDlg : public pcore::CHighLowTrimDlg {
+protected:
+    int PointShiftSteps() const override { return 5; }
+    int32_t SendPointShift(float value) override;
+    bool EchoesPointShift() const override { return false; }
+};
+
+// The shift that makes the device show entered (range unit; taken as it is
+// in a temperature work mode) where it measures measured (kPa).
+float PointShift(float measured, float entered, uint8_t workMode, uint8_t rangeUnit);
+
+}  // namespace praxot4
