@@ -15,6 +15,7 @@ namespace {
 // The pages this model does not have: the sensor auto-configuration and
 // the sensor manual configuration.
 constexpr int kAbsentDialogs[] = {12056, 12079};
+constexpr int kCloneDialog = 12047;
 
 bool Present(const pcore::PageEntry& e) {
     return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), e.dialogId) == std::end(kAbsentDialogs);
@@ -33,6 +34,10 @@ const std::vector<pcore::PageEntry>& Pages() {
         for (pcore::PageEntry e : praxot4::PageList()) {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
+            // PraxoT4's clone record holds 15 linearisation points and a
+            // 15-column grid: a clone of this model's tables would lose
+            // points, so the slot stays empty until this model's record comes.
+            if (e.dialogId == kCloneDialog) e.create = nullptr;
             v.push_back(e);
         }
         return v;
