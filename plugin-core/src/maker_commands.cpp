@@ -1,6 +1,7 @@
 // Maker commands 201/202, the table transfers built on them, and command 40.
 #include "plugincore/maker_commands.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "marbolt/maker_values.h"
@@ -65,7 +66,8 @@ void HartDeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool isWr
         const int i = r.At(at);
         return i < limit ? i : -1;
     };
-    const int groups = std::min(GroupCount(m.tempCompMaxPressures), kMaxTempCompPressures / 3);
+    const int pressures = LimitedCount(m.tempCompMaxPressures, kMaxTempCompPressures);
+    const int groups = GroupCount(pressures);
     switch (sub) {
     case kSubTrimState:
         r.Number(d.TrimFlags, p1);
@@ -106,18 +108,18 @@ void HartDeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool isWr
         break;
     case kSubTempCompPressureRef:
         if (int g = index(p1, groups); g >= 0) {
-            r.Float(d.TempCompPressureReference[3 * g], f1);
-            r.Float(d.TempCompPressureReference[3 * g + 1], f2);
-            r.Float(d.TempCompPressureReference[3 * g + 2], f3);
+            // A last group of a grid whose columns are not a multiple of
+            // three carries a slot beyond the grid: it is not a column.
+            const size_t at[3] = {f1, f2, f3};
+            for (int k = 0; k < 3 && 3 * g + k < pressures; ++k) r.Float(d.TempCompPressureReference[3 * g + k], at[k]);
         }
         break;
     case kSubTempCompCells: {
         const int t = index(p1, LimitedCount(m.tempCompMaxTemperatures, kMaxTempCompTemperatures));
         const int g = index(p2, groups);
         if (t >= 0 && g >= 0) {
-            r.Float(d.TempCompCell(t, 3 * g), f1);
-            r.Float(d.TempCompCell(t, 3 * g + 1), f2);
-            r.Float(d.TempCompCell(t, 3 * g + 2), f3);
+            const size_t at[3] = {f1, f2, f3};
+            for (int k = 0; k < 3 && 3 * g + k < pressures; ++k) r.Float(d.TempCompCell(t, 3 * g + k), at[k]);
         }
         break;
     }
@@ -559,7 +561,13 @@ float InRangeUnit(const HartVariable& v) {
     return static_cast<float>(ConvertFromBase(v.Float()));
 }
 
-bool TempRowInRange(int p) { return p >= 0 && p <= g_MakerModel.tempRowReaderMaxStart && p + 2 < kMaxTempCompPressures; }
+bool TempRowInRange(int p) { return p >= 0 && p <= g_MakerModel.tempRowReaderMaxStart; }
+
+// Column p of a row exists: each value of a row read is bounded on its own,
+// so the last group of a grid of 11 columns still gives columns 9 and 10.
+bool TempColumnExists(int p) {
+    return p >= 0 && p < std::min(g_MakerModel.tempCompMaxPressures, kMaxTempCompPressures);
+}
 
 }  // namespace
 
@@ -584,16 +592,19 @@ std::array<float, 2> GetLowerTrimValues() {
 }
 
 std::array<float, 3> GetTempTrimRowValues(int p) {
-    if (!TempRowInRange(p)) return {0.0f, 0.0f, 0.0f};
-    const auto& ref = g_DeviceData.TempCompPressureReference;
-    return {InRangeUnit(ref[p]), InRangeUnit(ref[p + 1]), InRangeUnit(ref[p + 2])};
+    std::array<float, 3> v{};
+    if (!TempRowInRange(p)) return v;
+    for (int k = 0; k < 3; ++k)
+        if (TempColumnExists(p + k)) v[k] = InRangeUnit(g_DeviceData.TempCompPressureReference[p + k]);
+    return v;
 }
 
 std::array<float, 3> GetTempTrimCellValues(int t, int p) {
-    if (!TempRowInRange(p) || t < 0 || t >= kMaxTempCompTemperatures) return {0.0f, 0.0f, 0.0f};
-    HartDeviceData& d = g_DeviceData;
-    return {InRangeUnit(d.TempCompCell(t, p)), InRangeUnit(d.TempCompCell(t, p + 1)),
-            InRangeUnit(d.TempCompCell(t, p + 2))};
+    std::array<float, 3> v{};
+    if (!TempRowInRange(p) || t < 0 || t >= kMaxTempCompTemperatures) return v;
+    for (int k = 0; k < 3; ++k)
+        if (TempColumnExists(p + k)) v[k] = InRangeUnit(g_DeviceData.TempCompCell(t, p + k));
+    return v;
 }
 
 }  // namespace pcore

@@ -136,6 +136,14 @@ double MakerHartDevice::CompensateKpa(double kpa) const {
     return ThroughTable(byTemperature.data(), rows, TemperatureC());
 }
 
+unsigned MakerHartDevice::LastPressureGroup() const { return (std::min<unsigned>(maxPressurePoints, 15) + 2) / 3 - 1; }
+
+// A group's three values; a slot beyond the grid's last column is ignored.
+void MakerHartDevice::StoreGroup(const std::array<float, 3>& values, float* row, unsigned group) const {
+    for (unsigned k = 0; k < 3; ++k)
+        if (3 * group + k < std::min<unsigned>(maxPressurePoints, 15)) row[3 * group + k] = values[k];
+}
+
 float MakerHartDevice::SensorSignalMv() const {
     const double span = state.upperSensorLimitKpa - state.lowerSensorLimitKpa;
     const double fraction = span > 0 ? (SensorKpa() - state.lowerSensorLimitKpa) / span : 0;
@@ -194,7 +202,7 @@ HartReply MakerHartDevice::MakerWrite(const Bytes& r) {
     switch (in.sub) {
     case 0x00: m.trimFlags = in.p1; m.trimDirections = in.p2; break;
     case 0x01:
-        if (in.p1 < 2 || in.p1 > 11 || in.p2 < 1 || in.p2 > 15) return Fail(rc::kTooLarge);
+        if (in.p1 < 2 || in.p1 > 11 || in.p2 < 1 || in.p2 > maxPressurePoints) return Fail(rc::kTooLarge);
         m.tempPointCount = in.p1;
         m.pressurePointCount = in.p2;
         break;
@@ -222,12 +230,12 @@ HartReply MakerHartDevice::MakerWrite(const Bytes& r) {
         pair(m.temperature[in.p1], in);
         break;
     case 0x0C:
-        if (in.p1 > 4) return Fail(rc::kTooLarge);
-        std::copy_n(in.values.begin(), 3, m.pressureReference.begin() + 3 * in.p1);
+        if (in.p1 > LastPressureGroup()) return Fail(rc::kTooLarge);
+        StoreGroup(in.values, m.pressureReference.data(), in.p1);
         break;
     case 0x0D:
-        if (in.p1 > 10 || in.p2 > 4) return Fail(rc::kTooLarge);
-        std::copy_n(in.values.begin(), 3, m.cells[in.p1].begin() + 3 * in.p2);
+        if (in.p1 > 10 || in.p2 > LastPressureGroup()) return Fail(rc::kTooLarge);
+        StoreGroup(in.values, m.cells[in.p1].data(), in.p2);
         break;
     case 0x0F:
         if (in.p1 > 2) return Fail(rc::kInvalidSelection);
@@ -292,13 +300,13 @@ HartReply MakerHartDevice::MakerRead(const Bytes& r) {
         b = Floats(sub, i1, 0, unit::kDegC, {m.temperature[i1].first, m.temperature[i1].second});
         break;
     case 0x0C: {
-        if (i1 > 4) return Fail(rc::kTooLarge);
+        if (i1 > LastPressureGroup()) return Fail(rc::kTooLarge);
         const float* p = m.pressureReference.data() + 3 * i1;
         b = Floats(sub, i1, 0, kpa, {p[0], p[1], p[2]});
         break;
     }
     case 0x0D: {
-        if (i1 > 10 || i2 > 4) return Fail(rc::kTooLarge);
+        if (i1 > 10 || i2 > LastPressureGroup()) return Fail(rc::kTooLarge);
         const float* p = m.cells[i1].data() + 3 * i2;
         b = Floats(sub, i1, i2, kpa, {p[0], p[1], p[2]});
         break;

@@ -65,6 +65,7 @@ public:
     MakerState maker;
     unsigned maxLinePoints = 15;  // table sizes of this model
     unsigned maxUserPoints = 15;
+    unsigned maxPressurePoints = 15;  // columns of the compensation grid
     // The guard pair that opens a sensor-limit write (132).
     std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
     // How the stored shift moves the reading: +1 added (the shift is what
@@ -100,7 +101,7 @@ public:
     }
 
     // Device variables of command 233.
-    float SensorSignalMv() const;
+    virtual float SensorSignalMv() const;
     float ConverterCode() const;
     // The configuration a backup (240) saved, restored by damping 3917.
     bool HasBackup() const { return backup_.has_value(); }
@@ -117,6 +118,9 @@ protected:
     // The reply of a device-variable read: {code, unit, float} per code
     // asked for, at most maxBytes of them.
     HartReply DeviceVariableSlots(const Bytes& codes, size_t maxBytes) const;
+    // The compensation transfers' groups of three columns.
+    unsigned LastPressureGroup() const;
+    void StoreGroup(const std::array<float, 3>& values, float* row, unsigned group) const;
 
 private:
     void RegisterMaker();

@@ -5,6 +5,7 @@
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
+#include "praxos3vb0_device.h"
 #include "praxot4_device.h"
 
 namespace sim {
@@ -186,6 +187,17 @@ std::unique_ptr<MakerHartDevice> NewSparePraxoP() {
     return d;
 }
 
+std::unique_ptr<MakerHartDevice> NewPraxoS3VB0(uint32_t deviceId) {
+    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoS3VB0DeviceType, 7, 3, 5, deviceId);
+    id.maxDeviceVariables = 5;
+    id.privateLabel = marbolt::maker::kOwnManufacturer;
+    auto d = std::make_unique<PraxoS3VB0Device>(id);
+    d->maker.versions = {4, 1, models::kPraxoS3VB0Version3, 0};
+    d->state.tag = "PT-301";
+    d->state.longTag = "PT-301 SIMULATED S3VB0";
+    return d;
+}
+
 }  // namespace
 
 void RegisterBuiltinModels(ModelRegistry& r) {
@@ -200,6 +212,10 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoT4(); });
     r.Add("PraxoT4Spare", "a second PraxoT4 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT4(); });
+    r.Add("PraxoS3VB0", "pressure transmitter of the maker's second family with 21 linearisation points, HART 7",
+          [] { return NewPraxoS3VB0(models::kPraxoS3VB0DeviceId); });
+    r.Add("PraxoS3VB0Spare", "a second PraxoS3VB0 with another device id",
+          [] { return NewPraxoS3VB0(models::kPraxoS3VB0SpareDeviceId); });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

@@ -3,6 +3,7 @@
 // started; and a wait that serves the UI meanwhile.
 #pragma once
 
+#include <array>
 #include <dirent.h>
 
 #include <cstdint>
@@ -38,9 +39,9 @@ inline int ThreadsNamed(const std::string& name) {
 // The tree of a first-generation pressure plug-in as the host holds it:
 // eight groups of 3, 3, 2, 2, 1, 1, 1, 3 items titled by the dictionary
 // texts of TREE_MENU_<g> and TREE_MENU_<g>_<i>.
-inline void ExpectPressureTree(const host::HostMenuTables& m, const std::function<std::string(const std::string&)>& dict) {
+inline void ExpectPressureTree(const host::HostMenuTables& m, const std::function<std::string(const std::string&)>& dict,
+                               const std::array<int, 8>& items = {3, 3, 2, 2, 1, 1, 1, 3}) {
     ASSERT_EQ(m.groupCount, 8);
-    const int items[8] = {3, 3, 2, 2, 1, 1, 1, 3};
     for (int g = 0; g < 8; ++g) {
         EXPECT_EQ(m.itemCount[g], items[g]);
         EXPECT_EQ(plat::Utf16ToUtf8(m.groupTitle[g]), dict(plat::SafeFormat("TREE_MENU_%d", g)));

@@ -32,11 +32,12 @@ const MonitorReads& SharedMonitorReads() {
 
 int32_t MonitorReadValues(plat::HWND owner, const MonitorReads& reads) {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> steps = {
+    std::vector<ReadStep> steps = {
         {15, {}, {&d.Damping, &d.RangeUnit, &d.LowerRangeValue, &d.WriteProtect, &d.UpperRangeValue}},
         {kCmdMakerRead, MakerRequestFrame::Read(kSubSensorWorkMode), {&d.SensorWorkMode}},
     };
-    const int32_t r = RunProgressBracket(kEntrySteps, [&] {
+    if (!reads.workModeTemperature) steps.pop_back();
+    const int32_t r = RunProgressBracket(kEntrySteps - (reads.workModeTemperature ? 0 : 1), [&] {
         const int32_t stale = RunReadList(kReadStale, steps);
         if (stale != 1) return stale;
         return RunPageStep(reads.command, HartRequest().Bytes(reads.entryCodes));
@@ -60,7 +61,7 @@ void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
     });
 }
 
-MonitorTexts MonitorSampleTexts() {
+MonitorTexts MonitorSampleTexts(bool byWorkMode) {
     const HartDeviceData& d = g_DeviceData;
     MonitorTexts t;
     t.rangeUnit = d.RangeUnit.FormatText();
@@ -73,8 +74,8 @@ MonitorTexts MonitorSampleTexts() {
     t.damping = Fixed3(d.Damping.Float());
     t.lowerRange = FormatFloat(d.LowerRangeValue.Float(), -1);
     t.upperRange = FormatFloat(d.UpperRangeValue.Float(), -1);
-    if (!d.SensorWorkMode.IsStale()) {
-        switch (d.SensorWorkMode.UInt()) {
+    if (!byWorkMode || !d.SensorWorkMode.IsStale()) {
+        switch (byWorkMode ? d.SensorWorkMode.UInt() : 0) {
         case 1: t.temperatureLabelKey = "MONITOR_DLG_STATIC_S8"; t.temperature = "Pt100"; break;
         case 2: t.temperatureLabelKey = "MONITOR_DLG_STATIC_S8"; t.temperature = "Pt1000"; break;
         case 3:
@@ -185,7 +186,7 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         const std::string unit = d.RangeUnit.FormatText();
         SetDlgItemText(12075, unit);
         SetDlgItemText(12077, unit);
-        const MonitorTexts t = MonitorSampleTexts();
+        const MonitorTexts t = MonitorSampleTexts(reads_.workModeTemperature);
         if (!t.temperatureLabelKey.empty()) {
             SetDlgItemDictText(page, 12083, t.temperatureLabelKey, ":");
             SetDlgItemText(12070, t.temperatureLabelKey == "MONITOR_DLG_STATIC_S7" ? "" : t.temperature);
@@ -222,7 +223,7 @@ void CMonitorDlg::ShowSample(int32_t result) {
     if (result == 1) {
         const HartDeviceData& d = g_DeviceData;
         if (!graph_.IsPushBusy()) graph_.Push(d.LoopCurrent.Float(), d.PvValue.Float());
-        const MonitorTexts t = MonitorSampleTexts();
+        const MonitorTexts t = MonitorSampleTexts(reads_.workModeTemperature);
         const std::pair<int, const std::string*> texts[] = {
             {12085, &t.loopCurrent}, {12063, &t.primary},  {12061, &t.primaryUnit}, {12117, &t.percent},
             {12068, &t.sensor},      {12074, &t.sensorUnit}, {12072, &t.damping},   {12069, &t.lowerRange},

@@ -25,6 +25,10 @@ struct MonitorReads {
     std::vector<uint8_t> entryCodes;
     std::vector<uint8_t> pollCodes;
     bool clearsPercent;
+    // The temperature row follows the sensor's work mode (read at entry
+    // when stale); false in a model without a sensor front end, whose row
+    // always shows device variable 3.
+    bool workModeTemperature = true;
 };
 // Command 233: codes 4, 3, 1, 2 at entry, 0 to 4 per poll.
 const MonitorReads& SharedMonitorReads();
@@ -53,7 +57,7 @@ struct MonitorTexts {
     // The temperature row: its label key, value and unit.
     std::string temperatureLabelKey, temperature, temperatureUnit;
 };
-MonitorTexts MonitorSampleTexts();
+MonitorTexts MonitorSampleTexts(bool byWorkMode = true);
 
 
 class CMonitorDlg : public PageBase {

@@ -111,6 +111,7 @@ void PraxoT4DeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
 void PraxoT4DeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool isWrite) {
     if (!r.Has(base, 1)) return;
     const uint8_t sub = r.At(base);
+    if (!hasSensorFrontEnd && sub > pcore::kSubTempCompCells && !(!isWrite && sub == pcore::kSubEndSession)) return;
     // 201 replies above 0xC0 (the ends of write sequences) carry nothing.
     if (isWrite && sub > kSubPressureDirection) return;
     const size_t p1 = base + 1, f1 = base + 4, f2 = base + 9;

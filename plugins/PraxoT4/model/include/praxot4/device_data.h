@@ -63,6 +63,11 @@ public:
     // Option flags of commands 184 and 185 (bit 4: square-root mode).
     HartVariable OptionFlags{Records(), pcore::KindBitEnumerated, 1};
 
+    // False in a model of this family without a sensor front end: its
+    // decoder covers the sub-commands up to 0x0D and the version bytes
+    // only, so the replies of 0x40 to 0x44 and 0xC0 store nothing.
+    bool hasSensorFrontEnd = true;
+
     // Every record stale but the second version byte, the loop current mode
     // and the shift value, which the device only reports once.
     void MarkAllStale() override;

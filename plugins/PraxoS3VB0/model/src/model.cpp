@@ -1,0 +1,82 @@
+#include "praxos3vb0/model.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "plugincore/pages/monitor_dialog.h"
+#include "praxot4/device_data.h"
+#include "praxot4/pages.h"
+
+namespace praxos3vb0 {
+
+namespace {
+
+// The pages this model does not have: the sensor auto-configuration and
+// the sensor manual configuration.
+constexpr int kAbsentDialogs[] = {12056, 12079};
+constexpr int kCloneDialog = 12047;
+
+bool Present(const pcore::PageEntry& e) {
+    return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), e.dialogId) == std::end(kAbsentDialogs);
+}
+
+// PraxoT4's monitor (HART 33) with a temperature row that never depends on
+// a work mode.
+pcore::PageBase* NewMonitor(int) {
+    static const pcore::MonitorReads reads{praxot4::kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, true, false};
+    return new pcore::CMonitorDlg(reads);
+}
+
+const std::vector<pcore::PageEntry>& Pages() {
+    static const std::vector<pcore::PageEntry> pages = [] {
+        std::vector<pcore::PageEntry> v;
+        for (pcore::PageEntry e : praxot4::PageList()) {
+            if (!Present(e)) continue;
+            if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
+            // PraxoT4's clone record holds 15 linearisation points and a
+            // 15-column grid: a clone of this model's tables would lose
+            // points, so the slot stays empty until this model's record comes.
+            if (e.dialogId == kCloneDialog) e.create = nullptr;
+            v.push_back(e);
+        }
+        return v;
+    }();
+    return pages;
+}
+
+constexpr std::array<uint16_t, 8> kTreeItemCounts = {1, 3, 2, 2, 1, 1, 1, 3};
+
+}  // namespace
+
+pcore::MakerModelConfig MakerConfig() {
+    pcore::MakerModelConfig m = praxot4::MakerConfig();
+    m.lineTrimMaxPoints = kLinePoints;
+    m.userTrimWriteMaxPoints = kUserTrimPoints;
+    m.userTrimReadMaxPoints = kUserTrimPoints;
+    m.tempCompMaxTemperatures = kTempPoints;
+    m.tempCompMaxPressures = kPressurePoints;
+    // The last group of three columns starts at column 9.
+    m.tempRowReaderMaxStart = 9;
+    return m;
+}
+
+void InitialiseModel() {
+    praxot4::InitialiseModel();
+    praxot4::Data().hasSensorFrontEnd = false;
+    pcore::g_MakerModel = MakerConfig();
+}
+
+std::span<const pcore::PageEntry> PageList() { return Pages(); }
+std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
+
+plat::ModuleResources Resources() {
+    plat::ModuleResources all = praxot4::Resources();
+    // Only the templates of the pages this model builds.
+    std::erase_if(all.dialogs, [](const plat::DialogTemplate& t) {
+        return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), t.id) != std::end(kAbsentDialogs);
+    });
+    return all;
+}
+
+}  // namespace praxos3vb0

@@ -1,0 +1,68 @@
+// The PraxoS3VB0 plug-in end to end: the host connects over a
+// pseudo-terminal to the simulated PraxoS3VB0, finds its own section in the
+// link file, loads PraxoS3VB0.so with the dynamic loader and shows PraxoT4's
+// pages without the sensor configuration.
+#include <algorithm>
+
+#include "page_e2e_fixture.h"
+#include "praxos3vb0_device.h"
+
+namespace pagee2e {
+namespace {
+
+class PraxoS3VB0Pages : public PluginPageTest {
+protected:
+    PraxoS3VB0Pages() : PluginPageTest("PraxoS3VB0") {}
+};
+
+size_t Count(const std::vector<int>& commands, int command) {
+    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
+}
+
+TEST_P(PraxoS3VB0Pages, TheLinkFileSectionLoadsATreeWithTheRangePageAloneInGroupZero) {
+    EXPECT_EQ(host::Global().modelName, "PraxoS3VB0");
+    e2e::ExpectPressureTree(
+        host::Global().menu, [this](const std::string& key) { return Dict(key); }, {1, 3, 2, 2, 1, 1, 1, 3});
+    for (const std::string key : {"LINE_DLG_BTN_S23", "LINE_DLG_MSG_S0", "LINE_DLG_MSG_S4", "BASIC_DLG_STATIC_S32"})
+        EXPECT_FALSE(Dict(key).empty()) << key;
+}
+
+TEST_P(PraxoS3VB0Pages, PraxoT4sPagesEnterAndReadWithoutAMessage) {
+    struct PageCase {
+        int group, item;
+        const char* shot;
+    };
+    const PageCase pages[] = {{0, 0, "range"}, {3, 1, "information"}, {7, 1, "review"}, {2, 1, "current_trim"}};
+    for (const PageCase& c : pages) {
+        const plat::HWND page = Open(c.group, c.item);
+        ASSERT_TRUE(page) << c.shot;
+        ASSERT_TRUE(WaitFor(Idle)) << c.shot;
+        plat::PumpMessages(200);
+        for (const auto& box : plat::test::MessageBoxes()) ADD_FAILURE() << c.shot << ": " << box.text;
+        plat::test::ClearRecords();
+        Screenshot(page, std::string("praxos3vb0_") + c.shot + "_page");
+    }
+}
+
+TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {
+    const plat::HWND page = Open(4, 0);
+    ASSERT_TRUE(page);
+    // The temperature row shows device variable 3 without a work mode.
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12085).empty() && !Text(page, 12070).empty(); }));
+    EXPECT_NEAR(std::stod(Text(page, 12070)), 23.5, 0.3);
+    EXPECT_EQ(Text(page, 12083), Dict("MONITOR_DLG_STATIC_S7") + ":");
+    for (const auto& req : sim.Requests())
+        if (req.command == 202) EXPECT_NE(req.data.size() > 2 ? req.data[2] : 0, 0x42);
+    EXPECT_EQ(Text(page, 12058), "degC");
+    const std::vector<int> cmds = CommandsSince(0);
+    EXPECT_GE(Count(cmds, 33), 1u);
+    EXPECT_EQ(Count(cmds, 233), 0u);
+    Screenshot(page, "praxos3vb0_monitor_page");
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+    ASSERT_TRUE(WaitFor(Idle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoS3VB0Pages, ::testing::Values("CN", "EN"));
+
+}  // namespace
+}  // namespace pagee2e
