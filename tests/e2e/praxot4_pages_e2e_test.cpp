@@ -84,8 +84,10 @@ TEST_P(PraxoT4Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) {
         EXPECT_NEAR(d.state.lowerSensorLimitKpa, -750 / 7.50062, 0.01);
         return 0;
     });
-    // Read back in mmHg (the simulator's mmHg factor differs in the sixth digit).
-    ASSERT_TRUE(WaitFor([&] { return Idle() && std::fabs(plat::ParseDouble(Text(page, 2013)) - 1500.0) < 0.05; }, 5000))
+    // Read back in mmHg (the simulator's mmHg factor differs in the sixth
+    // digit). The typed 1500 already stands there: the page must have shown
+    // its read-back, or it would overwrite what is typed next.
+    ASSERT_TRUE(WaitFor([&] { return Settled() && std::fabs(plat::ParseDouble(Text(page, 2013)) - 1500.0) < 0.05; }, 5000))
         << Text(page, 2013);
 
     // A transaction failing half-way: the limits are written, the answers
