@@ -51,15 +51,15 @@ void AddInformation(std::vector<ControlTemplate>& b) {
 
 }  // namespace
 
-int AddTemplateGrid(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec, const TemplateTabLook& look, int top) {
+int AddTemplateGrid(std::vector<ControlTemplate>& b, const TemplateTabForm& form, const TemplateTabLook& look, int top) {
     b.push_back(LText("选择检定点数:", 18225, 10, top + 2 + kLabelDrop, 82, 10));
     b.push_back(plat::ComboBox(kIdPointCount, 94, top + 1, 44, 120));
     b.push_back(plat::PushButton("平均分配压力值", kIdDistribute, 144, top, 100, 14));
     b.push_back(LText("注: 根据变送器量程平均分配测试点。", 30190, 250, top + 2 + kLabelDrop, 290, 10));
 
     constexpr int kButtonWidth = 26, kGap = 4, kLeft = 10, kWidth = 530;
-    const int columns = static_cast<int>(spec.gridColumns.size());
-    const int strokes = static_cast<int>(spec.collectButtons.size());
+    const int columns = static_cast<int>(form.gridColumns.size());
+    const int strokes = static_cast<int>(form.collectButtons.size());
     const int apartColumns = look.collectApart ? strokes : 0;
     const int cell = std::min(60, (kWidth - (kButtonWidth + 2) * strokes - kGap * (columns + apartColumns - 1)) / columns);
     const int total = cell * columns + (kButtonWidth + 2) * strokes + kGap * (columns + apartColumns - 1);
@@ -72,22 +72,22 @@ int AddTemplateGrid(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec
     constexpr int kStep = 13;
     // Columns 2 up to the last reading column hold values of the device's
     // output; they share the group head.
-    const int lastValueColumn = spec.collectFirstColumn + strokes - 1;
+    const int lastValueColumn = form.collectFirstColumn + strokes - 1;
     int valueLeft = -1, valueRight = 0;
     std::vector<int> left(static_cast<size_t>(columns)), right(static_cast<size_t>(columns));
     const auto addButtons = [&](int reading, int bx) {
-        const GridColumnLook& h = look.columns[static_cast<size_t>(spec.collectFirstColumn + reading)];
+        const GridColumnLook& h = look.columns[static_cast<size_t>(form.collectFirstColumn + reading)];
         if (h.collectHeadId)
             b.push_back(plat::CText(h.collectHead, h.collectHeadId, bx - 4, collectHeadY, kButtonWidth + 8, 10));
         if (h.collectUpperHeadId)
             b.push_back(plat::CText(h.collectUpperHead, h.collectUpperHeadId, bx - 4, strokeHeadY, kButtonWidth + 8, 10));
-        for (int r = 0; r < spec.rows; ++r)
-            b.push_back(plat::PushButton("<", spec.collectButtons[static_cast<size_t>(reading)][static_cast<size_t>(r)], bx,
+        for (int r = 0; r < form.rows; ++r)
+            b.push_back(plat::PushButton("<", form.collectButtons[static_cast<size_t>(reading)][static_cast<size_t>(r)], bx,
                                          gridTop + kStep * r, kButtonWidth, kRowHeight, plat::WS_DISABLED));
     };
     for (int c = 0; c < columns; ++c) {
         const GridColumnLook& h = look.columns[static_cast<size_t>(c)];
-        const int reading = c - spec.collectFirstColumn;
+        const int reading = c - form.collectFirstColumn;
         const bool beside = !look.collectApart && reading >= 0 && reading < strokes;
         const bool value = c >= 2 && c <= lastValueColumn;
         const int block = beside ? cell + 2 + kButtonWidth : cell;
@@ -103,9 +103,9 @@ int AddTemplateGrid(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec
         }
         // The cells a point count opens start disabled and are typed into;
         // the others are read-only.
-        const bool editable = std::find(spec.openColumns.begin(), spec.openColumns.end(), c) != spec.openColumns.end();
-        for (int r = 0; r < spec.rows; ++r) {
-            const int id = spec.gridColumns[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        const bool editable = std::find(form.openColumns.begin(), form.openColumns.end(), c) != form.openColumns.end();
+        for (int r = 0; r < form.rows; ++r) {
+            const int id = form.gridColumns[static_cast<size_t>(c)][static_cast<size_t>(r)];
             b.push_back(EditText(id, x, gridTop + kStep * r, cell, kRowHeight,
                                  plat::ES_AUTOHSCROLL | plat::ES_CENTER | (editable ? plat::WS_DISABLED : plat::ES_READONLY)));
         }
@@ -122,7 +122,7 @@ int AddTemplateGrid(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec
     for (const SpanHead& sp : look.spans)
         b.push_back(plat::CText(sp.text, sp.id, left[static_cast<size_t>(sp.first)], spanHeadY,
                                 right[static_cast<size_t>(sp.last)] - left[static_cast<size_t>(sp.first)], 10));
-    return gridTop + kStep * spec.rows;
+    return gridTop + kStep * form.rows;
 }
 
 void AddTemplateButtons(std::vector<ControlTemplate>& b, const TemplateTabLook& look, int y, bool withExample) {
@@ -140,7 +140,7 @@ void AddTemplateButtons(std::vector<ControlTemplate>& b, const TemplateTabLook& 
 
 namespace {
 
-void AddResults(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec) {
+void AddResults(std::vector<ControlTemplate>& b, const TemplateTabForm& form) {
     b.push_back(plat::GroupBox("结果:", 18239, 7, 334, 536, 136));
     const auto label = [&](const char* text, int id, int x, int y, int cx) {
         b.push_back(LText(text, id, x, y + kLabelDrop, cx, 10));
@@ -181,7 +181,7 @@ void AddResults(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec) {
     label("实测最大值:", 18256, kRightLabel, y, 72);
     edit(kIdLargestError, kRightValue, y, kValueWidth, kReadOnly);
     label("mA", 30180, kRightValue + kValueWidth + 2, y, 20);
-    if (spec.hysteresisColumn >= 0) {
+    if (form.hysteresisColumn >= 0) {
         y += 15;
         label("回差:", 3031, 14, y, 50);
         label("最大允许值:", 3032, 66, y, 96);
@@ -208,17 +208,17 @@ void AddResults(std::vector<ControlTemplate>& b, const TemplateTabSpec& spec) {
 
 }  // namespace
 
-plat::DialogTemplate TemplateTabDialog(const TemplateTabSpec& spec, const TemplateTabLook& look) {
+plat::DialogTemplate TemplateTabDialog(const TemplateTabForm& form, const TemplateTabLook& look) {
     plat::DialogTemplate t;
-    t.id = spec.dialogId;
+    t.id = form.dialogId;
     t.cx = kTabWidth;
     t.cy = kTabHeight;
     t.style = plat::WS_CHILD;
     AddInformation(t.controls);
-    AddTemplateGrid(t.controls, spec, look, 124);
+    AddTemplateGrid(t.controls, form, look, 124);
     AddTemplateButtons(t.controls, look, 312);
-    AddResults(t.controls, spec);
-    if (spec.hasCurve)
+    AddResults(t.controls, form);
+    if (form.hasCurve)
         t.controls.push_back(plat::Picture(kIdCurvePicture, 0, 5, 476, 539, 133, plat::SS_BITMAP | plat::SS_CENTERIMAGE));
     return t;
 }

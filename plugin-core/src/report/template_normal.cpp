@@ -7,8 +7,8 @@ namespace pcore {
 
 namespace {
 
-TemplateTabSpec MakeNormalSpec() {
-    TemplateTabSpec s;
+TemplateTabForm MakeNormalForm() {
+    TemplateTabForm s;
     s.dialogId = CTemplateNormal::kDialogId;
     s.rows = 10;
     s.gridColumns = {
@@ -82,9 +82,9 @@ TemplateTabSpec MakeNormalSpec() {
 
 }  // namespace
 
-const TemplateTabSpec& NormalTabSpec() {
-    static const TemplateTabSpec spec = MakeNormalSpec();
-    return spec;
+const TemplateTabForm& NormalTabForm() {
+    static const TemplateTabForm form = MakeNormalForm();
+    return form;
 }
 
 plat::DialogTemplate CTemplateNormal::Template() {
@@ -99,7 +99,7 @@ plat::DialogTemplate CTemplateNormal::Template() {
         {18237, "示值误差", 30192, "(mA)"},
         {18238, "回差", 30194, "(mA)"},
     };
-    return TemplateTabDialog(NormalTabSpec(), look);
+    return TemplateTabDialog(NormalTabForm(), look);
 }
 
 }  // namespace pcore

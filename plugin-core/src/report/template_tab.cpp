@@ -117,19 +117,19 @@ void SetCurveAxisTexts(CErrorCurve& curve) {
 // ---------------------------------------------------------------------------
 // The tab
 
-CTemplateTab::CTemplateTab(const TemplateTabSpec& spec)
-    : plat::Dialog(g_PluginModule, spec.dialogId),
-      spec_(spec),
+CTemplateTab::CTemplateTab(const TemplateTabForm& form)
+    : plat::Dialog(g_PluginModule, form.dialogId),
+      form_(form),
       titleFont_(plat::Font::FromHeight("Times New Roman", kVerdictFontHeight, plat::FW_BOLD)) {
-    grid_.resize(spec.gridColumns.size() * static_cast<size_t>(spec.rows));
+    grid_.resize(form.gridColumns.size() * static_cast<size_t>(form.rows));
     for (auto& cell : grid_) cell = std::make_unique<CDDLEdit>();
-    for (int id : spec.fieldEdits) fields_.emplace_back(id, std::make_unique<CDDLEdit>());
+    for (int id : form.fieldEdits) fields_.emplace_back(id, std::make_unique<CDDLEdit>());
 }
 
 CTemplateTab::~CTemplateTab() = default;
 
 CDDLEdit& CTemplateTab::Cell(int column, int row) {
-    return *grid_[static_cast<size_t>(column * spec_.rows + row)];
+    return *grid_[static_cast<size_t>(column * form_.rows + row)];
 }
 
 CDDLEdit* CTemplateTab::Field(int id) {
@@ -153,20 +153,20 @@ plat::BOOL CTemplateTab::OnInitDialog() {
     plat::Dialog::OnInitDialog();
     SetBackgroundColor(kPageBackground);
     InitDictTexts();
-    for (size_t c = 0; c < spec_.gridColumns.size(); ++c)
-        for (int r = 0; r < spec_.rows; ++r) {
+    for (size_t c = 0; c < form_.gridColumns.size(); ++c)
+        for (int r = 0; r < form_.rows; ++r) {
             CDDLEdit& cell = Cell(static_cast<int>(c), r);
-            cell.SubclassDlgItem(spec_.gridColumns[c][static_cast<size_t>(r)], m_hWnd);
+            cell.SubclassDlgItem(form_.gridColumns[c][static_cast<size_t>(r)], m_hWnd);
             cell.SetHighlighting(false);
         }
     for (auto& [id, edit] : fields_) {
         edit->SubclassDlgItem(id, m_hWnd);
         edit->SetHighlighting(false);
     }
-    if (spec_.hasCurve) ShowEmptyCurve();
+    if (form_.hasCurve) ShowEmptyCurve();
     const plat::HWND combo = GetDlgItem(kIdPointCount);
     plat::ComboResetContent(combo);
-    for (int n = kFirstPointCount; n <= spec_.maxPointCount; ++n)
+    for (int n = kFirstPointCount; n <= form_.maxPointCount; ++n)
         plat::ComboSetItemData(combo, plat::ComboAddString(combo, plat::SafeFormat("%d", n)), n);
     plat::ComboSetCurSel(combo, -1);
     SetToday();
@@ -180,7 +180,7 @@ plat::BOOL CTemplateTab::OnInitDialog() {
 }
 
 void CTemplateTab::InitDictTexts() {
-    for (const DictCaption& c : spec_.captions) SetDlgItemDictText(m_hWnd, c.controlId, c.key);
+    for (const DictCaption& c : form_.captions) SetDlgItemDictText(m_hWnd, c.controlId, c.key);
 }
 
 void CTemplateTab::ShowEmptyCurve() {
@@ -194,8 +194,8 @@ void CTemplateTab::ShowEmptyCurve() {
 }
 
 void CTemplateTab::SetToday() {
-    const std::string today = Today(spec_.dateFormat);
-    for (int id : spec_.dateFields) SetDlgItemText(id, today);
+    const std::string today = Today(form_.dateFormat);
+    for (int id : form_.dateFields) SetDlgItemText(id, today);
 }
 
 void CTemplateTab::ShowRange() {
@@ -205,24 +205,24 @@ void CTemplateTab::ShowRange() {
                                                        static_cast<double>(d.UpperRangeValue.Float()), unit));
     SetDlgItemText(kIdPressureUnit, plat::SafeFormat("(%s)", unit));
     SetDlgItemText(kIdWorkingPressureUnit, unit);
-    if (spec_.exampleOnlyInChinese)
+    if (form_.exampleOnlyInChinese)
         plat::ShowWindow(GetDlgItem(kIdExamplePage), g_LanguageDictionary.languageCode == "CN" ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
 void CTemplateTab::EnableCells(int row, bool enable, const std::vector<int>& columns) {
     for (int column : columns)
         plat::EnableWindow(Cell(column, row).GetSafeHwnd(), enable);
-    for (const auto& buttons : spec_.collectButtons)
+    for (const auto& buttons : form_.collectButtons)
         plat::EnableWindow(GetDlgItem(buttons[static_cast<size_t>(row)]), enable);
 }
 
 void CTemplateTab::PointCountChanged() {
     const int n = SelectedPointCount();
     if (n >= 0)
-        for (int r = 0; r < spec_.rows; ++r) {
-            EnableCells(r, r < n, spec_.openColumns);
+        for (int r = 0; r < form_.rows; ++r) {
+            EnableCells(r, r < n, form_.openColumns);
             if (r >= n)
-                for (int column : spec_.openColumns) Cell(column, r).ClearValue();
+                for (int column : form_.openColumns) Cell(column, r).ClearValue();
         }
     DistributePressure();
     plat::SetFocus(GetDlgItem(kIdDistribute));
@@ -237,14 +237,14 @@ void CTemplateTab::DistributePressure() {
     const double lo = g_DeviceData.LowerRangeValue.Float();
     const double hi = g_DeviceData.UpperRangeValue.Float();
     const double step = (hi - lo) / (n - 1);
-    for (int i = 0; i < n && i < spec_.rows; ++i) {
+    for (int i = 0; i < n && i < form_.rows; ++i) {
         const double p = i * step + lo;
         // Where the expected current follows the pressure, writing the
         // pressure has set it from the rounded text; the unrounded value
         // overwrites it.
         SetNumber(Cell(0, i), p, 3);
         const double c = ExpectedCurrent(p);
-        for (int column : spec_.theoreticalColumns) SetNumber(Cell(column, i), c, spec_.decimals);
+        for (int column : form_.theoreticalColumns) SetNumber(Cell(column, i), c, form_.decimals);
     }
 }
 
@@ -259,7 +259,7 @@ double CTemplateTab::ExpectedCurrent(double p) {
 void CTemplateTab::UpdateExpectedCurrent(int row) {
     if (SelectedPointCount() < 0) return;
     const double c = ExpectedCurrent(plat::ParseDouble(Cell(0, row).GetWindowText()));
-    for (int column : spec_.theoreticalColumns) SetNumber(Cell(column, row), c, spec_.decimals);
+    for (int column : form_.theoreticalColumns) SetNumber(Cell(column, row), c, form_.decimals);
 }
 
 void CTemplateTab::CollectReading(int readingColumn, int row) {
@@ -274,16 +274,16 @@ void CTemplateTab::CollectReading(int readingColumn, int row) {
         return r;
     });
     if (result == 1)
-        SetNumber(Cell(spec_.collectFirstColumn + readingColumn, row), g_DeviceData.LoopCurrent.Float(), spec_.decimals);
+        SetNumber(Cell(form_.collectFirstColumn + readingColumn, row), g_DeviceData.LoopCurrent.Float(), form_.decimals);
     else DictMessageBox("send_failed", "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
 }
 
 bool CTemplateTab::ComputeResult() {
     const int n = SelectedPointCount();
-    if (spec_.checksInput) {
+    if (form_.checksInput) {
         bool complete = n >= 0;
-        for (int r = 0; complete && r < n && r < spec_.rows; ++r)
-            for (const auto& d : spec_.deviations) complete = complete && !Cell(d.first, r).IsEmpty();
+        for (int r = 0; complete && r < n && r < form_.rows; ++r)
+            for (const auto& d : form_.deviations) complete = complete && !Cell(d.first, r).IsEmpty();
         if (!complete) {
             DictMessageBox("INSPECTION_MSG_S8", "error", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
             return false;
@@ -291,31 +291,31 @@ bool CTemplateTab::ComputeResult() {
     }
     WaitCursor wait;
     plat::Sleep(g_ReportPauses.computeMs);
-    const int rows = std::clamp(n, 0, spec_.rows);
+    const int rows = std::clamp(n, 0, form_.rows);
     std::vector<double> x(static_cast<size_t>(rows)), errors(static_cast<size_t>(rows)),
         hysteresis(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
         double e = 0.0;
         bool first = true;
-        for (const auto& [reading, reference] : spec_.deviations) {
+        for (const auto& [reading, reference] : form_.deviations) {
             const double d = Difference(reading, reference, i);
             if (first || std::fabs(d) > std::fabs(e)) e = d;
             first = false;
         }
         errors[static_cast<size_t>(i)] = e;
-        SetNumber(Cell(spec_.errorColumn, i), e, spec_.decimals);
-        if (spec_.hasCurve) x[static_cast<size_t>(i)] = Cell(1, i).GetFloatValue();
+        SetNumber(Cell(form_.errorColumn, i), e, form_.decimals);
+        if (form_.hasCurve) x[static_cast<size_t>(i)] = Cell(1, i).GetFloatValue();
     }
-    for (int i = 0; i < rows && spec_.hysteresisColumn >= 0; ++i) {
+    for (int i = 0; i < rows && form_.hysteresisColumn >= 0; ++i) {
         double h = 0.0;
         bool first = true;
-        for (const auto& [a, b] : spec_.hysteresisPairs) {
+        for (const auto& [a, b] : form_.hysteresisPairs) {
             const double hk = std::fabs(Difference(a, b, i));
             h = first || !(h > hk) ? hk : h;
             first = false;
         }
         hysteresis[static_cast<size_t>(i)] = h;
-        SetNumber(Cell(spec_.hysteresisColumn, i), h, spec_.decimals);
+        SetNumber(Cell(form_.hysteresisColumn, i), h, form_.decimals);
     }
     bool pass = true;
     // The largest of a column, signed; the first of equal magnitudes stays.
@@ -329,18 +329,18 @@ bool CTemplateTab::ComputeResult() {
         return top;
     };
     const double maxError = largest(errors, kIdAllowedError);
-    if (CDDLEdit* f = Field(kIdLargestError)) SetNumber(*f, maxError, spec_.decimals);
-    if (spec_.hysteresisColumn >= 0) {
+    if (CDDLEdit* f = Field(kIdLargestError)) SetNumber(*f, maxError, form_.decimals);
+    if (form_.hysteresisColumn >= 0) {
         const double maxHysteresis = largest(hysteresis, kIdAllowedHysteresis);
-        if (CDDLEdit* f = Field(kIdLargestHysteresis)) SetNumber(*f, maxHysteresis, spec_.decimals);
+        if (CDDLEdit* f = Field(kIdLargestHysteresis)) SetNumber(*f, maxHysteresis, form_.decimals);
     }
     SetDlgItemText(kIdVerdict, GetDictText(pass ? "INSPECTION_MSG_S0" : "INSPECTION_MSG_S1"));
-    if (spec_.hasCurve) ShowCurve(rows, x.data(), errors.data());
+    if (form_.hasCurve) ShowCurve(rows, x.data(), errors.data());
     return true;
 }
 
 double CTemplateTab::Difference(int column, int reference, int row) {
-    if (spec_.valuesFromText)
+    if (form_.valuesFromText)
         return plat::ParseDouble(Cell(column, row).GetWindowText()) - plat::ParseDouble(Cell(reference, row).GetWindowText());
     // Subtracted in single precision, then widened.
     return static_cast<double>(Cell(column, row).GetFloatValue() - Cell(reference, row).GetFloatValue());
@@ -359,10 +359,10 @@ void CTemplateTab::ShowCurve(int n, const double* x, const double* y) {
 
 void CTemplateTab::ClearPage() {
     WaitCursor wait;
-    for (const KeywordRecord& k : spec_.keywords) SetDlgItemText(k.controlId, "");
+    for (const KeywordRecord& k : form_.keywords) SetDlgItemText(k.controlId, "");
     SetToday();
     plat::ComboSetCurSel(GetDlgItem(kIdPointCount), -1);
-    for (int r = 0; r < spec_.rows; ++r) EnableCells(r, false, spec_.openColumns);
+    for (int r = 0; r < form_.rows; ++r) EnableCells(r, false, form_.openColumns);
     plat::Sleep(g_ReportPauses.clearMs);
 }
 
@@ -370,13 +370,13 @@ void CTemplateTab::ExamplePage() {
     WaitCursor wait;
     ClearPage();
     const std::string settings = plat::ResolvePath(appDirectory_ + "config.ini");
-    for (const ExampleField& f : spec_.example)
-        SetDlgItemText(f.controlId, ReadIniString(spec_.exampleSection, f.key, settings));
+    for (const ExampleField& f : form_.example)
+        SetDlgItemText(f.controlId, ReadIniString(form_.exampleSection, f.key, settings));
     plat::Sleep(g_ReportPauses.clearMs);
 }
 
 std::string CTemplateTab::AskPageFile(bool open) {
-    const std::string filter = "(*" + spec_.pageExtension + ")|*" + spec_.pageExtension + "|";
+    const std::string filter = "(*" + form_.pageExtension + ")|*" + form_.pageExtension + "|";
     plat::FileDialog dialog(open, "", "", plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, filter, m_hWnd);
     dialog.SetInitialFolder(templateDirectory_);
     return dialog.DoModal() == plat::IDOK ? dialog.GetPathName() : std::string();
@@ -385,16 +385,16 @@ std::string CTemplateTab::AskPageFile(bool open) {
 void CTemplateTab::SavePage() {
     const std::string chosen = AskPageFile(false);
     if (chosen.empty()) return;
-    const std::string path = PageFilePath(chosen, spec_.pageExtension);
+    const std::string path = PageFilePath(chosen, form_.pageExtension);
     WaitCursor wait;
     auto write = [&](const std::string& section, int id, const std::string& value) {
         WriteIniString(section, plat::SafeFormat("%d", id), path, value);
     };
-    for (int id : spec_.pageFields) write(spec_.pageTextSection, id, GetDlgItemText(id));
-    write(spec_.pageComboSection, kIdPointCount, plat::SafeFormat("%d", SelectedPointCount()));
-    for (int r = 0; r < spec_.rows; ++r)
-        for (int column : spec_.pageRowColumns)
-            write(spec_.pageTextSection, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)],
+    for (int id : form_.pageFields) write(form_.pageTextSection, id, GetDlgItemText(id));
+    write(form_.pageComboSection, kIdPointCount, plat::SafeFormat("%d", SelectedPointCount()));
+    for (int r = 0; r < form_.rows; ++r)
+        for (int column : form_.pageRowColumns)
+            write(form_.pageTextSection, form_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)],
                   Cell(column, r).GetWindowText());
     plat::Sleep(g_ReportPauses.savePageMs);
 }
@@ -407,8 +407,8 @@ void CTemplateTab::LoadPage() {
         return;
     }
     auto read = [&](const std::string& section, int id) { return ReadIniString(section, plat::SafeFormat("%d", id), path); };
-    for (int id : spec_.pageFields) SetDlgItemText(id, read(spec_.pageTextSection, id));
-    const int count = plat::ParseInt(read(spec_.pageComboSection, kIdPointCount));
+    for (int id : form_.pageFields) SetDlgItemText(id, read(form_.pageTextSection, id));
+    const int count = plat::ParseInt(read(form_.pageComboSection, kIdPointCount));
     const plat::HWND combo = GetDlgItem(kIdPointCount);
     plat::ComboSetCurSel(combo, -1);
     for (int i = 0; i < plat::ComboGetCount(combo); ++i)
@@ -417,23 +417,23 @@ void CTemplateTab::LoadPage() {
             break;
         }
     for (auto& cell : grid_) cell->ClearValue();
-    for (const auto& buttons : spec_.collectButtons)
+    for (const auto& buttons : form_.collectButtons)
         for (int id : buttons) plat::EnableWindow(GetDlgItem(id), false);
     // A hand-edited count above the grid restores the rows there are.
-    const int rows = std::clamp(count, 0, spec_.rows);
-    for (int r = 0; r < spec_.rows; ++r) {
-        EnableCells(r, r < rows, spec_.pageRowColumns);
+    const int rows = std::clamp(count, 0, form_.rows);
+    for (int r = 0; r < form_.rows; ++r) {
+        EnableCells(r, r < rows, form_.pageRowColumns);
         if (r >= rows) continue;
-        for (int column : spec_.pageRowColumns)
-            Cell(column, r).SetWindowText(read(spec_.pageTextSection, spec_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)]));
+        for (int column : form_.pageRowColumns)
+            Cell(column, r).SetWindowText(read(form_.pageTextSection, form_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)]));
     }
 }
 
 void CTemplateTab::OutputReport() {
     ComputeResult();
     const std::string curvePath = appDirectory_ + kCurveFile;
-    const std::string templatePath = WordTemplatePath(appDirectory_, spec_.wordTemplate, g_LanguageDictionary.languageCode);
-    if (spec_.checksTemplateFirst && !plat::FileExists(templatePath)) {
+    const std::string templatePath = WordTemplatePath(appDirectory_, form_.wordTemplate, g_LanguageDictionary.languageCode);
+    if (form_.checksTemplateFirst && !plat::FileExists(templatePath)) {
         ErrorBox(m_hWnd, DictFormat("INSPECTION_MSG_S12", templatePath));
         return;
     }
@@ -446,10 +446,10 @@ void CTemplateTab::OutputReport() {
     WaitCursor wait;
     plat::WordDocument doc;
     plat::WordError error = doc.CreateFromTemplate(templatePath);
-    if (error == plat::WordError::None && spec_.hasCurve) error = doc.AddPictureAtBookmark(kCurveBookmark, curvePath);
+    if (error == plat::WordError::None && form_.hasCurve) error = doc.AddPictureAtBookmark(kCurveBookmark, curvePath);
     if (error == plat::WordError::None) {
         doc.ReplaceAll(kUnitKeyword, g_DeviceData.RangeUnit.FormatText());
-        for (const KeywordRecord& k : spec_.keywords) {
+        for (const KeywordRecord& k : form_.keywords) {
             std::string value = GetDlgItemText(k.controlId);
             if (value.empty() && IsGridCell(k.controlId)) value = kEmptyCellText;
             doc.ReplaceAll(k.keyword, value);
@@ -464,23 +464,23 @@ void CTemplateTab::OutputReport() {
 }
 
 bool CTemplateTab::IsGridCell(int id) const {
-    for (const auto& column : spec_.gridColumns)
+    for (const auto& column : form_.gridColumns)
         if (std::find(column.begin(), column.end(), id) != column.end()) return true;
     return false;
 }
 
 bool CTemplateTab::IsKeywordControl(int id) const {
-    return std::any_of(spec_.keywords.begin(), spec_.keywords.end(),
+    return std::any_of(form_.keywords.begin(), form_.keywords.end(),
                        [id](const KeywordRecord& k) { return k.controlId == id; });
 }
 
 bool CTemplateTab::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code == plat::EN_CHANGE && id == kIdAccuracy) {
-        SetDlgItemText(kIdAllowedError, FormatFloat(plat::ParseDouble(GetDlgItemText(kIdAccuracy)) * 16 / 100, spec_.decimals));
+        SetDlgItemText(kIdAllowedError, FormatFloat(plat::ParseDouble(GetDlgItemText(kIdAccuracy)) * 16 / 100, form_.decimals));
         return true;
     }
-    if (code == plat::EN_CHANGE && spec_.followsPressure && !spec_.gridColumns.empty()) {
-        const auto& pressures = spec_.gridColumns[0];
+    if (code == plat::EN_CHANGE && form_.followsPressure && !form_.gridColumns.empty()) {
+        const auto& pressures = form_.gridColumns[0];
         const auto it = std::find(pressures.begin(), pressures.end(), id);
         if (it != pressures.end()) {
             UpdateExpectedCurrent(static_cast<int>(it - pressures.begin()));
@@ -492,8 +492,8 @@ bool CTemplateTab::OnCommand(int id, plat::UINT code, plat::HWND control) {
         return true;
     }
     if (code != plat::BN_CLICKED) return plat::Dialog::OnCommand(id, code, control);
-    for (size_t c = 0; c < spec_.collectButtons.size(); ++c) {
-        const auto& buttons = spec_.collectButtons[c];
+    for (size_t c = 0; c < form_.collectButtons.size(); ++c) {
+        const auto& buttons = form_.collectButtons[c];
         const auto it = std::find(buttons.begin(), buttons.end(), id);
         if (it != buttons.end()) {
             CollectReading(static_cast<int>(c), static_cast<int>(it - buttons.begin()));
@@ -539,7 +539,7 @@ plat::LRESULT CTemplateTab::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat
         const auto under = reinterpret_cast<plat::HWND>(wParam);
         // The edit cursor over the keyword controls, or, as on the other
         // pages, over any edit.
-        const bool overEdit = under && (spec_.keywordCursor ? IsKeywordControl(plat::GetDlgCtrlID(under))
+        const bool overEdit = under && (form_.keywordCursor ? IsKeywordControl(plat::GetDlgCtrlID(under))
                                                             : plat::EqualsNoCase(plat::GetClassName(under), "Edit"));
         if (SetBusyOrEditCursor(GetModule(), overEdit)) return plat::TRUE;
     }

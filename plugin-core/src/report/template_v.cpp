@@ -39,10 +39,10 @@ Variant VariantOf(TemplateVariant v) {
             {18232, 18242, 18255, 18236}, "TemplateV2"};
 }
 
-TemplateTabSpec MakeVariantSpec(TemplateVariant variant) {
+TemplateTabForm MakeVariantForm(TemplateVariant variant) {
     const Variant v = VariantOf(variant);
-    const TemplateTabSpec& normal = NormalTabSpec();
-    TemplateTabSpec s = normal;
+    const TemplateTabForm& normal = NormalTabForm();
+    TemplateTabForm s = normal;
     s.dialogId = v.dialogId;
     std::set<int> removed = v.removedControls;
     s.gridColumns.clear();
@@ -75,9 +75,9 @@ TemplateTabSpec MakeVariantSpec(TemplateVariant variant) {
 
 }  // namespace
 
-const TemplateTabSpec& VariantTabSpec(TemplateVariant variant) {
-    static const TemplateTabSpec v1 = MakeVariantSpec(TemplateVariant::V1);
-    static const TemplateTabSpec v2 = MakeVariantSpec(TemplateVariant::V2);
+const TemplateTabForm& VariantTabForm(TemplateVariant variant) {
+    static const TemplateTabForm v1 = MakeVariantForm(TemplateVariant::V1);
+    static const TemplateTabForm v2 = MakeVariantForm(TemplateVariant::V2);
     return variant == TemplateVariant::V1 ? v1 : v2;
 }
 
@@ -95,7 +95,7 @@ plat::DialogTemplate CTemplateV::Template(TemplateVariant variant) {
         look.columns.push_back({18237, "示值误差", 30192, "(mA)"});
         look.columns.push_back({18238, "回差", 30194, "(mA)"});
     }
-    return TemplateTabDialog(VariantTabSpec(variant), look);
+    return TemplateTabDialog(VariantTabForm(variant), look);
 }
 
 }  // namespace pcore

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int kRows = 11;
 
-TemplateTabSpec MakeV3Spec() {
-    TemplateTabSpec s;
+TemplateTabForm MakeV3Form() {
+    TemplateTabForm s;
     s.dialogId = CTemplateV3::kDialogId;
     s.rows = kRows;
     s.maxPointCount = kRows;
@@ -212,9 +212,9 @@ void AddResults(std::vector<ControlTemplate>& b, int top) {
 
 }  // namespace
 
-const TemplateTabSpec& V3TabSpec() {
-    static const TemplateTabSpec spec = MakeV3Spec();
-    return spec;
+const TemplateTabForm& V3TabForm() {
+    static const TemplateTabForm form = MakeV3Form();
+    return form;
 }
 
 plat::DialogTemplate CTemplateV3::Template() {
@@ -231,14 +231,14 @@ plat::DialogTemplate CTemplateV3::Template() {
         {18238, "回差", 30194, "(mA)"},
     };
     look.spans = {{18255, "标准值", 2, 3}, {18236, "实测值", 4, 5}};
-    const TemplateTabSpec& spec = V3TabSpec();
+    const TemplateTabForm& form = V3TabForm();
     plat::DialogTemplate t;
-    t.id = spec.dialogId;
+    t.id = form.dialogId;
     t.cx = 550;
     t.cy = 642;
     t.style = plat::WS_CHILD;
     const int infoBottom = AddInformation(t.controls);
-    const int gridBottom = AddTemplateGrid(t.controls, spec, look, infoBottom + 6);
+    const int gridBottom = AddTemplateGrid(t.controls, form, look, infoBottom + 6);
     AddTemplateButtons(t.controls, look, gridBottom + 6, false);
     AddResults(t.controls, gridBottom + 28);
     return t;

@@ -1,6 +1,6 @@
 // The dialog of a report-template tab in the shape the Normal, V1 and V2
 // tabs share: the information group, the point count and the measurement
-// grid (columns from the tab's spec), the six buttons, the results group
+// grid (columns from the tab's form), the six buttons, the results group
 // (without the hysteresis results when the tab computes none) and the
 // curve picture.
 #pragma once
@@ -42,11 +42,11 @@ struct TemplateTabLook {
     std::vector<SpanHead> spans;
 };
 
-plat::DialogTemplate TemplateTabDialog(const TemplateTabSpec& spec, const TemplateTabLook& look);
+plat::DialogTemplate TemplateTabDialog(const TemplateTabForm& form, const TemplateTabLook& look);
 
 // The parts of a tab's dialog, for a tab of another shape: the point count
 // and the grid from top (returns the bottom), the row of buttons at y.
-int AddTemplateGrid(std::vector<plat::ControlTemplate>& b, const TemplateTabSpec& spec, const TemplateTabLook& look, int top);
+int AddTemplateGrid(std::vector<plat::ControlTemplate>& b, const TemplateTabForm& form, const TemplateTabLook& look, int top);
 void AddTemplateButtons(std::vector<plat::ControlTemplate>& b, const TemplateTabLook& look, int y, bool withExample = true);
 
 }  // namespace pcore

@@ -7,13 +7,13 @@
 
 namespace pcore {
 
-const TemplateTabSpec& NormalTabSpec();
+const TemplateTabForm& NormalTabForm();
 
 class CTemplateNormal : public CTemplateTab {
 public:
     static constexpr int kDialogId = 12109;
 
-    CTemplateNormal() : CTemplateTab(NormalTabSpec()) {}
+    CTemplateNormal() : CTemplateTab(NormalTabForm()) {}
     static plat::DialogTemplate Template();
 };
 

@@ -6,7 +6,7 @@
 //
 // The tabs differ in their grid, their fields, their keyword table, their
 // page-file type and their word template; those are the parameters of a
-// TemplateTabSpec. CTemplateTab holds everything the tabs share: the grid
+// TemplateTabForm. CTemplateTab holds everything the tabs share: the grid
 // and field controls, collecting, distributing the pressures, the
 // computation, clearing, the example, the page files, the report output,
 // colours and cursor. A tab class adds only what its kind does otherwise.
@@ -78,7 +78,7 @@ struct ReportPauses {
 extern ReportPauses g_ReportPauses;
 
 // Everything that sets one kind of tab apart.
-struct TemplateTabSpec {
+struct TemplateTabForm {
     int dialogId = 0;
     int rows = 10;
     // Grid columns; cell (column, row) is element column * rows + row. The
@@ -144,10 +144,10 @@ std::string DefaultReportName(const std::string& serialNumber, uint32_t deviceId
 
 class CTemplateTab : public plat::Dialog {
 public:
-    explicit CTemplateTab(const TemplateTabSpec& spec);
+    explicit CTemplateTab(const TemplateTabForm& form);
     ~CTemplateTab() override;
 
-    const TemplateTabSpec& Spec() const { return spec_; }
+    const TemplateTabForm& Form() const { return form_; }
 
     // The measuring range and its unit from the device's range values.
     void ShowRange();
@@ -206,7 +206,7 @@ private:
     // The empty curve with the axis texts of the language.
     void ShowEmptyCurve();
 
-    const TemplateTabSpec& spec_;
+    const TemplateTabForm& form_;
     std::vector<std::unique_ptr<CDDLEdit>> grid_;
     std::vector<std::pair<int, std::unique_ptr<CDDLEdit>>> fields_;
     plat::Font titleFont_;

@@ -12,14 +12,14 @@ namespace pcore {
 
 enum class TemplateVariant { V1, V2 };
 
-const TemplateTabSpec& VariantTabSpec(TemplateVariant variant);
+const TemplateTabForm& VariantTabForm(TemplateVariant variant);
 
 class CTemplateV : public CTemplateTab {
 public:
     static constexpr int kDialogIdV1 = 12111;
     static constexpr int kDialogIdV2 = 12113;
 
-    explicit CTemplateV(TemplateVariant variant) : CTemplateTab(VariantTabSpec(variant)) {}
+    explicit CTemplateV(TemplateVariant variant) : CTemplateTab(VariantTabForm(variant)) {}
     static plat::DialogTemplate Template(TemplateVariant variant);
 };
 

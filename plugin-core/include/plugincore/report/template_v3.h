@@ -10,14 +10,14 @@
 
 namespace pcore {
 
-const TemplateTabSpec& V3TabSpec();
+const TemplateTabForm& V3TabForm();
 
 class CTemplateV3 : public CTemplateTab {
 public:
     static constexpr int kDialogId = 12131;
     static constexpr int kIdDate = 30199;
 
-    CTemplateV3() : CTemplateTab(V3TabSpec()) {}
+    CTemplateV3() : CTemplateTab(V3TabForm()) {}
     static plat::DialogTemplate Template();
 };
 
