@@ -54,7 +54,8 @@ public:
     static constexpr int kDialogId = 12040;
     static constexpr int kConstructionCount = 11;
 
-    explicit CInforDlg(InforProgress progress = {}) : PageBase(kDialogId), progress_(progress) {}
+    explicit CInforDlg(InforProgress progress = {}, DictLabelForm texts = {})
+        : PageBase(kDialogId), progress_(progress), texts_(texts) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -74,6 +75,7 @@ private:
     void InitDictTexts();
 
     const InforProgress progress_;
+    const DictLabelForm texts_;
     CDDLComboBox pollingAddress_;
     std::array<CDDLComboBox, kConstructionCount> construction_;
     CDDLEdit tag_, longTag_, finalAssembly_, descriptor_, year_, month_, day_, message_;

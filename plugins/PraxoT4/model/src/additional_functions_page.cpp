@@ -19,13 +19,6 @@ constexpr int32_t kReadSteps = 5;
 constexpr int32_t kCorrectionSteps = 7;
 constexpr uint32_t kSlowCheckMs = 50;
 
-// Advances the host's progress for every step of a maker operation that
-// succeeded.
-uint32_t StepProgress(uint32_t, int32_t result, uint32_t, intptr_t) {
-    if (result == 1) CallHost(marbolt::HostStepProgress);
-    return 0;
-}
-
 int32_t WriteSequence(const AdditionalFunctionsForm& f) {
     if (f.customUnitChanged) {
         // The text and the factor always go together.
