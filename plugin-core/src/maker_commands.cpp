@@ -412,7 +412,9 @@ int32_t ReadTempTrimTables(const StepCallback& cb) {
         density.Byte(1);
         return RunCommandStep(kCmdReadAdditional, density);
     };
-    if (int32_t r = step(kStepDensityRead, m.readDensity ? m.readDensity() : readDensity()); r != 1) return r;
+    if (m.tempTableReadsDensity) {
+        if (int32_t r = step(kStepDensityRead, m.readDensity ? m.readDensity() : readDensity()); r != 1) return r;
+    }
     if (int32_t r = step(kStepTempCountsRead, ReadTempCompPointCounts()); r != 1) return r;
     int32_t temps = 0, pressures = 0;
     GetTempCompPointCounts(temps, pressures);

@@ -98,6 +98,8 @@ struct MakerModelConfig {
     // write computes and writes them and stores twice (storeTableSub, then
     // 0xF9), the table read ends with them.
     int32_t (*readDensity)() = nullptr;
+    // False: the compensation table read starts without a density read.
+    bool tempTableReadsDensity = true;
     bool tempFactors = false;
     uint32_t tempCompStoreWaitMs = 2000;  // after the second store (0xF9)
 };
