@@ -29,20 +29,7 @@ TEST_P(PraxoT2V0BPages, TheTreeHasTheInspectionGroupInChineseOnly) {
 }
 
 TEST_P(PraxoT2V0BPages, ItsPagesEnterAndReadTheSimulatedDevice) {
-    struct PageCase {
-        int group, item;
-        const char* shot;
-    };
-    const PageCase pages[] = {{0, 0, "range"}, {3, 1, "information"}, {SelfTestGroup(), 0, "self_test"}};
-    for (const PageCase& c : pages) {
-        const plat::HWND page = Open(c.group, c.item);
-        ASSERT_TRUE(page) << c.shot;
-        ASSERT_TRUE(WaitFor(Idle)) << c.shot;
-        plat::PumpMessages(200);
-        for (const auto& box : plat::test::MessageBoxes()) ADD_FAILURE() << c.shot << ": " << box.text;
-        plat::test::ClearRecords();
-        Screenshot(page, std::string("praxot2v0b_") + c.shot + "_page");
-    }
+    EnterQuietly({{0, 0, "range"}, {3, 1, "information"}, {SelfTestGroup(), 0, "self_test"}}, "praxot2v0b_");
     // The self-test page sits where the language's tree puts it.
     EXPECT_EQ(Text(Open(SelfTestGroup(), 0), 3006), Dict("SELFTST_DLG_TITLE") + ":");
     // The range page shows the device's range.

@@ -5,29 +5,18 @@
 
 #include <functional>
 
-#include "../plugincore/reply_builder.h"
+#include "../plugincore/decode_cases.h"
 #include "plugincore/hart_decoder.h"
 #include "praxot2v0b/device_data.h"
 
 using namespace praxot2v0b;
 using pcore_test::Hex;
 using pcore_test::LongReply;
+using pcore_test::ValidCount;
 
 namespace {
 
-int ValidCount(const pcore::HartDeviceData& d) {
-    int n = 0;
-    for (const pcore::HartVariable* v : d.AllVariables()) n += v->IsValid();
-    return n;
-}
-
-struct Case {
-    const char* name;
-    uint8_t command;
-    const char* data;
-    int valid;  // records valid afterwards, so that a stray store shows
-    std::function<void(const PraxoT2V0BDeviceData&)> check;
-};
+using Case = pcore_test::DecodeCase<PraxoT2V0BDeviceData>;
 
 class T2V0BDecoder : public ::testing::Test {
 protected:
@@ -130,14 +119,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_F(T2V0BDecoder, EveryCommandStoresWhatItsLayoutSaysAndNothingElse) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        PraxoT2V0BDeviceData d;
-        Decode(d, c.command, Hex(c.data));
-        EXPECT_EQ(ValidCount(d), c.valid);
-        EXPECT_EQ(d.ReplyStatus.byteCount, Hex(c.data).size() + 2);
-        if (c.check) c.check(d);
-    }
+    pcore_test::ExpectDecodeCases<PraxoT2V0BDeviceData>(kCases);
 }
 
 TEST_F(T2V0BDecoder, AnErrorReplyStoresOnlyItsStatus) {

@@ -107,6 +107,12 @@ struct MakerModelConfig {
 // The model this plug-in serves; a plug-in sets it before its pages run.
 extern MakerModelConfig g_MakerModel;
 
+// base with other table sizes: linearisation points, user-trim points (read
+// and write) and the compensation grid; the row readers reach the last
+// group of three columns.
+MakerModelConfig WithTableLimits(MakerModelConfig base, int linePoints, int userTrimPoints, int temperatures,
+                                 int pressures);
+
 // Request data of commands 201 (20 bytes) and 202 (5 bytes). Both open with
 // the maker's guard prefix; floats are preceded by their unit code.
 struct MakerRequestFrame {

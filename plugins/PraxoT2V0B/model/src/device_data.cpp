@@ -16,12 +16,21 @@ namespace praxot2v0b {
 using pcore::EnumEntry;
 using pcore::detail::ReplyData;
 
-PraxoT2V0BDeviceData& Data() {
+namespace {
+
+PraxoT2V0BDeviceData& OwnData() {
     static PraxoT2V0BDeviceData data;
     return data;
 }
 
-pcore::HartDeviceData& ModelDeviceData() { return Data(); }
+}  // namespace
+
+PraxoT2V0BDeviceData& Data() {
+    if (auto* d = dynamic_cast<PraxoT2V0BDeviceData*>(&pcore::g_DeviceData)) return *d;
+    return OwnData();
+}
+
+pcore::HartDeviceData& ModelDeviceData() { return OwnData(); }
 
 void PraxoT2V0BDeviceData::MarkAllStale() {
     HartVariable* const kept[] = {&AlarmHighCurrent, &AlarmLowCurrent, &SaturationHighCurrent, &SaturationLowCurrent};
@@ -191,13 +200,9 @@ float CustomFactorToDevice(double shownFactor) {
 int32_t ReadLcdUnit() { return pcore::RunCommandStep(kCmdReadLcdUnit, pcore::HartRequest()); }
 
 pcore::MakerModelConfig MakerConfig() {
-    pcore::MakerModelConfig m = praxot4::MakerConfig();
-    m.lineTrimMaxPoints = kLinePoints;
-    m.userTrimWriteMaxPoints = kUserTrimPoints;
-    m.userTrimReadMaxPoints = kUserTrimPoints;
-    m.tempCompMaxTemperatures = kTempPoints;
-    m.tempCompMaxPressures = kPressurePoints;
-    // The second group of three columns starts at column 3.
+    pcore::MakerModelConfig m =
+        pcore::WithTableLimits(praxot4::MakerConfig(), kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);
+    // The row readers take any pressure point as their first.
     m.tempRowReaderMaxStart = kPressurePoints - 1;
     m.storeTableSub = pcore::kSubStoreTempComp;
     m.storeTableWaitMs = 2000;

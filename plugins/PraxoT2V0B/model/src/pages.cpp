@@ -7,9 +7,7 @@
 #include "plugincore/pages/infor_dialog.h"
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
-#include "plugincore/pages/sensor_config.h"
-#include "plugincore/clone/clone_page.h"
-#include "plugincore/calibration/collect_popup.h"
+#include "plugincore/page_forms.h"
 
 namespace praxot2v0b {
 
@@ -22,10 +20,7 @@ pcore::PageBase* NewRange(int) {
 }
 pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
 
-struct PageForm {
-    pcore::PageEntry entry;
-    plat::DialogTemplate (*layout)();  // null: the page shows its tree title only
-};
+using pcore::PageForm;
 
 // Creation order and tree addresses of the Chinese set; a null factory
 // keeps the slot empty until this model's page comes.
@@ -50,12 +45,6 @@ constexpr std::array<PageForm, 16> kForms = {{
 
 constexpr int kInspectionGroup = 5;
 
-constexpr std::array<pcore::PageEntry, kForms.size()> WithInspection() {
-    std::array<pcore::PageEntry, kForms.size()> e{};
-    for (size_t i = 0; i < kForms.size(); ++i) e[i] = kForms[i].entry;
-    return e;
-}
-
 // The same pages without the inspection page; the groups after its group
 // move up by one.
 constexpr std::array<pcore::PageEntry, kForms.size() - 1> WithoutInspection() {
@@ -70,7 +59,7 @@ constexpr std::array<pcore::PageEntry, kForms.size() - 1> WithoutInspection() {
     return e;
 }
 
-constexpr std::array<pcore::PageEntry, kForms.size()> kPagesWithInspection = WithInspection();
+constexpr std::array<pcore::PageEntry, kForms.size()> kPagesWithInspection = pcore::PageEntriesOf(kForms);
 constexpr std::array<pcore::PageEntry, kForms.size() - 1> kPagesWithoutInspection = WithoutInspection();
 constexpr std::array<uint16_t, 8> kItemsWithInspection = {3, 3, 2, 2, 1, 1, 1, 3};
 constexpr std::array<uint16_t, 7> kItemsWithoutInspection = {3, 3, 2, 2, 1, 1, 3};
@@ -87,16 +76,6 @@ std::span<const uint16_t> TreeItemCounts() { return kItemsWithoutInspection; }
 std::span<const uint8_t> GroupKeys() { return kKeysWithoutInspection; }
 std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSets; }
 
-plat::ModuleResources Resources() {
-    plat::ModuleResources r;
-    pcore::AddWiringPictures(r);
-    pcore::CCloneDlg::AddResources(r);
-    for (const PageForm& f : kForms)
-        if (f.entry.create && f.layout) r.dialogs.push_back(f.layout());
-    // The popups the calibration pages open.
-    r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
-    r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
-    return r;
-}
+plat::ModuleResources Resources() { return pcore::PageResources(kForms); }
 
 }  // namespace praxot2v0b

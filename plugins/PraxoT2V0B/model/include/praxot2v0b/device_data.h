@@ -50,8 +50,9 @@ public:
     float ExcitationMilliamps(uint8_t code) const override;
 };
 
-// The plug-in's device data (g_DeviceData) as this model's records; only
-// valid in a plug-in whose model names PraxoT2V0BDeviceData.
+// The plug-in's device data (g_DeviceData) as this model's records: the
+// object of a plug-in whose model names PraxoT2V0BDeviceData or a record
+// set derived from it.
 PraxoT2V0BDeviceData& Data();
 pcore::HartDeviceData& ModelDeviceData();
 
