@@ -50,6 +50,21 @@ TEST_F(Language, LanguageCodeIsTrimmedButCaseSensitive) {
     EXPECT_EQ(g_LanguageDictionary.languageIndex, kLanguageOther);
 }
 
+TEST_F(Language, LanguageCodeIsUpperCasedWhereTheModelReadsItSo) {
+    struct Case {
+        const char* key;
+        const char* code;
+        int32_t index;
+    };
+    for (const Case c : {Case{" cn ", "CN", kLanguageChinese}, Case{"ru", "RU", kLanguageRussian},
+                         Case{"En", "EN", kLanguageOther}, Case{"", "", kLanguageOther}}) {
+        Config(c.key);
+        LoadLanguageDictionary(std::string("PraxoP"), true);
+        EXPECT_EQ(g_LanguageDictionary.languageCode, c.code) << "'" << c.key << "'";
+        EXPECT_EQ(g_LanguageDictionary.languageIndex, c.index) << "'" << c.key << "'";
+    }
+}
+
 TEST_F(Language, SecondDictionaryWinsAndLineBreaksAreExpanded) {
     Config("EN");
     Write("Dict/Model.dct", "[TREE_MENU_0]\nEN=From dct\n[TWO_LINES]\nEN=first\\nsecond\n");

@@ -51,9 +51,11 @@ int32_t WriteIniString(const std::string& section, const std::string& key, const
 // Sets up the language from the init block of code 168: dictionary paths
 // from the dictionary base name, the language from the host's config.ini,
 // then the fonts. Returns the result of CreateLanguageFonts.
-int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block);
+// upperCaseCode: the code from config.ini is upper-cased as well as trimmed
+// (" cn " is Chinese), as some models read it.
+int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block, bool upperCaseCode = false);
 // The same from a plain dictionary base name.
-int32_t LoadLanguageDictionary(const std::string& dictName);
+int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode = false);
 
 // The text of key in the current language; empty when the dictionary has
 // none.
