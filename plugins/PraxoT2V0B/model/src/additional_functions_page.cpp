@@ -9,7 +9,7 @@
 #include "plugincore/authenticity.h"
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
-#include "praxot4/maker_operations.h"
+#include "praxot2v0b/maker_operations.h"
 
 namespace praxot2v0b {
 
@@ -25,12 +25,12 @@ constexpr double kSensitivityScale = 1000.0;  // uA on the page, mA in the devic
 int32_t WriteSequence(const LcdUnitForm& unit, const AdditionalFunctionsForm& f) {
     if (unit.Changed() && RunPageStep(kCmdWriteLcdUnit, LcdUnitRequest(unit)) != 1) return 0;
     if (f.lcdTemperature.changed) {
-        if (const int32_t r = praxot4::WriteLcdTempDisplay(f.lcdTemperature.code, praxot4::StepProgress); r != 1)
+        if (const int32_t r = WriteLcdTempDisplay(f.lcdTemperature.code, praxot4::StepProgress); r != 1)
             return r;
         CallHost(marbolt::HostStepProgress);
     }
     if (f.temperatureCorrection.changed)
-        return praxot4::CorrectSensorTemperature(f.temperatureCorrection.value, praxot4::StepProgress);
+        return CorrectSensorTemperature(f.temperatureCorrection.value, praxot4::StepProgress);
     return 1;
 }
 
@@ -106,6 +106,8 @@ plat::DialogTemplate CT2AdditionalFuncDlg::Template() {
         if (c.y > kFirstRowY + kRowHeight / 2 && c.id != kIdPageTitle && c.id != kIdSeparator &&
             c.id != kIdEntryFailedText && c.id != kIdReenterButton)
             c.y -= kRowHeight;
+        // The buttons also take the place of the pressure direction's row.
+        if (c.id == kIdReadButton || c.id == kIdWriteButton) c.y -= kRowHeight;
         // The density's row holds the sensitivity coefficient.
         if (c.id == 17080) c.text = "灵敏度系数:";
         if (c.id == 18230) c.text = "uA";
