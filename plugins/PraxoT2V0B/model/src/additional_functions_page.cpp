@@ -6,10 +6,10 @@
 #include "marbolt/maker_values.h"
 #include "marbolt/plugin_abi.h"
 #include "platform/ui_window.h"
-#include "plugincore/authenticity.h"
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
 #include "praxot2v0b/maker_operations.h"
+#include "praxot4/additional_functions_page.h"
 
 namespace praxot2v0b {
 
@@ -19,7 +19,6 @@ namespace {
 
 constexpr int32_t kReadSteps = 4;
 constexpr int32_t kCorrectionSteps = 7;
-constexpr uint32_t kSlowCheckMs = 50;
 constexpr double kSensitivityScale = 1000.0;  // uA on the page, mA in the device
 
 int32_t WriteSequence(const LcdUnitForm& unit, const AdditionalFunctionsForm& f) {
@@ -52,20 +51,10 @@ HartRequest LcdUnitRequest(const LcdUnitForm& f) {
 }
 
 int32_t ReadT2AdditionalFunctions(int mode, plat::HWND owner) {
-    PraxoT2V0BDeviceData& d = Data();
-    const bool all = mode == kReadAll;
-    return RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
-        uint32_t elapsed = 0;
-        if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
-        if (elapsed > kSlowCheckMs) CallHost(marbolt::HostStepProgress);
-        // The protection only when it is not known, also for the Read button.
-        if (d.WriteProtect.IsStale() && RunPageStep(15) != 1) return 0;
-        if ((all || d.TrimDirectionFlags.IsStale()) && Stepped(ReadMakerSessionState()) != 1) return 0;
-        if ((all || d.LcdUnitCode.IsStale() || d.LcdUnitFactor.IsStale() || d.LcdUnitValue2.IsStale()) &&
-            RunPageStep(kCmdReadLcdUnit) != 1)
-            return 0;
-        return 1;
-    });
+    // PraxoT4's read with 239 of no request data and no pressure direction.
+    const PraxoT2V0BDeviceData& d = Data();
+    return praxot4::ReadT4AdditionalFunctions(
+        mode, owner, {HartRequest(), {&d.LcdUnitCode, &d.LcdUnitFactor, &d.LcdUnitValue2}, false, kReadSteps});
 }
 
 int32_t WriteT2AdditionalFunctions(const LcdUnitForm& unit, const AdditionalFunctionsForm& f, plat::HWND owner) {
