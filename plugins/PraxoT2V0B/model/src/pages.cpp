@@ -21,7 +21,7 @@ namespace {
 pcore::PageBase* NewRange(int) {
     return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}, kRangeTexts);
 }
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforTexts); }
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, {}, kInforTexts); }
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(kSelfTestTexts); }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(kCurrentTrimTexts); }
 
