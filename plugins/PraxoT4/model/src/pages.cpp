@@ -39,7 +39,10 @@ const pcore::MonitorReads& MonitorReads() {
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
+// Six read and five write steps; the long-tag edit is 12087 before the buttons.
+constexpr pcore::InforLongTag kInforLongTag{12087, true};
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag); }
+plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforLongTag); }
 // The sensor limits are typed in the range unit and written with the
 // maker guard.
 pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
@@ -58,7 +61,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", 12107, 5, 0, pcore::NewPage<pcore::CMainDialog>}, pcore::CMainDialog::Template},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
