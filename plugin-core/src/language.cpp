@@ -14,7 +14,8 @@ LanguageDictionary g_LanguageDictionary;
 
 namespace {
 
-constexpr size_t kIniValueMaxChars = 1024;
+// A value fills a buffer of 1024 characters with its terminating zero.
+constexpr size_t kIniValueMaxChars = 1023;
 // Screen resolution of the window layer's fixed rule.
 constexpr int kScreenDpi = 96;
 

@@ -41,7 +41,7 @@ extern LanguageDictionary g_LanguageDictionary;
 // Program folder of the host with a trailing separator.
 std::string GetAppDirectory();
 
-// Profile-string read (empty default, at most 1024 characters) with every
+// Profile-string read (empty default, at most 1023 characters) with every
 // backslash-n turned into a line break.
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file);
 // Returns non-zero on success.
