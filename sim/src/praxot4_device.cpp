@@ -128,7 +128,7 @@ void PraxoT4Device::RegisterPraxoT4() {
         switch (r[0]) {
         case 1:
             d.push_back(unit::kKpa);
-            PutFloat(d, static_cast<float>(PvKpa()));
+            PutFloat(d, static_cast<float>(Selector1Kpa()));
             break;
         case 3:
             d.push_back(state.rangeUnit);

@@ -101,6 +101,7 @@ uint8_t CancelledTrimFlags(uint8_t flags, bool lower, bool upper, bool shift) {
 
 plat::DialogTemplate CHighLowTrimDlg::Template() {
     using namespace plat;
+    constexpr int kStateWidth = 78;
     std::vector<ControlTemplate> b;
     const auto label = [&](int id, int x, int y, int cx) { b.push_back(RText("", id, x, y + 1, cx, 10)); };
     const auto unit = [&](int id, int x, int y) { b.push_back(LText("kPa", id, x, y + 1, 24, 10)); };
@@ -121,9 +122,11 @@ plat::DialogTemplate CHighLowTrimDlg::Template() {
     b.push_back(LText("", 17086, 10, 80, 240, 10));
     b.push_back(CText("", 17081, 96, 92, 56, 10));
     b.push_back(CText("", 17082, 180, 92, 56, 10));
+    // The state texts are longer than the values and have no unit beside
+    // them: their edits reach over the unit column.
     label(17083, 10, 104, 82);
-    edit(kIdLowerStateText, 96, 104, true);
-    edit(kIdUpperStateText, 180, 104, true);
+    b.push_back(EditText(kIdLowerStateText, 96, 104, kStateWidth, 12, ES_AUTOHSCROLL | ES_READONLY));
+    b.push_back(EditText(kIdUpperStateText, 180, 104, kStateWidth, 12, ES_AUTOHSCROLL | ES_READONLY));
     label(17085, 10, 120, 82);
     edit(kIdLowerRaw, 96, 120, true);
     unit(3014, 154, 120);
@@ -142,7 +145,7 @@ plat::DialogTemplate CHighLowTrimDlg::Template() {
     b.push_back(Control("", IDC_STATIC, "Static", SS_ETCHEDVERT, 264, 26, 1, 230));
     b.push_back(LText("", 17078, 270, 26, 140, 10));
     label(17088, 270, 40, 62);
-    b.push_back(EditText(kIdShiftStateText, 336, 40, 56, 12, ES_AUTOHSCROLL | ES_READONLY));
+    b.push_back(EditText(kIdShiftStateText, 336, 40, 76, 12, ES_AUTOHSCROLL | ES_READONLY));
     label(17079, 270, 56, 62);
     edit(kIdShiftInput, 336, 56, false);
     unit(3008, 394, 56);
@@ -191,8 +194,7 @@ void CHighLowTrimDlg::InitDictTexts() {
         {3006, "HIGHLOW_DLG_TITLE", true},      {15025, "HIGHLOW_DLG_STATIC_S0", true},
         {15026, "HIGHLOW_DLG_STATIC_S1", true}, {17076, "HIGHLOW_DLG_STATIC_S2", true},
         {3030, "HIGHLOW_DLG_BTN_S0", false},    {19045, "HIGHLOW_DLG_BTN_S1", false},
-        {17078, "HIGHLOW_DLG_STATIC_S7", true}, {17088, "trim_state", true},
-        {17083, "trim_state", true},            {3001, "read", false},
+        {17078, "HIGHLOW_DLG_STATIC_S7", true}, {3001, "read", false},
         {19046, "read", false},                 {19047, "read", false},
         {30020, "write", false},                {18220, "HIGHLOW_DLG_STATIC_S3", true},
         {18221, "HIGHLOW_DLG_STATIC_S9", true}, {18222, "HIGHLOW_DLG_STATIC_S10", true},
@@ -207,6 +209,7 @@ void CHighLowTrimDlg::InitDictTexts() {
         {13003, "HIGHLOW_DLG_CHK_S2", false},
     };
     for (const Text& t : kTexts) SetDlgItemDictText(m_hWnd, t.id, t.key, t.colon ? ":" : "");
+    for (int id : {17088, 17083}) SetDlgItemDictText(m_hWnd, id, TrimStateKey(), ":");
 }
 
 OperationResult CHighLowTrimDlg::RunOperation(int32_t operation) {
@@ -270,7 +273,8 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
             if (v->IsStale()) return true;
         return false;
     };
-    return Frame(m_hWnd, 6, [&]() -> int32_t {
+    const bool density = g_CalibrationModel.readsDensity;
+    return Frame(m_hWnd, density ? 6 : 5, [&]() -> int32_t {
         int32_t r = 1;
         if (all || stale({&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}))
             if ((r = Step(kCmdSensorLimits)) != 1) return r;
@@ -284,7 +288,7 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
         if ((Flags() & TrimFlags::kUpperTrim) && d.UpperTrimValue2.IsStale())
             if ((r = MakerReadStep(kSubUpperTrim)) != 1) return r;
         // The medium density, by the model's own read where it has one.
-        if (d.MediumDensity.IsStale()) {
+        if (density && d.MediumDensity.IsStale()) {
             r = RunCommandStep(g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead));
             if (r != 1) return r;
             CallHost(marbolt::HostStepProgress);

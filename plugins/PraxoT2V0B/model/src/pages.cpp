@@ -1,5 +1,6 @@
 #include "praxot2v0b/pages.h"
 
+#include <algorithm>
 #include <array>
 
 #include "marbolt/maker_values.h"
@@ -8,8 +9,10 @@
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/page_forms.h"
+#include "plugincore/calibration/temp_collect_popup.h"
 #include "praxot2v0b/additional_functions_page.h"
 #include "praxot2v0b/basic_settings_page.h"
+#include "praxot2v0b/calibration_pages.h"
 #include "praxot2v0b/page_texts.h"
 
 namespace praxot2v0b {
@@ -33,10 +36,10 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
     {{"CSnsrAutoConfigDlg", 12056, 0, 1, nullptr}, nullptr},
     {{"CSnsrManuConfigDlg", 12079, 0, 2, nullptr}, nullptr},
-    {{"CUserTrimDlg", 12032, 1, 2, nullptr}, nullptr},
-    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 2, NewUserTrimPage}, UserTrimTemplate},
+    {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<CT2SensorTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
-    {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
+    {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
@@ -81,6 +84,14 @@ std::span<const uint16_t> TreeItemCounts() { return kItemsWithoutInspection; }
 std::span<const uint8_t> GroupKeys() { return kKeysWithoutInspection; }
 std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSets; }
 
-plat::ModuleResources Resources() { return pcore::PageResources(kForms); }
+plat::ModuleResources Resources() {
+    plat::ModuleResources r = pcore::PageResources(kForms);
+    // The compensation page's collect popup.
+    const auto has = [&](int id) {
+        return std::any_of(r.dialogs.begin(), r.dialogs.end(), [id](const plat::DialogTemplate& t) { return t.id == id; });
+    };
+    if (!has(pcore::CTempCollectDlg::kDialogId)) r.dialogs.push_back(pcore::CTempCollectDlg::Template());
+    return r;
+}
 
 }  // namespace praxot2v0b

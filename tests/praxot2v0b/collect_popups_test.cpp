@@ -1,0 +1,151 @@
+// The PraxoT2V0B collect popups against the simulated PraxoT2V0B: the
+// compensation popup's temperature and pressure of maker 200 selector 4, the
+// user-trim popup's pressure of selector 1, and samples that fail or come
+// back without data (no reading offered then).
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "../plugincore/page_sim_fixture.h"
+#include "plugincore/calibration/collect_popup.h"
+#include "plugincore/calibration/temp_collect_popup.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
+#include "praxot2v0b/calibration_pages.h"
+#include "praxot2v0b/device_data.h"
+#include "praxot4_device.h"
+
+namespace {
+
+using namespace pcore;
+
+class T2CollectPopup : public pagetest::SimPageTest {
+protected:
+    T2CollectPopup() : SimPageTest("PraxoT2V0B") {}
+    void SetUp() override {
+        SimPageTest::SetUp();
+        if (HasFatalFailure()) return;
+        praxot2v0b::InitialiseModel();
+        saved_ = g_PluginModule;
+        plat::ModuleResources r;
+        r.dialogs = {CTempCollectDlg::Template(), CUTColPresSnsrDlg::Template()};
+        module_ = plat::RegisterModule("t2-collect-popup-test", "", std::move(r));
+        g_PluginModule = module_;
+        g_CollectTiming = {100, 10};
+        UseDictionary("EN", std::string(MARBOLT_APP_DIR) + "/Dict/PraxoT2V0B.dct");
+        Device([](sim::MakerHartDevice& d) {
+            d.state.pressureKpa = 100.0;
+            d.state.pressureWobbleKpa = 0;
+            d.state.rangeUnit = 6;  // psi
+            d.SetChamberTemperature(25.0);
+            return 0;
+        });
+        ASSERT_EQ(RunCommandStep(15, HartRequest{}), 1);
+        sim.ClearRequests();
+    }
+    void TearDown() override {
+        g_CollectTiming = {};
+        plat::UnregisterModule(module_);
+        g_PluginModule = saved_;
+        SimPageTest::TearDown();
+    }
+    static int RunWith(CCollectPopup& popup, const std::function<void(plat::HWND)>& driver) {
+        std::thread t([&] {
+            plat::HWND dialog = nullptr;
+            plat::test::WaitFor([&] { return (dialog = plat::test::OpenModal()) != nullptr; }, 10000);
+            driver(dialog);
+        });
+        const int r = popup.DoModal();
+        t.join();
+        return r;
+    }
+    static bool OkEnabled(plat::HWND dialog) { return plat::IsWindowEnabled(plat::GetDlgItem(dialog, kIdCollectOk)); }
+    static std::string Text(plat::HWND dialog, int id) { return plat::GetDlgItemText(dialog, id); }
+
+    plat::ModuleId module_ = plat::kNoModule, saved_ = plat::kNoModule;
+};
+
+TEST_F(T2CollectPopup, TemperaturePopupShowsSelector4InTheRangeUnitAndDropsUndecodedSamples) {
+    const float raw = sim.With<sim::PraxoT4Device>(0, [](sim::PraxoT4Device& d) { return d.RawTemperature(); });
+    CTempCollectDlg popup(praxot2v0b::TempCollectParams());
+    std::string temperature, pressure, title, label;
+    bool cleared = false, refilled = false;
+    const int r = RunWith(popup, [&](plat::HWND dialog) {
+        ASSERT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog); }, 10000));
+        plat::test::WaitFor([&] {
+            temperature = Text(dialog, kIdTempCollectTemperature);
+            pressure = Text(dialog, kIdTempCollectPressure);
+            title = plat::GetWindowText(dialog);
+            label = Text(dialog, 3011);
+            return true;
+        }, 1000);
+        // Replies without data: both edits empty, OK disabled; then good
+        // replies fill them again.
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoData, 1000, 200));
+        cleared = plat::test::WaitFor([&] {
+            return !OkEnabled(dialog) && Text(dialog, kIdTempCollectTemperature).empty() &&
+                   Text(dialog, kIdTempCollectPressure).empty();
+        }, 10000);
+        sim.ClearFaults();
+        refilled = plat::test::WaitFor([&] { return OkEnabled(dialog) && Text(dialog, kIdTempCollectPressure) == pressure; },
+                                       10000);
+        plat::test::Click(plat::GetDlgItem(dialog, kIdCollectOk));
+    });
+    EXPECT_EQ(r, plat::IDOK);
+    EXPECT_EQ(pressure, "14.5038");  // 100 kPa in psi, 4 decimals
+    EXPECT_EQ(temperature, FormatFloat(raw, 3));
+    EXPECT_EQ(title, GetDictText("TEMPCOL_DLG_TITLE"));
+    EXPECT_EQ(label, GetDictText("TEMPCOL_DLG_STATIC_S1") + ":");
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(refilled);
+    EXPECT_NEAR(popup.SamplePressure(), 14.5038f, 1e-4);
+    EXPECT_NEAR(popup.SampleTemperature(), raw, 1e-2);
+    for (const auto& q : sim.Requests()) {
+        EXPECT_EQ(q.command, 200);
+        EXPECT_EQ(q.data, (sim::Bytes{4}));
+    }
+    EXPECT_TRUE(IsWorkerIdle());
+}
+
+TEST_F(T2CollectPopup, UserTrimPopupPollsSelector1AndALostReplyGreysOk) {
+    CUTColPresSnsrDlg popup;
+    std::string value, unit;
+    bool greyed = false;
+    const int r = RunWith(popup, [&](plat::HWND dialog) {
+        ASSERT_TRUE(plat::test::WaitFor([&] {
+            value = Text(dialog, kIdCollectValue);
+            unit = Text(dialog, kIdCollectUnit);
+            return OkEnabled(dialog);
+        }, 10000));
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 200));
+        greyed = plat::test::WaitFor([&] { return !OkEnabled(dialog); }, 10000);
+        EXPECT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog); }, 10000));
+        plat::test::Click(plat::GetDlgItem(dialog, kIdCollectOk));
+    });
+    EXPECT_EQ(r, plat::IDOK);
+    EXPECT_EQ(value, "14.504");
+    EXPECT_EQ(unit, "psi");
+    EXPECT_TRUE(greyed);
+    EXPECT_NEAR(popup.Value(), 14.504f, 1e-3);
+    EXPECT_EQ(sim.Requests().back().command, 200);
+    EXPECT_EQ(sim.Requests().back().data, (sim::Bytes{1}));
+}
+
+TEST_F(T2CollectPopup, TemperaturePopupInChineseAndEnglish) {
+    for (const char* language : {"CN", "EN"}) {
+        UseDictionary(language, std::string(MARBOLT_APP_DIR) + "/Dict/PraxoT2V0B.dct");
+        CTempCollectDlg popup(praxot2v0b::TempCollectParams());
+        std::string label;
+        RunWith(popup, [&](plat::HWND dialog) {
+            EXPECT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog); }, 10000));
+            plat::test::Settle(300);
+            label = Text(dialog, 3012);
+            EXPECT_TRUE(plat::test::SaveScreenshot(
+                dialog, plat::test::OutputDir() + "praxot2v0b_temp_collect_popup_" + language + ".png"));
+            plat::test::Click(plat::GetDlgItem(dialog, kIdCollectCancel));
+        });
+        EXPECT_EQ(label, GetDictText("TEMPCOL_DLG_STATIC_S2") + ":") << language;
+    }
+}
+
+}  // namespace
