@@ -11,6 +11,9 @@
 #include "praxot4/clone_page.h"
 #include "praxot4/device_data.h"
 #include "praxot4/sensor_trim_page.h"
+#include "praxot4/temp_trim_page.h"
+#include "plugincore/calibration/temp_collect_popup.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/calibration/collect_popup.h"
 #include "plugincore/calibration/point_trim_page.h"
 #include "plugincore/pages/additional_functions.h"
@@ -37,6 +40,7 @@ const pcore::MonitorReads& MonitorReads() {
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
+pcore::PageBase* NewTempTrim(int) { return NewTempTrimPage(); }
 pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
 // The sensor limits are typed in the range unit and written with the
 // maker guard.
@@ -79,7 +83,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<SensorTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
-    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrim}, pcore::CTempTrimDlg::Template11x15},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
@@ -114,6 +118,8 @@ plat::ModuleResources Resources() {
     // The popups the calibration pages open.
     r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
     r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    r.dialogs.push_back(pcore::CTempCollectDlg::Template());
+    pcore::CTempTrimDlg::AddPictures(r);
     // The tabs of the inspection page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;
