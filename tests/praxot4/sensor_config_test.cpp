@@ -160,9 +160,13 @@ TEST_F(T4SensorTest, ManualWritesRereadWithCommand33OnlyWhenTheKindChanges) {
         EXPECT_EQ(Others(), c.others);
         EXPECT_EQ(host.progressTotals, std::vector<int>{c.steps});
         for (const auto& s : host.sent) {
-            if (s.command == 44) EXPECT_EQ(s.data, std::vector<uint8_t>{static_cast<uint8_t>(c.unit)});
-            if (s.command == 33) EXPECT_EQ(s.data, (std::vector<uint8_t>{4, 4, 4, 4}));
-            if (s.command == 165) EXPECT_EQ(s.data, (std::vector<uint8_t>{2, 2, 1, 1}));
+            if (s.command == 44) {
+                EXPECT_EQ(s.data, std::vector<uint8_t>{static_cast<uint8_t>(c.unit)});
+            } else if (s.command == 33) {
+                EXPECT_EQ(s.data, (std::vector<uint8_t>{4, 4, 4, 4}));
+            } else if (s.command == 165) {
+                EXPECT_EQ(s.data, (std::vector<uint8_t>{2, 2, 1, 1}));
+            }
         }
         // A magnetic flap has no gain to choose.
         EXPECT_EQ(Gains().empty() ? -1 : Gains()[0], c.kind == SensorKind::MagnetFlap ? 0
