@@ -109,14 +109,19 @@ TEST_P(PraxoT4SensorPages, ManualPageShowsWritesAndReadsBackWithoutATemperatureS
     EXPECT_EQ(WorkMode(), 0);
 }
 
-TEST_P(PraxoT4SensorPages, ManualPageOfAProtectedDeviceOffersOnlyTheRead) {
+TEST_P(PraxoT4SensorPages, PagesOfAProtectedDeviceOfferOnlyTheRead) {
     Set([](sim::MakerHartDevice& d) { d.state.writeProtect = 1; });
     sim.SetTimeRunning(false);
-    const plat::HWND page = Open(0, 2);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return Checked(page, 25009) && Settled(); }));
-    for (int id : {25000, 25009, 15011, 2017, kWrite}) EXPECT_FALSE(Enabled(page, id)) << id;
-    EXPECT_TRUE(Enabled(page, kRead));
+    const plat::HWND manual = Open(0, 2);
+    ASSERT_TRUE(manual);
+    ASSERT_TRUE(WaitFor([&] { return Checked(manual, 25009) && Settled(); }));
+    for (int id : {25000, 25009, 15011, 2017, kWrite}) EXPECT_FALSE(Enabled(manual, id)) << id;
+    EXPECT_TRUE(Enabled(manual, kRead));
+    const plat::HWND automatic = Open(0, 1);
+    ASSERT_TRUE(automatic);
+    ASSERT_TRUE(WaitFor([&] { return Checked(automatic, 25009) && Settled(); }));
+    for (int id : {25000, 25002, 25009, 25010, kWrite}) EXPECT_FALSE(Enabled(automatic, id)) << id;
+    EXPECT_TRUE(Enabled(automatic, kRead));
 }
 
 TEST_P(PraxoT4SensorPages, AutoConfigurationSetsTheBridgesFromTheirReadings) {
