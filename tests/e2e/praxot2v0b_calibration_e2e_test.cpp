@@ -4,10 +4,9 @@
 // range unit and the typed value) and the five-point user trim with its
 // collect popup (maker 200 selector 1) and its trim point file.
 #include <cmath>
-#include <cstring>
 #include <thread>
 
-#include "page_e2e_fixture.h"
+#include "calibration_e2e_fixture.h"
 #include "praxot2v0b_device.h"
 
 namespace pagee2e {
@@ -20,60 +19,12 @@ constexpr int kCollect[] = {3030, 3001, 19044, 19045, 19046};
 constexpr int kLineCalibration[] = {19021, 19022, 19023};
 constexpr int kUserReference[] = {19083, 17017, 17018, 17019, 17020};
 
-float FloatAt(const sim::Bytes& d, size_t at) {
-    const uint32_t bits = uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-class PraxoT2V0BCalibration : public PluginPageTest {
+class PraxoT2V0BCalibration : public CalibrationPageTest {
 protected:
-    PraxoT2V0BCalibration() : PluginPageTest("PraxoT2V0B") {}
-    void SetUp() override {
-        PluginPageTest::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Apply(0.0);
-    }
-    void Apply(double kpa) {
-        Device([kpa](sim::MakerHartDevice& d) {
-            d.state.pressureKpa = kpa;
-            d.state.pressureWobbleKpa = 0;
-            return 0;
-        });
-    }
-    double Pv() {
-        return Device([](sim::MakerHartDevice& d) { return d.PvKpa(); });
-    }
-    uint8_t Flags() {
-        return Device([](sim::MakerHartDevice& d) { return d.maker.trimFlags; });
-    }
-    uint8_t SecondFlags() {
-        return Device([](sim::MakerHartDevice& d) { return d.maker.trimDirections; });
-    }
-    bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-    // Presses a button whose operation shows boxes, answers them and waits
-    // for its end.
-    void ClickAndAnswer(plat::HWND page, int id, std::vector<int> answers = {plat::IDYES}) {
-        const size_t boxes = plat::test::MessageBoxes().size();
-        for (int answer : answers) plat::test::AnswerMessageBox(answer);
-        Click(page, id);
-        ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() > boxes; }));
-        ASSERT_TRUE(WaitFor(Settled));
-        plat::test::Settle();
-    }
-    std::vector<sim::ReceivedRequest> Requests(int command, int sub = -1, size_t from = 0) {
-        std::vector<sim::ReceivedRequest> r;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == command && (sub < 0 || (log[i].data.size() >= 3 && log[i].data[2] == sub)))
-                r.push_back(log[i]);
-        return r;
-    }
+    PraxoT2V0BCalibration() : CalibrationPageTest("PraxoT2V0B") {}
     // No calibration page of this model reads a density.
     void ExpectNoDensityRead(size_t from) {
-        for (int absent : {166, 239}) EXPECT_TRUE(Requests(absent, -1, from).empty()) << absent;
+        for (int absent : {166, 239}) EXPECT_TRUE(RequestsOf(absent, -1, from).empty()) << absent;
     }
 };
 
@@ -83,7 +34,7 @@ TEST_P(PraxoT2V0BCalibration, LinearisationWithFallingSensorValuesIsWrittenAndRe
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, 2016).empty() && Settled(); }));
     EXPECT_EQ(CommandsSince(entry), (std::vector<int>{0, 253, 14, 15, 202, 202, 33, 202}));
-    EXPECT_EQ(Requests(33, -1, entry).at(0).data, (sim::Bytes{4, 4, 4, 4}));
+    EXPECT_EQ(RequestsOf(33, -1, entry).at(0).data, (sim::Bytes{4, 4, 4, 4}));
     EXPECT_EQ(Text(page, 19085), Dict("LINE_DLG_STATIC_S10") + "(mV):");
     EXPECT_EQ(Text(page, 19086), Dict("LINE_DLG_STATIC_S11") + "(kPa):");
 
@@ -105,14 +56,14 @@ TEST_P(PraxoT2V0BCalibration, LinearisationWithFallingSensorValuesIsWrittenAndRe
     EXPECT_EQ(Text(page, 2016), Dict("calibrated"));
     EXPECT_EQ(Text(page, 15020), "3");
     ExpectNoDensityRead(before);
-    const auto points = Requests(201, 0x04, before);
+    const auto points = RequestsOf(201, 0x04, before);
     ASSERT_EQ(points.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(FloatAt(points[i].data, 6), mv[i], 1e-3) << i;
         EXPECT_FLOAT_EQ(FloatAt(points[i].data, 11), static_cast<float>(std::atof(references[i])));
         EXPECT_FLOAT_EQ(FloatAt(points[i].data, 16), 136.0f);
     }
-    EXPECT_EQ(Requests(201, 0xFA, before).size(), 1u);
+    EXPECT_EQ(RequestsOf(201, 0xFA, before).size(), 1u);
     EXPECT_EQ(Flags() & 0x01, 0x01);
     EXPECT_EQ(SecondFlags() & 0x01, 0x01);  // the sensor values fall
     for (int i = 0; i < 3; ++i) {
@@ -190,7 +141,7 @@ TEST_P(PraxoT2V0BCalibration, LowerAndUpperTrimsSendTheTypedValueInTheRangeUnit)
     before = sim.Requests().size();
     ClickAndAnswer(page, 3030);
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 131, 202, 202}));
-    const auto lower = Requests(131, -1, before).at(0).data;
+    const auto lower = RequestsOf(131, -1, before).at(0).data;
     ASSERT_EQ(lower.size(), 5u);
     EXPECT_EQ(lower[0], 6);
     EXPECT_FLOAT_EQ(FloatAt(lower, 1), 0.2f);
@@ -201,7 +152,7 @@ TEST_P(PraxoT2V0BCalibration, LowerAndUpperTrimsSendTheTypedValueInTheRangeUnit)
     before = sim.Requests().size();
     ClickAndAnswer(page, 19045);
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 130, 202, 202}));
-    const auto upper = Requests(130, -1, before).at(0).data;
+    const auto upper = RequestsOf(130, -1, before).at(0).data;
     EXPECT_EQ(upper[0], 6);
     EXPECT_FLOAT_EQ(FloatAt(upper, 1), 14.6f);
     EXPECT_EQ(Text(page, 19008), "14.600");
@@ -255,13 +206,13 @@ TEST_P(PraxoT2V0BCalibration, FivePointUserTrimIsWrittenReadBackSavedLoadedAndCa
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 202, 201, 201, 201, 201, 201, 201, 201, 202, 201, 201, 201}));
     EXPECT_EQ(Text(page, 19032), Dict("calibrated"));
     EXPECT_EQ(Text(page, 19033), "5");
-    const auto flagWrites = Requests(201, 0x00, before);
+    const auto flagWrites = RequestsOf(201, 0x00, before);
     ASSERT_EQ(flagWrites.size(), 2u);
     EXPECT_EQ(flagWrites[0].data[3], 0x78 & 0xC3);
     EXPECT_EQ(flagWrites[1].data[3], (0x78 & 0xC3) | 0x04);
     EXPECT_EQ(flagWrites[1].data[4] & 0x02, 0x00);  // the collected values rise
-    EXPECT_EQ(Requests(201, 0xFB, before).size(), 1u);
-    const auto points = Requests(201, 0x05, before);
+    EXPECT_EQ(RequestsOf(201, 0xFB, before).size(), 1u);
+    const auto points = RequestsOf(201, 0x05, before);
     ASSERT_EQ(points.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(points[i].data[3], i);

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "../plugincore/page_sim_fixture.h"
+#include "../plugincore/collect_popup_fixture.h"
 #include "plugincore/calibration/collect_popup.h"
 #include "plugincore/calibration/temp_collect_popup.h"
 #include "plugincore/page_routines.h"
@@ -19,23 +19,15 @@ namespace {
 
 using namespace pcore;
 
-class T2CollectPopup : public pagetest::SimPageTest {
+class T2CollectPopup : public pagetest::CollectPopupTest {
 protected:
-    T2CollectPopup() : SimPageTest("PraxoT2V0B") {}
+    T2CollectPopup() : CollectPopupTest("PraxoT2V0B", {CTempCollectDlg::Template(), CUTColPresSnsrDlg::Template()}) {}
     void SetUp() override {
-        SimPageTest::SetUp();
-        if (HasFatalFailure()) return;
         praxot2v0b::InitialiseModel();
-        saved_ = g_PluginModule;
-        plat::ModuleResources r;
-        r.dialogs = {CTempCollectDlg::Template(), CUTColPresSnsrDlg::Template()};
-        module_ = plat::RegisterModule("t2-collect-popup-test", "", std::move(r));
-        g_PluginModule = module_;
-        g_CollectTiming = {100, 10};
-        UseDictionary("EN", std::string(MARBOLT_APP_DIR) + "/Dict/PraxoT2V0B.dct");
+        CollectPopupTest::SetUp();
+        if (HasFatalFailure()) return;
         Device([](sim::MakerHartDevice& d) {
             d.state.pressureKpa = 100.0;
-            d.state.pressureWobbleKpa = 0;
             d.state.rangeUnit = 6;  // psi
             d.SetChamberTemperature(25.0);
             return 0;
@@ -43,26 +35,7 @@ protected:
         ASSERT_EQ(RunCommandStep(15, HartRequest{}), 1);
         sim.ClearRequests();
     }
-    void TearDown() override {
-        g_CollectTiming = {};
-        plat::UnregisterModule(module_);
-        g_PluginModule = saved_;
-        SimPageTest::TearDown();
-    }
-    static int RunWith(CCollectPopup& popup, const std::function<void(plat::HWND)>& driver) {
-        std::thread t([&] {
-            plat::HWND dialog = nullptr;
-            plat::test::WaitFor([&] { return (dialog = plat::test::OpenModal()) != nullptr; }, 10000);
-            driver(dialog);
-        });
-        const int r = popup.DoModal();
-        t.join();
-        return r;
-    }
-    static bool OkEnabled(plat::HWND dialog) { return plat::IsWindowEnabled(plat::GetDlgItem(dialog, kIdCollectOk)); }
     static std::string Text(plat::HWND dialog, int id) { return plat::GetDlgItemText(dialog, id); }
-
-    plat::ModuleId module_ = plat::kNoModule, saved_ = plat::kNoModule;
 };
 
 TEST_F(T2CollectPopup, TemperaturePopupShowsSelector4InTheRangeUnitAndDropsUndecodedSamples) {
@@ -113,7 +86,7 @@ TEST_F(T2CollectPopup, UserTrimPopupPollsSelector1AndALostReplyGreysOk) {
     bool greyed = false;
     const int r = RunWith(popup, [&](plat::HWND dialog) {
         ASSERT_TRUE(plat::test::WaitFor([&] {
-            value = Text(dialog, kIdCollectValue);
+            value = Value(dialog);
             unit = Text(dialog, kIdCollectUnit);
             return OkEnabled(dialog);
         }, 10000));
@@ -133,7 +106,7 @@ TEST_F(T2CollectPopup, UserTrimPopupPollsSelector1AndALostReplyGreysOk) {
 
 TEST_F(T2CollectPopup, TemperaturePopupInChineseAndEnglish) {
     for (const char* language : {"CN", "EN"}) {
-        UseDictionary(language, std::string(MARBOLT_APP_DIR) + "/Dict/PraxoT2V0B.dct");
+        UseDictionary(language, DictionaryFile());
         CTempCollectDlg popup(praxot2v0b::TempCollectParams());
         std::string label;
         RunWith(popup, [&](plat::HWND dialog) {

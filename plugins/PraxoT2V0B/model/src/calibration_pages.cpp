@@ -1,23 +1,10 @@
 #include "praxot2v0b/calibration_pages.h"
 
-#include "plugincore/calibration/temp_collect_popup.h"
-#include "plugincore/enum_tables.h"
 #include "praxot2v0b/device_data.h"
 #include "praxot4/device_data.h"
+#include "praxot4/temp_trim_page.h"
 
 namespace praxot2v0b {
-
-namespace {
-
-float SensorTemperature() { return praxot4::Data().SensorTempReading.Float(); }
-
-float PressureInRangeUnit() {
-    const praxot4::PraxoT4DeviceData& d = praxot4::Data();
-    pcore::GetUnitFactorFromKpa(static_cast<uint8_t>(d.RangeUnit.UInt()));
-    return static_cast<float>(pcore::ConvertFromBase(d.PressureReading.Float()));
-}
-
-}  // namespace
 
 pcore::CalibrationModel CalibrationConfig() {
     // PraxoT4's requests (33 for the sensor value, 200 selector 1 for the
@@ -33,10 +20,8 @@ pcore::CalibrationModel CalibrationConfig() {
 }
 
 pcore::CollectPopupParams TempCollectParams() {
-    pcore::CollectPopupParams p = pcore::TempCollectParams();
-    p.request = {praxot4::kCmdReadings, {praxot4::kSelectorSensor}};
-    p.fields[0].read = SensorTemperature;
-    p.fields[1].read = PressureInRangeUnit;
+    // PraxoT4's poll and values; a sample counts only once both are decoded.
+    pcore::CollectPopupParams p = praxot4::TempCollectParams();
     praxot4::PraxoT4DeviceData& d = praxot4::Data();
     p.sampleRecords = {&d.SensorTempReading, &d.PressureReading};
     return p;

@@ -1,6 +1,5 @@
 #include "praxot2v0b/pages.h"
 
-#include <algorithm>
 #include <array>
 
 #include "marbolt/maker_values.h"
@@ -9,7 +8,6 @@
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/page_forms.h"
-#include "plugincore/calibration/temp_collect_popup.h"
 #include "praxot2v0b/additional_functions_page.h"
 #include "praxot2v0b/basic_settings_page.h"
 #include "praxot2v0b/calibration_pages.h"
@@ -84,14 +82,6 @@ std::span<const uint16_t> TreeItemCounts() { return kItemsWithoutInspection; }
 std::span<const uint8_t> GroupKeys() { return kKeysWithoutInspection; }
 std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSets; }
 
-plat::ModuleResources Resources() {
-    plat::ModuleResources r = pcore::PageResources(kForms);
-    // The compensation page's collect popup.
-    const auto has = [&](int id) {
-        return std::any_of(r.dialogs.begin(), r.dialogs.end(), [id](const plat::DialogTemplate& t) { return t.id == id; });
-    };
-    if (!has(pcore::CTempCollectDlg::kDialogId)) r.dialogs.push_back(pcore::CTempCollectDlg::Template());
-    return r;
-}
+plat::ModuleResources Resources() { return pcore::PageResources(kForms); }
 
 }  // namespace praxot2v0b
