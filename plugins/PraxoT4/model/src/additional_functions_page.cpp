@@ -15,7 +15,7 @@ namespace mk = marbolt::maker;
 
 namespace {
 
-constexpr int32_t kReadSteps = 5;
+constexpr int32_t kReadSteps = 5;  // one fewer without the pressure direction
 constexpr int32_t kCorrectionSteps = 7;
 constexpr uint32_t kSlowCheckMs = 50;
 
@@ -57,10 +57,10 @@ int32_t WriteSequence(const AdditionalFunctionsForm& f) {
 
 }  // namespace
 
-int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner) {
+int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner, bool pressureDirection) {
     PraxoT4DeviceData& d = Data();
     const bool all = mode == kReadAll;
-    return RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
+    return RunReportedRoutine(pressureDirection ? kReadSteps : kReadSteps - 1, owner, [&]() -> int32_t {
         uint32_t elapsed = 0;
         if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
         if (elapsed > kSlowCheckMs) CallHost(marbolt::HostStepProgress);
@@ -70,7 +70,7 @@ int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner) {
         if ((all || d.CustomUnitText.IsStale() || d.CustomUnitFactor.IsStale() || d.MediumDensity.IsStale()) &&
             RunPageStep(kCmdReadCustomUnit, HartRequest().Bytes(mk::kMakerGuard)) != 1)
             return 0;
-        if ((all || d.PressureDirection.IsStale()) &&
+        if (pressureDirection && (all || d.PressureDirection.IsStale()) &&
             RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubPressureDirection)) != 1)
             return 0;
         return 1;
@@ -84,9 +84,15 @@ int32_t WriteT4AdditionalFunctions(const AdditionalFunctionsForm& f, plat::HWND 
     return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f); });
 }
 
+int32_t CT4AdditionalFuncDlg::WriteFunctions(const AdditionalFunctionsForm& form) {
+    AdditionalFunctionsForm f = form;
+    if (!hasPressureDirection_) f.pressureDirection.changed = false;
+    return WriteT4AdditionalFunctions(f, m_hWnd);
+}
+
 plat::BOOL CT4AdditionalFuncDlg::OnInitDialog() {
     CAdditionalFuncDlg::OnInitDialog();
-    FillCombo(pressureDirection_, g_PressureDirections);
+    if (hasPressureDirection_) FillCombo(pressureDirection_, g_PressureDirections);
     return plat::TRUE;
 }
 
