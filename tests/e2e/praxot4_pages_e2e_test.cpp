@@ -1,8 +1,10 @@
 // The PraxoT4 plug-in end to end: the host connects over a pseudo-terminal
 // to the simulated PraxoT4, finds its section in the link file, loads
 // PraxoT4.so with the dynamic loader and shows its tree and pages.
+#include <algorithm>
 #include <cmath>
 
+#include "../plugincore/review_trims.h"
 #include "page_e2e_fixture.h"
 #include "praxot4_device.h"
 
@@ -115,21 +117,51 @@ TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) 
     const plat::HWND page = Open(3, 1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-401" && Idle(); })) << Text(page, 15004);
-    EXPECT_FALSE(ui.Of(host::kMsgProgressStart).empty());
-    plat::test::TypeText(plat::GetDlgItem(page, 15004), "PT-402");
-    plat::test::TypeText(plat::GetDlgItem(page, 15015), "32");  // no such day
-    plat::test::AnswerMessageBox(plat::IDOK);
+    ASSERT_FALSE(ui.Of(host::kMsgProgressStart).empty());
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+    // The long-tag edit is 12087 and precedes the buttons.
+    EXPECT_EQ(plat::GetDlgItem(page, 12088), nullptr);
+    const std::vector<plat::HWND> children = plat::GetChildren(page);
+    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(page, id)); };
+    ASSERT_NE(at(12087), children.end());
+    EXPECT_LT(at(12087), at(12059));
+    EXPECT_LT(at(12087), at(12060));
+
+    // A wrong date part is refused with its own text under the caption
+    // "错误", nothing sent.
+    struct DateCase {
+        int edit;
+        const char* typed;
+        const char* key;
+    };
+    const DateCase dates[] = {{15006, "202", "错误: 年份数据输入不合理!"},
+                              {2015, "13", "错误: 月份数据输入不合理!"},
+                              {15015, "32", "错误: 日期数据输入不合理!"}};
     const size_t before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+    for (const DateCase& c : dates) {
+        const std::string kept = Text(page, c.edit);
+        plat::test::ClearRecords();
+        plat::test::TypeText(plat::GetDlgItem(page, c.edit), c.typed);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); })) << c.key;
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(c.key));
+        EXPECT_EQ(plat::test::MessageBoxes()[0].caption, Dict("错误"));
+        plat::test::TypeText(plat::GetDlgItem(page, c.edit), kept);
+    }
     EXPECT_TRUE(CommandsSince(before).empty());
+
+    plat::test::TypeText(plat::GetDlgItem(page, 15004), "PT-402");
+    plat::test::TypeText(plat::GetDlgItem(page, 12087), "PT-402 LONG TAG");
     plat::test::TypeText(plat::GetDlgItem(page, 15015), "14");
     Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 18) == 1 && Idle(); }));
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 22) == 1 && Settled(); }));
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 5u);
     Click(page, 12059);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 16) == 1 && Idle(); }));
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 16) == 1 && Settled(); }));
     plat::PumpMessages(100);
     EXPECT_EQ(plat::Trim(Text(page, 15004)), "PT-402");
+    EXPECT_EQ(plat::Trim(Text(page, 12087)), "PT-402 LONG TAG");
     EXPECT_EQ(Text(page, 15015), "14");
     Screenshot(page, "praxot4_information_page");
 }
@@ -295,8 +327,24 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
     for (int id : {2017, 2014, 15006, 2013, 2015, 15010}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(again, id))) << id;
 }
 
-TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndIsSaved) {
+// Every trim applied, small tables, a compensation with the device's own
+// factor A: the review report's golden device.
+void TrimForReport(sim::PraxoT4Device& d) {
+    pagetest::ApplyReviewTrims(d.maker);
+    d.maker.trimFlags |= 0x40;
+    d.t4.factorA = -0.0245f;
+    d.t4.factorB = 583.25f;
+    d.t4.cutoffMode = 6;
+    d.t4.cutoffPercent = 1.5f;
+    d.state.message = "PRAXOT4 REVIEW";
+}
+
+TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndMatchesTheGoldenFile) {
     sim.SetTimeRunning(false);
+    T4([](sim::PraxoT4Device& d) {
+        TrimForReport(d);
+        return 0;
+    });
     const plat::HWND page = Open(7, 1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor(Settled));
@@ -304,16 +352,28 @@ TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndIsSaved) {
     plat::test::AnswerFileDialog(path);
     const size_t before = sim.Requests().size();
     Click(page, 3001);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".inf") && Idle(); }));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".inf") && Settled(); }));
     const std::vector<int> sent = CommandsSince(before);
     for (int absent : {166, 189, 233}) EXPECT_EQ(Count(sent, absent), 0u) << absent;
+    for (const auto& r : sim.Requests()) EXPECT_FALSE(r.command == 202 && r.data.size() > 2 && r.data[2] == 0x0F);
     EXPECT_EQ(Count(sent, 184), 1u);
     EXPECT_EQ(sent.back(), 128);
-    const std::string bytes = ReadBytes(path + ".inf");
-    ASSERT_GE(bytes.size(), 2u);
-    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    // 22 + linearisation 3 + 2, compensation 2 + 3 * 2 + 3, user trim 2 + 2,
+    // three single trims.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 45u);
+    const auto dialogs = plat::test::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, Dict("save"));
+    ExpectGoldenReport(ReadBytes(path + ".inf"), "praxot4_review_report");
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
     Screenshot(page, "praxot4_review_page");
+
+    // Cancelling the file dialog sends nothing and writes nothing.
+    plat::test::CancelFileDialog();
+    const size_t cancelled = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return plat::test::FileDialogs().size() == 2 && Settled(); }));
+    EXPECT_EQ(sim.Requests().size(), cancelled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Pages, ::testing::Values("CN", "EN"));

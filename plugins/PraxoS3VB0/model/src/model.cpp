@@ -12,6 +12,7 @@
 #include "praxos3vb0/line_trim_page.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
+#include "praxot4/review_page.h"
 
 namespace praxos3vb0 {
 
@@ -57,6 +58,8 @@ const std::vector<pcore::PageEntry>& Pages() {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
             if (const PageForm* f = FormOf(e.dialogId)) e.create = f->create;
+            // No sensor front end: the report's sensor section is its title.
+            if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
             // PraxoT4's clone record holds 15 linearisation points and a
             // 15-column grid: a clone of this model's tables would lose
             // points, so the slot stays empty until this model's record comes.
@@ -73,15 +76,8 @@ constexpr std::array<uint16_t, 8> kTreeItemCounts = {1, 3, 2, 2, 1, 1, 1, 3};
 }  // namespace
 
 pcore::MakerModelConfig MakerConfig() {
-    pcore::MakerModelConfig m = praxot4::MakerConfig();
-    m.lineTrimMaxPoints = kLinePoints;
-    m.userTrimWriteMaxPoints = kUserTrimPoints;
-    m.userTrimReadMaxPoints = kUserTrimPoints;
-    m.tempCompMaxTemperatures = kTempPoints;
-    m.tempCompMaxPressures = kPressurePoints;
     // The last group of three columns starts at column 9.
-    m.tempRowReaderMaxStart = 9;
-    return m;
+    return pcore::WithTableLimits(praxot4::MakerConfig(), kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);
 }
 
 void InitialiseModel() {

@@ -6,10 +6,12 @@
 #include "marbolt/maker_values.h"
 #include "platform/text.h"
 #include "plugincore/maker_commands.h"
+#include "plugincore/page_forms.h"
 #include "praxot4/additional_functions_page.h"
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/clone_page.h"
 #include "praxot4/device_data.h"
+#include "praxot4/review_page.h"
 #include "praxot4/sensor_trim_page.h"
 #include "plugincore/calibration/collect_popup.h"
 #include "plugincore/calibration/point_trim_page.h"
@@ -37,37 +39,15 @@ const pcore::MonitorReads& MonitorReads() {
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
+// Six read and five write steps; the long-tag edit is 12087 before the buttons.
+constexpr pcore::InforLongTag kInforLongTag{12087, true};
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag); }
+plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforLongTag); }
 // The sensor limits are typed in the range unit and written with the
 // maker guard.
 pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
 
-// The report reads the basic settings through 184 and sub-commands 0x00 and
-// 0x0A (no 0x0F, 166 or 189); the flag and cut-off reads do not decide it.
-const pcore::ReviewReads& ReviewReads() {
-    static const pcore::ReviewReads reads = [] {
-        using pcore::MakerRequestFrame;
-        auto maker = [](uint8_t sub, bool progress = true, bool checked = true) {
-            return pcore::ReviewReadStep{pcore::kCmdMakerRead, MakerRequestFrame::Read(sub), progress, checked};
-        };
-        pcore::ReviewReads r;
-        r.before = {{1, {}},  {0, {}},  maker(pcore::kSubEndSession), {2, {}}, {12, {}}, {13, {}}, {14, {}},
-                    {15, {}}, {16, {}}, {20, {}}, maker(pcore::kSubSensorGain, false),
-                    maker(pcore::kSubExcitationKind, false), maker(pcore::kSubSensorWorkMode, false),
-                    maker(pcore::kSubTrimState), maker(pcore::kSubExcitationCurrent)};
-        r.after = {{162, {}}, {164, {}}, {kCmdReadOptions, {}}, maker(pcore::kSubTrimState, true, false),
-                   maker(pcore::kSubTrimState, false, false), maker(kSubCutoff, true, false), {128, {}}};
-        return r;
-    }();
-    return reads;
-}
-
-pcore::PageBase* NewReview(int) { return new pcore::CReviewDialog(ReviewReads()); }
-
-struct PageForm {
-    pcore::PageEntry entry;
-    plat::DialogTemplate (*layout)();  // null: the page shows its tree title only
-};
+using pcore::PageForm;
 
 constexpr std::array<PageForm, 16> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
@@ -81,23 +61,17 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", 12107, 5, 0, pcore::NewPage<pcore::CMainDialog>}, pcore::CMainDialog::Template},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT4AdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},
-    {{"CReviewDialog", 12046, 7, 1, NewReview}, pcore::CReviewDialog::Template},
+    {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 2, NewClone}, pcore::CCloneDlg::Template},
 }};
 
-constexpr std::array<pcore::PageEntry, kForms.size()> Entries() {
-    std::array<pcore::PageEntry, kForms.size()> e{};
-    for (size_t i = 0; i < kForms.size(); ++i) e[i] = kForms[i].entry;
-    return e;
-}
-
-constexpr std::array<pcore::PageEntry, kForms.size()> kPages = Entries();
+constexpr std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
 constexpr std::array<uint16_t, 8> kTreeItemCounts = {3, 3, 2, 2, 1, 1, 1, 3};
 
 }  // namespace
@@ -106,14 +80,7 @@ std::span<const pcore::PageEntry> PageList() { return kPages; }
 std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
 
 plat::ModuleResources Resources() {
-    plat::ModuleResources r;
-    pcore::AddWiringPictures(r);
-    pcore::CCloneDlg::AddResources(r);
-    for (const PageForm& f : kForms)
-        if (f.entry.create && f.layout) r.dialogs.push_back(f.layout());
-    // The popups the calibration pages open.
-    r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
-    r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    plat::ModuleResources r = pcore::PageResources(kForms);
     // The tabs of the inspection page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;
