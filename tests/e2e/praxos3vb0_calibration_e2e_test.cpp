@@ -255,6 +255,11 @@ TEST_P(PraxoS3VB0Calibration, ExtensionRefusalsChangeNoRow) {
          {"LINE_DLG_MSG_S1", "err_trim_value_sort"}},
         {"positive-negative, empty rows", 2, {"0"}, {"2"}, kExtendPositiveNegative, {plat::IDYES, plat::IDOK},
          {"LINE_DLG_MSG_S4", "err_trim_value_sort"}},
+        // A value beyond a float: no infinity reaches a row, mirrored or fitted.
+        {"mirror of a value too large", 6, {"0", "10", "20"}, {"1e999", "2", "3"}, kExtendPositiveNegative,
+         {plat::IDYES, plat::IDOK}, {"LINE_DLG_MSG_S4", "err_trim_value_sort"}},
+        {"fit of a value too large", 1, {"0", "10", "20"}, {"2", "1e999", "3"}, kExtendPositive,
+         {plat::IDYES, plat::IDOK}, {"LINE_DLG_MSG_S1", "err_trim_value_sort"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,7 +283,8 @@ TEST_P(PraxoS3VB0Calibration, ExtensionRefusalsChangeNoRow) {
         EXPECT_EQ(SelectedCount(page), count);
         EXPECT_EQ((std::vector<std::string>{Text(page, kCalibration[0]), Text(page, kSensor[2]), Text(page, kSensor[5])}),
                   before);
-        for (int id : kSensor) EXPECT_EQ(Text(page, id).find("nan"), std::string::npos);
+        for (int id : kSensor)
+            for (const char* bad : {"nan", "inf"}) EXPECT_EQ(Text(page, id).find(bad), std::string::npos) << id;
     }
 }
 

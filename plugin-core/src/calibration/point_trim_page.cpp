@@ -380,9 +380,10 @@ int32_t CPointTrimPage::WriteTrim() {
 
 int32_t CPointTrimPage::ReadTable(const std::vector<ReadStep>& before, const std::vector<ReadStep>& after,
                                   bool mayEnable) {
-    constexpr int32_t kSteps = 18;
+    // The state reads and every row (18 on a page of 15 rows).
+    constexpr int32_t kStepsBesideRows = 3;
     ClearAndDisableRows();
-    return RunDeviceRoutine(m_hWnd, kSteps, false, [&]() -> bool {
+    return RunDeviceRoutine(m_hWnd, Rows() + kStepsBesideRows, false, [&]() -> bool {
         if (RunReadList(kReadAll, before) != 1) return false;
         const bool applied = (g_DeviceData.TrimFlags.UInt() & params_.appliedBit) != 0;
         int n = Rows();

@@ -53,11 +53,16 @@ bool LineTrimDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
     return CLineTrimDlg::OnCommand(id, code, control);
 }
 
-void LineTrimDlg::ReadExtensionInputs(LineExtensionContext& ctx) {
+bool LineTrimDlg::ReadExtensionInputs(LineExtensionContext& ctx, int count) {
+    bool numbers = true;
     for (int i = 0; i < kLineExtensionInputRows && i < Rows(); ++i) {
         ctx.inCal[static_cast<size_t>(i)] = Reference(i).GetFloatValue();
         ctx.inSensor[static_cast<size_t>(i)] = Collected(i).GetFloatValue();
+        if (i < count)
+            numbers = numbers && std::isfinite(ctx.inCal[static_cast<size_t>(i)]) &&
+                      std::isfinite(ctx.inSensor[static_cast<size_t>(i)]);
     }
+    return numbers;
 }
 
 void LineTrimDlg::ShowExtendedTable(const LineExtensionContext& ctx) {
@@ -90,7 +95,8 @@ void LineTrimDlg::OnBnClickedExtendPositive() {
         plat::IDYES)
         return;
     LineExtensionContext ctx;
-    ReadExtensionInputs(ctx);
+    // A typed value that is no number is refused as the fit refuses it.
+    if (!ReadExtensionInputs(ctx, count)) return ShowRefusal(LineExtensionResult::TooFewValues);
     const LineExtensionResult r = ExtendLineTrimTable(ctx, count, LineExtensionMode::Positive);
     if (r != LineExtensionResult::Ok) {
         ShowRefusal(r);
@@ -115,7 +121,7 @@ void LineTrimDlg::OnBnClickedExtendPositiveNegative() {
         plat::IDYES)
         return;
     LineExtensionContext ctx;
-    ReadExtensionInputs(ctx);
+    if (!ReadExtensionInputs(ctx, count)) return ShowRefusal(LineExtensionResult::TooFewValues);
     if (count == kLineMirrorPoints) {
         // Eight points are mirrored through point 1 without a fit.
         ctx.outCount = MirrorLineTableThroughFirstPoint(ctx.inCal.data(), ctx.inSensor.data(), count, ctx.outCal.data(),

@@ -33,7 +33,9 @@ public:
     void OnBnClickedExtendPositiveNegative();
 
 private:
-    void ReadExtensionInputs(LineExtensionContext& ctx);
+    // Rows 1 to 15 as numbers (empty: 0); false when one of the first
+    // count is no finite number.
+    bool ReadExtensionInputs(LineExtensionContext& ctx, int count);
     // The extended table in the rows: the count selected, rows below it
     // filled and enabled, the others emptied and disabled.
     void ShowExtendedTable(const LineExtensionContext& ctx);
