@@ -7,13 +7,30 @@
 
 #include "plugincore/pages/additional_functions.h"
 
+#include <vector>
+
+#include "plugincore/hart_variables.h"
+#include "plugincore/host_link.h"
+
 namespace praxot4 {
+
+// What the page reads after the flag bytes: the custom unit block with
+// command 239 (its request, the records it fills) and, on PraxoT4, the
+// pressure direction; the progress steps announced.
+struct AdditionalReads {
+    pcore::HartRequest unitRequest;
+    std::vector<const pcore::HartVariable*> unitRecords;
+    bool pressureDirection = true;
+    int32_t steps = 5;
+};
+// PraxoT4's: 239 with the maker guard, unit text, factor and density.
+AdditionalReads T4AdditionalReads();
+
+int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner, const AdditionalReads& reads = T4AdditionalReads());
+int32_t WriteT4AdditionalFunctions(const pcore::AdditionalFunctionsForm& form, plat::HWND owner);
 
 // pressureDirection false: a model of this family without the pressure
 // direction (no sub-command 0xC0 read or written, one read step fewer).
-int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner, bool pressureDirection = true);
-int32_t WriteT4AdditionalFunctions(const pcore::AdditionalFunctionsForm& form, plat::HWND owner);
-
 class CT4AdditionalFuncDlg : public pcore::CAdditionalFuncDlg {
 public:
     explicit CT4AdditionalFuncDlg(bool pressureDirection = true) : hasPressureDirection_(pressureDirection) {}
@@ -21,7 +38,7 @@ public:
     void ShowDeviceValues() override;
 
 protected:
-    int32_t ReadFunctions(int mode) override { return ReadT4AdditionalFunctions(mode, m_hWnd, hasPressureDirection_); }
+    int32_t ReadFunctions(int mode) override;
     int32_t WriteFunctions(const pcore::AdditionalFunctionsForm& form) override;
 
     const bool hasPressureDirection_;
