@@ -10,9 +10,11 @@
 #include "plugincore/pages/monitor_dialog.h"
 #include "praxos3vb0/additional_functions_page.h"
 #include "praxos3vb0/line_trim_page.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
 #include "praxot4/review_page.h"
+#include "praxos3vb0/temp_trim_page.h"
 
 namespace praxos3vb0 {
 
@@ -58,6 +60,7 @@ const std::vector<pcore::PageEntry>& Pages() {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
             if (const PageForm* f = FormOf(e.dialogId)) e.create = f->create;
+            if (e.dialogId == pcore::CTempTrimDlg::kDialogId) e.create = NewTempTrim;
             // No sensor front end: the report's sensor section is its title.
             if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
             // PraxoT4's clone record holds 15 linearisation points and a
@@ -103,6 +106,7 @@ plat::ModuleResources Resources() {
     });
     for (plat::DialogTemplate& t : all.dialogs)
         if (const PageForm* f = FormOf(t.id)) t = f->layout();
+        if (t.id == pcore::CTempTrimDlg::kDialogId) t = TempTrimTemplate();
     return all;
 }
 
