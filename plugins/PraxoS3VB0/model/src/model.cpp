@@ -104,9 +104,10 @@ plat::ModuleResources Resources() {
     std::erase_if(all.dialogs, [](const plat::DialogTemplate& t) {
         return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), t.id) != std::end(kAbsentDialogs);
     });
-    for (plat::DialogTemplate& t : all.dialogs)
+    for (plat::DialogTemplate& t : all.dialogs) {
         if (const PageForm* f = FormOf(t.id)) t = f->layout();
         if (t.id == pcore::CTempTrimDlg::kDialogId) t = TempTrimTemplate();
+    }
     return all;
 }
 
