@@ -146,6 +146,7 @@ TEST_P(PraxoS3VB0Calibration, LinearisationHas21RowsWithAKeyPerButtonAndNoWorkMo
     Click(page, kRead);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kSensor[20]).empty(); }));
     EXPECT_EQ(SelectedCount(page), 21);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 24u);  // three state reads and the 21 points
     EXPECT_NEAR(plat::ParseDouble(Text(page, kCalibration[20])), 100.0, 1e-3);
     EXPECT_TRUE(Enabled(page, kLineCollect[20]));
     Screenshot(page, "praxos3vb0_line_trim_21");
