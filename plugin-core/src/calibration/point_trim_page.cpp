@@ -380,8 +380,11 @@ int32_t CPointTrimPage::WriteTrim() {
 
 int32_t CPointTrimPage::ReadTable(int32_t steps, const std::vector<ReadStep>& before,
                                   const std::vector<ReadStep>& after, bool mayEnable) {
+    // The state reads and every row (18 on a page of 15 rows) unless the
+    // model counts its own.
+    constexpr int32_t kStepsBesideRows = 3;
     ClearAndDisableRows();
-    return RunDeviceRoutine(m_hWnd, steps, false, [&]() -> bool {
+    return RunDeviceRoutine(m_hWnd, steps > 0 ? steps : Rows() + kStepsBesideRows, false, [&]() -> bool {
         if (RunReadList(kReadAll, before) != 1) return false;
         const bool applied = (g_DeviceData.TrimFlags.UInt() & params_.appliedBit) != 0;
         int n = Rows();
@@ -458,9 +461,12 @@ std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const
     field(l.stateLabel, plat::EditText(p.stateEdit, 0, 0, 0, 0, plat::ES_READONLY));
     field(l.storedLabel, plat::EditText(p.storedCountEdit, 0, 0, 0, 0, plat::ES_READONLY));
     if (p.cancelButton != 0) side.push_back(plat::PushButton("", p.cancelButton, kSideX, y + 2, kSideWidth, 14));
-    y = 236;
+    y = kSideButtonsY;
     buttonPair(kIdReadButton, kIdWriteButton, 16);
-    side.push_back(plat::LText("", l.note, 10, 240, 250, 24));
+    // The note stands under the rows, however many the page has.
+    const int rows = std::min({p.rows, static_cast<int>(p.collectedIds.size()), static_cast<int>(p.referenceIds.size()),
+                               static_cast<int>(p.collectIds.size())});
+    side.push_back(plat::LText("", l.note, 10, std::max(240, kRowTop + rows * kRowStep + 4), 250, 24));
     return side;
 }
 

@@ -19,7 +19,6 @@ constexpr int32_t kOpWriteTable = 12, kOpReadTable = 13, kOpCancelTrim = 30;
 // Progress steps of the entry read besides a density read.
 constexpr int32_t kEntryReads = 4;
 constexpr int32_t kCancelSteps = 3;
-constexpr int32_t kTableReadSteps = 18;
 constexpr int32_t kWriteStepsBesidePoints = 10;
 constexpr uint8_t kCmdSensorLimits = 14, kCmdPvOutput = 15;
 
@@ -119,7 +118,7 @@ int32_t CUserTrimDlg::ReadTrimState() {
         MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}),
     };
     const std::vector<ReadStep> after = {{kCmdPvOutput, {}, {&d.RangeUnit}}};
-    return ReadTable(kTableReadSteps, before, after, writable);
+    return ReadTable(g_CalibrationModel.userTableReadSteps, before, after, writable);
 }
 
 int32_t CUserTrimDlg::CancelTrim() {

@@ -35,8 +35,15 @@ struct CalibrationModel {
     bool readsDensity = true;
     // The read of the linearisation sensor value's unit at page entry.
     CollectRequest lineUnitRead{233, {4, 4, 4, 4}};
-    // Progress steps of the linearisation table read.
-    int32_t lineTableReadSteps = 18;
+    // Progress steps of the linearisation and the user-trim table reads (0:
+    // one per row and the three state reads).
+    int32_t lineTableReadSteps = 0;
+    int32_t userTableReadSteps = 0;
+    // The model keeps a sensor work mode (maker sub-command 0x42): the
+    // linearisation reads it on entry and treats a resistance table apart,
+    // and the point shift takes a temperature as it is entered. Without
+    // one, every table is a pressure table.
+    bool sensorWorkMode = true;
 };
 
 inline HartRequest RequestOf(const CollectRequest& r) {

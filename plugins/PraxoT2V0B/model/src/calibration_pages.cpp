@@ -13,6 +13,7 @@ pcore::CalibrationModel CalibrationConfig() {
     c.readsDensity = false;
     c.lineResistanceLimit = kLineResistanceLimit;
     c.lineTableReadSteps = kLineTableReadSteps;
+    c.userTableReadSteps = kUserTableReadSteps;
     c.userTrimRows = kUserTrimPoints;
     c.userCollectRecord = [] { return &praxot4::Data().Selector1Value; };
     c.undecodedSampleFails = true;

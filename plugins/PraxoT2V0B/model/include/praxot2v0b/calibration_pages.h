@@ -18,8 +18,9 @@ namespace praxot2v0b {
 // A collected RTD resistance further than this from its calibration value
 // draws a warning.
 inline constexpr double kLineResistanceLimit = 150.0;
-// Progress steps of the linearisation table read.
+// Progress steps of the linearisation and the user-trim table reads.
 inline constexpr int32_t kLineTableReadSteps = 17;
+inline constexpr int32_t kUserTableReadSteps = 18;
 
 // What the calibration pages take of this model (set at initialisation).
 pcore::CalibrationModel CalibrationConfig();
