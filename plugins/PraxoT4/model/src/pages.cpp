@@ -6,6 +6,7 @@
 #include "marbolt/maker_values.h"
 #include "platform/text.h"
 #include "plugincore/maker_commands.h"
+#include "plugincore/page_forms.h"
 #include "praxot4/additional_functions_page.h"
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/clone_page.h"
@@ -46,10 +47,7 @@ plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforL
 // maker guard.
 pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
 
-struct PageForm {
-    pcore::PageEntry entry;
-    plat::DialogTemplate (*layout)();  // null: the page shows its tree title only
-};
+using pcore::PageForm;
 
 constexpr std::array<PageForm, 16> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
@@ -73,13 +71,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CCloneDlg", 12047, 7, 2, NewClone}, pcore::CCloneDlg::Template},
 }};
 
-constexpr std::array<pcore::PageEntry, kForms.size()> Entries() {
-    std::array<pcore::PageEntry, kForms.size()> e{};
-    for (size_t i = 0; i < kForms.size(); ++i) e[i] = kForms[i].entry;
-    return e;
-}
-
-constexpr std::array<pcore::PageEntry, kForms.size()> kPages = Entries();
+constexpr std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
 constexpr std::array<uint16_t, 8> kTreeItemCounts = {3, 3, 2, 2, 1, 1, 1, 3};
 
 }  // namespace
@@ -88,14 +80,7 @@ std::span<const pcore::PageEntry> PageList() { return kPages; }
 std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
 
 plat::ModuleResources Resources() {
-    plat::ModuleResources r;
-    pcore::AddWiringPictures(r);
-    pcore::CCloneDlg::AddResources(r);
-    for (const PageForm& f : kForms)
-        if (f.entry.create && f.layout) r.dialogs.push_back(f.layout());
-    // The popups the calibration pages open.
-    r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
-    r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    plat::ModuleResources r = pcore::PageResources(kForms);
     // The tabs of the inspection page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;
