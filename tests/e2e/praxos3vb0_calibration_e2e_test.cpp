@@ -118,6 +118,14 @@ TEST_P(PraxoS3VB0Calibration, LinearisationHas21RowsWithAKeyPerButtonAndNoWorkMo
     const plat::HWND combo = plat::GetDlgItem(page, kCombo);
     ASSERT_EQ(plat::ComboGetCount(combo), 20);
     EXPECT_EQ(plat::ComboGetItemData(combo, 19), 21);
+    // A device without an active linearisation: Read reads all 21 points
+    // and leaves the rows disabled.
+    ClickAnswering(page, kRead, {});
+    EXPECT_EQ(MakerRequests(202, 0x04, before_).size(), 21u);
+    EXPECT_EQ(Text(page, 2016), Dict("not_calibrated"));
+    EXPECT_EQ(SelectedCount(page), 0);
+    EXPECT_FALSE(Enabled(page, kSensor[20]));
+    EXPECT_FALSE(Enabled(page, kLineCollect[0]));
 
     // 21 points: Write sends indices 0 to 20 and the count 21; Read shows
     // them again, and the PV follows the table.
