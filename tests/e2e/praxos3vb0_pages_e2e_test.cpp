@@ -4,20 +4,16 @@
 // pages without the sensor configuration.
 #include <algorithm>
 
-#include "page_e2e_fixture.h"
 #include "praxos3vb0_device.h"
+#include "praxot4_family_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-class PraxoS3VB0Pages : public PluginPageTest {
+class PraxoS3VB0Pages : public T4FamilyPageTest {
 protected:
-    PraxoS3VB0Pages() : PluginPageTest("PraxoS3VB0") {}
+    PraxoS3VB0Pages() : T4FamilyPageTest("PraxoS3VB0") {}
 };
-
-size_t Count(const std::vector<int>& commands, int command) {
-    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-}
 
 TEST_P(PraxoS3VB0Pages, TheLinkFileSectionLoadsATreeWithTheRangePageAloneInGroupZero) {
     EXPECT_EQ(host::Global().modelName, "PraxoS3VB0");
@@ -42,6 +38,11 @@ TEST_P(PraxoS3VB0Pages, PraxoT4sPagesEnterAndReadWithoutAMessage) {
         plat::test::ClearRecords();
         Screenshot(page, std::string("praxos3vb0_") + c.shot + "_page");
     }
+}
+
+// PraxoT4's page; only the cut-off state's label has a key of its own.
+TEST_P(PraxoS3VB0Pages, BasicSettingsWriteEachSettingAndReadItBack) {
+    CheckBasicSettings("praxos3vb0", "BASIC_DLG_STATIC_S32");
 }
 
 TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {

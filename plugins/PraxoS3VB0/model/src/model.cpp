@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plugincore/pages/monitor_dialog.h"
+#include "praxot4/basic_settings_page.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
 
@@ -28,12 +29,16 @@ pcore::PageBase* NewMonitor(int) {
     return new pcore::CMonitorDlg(reads);
 }
 
+// PraxoT4's basic settings with this model's key for the cut-off state.
+pcore::PageBase* NewBasic(int) { return new praxot4::CT4BasicSetDlg("BASIC_DLG_STATIC_S32"); }
+
 const std::vector<pcore::PageEntry>& Pages() {
     static const std::vector<pcore::PageEntry> pages = [] {
         std::vector<pcore::PageEntry> v;
         for (pcore::PageEntry e : praxot4::PageList()) {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
+            if (e.dialogId == praxot4::CT4BasicSetDlg::kDialogId) e.create = NewBasic;
             // PraxoT4's clone record holds 15 linearisation points and a
             // 15-column grid: a clone of this model's tables would lose
             // points, so the slot stays empty until this model's record comes.

@@ -117,7 +117,7 @@ constexpr DictLabel kLabels[] = {
     {pcore::CBasicSetDlg::kIdRestore, "BASIC_DLG_BTN_S1", false}, {3008, "BASIC_DLG_STATIC_S2", true},
     {15023, "state", true}, {18225, "BASIC_DLG_MSG_S0", false}, {18224, "BASIC_DLG_MSG_S1", false},
     {17077, "BASIC_DLG_STATIC_S3", true}, {17078, "BASIC_DLG_STATIC_S4", true},
-    {17090, "state", true}, {18221, "BASIC_DLG_STATIC_S10", false}, {18255, "BASIC_DLG_STATIC_S11", false},
+    {18221, "BASIC_DLG_STATIC_S10", false}, {18255, "BASIC_DLG_STATIC_S11", false},
     {3010, "BASIC_DLG_STATIC_S16", true}, {15024, "BASIC_DLG_STATIC_S17", true},
     {15025, "BASIC_DLG_STATIC_S19", true}, {15026, "BASIC_DLG_STATIC_S18", true},
     {3011, "BASIC_DLG_STATIC_S20", true}, {17076, "BASIC_DLG_STATIC_S21", true},
@@ -176,7 +176,7 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
     combo(17082, "第2显示变量:", 19094, kRightLabel, kRightWidth, 59);
     combo(17083, "第2显示变量小数点:", 19095, kRightLabel, kRightWidth, 72);
     heading(3013, "小信号切除:", kRightLabel, 89);
-    combo(17090, "状态:", kIdCutoffState, kRightLabel, kRightWidth, 100);
+    combo(kIdCutoffStateLabel, "状态:", kIdCutoffState, kRightLabel, kRightWidth, 100);
     combo(17085, "小信号切除模式:", kIdCutoffMode, kRightLabel, kRightWidth, 113);
     label(17086, "小信号切除值:", kRightLabel, kRightControl, 126);
     b.push_back(plat::EditText(kIdCutoffValue, kRightControl, 126, kRightWidth, 12));
@@ -194,6 +194,10 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
 plat::BOOL CT4BasicSetDlg::OnInitDialog() {
     SettingsPage::OnInitDialog();
     InitPage(kLabels);
+    if (cutoffStateKey_) {
+        const DictLabel cutoffState[] = {{kIdCutoffStateLabel, cutoffStateKey_, true}};
+        SetDictLabels(m_hWnd, cutoffState);
+    }
     const std::pair<CDDLComboBox*, int> combos[] = {
         {&writeProtect_, 2017}, {&rangeUnit_, CBasicSetDlg::kIdRangeUnit},
         {&transferFunction_, CBasicSetDlg::kIdTransferFunction}, {&sqrtMode_, CBasicSetDlg::kIdSqrtMode},

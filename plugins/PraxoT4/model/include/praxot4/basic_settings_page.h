@@ -32,7 +32,12 @@ public:
     static constexpr int kIdCutoffMode = 12116;
     static constexpr int kIdCutoffValue = 2013;
 
-    CT4BasicSetDlg() : SettingsPage(kDialogId) {}
+    static constexpr int kIdCutoffStateLabel = 17090;
+
+    // cutoffStateKey: the dictionary key of the cut-off state's label, which
+    // differs by model; null keeps the template's text.
+    explicit CT4BasicSetDlg(const char* cutoffStateKey = "state")
+        : SettingsPage(kDialogId), cutoffStateKey_(cutoffStateKey) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -49,6 +54,8 @@ protected:
 
 private:
     void EnableCutoff(bool on);
+
+    const char* cutoffStateKey_;
 
     pcore::CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffState_,
         cutoffMode_;
