@@ -8,6 +8,7 @@
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
+#include "praxot4/review_page.h"
 
 namespace praxos3vb0 {
 
@@ -39,6 +40,8 @@ const std::vector<pcore::PageEntry>& Pages() {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
             if (e.dialogId == praxot4::CT4BasicSetDlg::kDialogId) e.create = NewBasic;
+            // No sensor front end: the report's sensor section is its title.
+            if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
             // PraxoT4's clone record holds 15 linearisation points and a
             // 15-column grid: a clone of this model's tables would lose
             // points, so the slot stays empty until this model's record comes.
