@@ -46,6 +46,17 @@ TEST_P(PraxoS3VB0Pages, BasicSettingsWriteEachSettingAndReadItBack) {
 }
 
 TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {
+    // HART 15 unanswered: the entry says so and never sends HART 33.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 15));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    ASSERT_TRUE(Open(4, 0));
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    EXPECT_EQ(Count(CommandsSince(0), 15), 3u);
+    EXPECT_EQ(Count(CommandsSince(0), 33), 0u);
+    plat::test::ClearRecords();
+    ASSERT_TRUE(Open(3, 1));
+
     const plat::HWND page = Open(4, 0);
     ASSERT_TRUE(page);
     // The temperature row shows device variable 3 without a work mode.
@@ -60,7 +71,20 @@ TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {
     EXPECT_EQ(Count(cmds, 233), 0u);
     Screenshot(page, "praxos3vb0_monitor_page");
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
-    ASSERT_TRUE(WaitFor(Idle));
+    ASSERT_TRUE(WaitFor(Settled));
+
+    // The range records are known now: the entry reads HART 33 alone and
+    // advances the progress once of its two steps.
+    size_t before = sim.Requests().size();
+    const size_t progress = ui.Of(host::kMsgProgressStep).size();
+    ASSERT_TRUE(Open(4, 0));
+    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty(); }));
+    EXPECT_EQ(CommandsSince(before).front(), 33);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 2u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStep).size(), progress + 1);
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+    ASSERT_TRUE(WaitFor(Settled));
+
 }
 
 TEST_P(PraxoS3VB0Pages, ReviewReportHasTheSensorTitleAloneAndThisModelsTables) {

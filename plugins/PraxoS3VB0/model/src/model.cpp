@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plugincore/pages/monitor_dialog.h"
+#include "praxos3vb0/clone_page.h"
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
@@ -17,7 +18,6 @@ namespace {
 // The pages this model does not have: the sensor auto-configuration and
 // the sensor manual configuration.
 constexpr int kAbsentDialogs[] = {12056, 12079};
-constexpr int kCloneDialog = 12047;
 
 bool Present(const pcore::PageEntry& e) {
     return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), e.dialogId) == std::end(kAbsentDialogs);
@@ -29,6 +29,8 @@ pcore::PageBase* NewMonitor(int) {
     static const pcore::MonitorReads reads{praxot4::kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, true, false};
     return new pcore::CMonitorDlg(reads);
 }
+
+pcore::PageBase* NewClone(int) { return new CloneDlg(); }
 
 // PraxoT4's basic settings with this model's key for the cut-off state.
 pcore::PageBase* NewBasic(int) { return new praxot4::CT4BasicSetDlg("BASIC_DLG_STATIC_S32"); }
@@ -42,10 +44,7 @@ const std::vector<pcore::PageEntry>& Pages() {
             if (e.dialogId == praxot4::CT4BasicSetDlg::kDialogId) e.create = NewBasic;
             // No sensor front end: the report's sensor section is its title.
             if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
-            // PraxoT4's clone record holds 15 linearisation points and a
-            // 15-column grid: a clone of this model's tables would lose
-            // points, so the slot stays empty until this model's record comes.
-            if (e.dialogId == kCloneDialog) e.create = nullptr;
+            if (e.dialogId == pcore::CCloneDlg::kDialogId) e.create = NewClone;
             v.push_back(e);
         }
         return v;

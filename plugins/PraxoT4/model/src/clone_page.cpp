@@ -78,8 +78,8 @@ const pcore::CloneRecordLayout kCloneLayout = {
 
 const CloneExtraFields kCloneExtraFields{};
 
-const pcore::CloneModel kCloneModel = [] {
-    pcore::CloneModel m{"PraxoT4_CONFIG", "Transmitter_%d", &kCloneLayout};
+pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::CloneRecordLayout& layout) {
+    pcore::CloneModel m{configSection, "Transmitter_%d", &layout};
     m.rangeWriteSteps = 3;
     m.readTotalStart = 13;
     m.readTotalEnd = 16;
@@ -89,7 +89,9 @@ const pcore::CloneModel kCloneModel = [] {
     m.sensorLimitGuard = mk::kMakerGuard;
     m.informationOrder = {18, 22, 19, 17, 129};
     return m;
-}();
+}
+
+const pcore::CloneModel kCloneModel = FamilyCloneModel("PraxoT4_CONFIG", kCloneLayout);
 
 namespace {
 
@@ -212,6 +214,8 @@ int32_t CloneDlg::WriteAdditionalStep() {
         HartRequest().Byte(mk::kPattern238).Byte(mk::kLayoutDensity).Float(r.F32(l.mediumDensity));
     if (Send(kCmdWriteCustomUnit, density) != 1) return 0;
     if (WriteLcdTempDisplay(r.U8(l.lcdTemperatureDisplay), Steps(pcore::kCloneAdditional)) != 1) return 0;
+    // A model without the pressure direction has no field for it.
+    if (l.pressureDirection < 0) return 1;
     return Maker(WritePressureDirection(r.U8(l.pressureDirection)));
 }
 

@@ -20,6 +20,10 @@ extern const pcore::CloneRecordLayout kCloneLayout;
 extern const CloneExtraFields kCloneExtraFields;
 extern const pcore::CloneModel kCloneModel;
 
+// The family's page values (steps, orders, guard, kPa limits) for a model's
+// record and config.ini section.
+pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::CloneRecordLayout& layout);
+
 class CloneDlg : public pcore::CCloneDlg {
 public:
     explicit CloneDlg(const pcore::CloneModel& model = kCloneModel, const CloneExtraFields& extra = kCloneExtraFields)
