@@ -4,63 +4,37 @@
 
 namespace praxos3vb0 {
 
-const pcore::CloneRecordLayout kCloneLayout = {
-    .size = 1100,
-    .saveTime = 0,
-    .exactFileLength = true,
-    .groupSelected = 7,
-    .manufacturerId = 18,
-    .deviceType = 20,
-    .deviceId = 24,
-    .subVersion = 28,
-    .softwareRevision = 29,
-    .embeddedVersion = 30,
-    .sensorSerial = 32,
-    .transferFunction = 36,
-    .rangeUnit = 37,
-    .upperRangeValue = 40,
-    .lowerRangeValue = 44,
-    .damping = 48,
-    .finalAssemblyNumber = 52,
-    .longTag = 101,
-    .tag = 56,
-    .descriptor = 62,
-    .message = 74,
-    .date = 98,
-    .upperSensorLimit = 136,
-    .lowerSensorLimit = 140,
-    .faultCurrentMode = 145,
-    .display = 146,
-    .mediumDensity = 152,
-    .cutoffValue = 156,
-    .cutoffMode = 160,
-    .trimFlags = 161,
-    .trimFlags2 = 162,
-    .lineTrimCount = 163,
-    .lineTrimSensor = 164,
-    .lineTrimReference = 248,
-    .lineTrimPoints = kLinePoints,
-    .tempPointCount = 332,
-    .presPointCount = 333,
-    .tempCollected = 336,
-    .tempReference = 380,
-    .presReference = 424,
-    .presCollected = 468,
-    .tempPoints = kTempPoints,
-    .presPoints = kPressurePoints,
-    .userTrimCount = 960,
-    .userTrimFirst = 964,
-    .userTrimSecond = 1008,
-    .userTrimPoints = kUserTrimPoints,
-    .lowerTrim = 1052,
-    .upperTrim = 1060,
-    .zeroShift = 1068,
-    .customUnitText = 1072,
-    .customUnitFactor = 1080,
-    .lcdTemperatureDisplay = 1085,
-    .construction = 1086,
-    .constructionExtra = 1097,
-};
+constinit const pcore::CloneRecordLayout kCloneLayout = [] {
+    pcore::CloneRecordLayout l = praxot4::FamilyCloneLayoutHead();
+    l.size = 1100;
+    l.trimFlags = 161;
+    l.trimFlags2 = 162;
+    l.lineTrimCount = 163;
+    l.lineTrimSensor = 164;
+    l.lineTrimReference = 248;
+    l.lineTrimPoints = kLinePoints;
+    l.tempPointCount = 332;
+    l.presPointCount = 333;
+    l.tempCollected = 336;
+    l.tempReference = 380;
+    l.presReference = 424;
+    l.presCollected = 468;
+    l.tempPoints = kTempPoints;
+    l.presPoints = kPressurePoints;
+    l.userTrimCount = 960;
+    l.userTrimFirst = 964;
+    l.userTrimSecond = 1008;
+    l.userTrimPoints = kUserTrimPoints;
+    l.lowerTrim = 1052;
+    l.upperTrim = 1060;
+    l.zeroShift = 1068;
+    l.customUnitText = 1072;
+    l.customUnitFactor = 1080;
+    l.lcdTemperatureDisplay = 1085;
+    l.construction = 1086;
+    l.constructionExtra = 1097;
+    return l;
+}();
 
 const praxot4::CloneExtraFields kCloneExtraFields{.tempFactorA = 952, .tempFactorB = 956, .optionFlags = 1084};
 
