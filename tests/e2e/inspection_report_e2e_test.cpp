@@ -71,8 +71,33 @@ const TypedField kTyped[] = {
     {30166, "T133", "Li Wei"},     {30167, "T134", "Wang Fang"},
 };
 
+// Runs a command line of the test's own; its exit status.
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+bool HaveTool(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
+bool HavePdfTools() { return HaveTool("soffice") && HaveTool("pdftotext") && HaveTool("pdftoppm"); }
+
+// The report converted by the word processor of the tests: the text of the
+// PDF, page 1 kept as the picture <png>.png. Empty when a step fails.
+std::string ReportPdfText(const std::string& dir, const std::string& report, const std::string& png) {
+    if (Shell("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
+              "office-profile --headless --convert-to pdf --outdir '" + dir + "' '" + report + "' >/dev/null 2>&1") != 0)
+        return "";
+    const std::string pdf = fs::path(report).replace_extension(".pdf").string();
+    const std::string text = dir + fs::path(report).stem().string() + ".txt";
+    if (!fs::exists(pdf) || Shell("pdftotext -layout '" + pdf + "' '" + text + "'") != 0) return "";
+    if (Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'") != 0) return "";
+    return pagee2e::ReadBytes(text);
+}
+
+// Parameter: the language; the model is PraxoP unless a derived fixture
+// names another.
 class InspectionReport : public PluginPageTest {
 protected:
+    explicit InspectionReport(std::string model = "PraxoP") : PluginPageTest(std::move(model)) {}
+
     void SetUp() override {
         PluginPageTest::SetUp();
         if (HasFatalFailure()) return;
@@ -113,6 +138,75 @@ protected:
     }
     void TypeAllFields() {
         for (const TypedField& f : kTyped) Type(f.id, f.text);
+    }
+
+    // Screenshots of another model than PraxoP carry its name first.
+    std::string ShotPrefix() const { return model_ == "PraxoP" ? std::string() : plat::ToLower(model_) + "_"; }
+    // The connected device's id as the report's default name carries it.
+    std::string DeviceIdText() {
+        return plat::SafeFormat("%06X", Device([](sim::MakerHartDevice& d) { return d.identity.deviceId; }));
+    }
+    // The Normal tab's report of three collected points: every keyword
+    // replaced, every value and the curve in the document, and the word
+    // processor of the tests, where installed, opening it.
+    void ProduceAndOpenTheNormalReport() {
+        tab = OpenPage();
+        ASSERT_TRUE(tab);
+        TypeAllFields();
+        ChoosePoints(3);
+        const float readings[3][4] = {{4.001f, 4.002f, 4.000f, 3.999f},
+                                      {12.004f, 11.990f, 12.010f, 11.990f},
+                                      {20.002f, 20.000f, 19.998f, 20.001f}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) Collect(c, r, readings[r][c]);
+        fs::remove(folder.Dir() + "curve.bmp");
+
+        const std::string path = folder.Dir() + "A1234_" + DeviceIdText() + ".docx";
+        plat::test::AnswerFileDialog(path);
+        Click(tab, kOutput);
+        // The report computes first: the results and the curve are renewed.
+        EXPECT_EQ(Cell(6, 1), "-0.010");
+        ASSERT_TRUE(fs::exists(folder.Dir() + "curve.bmp"));
+        const auto dialogs = plat::test::FileDialogs();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].initialName, "A1234_" + DeviceIdText());
+        EXPECT_EQ(dialogs[0].defaultExt, "docx");
+        EXPECT_EQ(dialogs[0].filter, "(*.doc)|*.doc|(*.docx)|*.docx|");
+        EXPECT_EQ(dialogs[0].title, Dict("save"));
+        EXPECT_TRUE(plat::test::MessageBoxes().empty());
+        ASSERT_TRUE(fs::exists(path));
+
+        plat::WordDocument report;
+        ASSERT_EQ(report.CreateFromTemplate(path), plat::WordError::None) << report.ErrorDetail();
+        const std::string text = report.MainText();
+        std::smatch left;
+        EXPECT_FALSE(std::regex_search(text, left, std::regex("T[0-9]{3}|PVUNIT"))) << left.str() << "\n" << text;
+        for (const TypedField& f : kTyped) EXPECT_NE(text.find(f.text), std::string::npos) << f.keyword;
+        for (const char* value : {"0.000 ~ 100.000 kPa", "(kPa)", "12.004", "11.990", "-0.010", "0.020", "50.000", "0.016"})
+            EXPECT_NE(text.find(value), std::string::npos) << value;
+        EXPECT_NE(text.find(Text(tab, kVerdict)), std::string::npos);
+        EXPECT_NE(text.find(Text(tab, 30174)), std::string::npos);
+        // Rows 3 to 9 were not used: their cells print as "/".
+        size_t slashes = 0;
+        for (char ch : text) slashes += ch == '/';
+        EXPECT_GE(slashes, 7u * 8u);
+        std::string picture, types;
+        ASSERT_TRUE(plat::ReadZipEntry(path, "word/media/image1.bmp", picture));
+        EXPECT_EQ(picture, pagee2e::ReadBytes(folder.Dir() + "curve.bmp"));
+        ASSERT_TRUE(plat::ReadZipEntry(path, "[Content_Types].xml", types));
+        EXPECT_NE(types.find("wordprocessingml.document.main+xml"), std::string::npos);
+        Screenshot(page, ShotPrefix() + "inspection_normal_report");
+
+        // The word processor of the tests, where installed, opens the report:
+        // its text carries the values, page 1 is kept as a picture.
+        if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
+        const std::string png = plat::test::OutputDir() + ShotPrefix() + "inspection_report_page1_" + GetParam();
+        const std::string pdfText = ReportPdfText(folder.Dir(), path, png);
+        ASSERT_FALSE(pdfText.empty());
+        for (const char* value : {"R-2026-117", "A1234", "12.004", "-0.010", "0.000 ~ 100.000 kPa", "Li Wei"})
+            EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
+        EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
+        EXPECT_TRUE(fs::exists(png + ".png"));
     }
 
     plat::HWND page = nullptr;
@@ -415,86 +509,16 @@ TEST_P(InspectionReport, ExamplePageFillsTheFieldsFromTheSettings) {
     EXPECT_EQ(Cell(0, 0), "");
 }
 
-// Runs a command line of the test's own; its exit status.
-int Shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-bool HaveTool(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
-bool HavePdfTools() { return HaveTool("soffice") && HaveTool("pdftotext") && HaveTool("pdftoppm"); }
+TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
 
-// The report converted by the word processor of the tests: the text of the
-// PDF, page 1 kept as the picture <png>.png. Empty when a step fails.
-std::string ReportPdfText(const std::string& dir, const std::string& report, const std::string& png) {
-    if (Shell("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
-              "office-profile --headless --convert-to pdf --outdir '" + dir + "' '" + report + "' >/dev/null 2>&1") != 0)
-        return "";
-    const std::string pdf = fs::path(report).replace_extension(".pdf").string();
-    const std::string text = dir + fs::path(report).stem().string() + ".txt";
-    if (!fs::exists(pdf) || Shell("pdftotext -layout '" + pdf + "' '" + text + "'") != 0) return "";
-    if (Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'") != 0) return "";
-    return pagee2e::ReadBytes(text);
-}
+// The PraxoT4 plug-in's inspection page writes the same report from its own
+// device records.
+class PraxoT4InspectionReport : public InspectionReport {
+protected:
+    PraxoT4InspectionReport() : InspectionReport("PraxoT4") {}
+};
 
-TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) {
-    tab = OpenPage();
-    ASSERT_TRUE(tab);
-    TypeAllFields();
-    ChoosePoints(3);
-    const float readings[3][4] = {{4.001f, 4.002f, 4.000f, 3.999f},
-                                  {12.004f, 11.990f, 12.010f, 11.990f},
-                                  {20.002f, 20.000f, 19.998f, 20.001f}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) Collect(c, r, readings[r][c]);
-    fs::remove(folder.Dir() + "curve.bmp");
-
-    const std::string path = folder.Dir() + "A1234_0A1B2C.docx";
-    plat::test::AnswerFileDialog(path);
-    Click(tab, kOutput);
-    // The report computes first: the results and the curve are renewed.
-    EXPECT_EQ(Cell(6, 1), "-0.010");
-    ASSERT_TRUE(fs::exists(folder.Dir() + "curve.bmp"));
-    const auto dialogs = plat::test::FileDialogs();
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].initialName, "A1234_0A1B2C");
-    EXPECT_EQ(dialogs[0].defaultExt, "docx");
-    EXPECT_EQ(dialogs[0].filter, "(*.doc)|*.doc|(*.docx)|*.docx|");
-    EXPECT_EQ(dialogs[0].title, Dict("save"));
-    EXPECT_TRUE(plat::test::MessageBoxes().empty());
-    ASSERT_TRUE(fs::exists(path));
-
-    plat::WordDocument report;
-    ASSERT_EQ(report.CreateFromTemplate(path), plat::WordError::None) << report.ErrorDetail();
-    const std::string text = report.MainText();
-    std::smatch left;
-    EXPECT_FALSE(std::regex_search(text, left, std::regex("T[0-9]{3}|PVUNIT"))) << left.str() << "\n" << text;
-    for (const TypedField& f : kTyped) EXPECT_NE(text.find(f.text), std::string::npos) << f.keyword;
-    for (const char* value : {"0.000 ~ 100.000 kPa", "(kPa)", "12.004", "11.990", "-0.010", "0.020", "50.000", "0.016"})
-        EXPECT_NE(text.find(value), std::string::npos) << value;
-    EXPECT_NE(text.find(Text(tab, kVerdict)), std::string::npos);
-    EXPECT_NE(text.find(Text(tab, 30174)), std::string::npos);
-    // Rows 3 to 9 were not used: their cells print as "/".
-    size_t slashes = 0;
-    for (char ch : text) slashes += ch == '/';
-    EXPECT_GE(slashes, 7u * 8u);
-    std::string picture, types;
-    ASSERT_TRUE(plat::ReadZipEntry(path, "word/media/image1.bmp", picture));
-    EXPECT_EQ(picture, pagee2e::ReadBytes(folder.Dir() + "curve.bmp"));
-    ASSERT_TRUE(plat::ReadZipEntry(path, "[Content_Types].xml", types));
-    EXPECT_NE(types.find("wordprocessingml.document.main+xml"), std::string::npos);
-    Screenshot(page, "inspection_normal_report");
-
-    // The word processor of the tests, where installed, opens the report:
-    // its text carries the values, page 1 is kept as a picture.
-    if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
-    const std::string png = plat::test::OutputDir() + "inspection_report_page1_" + GetParam();
-    const std::string pdfText = ReportPdfText(folder.Dir(), path, png);
-    ASSERT_FALSE(pdfText.empty());
-    for (const char* value : {"R-2026-117", "A1234", "12.004", "-0.010", "0.000 ~ 100.000 kPa", "Li Wei"})
-        EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
-    EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
-    EXPECT_TRUE(fs::exists(png + ".png"));
-}
+TEST_P(PraxoT4InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
 
 // Replacements run in table order over the whole document: a field whose
 // text holds a later keyword has that keyword replaced too.
@@ -1001,5 +1025,6 @@ TEST_P(InspectionVTabs, ReportLooksForItsTemplateFirst) {
 INSTANTIATE_TEST_SUITE_P(Languages, InspectionVTabs, ::testing::Values("CN", "EN", "RU"));
 
 INSTANTIATE_TEST_SUITE_P(Languages, InspectionReport, ::testing::Values("CN", "EN", "RU"));
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4InspectionReport, ::testing::Values("CN", "EN"));
 
 }  // namespace
