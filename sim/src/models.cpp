@@ -203,7 +203,6 @@ std::unique_ptr<PraxoS3VB0Device> NewPraxoS3VB0(uint32_t deviceId) {
     return d;
 }
 
-<<<<<<< HEAD
 // The PraxoT4 clone source with this model's tables full: 21 linearisation
 // points, the 11 x 11 compensation grid and 11 user-trim points.
 std::unique_ptr<PraxoS3VB0Device> NewTrimmedPraxoS3VB0() {
@@ -220,7 +219,9 @@ std::unique_ptr<PraxoS3VB0Device> NewTrimmedPraxoS3VB0() {
         for (int p = 0; p < 11; ++p) m.cells[t][p] = m.pressureReference[p] + 0.05f * t + 0.01f * p;
     m.userPointCount = 11;
     for (int i = 0; i < 11; ++i) m.user[i] = {0.2f + 35.0f * i, 35.0f * i};
-=======
+    return d;
+}
+
 std::unique_ptr<PraxoT2V0BDevice> NewPraxoT2V0B(uint32_t deviceId) {
     auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoT2V0BDeviceType, 7, 3, 5, deviceId);
     id.maxDeviceVariables = 5;
@@ -242,7 +243,6 @@ std::unique_ptr<PraxoT2V0BDevice> NewSparePraxoT2V0B() {
     d->state.sensorSerial = 0x000777;
     d->t2.lcdUnitCodes = {12, 1, 0, 17, 26};  // "MBAR"
     d->t2.sensitivity = 0.02f;
->>>>>>> main
     return d;
 }
 
