@@ -32,8 +32,9 @@ pcore::PageBase* NewMonitor(int) {
 
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
 
-// PraxoT4's basic settings with this model's key for the cut-off state.
-pcore::PageBase* NewBasic(int) { return new praxot4::CT4BasicSetDlg("BASIC_DLG_STATIC_S32"); }
+// PraxoT4's basic settings with this model's key for the cut-off state's label.
+constexpr pcore::DictLabel kBasicCutoffStateLabel[] = {{17090, "BASIC_DLG_STATIC_S32", true}};
+pcore::PageBase* NewBasic(int) { return new praxot4::CT4BasicSetDlg({{}, kBasicCutoffStateLabel}); }
 
 const std::vector<pcore::PageEntry>& Pages() {
     static const std::vector<pcore::PageEntry> pages = [] {

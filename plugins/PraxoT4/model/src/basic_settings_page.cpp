@@ -43,6 +43,13 @@ int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
         if (RunPageStep(kCmdWriteOptions, q) != 1) return 0;
     }
     if (f.faultDirection.changed && RunPageStep(163, HartRequest().Byte(Code(f.faultDirection))) != 1) return 0;
+    if (f.currents && f.currents->Changed()) {
+        // All four go together, the unchanged ones as the device reported them.
+        const AlarmCurrentsForm& c = *f.currents;
+        HartRequest q;
+        q.Float(c.alarmHigh.value).Float(c.alarmLow.value).Float(c.saturationHigh.value).Float(c.saturationLow.value);
+        if (RunPageStep(155, q) != 1) return 0;
+    }
     bool lcdChanged = false;
     for (const ChoiceField& c : f.lcd) lcdChanged |= c.changed;
     if (lcdChanged) {
@@ -70,19 +77,22 @@ int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
 
 }  // namespace
 
-int32_t ReadT4BasicSettings(int mode, plat::HWND owner) {
+int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents) {
     PraxoT4DeviceData& d = Data();
     return RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
         uint32_t elapsed = 0;
         if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
         if (elapsed > kSlowCheckMs) CallHost(marbolt::HostStepProgress);
-        const std::vector<ReadStep> list = {
+        std::vector<ReadStep> list = {
             {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
                       &d.Damping}},
             {162, {}, {&d.FaultCurrentDirection}},
             {164, {}, {&d.LcdVariable1, &d.LcdDecimals1, &d.LcdDecimals2}},
             {kCmdReadOptions, {}, {&d.OptionFlags}},
         };
+        if (withCurrents)
+            list.push_back({189, {}, {&d.AlarmHighCurrent, &d.AlarmLowCurrent, &d.SaturationHighCurrent,
+                                      &d.SaturationLowCurrent}});
         if (const int32_t r = RunReadList(mode, list); r != 1) return r;
         // The flag bytes and the cut-off do not decide the read: what fails
         // simply stays as it was.
@@ -117,7 +127,7 @@ constexpr DictLabel kLabels[] = {
     {pcore::CBasicSetDlg::kIdRestore, "BASIC_DLG_BTN_S1", false}, {3008, "BASIC_DLG_STATIC_S2", true},
     {15023, "state", true}, {18225, "BASIC_DLG_MSG_S0", false}, {18224, "BASIC_DLG_MSG_S1", false},
     {17077, "BASIC_DLG_STATIC_S3", true}, {17078, "BASIC_DLG_STATIC_S4", true},
-    {18221, "BASIC_DLG_STATIC_S10", false}, {18255, "BASIC_DLG_STATIC_S11", false},
+    {17090, "state", true}, {18221, "BASIC_DLG_STATIC_S10", false}, {18255, "BASIC_DLG_STATIC_S11", false},
     {3010, "BASIC_DLG_STATIC_S16", true}, {15024, "BASIC_DLG_STATIC_S17", true},
     {15025, "BASIC_DLG_STATIC_S19", true}, {15026, "BASIC_DLG_STATIC_S18", true},
     {3011, "BASIC_DLG_STATIC_S20", true}, {17076, "BASIC_DLG_STATIC_S21", true},
@@ -176,7 +186,7 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
     combo(17082, "第2显示变量:", 19094, kRightLabel, kRightWidth, 59);
     combo(17083, "第2显示变量小数点:", 19095, kRightLabel, kRightWidth, 72);
     heading(3013, "小信号切除:", kRightLabel, 89);
-    combo(kIdCutoffStateLabel, "状态:", kIdCutoffState, kRightLabel, kRightWidth, 100);
+    combo(17090, "状态:", kIdCutoffState, kRightLabel, kRightWidth, 100);
     combo(17085, "小信号切除模式:", kIdCutoffMode, kRightLabel, kRightWidth, 113);
     label(17086, "小信号切除值:", kRightLabel, kRightControl, 126);
     b.push_back(plat::EditText(kIdCutoffValue, kRightControl, 126, kRightWidth, 12));
@@ -193,11 +203,7 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
 
 plat::BOOL CT4BasicSetDlg::OnInitDialog() {
     SettingsPage::OnInitDialog();
-    InitPage(kLabels);
-    if (cutoffStateKey_) {
-        const DictLabel cutoffState[] = {{kIdCutoffStateLabel, cutoffStateKey_, true}};
-        SetDictLabels(m_hWnd, cutoffState);
-    }
+    InitPage(kLabels, texts_);
     const std::pair<CDDLComboBox*, int> combos[] = {
         {&writeProtect_, 2017}, {&rangeUnit_, CBasicSetDlg::kIdRangeUnit},
         {&transferFunction_, CBasicSetDlg::kIdTransferFunction}, {&sqrtMode_, CBasicSetDlg::kIdSqrtMode},
