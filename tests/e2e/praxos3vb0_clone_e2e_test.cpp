@@ -60,6 +60,44 @@ TEST_P(PraxoS3VB0Clone, CorruptAndOtherModelsFilesAreRefusedAndNothingIsSent) {
     RefusesCorruptAndOtherModelsFiles();
 }
 
+// A record whose linearisation count is 0 writes all 21 points; the sensor
+// group of this model puts back the range values alone.
+TEST_P(PraxoS3VB0Clone, ACountOfZeroWritesAllPointsAndTheSensorGroupTheRangeAlone) {
+    const plat::HWND page = Open(7, 2);
+    ASSERT_TRUE(page);
+    ClickAnswering(page, kReadAndSave, {}, "full");
+    std::string f = pagee2e::ReadBytes(CloneFile("full.cf7"));
+    ASSERT_EQ(f.size(), 1104u);
+    for (int g = 0; g < 10; ++g) f[7 + g] = (g == 1 || g == 2) ? 1 : 0;  // sensor and linearisation
+    f[163] = 0;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < 1100; ++i) sum += static_cast<uint8_t>(f[i]);
+    for (int i = 0; i < 4; ++i) f[1100 + i] = static_cast<char>(sum >> (8 * i));
+    folder.Write("CloneFiles/zero.cf7", f);
+    ClickAnswering(page, kOpenFile, {}, "zero.cf7");
+    EXPECT_TRUE(Boxes().empty());
+    const sim::MakerState source = T4([](sim::PraxoT4Device& d) { return d.maker; });
+    Exchange("PraxoS3VB0Spare");
+    ClickAnswering(page, kWrite, {plat::IDYES});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    const std::vector<int> sent = Sent();
+    // After the identity check: the sensor group's single HART 35, then the table.
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + 3), (std::vector<int>{0, 202, 35}));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 35), 1);
+    EXPECT_EQ(MakerWrites(0x40, 0x44), 0u);
+    EXPECT_EQ(MakerWrites(0x04, 0x04), 21u);
+    T4([&](sim::PraxoT4Device& d) {
+        EXPECT_EQ(d.maker.linePointCount, 21);
+        EXPECT_EQ(d.maker.trimFlags & 0x01, 0x01);
+        for (int i = 0; i < 21; ++i) {
+            EXPECT_FLOAT_EQ(d.maker.line[i].first, source.line[i].first) << i;
+            EXPECT_FLOAT_EQ(d.maker.line[i].second, source.line[i].second) << i;
+        }
+        return 0;
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoS3VB0Clone, ::testing::Values("CN", "EN"));
 
 }  // namespace

@@ -24,7 +24,16 @@ TEST_P(PraxoS3VB0Pages, TheLinkFileSectionLoadsATreeWithTheRangePageAloneInGroup
 }
 
 TEST_P(PraxoS3VB0Pages, PraxoT4sPagesEnterAndReadWithoutAMessage) {
-    EnterQuietly({{0, 0, "range"}, {3, 1, "information"}, {7, 1, "review"}, {2, 1, "current_trim"}}, "praxos3vb0_");
+    EnterQuietly({{0, 0, "range"}, {3, 1, "information"}, {7, 1, "review"}, {2, 1, "current_trim"},
+                  {3, 0, "basic"}, {7, 0, "additional"}},
+                 "praxos3vb0_");
+    // The self test's entry needs no transaction.
+    const size_t before = sim.Requests().size();
+    const plat::HWND selfTest = Open(6, 0);
+    ASSERT_TRUE(selfTest);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_TRUE(CommandsSince(before).empty());
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(selfTest, 3016)));
 }
 
 // PraxoT4's page; only the cut-off state's label has a key of its own.
