@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "plugincore/pages/monitor_dialog.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "praxos3vb0/clone_page.h"
+#include "praxos3vb0/temp_trim_page.h"
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
@@ -43,6 +45,7 @@ const std::vector<pcore::PageEntry>& Pages() {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
             if (e.dialogId == praxot4::CT4BasicSetDlg::kDialogId) e.create = NewBasic;
+            if (e.dialogId == pcore::CTempTrimDlg::kDialogId) e.create = NewTempTrim;
             // No sensor front end: the report's sensor section is its title.
             if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
             if (e.dialogId == pcore::CCloneDlg::kDialogId) e.create = NewClone;
@@ -77,6 +80,8 @@ plat::ModuleResources Resources() {
     std::erase_if(all.dialogs, [](const plat::DialogTemplate& t) {
         return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), t.id) != std::end(kAbsentDialogs);
     });
+    for (plat::DialogTemplate& t : all.dialogs)
+        if (t.id == pcore::CTempTrimDlg::kDialogId) t = TempTrimTemplate();
     return all;
 }
 
