@@ -158,6 +158,11 @@ TEST_F(T2Inspection, ChineseTextsOfItsOwnAndTheTabKeptInTheSettings) {
     EXPECT_EQ(Text(3012), "记录编号:");
     EXPECT_TRUE(std::regex_match(Text(30174), std::regex(R"(\d{4}/\d\d/\d\d)"))) << Text(30174);
 
+    for (int i : {kNormal, kV3}) {
+        Choose(i);
+        plat::test::Settle(300);
+        ASSERT_TRUE(plat::test::SaveScreenshot(page->GetSafeHwnd(), plat::test::OutputDir() + "t2_inspection_tab" + std::to_string(i) + "_CN.png"));
+    }
     // Choosing a tab stores it at once.
     ASSERT_TRUE(plat::test::SelectTab(tabs, 2));
     EXPECT_EQ(plat::IniReadString(settings, "TAB_PAGE", "VALUE"), "2");

@@ -82,18 +82,26 @@ std::vector<pcore::InspectionHelpLine> Help() {
     std::vector<pcore::InspectionHelpLine> help = pcore::StandardInspectionPage().help;
     struct Wording {
         int id;
-        const char* text;
+        const char* text;  // null: the shared text
+        int lines;         // the narrower column wraps more of them
     };
     const Wording wording[] = {
-        {30066, "4, 准确度等级, 计算值(只做参考, 不写入模板文件):"},
-        {30076, "5.1, 合格: \"示值误差\"和\"回差\"的实测值误差小于最大允许值."},
-        {30078, "5.2, 不合格: \"示值误差\"和\"回差\"的实测值误差大于最大允许值."},
-        {30079, "注1: \"示值误差\"的\"实测值\"是示值误差各检定点的最大误差值."},
-        {30080, "注2: \"回差\"的\"实测值\"是回差各检定点的最大误差值."},
+        {30045, nullptr, 2},
+        {30046, nullptr, 2},
+        {30066, "4, 准确度等级, 计算值(只做参考, 不写入模板文件):", 1},
+        {30076, "5.1, 合格: \"示值误差\"和\"回差\"的实测值误差小于最大允许值.", 1},
+        {30078, "5.2, 不合格: \"示值误差\"和\"回差\"的实测值误差大于最大允许值.", 2},
+        {30079, "注1: \"示值误差\"的\"实测值\"是示值误差各检定点的最大误差值.", 1},
+        {30080, "注2: \"回差\"的\"实测值\"是回差各检定点的最大误差值.", 1},
+        {30050, nullptr, 2},
+        {30051, nullptr, 2},
     };
     for (auto& line : help)
         for (const Wording& w : wording)
-            if (line.id == w.id) line.text = w.text;
+            if (line.id == w.id) {
+                if (w.text) line.text = w.text;
+                line.lines = w.lines;
+            }
     const auto at = [&](int id) {
         return std::find_if(help.begin(), help.end(), [id](const pcore::InspectionHelpLine& l) { return l.id == id; });
     };
