@@ -22,20 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 using pcore::CTemplateTab;
 
-constexpr int kTabControl = 30087;
-constexpr int kPointCount = 19092;
-constexpr int kCompute = 19056;
-constexpr int kDistribute = 30023;
-constexpr int kSavePage = 19054;
-constexpr int kLoadPage = 19055;
-constexpr int kClearPage = 17046;
-constexpr int kOutput = 30024;
-constexpr int kVerdict = 30154;
-constexpr int kAccuracy = 2014;
-constexpr int kAllowedError = 30155;
-constexpr int kLargestError = 30156;
-constexpr int kAllowedHysteresis = 30157;
-constexpr int kLargestHysteresis = 30158;
+constexpr int kTabControl = pcore::CMainDialog::kIdTabControl;
+using pcore::kIdAccuracy, pcore::kIdAllowedError, pcore::kIdAllowedHysteresis, pcore::kIdClearPage, pcore::kIdCompute,
+    pcore::kIdDistribute, pcore::kIdLargestError, pcore::kIdLargestHysteresis, pcore::kIdLoadPage, pcore::kIdOutputReport,
+    pcore::kIdPointCount, pcore::kIdSavePage, pcore::kIdVerdict;
 
 enum TabIndex { kNormal, kV1, kV2, kV3 };
 
@@ -97,7 +87,7 @@ protected:
         plat::test::Settle();
         ASSERT_TRUE(plat::test::Click(plat::GetDlgItem(tab, id))) << id;
     }
-    void ChoosePoints(int n) { ASSERT_TRUE(plat::test::SelectIndex(plat::GetDlgItem(tab, kPointCount), n - 2)); }
+    void ChoosePoints(int n) { ASSERT_TRUE(plat::test::SelectIndex(plat::GetDlgItem(tab, kIdPointCount), n - 2)); }
     void Collect(int readingColumn, int row, float milliamps) {
         Device([&](sim::MakerHartDevice& d) {
             d.state.fixedCurrentMa = milliamps;
@@ -151,7 +141,7 @@ TEST_F(T2Inspection, ChineseTextsOfItsOwnAndTheTabKeptInTheSettings) {
     tab = Tab(kV3);
     EXPECT_EQ(Text(17080), "制造商:");
     EXPECT_EQ(Text(30175), "级");
-    EXPECT_EQ(Text(kDistribute), "平均分配 \"压力值\"");
+    EXPECT_EQ(Text(kIdDistribute), "平均分配 \"压力值\"");
     EXPECT_EQ(Text(15007), "0.000 ~ 100.000 kPa");
     EXPECT_TRUE(std::regex_match(Text(30199), std::regex("\\d{4}年\\d\\d月\\d\\d日"))) << Text(30199);
     tab = Tab(kNormal);
@@ -211,22 +201,22 @@ TEST_F(T2Inspection, VerdictsOfTheFourTabs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Choose(c.tab);
-        Press(kClearPage);
+        Press(kIdClearPage);
         if (c.points) ChoosePoints(c.points);
-        Set(kAccuracy, c.accuracy);
-        if (Form().hysteresisColumn >= 0) Set(kAllowedHysteresis, c.hysteresisLimit);
+        Set(kIdAccuracy, c.accuracy);
+        if (Form().hysteresisColumn >= 0) Set(kIdAllowedHysteresis, c.hysteresisLimit);
         for (size_t r = 0; r < c.readings.size(); ++r)
             for (size_t k = 0; k < c.readings[r].size(); ++k)
                 SetCell(Form().collectFirstColumn + static_cast<int>(k), static_cast<int>(r), c.readings[r][k]);
         Answer();
-        Press(kCompute);
+        Press(kIdCompute);
         EXPECT_TRUE(plat::test::MessageBoxes().empty());
         for (size_t r = 0; r < c.errors.size(); ++r) EXPECT_EQ(Cell(Form().errorColumn, static_cast<int>(r)), c.errors[r]) << r;
-        EXPECT_EQ(Text(kLargestError), c.largestError);
+        EXPECT_EQ(Text(kIdLargestError), c.largestError);
         if (*c.largestHysteresis) {
-            EXPECT_EQ(Text(kLargestHysteresis), c.largestHysteresis);
+            EXPECT_EQ(Text(kIdLargestHysteresis), c.largestHysteresis);
         }
-        EXPECT_EQ(Text(kVerdict), c.verdict);
+        EXPECT_EQ(Text(kIdVerdict), c.verdict);
     }
 }
 
@@ -239,7 +229,7 @@ TEST_F(T2Inspection, CollectWritesTheLoopCurrentOrSaysItFailed) {
         SCOPED_TRACE(t);
         Choose(t);
         Answer();
-        Press(kDistribute);
+        Press(kIdDistribute);
         ExpectOneError("错误: 请首先选择检定点数!");
         ChoosePoints(3);
         Answer();
@@ -271,29 +261,29 @@ TEST_F(T2Inspection, PageFilesRoundTrip) {
     for (const Case& c : {Case{kNormal, ".tpl", 10}, Case{kV1, ".tv1", 10}, Case{kV2, ".tv2", 10}, Case{kV3, ".tv3", 11}}) {
         SCOPED_TRACE(c.extension);
         Choose(c.tab);
-        Press(kClearPage);
+        Press(kIdClearPage);
         Set(15006, "压力变送器");
         Set(15004, "R-2026-07");
-        Set(kAccuracy, "0.2");
+        Set(kIdAccuracy, "0.2");
         ChoosePoints(3);
         Set(GridId(0, 1), "40");
         const std::string expected = Cell(1, 1);
         Answer();
         plat::test::AnswerFileDialog(folder.Dir() + "batch");
-        Press(kSavePage);
+        Press(kIdSavePage);
         const std::string path = folder.Dir() + "batch" + c.extension;
         ASSERT_TRUE(fs::exists(path));
         EXPECT_EQ(plat::test::FileDialogs().at(0).filter, std::string("(*") + c.extension + ")|*" + c.extension + "|");
         EXPECT_EQ(plat::IniReadString(path, "COMBO", "19092"), "3");
 
-        Press(kClearPage);
+        Press(kIdClearPage);
         Answer();
         plat::test::AnswerFileDialog(path);
-        Press(kLoadPage);
+        Press(kIdLoadPage);
         EXPECT_EQ(Text(15006), "压力变送器");
         EXPECT_EQ(Text(15004), "R-2026-07");
-        EXPECT_EQ(Text(kAllowedError), c.tab == kV3 ? "0.0320" : "0.032");
-        EXPECT_EQ(Text(kPointCount), "3");
+        EXPECT_EQ(Text(kIdAllowedError), c.tab == kV3 ? "0.0320" : "0.032");
+        EXPECT_EQ(Text(kIdPointCount), "3");
         EXPECT_EQ(Cell(0, 1), "40");
         EXPECT_EQ(Cell(1, 1), expected);
         EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(tab, GridId(0, 2))));
@@ -303,15 +293,15 @@ TEST_F(T2Inspection, PageFilesRoundTrip) {
         plat::IniWriteString(path, "COMBO", "19092", "12");
         plat::IniWriteString(path, "TEXT", std::to_string(GridId(0, c.rows - 1)), "99");
         plat::test::AnswerFileDialog(path);
-        Press(kLoadPage);
-        EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(tab, kPointCount)), -1);
+        Press(kIdLoadPage);
+        EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(tab, kIdPointCount)), -1);
         EXPECT_EQ(Cell(0, c.rows - 1), "99");
         EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(tab, GridId(0, c.rows - 1))));
 
         const std::string missing = folder.Dir() + "missing" + c.extension;
         Answer();
         plat::test::AnswerFileDialog(missing);
-        Press(kLoadPage);
+        Press(kIdLoadPage);
         ExpectOneError("错误: 未找到界面数据文件" + missing + ".");
         EXPECT_EQ(Text(15006), "压力变送器");
     }
@@ -332,14 +322,14 @@ TEST_F(T2Inspection, ReportsFromTheFixedTemplateNames) {
                           Case{kV3, "TemplateV3", "/5"}}) {
         SCOPED_TRACE(c.templateName);
         Choose(c.tab);
-        Press(kClearPage);
-        Set(kAccuracy, "0.25");
+        Press(kIdClearPage);
+        Set(kIdAccuracy, "0.25");
         Set(15015, "");
         ChoosePoints(2);
         const std::string report = folder.Dir() + c.templateName + ".docx";
         Answer();
         plat::test::AnswerFileDialog(report);
-        Press(kOutput);
+        Press(kIdOutputReport);
         EXPECT_TRUE(plat::test::MessageBoxes().empty()) << ::testing::PrintToString(Messages());
         ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
         EXPECT_EQ(plat::test::FileDialogs()[0].title, "保存");
@@ -350,7 +340,7 @@ TEST_F(T2Inspection, ReportsFromTheFixedTemplateNames) {
         std::smatch left;
         EXPECT_FALSE(std::regex_search(text, left, std::regex("T[0-9]{3}|PVUNIT"))) << left.str();
         EXPECT_NE(text.find("0.25"), std::string::npos);
-        EXPECT_NE(text.find(Text(kVerdict)), std::string::npos);
+        EXPECT_NE(text.find(Text(kIdVerdict)), std::string::npos);
         if (*c.accuracyKeywordSample) {
             EXPECT_EQ(text.find(c.accuracyKeywordSample), std::string::npos);
         }
@@ -358,7 +348,7 @@ TEST_F(T2Inspection, ReportsFromTheFixedTemplateNames) {
         const std::string templ = folder.Dir() + "Template/" + c.templateName + ".dotx";
         fs::remove(templ);
         Answer();
-        Press(kOutput);
+        Press(kIdOutputReport);
         EXPECT_TRUE(plat::test::FileDialogs().empty());
         ExpectOneError(std::string("错误: 未找到模板文件") + c.templateName + ".dotx");
     }
