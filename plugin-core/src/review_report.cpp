@@ -100,14 +100,41 @@ void WriteDeviceInformation(ReportText& r, const HartDeviceData& d) {
               plat::SafeFormat("%f ~ %f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) + unit + "\n");
 }
 
-void WriteSensorConfiguration(ReportText& r, const HartDeviceData& d) {
-    r.Heading("REVIEW_DLG_MSG_S60");
+// The work-mode line of a model whose sensor section starts with it.
+void WriteWorkMode(ReportText& r, const HartDeviceData& d) {
+    const std::string label = GetDictText("AUTOCONFIG_DLG_STATIC_S0");
+    const uint32_t mode = d.SensorWorkMode.UInt();
+    const uint32_t excitation = d.ExcitationKind.UInt();
+    auto named = [&](const char* key) { r.Literal(label + ": " + GetDictText(key) + "\n"); };
+    if (mode == 0 && excitation == 0)
+        named("AUTOCONFIG_DLG_STATIC_S6");
+    else if (mode == 0 && excitation == 2)
+        named("AUTOCONFIG_DLG_STATIC_S5");
+    else if (mode == 0)
+        r.Literal(plat::SafeFormat("%s: Exc: %d\n", label, excitation));
+    else if (mode == 1)
+        named("AUTOCONFIG_DLG_STATIC_S7");
+    else if (mode == 3)
+        named("MONITOR_DLG_STATIC_S9");
+    else
+        r.Literal(plat::SafeFormat("%s(Error): Work Mode Code: %d\n", label, mode));
+}
+
+void WriteSensorConfiguration(ReportText& r, const HartDeviceData& d, ReviewSensorSection form) {
+    if (form == ReviewSensorSection::Shared) {
+        r.Heading("REVIEW_DLG_MSG_S60");
+    } else {
+        r.Literal("\n------Sensor Configuration------\n");
+        if (form == ReviewSensorSection::TitleOnly) return;
+        WriteWorkMode(r, d);
+    }
     const uint32_t excitation = d.ExcitationKind.UInt();
     r.Text(excitation == 0 ? "REVIEW_DLG_MSG_S18" : excitation == 2 ? "REVIEW_DLG_MSG_S17" : "REVIEW_DLG_MSG_S19");
     const auto currentCode = static_cast<uint8_t>(d.ExcitationCurrentCode.UInt());
     r.Literal(plat::SafeFormat("%s: %f mA <0x%02X>\n", GetDictText("REVIEW_DLG_MSG_S20"),
                                ExcitationCodeToMilliamps(currentCode), currentCode));
     r.Format("REVIEW_DLG_MSG_S21", GetGainText(d), d.SensorGainCode.UInt());
+    if (form != ReviewSensorSection::Shared) return;
     r.Literal(plat::SafeFormat("%s: %s<0x%02X>\n", GetDictText("REVIEW_DLG_MSG_S59"), d.TempSensorSource.FormatText(),
                                d.TempSensorSource.UInt()));
 }
@@ -128,12 +155,14 @@ void WriteLinearisation(ReportText& r, const HartDeviceData& d, uint32_t flags, 
     r.Literal("\n");
 }
 
-void WriteTemperatureCompensation(ReportText& r, const HartDeviceData& d, uint32_t flags) {
+void WriteTemperatureCompensation(ReportText& r, const HartDeviceData& d, uint32_t flags,
+                                  const ReviewReportForm& form) {
     r.Text("REVIEW_DLG_MSG_S26");
     if (!(flags & TrimFlags::kTempCompensation)) {
         r.Text("REVIEW_DLG_MSG_S27");
         return;
     }
+    if (form.tempCompExtraLine) r.Literal(form.tempCompExtraLine());
     int32_t temps = 0, pressures = 0;
     GetTempCompPointCounts(temps, pressures);
     r.Format("REVIEW_DLG_MSG_S28", temps, pressures);
@@ -196,16 +225,18 @@ void WriteSingleTrims(ReportText& r, uint32_t flags) {
     }
 }
 
-void WriteBasicSettings(ReportText& r, const HartDeviceData& d) {
+void WriteBasicSettings(ReportText& r, const HartDeviceData& d, bool withAlarmBlock) {
     r.Literal("\n------Basic Setting------\n");
     r.Format("REVIEW_DLG_MSG_S39", static_cast<double>(d.Damping.Float()));
     r.Field("REVIEW_DLG_MSG_S40", d.TransferFunction.FormatText());
-    r.Field("REVIEW_DLG_MSG_S41", d.SqrtMode.FormatText());
+    if (withAlarmBlock) r.Field("REVIEW_DLG_MSG_S41", d.SqrtMode.FormatText());
     r.Field("REVIEW_DLG_MSG_S42", d.FaultCurrentDirection.FormatText());
-    r.Current("REVIEW_DLG_MSG_S43", d.AlarmLowCurrent.Float());
-    r.Current("REVIEW_DLG_MSG_S44", d.AlarmHighCurrent.Float());
-    r.Current("REVIEW_DLG_MSG_S45", d.SaturationLowCurrent.Float());
-    r.Current("REVIEW_DLG_MSG_S46", d.SaturationHighCurrent.Float());
+    if (withAlarmBlock) {
+        r.Current("REVIEW_DLG_MSG_S43", d.AlarmLowCurrent.Float());
+        r.Current("REVIEW_DLG_MSG_S44", d.AlarmHighCurrent.Float());
+        r.Current("REVIEW_DLG_MSG_S45", d.SaturationLowCurrent.Float());
+        r.Current("REVIEW_DLG_MSG_S46", d.SaturationHighCurrent.Float());
+    }
     r.Field("REVIEW_DLG_MSG_S47", d.LcdVariable1.FormatText());
     r.Field("REVIEW_DLG_MSG_S48", std::to_string(d.LcdDecimals1.Int()));
     r.Field("REVIEW_DLG_MSG_S49", d.LcdVariable2.FormatText());
@@ -239,7 +270,12 @@ std::string FormatValueList(std::initializer_list<double> values) {
     return FormatValueColumns(static_cast<int>(values.size()), values.begin());
 }
 
-std::string BuildReviewReport(const ReportTime& time) {
+const ReviewReportForm& SharedReviewReportForm() {
+    static const ReviewReportForm form;
+    return form;
+}
+
+std::string BuildReviewReport(const ReportTime& time, const ReviewReportForm& form) {
     HartDeviceData& d = g_DeviceData;
     ReportText r;
     r.Text("REVIEW_DLG_MSG_S1").Literal("\n");
@@ -249,12 +285,12 @@ std::string BuildReviewReport(const ReportTime& time) {
     const std::string unit = d.RangeUnit.FormatText();
     const uint32_t flags = d.TrimFlags.UInt();
     WriteDeviceInformation(r, d);
-    WriteSensorConfiguration(r, d);
+    WriteSensorConfiguration(r, d, form.sensor);
     WriteLinearisation(r, d, flags, unit);
-    WriteTemperatureCompensation(r, d, flags);
+    WriteTemperatureCompensation(r, d, flags, form);
     WriteUserTrim(r, d, flags, unit);
     WriteSingleTrims(r, flags);
-    WriteBasicSettings(r, d);
+    WriteBasicSettings(r, d, !form.basicWithoutAlarmBlock);
     return std::move(r.str());
 }
 
@@ -269,8 +305,8 @@ std::string EncodeReviewReport(const std::string& text) {
     return bytes;
 }
 
-int32_t WriteReviewReport(const std::string& path, const ReportTime& time) {
-    return plat::WriteFileAtomic(path, EncodeReviewReport(BuildReviewReport(time))) ? 1 : 0;
+int32_t WriteReviewReport(const std::string& path, const ReportTime& time, const ReviewReportForm& form) {
+    return plat::WriteFileAtomic(path, EncodeReviewReport(BuildReviewReport(time, form))) ? 1 : 0;
 }
 
 std::string DefaultReportName() {

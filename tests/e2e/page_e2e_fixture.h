@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "../host/host_fixture.h"
@@ -32,6 +33,18 @@ namespace fs = std::filesystem;
 inline std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A review report's bytes with the stamp of the moment it was saved masked.
+inline std::string MaskedReport(const std::string& bytes) {
+    std::u16string units;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    const std::string text = std::regex_replace(plat::Utf16ToUtf8(units), std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
+                                                "YYYY-MM-DD hh:mm", std::regex_constants::format_first_only);
+    std::string masked = bytes.substr(0, 2);
+    for (char16_t u : plat::Utf8ToUtf16(text)) masked += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    return masked;
 }
 
 class PageViewUi : public hosttest::RecordingUi {
@@ -170,6 +183,14 @@ protected:
         const auto log = sim.Requests();
         for (size_t i = from; i < log.size(); ++i) r.push_back(log[i].command);
         return r;
+    }
+    // A saved review report against tests/data/<name>_<language>.inf, its
+    // time stamp masked (MARBOLT_UPDATE_GOLDEN rewrites the golden file).
+    void ExpectGoldenReport(const std::string& bytes, const std::string& name) {
+        ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+        const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/" + name + "_" + GetParam() + ".inf";
+        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << MaskedReport(bytes);
+        EXPECT_EQ(MaskedReport(bytes), ReadBytes(golden)) << golden;
     }
     template <class F>
     auto Device(F&& f) {

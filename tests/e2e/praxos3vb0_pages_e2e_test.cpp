@@ -62,6 +62,53 @@ TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {
     ASSERT_TRUE(WaitFor(Idle));
 }
 
+TEST_P(PraxoS3VB0Pages, ReviewReportHasTheSensorTitleAloneAndThisModelsTables) {
+    sim.SetTimeRunning(false);
+    DeviceAs<sim::PraxoS3VB0Device>([](sim::PraxoS3VB0Device& d) {
+        sim::MakerState& m = d.maker;
+        m.trimFlags = 0x07;  // linearisation, compensation, user trim
+        m.linePointCount = 21;
+        for (int i = 0; i < 21; ++i)
+            m.line[i] = {static_cast<float>(sim::PraxoS3VB0Device::SignalMvAt(5.0 * i)), 5.0f * i};
+        m.tempPointCount = 2;
+        m.pressurePointCount = 11;
+        m.temperature[0] = {-10.0f, 1.5f};
+        m.temperature[1] = {50.0f, 3.25f};
+        for (int p = 0; p < 11; ++p) {
+            m.pressureReference[p] = 10.0f * p;
+            m.cells[0][p] = 10.0f * p + 0.5f;
+            m.cells[1][p] = 10.0f * p - 0.75f;
+        }
+        m.userPointCount = 2;
+        m.user[0] = {0.0f, 0.02f};
+        m.user[1] = {100.0f, 99.95f};
+        d.state.message = "PRAXOS3VB0 REVIEW";
+        return 0;
+    });
+    const plat::HWND page = Open(7, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    const std::string path = folder.Dir() + "s3_report";
+    plat::test::AnswerFileDialog(path);
+    const size_t before = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".inf") && Settled(); }));
+    // The sensor front end is still read, though nothing of it is written.
+    std::vector<int> subs;
+    const auto log = sim.Requests();
+    for (size_t i = before; i < log.size(); ++i) {
+        const auto& r = log[i];
+        if (r.command == 202 && r.data.size() > 2 && r.data[2] >= 0x40 && r.data[2] <= 0x44) subs.push_back(r.data[2]);
+    }
+    EXPECT_EQ(subs, (std::vector<int>{0x40, 0x41, 0x42, 0x44}));
+    // 22 + linearisation 21 + 2, compensation 2 + 3 * 4 + 3, user trim 2 + 2.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 66u);
+    ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
+    EXPECT_EQ(plat::test::FileDialogs()[0].title, Dict("save"));
+    ExpectGoldenReport(ReadBytes(path + ".inf"), "praxos3vb0_review_report");
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoS3VB0Pages, ::testing::Values("CN", "EN"));
 
 }  // namespace

@@ -295,8 +295,44 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
     for (int id : {2017, 2014, 15006, 2013, 2015, 15010}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(again, id))) << id;
 }
 
-TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndIsSaved) {
+// Every trim applied, small tables, a compensation with the device's own
+// factor A: the review report's golden device.
+void TrimForReport(sim::PraxoT4Device& d) {
+    sim::MakerState& m = d.maker;
+    m.trimFlags = 0x7F;
+    m.linePointCount = 3;
+    m.line[0] = {0.1f, 0.0f};
+    m.line[1] = {0.52f, 50.0f};
+    m.line[2] = {1.04f, 100.0f};
+    m.tempPointCount = 2;
+    m.pressurePointCount = 4;
+    m.temperature[0] = {-20.0f, 1.25f};
+    m.temperature[1] = {60.0f, 2.5f};
+    for (int p = 0; p < 4; ++p) {
+        m.pressureReference[p] = 25.0f * p;
+        m.cells[0][p] = 25.0f * p + 0.125f;
+        m.cells[1][p] = 25.0f * p - 0.25f;
+    }
+    m.userPointCount = 2;
+    m.user[0] = {0.0f, 0.01f};
+    m.user[1] = {100.0f, 99.98f};
+    m.lower2 = 0.02f;
+    m.upper1 = 100.0f;
+    m.upper2 = 100.05f;
+    m.zeroShift = -0.015f;
+    d.t4.factorA = -0.0245f;
+    d.t4.factorB = 583.25f;
+    d.t4.cutoffMode = 6;
+    d.t4.cutoffPercent = 1.5f;
+    d.state.message = "PRAXOT4 REVIEW";
+}
+
+TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndMatchesTheGoldenFile) {
     sim.SetTimeRunning(false);
+    T4([](sim::PraxoT4Device& d) {
+        TrimForReport(d);
+        return 0;
+    });
     const plat::HWND page = Open(7, 1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor(Settled));
@@ -304,16 +340,28 @@ TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndIsSaved) {
     plat::test::AnswerFileDialog(path);
     const size_t before = sim.Requests().size();
     Click(page, 3001);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".inf") && Idle(); }));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".inf") && Settled(); }));
     const std::vector<int> sent = CommandsSince(before);
     for (int absent : {166, 189, 233}) EXPECT_EQ(Count(sent, absent), 0u) << absent;
+    for (const auto& r : sim.Requests()) EXPECT_FALSE(r.command == 202 && r.data.size() > 2 && r.data[2] == 0x0F);
     EXPECT_EQ(Count(sent, 184), 1u);
     EXPECT_EQ(sent.back(), 128);
-    const std::string bytes = ReadBytes(path + ".inf");
-    ASSERT_GE(bytes.size(), 2u);
-    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    // 22 + linearisation 3 + 2, compensation 2 + 3 * 2 + 3, user trim 2 + 2,
+    // three single trims.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 45u);
+    const auto dialogs = plat::test::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, Dict("save"));
+    ExpectGoldenReport(ReadBytes(path + ".inf"), "praxot4_review_report");
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
     Screenshot(page, "praxot4_review_page");
+
+    // Cancelling the file dialog sends nothing and writes nothing.
+    plat::test::CancelFileDialog();
+    const size_t cancelled = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return plat::test::FileDialogs().size() == 2 && Settled(); }));
+    EXPECT_EQ(sim.Requests().size(), cancelled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Pages, ::testing::Values("CN", "EN"));

@@ -1,24 +1,10 @@
 // The review page through the real program path: entered from the tree,
 // it shows the device's identity; its save button writes the report file.
-#include <regex>
-
 #include "page_e2e_fixture.h"
 
 namespace {
 
 using pagee2e::PluginPageTest;
-
-// The report's bytes with the stamp of the moment it was saved masked.
-std::string MaskedReport(const std::string& bytes) {
-    std::u16string units;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        units.push_back(static_cast<char16_t>(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
-    const std::string text = std::regex_replace(plat::Utf16ToUtf8(units), std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
-                                                "YYYY-MM-DD hh:mm", std::regex_constants::format_first_only);
-    std::string masked = bytes.substr(0, 2);
-    for (char16_t u : plat::Utf8ToUtf16(text)) masked += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-    return masked;
-}
 
 TEST_P(PluginPageTest, ReviewPageShowsTheDeviceAndSavesTheReport) {
     Device([](sim::MakerHartDevice& d) {
@@ -47,11 +33,7 @@ TEST_P(PluginPageTest, ReviewPageShowsTheDeviceAndSavesTheReport) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].initialName, "60A760A1020A1B2C");
     EXPECT_EQ(dialogs[0].defaultExt, "inf");
-    const std::string bytes = pagee2e::ReadBytes(path + ".inf");
-    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/review_report_" + GetParam() + ".inf";
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << MaskedReport(bytes);
-    EXPECT_EQ(MaskedReport(bytes), pagee2e::ReadBytes(golden));
+    ExpectGoldenReport(pagee2e::ReadBytes(path + ".inf"), "review_report");
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 

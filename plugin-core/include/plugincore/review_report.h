@@ -23,15 +23,41 @@ struct ReportTime {
 std::string FormatValueColumns(int count, const double* values);
 std::string FormatValueList(std::initializer_list<double> values);
 
+// The sensor-configuration section a model writes.
+enum class ReviewSensorSection {
+    // Title from the dictionary, sensor type, excitation, gain and the
+    // temperature sensor.
+    Shared,
+    // A fixed title, the work-mode line, sensor type, excitation and gain.
+    WorkMode,
+    // The fixed title alone: a model without a sensor front end.
+    TitleOnly,
+};
+
+// Where a model's report differs from the shared one.
+struct ReviewReportForm {
+    ReviewSensorSection sensor = ReviewSensorSection::Shared;
+    // Written right after the compensation title when compensation is on
+    // (a whole line); null: nothing.
+    std::string (*tempCompExtraLine)() = nullptr;
+    // The basic-setting section without the square-root line and the four
+    // alarm and saturation currents.
+    bool basicWithoutAlarmBlock = false;
+    // Dictionary key of the save dialog's title; null: the plain "Save".
+    const char* saveTitleKey = nullptr;
+};
+const ReviewReportForm& SharedReviewReportForm();
+
 // The report's text (UTF-8) from the device variables and the dictionary.
-std::string BuildReviewReport(const ReportTime& time);
+std::string BuildReviewReport(const ReportTime& time, const ReviewReportForm& form = SharedReviewReportForm());
 
 // The report's bytes: FF FE, then every character as one UTF-16LE unit.
 std::string EncodeReviewReport(const std::string& text);
 
 // Writes the report through a temporary file renamed over path, so a failed
 // write never leaves a partial report. 1 when written, else 0.
-int32_t WriteReviewReport(const std::string& path, const ReportTime& time);
+int32_t WriteReviewReport(const std::string& path, const ReportTime& time,
+                          const ReviewReportForm& form = SharedReviewReportForm());
 
 // Default file name (without extension): manufacturer, device type, third
 // maker version value and device id in hexadecimal.

@@ -179,8 +179,9 @@ int32_t ReviewReadAllSettings(const ReviewReads& reads) {
     });
 }
 
-int32_t ReviewWriteReportFile(const std::string& path, plat::HWND owner, const ReportTime& time) {
-    if (WriteReviewReport(path, time) == 1) return 1;
+int32_t ReviewWriteReportFile(const std::string& path, plat::HWND owner, const ReportTime& time,
+                              const ReviewReportForm& form) {
+    if (WriteReviewReport(path, time, form) == 1) return 1;
     plat::MessageBox(owner, plat::SafeFormat(GetDictText("REVIEW_DLG_MSG_S0"), path), GetDictText("error"),
                      plat::MB_OK | plat::MB_ICONERROR);
     return 0;
@@ -305,12 +306,12 @@ void CReviewDialog::ShowDeviceInfo() {
 int32_t CReviewDialog::SaveReport() {
     plat::FileDialog dialog(false, "inf", DefaultReportName(), plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
                             "(*.inf)|*.inf|", m_hWnd);
-    dialog.SetTitle("Save");
+    dialog.SetTitle(form_.saveTitleKey ? GetDictText(form_.saveTitleKey) : std::string("Save"));
     if (dialog.DoModal() != plat::IDOK) return 0;
     const std::string path = dialog.GetPathName();
     const int32_t r = ReviewReadAllSettings(reads_);
     if (r != 1) return r;
-    return ReviewWriteReportFile(path, m_hWnd);
+    return ReviewWriteReportFile(path, m_hWnd, ReportTime::Now(), form_);
 }
 
 }  // namespace pcore

@@ -42,7 +42,8 @@ const ReviewReads& SharedReviewReads();
 int32_t ReviewReadAllSettings(const ReviewReads& reads = SharedReviewReads());
 // Writes the report to path; a file that cannot be written gets the
 // REVIEW_DLG_MSG_S0 message. 1 when written.
-int32_t ReviewWriteReportFile(const std::string& path, plat::HWND owner, const ReportTime& time = ReportTime::Now());
+int32_t ReviewWriteReportFile(const std::string& path, plat::HWND owner, const ReportTime& time = ReportTime::Now(),
+                              const ReviewReportForm& form = SharedReviewReportForm());
 
 // Texts of the value fields (UTF-8), as ShowDeviceInfo shows them.
 std::string ReviewIdentityText();
@@ -53,7 +54,10 @@ public:
     static constexpr int kDialogId = 12046;
     static constexpr int kIdSave = 3001;
 
-    explicit CReviewDialog(const ReviewReads& reads = SharedReviewReads()) : PageBase(kDialogId), reads_(reads) {}
+    // A model's report: what it reads and how it writes it.
+    explicit CReviewDialog(const ReviewReads& reads = SharedReviewReads(),
+                           const ReviewReportForm& form = SharedReviewReportForm())
+        : PageBase(kDialogId), reads_(reads), form_(form) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -71,6 +75,7 @@ private:
     int32_t SaveReport();
 
     const ReviewReads& reads_;
+    const ReviewReportForm& form_;
     CDDLStatic message_, tag_, descriptor_;
     CMyButton save_;
 };

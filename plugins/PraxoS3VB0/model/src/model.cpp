@@ -7,6 +7,7 @@
 #include "plugincore/pages/monitor_dialog.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
+#include "praxot4/review_page.h"
 
 namespace praxos3vb0 {
 
@@ -34,6 +35,8 @@ const std::vector<pcore::PageEntry>& Pages() {
         for (pcore::PageEntry e : praxot4::PageList()) {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
+            // No sensor front end: the report's sensor section is its title.
+            if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
             // PraxoT4's clone record holds 15 linearisation points and a
             // 15-column grid: a clone of this model's tables would lose
             // points, so the slot stays empty until this model's record comes.

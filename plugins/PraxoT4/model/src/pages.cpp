@@ -10,6 +10,7 @@
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/clone_page.h"
 #include "praxot4/device_data.h"
+#include "praxot4/review_page.h"
 #include "praxot4/sensor_trim_page.h"
 #include "plugincore/calibration/collect_popup.h"
 #include "plugincore/calibration/point_trim_page.h"
@@ -42,28 +43,6 @@ pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgres
 // maker guard.
 pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
 
-// The report reads the basic settings through 184 and sub-commands 0x00 and
-// 0x0A (no 0x0F, 166 or 189); the flag and cut-off reads do not decide it.
-const pcore::ReviewReads& ReviewReads() {
-    static const pcore::ReviewReads reads = [] {
-        using pcore::MakerRequestFrame;
-        auto maker = [](uint8_t sub, bool progress = true, bool checked = true) {
-            return pcore::ReviewReadStep{pcore::kCmdMakerRead, MakerRequestFrame::Read(sub), progress, checked};
-        };
-        pcore::ReviewReads r;
-        r.before = {{1, {}},  {0, {}},  maker(pcore::kSubEndSession), {2, {}}, {12, {}}, {13, {}}, {14, {}},
-                    {15, {}}, {16, {}}, {20, {}}, maker(pcore::kSubSensorGain, false),
-                    maker(pcore::kSubExcitationKind, false), maker(pcore::kSubSensorWorkMode, false),
-                    maker(pcore::kSubTrimState), maker(pcore::kSubExcitationCurrent)};
-        r.after = {{162, {}}, {164, {}}, {kCmdReadOptions, {}}, maker(pcore::kSubTrimState, true, false),
-                   maker(pcore::kSubTrimState, false, false), maker(kSubCutoff, true, false), {128, {}}};
-        return r;
-    }();
-    return reads;
-}
-
-pcore::PageBase* NewReview(int) { return new pcore::CReviewDialog(ReviewReads()); }
-
 struct PageForm {
     pcore::PageEntry entry;
     plat::DialogTemplate (*layout)();  // null: the page shows its tree title only
@@ -87,7 +66,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT4AdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},
-    {{"CReviewDialog", 12046, 7, 1, NewReview}, pcore::CReviewDialog::Template},
+    {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 2, NewClone}, pcore::CCloneDlg::Template},
 }};
 
