@@ -198,7 +198,10 @@ void AttachChoiceTables(HartDeviceData& d) {
     d.TempSensorSource.Attach(g_List6);
 }
 
-void GetUnitFactorFromKpa(uint8_t unitCode, HartDeviceData& d) {
+void GetUnitFactorFromKpa(uint8_t unitCode, HartDeviceData& d) { d.SetUnitFactorFromKpa(unitCode); }
+
+void HartDeviceData::SetUnitFactorFromKpa(uint8_t unitCode) {
+    HartDeviceData& d = *this;
     double factor = 1.0;
     double offset = 0.0;
     switch (unitCode) {
@@ -249,9 +252,14 @@ void GetUnitFactorFromKpa(uint8_t unitCode, HartDeviceData& d) {
 
 double ConvertFromBase(double base, const HartDeviceData& d) { return base * d.ConversionFactor + d.ConversionOffset; }
 
-double ConvertToBase(double value, const HartDeviceData& d) { return (value - d.ConversionOffset) / d.ConversionFactor; }
+double ConvertToBase(double value, const HartDeviceData& d) {
+    if (d.ConversionFactor == 0.0) return std::nan("");
+    return (value - d.ConversionOffset) / d.ConversionFactor;
+}
 
-float ExcitationCodeToMilliamps(uint8_t code) {
+float ExcitationCodeToMilliamps(uint8_t code, const HartDeviceData& d) { return d.ExcitationMilliamps(code); }
+
+float HartDeviceData::ExcitationMilliamps(uint8_t code) const {
     switch (code) {
     case 39: return 0.5f;
     case 46: return 0.6f;
@@ -263,7 +271,10 @@ float ExcitationCodeToMilliamps(uint8_t code) {
     }
 }
 
-std::string GetGainText(const HartDeviceData& d) {
+std::string GetGainText(const HartDeviceData& d) { return d.GainText(); }
+
+std::string HartDeviceData::GainText() const {
+    const HartDeviceData& d = *this;
     const uint32_t gain = d.SensorGainCode.UInt();
     const bool pressureWithConstantCurrent = d.SensorWorkMode.UInt() == 0 && d.ExcitationKind.UInt() == 2;
     if (!pressureWithConstantCurrent) {
@@ -273,7 +284,7 @@ std::string GetGainText(const HartDeviceData& d) {
         return plat::SafeFormat("Error(%d)", static_cast<int>(gain));
     }
     // Constant-current excitation: the input span follows the excitation.
-    const double span = static_cast<double>(ExcitationCodeToMilliamps(static_cast<uint8_t>(
+    const double span = static_cast<double>(ExcitationMilliamps(static_cast<uint8_t>(
                             d.ExcitationCurrentCode.UInt()))) * 2000.0;
     const int step = gain < 6 ? static_cast<int>(gain) : 0;
     const double g = std::ldexp(1.0, step);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/text.h"
+#include "plugincore/page_routines.h"
 
 namespace pcore {
 
@@ -90,14 +91,16 @@ HartDate HartVariable::Date() const {
     return d;
 }
 
+// Declared with the page routines, which the pages use it beside.
+std::string GetEnumText(int32_t code, const EnumEntry* table, int32_t count) {
+    if (!table) return {};
+    for (int32_t i = 0; i < count; ++i)
+        if (table[i].code == code) return table[i].Text();
+    return {};
+}
+
 std::string HartChoiceVariable::FormatText() const {
-    if (table_) {
-        const uint32_t v = UInt();
-        for (int32_t i = 0; i < count_; ++i) {
-            if (static_cast<uint32_t>(table_[i].code) == v) return table_[i].Text();
-        }
-        return {};
-    }
+    if (table_) return GetEnumText(Int(), table_, count_);
     const char* format = "0x%08X";
     switch (size) {
     case 1: format = "0x%02X"; break;

@@ -14,7 +14,8 @@ LanguageDictionary g_LanguageDictionary;
 
 namespace {
 
-constexpr size_t kIniValueMaxChars = 1024;
+// A value fills a buffer of 1024 characters with its terminating zero.
+constexpr size_t kIniValueMaxChars = 1023;
 // Screen resolution of the window layer's fixed rule.
 constexpr int kScreenDpi = 96;
 
@@ -87,11 +88,11 @@ int32_t WriteIniString(const std::string& section, const std::string& key, const
     return plat::IniWriteString(file, section, key, value) ? 1 : 0;
 }
 
-int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block) {
-    return LoadLanguageDictionary(plat::Utf16ToUtf8(block.dictName, std::size(block.dictName)));
+int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block, bool upperCaseCode) {
+    return LoadLanguageDictionary(plat::Utf16ToUtf8(block.dictName, std::size(block.dictName)), upperCaseCode);
 }
 
-int32_t LoadLanguageDictionary(const std::string& dictName) {
+int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode) {
     LanguageDictionary& ld = g_LanguageDictionary;
     const std::string folder = GetAppDirectory();
     if (IsPlainFileName(dictName)) {
@@ -103,6 +104,7 @@ int32_t LoadLanguageDictionary(const std::string& dictName) {
         ld.secondDictPath.clear();
     }
     ld.languageCode = plat::Trim(ReadIniString("LANGUAGE", "KEY", plat::ResolvePath(folder + "config.ini")));
+    if (upperCaseCode) ld.languageCode = plat::ToUpper(ld.languageCode);
     if (ld.languageCode == "CN") ld.languageIndex = kLanguageChinese;
     else if (ld.languageCode == "RU") ld.languageIndex = kLanguageRussian;
     else ld.languageIndex = kLanguageOther;

@@ -167,6 +167,17 @@ uint8_t Directions() { return static_cast<uint8_t>(g_DeviceData.TrimDirectionFla
 
 }  // namespace
 
+MakerModelConfig WithTableLimits(MakerModelConfig m, int linePoints, int userTrimPoints, int temperatures,
+                                 int pressures) {
+    m.lineTrimMaxPoints = linePoints;
+    m.userTrimWriteMaxPoints = userTrimPoints;
+    m.userTrimReadMaxPoints = userTrimPoints;
+    m.tempCompMaxTemperatures = temperatures;
+    m.tempCompMaxPressures = pressures;
+    m.tempRowReaderMaxStart = 3 * ((pressures - 1) / 3);
+    return m;
+}
+
 int32_t BeginMakerSession(uint8_t flags, uint8_t directions) { return MakerWrite(kSubTrimState, flags, directions); }
 int32_t EndMakerSession() { return MakerWrite(kSubEndSession); }
 int32_t ReadMakerSessionState() { return MakerRead(kSubTrimState); }
@@ -412,7 +423,9 @@ int32_t ReadTempTrimTables(const StepCallback& cb) {
         density.Byte(1);
         return RunCommandStep(kCmdReadAdditional, density);
     };
-    if (int32_t r = step(kStepDensityRead, m.readDensity ? m.readDensity() : readDensity()); r != 1) return r;
+    if (m.tempTableReadsDensity) {
+        if (int32_t r = step(kStepDensityRead, m.readDensity ? m.readDensity() : readDensity()); r != 1) return r;
+    }
     if (int32_t r = step(kStepTempCountsRead, ReadTempCompPointCounts()); r != 1) return r;
     int32_t temps = 0, pressures = 0;
     GetTempCompPointCounts(temps, pressures);

@@ -41,11 +41,25 @@ HartDeviceData& g_DeviceData = ModelDeviceData();
 
 namespace {
 
-// One variable per page of the model, sized once (the page table points
-// into it).
-std::vector<PageBase*>& PageVariables() {
-    static std::vector<PageBase*> variables(ThisPluginModel().pages.size(), nullptr);
-    return variables;
+// One variable per page of each page set of the model, sized once (the
+// page table points into them); set 0 is the model's own, set i + 1 its
+// i-th language set.
+std::vector<PageBase*>& PageVariables(size_t set) {
+    static std::vector<std::vector<PageBase*>> variables = [] {
+        const PluginModel& model = ThisPluginModel();
+        std::vector<std::vector<PageBase*>> v;
+        v.emplace_back(model.pages.size(), nullptr);
+        for (const LanguagePageSet& s : model.languagePageSets) v.emplace_back(s.pages.size(), nullptr);
+        return v;
+    }();
+    return variables[std::min(set, variables.size() - 1)];
+}
+
+// Index of the set PageSetFor chooses (see PageVariables).
+size_t PageSetIndex(const PluginModel& model, const std::string& languageCode) {
+    for (size_t i = 0; i < model.languagePageSets.size(); ++i)
+        if (languageCode == model.languagePageSets[i].languageCode) return i + 1;
+    return 0;
 }
 
 bool InTable(const PageAddress& a) {
@@ -98,15 +112,16 @@ private:
     size_t at_ = 0;
 };
 
-void WriteTreeMenu(const PluginModel& model) {
+void WriteTreeMenu(const LanguagePageSet& set) {
     TreeWriter w;
-    const size_t groups = std::min<size_t>(model.treeItemCounts.size(), kMaxTreeGroups);
+    const size_t groups = std::min<size_t>(set.treeItemCounts.size(), kMaxTreeGroups);
+    const auto key = [&set](size_t g) -> int { return g < set.groupKeys.size() ? set.groupKeys[g] : static_cast<int>(g); };
     w.U16(static_cast<uint16_t>(groups));
-    for (size_t g = 0; g < groups; ++g) w.U16(model.treeItemCounts[g]);
-    for (size_t g = 0; g < groups; ++g) w.Text(GetDictText(plat::SafeFormat("TREE_MENU_%d", g)));
+    for (size_t g = 0; g < groups; ++g) w.U16(set.treeItemCounts[g]);
+    for (size_t g = 0; g < groups; ++g) w.Text(GetDictText(plat::SafeFormat("TREE_MENU_%d", key(g))));
     for (size_t g = 0; g < groups; ++g)
-        for (int i = 0; i < model.treeItemCounts[g]; ++i)
-            w.Text(GetDictText(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
+        for (int i = 0; i < set.treeItemCounts[g]; ++i)
+            w.Text(GetDictText(plat::SafeFormat("TREE_MENU_%d_%d", key(g), i)));
 }
 
 int32_t CopyTreeMenu(void* in, int32_t inLen) {
@@ -125,12 +140,19 @@ PageBase* PageAt(const PageAddress& address) {
     return variable ? *variable : nullptr;
 }
 
+LanguagePageSet PageSetFor(const PluginModel& model, const std::string& languageCode) {
+    if (const size_t i = PageSetIndex(model, languageCode)) return model.languagePageSets[i - 1];
+    return {"", model.pages, model.treeItemCounts, model.groupKeys};
+}
+
 int32_t CreatePages(const PluginInitBlock& block) {
     const PluginModel& model = ThisPluginModel();
-    std::vector<PageBase*>& variables = PageVariables();
+    const std::string& language = g_LanguageDictionary.languageCode;
+    const LanguagePageSet set = PageSetFor(model, language);
+    std::vector<PageBase*>& variables = PageVariables(PageSetIndex(model, language));
     const plat::HWND host = static_cast<plat::HWND>(block.hostWindow);
-    for (size_t i = 0; i < model.pages.size(); ++i) {
-        const PageEntry& entry = model.pages[i];
+    for (size_t i = 0; i < set.pages.size(); ++i) {
+        const PageEntry& entry = set.pages[i];
         if (!entry.create || variables[i]) continue;
         PageBase* page = entry.create(entry.dialogId);
         variables[i] = page;
@@ -140,10 +162,10 @@ int32_t CreatePages(const PluginInitBlock& block) {
         plat::SetWindowPos(page->GetSafeHwnd(), plat::HWND_TOP, block.x, block.y, 0, 0,
                            plat::SWP_NOSIZE | plat::SWP_HIDEWINDOW);
     }
-    WriteTreeMenu(model);
+    WriteTreeMenu(set);
     g_PageTable.fill(nullptr);
-    for (size_t i = 0; i < model.pages.size(); ++i) {
-        const PageEntry& entry = model.pages[i];
+    for (size_t i = 0; i < set.pages.size(); ++i) {
+        const PageEntry& entry = set.pages[i];
         if (entry.create && InTable({entry.group, entry.item}))
             g_PageTable[entry.group * kMaxTreeItems + entry.item] = &variables[i];
     }
@@ -151,7 +173,7 @@ int32_t CreatePages(const PluginInitBlock& block) {
 }
 
 int32_t InitPlugin(const PluginInitBlock& block) {
-    LoadLanguageDictionary(block);
+    LoadLanguageDictionary(block, ThisPluginModel().upperCaseLanguageCode);
     g_ExchangeBuffer.fill(0);
     g_PageBrush = plat::Brush(kPageBackground);
     g_PageTable.fill(nullptr);

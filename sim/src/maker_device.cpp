@@ -147,7 +147,7 @@ void MakerHartDevice::StoreGroup(const std::array<float, 3>& values, float* row,
 float MakerHartDevice::SensorSignalMv() const {
     const double span = state.upperSensorLimitKpa - state.lowerSensorLimitKpa;
     const double fraction = span > 0 ? (SensorKpa() - state.lowerSensorLimitKpa) / span : 0;
-    if (maker.excitationKind == 2) return static_cast<float>(800.0 * (maker.excitationCode / 77.0) * fraction);
+    if (maker.excitationKind == 2) return static_cast<float>(800.0 * ExcitationMa() * fraction);
     return static_cast<float>(400.0 * fraction);
 }
 
@@ -202,7 +202,7 @@ HartReply MakerHartDevice::MakerWrite(const Bytes& r) {
     switch (in.sub) {
     case 0x00: m.trimFlags = in.p1; m.trimDirections = in.p2; break;
     case 0x01:
-        if (in.p1 < 2 || in.p1 > 11 || in.p2 < 1 || in.p2 > maxPressurePoints) return Fail(rc::kTooLarge);
+        if (in.p1 < 2 || in.p1 > maxTempPoints || in.p2 < 1 || in.p2 > maxPressurePoints) return Fail(rc::kTooLarge);
         m.tempPointCount = in.p1;
         m.pressurePointCount = in.p2;
         break;
@@ -226,7 +226,7 @@ HartReply MakerHartDevice::MakerWrite(const Bytes& r) {
     case 0x07: m.upper1 = in.values[0]; m.upper2 = in.values[1]; break;
     case 0x09: m.zeroShift = in.values[0]; break;
     case 0x0B:
-        if (in.p1 > 10) return Fail(rc::kTooLarge);
+        if (in.p1 >= maxTempPoints) return Fail(rc::kTooLarge);
         pair(m.temperature[in.p1], in);
         break;
     case 0x0C:
@@ -234,7 +234,7 @@ HartReply MakerHartDevice::MakerWrite(const Bytes& r) {
         StoreGroup(in.values, m.pressureReference.data(), in.p1);
         break;
     case 0x0D:
-        if (in.p1 > 10 || in.p2 > LastPressureGroup()) return Fail(rc::kTooLarge);
+        if (in.p1 >= maxTempPoints || in.p2 > LastPressureGroup()) return Fail(rc::kTooLarge);
         StoreGroup(in.values, m.cells[in.p1].data(), in.p2);
         break;
     case 0x0F:
@@ -296,7 +296,7 @@ HartReply MakerHartDevice::MakerRead(const Bytes& r) {
     case 0x07: b = Floats(sub, 0, 0, kpa, {m.upper1, m.upper2, 0}); break;
     case 0x09: b = Floats(sub, 0, 0, kpa, {m.zeroShift, 0, 0}); break;
     case 0x0B:
-        if (i1 > 10) return Fail(rc::kTooLarge);
+        if (i1 >= maxTempPoints) return Fail(rc::kTooLarge);
         b = Floats(sub, i1, 0, unit::kDegC, {m.temperature[i1].first, m.temperature[i1].second});
         break;
     case 0x0C: {
@@ -306,7 +306,7 @@ HartReply MakerHartDevice::MakerRead(const Bytes& r) {
         break;
     }
     case 0x0D: {
-        if (i1 > 10 || i2 > LastPressureGroup()) return Fail(rc::kTooLarge);
+        if (i1 >= maxTempPoints || i2 > LastPressureGroup()) return Fail(rc::kTooLarge);
         const float* p = m.cells[i1].data() + 3 * i2;
         b = Floats(sub, i1, i2, kpa, {p[0], p[1], p[2]});
         break;
@@ -405,27 +405,7 @@ void MakerHartDevice::RegisterMaker() {
         MarkChanged();
         return Ok(Bytes(r.begin(), r.begin() + 13));
     }, true);
-    auto currents = [this]() {
-        Bytes d;
-        for (float v : {maker.alarmHighMa, maker.alarmLowMa, maker.saturationHighMa, maker.saturationLowMa})
-            PutFloat(d, v);
-        return d;
-    };
-    On(189, [currents](const Bytes&) { return Ok(currents()); });
-    On(155, [this, currents](const Bytes& r) {
-        if (r.size() < 16) return Fail(rc::kTooFewBytes);
-        const float ah = GetFloat(r.data()), al = GetFloat(r.data() + 4), sh = GetFloat(r.data() + 8),
-                    sl = GetFloat(r.data() + 12);
-        const bool ok = ah >= 21.0f && ah <= 23.0f && al >= 3.6f && al <= 3.8f && sh >= 20.3f && sh <= 22.9f &&
-                        sl >= 3.7f && sl <= 3.9f && al <= sl - 0.099f && ah >= sh + 0.099f;
-        if (!ok) return Fail(rc::kInvalidSelection);
-        maker.alarmHighMa = ah;
-        maker.alarmLowMa = al;
-        maker.saturationHighMa = sh;
-        maker.saturationLowMa = sl;
-        MarkChanged();
-        return Ok(currents());
-    }, true);
+    RegisterAlarmCurrents();
     On(162, [this](const Bytes&) { return Ok(Bytes{maker.faultDirection}); });
     On(163, ByteSetting(maker.faultDirection, 1), true);
     On(164, [this](const Bytes&) { return Ok(Bytes(maker.lcd.begin(), maker.lcd.end())); });
@@ -507,6 +487,30 @@ void MakerHartDevice::RegisterMaker() {
         d.insert(d.end(), text.begin(), text.end());
         return Ok(d);
     });
+}
+
+void MakerHartDevice::RegisterAlarmCurrents() {
+    auto currents = [this]() {
+        Bytes d;
+        for (float v : {maker.alarmHighMa, maker.alarmLowMa, maker.saturationHighMa, maker.saturationLowMa})
+            PutFloat(d, v);
+        return d;
+    };
+    On(189, [currents](const Bytes&) { return Ok(currents()); });
+    On(155, [this, currents](const Bytes& r) {
+        if (r.size() < 16) return Fail(rc::kTooFewBytes);
+        const float ah = GetFloat(r.data()), al = GetFloat(r.data() + 4), sh = GetFloat(r.data() + 8),
+                    sl = GetFloat(r.data() + 12);
+        const bool ok = ah >= 21.0f && ah <= 23.0f && al >= 3.6f && al <= 3.8f && sh >= 20.3f && sh <= 22.9f &&
+                        sl >= 3.7f && sl <= 3.9f && al <= sl - 0.099f && ah >= sh + 0.099f;
+        if (!ok) return Fail(rc::kInvalidSelection);
+        maker.alarmHighMa = ah;
+        maker.alarmLowMa = al;
+        maker.saturationHighMa = sh;
+        maker.saturationLowMa = sl;
+        MarkChanged();
+        return Ok(currents());
+    }, true);
 }
 
 }  // namespace sim

@@ -66,6 +66,7 @@ public:
     unsigned maxLinePoints = 15;  // table sizes of this model
     unsigned maxUserPoints = 15;
     unsigned maxPressurePoints = 15;  // columns of the compensation grid
+    unsigned maxTempPoints = 11;      // rows of the compensation grid
     // The guard pair that opens a sensor-limit write (132).
     std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
     // How the stored shift moves the reading: +1 added (the shift is what
@@ -100,6 +101,8 @@ public:
         state.temperatureWobbleC = 0.0;
     }
 
+    // The bridge excitation current of the excitation code, in mA.
+    virtual double ExcitationMa() const { return maker.excitationCode / 77.0; }
     // Device variables of command 233.
     virtual float SensorSignalMv() const;
     float ConverterCode() const;
@@ -118,6 +121,8 @@ protected:
     // The reply of a device-variable read: {code, unit, float} per code
     // asked for, at most maxBytes of them.
     HartReply DeviceVariableSlots(const Bytes& codes, size_t maxBytes) const;
+    // Commands 189 (read) and 155 (write) of the alarm and saturation currents.
+    void RegisterAlarmCurrents();
     // The compensation transfers' groups of three columns.
     unsigned LastPressureGroup() const;
     void StoreGroup(const std::array<float, 3>& values, float* row, unsigned group) const;

@@ -6,6 +6,7 @@
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
 #include "praxos3vb0_device.h"
+#include "praxot2v0b_device.h"
 #include "praxot4_device.h"
 
 namespace sim {
@@ -198,6 +199,30 @@ std::unique_ptr<MakerHartDevice> NewPraxoS3VB0(uint32_t deviceId) {
     return d;
 }
 
+std::unique_ptr<PraxoT2V0BDevice> NewPraxoT2V0B(uint32_t deviceId) {
+    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoT2V0BDeviceType, 7, 3, 5, deviceId);
+    id.maxDeviceVariables = 5;
+    id.privateLabel = marbolt::maker::kOwnManufacturer;
+    auto d = std::make_unique<PraxoT2V0BDevice>(id);
+    d->maker.versions = {4, 1, models::kPraxoT2V0BVersion3, 0};
+    d->state.tag = "PT-201";
+    d->state.longTag = "PT-201 SIMULATED T2V0B";
+    return d;
+}
+
+// A second PraxoT2V0B on the bench: another device id and settings.
+std::unique_ptr<PraxoT2V0BDevice> NewSparePraxoT2V0B() {
+    auto d = NewPraxoT2V0B(models::kPraxoT2V0BSpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.longTag = "SPARE T2V0B";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->state.sensorSerial = 0x000777;
+    d->t2.lcdUnitCodes = {12, 1, 0, 17, 26};  // "MBAR"
+    d->t2.sensitivity = 0.02f;
+    return d;
+}
+
 }  // namespace
 
 void RegisterBuiltinModels(ModelRegistry& r) {
@@ -216,6 +241,10 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewPraxoS3VB0(models::kPraxoS3VB0DeviceId); });
     r.Add("PraxoS3VB0Spare", "a second PraxoS3VB0 with another device id",
           [] { return NewPraxoS3VB0(models::kPraxoS3VB0SpareDeviceId); });
+    r.Add("PraxoT2V0B", "pressure transmitter of the maker's second family with ceramic and Pt1000 sensors, HART 7",
+          [] { return NewPraxoT2V0B(models::kPraxoT2V0BDeviceId); });
+    r.Add("PraxoT2V0BSpare", "a second PraxoT2V0B with another device id and settings",
+          [] { return NewSparePraxoT2V0B(); });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

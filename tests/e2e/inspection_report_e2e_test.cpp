@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "inspection_tabs.h"
+#include "inspection_e2e_fixture.h"
 #include "office_check.h"
 #include "page_e2e_fixture.h"
 #include "platform/ui_controls.h"
@@ -21,39 +22,18 @@ namespace fs = std::filesystem;
 using pagee2e::PluginPageTest;
 using namespace inspecte2e;
 
-class InspectionReport : public PluginPageTest {
-protected:
-    void SetUp() override {
-        PluginPageTest::SetUp();
-        if (HasFatalFailure()) return;
-        fs::copy(fs::path(MARBOLT_APP_DIR) / "Template", folder.Dir() + "Template");
-        // The tab's fixed pauses are the program's; the collects and the
-        // device read are what the tests wait for.
-        sim.SetTimeRunning(false);
-    }
+using pagee2e::HavePdfTools;
+using pagee2e::ReportPdfText;
 
-    // The page, entered, and its visible tab.
-    plat::HWND OpenPage() {
-        page = Open(kPage[0], kPage[1]);
-        EXPECT_TRUE(page);
-        if (!page) return nullptr;
-        EXPECT_TRUE(WaitFor(Settled));
-        return VisibleTab();
-    }
-    plat::HWND VisibleTab() {
-        for (plat::HWND h : plat::GetChildren(plat::GetDlgItem(page, kTabControl)))
-            if (plat::IsWindowVisible(h)) return h;
-        return nullptr;
-    }
-    plat::HWND Item(int id) { return plat::GetDlgItem(tab, id); }
+// Parameter: the language; the model is PraxoP unless a derived fixture
+// names another.
+class InspectionReport : public InspectionPageTest {
+protected:
+    explicit InspectionReport(std::string model = "PraxoP") : InspectionPageTest(std::move(model)) {}
+
     std::string Cell(int column, int row) { return Text(tab, kGrid[column][row]); }
-    void Type(int id, const std::string& text) {
-        plat::test::Settle();
-        ASSERT_TRUE(plat::test::TypeText(Item(id), text)) << id;
-    }
     // Sets a reading cell as a collect would leave it (they are read-only).
     void SetReading(int column, int row, const std::string& text) { plat::SetWindowText(Item(kGrid[column][row]), text); }
-    void ChoosePoints(int n) { Select(tab, kPointCount, n - 2); }
     void Collect(int readingColumn, int row, float milliamps) {
         Device([&](sim::MakerHartDevice& d) {
             d.state.fixedCurrentMa = milliamps;
@@ -65,8 +45,70 @@ protected:
         for (const TypedField& f : kTyped) Type(f.id, f.text);
     }
 
-    plat::HWND page = nullptr;
-    plat::HWND tab = nullptr;
+    // Screenshots of another model than PraxoP carry its name first.
+    std::string ShotPrefix() const { return model_ == "PraxoP" ? std::string() : plat::ToLower(model_) + "_"; }
+    // The Normal tab's report of three collected points: every keyword
+    // replaced, every value and the curve in the document, and the word
+    // processor of the tests, where installed, opening it.
+    void ProduceAndOpenTheNormalReport() {
+        tab = OpenPage();
+        ASSERT_TRUE(tab);
+        TypeAllFields();
+        ChoosePoints(3);
+        const float readings[3][4] = {{4.001f, 4.002f, 4.000f, 3.999f},
+                                      {12.004f, 11.990f, 12.010f, 11.990f},
+                                      {20.002f, 20.000f, 19.998f, 20.001f}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) Collect(c, r, readings[r][c]);
+        fs::remove(folder.Dir() + "curve.bmp");
+
+        const std::string path = folder.Dir() + "A1234_" + DeviceIdText() + ".docx";
+        plat::test::AnswerFileDialog(path);
+        Click(tab, kOutput);
+        // The report computes first: the results and the curve are renewed.
+        EXPECT_EQ(Cell(6, 1), "-0.010");
+        ASSERT_TRUE(fs::exists(folder.Dir() + "curve.bmp"));
+        const auto dialogs = plat::test::FileDialogs();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].initialName, "A1234_" + DeviceIdText());
+        EXPECT_EQ(dialogs[0].defaultExt, "docx");
+        EXPECT_EQ(dialogs[0].filter, "(*.doc)|*.doc|(*.docx)|*.docx|");
+        EXPECT_EQ(dialogs[0].title, Dict("save"));
+        EXPECT_TRUE(plat::test::MessageBoxes().empty());
+        ASSERT_TRUE(fs::exists(path));
+
+        plat::WordDocument report;
+        ASSERT_EQ(report.CreateFromTemplate(path), plat::WordError::None) << report.ErrorDetail();
+        const std::string text = report.MainText();
+        std::smatch left;
+        EXPECT_FALSE(std::regex_search(text, left, std::regex("T[0-9]{3}|PVUNIT"))) << left.str() << "\n" << text;
+        for (const TypedField& f : kTyped) EXPECT_NE(text.find(f.text), std::string::npos) << f.keyword;
+        for (const char* value : {"0.000 ~ 100.000 kPa", "(kPa)", "12.004", "11.990", "-0.010", "0.020", "50.000", "0.016"})
+            EXPECT_NE(text.find(value), std::string::npos) << value;
+        EXPECT_NE(text.find(Text(tab, kVerdict)), std::string::npos);
+        EXPECT_NE(text.find(Text(tab, 30174)), std::string::npos);
+        // Rows 3 to 9 were not used: their cells print as "/".
+        size_t slashes = 0;
+        for (char ch : text) slashes += ch == '/';
+        EXPECT_GE(slashes, 7u * 8u);
+        std::string picture, types;
+        ASSERT_TRUE(plat::ReadZipEntry(path, "word/media/image1.bmp", picture));
+        EXPECT_EQ(picture, pagee2e::ReadBytes(folder.Dir() + "curve.bmp"));
+        ASSERT_TRUE(plat::ReadZipEntry(path, "[Content_Types].xml", types));
+        EXPECT_NE(types.find("wordprocessingml.document.main+xml"), std::string::npos);
+        Screenshot(page, ShotPrefix() + "inspection_normal_report");
+
+        // The word processor of the tests, where installed, opens the report:
+        // its text carries the values, page 1 is kept as a picture.
+        if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
+        const std::string png = plat::test::OutputDir() + ShotPrefix() + "inspection_report_page1_" + GetParam();
+        const std::string pdfText = ReportPdfText(folder.Dir(), path, png);
+        ASSERT_FALSE(pdfText.empty());
+        for (const char* value : {"R-2026-117", "A1234", "12.004", "-0.010", "0.000 ~ 100.000 kPa", "Li Wei"})
+            EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
+        EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
+        EXPECT_TRUE(fs::exists(png + ".png"));
+    }
 };
 
 TEST_P(InspectionReport, PageReadsTheRangeAndHelpsInChineseOnly) {
@@ -365,68 +407,16 @@ TEST_P(InspectionReport, ExamplePageFillsTheFieldsFromTheSettings) {
     EXPECT_EQ(Cell(0, 0), "");
 }
 
-using pagee2e::HavePdfTools;
-using pagee2e::ReportPdfText;
+TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
 
-TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) {
-    tab = OpenPage();
-    ASSERT_TRUE(tab);
-    TypeAllFields();
-    ChoosePoints(3);
-    const float readings[3][4] = {{4.001f, 4.002f, 4.000f, 3.999f},
-                                  {12.004f, 11.990f, 12.010f, 11.990f},
-                                  {20.002f, 20.000f, 19.998f, 20.001f}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) Collect(c, r, readings[r][c]);
-    fs::remove(folder.Dir() + "curve.bmp");
+// The PraxoT4 plug-in's inspection page writes the same report from its own
+// device records.
+class PraxoT4InspectionReport : public InspectionReport {
+protected:
+    PraxoT4InspectionReport() : InspectionReport("PraxoT4") {}
+};
 
-    const std::string path = folder.Dir() + "A1234_0A1B2C.docx";
-    plat::test::AnswerFileDialog(path);
-    Click(tab, kOutput);
-    // The report computes first: the results and the curve are renewed.
-    EXPECT_EQ(Cell(6, 1), "-0.010");
-    ASSERT_TRUE(fs::exists(folder.Dir() + "curve.bmp"));
-    const auto dialogs = plat::test::FileDialogs();
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].initialName, "A1234_0A1B2C");
-    EXPECT_EQ(dialogs[0].defaultExt, "docx");
-    EXPECT_EQ(dialogs[0].filter, "(*.doc)|*.doc|(*.docx)|*.docx|");
-    EXPECT_EQ(dialogs[0].title, Dict("save"));
-    EXPECT_TRUE(plat::test::MessageBoxes().empty());
-    ASSERT_TRUE(fs::exists(path));
-
-    plat::WordDocument report;
-    ASSERT_EQ(report.CreateFromTemplate(path), plat::WordError::None) << report.ErrorDetail();
-    const std::string text = report.MainText();
-    std::smatch left;
-    EXPECT_FALSE(std::regex_search(text, left, std::regex("T[0-9]{3}|PVUNIT"))) << left.str() << "\n" << text;
-    for (const TypedField& f : kTyped) EXPECT_NE(text.find(f.text), std::string::npos) << f.keyword;
-    for (const char* value : {"0.000 ~ 100.000 kPa", "(kPa)", "12.004", "11.990", "-0.010", "0.020", "50.000", "0.016"})
-        EXPECT_NE(text.find(value), std::string::npos) << value;
-    EXPECT_NE(text.find(Text(tab, kVerdict)), std::string::npos);
-    EXPECT_NE(text.find(Text(tab, 30174)), std::string::npos);
-    // Rows 3 to 9 were not used: their cells print as "/".
-    size_t slashes = 0;
-    for (char ch : text) slashes += ch == '/';
-    EXPECT_GE(slashes, 7u * 8u);
-    std::string picture, types;
-    ASSERT_TRUE(plat::ReadZipEntry(path, "word/media/image1.bmp", picture));
-    EXPECT_EQ(picture, pagee2e::ReadBytes(folder.Dir() + "curve.bmp"));
-    ASSERT_TRUE(plat::ReadZipEntry(path, "[Content_Types].xml", types));
-    EXPECT_NE(types.find("wordprocessingml.document.main+xml"), std::string::npos);
-    Screenshot(page, "inspection_normal_report");
-
-    // The word processor of the tests, where installed, opens the report:
-    // its text carries the values, page 1 is kept as a picture.
-    if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
-    const std::string png = plat::test::OutputDir() + "inspection_report_page1_" + GetParam();
-    const std::string pdfText = ReportPdfText(folder.Dir(), path, png);
-    ASSERT_FALSE(pdfText.empty());
-    for (const char* value : {"R-2026-117", "A1234", "12.004", "-0.010", "0.000 ~ 100.000 kPa", "Li Wei"})
-        EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
-    EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
-    EXPECT_TRUE(fs::exists(png + ".png"));
-}
+TEST_P(PraxoT4InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
 
 // Replacements run in table order over the whole document: a field whose
 // text holds a later keyword has that keyword replaced too.
@@ -490,31 +480,11 @@ TEST_P(InspectionReport, ReportFailuresWriteNothing) {
 
 class InspectionVTabs : public InspectionReport {
 protected:
-    // The tab, on the page entered once.
-    plat::HWND OpenTab(const VTab& t) {
-        v = &t;
-        if (!page && !OpenPage()) return nullptr;
-        EXPECT_TRUE(plat::test::SelectTab(plat::GetDlgItem(page, kTabControl), t.index));
-        plat::test::Settle();
-        return tab = VisibleTab();
-    }
-    std::string VCell(int column, int row) { return Text(tab, v->grid[column][row]); }
-    plat::HWND VItem(int column, int row) { return Item(v->grid[column][row]); }
-    void CollectV(int reading, int row, float milliamps) {
-        Device([&](sim::MakerHartDevice& d) {
-            d.state.fixedCurrentMa = milliamps;
-            return 0;
-        });
-        Click(tab, v->collect[reading][row]);
-    }
-    std::string Number(double x) const { return plat::SafeFormat(v->decimals == 4 ? "%.04f" : "%.03f", x); }
     // Collects, computes, writes the report and keeps the page: the whole
     // path of a V tab with three points.
     void RunWholeTab(const std::vector<std::vector<float>>& readings, const std::vector<std::string>& errors,
                      const std::vector<std::string>& hysteresis, const std::string& largestError,
                      const std::string& largestHysteresis);
-
-    const VTab* v = nullptr;
 };
 
 void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& readings, const std::vector<std::string>& errors,
@@ -526,22 +496,8 @@ void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& reading
     EXPECT_EQ(Text(tab, 30181), "(kPa)");
     EXPECT_EQ(plat::IsWindowVisible(Item(18437)), t.index != 3) << "the example button of V1 and V2 shows in every language";
     for (int id : t.dates) EXPECT_TRUE(std::regex_match(Text(tab, id), std::regex(t.index == 3 ? R"(\d{4}-\d\d-\d\d)" : R"(\d{4}/\d\d/\d\d)"))) << id;
-    for (const TypedField& f : t.typed) Type(f.id, f.text);
-    EXPECT_EQ(Text(tab, kAllowedError), Number(0.016));
-
-    ChoosePoints(3);
-    const double pressures[] = {0, 50, 100}, outputs[] = {4, 12, 20};
-    for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(VCell(0, r), plat::SafeFormat("%.03f", pressures[r]));
-        // V3 also takes the expected current as both standard values.
-        for (int c = 1; c < t.firstReading; ++c) EXPECT_EQ(VCell(c, r), Number(outputs[r])) << c;
-        for (const auto& buttons : t.collect) EXPECT_TRUE(plat::IsWindowEnabled(Item(buttons[static_cast<size_t>(r)])));
-    }
-    EXPECT_FALSE(plat::IsWindowEnabled(VItem(0, 3)));
-    EXPECT_FALSE(plat::IsWindowEnabled(Item(t.collect[0][3])));
-    for (int r = 0; r < 3; ++r)
-        for (size_t k = 0; k < readings[static_cast<size_t>(r)].size(); ++k) CollectV(static_cast<int>(k), r, readings[static_cast<size_t>(r)][k]);
-    EXPECT_EQ(VCell(t.firstReading, 1), Number(readings[1][0]));
+    TypeFieldsAndChooseThreePoints();
+    CollectRows(readings);
     fs::remove(folder.Dir() + "curve.bmp");
     Click(tab, kCompute);
     for (int r = 0; r < 3; ++r) {
@@ -604,19 +560,7 @@ void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& reading
     ChoosePoints(10);
     plat::test::AnswerFileDialog(path);
     Click(tab, kLoadPage);
-    for (const TypedField& f : t.typed) EXPECT_EQ(Text(tab, f.id), f.text) << f.id;
-    EXPECT_EQ(Text(tab, kAllowedError), Number(0.016));
-    EXPECT_EQ(Text(tab, kPointCount), "3");
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < t.firstReading; ++c) {
-            EXPECT_EQ(VCell(c, r), c == 0 ? plat::SafeFormat("%.03f", pressures[r]) : Number(outputs[r])) << c << " " << r;
-            EXPECT_TRUE(plat::IsWindowEnabled(VItem(c, r)));
-        }
-    EXPECT_TRUE(plat::IsWindowEnabled(Item(t.collect[1][2])));
-    EXPECT_EQ(VCell(0, 3), "");
-    EXPECT_FALSE(plat::IsWindowEnabled(VItem(0, 3)));
-    EXPECT_FALSE(plat::IsWindowEnabled(Item(t.collect[0][3])));
-    EXPECT_EQ(VCell(t.firstReading, 0), "");
+    ExpectThreePointsLoaded();
     EXPECT_EQ(VCell(t.errorColumn, 1), "");
     EXPECT_EQ(Text(tab, kVerdict), verdict);
 
@@ -865,5 +809,6 @@ TEST_P(InspectionVTabs, ReportLooksForItsTemplateFirst) {
 INSTANTIATE_TEST_SUITE_P(Languages, InspectionVTabs, ::testing::Values("CN", "EN", "RU"));
 
 INSTANTIATE_TEST_SUITE_P(Languages, InspectionReport, ::testing::Values("CN", "EN", "RU"));
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4InspectionReport, ::testing::Values("CN", "EN"));
 
 }  // namespace

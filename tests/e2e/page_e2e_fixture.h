@@ -178,6 +178,23 @@ protected:
         plat::test::Settle(300);
         ASSERT_TRUE(plat::test::SaveScreenshot(page, plat::test::OutputDir() + name + "_" + GetParam() + ".png"));
     }
+    // Enters each page, waits for its entry read and photographs it as
+    // <prefix><shot>_page; any message box the entry shows is a failure.
+    struct PageShot {
+        int group, item;
+        const char* shot;
+    };
+    void EnterQuietly(std::initializer_list<PageShot> pages, const std::string& prefix) {
+        for (const PageShot& c : pages) {
+            const plat::HWND page = Open(c.group, c.item);
+            ASSERT_TRUE(page) << c.shot;
+            ASSERT_TRUE(WaitFor(Idle)) << c.shot;
+            plat::PumpMessages(200);
+            for (const auto& box : plat::test::MessageBoxes()) ADD_FAILURE() << c.shot << ": " << box.text;
+            plat::test::ClearRecords();
+            Screenshot(page, prefix + c.shot + "_page");
+        }
+    }
     std::vector<int> CommandsSince(size_t from) {
         std::vector<int> r;
         const auto log = sim.Requests();

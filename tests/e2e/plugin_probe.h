@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,18 +37,27 @@ inline int ThreadsNamed(const std::string& name) {
     return n;
 }
 
-// The tree of a first-generation pressure plug-in as the host holds it:
-// eight groups of 3, 3, 2, 2, 1, 1, 1, 3 items titled by the dictionary
-// texts of TREE_MENU_<g> and TREE_MENU_<g>_<i>.
+// The tree of a first-generation plug-in as the host holds it: one group
+// per item count, titled by the dictionary texts of TREE_MENU_<k> and
+// TREE_MENU_<k>_<i>, k the group's key number (its position unless keys
+// are given).
+inline void ExpectTree(const host::HostMenuTables& m, const std::function<std::string(const std::string&)>& dict,
+                       const std::vector<int>& items, const std::vector<int>& keys = {}) {
+    ASSERT_EQ(m.groupCount, static_cast<int>(items.size()));
+    for (size_t g = 0; g < items.size(); ++g) {
+        const int k = g < keys.size() ? keys[g] : static_cast<int>(g);
+        EXPECT_EQ(m.itemCount[g], items[g]) << "group " << g;
+        EXPECT_EQ(plat::Utf16ToUtf8(m.groupTitle[g]), dict(plat::SafeFormat("TREE_MENU_%d", k)));
+        for (int i = 0; i < items[g]; ++i)
+            EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[g][i]), dict(plat::SafeFormat("TREE_MENU_%d_%d", k, i)));
+    }
+}
+
+// The tree of a first-generation pressure plug-in: eight groups of 3, 3,
+// 2, 2, 1, 1, 1, 3 items unless a model has others.
 inline void ExpectPressureTree(const host::HostMenuTables& m, const std::function<std::string(const std::string&)>& dict,
                                const std::array<int, 8>& items = {3, 3, 2, 2, 1, 1, 1, 3}) {
-    ASSERT_EQ(m.groupCount, 8);
-    for (int g = 0; g < 8; ++g) {
-        EXPECT_EQ(m.itemCount[g], items[g]);
-        EXPECT_EQ(plat::Utf16ToUtf8(m.groupTitle[g]), dict(plat::SafeFormat("TREE_MENU_%d", g)));
-        for (int i = 0; i < items[g]; ++i)
-            EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[g][i]), dict(plat::SafeFormat("TREE_MENU_%d_%d", g, i)));
-    }
+    ExpectTree(m, dict, std::vector<int>(items.begin(), items.end()));
 }
 
 inline bool LibraryMapped(const std::string& name) {

@@ -28,20 +28,7 @@ TEST_P(PraxoS3VB0Pages, TheLinkFileSectionLoadsATreeWithTheRangePageAloneInGroup
 }
 
 TEST_P(PraxoS3VB0Pages, PraxoT4sPagesEnterAndReadWithoutAMessage) {
-    struct PageCase {
-        int group, item;
-        const char* shot;
-    };
-    const PageCase pages[] = {{0, 0, "range"}, {3, 1, "information"}, {7, 1, "review"}, {2, 1, "current_trim"}};
-    for (const PageCase& c : pages) {
-        const plat::HWND page = Open(c.group, c.item);
-        ASSERT_TRUE(page) << c.shot;
-        ASSERT_TRUE(WaitFor(Idle)) << c.shot;
-        plat::PumpMessages(200);
-        for (const auto& box : plat::test::MessageBoxes()) ADD_FAILURE() << c.shot << ": " << box.text;
-        plat::test::ClearRecords();
-        Screenshot(page, std::string("praxos3vb0_") + c.shot + "_page");
-    }
+    EnterQuietly({{0, 0, "range"}, {3, 1, "information"}, {7, 1, "review"}, {2, 1, "current_trim"}}, "praxos3vb0_");
 }
 
 TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {

@@ -1,8 +1,10 @@
 // The PraxoT4 plug-in end to end: the host connects over a pseudo-terminal
 // to the simulated PraxoT4, finds its section in the link file, loads
 // PraxoT4.so with the dynamic loader and shows its tree and pages.
+#include <algorithm>
 #include <cmath>
 
+#include "../plugincore/review_trims.h"
 #include "page_e2e_fixture.h"
 #include "praxot4_device.h"
 
@@ -115,21 +117,51 @@ TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) 
     const plat::HWND page = Open(3, 1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-401" && Idle(); })) << Text(page, 15004);
-    EXPECT_FALSE(ui.Of(host::kMsgProgressStart).empty());
-    plat::test::TypeText(plat::GetDlgItem(page, 15004), "PT-402");
-    plat::test::TypeText(plat::GetDlgItem(page, 15015), "32");  // no such day
-    plat::test::AnswerMessageBox(plat::IDOK);
+    ASSERT_FALSE(ui.Of(host::kMsgProgressStart).empty());
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+    // The long-tag edit is 12087 and precedes the buttons.
+    EXPECT_EQ(plat::GetDlgItem(page, 12088), nullptr);
+    const std::vector<plat::HWND> children = plat::GetChildren(page);
+    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(page, id)); };
+    ASSERT_NE(at(12087), children.end());
+    EXPECT_LT(at(12087), at(12059));
+    EXPECT_LT(at(12087), at(12060));
+
+    // A wrong date part is refused with its own text under the caption
+    // "错误", nothing sent.
+    struct DateCase {
+        int edit;
+        const char* typed;
+        const char* key;
+    };
+    const DateCase dates[] = {{15006, "202", "错误: 年份数据输入不合理!"},
+                              {2015, "13", "错误: 月份数据输入不合理!"},
+                              {15015, "32", "错误: 日期数据输入不合理!"}};
     const size_t before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+    for (const DateCase& c : dates) {
+        const std::string kept = Text(page, c.edit);
+        plat::test::ClearRecords();
+        plat::test::TypeText(plat::GetDlgItem(page, c.edit), c.typed);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); })) << c.key;
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(c.key));
+        EXPECT_EQ(plat::test::MessageBoxes()[0].caption, Dict("错误"));
+        plat::test::TypeText(plat::GetDlgItem(page, c.edit), kept);
+    }
     EXPECT_TRUE(CommandsSince(before).empty());
+
+    plat::test::TypeText(plat::GetDlgItem(page, 15004), "PT-402");
+    plat::test::TypeText(plat::GetDlgItem(page, 12087), "PT-402 LONG TAG");
     plat::test::TypeText(plat::GetDlgItem(page, 15015), "14");
     Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 18) == 1 && Idle(); }));
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 22) == 1 && Settled(); }));
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 5u);
     Click(page, 12059);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 16) == 1 && Idle(); }));
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 16) == 1 && Settled(); }));
     plat::PumpMessages(100);
     EXPECT_EQ(plat::Trim(Text(page, 15004)), "PT-402");
+    EXPECT_EQ(plat::Trim(Text(page, 12087)), "PT-402 LONG TAG");
     EXPECT_EQ(Text(page, 15015), "14");
     Screenshot(page, "praxot4_information_page");
 }
@@ -298,28 +330,8 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
 // Every trim applied, small tables, a compensation with the device's own
 // factor A: the review report's golden device.
 void TrimForReport(sim::PraxoT4Device& d) {
-    sim::MakerState& m = d.maker;
-    m.trimFlags = 0x7F;
-    m.linePointCount = 3;
-    m.line[0] = {0.1f, 0.0f};
-    m.line[1] = {0.52f, 50.0f};
-    m.line[2] = {1.04f, 100.0f};
-    m.tempPointCount = 2;
-    m.pressurePointCount = 4;
-    m.temperature[0] = {-20.0f, 1.25f};
-    m.temperature[1] = {60.0f, 2.5f};
-    for (int p = 0; p < 4; ++p) {
-        m.pressureReference[p] = 25.0f * p;
-        m.cells[0][p] = 25.0f * p + 0.125f;
-        m.cells[1][p] = 25.0f * p - 0.25f;
-    }
-    m.userPointCount = 2;
-    m.user[0] = {0.0f, 0.01f};
-    m.user[1] = {100.0f, 99.98f};
-    m.lower2 = 0.02f;
-    m.upper1 = 100.0f;
-    m.upper2 = 100.05f;
-    m.zeroShift = -0.015f;
+    pagetest::ApplyReviewTrims(d.maker);
+    d.maker.trimFlags |= 0x40;
     d.t4.factorA = -0.0245f;
     d.t4.factorB = 583.25f;
     d.t4.cutoffMode = 6;

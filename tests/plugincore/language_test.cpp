@@ -9,6 +9,7 @@
 #include "platform/ui_test.h"
 #include "plugincore/language.h"
 #include "plugincore/page_base.h"
+#include "plugincore/page_routines.h"
 
 using namespace pcore;
 namespace fs = std::filesystem;
@@ -50,13 +51,32 @@ TEST_F(Language, LanguageCodeIsTrimmedButCaseSensitive) {
     EXPECT_EQ(g_LanguageDictionary.languageIndex, kLanguageOther);
 }
 
+TEST_F(Language, LanguageCodeIsUpperCasedWhereTheModelReadsItSo) {
+    struct Case {
+        const char* key;
+        const char* code;
+        int32_t index;
+    };
+    for (const Case c : {Case{" cn ", "CN", kLanguageChinese}, Case{"ru", "RU", kLanguageRussian},
+                         Case{"En", "EN", kLanguageOther}, Case{"", "", kLanguageOther}}) {
+        Config(c.key);
+        LoadLanguageDictionary(std::string("PraxoP"), true);
+        EXPECT_EQ(g_LanguageDictionary.languageCode, c.code) << "'" << c.key << "'";
+        EXPECT_EQ(g_LanguageDictionary.languageIndex, c.index) << "'" << c.key << "'";
+    }
+}
+
 TEST_F(Language, SecondDictionaryWinsAndLineBreaksAreExpanded) {
     Config("EN");
-    Write("Dict/Model.dct", "[TREE_MENU_0]\nEN=From dct\n[TWO_LINES]\nEN=first\\nsecond\n");
+    Write("Dict/Model.dct", "[TREE_MENU_0]\nEN=From dct\n[TWO_LINES]\nEN=first\\nsecond\n[EMPTY]\nEN=\n"
+                            "[LETTERS]\nEN=A\\nB\n[LONG]\nEN=" + std::string(1500, 'x') + "\n");
     LoadLanguageDictionary(std::string("Model"));
     EXPECT_EQ(GetDictText("TREE_MENU_0"), "From dct");
     EXPECT_EQ(GetDictText("TWO_LINES"), "first\nsecond");
+    EXPECT_EQ(GetDictText("LETTERS"), "A\nB");
     EXPECT_EQ(GetDictText("NO_SUCH_KEY"), "NO_SUCH_KEY");
+    EXPECT_EQ(GetDictText("EMPTY"), "EMPTY");  // an empty entry is a missing one
+    EXPECT_EQ(GetDictText("LONG"), std::string(1023, 'x'));
 
     Write("Dict/Model.dct2", "[TREE_MENU_0]\nEN=From dct2\n");
     LoadLanguageDictionary(std::string("Model"));
@@ -99,8 +119,18 @@ TEST_F(Language, DictTextOnDialogControlsWithSuffix) {
     SetDlgItemDictText(dialog, 100, "LABEL", ":");
     SetDlgItemDictText(dialog, 101, "NO_TEXT", ":");
     SetDlgItemDictText(dialog, 999, "LABEL");  // no such control: nothing happens
+    plat::CreateWindowEx(0, "Static", "kept", plat::WS_CHILD, 0, 60, 80, 20, dialog, 102);
+    SetDlgItemDictText(dialog, 102, "");  // an empty text leaves the control as it was
     EXPECT_EQ(plat::GetDlgItemText(dialog, 100), "Range:");
     EXPECT_EQ(plat::GetDlgItemText(dialog, 101), "NO_TEXT:");
+    EXPECT_EQ(plat::GetDlgItemText(dialog, 102), "kept");
+    // A message box of dictionary texts; a key without one shows itself.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDYES);
+    EXPECT_EQ(DictMessageBox("LABEL", "NO_CAPTION", dialog, plat::MB_YESNO | plat::MB_ICONWARNING), plat::IDYES);
+    ASSERT_TRUE(plat::test::LastMessageBox());
+    EXPECT_EQ(plat::test::LastMessageBox()->text, "Range");
+    EXPECT_EQ(plat::test::LastMessageBox()->caption, "NO_CAPTION");
     plat::DestroyWindow(dialog);
 }
 

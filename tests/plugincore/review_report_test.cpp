@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "page_sim_fixture.h"
+#include "review_trims.h"
 #include "platform/ui_test.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/language.h"
@@ -60,29 +61,7 @@ protected:
     // A device with every trim applied and small tables.
     void TrimEverything() {
         Device([](sim::MakerHartDevice& d) {
-            sim::MakerState& m = d.maker;
-            m.trimFlags = 0x3F;
-            m.linePointCount = 3;
-            m.line[0] = {0.1f, 0.0f};
-            m.line[1] = {0.52f, 50.0f};
-            m.line[2] = {1.04f, 100.0f};
-            m.tempPointCount = 2;
-            m.pressurePointCount = 4;
-            m.temperature[0] = {-20.0f, 1.25f};
-            m.temperature[1] = {60.0f, 2.5f};
-            for (int p = 0; p < 4; ++p) {
-                m.pressureReference[p] = 25.0f * p;
-                m.cells[0][p] = 25.0f * p + 0.125f;
-                m.cells[1][p] = 25.0f * p - 0.25f;
-            }
-            m.userPointCount = 2;
-            m.user[0] = {0.0f, 0.01f};
-            m.user[1] = {100.0f, 99.98f};
-            m.lower1 = 0.0f;
-            m.lower2 = 0.02f;
-            m.upper1 = 100.0f;
-            m.upper2 = 100.05f;
-            m.zeroShift = -0.015f;
+            pagetest::ApplyReviewTrims(d.maker);
             d.state.message = "REVIEW TEST MESSAGE";
             return 0;
         });

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "../plugincore/reply_builder.h"
+#include "../plugincore/decode_cases.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/maker_commands.h"
 #include "praxos3vb0/model.h"
@@ -13,14 +13,9 @@
 
 using pcore_test::Hex;
 using pcore_test::LongReply;
+using pcore_test::ValidCount;
 
 namespace {
-
-int ValidCount(const pcore::HartDeviceData& d) {
-    int n = 0;
-    for (const pcore::HartVariable* v : d.AllVariables()) n += v->IsValid();
-    return n;
-}
 
 class S3Decoder : public ::testing::Test {
 protected:

@@ -52,7 +52,8 @@ protected:
     void OpenPage() {
         ClosePage();
         plat::ModuleResources res;
-        praxot2v0b::AddInspectionResources(res);
+        res.dialogs.push_back(praxot2v0b::InspectionPageTemplate());
+        pcore::CMainDialog::AddTabTemplates(res);
         module_ = plat::RegisterModule("T2InspectionTest", std::string(MARBOLT_APP_DIR) + "/Driver/00000001", std::move(res));
         pcore::g_PluginModule = module_;
         page = static_cast<pcore::CMainDialog*>(praxot2v0b::NewInspectionPage(0));
@@ -148,11 +149,6 @@ TEST_F(T2Inspection, ChineseTextsOfItsOwnAndTheTabKeptInTheSettings) {
     EXPECT_EQ(Text(3012), "记录编号:");
     EXPECT_TRUE(std::regex_match(Text(30174), std::regex(R"(\d{4}/\d\d/\d\d)"))) << Text(30174);
 
-    for (int i : {kNormal, kV3}) {
-        Choose(i);
-        plat::test::Settle(300);
-        ASSERT_TRUE(plat::test::SaveScreenshot(page->GetSafeHwnd(), plat::test::OutputDir() + "t2_inspection_tab" + std::to_string(i) + "_CN.png"));
-    }
     // Choosing a tab stores it at once.
     ASSERT_TRUE(plat::test::SelectTab(tabs, 2));
     EXPECT_EQ(plat::IniReadString(settings, "TAB_PAGE", "VALUE"), "2");

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "../plugincore/reply_builder.h"
+#include "../plugincore/decode_cases.h"
 #include "marbolt/maker_values.h"
 #include "plugincore/hart_decoder.h"
 #include "praxot4/device_data.h"
@@ -12,22 +12,11 @@
 using namespace praxot4;
 using pcore_test::Hex;
 using pcore_test::LongReply;
+using pcore_test::ValidCount;
 
 namespace {
 
-int ValidCount(const pcore::HartDeviceData& d) {
-    int n = 0;
-    for (const pcore::HartVariable* v : d.AllVariables()) n += v->IsValid();
-    return n;
-}
-
-struct Case {
-    const char* name;
-    uint8_t command;
-    const char* data;
-    int valid;  // records valid afterwards, so that a stray store shows
-    std::function<void(const PraxoT4DeviceData&)> check;
-};
+using Case = pcore_test::DecodeCase<PraxoT4DeviceData>;
 
 // 0x41200000 = 10.0, 0x40A00000 = 5.0, 0x3F800000 = 1.0, 0x42C80000 = 100.0
 const Case kCases[] = {
@@ -131,14 +120,7 @@ const Case kCases[] = {
 };
 
 TEST(PraxoT4Decoder, EveryAddedCommandStoresWhatItsLayoutSays) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        PraxoT4DeviceData d;
-        const auto frame = LongReply(c.command, Hex(c.data));
-        pcore::DecodeHartResponse(c.command, frame.data(), frame.size(), d);
-        EXPECT_EQ(ValidCount(d), c.valid);
-        if (c.check) c.check(d);
-    }
+    pcore_test::ExpectDecodeCases<PraxoT4DeviceData>(kCases);
 }
 
 TEST(PraxoT4Decoder, ARefusedReplyStoresNothing) {

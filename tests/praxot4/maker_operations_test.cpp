@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../plugincore/fake_host.h"
+#include "maker_fixture.h"
 #include "praxot4/device_data.h"
 #include "praxot4/maker_operations.h"
 
@@ -15,70 +15,9 @@ using pcore_test::Hex;
 
 namespace {
 
-class T4MakerTest : public ::testing::Test {
+class T4MakerTest : public praxot4_test::MakerFamilyTest {
 protected:
-    void SetUp() override {
-        saved_ = pcore::g_MakerModel;
-        pcore::g_MakerModel = MakerConfig();
-        pcore::g_MakerModel.storeTableWaitMs = 0;
-        pcore::g_MakerModel.tempCompStoreWaitMs = 0;
-        Data().MarkAllStale();
-        host.device.model = [this](uint8_t cmd, const std::vector<uint8_t>& q) { return Answer(cmd, q); };
-    }
-    void TearDown() override { pcore::g_MakerModel = saved_; }
-
-    // This model's commands on top of the scripted maker device.
-    std::optional<std::vector<uint8_t>> Answer(uint8_t cmd, const std::vector<uint8_t>& q) {
-        if (cmd == 200 && !q.empty() && q[0] == 4) {
-            std::vector<uint8_t> r = {4, 0xFB};
-            pcore_test::PutFloat(r, rawTemperature);
-            r.push_back(12);
-            pcore_test::PutFloat(r, 40.0f);
-            return r;
-        }
-        if (cmd == 239) {
-            std::vector<uint8_t> r = {0x5A, 'k', 'P', 'a', ' ', ' ', ' '};
-            pcore_test::PutFloat(r, 1.0f);
-            pcore_test::PutFloat(r, density);
-            return r;
-        }
-        if (cmd == 201 && q.size() >= 20 && q[2] == 0x08) {
-            factors = {FloatAt(q, 6), FloatAt(q, 11)};
-            return q;
-        }
-        if (cmd == 202 && q.size() >= 5 && q[2] == 0x08) {
-            std::vector<uint8_t> r = {0x08, 0, 0, 0};
-            pcore_test::PutFloat(r, factors[0]);
-            r.push_back(0);
-            pcore_test::PutFloat(r, factors[1]);
-            return r;
-        }
-        if (cmd == 201 && q.size() >= 5 && q[2] == 0xFE) {
-            ++dataStores;
-            return q;
-        }
-        return std::nullopt;
-    }
-
-    pcore::StepCallback Recorder() {
-        return [this](uint32_t step, int32_t result, uint32_t, intptr_t) {
-            steps.emplace_back(step, result);
-            return 0u;
-        };
-    }
-    std::vector<uint32_t> Codes() const {
-        std::vector<uint32_t> c;
-        for (auto [s, r] : steps) c.push_back(s);
-        return c;
-    }
-
-    FakeHost host;
-    std::vector<std::pair<uint32_t, int32_t>> steps;
-    pcore::MakerModelConfig saved_;
-    float rawTemperature = -23813.0f;
-    float density = 0.8f;
-    std::array<float, 2> factors = {1.5f, 2.0f};
-    int dataStores = 0;
+    T4MakerTest() : MakerFamilyTest(MakerConfig) {}
 };
 
 const std::vector<uint32_t> kCorrectionSteps = {8001, 2018, 8004, 2019, 2022, 2020, 8003};
@@ -222,15 +161,7 @@ TEST_F(T4MakerTest, CompensationReadStopsAtTheFirstFailedRowOrGroup) {
     host.device.tempCount = 2;
     host.device.pressureCount = 4;
     // A failed row (send 3), reference group (send 5) and cell (send 8).
-    for (int fail : {3, 5, 8}) {
-        SCOPED_TRACE(fail);
-        steps.clear();
-        host.sent.clear();
-        host.failSendAt = fail;
-        EXPECT_EQ(pcore::ReadTempTrimTables(Recorder()), 0);
-        EXPECT_EQ(host.sent.size(), static_cast<size_t>(fail + 1));
-        EXPECT_EQ(steps.back().second, 0);
-    }
+    for (int fail : {3, 5, 8}) ExpectEndsAtFailedSend(fail, [&] { return pcore::ReadTempTrimTables(Recorder()); });
 }
 
 TEST_F(T4MakerTest, CompensationReadWithoutCompensationReadsTheWholeGrid) {

@@ -65,19 +65,23 @@ void CopyRangeUnitTexts();
 // and AttachChoiceTables of g_DeviceData.
 void InitDeviceTables(const DictLookup& lookup);
 
-// Sets ConversionOffset and ConversionFactor of data for a unit code:
+// Sets ConversionOffset and ConversionFactor of data for a unit code by the
+// model's table (HartDeviceData::SetUnitFactorFromKpa). The shared table:
 // pressures from kPa, temperatures from degC, flows from per-hour rates,
 // levels from kPa through the medium density. A factor that would divide by
 // a zero or unusable density or custom factor is NaN, never infinite.
 void GetUnitFactorFromKpa(uint8_t unitCode, HartDeviceData& data = g_DeviceData);
-// Converts a base value into the unit last set, and back.
+// Converts a base value into the unit last set, and back; a factor of 0
+// converts back to NaN, never to an infinite value.
 double ConvertFromBase(double base, const HartDeviceData& data = g_DeviceData);
 double ConvertToBase(double value, const HartDeviceData& data = g_DeviceData);
 
-// Excitation current of a sensor front-end code, in mA.
-float ExcitationCodeToMilliamps(uint8_t code);
-// The gain text matching SensorWorkMode, ExcitationKind, SensorGainCode and
-// ExcitationCurrentCode (UTF-8).
+// Excitation current of a sensor front-end code, in mA, by the model's
+// table (HartDeviceData::ExcitationMilliamps of data).
+float ExcitationCodeToMilliamps(uint8_t code, const HartDeviceData& data = g_DeviceData);
+// The gain text of the records by the model's form (HartDeviceData::GainText;
+// the shared form reads SensorWorkMode, ExcitationKind, SensorGainCode and
+// ExcitationCurrentCode), UTF-8.
 std::string GetGainText(const HartDeviceData& data = g_DeviceData);
 
 }  // namespace pcore

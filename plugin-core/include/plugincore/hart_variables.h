@@ -168,6 +168,15 @@ public:
     // A maker 201 (isWrite, sub-command at r[2]) or 202 (at r[0]) reply.
     virtual void DecodeMakerReply(const detail::ReplyData& r, size_t base, bool isWrite);
 
+    // The model's conversion from kPa (and degC) into a unit code: sets
+    // ConversionOffset and ConversionFactor (GetUnitFactorFromKpa).
+    virtual void SetUnitFactorFromKpa(uint8_t unitCode);
+    // The text of the sensor amplifier gain the records hold (GetGainText).
+    virtual std::string GainText() const;
+    // The excitation current of a sensor front-end code in mA
+    // (ExcitationCodeToMilliamps).
+    virtual float ExcitationMilliamps(uint8_t code) const;
+
 protected:
     // A derived set's records register here to take part in stale marking.
     HartVariableList* Records() { return &all_; }

@@ -41,7 +41,7 @@ extern LanguageDictionary g_LanguageDictionary;
 // Program folder of the host with a trailing separator.
 std::string GetAppDirectory();
 
-// Profile-string read (empty default, at most 1024 characters) with every
+// Profile-string read (empty default, at most 1023 characters) with every
 // backslash-n turned into a line break.
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file);
 // Returns non-zero on success.
@@ -51,9 +51,11 @@ int32_t WriteIniString(const std::string& section, const std::string& key, const
 // Sets up the language from the init block of code 168: dictionary paths
 // from the dictionary base name, the language from the host's config.ini,
 // then the fonts. Returns the result of CreateLanguageFonts.
-int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block);
+// upperCaseCode: the code from config.ini is upper-cased as well as trimmed
+// (" cn " is Chinese), as some models read it.
+int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block, bool upperCaseCode = false);
 // The same from a plain dictionary base name.
-int32_t LoadLanguageDictionary(const std::string& dictName);
+int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode = false);
 
 // The text of key in the current language; empty when the dictionary has
 // none.

@@ -98,12 +98,20 @@ struct MakerModelConfig {
     // write computes and writes them and stores twice (storeTableSub, then
     // 0xF9), the table read ends with them.
     int32_t (*readDensity)() = nullptr;
+    // False: the compensation table read starts without a density read.
+    bool tempTableReadsDensity = true;
     bool tempFactors = false;
     uint32_t tempCompStoreWaitMs = 2000;  // after the second store (0xF9)
 };
 
 // The model this plug-in serves; a plug-in sets it before its pages run.
 extern MakerModelConfig g_MakerModel;
+
+// base with other table sizes: linearisation points, user-trim points (read
+// and write) and the compensation grid; the row readers reach the last
+// group of three columns.
+MakerModelConfig WithTableLimits(MakerModelConfig base, int linePoints, int userTrimPoints, int temperatures,
+                                 int pressures);
 
 // Request data of commands 201 (20 bytes) and 202 (5 bytes). Both open with
 // the maker's guard prefix; floats are preceded by their unit code.

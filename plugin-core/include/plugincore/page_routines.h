@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/ui_gdi.h"
 #include "platform/ui_types.h"
-#include "plugincore/packed_ascii.h"  // UnpackPackedAscii
+#include "plugincore/hart_variables.h"  // EnumEntry
+#include "plugincore/packed_ascii.h"   // UnpackPackedAscii
 
 namespace pcore {
 
@@ -26,6 +28,13 @@ void SetDlgItemTextIfChanged(const std::string& text, plat::HWND parent, int id)
 // The first 32 bytes (at most, up to a zero) of a device text in the legacy
 // code page, as UTF-8.
 std::string AnsiToCString(const char* text);
+
+// The text of the first entry of a choice table with this code; empty when
+// none has it (or the table is empty).
+std::string GetEnumText(int32_t code, const EnumEntry* table, int32_t count);
+inline std::string GetEnumText(int32_t code, std::span<const EnumEntry> table) {
+    return GetEnumText(code, table.data(), static_cast<int32_t>(table.size()));
+}
 
 // The write-protect state (0 not protected); reads command 15 when the
 // variable is stale. A failed read counts as protected (1). Worker thread.

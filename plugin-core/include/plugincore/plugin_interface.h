@@ -37,6 +37,18 @@ PageBase* NewPage(int /*dialogId*/) {
     return new Page;
 }
 
+// A page set that one language gets in place of the model's own pages and
+// tree (a page that exists in one language only).
+struct LanguagePageSet {
+    const char* languageCode;  // as config.ini gives it, trimmed and upper case
+    std::span<const PageEntry> pages;
+    std::span<const uint16_t> treeItemCounts;
+    // The number in the title keys of each tree group ("TREE_MENU_%d",
+    // "TREE_MENU_%d_%d"); empty: the group's position. A set that leaves a
+    // group out keeps the keys of the groups after it.
+    std::span<const uint8_t> groupKeys = {};
+};
+
 struct PluginModel {
     const char* moduleName;                 // the resource module's name
     std::span<const PageEntry> pages;       // in creation order
@@ -51,10 +63,22 @@ struct PluginModel {
     // limits), run after the shared tables are filled and before the pages
     // are created.
     void (*initialise)() = nullptr;
+    // The title key numbers of the groups of pages/treeItemCounts (empty:
+    // the group's position).
+    std::span<const uint8_t> groupKeys = {};
+    // Page sets of particular languages; every other language has the
+    // model's pages above.
+    std::span<const LanguagePageSet> languagePageSets = {};
+    // The language code of config.ini is upper-cased as well as trimmed.
+    bool upperCaseLanguageCode = false;
 };
 
 // Defined once by every plug-in library.
 const PluginModel& ThisPluginModel();
+
+// The page set of a language code: the model's set for that code, else its
+// own pages and tree.
+LanguagePageSet PageSetFor(const PluginModel& model, const std::string& languageCode);
 
 inline constexpr int kPageSlots = marbolt::kMaxTreeGroups * marbolt::kMaxTreeItems;
 

@@ -1,6 +1,7 @@
 // The device information page.
 #include "plugincore/pages/infor_dialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "marbolt/plugin_abi.h"
@@ -110,9 +111,10 @@ namespace {
 
 constexpr int kIdTitle = 3006;
 constexpr int kIdPollingAddress = 15010;
-constexpr int kIdTag = 15004, kIdLongTag = 12088, kIdFinalAssembly = 15005, kIdDescriptor = 2013;
+constexpr int kIdTag = 15004, kIdFinalAssembly = 15005, kIdDescriptor = 2013;
 constexpr int kIdYear = 15006, kIdMonth = 2015, kIdDay = 15015, kIdMessage = 2014;
 constexpr int kIdDateNote = 18222;
+constexpr int kIdLongTagLabel = 3017;
 constexpr int kIdRead = 12059, kIdWrite = 12060;
 constexpr int kMaxPollingAddress = 63;
 
@@ -147,7 +149,7 @@ uint8_t SelectedCode(const CDDLComboBox& combo) {
 
 }  // namespace
 
-plat::DialogTemplate CInforDlg::Template() {
+plat::DialogTemplate CInforDlg::Template(InforLongTag longTag) {
     constexpr int kLabelX = 6, kLabelW = 92, kFieldX = 102, kFieldW = 104;
     std::vector<plat::ControlTemplate> body = {
         plat::RText("短地址:", 3010, kLabelX, 30, kLabelW, 10),
@@ -155,8 +157,7 @@ plat::DialogTemplate CInforDlg::Template() {
         plat::LText("短地址不为0时, 回路电流固定为4mA.", 17084, kFieldX, 43, kFieldW + 6, 22),
         plat::RText("工位号:", 3011, kLabelX, 70, kLabelW, 10),
         plat::EditText(kIdTag, kFieldX, 68, kFieldW, 13),
-        plat::RText("长工位号:", 3017, kLabelX, 88, kLabelW, 10),
-        plat::EditText(kIdLongTag, kFieldX, 86, kFieldW, 13),
+        plat::RText("长工位号:", kIdLongTagLabel, kLabelX, 88, kLabelW, 10),
         plat::RText("最终装配号:", 3012, kLabelX, 106, kLabelW, 10),
         plat::EditText(kIdFinalAssembly, kFieldX, 104, kFieldW, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
         plat::LText("范围: 0~16777215.", 18221, kFieldX, 119, kFieldW + 6, 10, plat::SS_LEFTNOWORDWRAP),
@@ -173,6 +174,12 @@ plat::DialogTemplate CInforDlg::Template() {
         plat::RText("消息:", 15023, kLabelX, 180, kLabelW, 10),
         plat::EditText(kIdMessage, kFieldX, 178, 308, 13),
     };
+    // Before the buttons it follows its label; otherwise it comes last.
+    const plat::ControlTemplate longTagEdit = plat::EditText(longTag.id, kFieldX, 86, kFieldW, 13);
+    if (longTag.beforeButtons) {
+        const auto label = std::find_if(body.begin(), body.end(), [](const auto& c) { return c.id == kIdLongTagLabel; });
+        body.insert(label + 1, longTagEdit);
+    }
     int y = 28;
     for (int index : kRightColumn) {
         const ConstructionItem& c = kConstruction[index];
@@ -182,6 +189,7 @@ plat::DialogTemplate CInforDlg::Template() {
     }
     body.push_back(plat::PushButton("读取", kIdRead, 10, 204, 60, 16));
     body.push_back(plat::PushButton("写入", kIdWrite, 76, 204, 60, 16));
+    if (!longTag.beforeButtons) body.push_back(longTagEdit);
     return PageTemplate(kDialogId, 420, 300, "设备信息", std::move(body));
 }
 
@@ -191,7 +199,7 @@ plat::BOOL CInforDlg::OnInitDialog() {
     pollingAddress_.SubclassDlgItem(kIdPollingAddress, m_hWnd);
     for (size_t i = 0; i < construction_.size(); ++i) construction_[i].SubclassDlgItem(kConstruction[i].combo, m_hWnd);
     const std::pair<CDDLEdit*, std::pair<int, int>> edits[] = {
-        {&tag_, {kIdTag, 8}},        {&longTag_, {kIdLongTag, 32}}, {&finalAssembly_, {kIdFinalAssembly, 8}},
+        {&tag_, {kIdTag, 8}},        {&longTag_, {longTagForm_.id, 32}}, {&finalAssembly_, {kIdFinalAssembly, 8}},
         {&descriptor_, {kIdDescriptor, 16}}, {&message_, {kIdMessage, 32}}, {&year_, {kIdYear, 4}},
         {&month_, {kIdMonth, 2}},    {&day_, {kIdDay, 2}}};
     for (const auto& [edit, idLimit] : edits) {
@@ -220,7 +228,7 @@ void CInforDlg::InitDictTexts() {
     SetDlgItemDictText(m_hWnd, 17085, "INFOR_DLG_STATIC_S8");
     SetDlgItemDictText(m_hWnd, 17086, "INFOR_DLG_STATIC_S9");
     SetDlgItemDictText(m_hWnd, 18220, "INFOR_DLG_STATIC_S10");
-    SetDlgItemDictText(m_hWnd, 3017, "INFOR_DLG_STATIC_S11");
+    SetDlgItemDictText(m_hWnd, kIdLongTagLabel, "INFOR_DLG_STATIC_S11");
     SetDlgItemDictText(m_hWnd, kIdDateNote, "INFOR_DLG_NOTE");
     for (const ConstructionItem& c : kConstruction) SetDlgItemDictText(m_hWnd, c.label, c.labelKey, ":");
     SetDlgItemDictText(m_hWnd, kIdRead, "read");

@@ -35,6 +35,13 @@ struct InforProgress {
     int32_t write = 6;
 };
 
+// The long-tag edit: the shared page has it as 12088 after the buttons in
+// the dialog's order, some models as 12087 before them.
+struct InforLongTag {
+    int id = 12088;
+    bool beforeButtons = false;
+};
+
 // Worker routines; owner receives the messages.
 // The page read (mode kReadStale or kReadAll): 1 when every request sent
 // succeeded.
@@ -54,8 +61,10 @@ public:
     static constexpr int kDialogId = 12040;
     static constexpr int kConstructionCount = 11;
 
-    explicit CInforDlg(InforProgress progress = {}) : PageBase(kDialogId), progress_(progress) {}
-    static plat::DialogTemplate Template();
+    explicit CInforDlg(InforProgress progress = {}, InforLongTag longTag = {})
+        : PageBase(kDialogId), progress_(progress), longTagForm_(longTag) {}
+    static plat::DialogTemplate Template() { return Template(InforLongTag{}); }
+    static plat::DialogTemplate Template(InforLongTag longTag);
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;
@@ -74,6 +83,7 @@ private:
     void InitDictTexts();
 
     const InforProgress progress_;
+    const InforLongTag longTagForm_;
     CDDLComboBox pollingAddress_;
     std::array<CDDLComboBox, kConstructionCount> construction_;
     CDDLEdit tag_, longTag_, finalAssembly_, descriptor_, year_, month_, day_, message_;

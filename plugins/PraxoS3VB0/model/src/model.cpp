@@ -53,15 +53,8 @@ constexpr std::array<uint16_t, 8> kTreeItemCounts = {1, 3, 2, 2, 1, 1, 1, 3};
 }  // namespace
 
 pcore::MakerModelConfig MakerConfig() {
-    pcore::MakerModelConfig m = praxot4::MakerConfig();
-    m.lineTrimMaxPoints = kLinePoints;
-    m.userTrimWriteMaxPoints = kUserTrimPoints;
-    m.userTrimReadMaxPoints = kUserTrimPoints;
-    m.tempCompMaxTemperatures = kTempPoints;
-    m.tempCompMaxPressures = kPressurePoints;
     // The last group of three columns starts at column 9.
-    m.tempRowReaderMaxStart = 9;
-    return m;
+    return pcore::WithTableLimits(praxot4::MakerConfig(), kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);
 }
 
 void InitialiseModel() {

@@ -141,7 +141,7 @@ const TemplateTabForm& InspectionV3Form() {
 const pcore::InspectionPageForm& InspectionPage() {
     static const pcore::InspectionPageForm page = [] {
         pcore::InspectionPageForm p;
-        p.dialogId = kInspectionDialogId;
+        p.dialogId = kInspectionDialog;
         p.width = 863;
         p.title = Chinese("精度测试");
         p.tabs = {{Chinese("标准模板"), MakeTab<InspectionNormalForm>},
@@ -158,11 +158,5 @@ const pcore::InspectionPageForm& InspectionPage() {
 pcore::PageBase* NewInspectionPage(int) { return new pcore::CMainDialog(InspectionPage()); }
 
 plat::DialogTemplate InspectionPageTemplate() { return pcore::CMainDialog::Template(InspectionPage()); }
-
-void AddInspectionResources(plat::ModuleResources& resources) {
-    resources.dialogs.push_back(InspectionPageTemplate());
-    // The tabs' dialogs are the shared ones: the same controls and numbers.
-    pcore::CMainDialog::AddTabTemplates(resources);
-}
 
 }  // namespace praxot2v0b

@@ -6,6 +6,7 @@
 #include "marbolt/maker_values.h"
 #include "platform/text.h"
 #include "plugincore/maker_commands.h"
+#include "plugincore/page_forms.h"
 #include "praxot4/additional_functions_page.h"
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/clone_page.h"
@@ -38,15 +39,15 @@ const pcore::MonitorReads& MonitorReads() {
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
+// Six read and five write steps; the long-tag edit is 12087 before the buttons.
+constexpr pcore::InforLongTag kInforLongTag{12087, true};
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag); }
+plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforLongTag); }
 // The sensor limits are typed in the range unit and written with the
 // maker guard.
 pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
 
-struct PageForm {
-    pcore::PageEntry entry;
-    plat::DialogTemplate (*layout)();  // null: the page shows its tree title only
-};
+using pcore::PageForm;
 
 constexpr std::array<PageForm, 16> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
@@ -60,7 +61,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", 12107, 5, 0, pcore::NewPage<pcore::CMainDialog>}, pcore::CMainDialog::Template},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
@@ -70,13 +71,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CCloneDlg", 12047, 7, 2, NewClone}, pcore::CCloneDlg::Template},
 }};
 
-constexpr std::array<pcore::PageEntry, kForms.size()> Entries() {
-    std::array<pcore::PageEntry, kForms.size()> e{};
-    for (size_t i = 0; i < kForms.size(); ++i) e[i] = kForms[i].entry;
-    return e;
-}
-
-constexpr std::array<pcore::PageEntry, kForms.size()> kPages = Entries();
+constexpr std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
 constexpr std::array<uint16_t, 8> kTreeItemCounts = {3, 3, 2, 2, 1, 1, 1, 3};
 
 }  // namespace
@@ -85,14 +80,7 @@ std::span<const pcore::PageEntry> PageList() { return kPages; }
 std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
 
 plat::ModuleResources Resources() {
-    plat::ModuleResources r;
-    pcore::AddWiringPictures(r);
-    pcore::CCloneDlg::AddResources(r);
-    for (const PageForm& f : kForms)
-        if (f.entry.create && f.layout) r.dialogs.push_back(f.layout());
-    // The popups the calibration pages open.
-    r.dialogs.push_back(pcore::CLTColPresSnsrDlg::Template());
-    r.dialogs.push_back(pcore::CUTColPresSnsrDlg::Template());
+    plat::ModuleResources r = pcore::PageResources(kForms);
     // The tabs of the inspection page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;

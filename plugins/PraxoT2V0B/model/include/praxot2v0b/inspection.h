@@ -10,10 +10,9 @@
 #include "plugincore/page_base.h"
 #include "plugincore/report/inspection_page.h"
 #include "plugincore/report/template_tab.h"
+#include "praxot2v0b/pages.h"
 
 namespace praxot2v0b {
-
-inline constexpr int kInspectionDialogId = 12130;
 
 // The forms of the four tabs: Normal (12109), V1 (12111), V2 (12113) and
 // V3 (12131).
@@ -22,11 +21,10 @@ const pcore::TemplateTabForm& InspectionV1Form();
 const pcore::TemplateTabForm& InspectionV2Form();
 const pcore::TemplateTabForm& InspectionV3Form();
 
-// The page: dialog 12130 with the four tabs.
+// The page: dialog 12130 (kInspectionDialog) with the four tabs, whose
+// dialogs are the shared tabs' (CMainDialog::AddTabTemplates).
 const pcore::InspectionPageForm& InspectionPage();
 pcore::PageBase* NewInspectionPage(int);
 plat::DialogTemplate InspectionPageTemplate();
-// The page's and its tabs' dialogs.
-void AddInspectionResources(plat::ModuleResources& resources);
 
 }  // namespace praxot2v0b

@@ -75,8 +75,9 @@ public:
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
 };
 
-// The plug-in's device data (g_DeviceData) as this model's records; only
-// valid in a plug-in whose model names PraxoT4DeviceData.
+// The plug-in's device data (g_DeviceData) as this model's records: the
+// object of a plug-in whose model names PraxoT4DeviceData or a record set
+// derived from it.
 PraxoT4DeviceData& Data();
 
 // The model's device data object, for PluginModel::deviceData.

@@ -1,0 +1,88 @@
+#include "praxot2v0b/pages.h"
+
+#include <array>
+
+#include "marbolt/maker_values.h"
+#include "plugincore/pages/current_trim_dialog.h"
+#include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/range_settings.h"
+#include "plugincore/pages/self_test_dialog.h"
+#include "plugincore/page_forms.h"
+#include "plugincore/report/inspection_page.h"
+#include "praxot2v0b/inspection.h"
+
+namespace praxot2v0b {
+
+namespace {
+
+// The sensor limits are typed in the range unit and written with the
+// maker guard, as in PraxoT4.
+pcore::PageBase* NewRange(int) {
+    return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true});
+}
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
+
+using pcore::PageForm;
+
+// Creation order and tree addresses of the Chinese set; a null factory
+// keeps the slot empty until this model's page comes.
+constexpr std::array<PageForm, 16> kForms = {{
+    {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, nullptr}, nullptr},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 2, nullptr}, nullptr},
+    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
+    {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
+    {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
+    {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
+    {{"CAdditionalFuncDlg", 12119, 7, 0, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
+    {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
+}};
+
+constexpr int kInspectionGroup = 5;
+
+// The same pages without the inspection page; the groups after its group
+// move up by one.
+constexpr std::array<pcore::PageEntry, kForms.size() - 1> WithoutInspection() {
+    std::array<pcore::PageEntry, kForms.size() - 1> e{};
+    size_t n = 0;
+    for (const PageForm& f : kForms) {
+        if (f.entry.dialogId == kInspectionDialog) continue;
+        e[n] = f.entry;
+        if (e[n].group > kInspectionGroup) --e[n].group;
+        ++n;
+    }
+    return e;
+}
+
+constexpr std::array<pcore::PageEntry, kForms.size()> kPagesWithInspection = pcore::PageEntriesOf(kForms);
+constexpr std::array<pcore::PageEntry, kForms.size() - 1> kPagesWithoutInspection = WithoutInspection();
+constexpr std::array<uint16_t, 8> kItemsWithInspection = {3, 3, 2, 2, 1, 1, 1, 3};
+constexpr std::array<uint16_t, 7> kItemsWithoutInspection = {3, 3, 2, 2, 1, 1, 3};
+constexpr std::array<uint8_t, 7> kKeysWithoutInspection = {0, 1, 2, 3, 4, 6, 7};
+
+const std::array<pcore::LanguagePageSet, 1> kLanguageSets = {{
+    {kInspectionLanguage, kPagesWithInspection, kItemsWithInspection, {}},
+}};
+
+}  // namespace
+
+std::span<const pcore::PageEntry> PageList() { return kPagesWithoutInspection; }
+std::span<const uint16_t> TreeItemCounts() { return kItemsWithoutInspection; }
+std::span<const uint8_t> GroupKeys() { return kKeysWithoutInspection; }
+std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSets; }
+
+plat::ModuleResources Resources() {
+    plat::ModuleResources r = pcore::PageResources(kForms);
+    // The tabs of the inspection page.
+    pcore::CMainDialog::AddTabTemplates(r);
+    return r;
+}
+
+}  // namespace praxot2v0b

@@ -1,0 +1,57 @@
+#include "praxot2v0b_device.h"
+
+#include <algorithm>
+
+#include "marbolt/maker_values.h"
+
+namespace sim {
+
+namespace mk = marbolt::maker;
+
+namespace {
+
+HartReply Ok(Bytes data) { return HartReply{rc::kSuccess, std::move(data), false}; }
+HartReply Fail(uint8_t code) { return HartReply{code, {}, false}; }
+
+// Guard, 5 character codes, factor, further byte, sensitivity.
+constexpr size_t kLcdUnitWriteLength = 16;
+
+}  // namespace
+
+PraxoT2V0BDevice::PraxoT2V0BDevice(const HartIdentity& identity) : PraxoT4Device("PraxoT2V0B", identity) {
+    maxLinePoints = 15;
+    maxUserPoints = 5;
+    maxTempPoints = 7;
+    maxPressurePoints = 5;
+    maker.linePointCount = 15;
+    maker.userPointCount = 5;
+    maker.tempPointCount = 7;
+    maker.pressurePointCount = 5;
+    maker.excitationCode = 36;  // 1.0 mA
+    maker.gainCode = 2;
+    RegisterPraxoT2V0B();
+}
+
+void PraxoT2V0BDevice::RegisterPraxoT2V0B() {
+    RegisterAlarmCurrents();
+    On(239, [this](const Bytes&) {
+        Bytes d{mk::kPattern238};
+        d.insert(d.end(), t2.lcdUnitCodes.begin(), t2.lcdUnitCodes.end());
+        PutFloat(d, t2.lcdUnitFactor);
+        d.push_back(t2.lcdUnitByte);
+        PutFloat(d, t2.sensitivity);
+        return Ok(d);
+    });
+    On(238, [this](const Bytes& r) {
+        if (r.size() < 2 || r[0] != mk::kMakerGuard[0] || r[1] != mk::kMakerGuard[1]) return Fail(rc::kAccessRestricted);
+        if (r.size() < kLcdUnitWriteLength) return Fail(rc::kTooFewBytes);
+        std::copy_n(r.begin() + 2, t2.lcdUnitCodes.size(), t2.lcdUnitCodes.begin());
+        t2.lcdUnitFactor = GetFloat(r.data() + 7);
+        t2.lcdUnitByte = r[11];
+        t2.sensitivity = GetFloat(r.data() + 12);
+        MarkChanged();
+        return Ok(Bytes(r.begin(), r.begin() + kLcdUnitWriteLength));
+    }, true);
+}
+
+}  // namespace sim

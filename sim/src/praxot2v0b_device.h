@@ -1,0 +1,32 @@
+// The PraxoT2V0B transmitter: PraxoT4's device with 15 linearisation points,
+// 5 user-trim points and a 7 x 5 compensation grid, the alarm and
+// saturation currents of 155/189, its own 238/239 layout (the LCD's custom
+// unit in its 5-byte character code, the unit factor, a further byte and
+// the sensitivity coefficient) and a bridge excitation of code x 3300 /
+// 119850 mA. Device variable 5, the converter code, follows the gain and
+// the excitation.
+#pragma once
+
+#include "praxot4_device.h"
+
+namespace sim {
+
+struct PraxoT2V0BState {
+    std::array<uint8_t, 5> lcdUnitCodes = {10, 15, 0, 26, 26};  // "KPA  "
+    float lcdUnitFactor = 0.248642f;                            // shown as 1.000
+    uint8_t lcdUnitByte = 0;
+    float sensitivity = 0.0125f;  // shown as 12.500 uA
+};
+
+class PraxoT2V0BDevice : public PraxoT4Device {
+public:
+    explicit PraxoT2V0BDevice(const HartIdentity& identity);
+    PraxoT2V0BState t2;
+
+    double ExcitationMa() const override { return maker.excitationCode * 3300.0 / 119850.0; }
+
+private:
+    void RegisterPraxoT2V0B();
+};
+
+}  // namespace sim
