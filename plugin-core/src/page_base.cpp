@@ -1,6 +1,8 @@
 // The shared page: page protocol, error view, colours, cursor and keys.
 #include "plugincore/page_base.h"
 
+#include <algorithm>
+
 #include "marbolt/plugin_abi.h"
 #include "platform/text.h"
 #include "plugincore/host_link.h"
@@ -190,6 +192,18 @@ plat::DialogTemplate PageTemplate(int dialogId, int cx, int cy, const std::strin
     t.controls.push_back(plat::Hidden(plat::LText(kEntryFailedResourceText, kIdEntryFailedText, 10, 40, cx - 20, 12)));
     t.controls.push_back(plat::Hidden(plat::PushButton(kReenterResourceText, kIdReenterButton, 10, 60, 60, 14)));
     return t;
+}
+
+void SetDictLabels(plat::HWND page, std::span<const DictLabel> labels) {
+    for (const DictLabel& l : labels) SetDlgItemDictText(page, l.id, l.key, l.colon ? ":" : "");
+}
+
+void SetDictLabels(plat::HWND page, std::span<const DictLabel> labels, const DictLabelForm& form) {
+    for (const DictLabel& l : labels) {
+        const bool other = std::find(form.otherColon.begin(), form.otherColon.end(), l.id) != form.otherColon.end();
+        SetDlgItemDictText(page, l.id, l.key, l.colon != other ? ":" : "");
+    }
+    SetDictLabels(page, form.added);
 }
 
 }  // namespace pcore

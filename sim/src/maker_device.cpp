@@ -147,7 +147,11 @@ void MakerHartDevice::StoreGroup(const std::array<float, 3>& values, float* row,
 float MakerHartDevice::SensorSignalMv() const {
     const double span = state.upperSensorLimitKpa - state.lowerSensorLimitKpa;
     const double fraction = span > 0 ? (SensorKpa() - state.lowerSensorLimitKpa) / span : 0;
-    if (maker.excitationKind == 2) return static_cast<float>(800.0 * ExcitationMa() * fraction);
+    if (maker.excitationKind == 2) {
+        const double mv = 800.0 * ExcitationMa() * fraction;
+        const double limit = maker.bridgeSaturationMv;
+        return static_cast<float>(limit > 0 ? std::clamp(mv, -limit, limit) : mv);
+    }
     return static_cast<float>(400.0 * fraction);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,24 @@ protected:
 private:
     PageBase** variable_ = nullptr;
 };
+
+// A static text of a page and its dictionary key; colon: ":" follows the
+// text.
+struct DictLabel {
+    int id;
+    const char* key;
+    bool colon;
+};
+void SetDictLabels(plat::HWND page, std::span<const DictLabel> labels);
+
+// A model's form of a page's text list: the page's own list with the colon
+// the other way round on some controls, followed by texts the model adds
+// (a control named twice keeps the later text).
+struct DictLabelForm {
+    std::span<const int> otherColon;
+    std::span<const DictLabel> added;
+};
+void SetDictLabels(plat::HWND page, std::span<const DictLabel> labels, const DictLabelForm& form);
 
 // The shared cursor: the wait cursor while the host is busy, else the edit
 // cursor when overEdit; true when it set one (the message is handled).

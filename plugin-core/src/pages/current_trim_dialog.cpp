@@ -249,16 +249,17 @@ plat::BOOL CCurrentTrimDlg::OnInitDialog() {
 }
 
 void CCurrentTrimDlg::InitDictTexts() {
-    SetDlgItemDictText(m_hWnd, kIdTitle, "DATRIM_DLG_TITLE");
-    const std::pair<int, const char*> texts[] = {
-        {kIdAmmeter, "DATRIM_DLG_STATIC_S1"}, {kIdResistor250, "DATRIM_DLG_STATIC_S2"},
-        {kIdOtherResistor, "DATRIM_DLG_STATIC_S3"}, {kIdManual, "DATRIM_DLG_STATIC_S7"},
-        {kIdEnterTrim, "DATRIM_DLG_BTN_S0"}, {kIdSendTrim, "DATRIM_DLG_BTN_S1"}, {kIdExitTrim, "DATRIM_DLG_BTN_S2"},
-        {kIdEnterTest, "DATRIM_DLG_BTN_S3"}, {kIdSendTest, "DATRIM_DLG_BTN_S4"}, {kIdExitTest, "DATRIM_DLG_BTN_S5"}};
-    for (const auto& [id, key] : texts) SetDlgItemDictText(m_hWnd, id, key);
-    const std::pair<int, const char*> labels[] = {{3010, "DATRIM_DLG_STATIC_S0"}, {kIdPointLabel, "DATRIM_DLG_STATIC_S4"},
-                                                  {kIdReadingLabel, "DATRIM_DLG_STATIC_S5"}, {3011, "DATRIM_DLG_STATIC_S6"}};
-    for (const auto& [id, key] : labels) SetDlgItemDictText(m_hWnd, id, key, ":");
+    static constexpr DictLabel kLabels[] = {
+        {kIdTitle, "DATRIM_DLG_TITLE", false},          {3010, "DATRIM_DLG_STATIC_S0", true},
+        {kIdAmmeter, "DATRIM_DLG_STATIC_S1", false},    {kIdResistor250, "DATRIM_DLG_STATIC_S2", false},
+        {kIdOtherResistor, "DATRIM_DLG_STATIC_S3", false}, {kIdPointLabel, "DATRIM_DLG_STATIC_S4", true},
+        {kIdReadingLabel, "DATRIM_DLG_STATIC_S5", true}, {3011, "DATRIM_DLG_STATIC_S6", true},
+        {kIdManual, "DATRIM_DLG_STATIC_S7", false},     {kIdEnterTrim, "DATRIM_DLG_BTN_S0", false},
+        {kIdSendTrim, "DATRIM_DLG_BTN_S1", false},      {kIdExitTrim, "DATRIM_DLG_BTN_S2", false},
+        {kIdEnterTest, "DATRIM_DLG_BTN_S3", false},     {kIdSendTest, "DATRIM_DLG_BTN_S4", false},
+        {kIdExitTest, "DATRIM_DLG_BTN_S5", false},
+    };
+    SetDictLabels(m_hWnd, kLabels, texts_);
 }
 
 void CCurrentTrimDlg::Enable(std::initializer_list<int> ids, bool on) const {

@@ -218,21 +218,20 @@ plat::BOOL CInforDlg::OnInitDialog() {
 }
 
 void CInforDlg::InitDictTexts() {
-    SetDlgItemDictText(m_hWnd, kIdTitle, "INFOR_DLG_TITLE");
-    SetDlgItemDictText(m_hWnd, 17084, "INFOR_DLG_STATIC_S0");
-    SetDlgItemDictText(m_hWnd, 18221, "INFOR_DLG_STATIC_S3");
-    const std::pair<int, const char*> colon[] = {{3010, "INFOR_DLG_STATIC_S1"}, {3011, "INFOR_DLG_STATIC_S2"},
-                                                 {3012, "INFOR_DLG_STATIC_S4"}, {3014, "INFOR_DLG_STATIC_S5"},
-                                                 {3013, "INFOR_DLG_STATIC_S6"}, {15023, "INFOR_DLG_STATIC_S7"}};
-    for (const auto& [id, key] : colon) SetDlgItemDictText(m_hWnd, id, key, ":");
-    SetDlgItemDictText(m_hWnd, 17085, "INFOR_DLG_STATIC_S8");
-    SetDlgItemDictText(m_hWnd, 17086, "INFOR_DLG_STATIC_S9");
-    SetDlgItemDictText(m_hWnd, 18220, "INFOR_DLG_STATIC_S10");
-    SetDlgItemDictText(m_hWnd, kIdLongTagLabel, "INFOR_DLG_STATIC_S11");
-    SetDlgItemDictText(m_hWnd, kIdDateNote, "INFOR_DLG_NOTE");
+    static constexpr DictLabel kLabels[] = {
+        {kIdTitle, "INFOR_DLG_TITLE", false},  {17084, "INFOR_DLG_STATIC_S0", false},
+        {18221, "INFOR_DLG_STATIC_S3", false}, {3010, "INFOR_DLG_STATIC_S1", true},
+        {3011, "INFOR_DLG_STATIC_S2", true},   {3012, "INFOR_DLG_STATIC_S4", true},
+        {3014, "INFOR_DLG_STATIC_S5", true},   {3013, "INFOR_DLG_STATIC_S6", true},
+        {15023, "INFOR_DLG_STATIC_S7", true},  {17085, "INFOR_DLG_STATIC_S8", false},
+        {17086, "INFOR_DLG_STATIC_S9", false}, {18220, "INFOR_DLG_STATIC_S10", false},
+        {kIdLongTagLabel, "INFOR_DLG_STATIC_S11", false}, {kIdDateNote, "INFOR_DLG_NOTE", false},
+    };
+    SetDictLabels(m_hWnd, kLabels, {texts_.otherColon, {}});
     for (const ConstructionItem& c : kConstruction) SetDlgItemDictText(m_hWnd, c.label, c.labelKey, ":");
     SetDlgItemDictText(m_hWnd, kIdRead, "read");
     SetDlgItemDictText(m_hWnd, kIdWrite, "write");
+    SetDictLabels(m_hWnd, texts_.added);
 }
 
 InforChanges CInforDlg::CollectChanges() {

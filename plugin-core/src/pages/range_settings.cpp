@@ -135,7 +135,7 @@ plat::DialogTemplate CRerangeDlg::Template() {
 
 plat::BOOL CRerangeDlg::OnInitDialog() {
     SettingsPage::OnInitDialog();
-    InitPage(kLabels);
+    InitPage(kLabels, texts_);
     const std::pair<CDDLEdit*, int> edits[] = {{&serial_, kIdSerial},         {&limitUnit_, kIdLimitUnit},
                                                {&lowerLimit_, kIdLowerLimit}, {&upperLimit_, kIdUpperLimit},
                                                {&lowerRange_, kIdLowerRange}, {&upperRange_, kIdUpperRange}};

@@ -145,16 +145,16 @@ plat::BOOL CSelfTestDlg::OnInitDialog() {
                             CSwitchStatic::kWidth, CSwitchStatic::kHeight);
     }
     SetDialogFont(m_hWnd);
-    SetDlgItemDictText(m_hWnd, kIdTitle, "SELFTST_DLG_TITLE", ":");
-    const std::pair<int, const char*> labels[] = {
-        {3010, "SELFTST_DLG_STATIC_S2"}, {3012, "SELFTST_DLG_STATIC_S3"},  {3013, "SELFTST_DLG_STATIC_S4"},
-        {3014, "SELFTST_DLG_STATIC_S5"}, {15023, "SELFTST_DLG_STATIC_S6"}, {15024, "SELFTST_DLG_STATIC_S7"},
-        {3011, "SELFTST_DLG_STATIC_S8"}};
-    for (const auto& [id, key] : labels) SetDlgItemDictText(m_hWnd, id, key, ":");
-    SetDlgItemDictText(m_hWnd, kIdRead, "read");
-    SetDlgItemDictText(m_hWnd, kIdStart, "start");
-    SetDlgItemDictText(m_hWnd, kIdStop, "stop");
-    for (int id : kStateTextIds) SetDlgItemDictText(m_hWnd, id, "SELFTST_DLG_STATIC_S1");
+    static constexpr DictLabel kLabels[] = {
+        {kIdTitle, "SELFTST_DLG_TITLE", true},         {3010, "SELFTST_DLG_STATIC_S2", true},
+        {3012, "SELFTST_DLG_STATIC_S3", true},         {3013, "SELFTST_DLG_STATIC_S4", true},
+        {3014, "SELFTST_DLG_STATIC_S5", true},         {15023, "SELFTST_DLG_STATIC_S6", true},
+        {15024, "SELFTST_DLG_STATIC_S7", true},        {3011, "SELFTST_DLG_STATIC_S8", true},
+        {kIdRead, "read", false},                      {kIdStart, "start", false},
+        {kIdStop, "stop", false},                      {kStateTextIds[0], "SELFTST_DLG_STATIC_S1", false},
+        {kStateTextIds[1], "SELFTST_DLG_STATIC_S1", false}, {kStateTextIds[2], "SELFTST_DLG_STATIC_S1", false},
+    };
+    SetDictLabels(m_hWnd, kLabels, texts_);
     pressedText_ = GetDictText("SELFTST_DLG_STATIC_S0");
     releasedText_ = GetDictText("SELFTST_DLG_STATIC_S1");
     return plat::TRUE;

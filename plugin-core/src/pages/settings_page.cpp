@@ -6,10 +6,6 @@
 
 namespace pcore {
 
-void SetDictLabels(plat::HWND page, std::span<const DictLabel> labels) {
-    for (const DictLabel& l : labels) SetDlgItemDictText(page, l.id, l.key, l.colon ? ":" : "");
-}
-
 void FillCombo(CDDLComboBox& combo, std::span<const EnumEntry> entries) {
     combo.ResetContent();
     for (const EnumEntry& e : entries) {
@@ -36,10 +32,10 @@ void ShowValue(CDDLEdit& edit, double value, int decimals) {
     edit.SetStoredValue(value);
 }
 
-void SettingsPage::InitPage(std::span<const DictLabel> labels) {
+void SettingsPage::InitPage(std::span<const DictLabel> labels, const DictLabelForm& form) {
     SetBackgroundColor(kPageBackground);
     SetDialogFont(m_hWnd);
-    SetDictLabels(m_hWnd, labels);
+    SetDictLabels(m_hWnd, labels, form);
 }
 
 OperationResult SettingsPage::RunOperation(int32_t operation) {

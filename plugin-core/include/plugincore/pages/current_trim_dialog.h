@@ -62,7 +62,7 @@ class CCurrentTrimDlg : public PageBase {
 public:
     static constexpr int kDialogId = 12057;
 
-    CCurrentTrimDlg() : PageBase(kDialogId) {}
+    explicit CCurrentTrimDlg(DictLabelForm texts = {}) : PageBase(kDialogId), texts_(texts) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -85,6 +85,7 @@ private:
     void OnTestPointChosen(int id);
     void OnBnClickedEnterTest();
 
+    const DictLabelForm texts_;
     CDDLEdit reading_, manual_;
     CMyButton sendTrim_, sendTest_;
 };

@@ -61,8 +61,8 @@ public:
     static constexpr int kDialogId = 12040;
     static constexpr int kConstructionCount = 11;
 
-    explicit CInforDlg(InforProgress progress = {}, InforLongTag longTag = {})
-        : PageBase(kDialogId), progress_(progress), longTagForm_(longTag) {}
+    explicit CInforDlg(InforProgress progress = {}, InforLongTag longTag = {}, DictLabelForm texts = {})
+        : PageBase(kDialogId), progress_(progress), longTagForm_(longTag), texts_(texts) {}
     static plat::DialogTemplate Template() { return Template(InforLongTag{}); }
     static plat::DialogTemplate Template(InforLongTag longTag);
 
@@ -84,6 +84,7 @@ private:
 
     const InforProgress progress_;
     const InforLongTag longTagForm_;
+    const DictLabelForm texts_;
     CDDLComboBox pollingAddress_;
     std::array<CDDLComboBox, kConstructionCount> construction_;
     CDDLEdit tag_, longTag_, finalAssembly_, descriptor_, year_, month_, day_, message_;

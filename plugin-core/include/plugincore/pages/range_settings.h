@@ -53,7 +53,8 @@ public:
     static constexpr int kIdLowerRange = 2015;
     static constexpr int kIdUpperRange = 15015;
 
-    explicit CRerangeDlg(SensorLimitWrite limits = {}) : SettingsPage(kDialogId), limits_(limits) {}
+    explicit CRerangeDlg(SensorLimitWrite limits = {}, DictLabelForm texts = {})
+        : SettingsPage(kDialogId), limits_(limits), texts_(texts) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -70,6 +71,7 @@ protected:
 
 private:
     const SensorLimitWrite limits_;
+    const DictLabelForm texts_;
     CDDLEdit serial_, limitUnit_, lowerLimit_, upperLimit_, lowerRange_, upperRange_;
     CDDLComboBox rangeUnit_;
     CMyButton write_;

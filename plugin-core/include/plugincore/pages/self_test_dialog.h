@@ -59,7 +59,7 @@ public:
     static constexpr int kIdStart = 3001;
     static constexpr int kIdStop = 19044;
 
-    CSelfTestDlg() : PageBase(kDialogId) {}
+    explicit CSelfTestDlg(DictLabelForm texts = {}) : PageBase(kDialogId), texts_(texts) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -75,6 +75,7 @@ private:
     void OnBnClickedStart();
     void OnBnClickedStop();
 
+    const DictLabelForm texts_;
     plat::Mutex keyLock_;
     std::array<CSwitchStatic, 3> keys_;
     std::array<uint8_t, 3> keyState_ = {0x16, 0, 0};

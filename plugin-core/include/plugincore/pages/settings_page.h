@@ -15,14 +15,6 @@
 
 namespace pcore {
 
-// A static text of a page and its dictionary key; colon: ":" follows the
-// text.
-struct DictLabel {
-    int id;
-    const char* key;
-    bool colon;
-};
-void SetDictLabels(plat::HWND page, std::span<const DictLabel> labels);
 
 // Empties the combo and fills it with the list (item data = code).
 void FillCombo(CDDLComboBox& combo, std::span<const EnumEntry> entries);
@@ -59,7 +51,7 @@ protected:
     virtual CDDLComboBox* UnitCombo() { return nullptr; }
 
     // Common part of the pages' initialisation: background, font, labels.
-    void InitPage(std::span<const DictLabel> labels);
+    void InitPage(std::span<const DictLabel> labels, const DictLabelForm& form = {});
     // Operation 4: the unit chosen in the combo, with Read and Write off
     // meanwhile; a failed change leaves the combo without a choice.
     int32_t WritePvUnit(CDDLComboBox& unit);

@@ -9,7 +9,10 @@
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/page_forms.h"
 #include "plugincore/report/inspection_page.h"
+#include "praxot2v0b/additional_functions_page.h"
+#include "praxot2v0b/basic_settings_page.h"
 #include "praxot2v0b/inspection.h"
+#include "praxot2v0b/page_texts.h"
 
 namespace praxot2v0b {
 
@@ -18,9 +21,11 @@ namespace {
 // The sensor limits are typed in the range unit and written with the
 // maker guard, as in PraxoT4.
 pcore::PageBase* NewRange(int) {
-    return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true});
+    return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}, kRangeTexts);
 }
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}); }
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, {}, kInforTexts); }
+pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(kSelfTestTexts); }
+pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(kCurrentTrimTexts); }
 
 using pcore::PageForm;
 
@@ -32,15 +37,15 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CSnsrManuConfigDlg", 12079, 0, 2, nullptr}, nullptr},
     {{"CUserTrimDlg", 12032, 1, 2, nullptr}, nullptr},
     {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
-    {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
+    {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
-    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
     {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
-    {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
-    {{"CAdditionalFuncDlg", 12119, 7, 0, nullptr}, nullptr},
+    {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
+    {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT2AdditionalFuncDlg>}, CT2AdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
     {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
 }};

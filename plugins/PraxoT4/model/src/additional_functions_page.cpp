@@ -1,5 +1,7 @@
 #include "praxot4/additional_functions_page.h"
 
+#include <algorithm>
+
 #include "marbolt/maker_values.h"
 #include "marbolt/plugin_abi.h"
 #include "platform/ui_window.h"
@@ -15,16 +17,8 @@ namespace mk = marbolt::maker;
 
 namespace {
 
-constexpr int32_t kReadSteps = 5;
 constexpr int32_t kCorrectionSteps = 7;
 constexpr uint32_t kSlowCheckMs = 50;
-
-// Advances the host's progress for every step of a maker operation that
-// succeeded.
-uint32_t StepProgress(uint32_t, int32_t result, uint32_t, intptr_t) {
-    if (result == 1) CallHost(marbolt::HostStepProgress);
-    return 0;
-}
 
 int32_t WriteSequence(const AdditionalFunctionsForm& f) {
     if (f.customUnitChanged) {
@@ -57,20 +51,25 @@ int32_t WriteSequence(const AdditionalFunctionsForm& f) {
 
 }  // namespace
 
-int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner) {
+AdditionalReads T4AdditionalReads() {
+    const PraxoT4DeviceData& d = Data();
+    return {HartRequest().Bytes(mk::kMakerGuard), {&d.CustomUnitText, &d.CustomUnitFactor, &d.MediumDensity}, true, 5};
+}
+
+int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner, const AdditionalReads& reads) {
     PraxoT4DeviceData& d = Data();
     const bool all = mode == kReadAll;
-    return RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
+    const bool unitStale = std::any_of(reads.unitRecords.begin(), reads.unitRecords.end(),
+                                       [](const HartVariable* v) { return v->IsStale(); });
+    return RunReportedRoutine(reads.steps, owner, [&]() -> int32_t {
         uint32_t elapsed = 0;
         if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
         if (elapsed > kSlowCheckMs) CallHost(marbolt::HostStepProgress);
         // The protection only when it is not known, also for the Read button.
         if (d.WriteProtect.IsStale() && RunPageStep(15) != 1) return 0;
         if ((all || d.TrimDirectionFlags.IsStale()) && Stepped(ReadMakerSessionState()) != 1) return 0;
-        if ((all || d.CustomUnitText.IsStale() || d.CustomUnitFactor.IsStale() || d.MediumDensity.IsStale()) &&
-            RunPageStep(kCmdReadCustomUnit, HartRequest().Bytes(mk::kMakerGuard)) != 1)
-            return 0;
-        if ((all || d.PressureDirection.IsStale()) &&
+        if ((all || unitStale) && RunPageStep(kCmdReadCustomUnit, reads.unitRequest) != 1) return 0;
+        if (reads.pressureDirection && (all || d.PressureDirection.IsStale()) &&
             RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubPressureDirection)) != 1)
             return 0;
         return 1;

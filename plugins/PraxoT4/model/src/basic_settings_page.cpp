@@ -43,6 +43,13 @@ int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
         if (RunPageStep(kCmdWriteOptions, q) != 1) return 0;
     }
     if (f.faultDirection.changed && RunPageStep(163, HartRequest().Byte(Code(f.faultDirection))) != 1) return 0;
+    if (f.currents && f.currents->Changed()) {
+        // All four go together, the unchanged ones as the device reported them.
+        const AlarmCurrentsForm& c = *f.currents;
+        HartRequest q;
+        q.Float(c.alarmHigh.value).Float(c.alarmLow.value).Float(c.saturationHigh.value).Float(c.saturationLow.value);
+        if (RunPageStep(155, q) != 1) return 0;
+    }
     bool lcdChanged = false;
     for (const ChoiceField& c : f.lcd) lcdChanged |= c.changed;
     if (lcdChanged) {
@@ -70,19 +77,22 @@ int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
 
 }  // namespace
 
-int32_t ReadT4BasicSettings(int mode, plat::HWND owner) {
+int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents) {
     PraxoT4DeviceData& d = Data();
     return RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
         uint32_t elapsed = 0;
         if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
         if (elapsed > kSlowCheckMs) CallHost(marbolt::HostStepProgress);
-        const std::vector<ReadStep> list = {
+        std::vector<ReadStep> list = {
             {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
                       &d.Damping}},
             {162, {}, {&d.FaultCurrentDirection}},
             {164, {}, {&d.LcdVariable1, &d.LcdDecimals1, &d.LcdDecimals2}},
             {kCmdReadOptions, {}, {&d.OptionFlags}},
         };
+        if (withCurrents)
+            list.push_back({189, {}, {&d.AlarmHighCurrent, &d.AlarmLowCurrent, &d.SaturationHighCurrent,
+                                      &d.SaturationLowCurrent}});
         if (const int32_t r = RunReadList(mode, list); r != 1) return r;
         // The flag bytes and the cut-off do not decide the read: what fails
         // simply stays as it was.
@@ -193,7 +203,7 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
 
 plat::BOOL CT4BasicSetDlg::OnInitDialog() {
     SettingsPage::OnInitDialog();
-    InitPage(kLabels);
+    InitPage(kLabels, texts_);
     const std::pair<CDDLComboBox*, int> combos[] = {
         {&writeProtect_, 2017}, {&rangeUnit_, CBasicSetDlg::kIdRangeUnit},
         {&transferFunction_, CBasicSetDlg::kIdTransferFunction}, {&sqrtMode_, CBasicSetDlg::kIdSqrtMode},

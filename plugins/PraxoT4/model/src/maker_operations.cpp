@@ -1,6 +1,7 @@
 #include "praxot4/maker_operations.h"
 
 #include "marbolt/maker_values.h"
+#include "marbolt/plugin_abi.h"
 #include "praxot4/device_data.h"
 
 namespace praxot4 {
@@ -16,6 +17,11 @@ uint8_t Flags() { return static_cast<uint8_t>(Data().TrimFlags.UInt()); }
 uint8_t SecondFlags() { return static_cast<uint8_t>(Data().TrimDirectionFlags.UInt()); }
 
 }  // namespace
+
+uint32_t StepProgress(uint32_t, int32_t result, uint32_t, intptr_t) {
+    if (result == 1) pcore::CallHost(marbolt::HostStepProgress);
+    return 0;
+}
 
 int32_t ReadMakerSub0A() {
     if (const int32_t r = pcore::ReadMakerSessionState(); r != 1) return r;

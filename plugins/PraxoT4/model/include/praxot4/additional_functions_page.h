@@ -7,9 +7,26 @@
 
 #include "plugincore/pages/additional_functions.h"
 
+#include <vector>
+
+#include "plugincore/hart_variables.h"
+#include "plugincore/host_link.h"
+
 namespace praxot4 {
 
-int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner);
+// What the page reads after the flag bytes: the custom unit block with
+// command 239 (its request, the records it fills) and, on PraxoT4, the
+// pressure direction; the progress steps announced.
+struct AdditionalReads {
+    pcore::HartRequest unitRequest;
+    std::vector<const pcore::HartVariable*> unitRecords;
+    bool pressureDirection = true;
+    int32_t steps = 5;
+};
+// PraxoT4's: 239 with the maker guard, unit text, factor and density.
+AdditionalReads T4AdditionalReads();
+
+int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner, const AdditionalReads& reads = T4AdditionalReads());
 int32_t WriteT4AdditionalFunctions(const pcore::AdditionalFunctionsForm& form, plat::HWND owner);
 
 class CT4AdditionalFuncDlg : public pcore::CAdditionalFuncDlg {

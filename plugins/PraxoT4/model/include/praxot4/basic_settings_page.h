@@ -6,11 +6,20 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/settings_page.h"
 
 namespace praxot4 {
+
+// The alarm and saturation currents of a model of this family that has
+// them (read with 189, written together with 155), mA, in the order of the
+// device's bytes.
+struct AlarmCurrentsForm {
+    pcore::ValueField alarmHigh, alarmLow, saturationHigh, saturationLow;
+    bool Changed() const { return alarmHigh.changed || alarmLow.changed || saturationHigh.changed || saturationLow.changed; }
+};
 
 // The operator's edits in the page's terms.
 struct T4BasicSettingsForm {
@@ -19,10 +28,11 @@ struct T4BasicSettingsForm {
     std::array<pcore::ChoiceField, 4> lcd;  // first value, second value, first decimals, second decimals
     pcore::ChoiceField cutoffState, cutoffMode;
     pcore::ValueField cutoffValue;
+    std::optional<AlarmCurrentsForm> currents;  // none on PraxoT4
 };
 
-// Worker routines (owner gets the messages).
-int32_t ReadT4BasicSettings(int mode, plat::HWND owner);
+// Worker routines (owner gets the messages). withCurrents: 189 follows 184.
+int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents = false);
 int32_t WriteT4BasicSettings(const T4BasicSettingsForm& form, plat::HWND owner);
 
 class CT4BasicSetDlg : public pcore::SettingsPage {
@@ -32,7 +42,8 @@ public:
     static constexpr int kIdCutoffMode = 12116;
     static constexpr int kIdCutoffValue = 2013;
 
-    CT4BasicSetDlg() : SettingsPage(kDialogId) {}
+    // texts: a later model's form of this page's text list.
+    explicit CT4BasicSetDlg(pcore::DictLabelForm texts = {}) : SettingsPage(kDialogId), texts_(texts) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -50,6 +61,7 @@ protected:
 private:
     void EnableCutoff(bool on);
 
+    const pcore::DictLabelForm texts_;
     pcore::CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffState_,
         cutoffMode_;
     std::array<pcore::CDDLComboBox, 4> lcd_;

@@ -20,6 +20,9 @@ inline constexpr uint32_t kStepOwnFactorWrite = 2022;
 // Factor A of a device that does not hold its own.
 inline constexpr float kDefaultTempFactorA = -0.024208656f;
 
+// A page's step callback: one progress step for every step that succeeded.
+uint32_t StepProgress(uint32_t step, int32_t result, uint32_t index, intptr_t extra);
+
 // The cut-off mode and value (202 sub-command 0x0A), after the flag bytes.
 int32_t ReadMakerSub0A();
 // The custom display unit, its factor and the medium density (239).
