@@ -133,7 +133,7 @@ double MakerHartDevice::CompensateKpa(double kpa) const {
     if (rows == 1) return byTemperature[0].second;
     // Across the rows the collected temperatures are the inputs and the
     // rows' corrected values the outputs.
-    return ThroughTable(byTemperature.data(), rows, TemperatureC());
+    return ThroughTable(byTemperature.data(), rows, CompensationTemperature());
 }
 
 unsigned MakerHartDevice::LastPressureGroup() const { return (std::min<unsigned>(maxPressurePoints, 15) + 2) / 3 - 1; }

@@ -118,6 +118,10 @@ protected:
     // pressures, and the rows are interpolated over their collected sensor
     // temperatures at the present sensor temperature.
     virtual double CompensateKpa(double linearisedKpa) const;
+    // The temperature the compensation's rows are collected and looked up
+    // at: the sensor temperature in degrees Celsius, or a model's raw
+    // temperature signal.
+    virtual double CompensationTemperature() const { return TemperatureC(); }
     virtual HartReply MakerWrite(const Bytes& request);
     virtual HartReply MakerRead(const Bytes& request);
     virtual std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const;

@@ -137,8 +137,9 @@ void PraxoT4Device::RegisterPraxoT4() {
         case 4:
             d.push_back(unit::kNone);
             PutFloat(d, RawTemperature());
+            // The pressure at the compensation's input.
             d.push_back(unit::kKpa);
-            PutFloat(d, static_cast<float>(AppliedKpa()));
+            PutFloat(d, static_cast<float>(StageKpa(TrimStage::Linearised)));
             break;
         default: return Fail(rc::kInvalidSelection);
         }

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "plugincore/pages/monitor_dialog.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
 #include "praxot4/review_page.h"
+#include "praxos3vb0/temp_trim_page.h"
 
 namespace praxos3vb0 {
 
@@ -35,6 +37,7 @@ const std::vector<pcore::PageEntry>& Pages() {
         for (pcore::PageEntry e : praxot4::PageList()) {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
+            if (e.dialogId == pcore::CTempTrimDlg::kDialogId) e.create = NewTempTrim;
             // No sensor front end: the report's sensor section is its title.
             if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
             // PraxoT4's clone record holds 15 linearisation points and a
@@ -72,6 +75,8 @@ plat::ModuleResources Resources() {
     std::erase_if(all.dialogs, [](const plat::DialogTemplate& t) {
         return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), t.id) != std::end(kAbsentDialogs);
     });
+    for (plat::DialogTemplate& t : all.dialogs)
+        if (t.id == pcore::CTempTrimDlg::kDialogId) t = TempTrimTemplate();
     return all;
 }
 

@@ -14,6 +14,8 @@
 #include "praxot4/review_page.h"
 #include "praxot4/sensor_pages.h"
 #include "praxot4/sensor_trim_page.h"
+#include "praxot4/temp_trim_page.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/calibration/collect_popup.h"
 #include "plugincore/calibration/point_trim_page.h"
 #include "plugincore/pages/additional_functions.h"
@@ -40,6 +42,7 @@ const pcore::MonitorReads& MonitorReads() {
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
+pcore::PageBase* NewTempTrim(int) { return NewTempTrimPage(); }
 // Six read and five write steps; the long-tag edit is 12087 before the buttons.
 constexpr pcore::InforLongTag kInforLongTag{12087, true};
 pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag); }
@@ -64,7 +67,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<SensorTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
-    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrim}, pcore::CTempTrimDlg::Template11x15},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
