@@ -294,11 +294,12 @@ TEST_F(TempTrimRoutines, ReadingACompensatedDeviceFollowsItsCounts) {
     view.calls.clear();
     ASSERT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 1);
     EXPECT_EQ(view.calls[1], "counts 11 4 0 1");
-    // A lost reply ends the reading with send_failed; what came stays.
+    // A lost reply ends the reading with send_failed and a failed result;
+    // what came stays.
     Clear();
     view.calls.clear();
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 15));
-    EXPECT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 1);
+    EXPECT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"send_failed"});
     EXPECT_EQ(view.calls, std::vector<std::string>{"reset"});
 }
