@@ -130,9 +130,9 @@ void PraxoT4Device::RegisterPraxoT4() {
             d.push_back(unit::kKpa);
             PutFloat(d, static_cast<float>(PvKpa()));
             break;
-        case 3:
-            d.push_back(state.rangeUnit);
-            PutFloat(d, static_cast<float>(PvInRangeUnit()));
+        case 3:  // the present measured value, in kPa whatever the range unit
+            d.push_back(unit::kKpa);
+            PutFloat(d, static_cast<float>(PvKpa()));
             break;
         case 4:
             d.push_back(unit::kNone);
