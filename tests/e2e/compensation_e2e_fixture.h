@@ -26,6 +26,15 @@ inline float FloatAt(const sim::Bytes& d, size_t at) {
     return f;
 }
 
+// The one row of a compensation database, by column name.
+inline plat::SqliteRow OnlyRow(const std::string& dbPath) {
+    plat::SqliteDb db;
+    db.Open(dbPath);
+    auto rows = db.Query("select * from TempTrim001");
+    EXPECT_EQ(rows.size(), 1u);
+    return rows.empty() ? plat::SqliteRow{} : rows[0];
+}
+
 class CompensationPage : public PluginPageTest {
 protected:
     explicit CompensationPage(std::string model) : PluginPageTest(std::move(model)) {}
@@ -114,13 +123,7 @@ protected:
         EXPECT_NEAR(Pv(), kpa + kDriftKpaPerC * (celsius - 20.0), 1e-3);
     }
     std::string DbPath() const { return folder.Dir() + "DataBase/TempTrimV1.db"; }
-    plat::SqliteRow Row() {
-        plat::SqliteDb db;
-        db.Open(DbPath());
-        auto rows = db.Query("select * from TempTrim001");
-        EXPECT_EQ(rows.size(), 1u);
-        return rows.empty() ? plat::SqliteRow{} : rows[0];
-    }
+    plat::SqliteRow Row() { return OnlyRow(DbPath()); }
 };
 
 }  // namespace compensatione2e

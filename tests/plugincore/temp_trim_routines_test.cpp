@@ -11,6 +11,7 @@
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
+#include "recording_temp_trim_view.h"
 #include "settings_sim_fixture.h"
 
 using namespace pcore;
@@ -18,20 +19,7 @@ using settingstest::FloatAt;
 
 namespace {
 
-class RecordingView : public TempTrimView {
-public:
-    void ResetPage() override { calls.push_back("reset"); }
-    void ShowPointCounts(int t, int p, bool st, bool sp) override {
-        calls.push_back(plat::SafeFormat("counts %d %d %d %d", t, p, st ? 1 : 0, sp ? 1 : 0));
-    }
-    void ShowTemperaturePoint(int row) override { calls.push_back(plat::SafeFormat("temp %d", row)); }
-    void ShowPressureReferences(int first) override { calls.push_back(plat::SafeFormat("refs %d", first)); }
-    void ShowCollectedRow(int row, int first) override { calls.push_back(plat::SafeFormat("row %d %d", row, first)); }
-    void FillPointCombos() override { calls.push_back("cursor"); }
-    void SetStateText(const std::string& text) override { state = text; }
-    std::vector<std::string> calls;
-    std::string state = "unset";
-};
+using RecordingView = pcore_test::RecordingTempTrimView;
 
 class TempTrimRoutines : public settingstest::SettingsSimTest {
 protected:

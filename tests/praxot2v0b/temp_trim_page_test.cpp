@@ -3,6 +3,9 @@
 // against a scripted device (a count beyond the grid, a failed request).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "../plugincore/recording_temp_trim_view.h"
 #include "../praxot4/maker_fixture.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -48,20 +51,6 @@ TEST(T2V0BTempTrimForm, GridChoicesAndProgressAreThisModels) {
     for (int id : {18622, 18485, 2015, 17020, 19030}) EXPECT_FALSE(has(id)) << id;
 }
 
-class RecordingView : public pcore::TempTrimView {
-public:
-    void ResetPage() override { calls.push_back("reset"); }
-    void ShowPointCounts(int t, int p, bool st, bool sp) override {
-        calls.push_back(plat::SafeFormat("counts %d %d %d %d", t, p, st ? 1 : 0, sp ? 1 : 0));
-    }
-    void ShowTemperaturePoint(int row) override { calls.push_back(plat::SafeFormat("temp %d", row)); }
-    void ShowPressureReferences(int first) override { calls.push_back(plat::SafeFormat("refs %d", first)); }
-    void ShowCollectedRow(int, int) override { ++rows; }
-    void FillPointCombos() override { calls.push_back("cursor"); }
-    void SetStateText(const std::string&) override {}
-    std::vector<std::string> calls;
-    int rows = 0;
-};
 
 class T2V0BTempTrimRead : public praxot4_test::MakerFamilyTest {
 protected:
@@ -76,7 +65,7 @@ protected:
         plat::test::ClearRecords();
         MakerFamilyTest::TearDown();
     }
-    RecordingView view;
+    pcore_test::RecordingTempTrimView view;
 };
 
 // Nine temperature points on the device: the page reads its seven rows and
@@ -95,7 +84,9 @@ TEST_F(T2V0BTempTrimRead, ACountBeyondTheGridReadsTheGridUnselected) {
     ASSERT_GE(view.calls.size(), 2u);
     EXPECT_EQ(view.calls[1], "counts 7 4 0 1");
     EXPECT_EQ(view.calls.back(), "cursor");
-    EXPECT_EQ(view.rows, 14);
+    EXPECT_EQ(std::count_if(view.calls.begin(), view.calls.end(),
+                            [](const std::string& c) { return c.rfind("row ", 0) == 0; }),
+              14);
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
