@@ -53,7 +53,7 @@ protected:
                 ASSERT_EQ(Selection(page, kNextTemp), t);
                 ASSERT_EQ(Selection(page, kNextPres), p);
                 Apply(kCelsius[t], kKpa[p]);
-                Collect(page, kCollectNext, t == 4 && p == 2 ? "praxot2v0b_temp_collect_popup" : "");
+                Collect(page, kCollectNext, t == 4 && p == 2 ? "praxot2v0b_temp_trim_collect_popup" : "");
             }
     }
     // The program starts anew: plug-in unloaded, the connection made again.
