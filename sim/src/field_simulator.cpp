@@ -384,7 +384,7 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
                 r.responseCode = fault->code ? fault->code : kDefaultCommError;
             } else {
                 r = dev->Handle(req.command, req.data);
-                if (fault && fault->kind == FaultKind::NoData) r.data.clear();
+                if (fault && fault->kind == FaultKind::NoData && !r.silent) r.data.clear();
             }
             if (r.silent) {
                 fault.reset();  // a device that stays silent does not use up a fault
