@@ -10,13 +10,16 @@
 #include <fstream>
 #include <thread>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "../host/host_fixture.h"
 #include "connect.h"
 #include "field_simulator.h"
 #include "maker_device.h"
+#include "marbolt/plugin_abi.h"
 #include "my_global.h"
 #include "plugin_probe.h"
 #include "plugin_loader.h"
@@ -51,6 +54,45 @@ class PageViewUi : public hosttest::RecordingUi {
 public:
     void* ViewWindowHandle() override { return view; }
     plat::HWND view = nullptr;
+};
+
+// Every sample a monitor page takes in, with the texts the page shows once
+// it has handled it. A state that lasts one poll (the emptied values after a
+// lost poll) is seen this way however late the test thread looks.
+class MonitorSamples {
+public:
+    struct Sample {
+        int32_t result;
+        std::map<int, std::string> texts;
+    };
+    MonitorSamples(plat::HWND page, std::vector<int> ids) {
+        plat::test::ObservePostedMessages([this, page, ids](plat::HWND h, plat::UINT msg, plat::WPARAM wp, plat::LPARAM) {
+            if (h != page || msg != marbolt::WM_PAGE_SAMPLE) return;
+            Sample s{static_cast<int32_t>(wp), {}};
+            for (int id : ids) s.texts[id] = plat::GetDlgItemText(page, id);
+            seen_.push_back(std::move(s));
+        });
+    }
+    ~MonitorSamples() { plat::test::ObservePostedMessages({}); }
+    MonitorSamples(const MonitorSamples&) = delete;
+    MonitorSamples& operator=(const MonitorSamples&) = delete;
+
+    // The first failed sample and the good one after it (null until seen).
+    const Sample* FirstFailed() const {
+        for (const Sample& s : seen_)
+            if (s.result != 1) return &s;
+        return nullptr;
+    }
+    const Sample* GoodAfterFirstFailed() const {
+        const Sample* failed = FirstFailed();
+        if (!failed) return nullptr;
+        for (const Sample* s = failed + 1; s < seen_.data() + seen_.size(); ++s)
+            if (s->result == 1) return s;
+        return nullptr;
+    }
+
+private:
+    std::vector<Sample> seen_;  // the UI thread's (the test's own thread)
 };
 
 // Parameter: the language (CN, EN or RU). The model (simulated device,

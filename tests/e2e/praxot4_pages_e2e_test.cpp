@@ -51,11 +51,14 @@ TEST_P(PraxoT4Pages, MonitorReadsCommand33AndEmptiesEveryValueAfterALostPoll) {
     Screenshot(page, "praxot4_monitor_page");
 
     // A lost poll empties the values, the percent too.
-    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 33));
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063).empty(); }));
-    EXPECT_TRUE(Text(page, 12117).empty());
-    EXPECT_TRUE(Text(page, 12085).empty());
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12117).empty(); }));
+    {
+        const MonitorSamples samples(page, {12063, 12085, 12117});
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 33));
+        ASSERT_TRUE(WaitFor([&] { return samples.GoodAfterFirstFailed() != nullptr; }));
+        const MonitorSamples::Sample& lost = *samples.FirstFailed();
+        for (int id : {12063, 12117, 12085}) EXPECT_TRUE(lost.texts.at(id).empty()) << id;
+        EXPECT_FALSE(samples.GoodAfterFirstFailed()->texts.at(12117).empty());
+    }
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
     ASSERT_TRUE(WaitFor(Idle));
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
