@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -172,6 +173,16 @@ protected:
         return plat::IniReadString(folder.Dir() + "Dict/" + model_ + ".dct", key, GetParam());
     }
     std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
+    // The information page of the PraxoT4 family: its long-tag edit is
+    // 12087 (there is no 12088) and comes before the Read and Write buttons.
+    static void ExpectLongTagBeforeTheButtons(plat::HWND page) {
+        EXPECT_EQ(plat::GetDlgItem(page, 12088), nullptr);
+        const std::vector<plat::HWND> children = plat::GetChildren(page);
+        const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(page, id)); };
+        ASSERT_NE(at(12087), children.end());
+        EXPECT_LT(at(12087), at(12059));
+        EXPECT_LT(at(12087), at(12060));
+    }
     // The line is idle, the page's last operation has ended, its message
     // boxes included (a page refuses to start an operation while one runs),
     // and the page has taken in the result the worker posted before it ended.

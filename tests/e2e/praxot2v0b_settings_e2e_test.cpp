@@ -2,7 +2,6 @@
 // PraxoT2V0B.so and the simulated PraxoT2V0B: the basic settings with the
 // alarm and saturation currents, the additional functions with the LCD's
 // custom unit, the self test and the loop-current entry.
-#include <algorithm>
 #include <cstring>
 
 #include "page_e2e_fixture.h"
@@ -284,13 +283,8 @@ TEST_P(PraxoT2V0BSettings, InformationAndRangeTextsTakeThisModelsColons) {
     EXPECT_EQ(Text(info, 3010), Dict("INFOR_DLG_STATIC_S1") + ":");
     EXPECT_EQ(Text(info, 3016), Dict("enter_failed"));
     EXPECT_EQ(Text(info, 3015), Dict("resend"));
-    // The page is PraxoT4's: the long-tag edit is 12087 and precedes the buttons.
-    EXPECT_EQ(plat::GetDlgItem(info, 12088), nullptr);
-    const std::vector<plat::HWND> children = plat::GetChildren(info);
-    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(info, id)); };
-    ASSERT_NE(at(12087), children.end());
-    EXPECT_LT(at(12087), at(12059));
-    EXPECT_LT(at(12087), at(12060));
+    // The page is PraxoT4's.
+    ExpectLongTagBeforeTheButtons(info);
     const plat::HWND range = Open(0, 0);
     ASSERT_TRUE(range);
     ASSERT_TRUE(WaitFor(Settled));

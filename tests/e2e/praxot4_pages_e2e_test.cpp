@@ -123,13 +123,7 @@ TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) 
     ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-401" && Idle(); })) << Text(page, 15004);
     ASSERT_FALSE(ui.Of(host::kMsgProgressStart).empty());
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
-    // The long-tag edit is 12087 and precedes the buttons.
-    EXPECT_EQ(plat::GetDlgItem(page, 12088), nullptr);
-    const std::vector<plat::HWND> children = plat::GetChildren(page);
-    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(page, id)); };
-    ASSERT_NE(at(12087), children.end());
-    EXPECT_LT(at(12087), at(12059));
-    EXPECT_LT(at(12087), at(12060));
+    ExpectLongTagBeforeTheButtons(page);
 
     // A wrong date part is refused with its own text under the caption
     // "错误", nothing sent.
