@@ -283,8 +283,12 @@ TEST_P(PraxoT2V0BSettings, InformationAndRangeTextsTakeThisModelsColons) {
     EXPECT_EQ(Text(info, 3010), Dict("INFOR_DLG_STATIC_S1") + ":");
     EXPECT_EQ(Text(info, 3016), Dict("enter_failed"));
     EXPECT_EQ(Text(info, 3015), Dict("resend"));
-    // The page is PraxoT4's.
-    ExpectLongTagBeforeTheButtons(info);
+    // The page is the shared one: the long tag is 12088, after the buttons.
+    EXPECT_EQ(plat::GetDlgItem(info, 12087), nullptr);
+    const std::vector<plat::HWND> children = plat::GetChildren(info);
+    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(info, id)); };
+    ASSERT_NE(at(12088), children.end());
+    EXPECT_GT(at(12088), at(12060));
     const plat::HWND range = Open(0, 0);
     ASSERT_TRUE(range);
     ASSERT_TRUE(WaitFor(Settled));
