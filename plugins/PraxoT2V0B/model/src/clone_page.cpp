@@ -1,0 +1,158 @@
+#include "praxot2v0b/clone_page.h"
+
+#include <algorithm>
+
+#include "marbolt/maker_values.h"
+#include "plugincore/maker_commands.h"
+#include "praxot2v0b/device_data.h"
+#include "praxot2v0b/maker_operations.h"
+
+namespace praxot2v0b {
+
+constinit const pcore::CloneRecordLayout kCloneLayout = {
+    .size = 612,
+    .saveTime = 0,
+    .exactFileLength = true,
+    .groupSelected = 7,
+    .manufacturerId = 18,
+    .deviceType = 20,
+    .deviceId = 24,
+    .subVersion = 28,
+    .softwareRevision = 29,
+    .embeddedVersion = 30,
+    .sensorSerial = 32,
+    .transferFunction = 36,
+    .rangeUnit = 37,
+    .upperRangeValue = 40,
+    .lowerRangeValue = 44,
+    .damping = 48,
+    .finalAssemblyNumber = 52,
+    .longTag = 101,
+    .tag = 56,
+    .descriptor = 62,
+    .message = 74,
+    .date = 98,
+    .upperSensorLimit = 136,
+    .lowerSensorLimit = 140,
+    .faultCurrentMode = 145,
+    .display = 146,
+    .cutoffValue = 152,
+    .cutoffMode = 156,
+    .trimFlags = 157,
+    .trimFlags2 = 158,
+    .lineTrimCount = 159,
+    .lineTrimSensor = 160,
+    .lineTrimReference = 220,
+    .lineTrimPoints = kLinePoints,
+    .tempPointCount = 280,
+    .presPointCount = 281,
+    .tempCollected = 284,
+    .tempReference = 312,
+    .presReference = 340,
+    .presCollected = 360,
+    .tempPoints = kTempPoints,
+    .presPoints = kPressurePoints,
+    .userTrimCount = 508,
+    .userTrimFirst = 512,
+    .userTrimSecond = 532,
+    .userTrimPoints = kUserTrimPoints,
+    .sensorGain = 552,
+    .sensorType = 553,
+    .sensorWorkMode = 554,
+    .sensorExcitation = 555,
+    .lowerTrim = 556,
+    .upperTrim = 564,
+    .zeroShift = 572,
+    .lcdTemperatureDisplay = 597,
+    .construction = 598,
+    .constructionExtra = 609,
+};
+
+const praxot4::CloneExtraFields kCloneExtraFields{.tempFactorA = 500, .tempFactorB = 504, .optionFlags = 596};
+const LcdUnitFields kCloneLcdUnitFields{};
+
+const pcore::CloneModel kCloneModel = [] {
+    pcore::CloneModel m{"PraxoT2V0B_CONFIG", "Transmitter_%d", &kCloneLayout};
+    m.readTotalStart = 13;
+    m.readTotalEnd = 16;
+    m.sensorTempSource = false;
+    m.sensorLimitsInKpa = true;
+    m.serialBeforeLimits = true;
+    m.sensorLimitGuard = marbolt::maker::kMakerGuard;
+    m.informationOrder = {18, 22, 19, 17, 129};
+    m.lineTrimReadMaxPoints = kLinePoints;
+    m.lineTrimWriteMaxPoints = kLinePoints;
+    m.userTrimMaxPoints = kUserTrimPoints;
+    m.rangeWriteSteps = 4;
+    return m;
+}();
+
+int CloneDlg::WriteCount(int group) const {
+    return group == pcore::kCloneAdditional ? 3 : praxot4::CloneDlg::WriteCount(group);
+}
+
+int32_t CloneDlg::ReadGroup(int group) {
+    return group == pcore::kCloneAdditional ? ReadAdditionalSettings() : praxot4::CloneDlg::ReadGroup(group);
+}
+
+int32_t CloneDlg::WriteGroup(int group) {
+    switch (group) {
+    case pcore::kCloneTempTrim: return WriteTempTrimStep();
+    case pcore::kCloneAdditional: return WriteAdditionalStep();
+    default: return praxot4::CloneDlg::WriteGroup(group);
+    }
+}
+
+int32_t CloneDlg::ReadAdditionalSettings() {
+    if (Maker(pcore::ReadMakerSessionState()) != 1) return 0;
+    if (Maker(ReadLcdUnit()) != 1) return 0;
+    // The device answers the pressure-direction read; the record keeps no
+    // field for it.
+    return Maker(praxot4::ReadPressureDirection());
+}
+
+void CloneDlg::FillRecord() {
+    praxot4::CloneDlg::FillRecord();
+    const PraxoT2V0BDeviceData& d = Data();
+    const LcdUnitFields& f = kCloneLcdUnitFields;
+    record_.SetBytes(f.codes, d.LcdUnitCode.raw.data(), kLcdUnitLength);
+    record_.SetF32(f.factor, d.LcdUnitFactor.Float());
+    record_.SetU8(f.furtherByte, static_cast<uint8_t>(d.LcdUnitByte.UInt()));
+    record_.SetF32(f.sensitivity, d.LcdUnitValue2.Float());
+}
+
+int32_t CloneDlg::WriteAdditionalStep() {
+    const pcore::CloneRecord& r = record_;
+    const LcdUnitFields& f = kCloneLcdUnitFields;
+    std::array<uint8_t, kLcdUnitLength> codes{};
+    const std::vector<uint8_t> stored = r.BytesAt(f.codes, kLcdUnitLength);
+    std::copy_n(stored.begin(), std::min(stored.size(), codes.size()), codes.begin());
+    const pcore::HartRequest unit =
+        LcdUnitWriteRequest(codes, r.F32(f.factor), r.U8(f.furtherByte), r.F32(f.sensitivity));
+    if (Send(kCmdWriteLcdUnit, unit) != 1) return 0;
+    return Maker(WriteLcdTempDisplay(r.U8(model_.layout->lcdTemperatureDisplay)));
+}
+
+int32_t CloneDlg::WriteTempTrimStep() {
+    const pcore::CloneRecordLayout& l = *model_.layout;
+    const pcore::CloneRecord& r = record_;
+    if (!(r.U8(l.trimFlags) & pcore::TrimFlags::kTempCompensation))
+        return pcore::CancelTempCompensation(Steps(pcore::kCloneTempTrim));
+    // The counts of an edited file may exceed the record's grid: the table
+    // is filled from the grid alone, and the counts go to the table write,
+    // which refuses them before anything is sent.
+    TempCompTable table;
+    table.temperatureCount = r.U8(l.tempPointCount);
+    table.pressureCount = r.U8(l.presPointCount);
+    const int temperatures = std::min<int>(table.temperatureCount, kTempPoints);
+    const int pressures = std::min<int>(table.pressureCount, kPressurePoints);
+    for (int t = 0; t < temperatures; ++t) {
+        table.collectedTemperature[t] = r.F32At(l.tempCollected, t);
+        table.referenceTemperature[t] = r.F32At(l.tempReference, t);
+        for (int p = 0; p < pressures; ++p) table.cells[t][p] = r.F32At(l.presCollected, t * l.presPoints + p);
+    }
+    for (int p = 0; p < pressures; ++p) table.referencePressure[p] = r.F32At(l.presReference, p);
+    return WriteTempTrimTables(table, Steps(pcore::kCloneTempTrim));
+}
+
+}  // namespace praxot2v0b
