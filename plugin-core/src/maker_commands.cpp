@@ -225,6 +225,13 @@ int32_t WriteMakerSub44(uint8_t code) {
     return MakerWrite(kSubExcitationCurrent, code, static_cast<uint8_t>(~code));
 }
 
+int32_t WriteMakerStore(uint8_t sub) { return MakerWrite(sub); }
+
+std::array<float, 2> TempFactorsThrough(float c0, float c1, float r0, float r1) {
+    const float a = (r1 - r0) / (c1 - c0);
+    return {a, r0 - a * c0};
+}
+
 int32_t StoreMakerData() {
     const int32_t r = MakerWrite(g_MakerModel.storeTableSub);
     if (r == 1) plat::Sleep(g_MakerModel.storeTableWaitMs);
@@ -507,9 +514,10 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
 
     if (m.tempFactors) {
         // The line through the first and last temperature points.
-        const float dc = table.temperatureA[temps - 1] - table.temperatureA[0];
-        table.factorA = (table.temperatureB[temps - 1] - table.temperatureB[0]) / dc;
-        table.factorB = table.temperatureB[0] - table.factorA * table.temperatureA[0];
+        const auto [a, b] = TempFactorsThrough(table.temperatureA[0], table.temperatureA[temps - 1],
+                                               table.temperatureB[0], table.temperatureB[temps - 1]);
+        table.factorA = a;
+        table.factorB = b;
         if (r = step(kStepTempFactorsWrite, WriteMakerSub08(table.factorA, table.factorB)); r != 1) return r;
     }
     if (r = step(kStepStateRead, ReadMakerSessionState()); r != 1) return r;

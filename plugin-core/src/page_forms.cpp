@@ -1,8 +1,10 @@
 #include "plugincore/page_forms.h"
 
 #include "plugincore/calibration/collect_popup.h"
+#include "plugincore/calibration/temp_collect_popup.h"
 #include "plugincore/clone/clone_page.h"
 #include "plugincore/pages/sensor_config.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 
 namespace pcore {
 
@@ -15,6 +17,13 @@ plat::ModuleResources PageResources(std::span<const PageForm> forms) {
     // The popups the calibration pages open.
     r.dialogs.push_back(CLTColPresSnsrDlg::Template());
     r.dialogs.push_back(CUTColPresSnsrDlg::Template());
+    // The compensation page's popup and collect buttons.
+    for (const PageForm& f : forms)
+        if (f.entry.create && f.entry.dialogId == CTempTrimDlg::kDialogId) {
+            r.dialogs.push_back(CTempCollectDlg::Template());
+            CTempTrimDlg::AddPictures(r);
+            break;
+        }
     return r;
 }
 

@@ -133,7 +133,7 @@ double MakerHartDevice::CompensateKpa(double kpa) const {
     if (rows == 1) return byTemperature[0].second;
     // Across the rows the collected temperatures are the inputs and the
     // rows' corrected values the outputs.
-    return ThroughTable(byTemperature.data(), rows, TemperatureC());
+    return ThroughTable(byTemperature.data(), rows, CompensationTemperature());
 }
 
 unsigned MakerHartDevice::LastPressureGroup() const { return (std::min<unsigned>(maxPressurePoints, 15) + 2) / 3 - 1; }
@@ -147,7 +147,11 @@ void MakerHartDevice::StoreGroup(const std::array<float, 3>& values, float* row,
 float MakerHartDevice::SensorSignalMv() const {
     const double span = state.upperSensorLimitKpa - state.lowerSensorLimitKpa;
     const double fraction = span > 0 ? (SensorKpa() - state.lowerSensorLimitKpa) / span : 0;
-    if (maker.excitationKind == 2) return static_cast<float>(800.0 * ExcitationMa() * fraction);
+    if (maker.excitationKind == 2) {
+        const double mv = 800.0 * ExcitationMa() * fraction;
+        const double limit = maker.bridgeSaturationMv;
+        return static_cast<float>(limit > 0 ? std::clamp(mv, -limit, limit) : mv);
+    }
     return static_cast<float>(400.0 * fraction);
 }
 

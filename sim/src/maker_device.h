@@ -39,6 +39,9 @@ struct MakerState {
     uint8_t excitationKind = 2;  // 0 constant voltage, 2 constant current
     uint8_t workMode = 0;        // 0 pressure, 1 Pt100, 2 Pt1000, 3 magnetic flap, 4 other pressure
     uint8_t excitationCode = 77;  // code / 77 = mA
+    // A constant-current bridge whose impedance is too large for the
+    // excitation: its signal stops growing at this level (mV; 0 = never).
+    double bridgeSaturationMv = 0.0;
 
     std::array<uint8_t, 13> installOptions = {12, 2, 10, 0, 2, 2, 2, 2, 1, 1, 2, 0, 0};
     float alarmHighMa = 21.0f, alarmLowMa = 3.7f, saturationHighMa = 20.5f, saturationLowMa = 3.8f;
@@ -115,6 +118,10 @@ protected:
     // pressures, and the rows are interpolated over their collected sensor
     // temperatures at the present sensor temperature.
     virtual double CompensateKpa(double linearisedKpa) const;
+    // The temperature the compensation's rows are collected and looked up
+    // at: the sensor temperature in degrees Celsius, or a model's raw
+    // temperature signal.
+    virtual double CompensationTemperature() const { return TemperatureC(); }
     virtual HartReply MakerWrite(const Bytes& request);
     virtual HartReply MakerRead(const Bytes& request);
     virtual std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const;

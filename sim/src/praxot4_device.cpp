@@ -130,15 +130,16 @@ void PraxoT4Device::RegisterPraxoT4() {
             d.push_back(unit::kKpa);
             PutFloat(d, static_cast<float>(PvKpa()));
             break;
-        case 3:
-            d.push_back(state.rangeUnit);
-            PutFloat(d, static_cast<float>(PvInRangeUnit()));
+        case 3:  // the present measured value, in kPa whatever the range unit
+            d.push_back(unit::kKpa);
+            PutFloat(d, static_cast<float>(PvKpa()));
             break;
         case 4:
             d.push_back(unit::kNone);
             PutFloat(d, RawTemperature());
+            // The pressure at the compensation's input.
             d.push_back(unit::kKpa);
-            PutFloat(d, static_cast<float>(AppliedKpa()));
+            PutFloat(d, static_cast<float>(StageKpa(TrimStage::Linearised)));
             break;
         default: return Fail(rc::kInvalidSelection);
         }

@@ -40,6 +40,8 @@ protected:
     HartReply MakerWrite(const Bytes& request) override;
     HartReply MakerRead(const Bytes& request) override;
     std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;
+    // The compensation's rows hold the raw signal selector 4 reports.
+    double CompensationTemperature() const override { return RawTemperature(); }
 
 private:
     void RegisterPraxoT4();

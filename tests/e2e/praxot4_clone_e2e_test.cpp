@@ -203,6 +203,9 @@ TEST_P(PraxoT4Clone, SensorTrimPointShiftIsComputedFromTheMeasuredValue) {
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 3011) == "kPa" && Settled(); }));
     EXPECT_EQ(Text(page, 15009), Dict("not_trimed"));
+    // Every state and value shows whole, "not trimmed" too.
+    plat::test::Settle();
+    EXPECT_EQ(plat::test::CutTexts(page, true), std::vector<std::string>{});
     plat::test::TypeText(plat::GetDlgItem(page, 15007), "2");
     ClickAnswering(page, 30020, {plat::IDYES});
     EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("HIGHLOW_DLG_MSG_S5")});

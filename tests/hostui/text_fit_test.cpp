@@ -13,38 +13,7 @@ namespace {
 
 using namespace host;
 
-// The texts of the window's controls that would be cut off: a button or
-// group caption wider than its control, a static text that, wrapped at its
-// width, needs more lines than its height holds.
-std::vector<std::string> CutTexts(plat::HWND window) {
-    std::vector<std::string> cut;
-    for (plat::HWND ctl : plat::GetChildren(window)) {
-        const std::string text = plat::GetWindowText(ctl);
-        const std::string cls = plat::ToLower(plat::GetClassName(ctl));
-        if (text.empty() || !plat::IsWindowVisible(ctl)) continue;
-        if (cls.find("static") == std::string::npos && cls.find("button") == std::string::npos) continue;
-        auto dc = plat::DC::CreateMemory(1, 1);
-        dc->SelectFont(plat::GetWindowFont(ctl));
-        const plat::RECT client = plat::GetClientRect(ctl);
-        const plat::SIZE line = dc->GetTextExtent(text);
-        bool fits;
-        if (cls.find("button") != std::string::npos) {
-            // Inside the frame of a push button or beside the corner of a group.
-            fits = line.cx + 2 <= client.Width();
-        } else {
-            // A single line shows whole even in a control a little lower
-            // than the line; wrapped lines need the height of each.
-            plat::RECT r{0, 0, client.Width(), 0};
-            dc->DrawText(text, r, plat::DT_CALCRECT | plat::DT_WORDBREAK);
-            const int lines = line.cy > 0 ? r.Height() / line.cy : 1;
-            fits = r.Width() <= client.Width() && lines <= std::max(1, client.Height() / std::max(1, line.cy));
-        }
-        if (!fits)
-            cut.push_back(std::to_string(plat::GetDlgCtrlID(ctl)) + " \"" + text + "\" " + std::to_string(line.cx) +
-                          " in " + std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
-    }
-    return cut;
-}
+using plat::test::CutTexts;
 
 using hostui::ModeLang;
 

@@ -147,6 +147,8 @@ public:
     std::vector<int32_t> codes;
     // Index of the send (0-based) that times out, or -1.
     int failSendAt = -1;
+    // The step counts of the progress runs started.
+    std::vector<int32_t> progressTotals;
 
     int Sends(uint8_t command, uint8_t sub) const {
         int n = 0;
@@ -181,6 +183,12 @@ private:
             return 1;
         }
         case marbolt::HostStepProgress: return 1;
+        case marbolt::HostStartProgress: {
+            int32_t total = 0;
+            std::memcpy(&total, in, sizeof total);
+            progressTotals.push_back(total);
+            return 1;
+        }
         default: return 0;
         }
     }

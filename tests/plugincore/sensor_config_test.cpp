@@ -138,16 +138,20 @@ TEST_F(SensorConfig, SpanTestChoosesTheExcitationCurrent) {
     for (const Case& c : {Case{1500, 750, nullptr, 62}, Case{1500, 900, nullptr, 46},
                           Case{1000, 1000, "err_constant_current_S005", 0},
                           Case{1950, 900, "err_constant_current_S005", 0}, Case{0, 500, "err_constant_current_S004", 0},
+                          // no signal at the low current: no ratio, no division by it
+                          Case{500, 0, "err_constant_current_S004", 0},
                           Case{1500, 300, "err_constant_current_S006", 0}}) {
         double target = 0;
-        const char* failure = CheckConstCurrentSpan(c.high, c.low, target);
-        EXPECT_STREQ(failure, c.failure) << c.high << "/" << c.low;
+        const SensorMessage* failure = CheckConstCurrentSpan(SharedAutoConfigModel(), c.high, c.low, 0, target);
+        EXPECT_STREQ(failure ? failure->text : nullptr, c.failure) << c.high << "/" << c.low;
         if (!c.failure) {
             EXPECT_EQ(ExcitationCodeForCurrent(static_cast<float>(target)), c.code);
         }
     }
     EXPECT_EQ(GainCodeForHeadroom(8388607.0f / (1000000.0f * 1.2f)), 2);
     EXPECT_EQ(GainCodeForHeadroom(INFINITY), 4);
+    // A code at mid-scale: the highest gain without dividing by its distance.
+    EXPECT_EQ(GainCodeForHeadroom(SharedAutoConfigModel().gains, 8388607.0, 0.0), 4);
     EXPECT_EQ(ExcitationCodeForCurrent(0.4f), 39);
     EXPECT_EQ(ExcitationCodeForCurrent(1.5f), 77);
     EXPECT_EQ(ExcitationCodeForCurrent(1.6f), 39);

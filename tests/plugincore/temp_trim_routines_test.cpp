@@ -37,7 +37,7 @@ class TempTrimRoutines : public settingstest::SettingsSimTest {
 protected:
     void SetUp() override {
         SettingsSimTest::SetUp();
-        g_TempTrimTimings = {0, 0, 0};
+        g_TempTrimTimings = {0, 0, 0, 0};
         g_MakerModel.storeTableWaitMs = 0;
     }
     void TearDown() override {
@@ -86,7 +86,7 @@ TEST_F(TempTrimRoutines, WriteOf2x4SendsThePartsInOrderWith18Steps) {
     TempTrimWork w = Work2x4();
     int saved = 0;
     AnswerFirst(plat::IDYES);
-    ASSERT_EQ(TempTrimWriteTable(w, view, [&] { ++saved; }, nullptr), 1);
+    ASSERT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 1);
     EXPECT_EQ(saved, 1);
     const std::vector<std::string> expected = {"1",      "15",     "166",    "54",     "202:00", "201:00",
                                                "201:01", "201:0B", "201:0B", "201:0C", "201:0C", "201:0D",
@@ -146,7 +146,7 @@ TEST_F(TempTrimRoutines, PressuresGoToTheDeviceInKpaAndFallingOrdersSetTheDirect
     w.presCollected[0] = {1.01f, 0.51f};
     w.presCollected[1] = {0.99f, 0.49f};
     AnswerFirst(plat::IDYES);
-    ASSERT_EQ(TempTrimWriteTable(w, view, {}, nullptr), 1);
+    ASSERT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, {}, nullptr), 1);
     EXPECT_EQ(w.tempCollectedOrder, kOrderFalling);
     EXPECT_EQ(w.presCollectedOrder, kOrderFalling);
     EXPECT_FLOAT_EQ(FloatAt(MakerData(201, 0x0C), 6), 100.0f);
@@ -171,7 +171,7 @@ TEST_F(TempTrimRoutines, OrderChecksStopBeforeAnythingIsSent) {
         c.change(w);
         Clear();
         int saved = 0;
-        EXPECT_EQ(TempTrimWriteTable(w, view, [&] { ++saved; }, nullptr), 0) << c.message;
+        EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0) << c.message;
         EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
         EXPECT_TRUE(Sent().empty()) << c.message;
         EXPECT_EQ(saved, 0);
@@ -201,7 +201,7 @@ TEST_F(TempTrimRoutines, ALostPvReadOrASpecialUnitEndsTheWriteBeforeTheDeviceIsT
     int saved = 0;
     Silence(1);
     AnswerFirst(plat::IDYES);
-    EXPECT_EQ(TempTrimWriteTable(w, view, [&] { ++saved; }, nullptr), 0);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"note_trim_data_overwrite", "send_failed"}));
     EXPECT_EQ(Commands(), (std::vector<int>{1, 1, 1}));  // the host's three tries
     EXPECT_EQ(saved, 1);  // the grid is saved once the engineer confirmed
@@ -209,14 +209,14 @@ TEST_F(TempTrimRoutines, ALostPvReadOrASpecialUnitEndsTheWriteBeforeTheDeviceIsT
     Device([](sim::MakerHartDevice& d) { d.state.rangeUnit = 253; });
     sim.ClearFaults();
     AnswerFirst(plat::IDYES);
-    EXPECT_EQ(TempTrimWriteTable(w, view, [&] { ++saved; }, nullptr), 0);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"note_trim_data_overwrite", "err_trim_unit_not_be_spcl"}));
     EXPECT_EQ(Commands(), std::vector<int>{1});
     EXPECT_EQ(saved, 2);
 
     // No at the confirmation: nothing saved, nothing sent.
     AnswerFirst(plat::IDNO);
-    EXPECT_EQ(TempTrimWriteTable(w, view, [&] { ++saved; }, nullptr), 0);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
     EXPECT_EQ(saved, 2);
     EXPECT_TRUE(Sent().empty());
 }
@@ -225,22 +225,45 @@ TEST_F(TempTrimRoutines, AFailureHalfWayStopsTheWriteWithSendFailed) {
     TempTrimWork w = Work2x4();
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, kCmdMakerWrite));
     AnswerFirst(plat::IDYES);
-    EXPECT_EQ(TempTrimWriteTable(w, view, {}, nullptr), 0);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, {}, nullptr), 0);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"1", "15", "166", "54", "202:00", "201:00", "201:00", "201:00"}));
     EXPECT_EQ(Boxes().back(), "send_failed");
     EXPECT_EQ(view.state, "");
 }
 
+// The write of a model with temperature factors sends neither 54 nor 167
+// and goes on with the factors after the table; this device refuses them,
+// which ends the write there with the compensation still off.
+TEST_F(TempTrimRoutines, AFactorWriteStopsAtTheRefusedFactors) {
+    TempTrimForm form;
+    form.factorWrite = true;
+    TempTrimWork w = Work2x4();
+    AnswerFirst(plat::IDYES);
+    EXPECT_EQ(TempTrimWriteTable(form, w, view, {}, nullptr), 0);
+    const std::vector<std::string> expected = {"1",      "15",     "166",    "202:00", "201:00", "201:01",
+                                               "201:0B", "201:0B", "201:0C", "201:0C", "201:0D", "201:0D",
+                                               "201:0D", "201:0D", "202:00", "201:08"};
+    EXPECT_EQ(Trace(), expected);
+    const auto factors = MakerData(201, 0x08);
+    const float a = (60.0f - 20.0f) / (59.5f - 20.5f);
+    EXPECT_FLOAT_EQ(FloatAt(factors, 6), a);
+    EXPECT_FLOAT_EQ(FloatAt(factors, 11), 20.0f - a * 20.5f);
+    EXPECT_EQ(ProgressTotals(), std::vector<int>{19});
+    EXPECT_EQ(Boxes().back(), "send_failed");
+    EXPECT_EQ(view.state, "");
+    EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.trimFlags & 0x02; }), 0);
+}
+
 TEST_F(TempTrimRoutines, ReadingAskWhenTheDeviceHoldsNoCompensation) {
     AnswerFirst(plat::IDNO);
-    EXPECT_EQ(TempTrimReadTables(kTempTrimLayout11x15, view, nullptr), 0);
+    EXPECT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"TEMPTRIM_DLG_MSG_S7"});
     EXPECT_EQ(Trace(), std::vector<std::string>{"202:00"});
     EXPECT_TRUE(view.calls.empty());
 
     // Yes reads the whole grid.
     AnswerFirst(plat::IDYES);
-    EXPECT_EQ(TempTrimReadTables(kTempTrimLayout11x15, view, nullptr), 1);
+    EXPECT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 1);
     EXPECT_EQ(ProgressTotals(), std::vector<int>{75});
     EXPECT_EQ(Steps(), 75);
     EXPECT_EQ(Sent().size(), 76u);
@@ -257,7 +280,7 @@ TEST_F(TempTrimRoutines, ReadingACompensatedDeviceFollowsItsCounts) {
         d.maker.pressurePointCount = 4;
         d.maker.cells[1][3] = 12.5f;
     });
-    ASSERT_EQ(TempTrimReadTables(kTempTrimLayout11x15, view, nullptr), 1);
+    ASSERT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 1);
     EXPECT_TRUE(Boxes().empty());
     const std::vector<std::string> calls = {"reset",     "counts 2 4 1 1", "temp 0",    "temp 1",    "refs 0",
                                             "refs 3",    "row 0 0",        "row 0 3",   "row 1 0",   "row 1 3",
@@ -269,13 +292,13 @@ TEST_F(TempTrimRoutines, ReadingACompensatedDeviceFollowsItsCounts) {
     // A count beyond the grid reads the grid's size, unselected.
     Device([](sim::MakerHartDevice& d) { d.maker.tempPointCount = 12; });
     view.calls.clear();
-    ASSERT_EQ(TempTrimReadTables(kTempTrimLayout11x15, view, nullptr), 1);
+    ASSERT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 1);
     EXPECT_EQ(view.calls[1], "counts 11 4 0 1");
     // A lost reply ends the reading with send_failed; what came stays.
     Clear();
     view.calls.clear();
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 15));
-    EXPECT_EQ(TempTrimReadTables(kTempTrimLayout11x15, view, nullptr), 1);
+    EXPECT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 1);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"send_failed"});
     EXPECT_EQ(view.calls, std::vector<std::string>{"reset"});
 }
@@ -294,20 +317,20 @@ TEST_F(TempTrimRoutines, CancelClearsTheCompensationAndTheLaterTrims) {
 }
 
 TEST_F(TempTrimRoutines, EntryReadsOnlyWhatIsStaleAndContinuingReadsTheIdentity) {
-    ASSERT_EQ(TempTrimReadSettings(nullptr), 1);
+    ASSERT_EQ(TempTrimReadSettings(TempTrimForm{}, nullptr), 1);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"14", "202:FF", "15", "166", "202:00", "202:01"}));
     EXPECT_EQ(ProgressTotals(), std::vector<int>{6});
     Clear();
-    ASSERT_EQ(TempTrimReadSettings(nullptr), 1);
+    ASSERT_EQ(TempTrimReadSettings(TempTrimForm{}, nullptr), 1);
     EXPECT_TRUE(Trace().empty());
 
     Clear();
-    ASSERT_EQ(TempTrimReadState(nullptr), 1);
+    ASSERT_EQ(TempTrimReadState(TempTrimForm{}, nullptr), 1);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"202:FF", "14", "15", "166", "202:00", "202:01"}));
     EXPECT_EQ(ProgressTotals(), std::vector<int>{7});
     Clear();
     Silence(14);
-    EXPECT_EQ(TempTrimReadState(nullptr), 0);
+    EXPECT_EQ(TempTrimReadState(TempTrimForm{}, nullptr), 0);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"202:FF", "14", "14", "14"}));
 }
 
@@ -318,9 +341,9 @@ TEST(TempTrimOrder, NeighboursMustAllGoOneWay) {
     EXPECT_EQ(OrderOfValues(flat, 2), kOrderNone);
     EXPECT_EQ(OrderOfValues(zigzag, 3), kOrderNone);
     EXPECT_EQ(OrderOfValues(falling, 1), kOrderRising);
-    EXPECT_EQ(TempTrimWriteSteps(2, 4), 18);
-    EXPECT_EQ(TempTrimWriteSteps(11, 15) - 10, 11 + 5 + 55);  // the table requests of a full grid
-    EXPECT_EQ(TempTrimReadSteps(TempTrimLayout{7, 5, 2, 1}), 4 + 7 + 2 + 14);
+    EXPECT_EQ(TempTrimWriteSteps(TempTrimForm{}, 2, 4), 18);
+    EXPECT_EQ(TempTrimWriteSteps(TempTrimForm{}, 11, 15) - 10, 11 + 5 + 55);  // the table requests of a full grid
+    EXPECT_EQ(TempTrimReadSteps(TempTrimForm{TempTrimLayout{7, 5, 2, 1}}), 4 + 7 + 2 + 14);
 }
 
 }  // namespace
@@ -359,6 +382,41 @@ TEST(TempTrimTemplate, GridControlsFollowTheLayout) {
     EXPECT_EQ(temp_trim_ids::CollectButton(1, 13), 18415);
     EXPECT_EQ(temp_trim_ids::CollectButton(2, 14), 18419);
     EXPECT_EQ(temp_trim_ids::CollectButton(3, 13), 18435 + 10);
+    // The smaller grids take the same numbers: the 11 x 11 grid's last
+    // button and cell, the 7 x 5 grid's last row.
+    EXPECT_EQ(temp_trim_ids::CollectButton(10, 10), 18551);
+    EXPECT_EQ(temp_trim_ids::Cell(10, 10), 18687);
+    EXPECT_EQ(temp_trim_ids::CollectButton(1, 10), 18416);
+    EXPECT_EQ(temp_trim_ids::CollectButton(2, 10), 18431);
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(temp_trim_ids::Cell(6, p), 18617 + p);
+        EXPECT_EQ(temp_trim_ids::CollectButton(6, p), 18480 + p);
+    }
+}
+
+// The progress a form announces: the shared page, the write with the
+// temperature factors (with the density from another command, and without
+// a density read), for full and partial grids.
+TEST(TempTrimSteps, FollowTheFormsRequests) {
+    TempTrimForm shared;
+    TempTrimForm factors;
+    factors.factorWrite = true;
+    factors.entrySteps = 8;
+    TempTrimForm grid11x11 = factors;
+    grid11x11.layout = {11, 11, 2, 1};
+    TempTrimForm noDensity = factors;
+    noDensity.layout = {7, 5, 2, 1};
+    noDensity.readsDensity = false;
+    struct Case {
+        const TempTrimForm* form;
+        int t, p, write, read;
+    };
+    for (const Case& c : {Case{&shared, 2, 4, 18, 75}, Case{&factors, 2, 4, 19, 75}, Case{&factors, 11, 15, 82, 75},
+                          Case{&grid11x11, 11, 11, 70, 63}, Case{&grid11x11, 2, 11, 25, 63},
+                          Case{&noDensity, 7, 5, 33, 26}, Case{&noDensity, 2, 4, 18, 26}}) {
+        EXPECT_EQ(TempTrimWriteSteps(*c.form, c.t, c.p), c.write) << c.t << " x " << c.p;
+        EXPECT_EQ(TempTrimReadSteps(*c.form), c.read) << c.t << " x " << c.p;
+    }
 }
 
 }  // namespace

@@ -335,7 +335,8 @@ TEST(TempTrimKey, ComesFromTheIdentityRecords) {
 
 namespace {
 
-// Every text the compensation page and its popup look up, in every language.
+// Every text the compensation page and its popup look up, in every language
+// of every plug-in that shows the page.
 TEST(TempTrimTexts, EveryKeyInEveryLanguage) {
     std::vector<std::string> keys = {"TEMPTRIM_DLG_TITLE", "TEMPCOL_DLG_TITLE", "err_sel_trim_pts",
                                      "note_trim_data_overwrite", "err_trim_unit_not_be_spcl", "not_calibrated",
@@ -349,10 +350,14 @@ TEST(TempTrimTexts, EveryKeyInEveryLanguage) {
         keys.push_back(plat::SafeFormat("cali_pt_%d", i));
         keys.push_back(plat::SafeFormat("snsr_pt_%d", i));
     }
-    const std::string dict = std::string(MARBOLT_APP_DIR) + "/Dict/PraxoP.dct";
-    for (const char* language : {"CN", "EN", "RU"})
-        for (const std::string& key : keys)
-            EXPECT_FALSE(plat::IniReadString(dict, key, language, "", 1024).empty()) << key << " " << language;
+    // Every plug-in that shows the page.
+    for (const char* model : {"PraxoP", "PraxoT4", "PraxoS3VB0"}) {
+        const std::string dict = std::string(MARBOLT_APP_DIR) + "/Dict/" + model + ".dct";
+        for (const char* language : {"CN", "EN", "RU"})
+            for (const std::string& key : keys)
+                EXPECT_FALSE(plat::IniReadString(dict, key, language, "", 1024).empty())
+                    << model << " " << key << " " << language;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "../plugincore/decode_cases.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/maker_commands.h"
+#include "praxos3vb0/line_trim_page.h"
 #include "praxos3vb0/model.h"
 #include "praxot4/device_data.h"
 
@@ -109,6 +110,25 @@ TEST(S3Model, FourteenPagesWithoutTheSensorConfiguration) {
     EXPECT_EQ(m.userTrimWriteMaxPoints, 11);
     EXPECT_EQ(m.tempCompMaxTemperatures, 11);
     EXPECT_EQ(m.tempCompMaxPressures, 11);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(S3LineTrimPage, TwentyOneRowsWithACollectKeyPerButton) {
+    const pcore::PointTrimParams p = praxos3vb0::LineTrimParams();
+    ASSERT_EQ(p.rows, 21);
+    ASSERT_GE(p.collectIds.size(), 21u);
+    EXPECT_EQ(p.collectedIds[20], 30155);
+    EXPECT_EQ(p.referenceIds[20], 15021);
+    EXPECT_EQ(p.collectIds[20], 17048);
+    std::vector<std::string> keys;
+    for (int id : p.collectIds)
+        for (const pcore::DictText& t : p.texts)
+            if (t.id == id) keys.push_back(t.key);
+    ASSERT_EQ(keys.size(), 21u);
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(keys[static_cast<size_t>(i)], "LINE_DLG_BTN_S" + std::to_string(i + 3));
 }
 
 }  // namespace

@@ -58,6 +58,30 @@ TEST_F(PraxoT4Sim, DeviceVariablesOfCommand33) {
     EXPECT_NEAR(FloatAt(r.data, 20), 40.0, 0.5);
 }
 
+TEST_F(PraxoT4Sim, FrontEndWritesActOnTheSignalAndTheConverterCode) {
+    // 40 kPa of -100..250: 0.4 of the span; a constant-current bridge gives
+    // 800 mV x (code / 77) of it, the converter 2^24 / 2 codes per 1000 mV / gain.
+    const auto read = [&] {
+        auto r = Long(kT4Address, 33, {4, 5});
+        EXPECT_EQ(r.responseCode, 0);
+        return std::pair{FloatAt(r.data, 2), FloatAt(r.data, 8)};
+    };
+    EXPECT_NEAR(read().first, 320.0, 0.5);
+    ASSERT_EQ(Long(kT4Address, 201, Guarded({0x44, 39, static_cast<uint8_t>(~39)})).responseCode, 0);
+    ASSERT_EQ(Long(kT4Address, 201, Guarded({0x40, 2, 0})).responseCode, 0);
+    auto [mv, code] = read();
+    EXPECT_NEAR(mv, 162.1, 0.1);
+    EXPECT_NEAR(code, 0x800000 + mv / 250.0 * 0x7FFFFF, 1.0);
+    // A saturating bridge stops growing with the current.
+    Device([](sim::PraxoT4Device& d) { d.maker.bridgeSaturationMv = 100.0; return 0; });
+    EXPECT_FLOAT_EQ(read().first, 100.0f);
+    ASSERT_EQ(Long(kT4Address, 201, Guarded({0x44, 77, static_cast<uint8_t>(~77)})).responseCode, 0);
+    EXPECT_FLOAT_EQ(read().first, 100.0f);
+    // No signal: the converter at mid-scale.
+    Device([](sim::PraxoT4Device& d) { d.state.pressureKpa = d.state.lowerSensorLimitKpa; return 0; });
+    EXPECT_EQ(read().second, static_cast<float>(0x800000));
+}
+
 TEST_F(PraxoT4Sim, TemperatureFactorsActOnTheReportedTemperature) {
     auto s = Long(kT4Address, 200, {4});
     ASSERT_EQ(s.responseCode, 0);

@@ -123,6 +123,12 @@ bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs);
 
 // Saves the window (with its children) as PNG; false on failure.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
+// The visible texts of the window's controls that would be cut off, each as
+// "id \"text\" width in WxH": a button or group caption wider than its
+// control, a static text that, wrapped at its width, needs more lines than
+// its height holds, and (with edits) a single-line edit's text wider than
+// its inside.
+std::vector<std::string> CutTexts(HWND window, bool edits = false);
 // The folder for test artefacts: $MARBOLT_TEST_OUTPUT, else the system's
 // temporary folder; created when missing. Ends with '/'.
 std::string OutputDir();

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/text.h"
+#include "platform/ui_gdi.h"
 #include "widgets.h"
 
 namespace plat {
@@ -440,6 +442,41 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     return b.SavePng(path);
+}
+
+std::vector<std::string> CutTexts(HWND window, bool edits) {
+    std::vector<std::string> cut;
+    for (HWND ctl : GetChildren(window)) {
+        const std::string text = GetWindowText(ctl);
+        const std::string cls = ToLower(GetClassName(ctl));
+        if (text.empty() || !IsWindowVisible(ctl)) continue;
+        const bool button = cls.find("button") != std::string::npos;
+        const bool edit = edits && cls.find("edit") != std::string::npos;
+        if (cls.find("static") == std::string::npos && !button && !edit) continue;
+        auto dc = DC::CreateMemory(1, 1);
+        dc->SelectFont(GetWindowFont(ctl));
+        const RECT client = GetClientRect(ctl);
+        const SIZE line = dc->GetTextExtent(text);
+        bool fits;
+        if (button) {
+            // Inside the frame of a push button or beside the corner of a group.
+            fits = line.cx + 2 <= client.Width();
+        } else if (edit) {
+            // Inside the frame and the inner margins of a single-line edit.
+            fits = line.cx + 6 <= client.Width();
+        } else {
+            // A single line shows whole even in a control a little lower
+            // than the line; wrapped lines need the height of each.
+            RECT r{0, 0, client.Width(), 0};
+            dc->DrawText(text, r, DT_CALCRECT | DT_WORDBREAK);
+            const int lines = line.cy > 0 ? r.Height() / line.cy : 1;
+            fits = r.Width() <= client.Width() && lines <= std::max(1, client.Height() / std::max(1, line.cy));
+        }
+        if (!fits)
+            cut.push_back(std::to_string(GetDlgCtrlID(ctl)) + " \"" + text + "\" " + std::to_string(line.cx) + " in " +
+                          std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
+    }
+    return cut;
 }
 
 }  // namespace test

@@ -44,6 +44,7 @@ enum MakerSub : uint8_t {
     kSubStoreTempComp = 0xF9,
     kSubStoreLineTrim = 0xFA,
     kSubStoreUserTrim = 0xFB,
+    kSubStoreData = 0xFE,   // the device's data store of the models with temperature factors
     kSubEndSession = 0xFF,  // 201: ends a write sequence; 202: version bytes
 };
 
@@ -250,6 +251,12 @@ int32_t WriteMakerSub42(uint8_t code);
 int32_t WriteMakerSub44(uint8_t code);
 // Stores the written compensation table, then waits for the device.
 int32_t StoreMakerData();
+// One store sub-command (0xF9 .. 0xFE), without a wait.
+int32_t WriteMakerStore(uint8_t sub);
+// The temperature factors of the line through the first and the last
+// temperature point, reference = A x collected + B, in single precision.
+std::array<float, 2> TempFactorsThrough(float collectedFirst, float collectedLast, float referenceFirst,
+                                        float referenceLast);
 // HART command 40: fixes the loop current (0 leaves fixed-current mode).
 int32_t SetFixedCurrent(float milliamps);
 

@@ -18,19 +18,35 @@ namespace {
 constexpr int kIdUnit = 19083, kIdLower = 18384, kIdUpper = 18385, kIdOption = 19073;
 constexpr int kIdDistribute = 17096, kIdLoad = 19101, kIdSave = 19103, kIdState = 2016, kIdStored = 15020;
 constexpr int32_t kOpWriteTable = 9, kOpReadTable = 10;
-constexpr int32_t kEntrySteps = 8;
+constexpr int32_t kEntrySteps = 8;  // one fewer without a work mode
 constexpr int32_t kWriteStepsBesidePoints = 9;
 constexpr float kPointTail = 136.0f;
 constexpr uint8_t kCmdSensorLimits = 14, kCmdPvOutput = 15;
 
-const std::vector<int> kCalibrationIds = {19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028,
-                                          19029, 19030, 2018,  19032, 19033, 19034, 19035};
+// The rows of the page, up to 21: the first 15 as the user-trim page's,
+// then this page's own.
+const std::vector<int> kCalibrationIds = {19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028, 19029, 19030, 2018,
+                                          19032, 19033, 19034, 19035, 15016, 30186, 15017, 15018, 15019, 15021};
+std::vector<int> Extended(std::vector<int> first, std::initializer_list<int> more) {
+    first.insert(first.end(), more);
+    return first;
+}
+// Built on first use: the shared lists are statics of another unit.
+const std::vector<int>& SensorIds() {
+    static const std::vector<int> ids = Extended(kPointCollectedIds, {30150, 30151, 30152, 30154, 19015, 30155});
+    return ids;
+}
+const std::vector<int>& CollectButtonIds() {
+    static const std::vector<int> ids = Extended(kPointCollectIds, {17046, 17047, 17053, 17054, 17055, 17048});
+    return ids;
+}
 
 HartVariable* LineCollected(int i) { return &g_DeviceData.LineTrimCollected[static_cast<size_t>(i)]; }
 HartVariable* LineReference(int i) { return &g_DeviceData.LineTrimReference[static_cast<size_t>(i)]; }
 
-// Sensor types whose raw value is a resistance.
-bool IsResistanceCode(uint32_t code) { return code == 1 || code == 2; }
+// Sensor types whose raw value is a resistance (never in a model without
+// a work mode).
+bool IsResistanceCode(uint32_t code) { return g_CalibrationModel.sensorWorkMode && (code == 1 || code == 2); }
 bool IsResistanceSensor() { return g_DeviceData.SensorWorkMode.IsValid() && IsResistanceCode(g_DeviceData.SensorWorkMode.UInt()); }
 
 }  // namespace
@@ -40,9 +56,9 @@ PointTrimParams LineTrimParams() {
     p.dialogId = CLineTrimDlg::kDialogId;
     p.resourceTitle = "线性化校准";
     p.rows = g_CalibrationModel.lineTrimRows;
-    p.collectedIds = kPointCollectedIds;
+    p.collectedIds = SensorIds();
     p.referenceIds = kCalibrationIds;
-    p.collectIds = kPointCollectIds;
+    p.collectIds = CollectButtonIds();
     p.unitEdit = kIdUnit;
     p.lowerRangeEdit = kIdLower;
     p.upperRangeEdit = kIdUpper;
@@ -91,9 +107,16 @@ PointTrimParams LineTrimParams() {
 
 CLineTrimDlg::CLineTrimDlg() : CPointTrimPage(LineTrimParams()) {}
 
+CLineTrimDlg::CLineTrimDlg(PointTrimParams params) : CPointTrimPage(std::move(params)) {}
+
+const PointTrimSideLabels& LineTrimSideLabels() {
+    static constexpr PointTrimSideLabels labels{3014, 3010, 3011, 3012, 3013, 15023, 3002, 3008, 3003, 15024};
+    return labels;
+}
+
 plat::DialogTemplate CLineTrimDlg::Template() {
     const PointTrimParams p = LineTrimParams();
-    return PointTrimTemplate(p, PointTrimSide(p, {3014, 3010, 3011, 3012, 3013, 15023, 3002, 3008, 3003, 15024}));
+    return PointTrimTemplate(p, PointTrimSide(p, LineTrimSideLabels()));
 }
 
 plat::BOOL CLineTrimDlg::OnInitDialog() {
@@ -119,7 +142,11 @@ int32_t CLineTrimDlg::ReadSettings() {
         {g_CalibrationModel.lineUnitRead.command, RequestOf(g_CalibrationModel.lineUnitRead), {&d.DevVar4Unit}},
         MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}),
     };
-    return RunDeviceRoutine(m_hWnd, kEntrySteps, true, [&] { return RunReadList(kReadStale, steps) == 1; });
+    const bool workMode = g_CalibrationModel.sensorWorkMode;
+    const size_t n = workMode ? steps.size() : steps.size() - 1;
+    const std::vector<ReadStep> read(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(n));
+    return RunDeviceRoutine(m_hWnd, workMode ? kEntrySteps : kEntrySteps - 1, true,
+                            [&] { return RunReadList(kReadStale, read) == 1; });
 }
 
 int32_t CLineTrimDlg::ReadTrimState() {

@@ -380,9 +380,10 @@ int32_t CPointTrimPage::WriteTrim() {
 
 int32_t CPointTrimPage::ReadTable(const std::vector<ReadStep>& before, const std::vector<ReadStep>& after,
                                   bool mayEnable) {
-    constexpr int32_t kSteps = 18;
+    // The state reads and every row (18 on a page of 15 rows).
+    constexpr int32_t kStepsBesideRows = 3;
     ClearAndDisableRows();
-    return RunDeviceRoutine(m_hWnd, kSteps, false, [&]() -> bool {
+    return RunDeviceRoutine(m_hWnd, Rows() + kStepsBesideRows, false, [&]() -> bool {
         if (RunReadList(kReadAll, before) != 1) return false;
         const bool applied = (g_DeviceData.TrimFlags.UInt() & params_.appliedBit) != 0;
         int n = Rows();
@@ -459,9 +460,12 @@ std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const
     field(l.stateLabel, plat::EditText(p.stateEdit, 0, 0, 0, 0, plat::ES_READONLY));
     field(l.storedLabel, plat::EditText(p.storedCountEdit, 0, 0, 0, 0, plat::ES_READONLY));
     if (p.cancelButton != 0) side.push_back(plat::PushButton("", p.cancelButton, kSideX, y + 2, kSideWidth, 14));
-    y = 236;
+    y = kSideButtonsY;
     buttonPair(kIdReadButton, kIdWriteButton, 16);
-    side.push_back(plat::LText("", l.note, 10, 240, 250, 24));
+    // The note stands under the rows, however many the page has.
+    const int rows = std::min({p.rows, static_cast<int>(p.collectedIds.size()), static_cast<int>(p.referenceIds.size()),
+                               static_cast<int>(p.collectIds.size())});
+    side.push_back(plat::LText("", l.note, 10, std::max(240, kRowTop + rows * kRowStep + 4), 250, 24));
     return side;
 }
 

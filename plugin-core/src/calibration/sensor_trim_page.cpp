@@ -101,6 +101,7 @@ uint8_t CancelledTrimFlags(uint8_t flags, bool lower, bool upper, bool shift) {
 
 plat::DialogTemplate CHighLowTrimDlg::Template() {
     using namespace plat;
+    constexpr int kStateWidth = 78;
     std::vector<ControlTemplate> b;
     const auto label = [&](int id, int x, int y, int cx) { b.push_back(RText("", id, x, y + 1, cx, 10)); };
     const auto unit = [&](int id, int x, int y) { b.push_back(LText("kPa", id, x, y + 1, 24, 10)); };
@@ -121,9 +122,11 @@ plat::DialogTemplate CHighLowTrimDlg::Template() {
     b.push_back(LText("", 17086, 10, 80, 240, 10));
     b.push_back(CText("", 17081, 96, 92, 56, 10));
     b.push_back(CText("", 17082, 180, 92, 56, 10));
+    // The state texts are longer than the values and have no unit beside
+    // them: their edits reach over the unit column.
     label(17083, 10, 104, 82);
-    edit(kIdLowerStateText, 96, 104, true);
-    edit(kIdUpperStateText, 180, 104, true);
+    b.push_back(EditText(kIdLowerStateText, 96, 104, kStateWidth, 12, ES_AUTOHSCROLL | ES_READONLY));
+    b.push_back(EditText(kIdUpperStateText, 180, 104, kStateWidth, 12, ES_AUTOHSCROLL | ES_READONLY));
     label(17085, 10, 120, 82);
     edit(kIdLowerRaw, 96, 120, true);
     unit(3014, 154, 120);
@@ -142,7 +145,7 @@ plat::DialogTemplate CHighLowTrimDlg::Template() {
     b.push_back(Control("", IDC_STATIC, "Static", SS_ETCHEDVERT, 264, 26, 1, 230));
     b.push_back(LText("", 17078, 270, 26, 140, 10));
     label(17088, 270, 40, 62);
-    b.push_back(EditText(kIdShiftStateText, 336, 40, 56, 12, ES_AUTOHSCROLL | ES_READONLY));
+    b.push_back(EditText(kIdShiftStateText, 336, 40, 76, 12, ES_AUTOHSCROLL | ES_READONLY));
     label(17079, 270, 56, 62);
     edit(kIdShiftInput, 336, 56, false);
     unit(3008, 394, 56);

@@ -114,33 +114,47 @@ std::string TemperatureUnitName(uint32_t code) {
 
 }  // namespace
 
-plat::DialogTemplate CAdditionalFuncDlg::Template() {
+plat::DialogTemplate CAdditionalFuncDlg::Template() { return Template(AdditionalFunctionsRows{}); }
+
+plat::DialogTemplate CAdditionalFuncDlg::Template(const AdditionalFunctionsRows& rows) {
     constexpr int kLabel = 24, kControl = 124, kWidth = 80, kNote = 252;
     std::vector<plat::ControlTemplate> b;
-    const auto row = [&](int labelId, const char* label, int y, int noteId, const char* note) {
+    int y = 30;
+    const auto row = [&](int labelId, const char* label, int noteId, const char* note) {
         b.push_back(plat::LText(label, labelId, kLabel, y + 2, kControl - kLabel - 2, 10));
         if (noteId) b.push_back(plat::LText(note, noteId, kNote, y + 1, 160, 22));
     };
     const uint32_t kCombo = plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP;
-    row(17079, "传感器温度单位:", 30, 0, "");
-    b.push_back(plat::ComboBox(kIdTemperatureUnit, kControl, 30, kWidth, 80, kCombo));
-    row(17081, "传感器温度显示:", 52, 18227, "注: 控制LCD温度显示.");
-    b.push_back(plat::ComboBox(kIdLcdTemperature, kControl, 52, kWidth, 80, kCombo));
-    row(3014, "温度值修正:", 74, 18228, "注: 将当前传感器温度值修正为输入值.");
-    b.push_back(plat::EditText(kIdCorrection, kControl, 74, kWidth, 12));
-    b.push_back(plat::LText("degC", kIdCorrectionUnit, kControl + kWidth + 4, 76, 40, 10));
-    row(15023, "自定义单位:", 102, 18232, "注：自定义单位LCD显示, 可输入大写字母,小写字母,数字,空格,'-'.");
-    b.push_back(plat::EditText(kIdCustomUnit, kControl, 102, kWidth, 12));
-    row(17082, "自定义单位系数:", 130, 18229, "注：自定义单位和KPa之间换算系数.");
-    b.push_back(plat::EditText(kIdCustomFactor, kControl, 130, kWidth, 12));
-    b.push_back(plat::LText("倍KPa", 15024, kControl + kWidth + 4, 132, 40, 10));
-    row(17080, "被测介质密度:", 158, 18231, "注: 本设置仅对单位m,cm,mm,inch,feet有效.");
-    b.push_back(plat::EditText(kIdDensity, kControl, 158, kWidth, 12));
-    b.push_back(plat::LText("g/cm3", 18230, kControl + kWidth + 4, 160, 40, 10));
-    row(17083, "压力方向:", 186, 0, "");
-    b.push_back(plat::ComboBox(kIdPressureDirection, kControl, 186, kWidth, 80, kCombo));
-    b.push_back(plat::PushButton("读取", kIdReadButton, kControl, 214, 42, 14));
-    b.push_back(plat::PushButton("写入", kIdWriteButton, kControl + 48, 214, 42, 14));
+    if (rows.temperatureUnit) {
+        row(17079, "传感器温度单位:", 0, "");
+        b.push_back(plat::ComboBox(kIdTemperatureUnit, kControl, y, kWidth, 80, kCombo));
+        y += 22;
+    }
+    row(17081, "传感器温度显示:", 18227, "注: 控制LCD温度显示.");
+    b.push_back(plat::ComboBox(kIdLcdTemperature, kControl, y, kWidth, 80, kCombo));
+    y += 22;
+    row(3014, "温度值修正:", 18228, "注: 将当前传感器温度值修正为输入值.");
+    b.push_back(plat::EditText(kIdCorrection, kControl, y, kWidth, 12));
+    b.push_back(plat::LText("degC", kIdCorrectionUnit, kControl + kWidth + 4, y + 2, 40, 10));
+    y += 28;
+    row(15023, "自定义单位:", 18232, "注：自定义单位LCD显示, 可输入大写字母,小写字母,数字,空格,'-'.");
+    b.push_back(plat::EditText(kIdCustomUnit, kControl, y, kWidth, 12));
+    y += 28;
+    row(17082, "自定义单位系数:", 18229, "注：自定义单位和KPa之间换算系数.");
+    b.push_back(plat::EditText(kIdCustomFactor, kControl, y, kWidth, 12));
+    b.push_back(plat::LText("倍KPa", 15024, kControl + kWidth + 4, y + 2, 40, 10));
+    y += 28;
+    row(17080, "被测介质密度:", 18231, "注: 本设置仅对单位m,cm,mm,inch,feet有效.");
+    b.push_back(plat::EditText(kIdDensity, kControl, y, kWidth, 12));
+    b.push_back(plat::LText("g/cm3", 18230, kControl + kWidth + 4, y + 2, 40, 10));
+    y += 28;
+    if (rows.pressureDirection) {
+        row(17083, "压力方向:", 0, "");
+        b.push_back(plat::ComboBox(kIdPressureDirection, kControl, y, kWidth, 80, kCombo));
+        y += 28;
+    }
+    b.push_back(plat::PushButton("读取", kIdReadButton, kControl, y, 42, 14));
+    b.push_back(plat::PushButton("写入", kIdWriteButton, kControl + 48, y, 42, 14));
     return PageTemplate(kDialogId, 420, 300, "自定义功能:", std::move(b));
 }
 

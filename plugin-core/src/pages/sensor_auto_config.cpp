@@ -22,82 +22,92 @@ constexpr int32_t kConverterFullScale = 0x7FFFFF;
 constexpr int32_t kConverterLow = 0x100000;
 constexpr int32_t kConverterHigh = 0xF00000;
 
+constexpr plat::UINT kWarningError = plat::MB_OK | plat::MB_ICONWARNING;
+
+constexpr float kSharedGainBounds[] = {2, 4, 8, 16};
+
+constexpr SpanWindow kSharedWindows[] = {
+    {0.98, 1.02, true, true, SpanAction::TargetHigh, {}},
+    // The signal does not follow the current.
+    {0.48, 0.52, true, true, SpanAction::Refuse, {"err_constant_current_S005", "error", kErrorBox}},
+    {0.52, 0.98, false, false, SpanAction::TargetProportional, {}},
+};
+
 bool IsPressureMode(uint32_t mode) { return mode == kWorkModePressure || mode == kWorkModeOtherPressure; }
 
 void Settle() { plat::Sleep(g_SensorSettleMs); }
 
-// Reads device variable code (4 or 5) with command 233. The variable is
-// taken only when this reply carried it.
-int32_t ReadDeviceVariable(uint8_t code, HartVariable& value) {
+int Show(const SensorMessage& m, plat::HWND owner) { return DictMessageBox(m.text, m.caption, owner, m.style); }
+
+// Reads device variable code (4 or 5) with the model's command. The
+// variable is taken only when this reply carried it.
+int32_t ReadDeviceVariable(uint8_t command, uint8_t code, HartVariable& value) {
     value.status = kVariableStale;
-    const int32_t r = RunPageStep(233, HartRequest().Byte(code).Byte(code).Byte(code).Byte(code));
+    const int32_t r = RunPageStep(command, HartRequest().Byte(code).Byte(code).Byte(code).Byte(code));
     return r == 1 && value.IsValid() ? 1 : 0;
 }
 
 // The converter reading (device variable 5) as an integer code.
-int32_t ReadConverterCode(int32_t& code) {
-    if (ReadDeviceVariable(5, g_DeviceData.DevVar5Value) != 1) return 0;
+int32_t ReadConverterCode(uint8_t command, int32_t& code) {
+    if (ReadDeviceVariable(command, 5, g_DeviceData.DevVar5Value) != 1) return 0;
     code = static_cast<int32_t>(g_DeviceData.DevVar5Value.Float());
     return 1;
 }
 
 bool CodeInRange(int32_t code) { return code >= kConverterLow && code <= kConverterHigh; }
 
-float Distance(int32_t code) { return static_cast<float>(std::abs(code - kConverterZero)); }
+double Distance(int32_t code) { return std::fabs(static_cast<double>(code) - kConverterZero); }
 
-void Message(const char* key, const char* caption, plat::HWND owner, plat::UINT style) {
-    DictMessageBox(key, caption, owner, style);
+int32_t WriteTempSensor(const SensorFrontEnd& fe, uint8_t code) {
+    return fe.tempSensorSetting ? Stepped(WriteMakerSub0F(code)) : 1;
 }
 
-void ReportOutcome(int32_t result, plat::HWND owner) {
-    if (result == 1)
-        Message("note_snsr_config_succeed", "note", owner, kNoteBox);
-    else
-        Message("note_snsr_config_failed", "error", owner, kErrorBox);
-}
-
-// The working state of the constant-current procedure, fresh for each run.
+// The working state of the constant-current procedure, fresh and zeroed for
+// each run.
 class ConstCurrentAutoConfig {
 public:
-    int32_t Run(plat::HWND owner, uint8_t tempSensorCode);
+    ConstCurrentAutoConfig(const SensorFrontEnd& fe, plat::HWND owner)
+        : fe_(fe), m_(fe.autoConfig), t_(fe.autoConfig.texts), owner_(owner) {}
+    int32_t Run(uint8_t tempSensorCode);
 
 private:
     int32_t WriteSensorType(uint8_t tempSensorCode);
     int32_t WritePvUnitKpa();
     void InitLimits();
-    int32_t ReadRawCode(double& reading, const char* failureKey);
-    friend const char* pcore::CheckConstCurrentSpan(double, double, double&);
-    const char* SpanRatioFailure();
+    int32_t ReadSensorSignal(double& reading);
     int32_t MeasureSpan();
     int32_t CheckSpanRatio();
-    int32_t SelectExcitationAndGain();
-    void Fail(const char* key, plat::UINT style = kErrorBox) { Message(key, "error", owner_, style); }
-
-    double targetCurrent_ = 0;
-    double highCurrent_ = 1.0;
-    double lowCurrent_ = 0.5;
-    double offsetReading_ = 0;
-    double highReading_ = 0;
-    double lowReading_ = 0;
-    int32_t fullScaleCode_ = kConverterFullScale;
-    uint8_t highCurrentCode_ = kExcitationCode1mA;
-    uint8_t lowCurrentCode_ = kExcitationCode05mA;
-    uint32_t previousMode_ = 0;
-    double highLimit_ = 1900;
-    double lowLimit_ = 950;
-    plat::HWND owner_ = nullptr;
-};
-
-constexpr plat::UINT kWarningError = plat::MB_OK | plat::MB_ICONWARNING;
-
-int32_t ConstCurrentAutoConfig::WriteSensorType(uint8_t tempSensorCode) {
-    if (Stepped(WriteMakerSub0F(tempSensorCode)) != 1) return 0;
-    if (Stepped(WriteMakerSub42(kWorkModePressure)) != 1) return 0;
-    if (Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
-    if (Stepped(WriteMakerSub40(0)) != 1) {
-        Fail("err_constant_current_S001", kWarningError);
+    int32_t ApplyExcitationAndGain();
+    // A failure the operator is told of at once: the run ends without a
+    // closing message.
+    int32_t Fail(const SensorMessage& m) {
+        Show(m, owner_);
+        reported_ = true;
         return 0;
     }
+
+    const SensorFrontEnd& fe_;
+    const AutoConfigModel& m_;
+    const AutoConfigTexts& t_;
+    plat::HWND owner_ = nullptr;
+    double targetCurrent_ = 0;
+    double highCurrent_ = 0;
+    double lowCurrent_ = 0;
+    double zeroReading_ = 0;
+    double highReading_ = 0;
+    double lowReading_ = 0;
+    int32_t lastRawCode_ = 0;
+    uint8_t highCurrentCode_ = 0;
+    uint8_t lowCurrentCode_ = 0;
+    uint32_t previousMode_ = 0;
+    bool reported_ = false;
+};
+
+int32_t ConstCurrentAutoConfig::WriteSensorType(uint8_t tempSensorCode) {
+    if (WriteTempSensor(fe_, tempSensorCode) != 1) return 0;
+    if (Stepped(WriteMakerSub42(kWorkModePressure)) != 1) return 0;
+    if (Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
+    if (Stepped(WriteMakerSub40(m_.currentFirstGain)) != 1) return Fail(t_.firstGainFailed);
     return 1;
 }
 
@@ -110,128 +120,160 @@ int32_t ConstCurrentAutoConfig::WritePvUnitKpa() {
 }
 
 void ConstCurrentAutoConfig::InitLimits() {
-    highCurrent_ = 1.0;
-    lowCurrent_ = 0.5;
-    fullScaleCode_ = kConverterFullScale;
-    highCurrentCode_ = kExcitationCode1mA;
-    lowCurrentCode_ = kExcitationCode05mA;
-    // 95 % of the millivolt span at each current, with gain 1.
-    highLimit_ = 0.95 * 2000.0;
-    lowLimit_ = 0.95 * 1000.0;
+    highCurrent_ = m_.highCurrentMa;
+    lowCurrent_ = m_.lowCurrentMa;
+    highCurrentCode_ = m_.highCurrentCode;
+    lowCurrentCode_ = m_.lowCurrentCode;
 }
 
-int32_t ConstCurrentAutoConfig::ReadRawCode(double& reading, const char* failureKey) {
-    if (ReadDeviceVariable(4, g_DeviceData.DevVar4Value) != 1) {
-        if (failureKey) Fail(failureKey, kWarningError);
-        return 0;
-    }
+int32_t ConstCurrentAutoConfig::ReadSensorSignal(double& reading) {
+    if (ReadDeviceVariable(fe_.variableCommand, 4, g_DeviceData.DevVar4Value) != 1) return 0;
     reading = g_DeviceData.DevVar4Value.Float();
     return 1;
 }
 
 int32_t ConstCurrentAutoConfig::MeasureSpan() {
-    if (Stepped(WriteMakerSub44(highCurrentCode_)) != 1) {
-        Fail("err_constant_current_S002", kWarningError);
-        return 0;
-    }
+    if (Stepped(WriteMakerSub44(highCurrentCode_)) != 1) return Fail(t_.highExcitationFailed);
     Settle();
-    if (ReadRawCode(highReading_, "err_constant_current_S003") != 1) return 0;
+    if (ReadSensorSignal(highReading_) != 1) return Fail(t_.highReadingFailed);
     if (Stepped(WriteMakerSub44(lowCurrentCode_)) != 1) return 0;
     Settle();
-    if (ReadRawCode(lowReading_, nullptr) != 1) return 0;
-    offsetReading_ = 0;
+    if (ReadSensorSignal(lowReading_) != 1) return 0;
+    zeroReading_ = 0;
     return 1;
 }
 
 int32_t ConstCurrentAutoConfig::CheckSpanRatio() {
-    if (const char* key = SpanRatioFailure(); key) {
-        Fail(key);
-        return 0;
-    }
+    if (const SensorMessage* refusal = CheckConstCurrentSpan(m_, highReading_, lowReading_, zeroReading_,
+                                                             targetCurrent_))
+        return Fail(*refusal);
     return 1;
 }
 
-const char* ConstCurrentAutoConfig::SpanRatioFailure() {
-    if (std::fabs(highReading_) > highLimit_ || std::fabs(lowReading_) > lowLimit_) return "err_constant_current_S005";
-    if (highReading_ - offsetReading_ == 0) return "err_constant_current_S004";
-    // 1 for a signal that grows in proportion to the excitation current.
-    const double growth = (highReading_ - offsetReading_) / (lowReading_ - offsetReading_);
-    const double f = growth / (highCurrent_ / lowCurrent_);
-    if (f >= 0.98 && f <= 1.02) {
-        targetCurrent_ = highCurrent_ * 0.8;
-        return nullptr;
-    }
-    if (f >= 0.48 && f <= 0.52) return "err_constant_current_S005";  // the signal does not follow the current
-    if (f > 0.52 && f < 0.98) {
-        targetCurrent_ = lowCurrent_ * 0.8 * growth;
-        return nullptr;
-    }
-    return "err_constant_current_S006";
-}
-
-int32_t ConstCurrentAutoConfig::SelectExcitationAndGain() {
-    const bool excitationWritten =
-        Stepped(WriteMakerSub44(ExcitationCodeForCurrent(static_cast<float>(targetCurrent_)))) == 1;
-    if (!excitationWritten) Fail("err_constant_current_S007");
+int32_t ConstCurrentAutoConfig::ApplyExcitationAndGain() {
+    const uint8_t excitation = m_.excitationCodeFor(static_cast<float>(targetCurrent_));
+    // A current the device did not take would make every later reading
+    // meaningless: the run stops here.
+    if (Stepped(WriteMakerSub44(excitation)) != 1) return Fail(t_.excitationFailed);
     Settle();
-    int32_t code = 0;
-    if (ReadConverterCode(code) != 1) {
-        Fail("err_constant_current_S008");
-        return 0;
-    }
-    if (!excitationWritten) return 0;
-    const uint8_t gain = GainCodeForHeadroom(static_cast<float>(fullScaleCode_ * 0.9 / Distance(code)));
-    if (Stepped(WriteMakerSub40(gain)) != 1) {
-        Fail("err_constant_current_S009");
-        return 0;
-    }
+    if (ReadConverterCode(fe_.variableCommand, lastRawCode_) != 1) return Fail(t_.codeReadFailed);
+    const uint8_t gain = GainCodeForHeadroom(m_.gains, m_.converterSpan * m_.currentShare, Distance(lastRawCode_));
+    if (Stepped(WriteMakerSub40(gain)) != 1) return Fail(t_.gainFailed);
     Settle();
-    if (ReadConverterCode(code) != 1) {
-        Fail("err_constant_current_S010");
-        return 0;
-    }
-    if (CodeInRange(code) || gain < 2) return 1;
-    if (Stepped(WriteMakerSub40(static_cast<uint8_t>(gain - 1))) != 1) {
-        Fail("err_constant_current_S011");
-        return 0;
-    }
+    if (ReadConverterCode(fe_.variableCommand, lastRawCode_) != 1) return Fail(t_.checkCodeReadFailed);
+    if (CodeInRange(lastRawCode_) || gain < 2) return 1;
+    if (Stepped(WriteMakerSub40(static_cast<uint8_t>(gain - 1))) != 1) return Fail(t_.reducedGainFailed);
     return 1;
 }
 
-int32_t ConstCurrentAutoConfig::Run(plat::HWND owner, uint8_t tempSensorCode) {
-    if (DictMessageBox("CONSTANT_CURRENT_MSG_S001", "note", owner, kQuestionBox) != plat::IDYES) return 0;
-    DictMessageBox("CONSTANT_CURRENT_MSG_S002", "note", owner, kNoteBox);
+int32_t ConstCurrentAutoConfig::Run(uint8_t tempSensorCode) {
+    if (Show(t_.currentQuestion, owner_) != plat::IDYES) return 0;
+    Show(t_.currentApplyPressure, owner_);
     previousMode_ = g_DeviceData.SensorWorkMode.UInt();
-    owner_ = owner;
     const int32_t result = RunProgressBracket(16, [&]() -> int32_t {
+        Stepped(1);  // the run has started
         if (WriteSensorType(tempSensorCode) != 1 || WritePvUnitKpa() != 1) return 0;
         InitLimits();
         if (MeasureSpan() != 1 || CheckSpanRatio() != 1) return 0;
-        return SelectExcitationAndGain();
+        return ApplyExcitationAndGain();
     });
-    if (result == 1) Message("note_snsr_config_succeed", "note", owner, kNoteBox);
+    if (result == 1)
+        Show(t_.bridgeSucceeded, owner_);
+    else if (!reported_)
+        Show(t_.bridgeFailed, owner_);  // a request went unanswered
     return result == 1 ? 1 : 0;
+}
+
+// The closing box of the magnetic-flap and temperature procedures.
+void ReportOutcome(int32_t result, const AutoConfigTexts& t, plat::HWND owner) {
+    Show(result == 1 ? t.kindSucceeded : t.kindFailed, owner);
 }
 
 }  // namespace
 
-const char* CheckConstCurrentSpan(double highReading, double lowReading, double& targetMa) {
-    ConstCurrentAutoConfig state;
-    state.InitLimits();
-    state.highReading_ = highReading;
-    state.lowReading_ = lowReading;
-    const char* key = state.SpanRatioFailure();
-    targetMa = state.targetCurrent_;
-    return key;
+uint8_t GainSteps::CodeFor(float q) const {
+    uint8_t code = first;
+    for (float bound : bounds) {
+        if (q < bound) return code;
+        ++code;
+    }
+    return code;  // also for a q that is not a number
 }
 
-uint8_t GainCodeForHeadroom(float r) {
-    if (r < 2) return 0;
-    if (r < 4) return 1;
-    if (r < 8) return 2;
-    if (r < 16) return 3;
-    return 4;
+bool SpanWindow::Holds(double r) const {
+    return (lowIncluded ? r >= low : r > low) && (highIncluded ? r <= high : r < high);
 }
+
+const AutoConfigModel& SharedAutoConfigModel() {
+    static const AutoConfigModel m = [] {
+        AutoConfigModel a{};
+        a.converterSpan = kConverterFullScale;
+        a.voltageMargin = 1.2;
+        a.currentShare = 0.9;
+        a.gains = {0, kSharedGainBounds};
+        a.voltageFirstGain = 0;
+        a.currentFirstGain = 0;
+        a.highCurrentMa = 1.0;
+        a.lowCurrentMa = 0.5;
+        a.highCurrentCode = kExcitationCode1mA;
+        a.lowCurrentCode = kExcitationCode05mA;
+        // 95 % of the millivolt span at each current, with gain 1.
+        a.highReadingLimit = 0.95 * 2000.0;
+        a.lowReadingLimit = 0.95 * 1000.0;
+        a.targetShare = 0.8;
+        a.windows = kSharedWindows;
+        a.excitationCodeFor = ExcitationCodeForCurrent;
+        AutoConfigTexts& t = a.texts;
+        t.voltageQuestion = {"CONSTANT_VOLTAGE_MSG_S001", "note", kQuestionBox};
+        t.voltageApplyPressure = {"CONSTANT_VOLTAGE_MSG_S002", "note", kNoteBox};
+        t.voltageSignalTooLarge = {"CONSTANT_VOLTAGE_MSG_S003", "error", kErrorBox};
+        t.currentQuestion = {"CONSTANT_CURRENT_MSG_S001", "note", kQuestionBox};
+        t.currentApplyPressure = {"CONSTANT_CURRENT_MSG_S002", "note", kNoteBox};
+        t.firstGainFailed = {"err_constant_current_S001", "error", kWarningError};
+        t.highExcitationFailed = {"err_constant_current_S002", "error", kWarningError};
+        t.highReadingFailed = {"err_constant_current_S003", "error", kWarningError};
+        t.readingOverLimit = {"err_constant_current_S005", "error", kErrorBox};
+        t.noSpan = {"err_constant_current_S004", "error", kErrorBox};
+        t.spanUnfit = {"err_constant_current_S006", "error", kErrorBox};
+        t.excitationFailed = {"err_constant_current_S007", "error", kErrorBox};
+        t.codeReadFailed = {"err_constant_current_S008", "error", kErrorBox};
+        t.gainFailed = {"err_constant_current_S009", "error", kErrorBox};
+        t.checkCodeReadFailed = {"err_constant_current_S010", "error", kErrorBox};
+        t.reducedGainFailed = {"err_constant_current_S011", "error", kErrorBox};
+        t.flapQuestion = {"MAGN_FLAP_MSG_S001", "note", kQuestionBox};
+        t.temperatureQuestion = {"TEMPERATURE_MSG_S001", "note", kQuestionBox};
+        t.bridgeSucceeded = t.kindSucceeded = {"note_snsr_config_succeed", "note", kNoteBox};
+        t.bridgeFailed = t.kindFailed = {"note_snsr_config_failed", "error", kErrorBox};
+        return a;
+    }();
+    return m;
+}
+
+const SensorMessage* CheckConstCurrentSpan(const AutoConfigModel& m, double high, double low, double zero,
+                                           double& targetMa) {
+    if (std::fabs(high) > m.highReadingLimit || std::fabs(low) > m.lowReadingLimit) return &m.texts.readingOverLimit;
+    // Either span zero leaves no ratio to judge.
+    if (high - zero == 0 || low - zero == 0) return &m.texts.noSpan;
+    // 1 for a signal that grows in proportion to the excitation current.
+    const double growth = (high - zero) / (low - zero);
+    const double ratio = growth / (m.highCurrentMa / m.lowCurrentMa);
+    for (const SpanWindow& w : m.windows) {
+        if (!w.Holds(ratio)) continue;
+        switch (w.action) {
+        case SpanAction::TargetHigh: targetMa = m.highCurrentMa * m.targetShare; return nullptr;
+        case SpanAction::TargetProportional: targetMa = m.lowCurrentMa * m.targetShare * growth; return nullptr;
+        case SpanAction::Refuse: return &w.refusal;
+        }
+    }
+    return &m.texts.spanUnfit;
+}
+
+uint8_t GainCodeForHeadroom(const GainSteps& gains, double numerator, double divisor) {
+    if (divisor == 0) return gains.Highest();
+    return gains.CodeFor(static_cast<float>(numerator / divisor));
+}
+
+uint8_t GainCodeForHeadroom(float r) { return SharedAutoConfigModel().gains.CodeFor(r); }
 
 uint8_t ExcitationCodeForCurrent(float mA) {
     if (!(mA >= 0.5f && mA <= 1.5f)) return kExcitationCode05mA;
@@ -243,81 +285,85 @@ uint8_t ExcitationCodeForCurrent(float mA) {
     return kExcitationCode1mA;
 }
 
-int32_t AutoConfigConstVoltage(plat::HWND owner, uint8_t tempSensorCode) {
-    if (DictMessageBox("CONSTANT_VOLTAGE_MSG_S001", "note", owner, kQuestionBox) != plat::IDYES) return 0;
-    DictMessageBox("CONSTANT_VOLTAGE_MSG_S002", "note", owner, kNoteBox);
+int32_t AutoConfigConstVoltage(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe) {
+    const AutoConfigModel& m = fe.autoConfig;
+    const AutoConfigTexts& t = m.texts;
+    if (Show(t.voltageQuestion, owner) != plat::IDYES) return 0;
+    Show(t.voltageApplyPressure, owner);
     const uint32_t previous = g_DeviceData.SensorWorkMode.UInt();
     bool outOfRange = false;
     const int32_t result = RunProgressBracket(IsPressureMode(previous) ? 9 : 14, [&]() -> int32_t {
-        if (Stepped(WriteMakerSub0F(tempSensorCode)) != 1 || Stepped(WriteMakerSub42(kWorkModePressure)) != 1 ||
-            Stepped(WriteMakerSub41(kExcitationVoltage)) != 1 || Stepped(WriteMakerSub40(0)) != 1)
+        if (WriteTempSensor(fe, tempSensorCode) != 1 || Stepped(WriteMakerSub42(kWorkModePressure)) != 1 ||
+            Stepped(WriteMakerSub41(kExcitationVoltage)) != 1 || Stepped(WriteMakerSub40(m.voltageFirstGain)) != 1)
             return 0;
         Settle();
         int32_t code = 0;
-        if (ReadConverterCode(code) != 1) return 0;
+        if (ReadConverterCode(fe.variableCommand, code) != 1) return 0;
         if (!CodeInRange(code)) {
             // Signal too large for the smallest gain, or a sensor fault.
-            DictMessageBox("CONSTANT_VOLTAGE_MSG_S003", "error", owner, kErrorBox);
+            Show(t.voltageSignalTooLarge, owner);
             outOfRange = true;
             return 0;
         }
-        const uint8_t gain = GainCodeForHeadroom(static_cast<float>(kConverterFullScale / (Distance(code) * 1.2)));
+        const uint8_t gain = GainCodeForHeadroom(m.gains, m.converterSpan, Distance(code) * m.voltageMargin);
         if (Stepped(WriteMakerSub40(gain)) != 1) return 0;
         Settle();
-        if (ReadConverterCode(code) != 1) return 0;
+        if (ReadConverterCode(fe.variableCommand, code) != 1) return 0;
         if (!CodeInRange(code) && gain >= 2 && Stepped(WriteMakerSub40(static_cast<uint8_t>(gain - 1))) != 1)
             return 0;
         if (IsPressureMode(previous)) return 1;
-        return RereadForNewKind(kUnitKpa, false);
+        return RereadForNewKind(kUnitKpa, false, fe.variableCommand);
     });
     if (outOfRange) return 0;
-    ReportOutcome(result, owner);
+    Show(result == 1 ? t.bridgeSucceeded : t.bridgeFailed, owner);
     return 1;
 }
 
-int32_t AutoConfigConstCurrent(plat::HWND owner, uint8_t tempSensorCode) {
-    ConstCurrentAutoConfig procedure;
-    return procedure.Run(owner, tempSensorCode);
+int32_t AutoConfigConstCurrent(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe) {
+    ConstCurrentAutoConfig procedure(fe, owner);
+    return procedure.Run(tempSensorCode);
 }
 
-int32_t AutoConfigMagnetFlap(plat::HWND owner, uint8_t tempSensorCode) {
-    if (DictMessageBox("MAGN_FLAP_MSG_S001", "note", owner, kQuestionBox) != plat::IDYES) return 0;
+int32_t AutoConfigMagnetFlap(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe) {
+    const AutoConfigTexts& t = fe.autoConfig.texts;
+    if (Show(t.flapQuestion, owner) != plat::IDYES) return 0;
     const uint32_t previous = g_DeviceData.SensorWorkMode.UInt();
     const bool sameKind = previous == kWorkModeMagnetFlap;
     const int32_t result = RunProgressBracket(sameKind ? 5 : 10, [&]() -> int32_t {
-        if (Stepped(WriteMakerSub0F(tempSensorCode)) != 1 || Stepped(WriteMakerSub42(kWorkModeMagnetFlap)) != 1 ||
+        if (WriteTempSensor(fe, tempSensorCode) != 1 || Stepped(WriteMakerSub42(kWorkModeMagnetFlap)) != 1 ||
             Stepped(WriteMakerSub40(0)) != 1)
             return 0;
-        return sameKind ? 1 : RereadForNewKind(kUnitMm, false);
+        return sameKind ? 1 : RereadForNewKind(kUnitMm, false, fe.variableCommand);
     });
-    ReportOutcome(result, owner);
+    ReportOutcome(result, t, owner);
     return result == 1 ? 1 : 0;
 }
 
-int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode) {
-    if (DictMessageBox("TEMPERATURE_MSG_S001", "note", owner, kQuestionBox) != plat::IDYES) return 0;
+int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe) {
+    const AutoConfigTexts& t = fe.autoConfig.texts;
+    if (Show(t.temperatureQuestion, owner) != plat::IDYES) return 0;
     const uint32_t previous = g_DeviceData.SensorWorkMode.UInt();
     const bool sameKind = previous == kWorkModePt100;
     const int32_t result = RunProgressBracket(sameKind ? 2 : 8, [&]() -> int32_t {
         // The temperature sensor's write only counts a step; the work mode
         // and the excitation decide the outcome.
-        Stepped(WriteMakerSub0F(tempSensorCode));
+        if (fe.tempSensorSetting) Stepped(WriteMakerSub0F(tempSensorCode));
         if (Stepped(WriteMakerSub42(kWorkModePt100)) != 1 || Stepped(WriteMakerSub41(kExcitationCurrent)) != 1)
             return 0;
         if (sameKind) return 1;
         if (RunPageStep(165, HartRequest().Byte(2).Byte(2).Byte(1).Byte(1)) != 1) return 0;
-        return RereadForNewKind(kUnitDegC, false);
+        return RereadForNewKind(kUnitDegC, false, fe.variableCommand);
     });
-    ReportOutcome(result, owner);
+    ReportOutcome(result, t, owner);
     return result == 1 ? 1 : 0;
 }
 
-int32_t RunAutoConfigProcedure(SensorKind kind, plat::HWND owner, uint8_t tempSensorCode) {
+int32_t RunAutoConfigProcedure(SensorKind kind, plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe) {
     switch (kind) {
-    case SensorKind::ConstantCurrent: return AutoConfigConstCurrent(owner, tempSensorCode);
-    case SensorKind::ConstantVoltage: return AutoConfigConstVoltage(owner, tempSensorCode);
-    case SensorKind::Pt100: return AutoConfigTempSensor(owner, tempSensorCode);
-    case SensorKind::MagnetFlap: return AutoConfigMagnetFlap(owner, tempSensorCode);
+    case SensorKind::ConstantCurrent: return AutoConfigConstCurrent(owner, tempSensorCode, fe);
+    case SensorKind::ConstantVoltage: return AutoConfigConstVoltage(owner, tempSensorCode, fe);
+    case SensorKind::Pt100: return AutoConfigTempSensor(owner, tempSensorCode, fe);
+    case SensorKind::MagnetFlap: return AutoConfigMagnetFlap(owner, tempSensorCode, fe);
     case SensorKind::None: break;
     }
     return 0;
@@ -346,21 +392,25 @@ constexpr DictLabel kAutoLabels[] = {
 
 }  // namespace
 
-plat::DialogTemplate CSnsrAutoConfigDlg::Template() {
+plat::DialogTemplate CSnsrAutoConfigDlg::Template(bool tempSensorList) {
     std::vector<plat::ControlTemplate> b;
     AddSensorTypeControls(b);
     const uint32_t kReadOnly = plat::ES_AUTOHSCROLL | plat::ES_READONLY;
-    b.push_back(plat::GroupBox("传感器配置", 3029, 12, 164, 396, 66));
+    // Without the temperature-sensor row the group and the buttons move up.
+    const int lower = tempSensorList ? 0 : 16;
+    b.push_back(plat::GroupBox("传感器配置", 3029, 12, 164, 396, 66 - lower));
     b.push_back(plat::LText("激励电流:", 3010, 24, 180, 100, 10));
     b.push_back(plat::EditText(kIdExcitation, 130, 178, 110, 12, kReadOnly));
     b.push_back(plat::LText("mA", 3012, 244, 180, 30, 10));
     b.push_back(plat::LText("放大倍数:", 3011, 24, 196, 100, 10));
     b.push_back(plat::EditText(kIdGain, 130, 194, 110, 12, kReadOnly));
-    b.push_back(plat::LText("温度传感器:", 3013, 24, 212, 100, 10));
-    b.push_back(plat::ComboBox(kIdTempSensor, 130, 210, 110, 120,
-                               plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED));
-    b.push_back(plat::PushButton("读取", kIdReadButton, 130, 240, 52, 14));
-    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, 240, 70, 14));
+    if (tempSensorList) {
+        b.push_back(plat::LText("温度传感器:", 3013, 24, 212, 100, 10));
+        b.push_back(plat::ComboBox(kIdTempSensor, 130, 210, 110, 120,
+                                   plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED));
+    }
+    b.push_back(plat::PushButton("读取", kIdReadButton, 130, 240 - lower, 52, 14));
+    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, 240 - lower, 70, 14));
     return PageTemplate(kDialogId, 420, 300, "传感器自动配置", std::move(b));
 }
 
@@ -387,12 +437,12 @@ void CSnsrAutoConfigDlg::ShowDeviceValues() {
     SetDlgItemText(kIdExcitation,
                    plat::FormatDouble("%.03f", ExcitationCodeToMilliamps(static_cast<uint8_t>(d.ExcitationCurrentCode.UInt()))));
     SetDlgItemText(kIdGain, GetGainText(d));
-    plat::EnableWindow(tempSensor_.GetSafeHwnd(), true);
+    if (HasTempSensor()) plat::EnableWindow(tempSensor_.GetSafeHwnd(), true);
     if (IsWriteProtected() != 0) EnableControlsByWriteProtect(m_hWnd);
 }
 
 int32_t CSnsrAutoConfigDlg::RunAutoConfig() {
-    RunAutoConfigProcedure(SelectedKind(), m_hWnd, static_cast<uint8_t>(SelectedCode(tempSensor_)));
+    RunAutoConfigProcedure(SelectedKind(), m_hWnd, TempSensorCode(), frontEnd_);
     return 1;
 }
 

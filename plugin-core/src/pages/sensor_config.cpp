@@ -8,11 +8,10 @@ namespace pcore {
 
 namespace {
 
-constexpr int32_t kReadSteps = 6;
-
 constexpr uint32_t Bit(uint8_t mode) { return 1u << mode; }
 
-// What one sensor type writes and how it leaves its previous kind.
+// What one sensor type writes and how it leaves its previous kind; the
+// step counts include the temperature-sensor write.
 struct KindWrite {
     uint32_t sameKindModes;  // bits of the previous modes that keep the unit
     uint8_t unit;
@@ -20,27 +19,30 @@ struct KindWrite {
     int32_t stepsWithUnit;  // with it
 };
 
-int32_t WriteKind(const SensorConfigForm& f) {
+// The sensor type's sub-commands, then the temperature sensor's when the
+// model has the setting.
+int32_t WriteKind(const SensorConfigForm& f, const SensorFrontEnd& fe) {
+    const auto tempSensor = [&] { return fe.tempSensorSetting ? Stepped(WriteMakerSub0F(f.tempSensorCode)) : 1; };
     switch (f.kind) {
     case SensorKind::ConstantCurrent:
         if (Stepped(WriteMakerSub42(kWorkModePressure)) != 1) return 0;
         if (Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
         if (Stepped(WriteMakerSub44(f.excitationCode)) != 1) return 0;
         if (Stepped(WriteMakerSub40(f.gainCode)) != 1) return 0;
-        return Stepped(WriteMakerSub0F(f.tempSensorCode));
+        return tempSensor();
     case SensorKind::ConstantVoltage:
         if (Stepped(WriteMakerSub42(kWorkModePressure)) != 1) return 0;
         if (Stepped(WriteMakerSub41(kExcitationVoltage)) != 1) return 0;
         if (Stepped(WriteMakerSub40(f.gainCode)) != 1) return 0;
-        return Stepped(WriteMakerSub0F(f.tempSensorCode));
+        return tempSensor();
     case SensorKind::Pt100:
         if (Stepped(WriteMakerSub42(kWorkModePt100)) != 1) return 0;
         if (Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
-        return Stepped(WriteMakerSub0F(f.tempSensorCode));
+        return tempSensor();
     case SensorKind::MagnetFlap:
         if (Stepped(WriteMakerSub42(kWorkModeMagnetFlap)) != 1) return 0;
         if (Stepped(WriteMakerSub40(0)) != 1) return 0;
-        return Stepped(WriteMakerSub0F(f.tempSensorCode));
+        return tempSensor();
     case SensorKind::None: break;
     }
     return 0;
@@ -71,29 +73,31 @@ SensorKind DeviceSensorKind(const HartDeviceData& d) {
     }
 }
 
-int32_t RereadForNewKind(uint8_t unitCode, bool readPv) {
+int32_t RereadForNewKind(uint8_t unitCode, bool readPv, uint8_t variableCommand) {
     if (RunPageStep(44, HartRequest().Byte(unitCode)) != 1) return 0;
     if (readPv && RunPageStep(1) != 1) return 0;
     for (uint8_t command : {14, 15, 128})
         if (RunPageStep(command) != 1) return 0;
-    return RunPageStep(233, HartRequest().Byte(4).Byte(4).Byte(4).Byte(4));
+    return RunPageStep(variableCommand, HartRequest().Byte(4).Byte(4).Byte(4).Byte(4));
 }
 
-int32_t ReadSensorSettings(int mode, plat::HWND owner) {
+int32_t ReadSensorSettings(int mode, plat::HWND owner, const SensorFrontEnd& fe) {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> list = {
+    std::vector<ReadStep> list = {
         {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
                   &d.Damping}, true},
-        MakerReadStep(kSubTempSensorSource, {&d.TempSensorSource}),
-        MakerReadStep(kSubSensorGain, {&d.SensorGainCode}),
-        MakerReadStep(kSubExcitationKind, {&d.ExcitationKind}),
-        MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}),
-        MakerReadStep(kSubExcitationCurrent, {&d.ExcitationCurrentCode}),
     };
-    return RunReportedRoutine(kReadSteps, owner, [&] { return RunReadList(mode, list); });
+    if (fe.tempSensorSetting) list.push_back(MakerReadStep(kSubTempSensorSource, {&d.TempSensorSource}));
+    list.push_back(MakerReadStep(kSubSensorGain, {&d.SensorGainCode}));
+    list.push_back(MakerReadStep(kSubExcitationKind, {&d.ExcitationKind}));
+    list.push_back(MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}));
+    list.push_back(MakerReadStep(kSubExcitationCurrent, {&d.ExcitationCurrentCode}));
+    // The progress counts every request of the list, also on an entry that
+    // finds everything read.
+    return RunReportedRoutine(static_cast<int32_t>(list.size()), owner, [&] { return RunReadList(mode, list); });
 }
 
-int32_t WriteSensorConfig(const SensorConfigForm& f, plat::HWND owner) {
+int32_t WriteSensorConfig(const SensorConfigForm& f, plat::HWND owner, const SensorFrontEnd& fe) {
     if (f.kind == SensorKind::None) return 0;
     if (f.kind != SensorKind::Pt100 && !f.gainSelected) {
         DictMessageBox("MANUCONFIG_DLG_MSG_S2", "error", owner, kErrorBox);
@@ -104,12 +108,13 @@ int32_t WriteSensorConfig(const SensorConfigForm& f, plat::HWND owner) {
     const bool sameKind = previous < 32 && (k.sameKindModes & (1u << previous)) != 0;
     // The Pt100 write announces its short run only from a Pt100 device.
     const bool shortRun = f.kind == SensorKind::Pt100 ? previous == kWorkModePt100 : sameKind;
-    return RunReportedRoutine(shortRun ? k.steps : k.stepsWithUnit, owner, [&]() -> int32_t {
-        if (WriteKind(f) != 1) return 0;
+    const int32_t steps = (shortRun ? k.steps : k.stepsWithUnit) - (fe.tempSensorSetting ? 0 : 1);
+    return RunReportedRoutine(steps, owner, [&]() -> int32_t {
+        if (WriteKind(f, fe) != 1) return 0;
         if (sameKind) return 1;
         if (f.kind == SensorKind::Pt100 && RunPageStep(165, HartRequest().Byte(2).Byte(2).Byte(1).Byte(1)) != 1)
             return 0;
-        return RereadForNewKind(k.unit, f.kind == SensorKind::Pt100);
+        return RereadForNewKind(k.unit, f.kind == SensorKind::Pt100, fe.variableCommand);
     });
 }
 
@@ -186,6 +191,14 @@ const KindDisplay* DisplayOf(SensorKind kind) {
 
 }  // namespace
 
+std::span<const EnumEntry> SharedExcitationList() { return kExcitationCurrents; }
+std::span<const EnumEntry> SharedGainList() { return kFixedGains; }
+
+const SensorFrontEnd& SharedSensorFrontEnd() {
+    static const SensorFrontEnd fe{true, 233, kExcitationCurrents, kFixedGains, SharedAutoConfigModel()};
+    return fe;
+}
+
 void AddWiringPictures(plat::ModuleResources& resources) {
     for (int id = 12095; id <= 12102; ++id)
         resources.bitmaps.push_back({id, plat::SafeFormat("wiring/wiring_%d.png", id)});
@@ -209,9 +222,14 @@ void SensorPage::AddSensorTypeControls(std::vector<plat::ControlTemplate>& b) {
 void SensorPage::InitSensorPage(std::span<const DictLabel> labels) {
     InitPage(kSharedLabels);
     SetDictLabels(m_hWnd, labels);
+    if (!HasTempSensor()) return;
     tempSensor_.SubclassDlgItem(kIdTempSensor, m_hWnd);
     FillCombo(tempSensor_, g_List6);
     plat::EnableWindow(tempSensor_.GetSafeHwnd(), false);
+}
+
+uint8_t SensorPage::TempSensorCode() const {
+    return HasTempSensor() ? static_cast<uint8_t>(SelectedCode(tempSensor_)) : 0;
 }
 
 SensorKind SensorPage::SelectedKind() const {
@@ -245,7 +263,7 @@ void SensorPage::ShowDeviceValues() {
         plat::EnableWindow(GetDlgItem(id), false);
     }
     ShowKind(DeviceSensorKind());
-    tempSensor_.SelectByCode(g_DeviceData.TempSensorSource.Int());
+    if (HasTempSensor()) tempSensor_.SelectByCode(g_DeviceData.TempSensorSource.Int());
 }
 
 bool SensorPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
@@ -258,19 +276,23 @@ bool SensorPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
 
 // The manual page --------------------------------------------------------------
 
-plat::DialogTemplate CSnsrManuConfigDlg::Template() {
+plat::DialogTemplate CSnsrManuConfigDlg::Template(bool tempSensorList) {
     std::vector<plat::ControlTemplate> b;
     AddSensorTypeControls(b);
     const uint32_t kCombo = plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED;
-    b.push_back(plat::GroupBox("手动配置参数", 3029, 12, 164, 396, 66));
+    // Without the temperature-sensor row the group and the buttons move up.
+    const int lower = tempSensorList ? 0 : 16;
+    b.push_back(plat::GroupBox("手动配置参数", 3029, 12, 164, 396, 66 - lower));
     b.push_back(plat::LText("激励电流:", 3010, 24, 180, 100, 10));
     b.push_back(plat::ComboBox(kIdExcitation, 130, 178, 110, 120, kCombo));
     b.push_back(plat::LText("放大倍数:", 3012, 24, 196, 100, 10));
     b.push_back(plat::ComboBox(kIdGain, 130, 194, 110, 120, kCombo));
-    b.push_back(plat::LText("温度传感器:", 3011, 24, 212, 100, 10));
-    b.push_back(plat::ComboBox(kIdTempSensor, 130, 210, 110, 120, kCombo));
-    b.push_back(plat::PushButton("读取", kIdReadButton, 130, 240, 52, 14));
-    b.push_back(plat::PushButton("写入", kIdWriteButton, 188, 240, 52, 14));
+    if (tempSensorList) {
+        b.push_back(plat::LText("温度传感器:", 3011, 24, 212, 100, 10));
+        b.push_back(plat::ComboBox(kIdTempSensor, 130, 210, 110, 120, kCombo));
+    }
+    b.push_back(plat::PushButton("读取", kIdReadButton, 130, 240 - lower, 52, 14));
+    b.push_back(plat::PushButton("写入", kIdWriteButton, 188, 240 - lower, 52, 14));
     return PageTemplate(kDialogId, 420, 300, "传感器手动配置", std::move(b));
 }
 
@@ -280,8 +302,8 @@ plat::BOOL CSnsrManuConfigDlg::OnInitDialog() {
     excitation_.SubclassDlgItem(kIdExcitation, m_hWnd);
     gain_.SubclassDlgItem(kIdGain, m_hWnd);
     write_.SubclassDlgItem(kIdWriteButton, m_hWnd);
-    FillCombo(excitation_, kExcitationCurrents);
-    FillCombo(gain_, kFixedGains);
+    FillCombo(excitation_, frontEnd_.excitations);
+    FillCombo(gain_, frontEnd_.gains);
     // Before the first read: the constant-current picture.
     const int picture = 12097 + (g_LanguageDictionary.languageIndex != kLanguageChinese ? 1 : 0);
     plat::StaticSetBitmap(GetDlgItem(kIdPicture), plat::LoadBitmap(GetModule(), picture));
@@ -304,7 +326,7 @@ SensorKind SensorPage::KindOfRadio(int id) {
 void CSnsrManuConfigDlg::RebuildGainList() {
     const bool constantCurrent = plat::IsDlgButtonChecked(m_hWnd, kIdConstCurrent) == plat::BST_CHECKED;
     if (!constantCurrent) {
-        FillCombo(gain_, kFixedGains);
+        FillCombo(gain_, frontEnd_.gains);
         return;
     }
     gain_.ResetContent();
@@ -332,7 +354,8 @@ void CSnsrManuConfigDlg::OnKindShown(SensorKind kind) {
 
 void CSnsrManuConfigDlg::ShowDeviceValues() {
     SensorPage::ShowDeviceValues();
-    plat::EnableWindow(tempSensor_.GetSafeHwnd(), g_DeviceData.SensorWorkMode.UInt() == kWorkModePressure);
+    if (HasTempSensor())
+        plat::EnableWindow(tempSensor_.GetSafeHwnd(), g_DeviceData.SensorWorkMode.UInt() == kWorkModePressure);
     if (IsWriteProtected() != 0) EnableControlsByWriteProtect(m_hWnd);
 }
 
@@ -342,7 +365,7 @@ SensorConfigForm CSnsrManuConfigDlg::Form() const {
     f.excitationCode = static_cast<uint8_t>(SelectedCode(excitation_));
     f.gainSelected = gain_.GetCurSel() >= 0;
     f.gainCode = static_cast<uint8_t>(SelectedCode(gain_));
-    f.tempSensorCode = static_cast<uint8_t>(SelectedCode(tempSensor_));
+    f.tempSensorCode = TempSensorCode();
     return f;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "marbolt/plugin_abi.h"
 #include "platform/sqlite.h"
@@ -84,7 +85,8 @@ constexpr const char* kPlanFilter = "*.ttf|*.ttf|*.ttf|*.ttf||";
 
 // Grid geometry in dialog units.
 constexpr int kLeft = 8;
-constexpr int kTempWidth = 44;
+// Wide enough for a raw temperature signal of five digits and three decimals.
+constexpr int kTempWidth = 54;
 constexpr int kGridLeft = kLeft + 2 * (kTempWidth + 2) + 4;
 constexpr int kColumnPitch = 62;
 constexpr int kCellWidth = 50;
@@ -122,9 +124,9 @@ int BottomTop(const TempTrimLayout& l) { return kFirstRowTop + l.rows * kRowPitc
 
 }  // namespace
 
-CTempTrimDlg::CTempTrimDlg(TempTrimLayout layout) : PageBase(kDialogId), layout_(layout) {
-    layout_.rows = std::clamp(layout_.rows, 1, kTempTrimMaxRows);
-    layout_.columns = std::clamp(layout_.columns, 1, kTempTrimMaxColumns);
+CTempTrimDlg::CTempTrimDlg(TempTrimForm form) : PageBase(kDialogId), form_(std::move(form)) {
+    form_.layout.rows = std::clamp(form_.layout.rows, 1, kTempTrimMaxRows);
+    form_.layout.columns = std::clamp(form_.layout.columns, 1, kTempTrimMaxColumns);
     dbPath_ = GetAppDirectory() + TempTrimDatabase::kRelativePath;
 }
 
@@ -132,17 +134,17 @@ plat::DialogTemplate CTempTrimDlg::Template(const TempTrimLayout& layout) {
     const uint32_t off = plat::WS_DISABLED;
     const int rows = std::clamp(layout.rows, 1, kTempTrimMaxRows);
     const int columns = std::clamp(layout.columns, 1, kTempTrimMaxColumns);
-    const int width = std::max(kGridLeft + columns * kColumnPitch + 4, 640);
+    const int width = std::max(kGridLeft + columns * kColumnPitch + 4, 660);
     const int bottom = BottomTop(layout);
     std::vector<plat::ControlTemplate> b = {
-        plat::RText("温度点数:", kTempCountLabel, kLeft, 28, 92, 10),
-        plat::ComboBox(kTempCount, 102, 26, 36, 140),
-        plat::RText("压力点数:", kPresCountLabel, 144, 28, 92, 10),
-        plat::ComboBox(kPresCount, 238, 26, 36, 160),
-        plat::PushButton("从文件载入", kLoadFile, 284, 25, 80, 14),
-        plat::PushButton("保存到文件", kSaveFile, 368, 25, 80, 14),
-        plat::RText("补偿状态:", kStateLabel, 454, 28, 60, 10),
-        plat::EditText(kState, 516, 26, std::max(width - 524, 120), 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
+        plat::RText("温度点数:", kTempCountLabel, kLeft, 28, 110, 10),
+        plat::ComboBox(kTempCount, 120, 26, 36, 140),
+        plat::RText("压力点数:", kPresCountLabel, 162, 28, 92, 10),
+        plat::ComboBox(kPresCount, 256, 26, 36, 160),
+        plat::PushButton("从文件载入", kLoadFile, 302, 25, 80, 14),
+        plat::PushButton("保存到文件", kSaveFile, 386, 25, 80, 14),
+        plat::RText("补偿状态:", kStateLabel, 472, 28, 60, 10),
+        plat::EditText(kState, 534, 26, std::max(width - 542, 120), 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
         plat::LText("degC / kPa", kUnit, kLeft, kRefTop + 2, 2 * kTempWidth + 2, 10),
         plat::CText("标准温度", kRefTempHeading, kLeft, kCellHeadingTop, kTempWidth, 10),
         plat::CText("传感器温度", kSensorTempHeading, kLeft + kTempWidth + 2, kCellHeadingTop, kTempWidth, 10),
@@ -453,10 +455,10 @@ int CTempTrimDlg::CollectCellValue(int row, int column) {
     if (ReportEmpty(tempReference_[row], "TEMPTRIM_DLG_MSG_S2") ||
         ReportEmpty(presReference_[column], "TEMPTRIM_DLG_MSG_S3"))
         return 2;
-    if (g_DeviceData.MediumDensity.IsStale()) {
+    if (form_.readsDensity && g_DeviceData.MediumDensity.IsStale()) {
         CallHost(marbolt::HostSetBusy);
         plat::BeginWaitCursor();
-        const int32_t r = RunCommandStep(kCmdReadAdditional, HartRequest().Byte(1));
+        const int32_t r = TempTrimReadDensity();
         CallHost(marbolt::HostSetIdle);
         plat::EndWaitCursor();
         if (r != 1) {
@@ -464,7 +466,7 @@ int CTempTrimDlg::CollectCellValue(int row, int column) {
             return 2;
         }
     }
-    CTempCollectDlg popup;
+    CTempCollectDlg popup(form_.collect ? form_.collect() : TempCollectParams());
     if (popup.DoModal() != plat::IDOK) return 2;
     ShowValue(tempCollected_[row], popup.SampleTemperature(), 2, true);
     ShowValue(cells_[row][column], popup.SamplePressure(), -1, true);
@@ -655,11 +657,11 @@ void CTempTrimDlg::OnBnClickedLoadFile() {
 int32_t CTempTrimDlg::WriteTrimData() {
     if (CheckReferenceInputs() != 0 || CheckCollectedInputs() != 0) return 0;
     CollectGridValues();
-    return TempTrimWriteTable(work_, *this, [this] { SaveToDatabase(); }, m_hWnd);
+    return TempTrimWriteTable(form_, work_, *this, [this] { SaveToDatabase(); }, m_hWnd);
 }
 
 int32_t CTempTrimDlg::ReadTrimState() {
-    const int32_t r = TempTrimReadState(m_hWnd);
+    const int32_t r = TempTrimReadState(form_, m_hWnd);
     if (r != 1) {
         ShowDeviceValues();
         SetStateText("");
@@ -679,8 +681,8 @@ int32_t CTempTrimDlg::ReadTrimState() {
 
 OperationResult CTempTrimDlg::RunOperation(int32_t operation) {
     switch (operation) {
-    case kOpEnterRead: return Posted(TempTrimReadSettings(m_hWnd));
-    case kOpTempReadTables: return Posted(TempTrimReadTables(layout_, *this, m_hWnd));
+    case kOpEnterRead: return Posted(TempTrimReadSettings(form_, m_hWnd));
+    case kOpTempReadTables: return Posted(TempTrimReadTables(form_, *this, m_hWnd));
     case kOpTempWrite: return Posted(WriteTrimData());
     case kOpTempCancel: return Posted(TempTrimCancelCompensation(m_hWnd));
     case kOpTempContinue: return Posted(ReadTrimState());

@@ -17,6 +17,7 @@
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/plugin_interface.h"
+#include "plugincore/calibration/calibration_model.h"
 
 namespace pcore {
 
@@ -32,9 +33,9 @@ constexpr uint8_t kCmdWriteAdditional = 167;
 constexpr uint8_t kSubTemperatureUnitSetting = 33;
 constexpr uint8_t kUnitSpecial = 253;
 constexpr uint8_t kRangeUnitSpecial = 249;
-constexpr int32_t kEntrySteps = 6;
 constexpr int32_t kCancelSteps = 3;
-constexpr int32_t kContinueSteps = 7;
+constexpr int32_t kContinueStepsWithoutDensity = 6;
+constexpr uint8_t kFactorWriteFlags = TrimFlags::kTempCompensation | TrimFlags::kCompTableWritten;
 
 void Error(const std::string& key, plat::HWND owner) {
     DictMessageBox(key, "error", owner, plat::MB_OK | plat::MB_ICONERROR);
@@ -47,8 +48,6 @@ void ErrorText(const std::string& text, plat::HWND owner) {
 uint8_t Flags() { return static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt()); }
 uint8_t Directions() { return static_cast<uint8_t>(g_DeviceData.TrimDirectionFlags.UInt()); }
 bool CompensationApplied() { return (Flags() & TrimFlags::kTempCompensation) != 0; }
-
-HartRequest DensityRequest() { return HartRequest().Byte(1); }
 
 // A request with one progress step after its success.
 int32_t Step(int32_t result) {
@@ -95,31 +94,44 @@ std::string TempTrimStateText(int temperatures, int pressures) {
     return plat::SafeFormat(GetDictText("TEMPTRIM_DLG_MSG_S0"), temperatures, pressures);
 }
 
-int32_t TempTrimReadSteps(const TempTrimLayout& layout) {
+int32_t TempTrimReadSteps(const TempTrimForm& form) {
+    const TempTrimLayout& layout = form.layout;
     const int groups = TempTrimLayout::Groups(layout.columns);
-    return 4 + layout.rows + groups + layout.rows * groups;
+    return 3 + (form.readsDensity ? 1 : 0) + layout.rows + groups + layout.rows * groups;
 }
 
-int32_t TempTrimWriteSteps(int temperatures, int pressures) {
+int32_t TempTrimWriteSteps(const TempTrimForm& form, int temperatures, int pressures) {
     const int groups = TempTrimLayout::Groups(pressures);
-    return (groups + 1) * temperatures + groups + 10;
+    // Around the table: 15, the density, (54), 0x00 read and write, the
+    // counts; then 0x00 read, (0x08), 0x00 write, the store(s), the end.
+    const int fixed = (form.factorWrite ? 10 : 9) + (form.readsDensity ? 1 : 0);
+    return (groups + 1) * temperatures + groups + fixed;
 }
 
-int32_t TempTrimReadSettings(plat::HWND owner) {
+int32_t TempTrimReadDensity() {
+    const CollectRequest& q = g_CalibrationModel.densityRead;
+    return RunCommandStep(q.command, RequestOf(q));
+}
+
+int32_t TempTrimReadSettings(const TempTrimForm& form, plat::HWND owner) {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> steps = {
+    std::vector<ReadStep> steps = {
         {kCmdReadSensorLimits, {}, {&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
         {0, {}, {&d.ManufacturerId, &d.DeviceType, &d.DeviceId}},
         MakerReadStep(marbolt::maker::kVersionQuerySub, {&d.MakerVersion3}),
         {kCmdReadOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
-        {kCmdReadAdditional, DensityRequest(), {&d.MediumDensity}},
-        MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
-        MakerReadStep(kSubTempCompCounts, {&d.TempCompTemperatureCount, &d.TempCompPressureCount}),
     };
-    return RunDeviceRoutine(owner, kEntrySteps, true, [&] { return RunReadList(kReadStale, steps) == 1; });
+    if (form.readsDensity) {
+        const CollectRequest& q = g_CalibrationModel.densityRead;
+        steps.push_back({q.command, RequestOf(q), {&d.MediumDensity}});
+    }
+    steps.push_back(MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}));
+    steps.push_back(MakerReadStep(kSubTempCompCounts, {&d.TempCompTemperatureCount, &d.TempCompPressureCount}));
+    return RunDeviceRoutine(owner, form.entrySteps, true, [&] { return RunReadList(kReadStale, steps) == 1; });
 }
 
-int32_t TempTrimReadTables(const TempTrimLayout& layout, TempTrimView& view, plat::HWND owner) {
+int32_t TempTrimReadTables(const TempTrimForm& form, TempTrimView& view, plat::HWND owner) {
+    const TempTrimLayout& layout = form.layout;
     CallHost(marbolt::HostSetBusy);
     const int32_t state = ReadMakerSessionState();
     CallHost(marbolt::HostSetIdle);
@@ -132,9 +144,9 @@ int32_t TempTrimReadTables(const TempTrimLayout& layout, TempTrimView& view, pla
             plat::IDYES)
         return 0;
 
-    const int32_t r = RunProgressBracket(TempTrimReadSteps(layout), [&]() -> int32_t {
+    const int32_t r = RunProgressBracket(TempTrimReadSteps(form), [&]() -> int32_t {
         view.ResetPage();
-        if (Step(RunCommandStep(kCmdReadAdditional, DensityRequest())) != 1) return 0;
+        if (form.readsDensity && Step(TempTrimReadDensity()) != 1) return 0;
         if (Step(ReadMakerSessionState()) != 1) return 0;
         if (Step(RunCommandStep(kCmdReadOutput, HartRequest{})) != 1) return 0;
         if (Step(ReadTempCompPointCounts()) != 1) return 0;
@@ -206,8 +218,8 @@ int32_t ValidateTrimData(TempTrimWork& w, plat::HWND owner) {
     return 1;
 }
 
-int32_t TempTrimWriteTable(TempTrimWork& w, TempTrimView& view, const std::function<void()>& save,
-                           plat::HWND owner) {
+int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimView& view,
+                           const std::function<void()>& save, plat::HWND owner) {
     if (ValidateTrimData(w, owner) != 1) return 0;
     if (DictMessageBox("note_trim_data_overwrite", "note", owner, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
         plat::IDYES)
@@ -228,11 +240,14 @@ int32_t TempTrimWriteTable(TempTrimWork& w, TempTrimView& view, const std::funct
 
     const int t = std::clamp(w.tempPointCount, 0, kTempTrimMaxRows);
     const int p = std::clamp(w.presPointCount, 0, kTempTrimMaxColumns);
-    const int32_t r = RunProgressBracket(TempTrimWriteSteps(t, p), [&]() -> int32_t {
+    const int32_t r = RunProgressBracket(TempTrimWriteSteps(form, t, p), [&]() -> int32_t {
         view.SetStateText("");
         if (Step(RunCommandStep(kCmdReadOutput, HartRequest{})) != 1) return 0;
-        if (Step(RunCommandStep(kCmdReadAdditional, DensityRequest())) != 1) return 0;
-        if (Step(RunCommandStep(kCmdDeviceVariableInfo, HartRequest().Byte(1))) != 1) return 0;
+        if (form.readsDensity && Step(TempTrimReadDensity()) != 1) return 0;
+        if (form.factorWrite)
+            view.SetStateText("");
+        else if (Step(RunCommandStep(kCmdDeviceVariableInfo, HartRequest().Byte(1))) != 1)
+            return 0;
         // The compensation and every trim applied after it are off while
         // the table is replaced.
         if (Step(ReadMakerSessionState()) != 1) return 0;
@@ -252,11 +267,27 @@ int32_t TempTrimWriteTable(TempTrimWork& w, TempTrimView& view, const std::funct
                                              w.GetCollectedPressure(row, 3 * g + 2))) != 1)
                     return 0;
         if (Step(ReadMakerSessionState()) != 1) return 0;
+        if (form.factorWrite) {
+            const auto [a, b] = TempFactorsThrough(w.tempCollected[0], w.tempCollected[t - 1], w.tempReference[0],
+                                                   w.tempReference[t - 1]);
+            if (Step(WriteMakerSub08(a, b)) != 1) return 0;
+        }
         uint8_t directions = Directions();
         directions = w.presCollectedOrder != kOrderRising ? (directions | TrimDirectionFlags::kPressureRefDecreasing)
                                                           : (directions & ~TrimDirectionFlags::kPressureRefDecreasing);
         directions = w.tempCollectedOrder != kOrderRising ? (directions | TrimDirectionFlags::kTempListDecreasing)
                                                           : (directions & ~TrimDirectionFlags::kTempListDecreasing);
+        if (form.factorWrite) {
+            if (Step(BeginMakerSession(Flags() | kFactorWriteFlags, directions)) != 1) return 0;
+            if (Step(WriteMakerStore(kSubStoreTempComp)) != 1) return 0;
+            plat::Sleep(g_TempTrimTimings.afterStoreMs);
+            if (Step(WriteMakerStore(kSubStoreData)) != 1) return 0;
+            plat::Sleep(g_TempTrimTimings.afterDataStoreMs);
+            if (Step(EndMakerSession()) != 1) return 0;
+            plat::Sleep(g_TempTrimTimings.afterEndMs);
+            view.SetStateText(TempTrimStateText(t, p));
+            return 1;
+        }
         if (Step(BeginMakerSession(Flags() | TrimFlags::kTempCompensation, directions)) != 1) return 0;
         if (Step(StoreMakerData()) != 1) return 0;
         plat::Sleep(g_TempTrimTimings.afterStoreMs);
@@ -283,15 +314,16 @@ int32_t TempTrimCancelCompensation(plat::HWND owner) {
     return r == 1 ? 1 : 0;
 }
 
-int32_t TempTrimReadState(plat::HWND owner) {
+int32_t TempTrimReadState(const TempTrimForm& form, plat::HWND owner) {
     (void)owner;
-    return RunProgressBracket(kContinueSteps, []() -> int32_t {
+    const int32_t steps = kContinueStepsWithoutDensity + (form.readsDensity ? 1 : 0);
+    return RunProgressBracket(steps, [&]() -> int32_t {
         if (IdentifyAtAddressZero() == 1) CallHost(marbolt::HostStepProgress);
         CallHost(marbolt::HostRefreshTreeRoot);
         if (Step(ReadMakerVersion()) != 1) return 0;
         if (Step(RunCommandStep(kCmdReadSensorLimits, HartRequest{})) != 1) return 0;
         if (Step(RunCommandStep(kCmdReadOutput, HartRequest{})) != 1) return 0;
-        if (Step(RunCommandStep(kCmdReadAdditional, DensityRequest())) != 1) return 0;
+        if (form.readsDensity && Step(TempTrimReadDensity()) != 1) return 0;
         if (Step(ReadMakerSessionState()) != 1) return 0;
         return Step(ReadTempCompPointCounts());
     });

@@ -25,6 +25,11 @@ struct CalibrationModel {
     CollectRequest densityRead{166, {1}};
     // The read of the linearisation sensor value's unit at page entry.
     CollectRequest lineUnitRead{233, {4, 4, 4, 4}};
+    // The model keeps a sensor work mode (maker sub-command 0x42): the
+    // linearisation reads it on entry and treats a resistance table apart,
+    // and the point shift takes a temperature as it is entered. Without
+    // one, every table is a pressure table.
+    bool sensorWorkMode = true;
 };
 
 inline HartRequest RequestOf(const CollectRequest& r) {

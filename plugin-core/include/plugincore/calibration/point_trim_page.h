@@ -153,6 +153,8 @@ class CLineTrimDlg : public CPointTrimPage {
 public:
     static constexpr int kDialogId = 12093;
     CLineTrimDlg();
+    // A model's form of the page (other rows, texts).
+    explicit CLineTrimDlg(PointTrimParams params);
     static plat::DialogTemplate Template();
     plat::BOOL OnInitDialog() override;
     // The wheel redraws the rows, which a scrolled view may leave stale.
@@ -183,6 +185,8 @@ protected:
     std::unique_ptr<CCollectPopup> NewCollectPopup() const override;
 };
 
+// The parameters of both pages for the model's row counts (up to 21
+// linearisation rows, 15 user-trim rows).
 PointTrimParams LineTrimParams();
 PointTrimParams UserTrimParams();
 
@@ -200,6 +204,12 @@ struct PointTrimSideLabels {
     int tableHeading, countLabel, unitLabel, lowerLabel, upperLabel;
     int fileHeading, deviceHeading, stateLabel, storedLabel, note;
 };
+// Where the side column's Read and Write buttons stand, and the first free
+// line under them.
+inline constexpr int kSideButtonsY = 236;
+inline constexpr int kSideBelowButtonsY = kSideButtonsY + 26;
+// The side column labels of the linearisation page.
+const PointTrimSideLabels& LineTrimSideLabels();
 // The side column both pages share: the table settings (count, unit,
 // range, the range option, the even spread), the trim file, the device
 // state, the cancel button, Read and Write, and the note under the rows.

@@ -3,6 +3,8 @@
 // the pressure in the range unit.
 #pragma once
 
+#include <utility>
+
 #include "plugincore/calibration/collect_popup.h"
 
 namespace pcore {
@@ -17,6 +19,8 @@ class CTempCollectDlg : public CCollectPopup {
 public:
     static constexpr int kDialogId = 12105;
     CTempCollectDlg() : CCollectPopup(TempCollectParams()) {}
+    // A model's own poll and values in the same dialog.
+    explicit CTempCollectDlg(CollectPopupParams params) : CCollectPopup(std::move(params)) {}
     static plat::DialogTemplate Template();
 
     // The last good sample (valid after IDOK).

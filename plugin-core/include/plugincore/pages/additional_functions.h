@@ -36,6 +36,13 @@ int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& form, plat::HWND
 
 namespace pcore {
 
+// The settings rows a model's form of the page has beside the LCD
+// temperature, the correction, the custom unit and the density.
+struct AdditionalFunctionsRows {
+    bool temperatureUnit = true;
+    bool pressureDirection = true;
+};
+
 // The additional functions page (dialog 12119).
 class CAdditionalFuncDlg : public SettingsPage {
 public:
@@ -51,6 +58,7 @@ public:
 
     CAdditionalFuncDlg() : SettingsPage(kDialogId) {}
     static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template(const AdditionalFunctionsRows& rows);
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;

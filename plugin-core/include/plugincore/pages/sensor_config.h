@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/ui_types.h"
+#include "plugincore/hart_variables.h"
 #include "plugincore/pages/settings_routines.h"
 
 namespace pcore {
@@ -47,39 +49,137 @@ struct SensorConfigForm {
     uint8_t tempSensorCode = 0;  // 0 when none is selected
 };
 
+// A message of the procedures: a dictionary key, or a text of its own (the
+// dictionary has no entry for it, so it is shown as it stands), with its
+// caption and box style.
+struct SensorMessage {
+    const char* text;
+    const char* caption;
+    plat::UINT style;
+};
+
+// The amplifier gain codes by converter headroom q: first while q is below
+// bounds[0], one more for each bound q reaches.
+struct GainSteps {
+    uint8_t first;
+    std::span<const float> bounds;
+
+    uint8_t CodeFor(float q) const;
+    uint8_t Highest() const { return static_cast<uint8_t>(first + bounds.size()); }
+};
+
+// What the span test of the constant-current procedure makes of a ratio
+// inside one of its windows.
+enum class SpanAction {
+    TargetHigh,          // the signal follows the current: a share of the high current
+    TargetProportional,  // a share of the low current, scaled by the growth
+    Refuse,              // stop with the window's message
+};
+struct SpanWindow {
+    double low, high;
+    bool lowIncluded, highIncluded;
+    SpanAction action;
+    SensorMessage refusal;  // Refuse only
+
+    bool Holds(double ratio) const;
+};
+
+// The messages of the auto-configuration procedures.
+struct AutoConfigTexts {
+    SensorMessage voltageQuestion, voltageApplyPressure, voltageSignalTooLarge;
+    SensorMessage currentQuestion, currentApplyPressure;
+    SensorMessage firstGainFailed, highExcitationFailed, highReadingFailed;
+    SensorMessage readingOverLimit, noSpan, spanUnfit;
+    SensorMessage excitationFailed, codeReadFailed, checkCodeReadFailed, gainFailed, reducedGainFailed;
+    SensorMessage flapQuestion, temperatureQuestion;
+    // The closing box of the two bridge procedures, and of the magnetic
+    // flap and temperature procedures.
+    SensorMessage bridgeSucceeded, bridgeFailed, kindSucceeded, kindFailed;
+};
+
+// The numbers of the auto-configuration procedures.
+struct AutoConfigModel {
+    // Headroom of a converter code at distance d from mid-scale: constant
+    // voltage converterSpan / (d x voltageMargin), constant current
+    // converterSpan x currentShare / d.
+    double converterSpan;
+    double voltageMargin;
+    double currentShare;
+    GainSteps gains;
+    uint8_t voltageFirstGain, currentFirstGain;
+    // The two currents the constant-current procedure measures with (mA,
+    // code), the limits of its readings there, and the share of the chosen
+    // current it sets.
+    double highCurrentMa, lowCurrentMa;
+    uint8_t highCurrentCode, lowCurrentCode;
+    double highReadingLimit, lowReadingLimit;
+    double targetShare;
+    std::span<const SpanWindow> windows;
+    uint8_t (*excitationCodeFor)(float milliamps);
+    AutoConfigTexts texts;
+};
+
+// What a model varies of the sensor pages and their routines.
+struct SensorFrontEnd {
+    // The temperature-sensor setting (maker sub-command 0x0F) and its list.
+    bool tempSensorSetting;
+    // The command that reads the device variables (the sensor signal and
+    // the converter code).
+    uint8_t variableCommand;
+    std::span<const EnumEntry> excitations;
+    std::span<const EnumEntry> gains;  // the list for other than constant current
+    AutoConfigModel autoConfig;
+};
+
+// The framework's own form: the temperature sensor, command 233 and the
+// dictionary's messages.
+const SensorFrontEnd& SharedSensorFrontEnd();
+// Parts of it that model forms take over.
+std::span<const EnumEntry> SharedExcitationList();
+std::span<const EnumEntry> SharedGainList();
+const AutoConfigModel& SharedAutoConfigModel();
+
 // Worker routines of the manual page (also the auto page's read); owner
 // gets the messages. Each returns 1 or 0.
-int32_t ReadSensorSettings(int mode, plat::HWND owner);
-int32_t WriteSensorConfig(const SensorConfigForm& form, plat::HWND owner);
+int32_t ReadSensorSettings(int mode, plat::HWND owner, const SensorFrontEnd& fe = SharedSensorFrontEnd());
+int32_t WriteSensorConfig(const SensorConfigForm& form, plat::HWND owner,
+                          const SensorFrontEnd& fe = SharedSensorFrontEnd());
 
 // The auto-configuration procedures (worker thread). Each asks for
 // confirmation first and reports its outcome itself.
 // 1 when it ran to its end (success or failure reported), 0 when cancelled
 // or the first reading was out of range.
-int32_t AutoConfigConstVoltage(plat::HWND owner, uint8_t tempSensorCode);
+int32_t AutoConfigConstVoltage(plat::HWND owner, uint8_t tempSensorCode,
+                               const SensorFrontEnd& fe = SharedSensorFrontEnd());
 // 1 on success, 0 otherwise.
-int32_t AutoConfigConstCurrent(plat::HWND owner, uint8_t tempSensorCode);
+int32_t AutoConfigConstCurrent(plat::HWND owner, uint8_t tempSensorCode,
+                               const SensorFrontEnd& fe = SharedSensorFrontEnd());
 // The result of the last device step, 0 when cancelled.
-int32_t AutoConfigMagnetFlap(plat::HWND owner, uint8_t tempSensorCode);
-int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode);
+int32_t AutoConfigMagnetFlap(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe = SharedSensorFrontEnd());
+int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe = SharedSensorFrontEnd());
 // Runs the procedure of kind; None runs nothing.
-int32_t RunAutoConfigProcedure(SensorKind kind, plat::HWND owner, uint8_t tempSensorCode);
+int32_t RunAutoConfigProcedure(SensorKind kind, plat::HWND owner, uint8_t tempSensorCode,
+                               const SensorFrontEnd& fe = SharedSensorFrontEnd());
 
 // After a change of measuring kind: the primary-variable unit that suits
 // the new kind (command 44; with readPv followed by command 1), then the
-// range data again (14, 15, 128 and device variable 4 of 233), each a
-// progress step. Returns 1 or 0 at the first failure.
-int32_t RereadForNewKind(uint8_t unitCode, bool readPv);
+// range data again (14, 15, 128 and device variable 4 of variableCommand),
+// each a progress step. Returns 1 or 0 at the first failure.
+int32_t RereadForNewKind(uint8_t unitCode, bool readPv, uint8_t variableCommand);
 
 // The span test of the constant-current procedure: from the sensor signals
-// at 1.0 mA (high) and 0.5 mA (low), the excitation current (mA) that keeps
-// the bridge inside the converter's range. Null with targetMa set, or the
-// key of the message that stops the procedure.
-const char* CheckConstCurrentSpan(double highReading, double lowReading, double& targetMa);
+// at the high and the low current, less the zero reading, the excitation
+// current (mA) that keeps the bridge inside the converter's range. Null
+// with targetMa set, or the message that stops the procedure.
+const SensorMessage* CheckConstCurrentSpan(const AutoConfigModel& m, double highReading, double lowReading,
+                                           double zeroReading, double& targetMa);
 
-// The gain code that leaves the converter the headroom ratio r.
+// The gain code for a converter headroom of numerator / divisor; a code at
+// mid-scale (divisor 0) has all the headroom there is: the highest gain.
+uint8_t GainCodeForHeadroom(const GainSteps& gains, double numerator, double divisor);
+// The shared gain steps (codes 0 to 4 by bounds 2, 4, 8, 16).
 uint8_t GainCodeForHeadroom(float r);
-// The excitation code for a target excitation current in mA.
+// The excitation code for a target excitation current in mA (codes 39 to 77).
 uint8_t ExcitationCodeForCurrent(float milliamps);
 
 // How long the sensor signal settles after a change of excitation or gain
@@ -119,8 +219,10 @@ public:
     // Shows the device's sensor configuration (UI thread).
     void ShowDeviceValues() override;
 
+    const SensorFrontEnd& FrontEnd() const { return frontEnd_; }
+
 protected:
-    using SettingsPage::SettingsPage;
+    SensorPage(int dialogId, const SensorFrontEnd& fe) : SettingsPage(dialogId), frontEnd_(fe) {}
 
     // The part of the initialisation both pages share.
     void InitSensorPage(std::span<const DictLabel> labels);
@@ -131,11 +233,14 @@ protected:
     // What a radio click shows: the work modes their first sensor type.
     static SensorKind KindOfRadio(int id);
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
-    int32_t ReadSettings(int mode) override { return ReadSensorSettings(mode, m_hWnd); }
-    // The template body both pages share (radios, picture, caption) and
-    // the list of the temperature sensor.
+    int32_t ReadSettings(int mode) override { return ReadSensorSettings(mode, m_hWnd, frontEnd_); }
+    // The template body both pages share (radios, picture, caption).
     static void AddSensorTypeControls(std::vector<plat::ControlTemplate>& body);
+    // The temperature-sensor list, when the model has the setting.
+    bool HasTempSensor() const { return frontEnd_.tempSensorSetting; }
+    uint8_t TempSensorCode() const;
 
+    const SensorFrontEnd& frontEnd_;
     CDDLComboBox tempSensor_;
 };
 
@@ -146,8 +251,11 @@ public:
     static constexpr int kIdExcitation = 15011;
     static constexpr int kIdGain = 2017;
 
-    CSnsrManuConfigDlg() : SensorPage(kDialogId) {}
-    static plat::DialogTemplate Template();
+    explicit CSnsrManuConfigDlg(const SensorFrontEnd& fe = SharedSensorFrontEnd()) : SensorPage(kDialogId, fe) {}
+    // tempSensorList: the temperature-sensor label and list (a model
+    // without the setting has neither).
+    static plat::DialogTemplate Template(bool tempSensorList);
+    static plat::DialogTemplate Template() { return Template(true); }
 
     plat::BOOL OnInitDialog() override;
     plat::LRESULT OnStopPage() override { return 0; }
@@ -161,7 +269,7 @@ public:
 protected:
     void OnKindShown(SensorKind kind) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
-    int32_t WriteSettings() override { return WriteSensorConfig(Form(), m_hWnd); }
+    int32_t WriteSettings() override { return WriteSensorConfig(Form(), m_hWnd, frontEnd_); }
 
 private:
     CDDLComboBox excitation_, gain_;
@@ -176,8 +284,9 @@ public:
     static constexpr int kIdExcitation = 2013;
     static constexpr int kIdGain = 2014;
 
-    CSnsrAutoConfigDlg() : SensorPage(kDialogId) {}
-    static plat::DialogTemplate Template();
+    explicit CSnsrAutoConfigDlg(const SensorFrontEnd& fe = SharedSensorFrontEnd()) : SensorPage(kDialogId, fe) {}
+    static plat::DialogTemplate Template(bool tempSensorList);
+    static plat::DialogTemplate Template() { return Template(true); }
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;

@@ -3,7 +3,8 @@
 // temperatures and reference pressures and collects, cell by cell, what the
 // sensor measures; every collected cell goes into the compensation database
 // at once. The table is then written into the device, which computes the
-// compensation itself. The grid's size is the model's (TempTrimLayout).
+// compensation itself. The grid's size is the model's (TempTrimLayout), and
+// so are the reads and the end of the write around it (TempTrimForm).
 #pragma once
 
 #include <array>
@@ -50,7 +51,7 @@ class CTempTrimDlg : public PageBase, private TempTrimView {
 public:
     static constexpr int kDialogId = 12103;
 
-    explicit CTempTrimDlg(TempTrimLayout layout = kTempTrimLayout11x15);
+    explicit CTempTrimDlg(TempTrimForm form = {});
     static plat::DialogTemplate Template(const TempTrimLayout& layout = kTempTrimLayout11x15);
     static plat::DialogTemplate Template11x15() { return Template(); }
     // The collect buttons' pictures (files below the module folder).
@@ -111,7 +112,8 @@ private:
     TempTrimRecord GridRecord();
     bool FindCollectButton(int id, int& row, int& column) const;
 
-    TempTrimLayout layout_;
+    TempTrimForm form_;
+    const TempTrimLayout& layout_ = form_.layout;
     std::array<CDDLEdit, kTempTrimMaxColumns> presReference_;
     std::array<std::array<CDDLEdit, kTempTrimMaxColumns>, kTempTrimMaxRows> cells_;
     std::array<CDDLEdit, kTempTrimMaxRows> tempReference_, tempCollected_;

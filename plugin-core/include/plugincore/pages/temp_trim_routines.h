@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui_types.h"
+#include "plugincore/calibration/collect_popup.h"
 #include "plugincore/temp_trim_store.h"
 
 namespace pcore {
@@ -28,8 +29,27 @@ struct TempTrimTimings {
     uint32_t afterStoreMs = 5000;  // after the store's own wait
     uint32_t afterEndMs = 1000;
     uint32_t loadPauseMs = 500;    // before a continued calibration refills the grid
+    uint32_t afterDataStoreMs = 1000;  // after 0xFE of a write with temperature factors
 };
 extern TempTrimTimings g_TempTrimTimings;
+
+// What a model's compensation page varies beside its grid: the progress it
+// announces, whether it reads the medium density (and custom unit factor)
+// before the tables, how its write ends and what its popup polls. The
+// defaults are the shared page's.
+struct TempTrimForm {
+    TempTrimLayout layout = kTempTrimLayout11x15;
+    int32_t entrySteps = 6;
+    // The density read is g_CalibrationModel.densityRead.
+    bool readsDensity = true;
+    // The write of a model that keeps temperature factors: no HART 54 and
+    // 167; after the table the factors A and B of the first and last row,
+    // the flags with the compensation and the device's own factor A, then
+    // the stores 0xF9 and 0xFE and the end of the sequence.
+    bool factorWrite = false;
+    // The popup's request and values (null: the shared popup's).
+    CollectPopupParams (*collect)() = nullptr;
+};
 
 // The order of a sequence as the write checks it.
 enum TempTrimOrder : int32_t { kOrderNone = 0, kOrderRising = 1, kOrderFalling = 2 };
@@ -72,26 +92,28 @@ public:
 std::string TempTrimStateText(int temperatures, int pressures);
 
 // Operation 7: what the page shows, read when stale. 1 success.
-int32_t TempTrimReadSettings(plat::HWND owner);
+int32_t TempTrimReadSettings(const TempTrimForm& form, plat::HWND owner);
 // Operation 23: the device's table, shown as it arrives. Asks first when
 // the device holds no compensation (No: 0). Returns 1 once the reading ran,
 // also after a failure ("send_failed").
-int32_t TempTrimReadTables(const TempTrimLayout& layout, TempTrimView& view, plat::HWND owner);
+int32_t TempTrimReadTables(const TempTrimForm& form, TempTrimView& view, plat::HWND owner);
 // The order checks of a write; fills the two order values. 0 after a
 // message.
 int32_t ValidateTrimData(TempTrimWork& work, plat::HWND owner);
 // Operation 24 from the confirmation on: save is called once the engineer
 // confirmed; then the unit check and the write. 1 success.
-int32_t TempTrimWriteTable(TempTrimWork& work, TempTrimView& view, const std::function<void()>& save,
-                           plat::HWND owner);
+int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& work, TempTrimView& view,
+                           const std::function<void()>& save, plat::HWND owner);
 // Operation 43: the compensation switched off. 1 success.
 int32_t TempTrimCancelCompensation(plat::HWND owner);
 // Operation 55, device part: identify and read what continuing needs. 1
 // success; the caller loads the database row then.
-int32_t TempTrimReadState(plat::HWND owner);
+int32_t TempTrimReadState(const TempTrimForm& form, plat::HWND owner);
+// The medium density's read of the model (one transaction, no progress).
+int32_t TempTrimReadDensity();
 
 // Progress steps of a table read and of a write of t x p points.
-int32_t TempTrimReadSteps(const TempTrimLayout& layout);
-int32_t TempTrimWriteSteps(int temperatures, int pressures);
+int32_t TempTrimReadSteps(const TempTrimForm& form);
+int32_t TempTrimWriteSteps(const TempTrimForm& form, int temperatures, int pressures);
 
 }  // namespace pcore

@@ -4,10 +4,17 @@
 #include <array>
 #include <vector>
 
+#include "plugincore/calibration/calibration_model.h"
+#include "plugincore/calibration/point_trim_page.h"
+#include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/monitor_dialog.h"
+#include "praxos3vb0/additional_functions_page.h"
+#include "praxos3vb0/line_trim_page.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
 #include "praxot4/review_page.h"
+#include "praxos3vb0/temp_trim_page.h"
 
 namespace praxos3vb0 {
 
@@ -29,12 +36,31 @@ pcore::PageBase* NewMonitor(int) {
     return new pcore::CMonitorDlg(reads);
 }
 
+// This model's forms of PraxoT4's pages and their layouts.
+struct PageForm {
+    int dialogId;
+    pcore::PageBase* (*create)(int);
+    plat::DialogTemplate (*layout)();
+};
+const PageForm kForms[] = {
+    {pcore::CLineTrimDlg::kDialogId, pcore::NewPage<LineTrimDlg>, LineTrimDlg::Template},
+    {pcore::CAdditionalFuncDlg::kDialogId, pcore::NewPage<AdditionalFuncDlg>, AdditionalFuncDlg::Template},
+};
+
+const PageForm* FormOf(int dialogId) {
+    for (const PageForm& f : kForms)
+        if (f.dialogId == dialogId) return &f;
+    return nullptr;
+}
+
 const std::vector<pcore::PageEntry>& Pages() {
     static const std::vector<pcore::PageEntry> pages = [] {
         std::vector<pcore::PageEntry> v;
         for (pcore::PageEntry e : praxot4::PageList()) {
             if (!Present(e)) continue;
             if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
+            if (const PageForm* f = FormOf(e.dialogId)) e.create = f->create;
+            if (e.dialogId == pcore::CTempTrimDlg::kDialogId) e.create = NewTempTrim;
             // No sensor front end: the report's sensor section is its title.
             if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
             // PraxoT4's clone record holds 15 linearisation points and a
@@ -61,6 +87,12 @@ void InitialiseModel() {
     praxot4::InitialiseModel();
     praxot4::Data().hasSensorFrontEnd = false;
     pcore::g_MakerModel = MakerConfig();
+    // The calibration pages: 21 linearisation rows, 11 user-trim rows, and
+    // no work mode (every table is a pressure table).
+    pcore::CalibrationModel& c = pcore::g_CalibrationModel;
+    c.lineTrimRows = kLinePoints;
+    c.userTrimRows = kUserTrimPoints;
+    c.sensorWorkMode = false;
 }
 
 std::span<const pcore::PageEntry> PageList() { return Pages(); }
@@ -72,6 +104,10 @@ plat::ModuleResources Resources() {
     std::erase_if(all.dialogs, [](const plat::DialogTemplate& t) {
         return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), t.id) != std::end(kAbsentDialogs);
     });
+    for (plat::DialogTemplate& t : all.dialogs) {
+        if (const PageForm* f = FormOf(t.id)) t = f->layout();
+        if (t.id == pcore::CTempTrimDlg::kDialogId) t = TempTrimTemplate();
+    }
     return all;
 }
 

@@ -83,9 +83,24 @@ int32_t WriteT4AdditionalFunctions(const AdditionalFunctionsForm& f, plat::HWND 
     return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f); });
 }
 
+int32_t CT4AdditionalFuncDlg::ReadFunctions(int mode) {
+    AdditionalReads reads = T4AdditionalReads();
+    if (!hasPressureDirection_) {
+        reads.pressureDirection = false;
+        --reads.steps;
+    }
+    return ReadT4AdditionalFunctions(mode, m_hWnd, reads);
+}
+
+int32_t CT4AdditionalFuncDlg::WriteFunctions(const AdditionalFunctionsForm& form) {
+    AdditionalFunctionsForm f = form;
+    if (!hasPressureDirection_) f.pressureDirection.changed = false;
+    return WriteT4AdditionalFunctions(f, m_hWnd);
+}
+
 plat::BOOL CT4AdditionalFuncDlg::OnInitDialog() {
     CAdditionalFuncDlg::OnInitDialog();
-    FillCombo(pressureDirection_, g_PressureDirections);
+    if (hasPressureDirection_) FillCombo(pressureDirection_, g_PressureDirections);
     return plat::TRUE;
 }
 

@@ -12,7 +12,10 @@
 #include "praxot4/clone_page.h"
 #include "praxot4/device_data.h"
 #include "praxot4/review_page.h"
+#include "praxot4/sensor_pages.h"
 #include "praxot4/sensor_trim_page.h"
+#include "praxot4/temp_trim_page.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/calibration/collect_popup.h"
 #include "plugincore/calibration/point_trim_page.h"
 #include "plugincore/pages/additional_functions.h"
@@ -37,6 +40,7 @@ namespace {
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
+pcore::PageBase* NewTempTrim(int) { return NewTempTrimPage(); }
 // Six read and five write steps; the long-tag edit is 12087 before the buttons.
 constexpr pcore::InforLongTag kInforLongTag{12087, true};
 pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag); }
@@ -45,19 +49,23 @@ plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforL
 // maker guard.
 pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}); }
 
+// The sensor pages without the temperature-sensor setting.
+pcore::PageBase* NewSensorAuto(int) { return new pcore::CSnsrAutoConfigDlg(SensorFrontEnd()); }
+pcore::PageBase* NewSensorManual(int) { return new pcore::CSnsrManuConfigDlg(SensorFrontEnd()); }
+plat::DialogTemplate SensorAutoTemplate() { return pcore::CSnsrAutoConfigDlg::Template(false); }
+plat::DialogTemplate SensorManualTemplate() { return pcore::CSnsrManuConfigDlg::Template(false); }
+
 using pcore::PageForm;
 
 constexpr std::array<PageForm, 16> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
-    {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<pcore::CSnsrAutoConfigDlg>},
-     pcore::CSnsrAutoConfigDlg::Template},
-    {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<pcore::CSnsrManuConfigDlg>},
-     pcore::CSnsrManuConfigDlg::Template},
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, NewSensorAuto}, SensorAutoTemplate},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, NewSensorManual}, SensorManualTemplate},
     {{"CUserTrimDlg", 12032, 1, 2, pcore::NewPage<pcore::CUserTrimDlg>}, pcore::CUserTrimDlg::Template},
     {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<SensorTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
-    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrim}, pcore::CTempTrimDlg::Template11x15},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT4BasicSetDlg>}, CT4BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},

@@ -1,6 +1,7 @@
 #include "praxot4/sensor_trim_page.h"
 
 #include "marbolt/plugin_abi.h"
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/page_routines.h"
@@ -38,8 +39,9 @@ int32_t SensorTrimDlg::SendPointShift(float value) {
     CallHost(marbolt::HostStepProgress);
     if ((r = ReadMakerReading(kSelectorMeasured)) != 1) return r;
     const PraxoT4DeviceData& d = Data();
-    const float shift = PointShift(d.MeasuredValue.Float(), value, static_cast<uint8_t>(d.SensorWorkMode.UInt()),
-                                   static_cast<uint8_t>(d.RangeUnit.UInt()));
+    // A model without a work mode always enters a pressure in the range unit.
+    const uint8_t workMode = g_CalibrationModel.sensorWorkMode ? static_cast<uint8_t>(d.SensorWorkMode.UInt()) : 0;
+    const float shift = PointShift(d.MeasuredValue.Float(), value, workMode, static_cast<uint8_t>(d.RangeUnit.UInt()));
     if ((r = Stepped(WriteShiftValue(shift))) != 1) return r;
     return ReadMakerSub09();
 }

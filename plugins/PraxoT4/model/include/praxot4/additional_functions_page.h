@@ -29,16 +29,19 @@ AdditionalReads T4AdditionalReads();
 int32_t ReadT4AdditionalFunctions(int mode, plat::HWND owner, const AdditionalReads& reads = T4AdditionalReads());
 int32_t WriteT4AdditionalFunctions(const pcore::AdditionalFunctionsForm& form, plat::HWND owner);
 
+// pressureDirection false: a model of this family without the pressure
+// direction (no sub-command 0xC0 read or written, one read step fewer).
 class CT4AdditionalFuncDlg : public pcore::CAdditionalFuncDlg {
 public:
+    explicit CT4AdditionalFuncDlg(bool pressureDirection = true) : hasPressureDirection_(pressureDirection) {}
     plat::BOOL OnInitDialog() override;
     void ShowDeviceValues() override;
 
 protected:
-    int32_t ReadFunctions(int mode) override { return ReadT4AdditionalFunctions(mode, m_hWnd); }
-    int32_t WriteFunctions(const pcore::AdditionalFunctionsForm& form) override {
-        return WriteT4AdditionalFunctions(form, m_hWnd);
-    }
+    int32_t ReadFunctions(int mode) override;
+    int32_t WriteFunctions(const pcore::AdditionalFunctionsForm& form) override;
+
+    const bool hasPressureDirection_;
 };
 
 }  // namespace praxot4

@@ -20,7 +20,7 @@ using pcore::HartVariable;
 inline constexpr uint8_t kSubTempFactors = 0x08;
 inline constexpr uint8_t kSubCutoff = 0x0A;
 inline constexpr uint8_t kSubPressureDirection = 0xC0;
-inline constexpr uint8_t kSubStoreData = 0xFE;
+inline constexpr uint8_t kSubStoreData = pcore::kSubStoreData;
 
 // Selectors of maker command 200.
 inline constexpr uint8_t kSelectorPressure = 1;

@@ -1,7 +1,6 @@
 // The PraxoT4 page set: sixteen pages in the framework's order and tree
 // (eight groups of 3, 3, 2, 2, 1, 1, 1, 3 items), with this model's forms of
-// the pages its code varies, and the dialog templates of the module. The
-// compensation slot stays empty until its page comes.
+// the pages its code varies, and the dialog templates of the module.
 #pragma once
 
 #include <cstdint>
