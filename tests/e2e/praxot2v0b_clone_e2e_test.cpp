@@ -5,58 +5,24 @@
 #include <algorithm>
 #include <cstring>
 
-#include "clone_e2e_fixture.h"
-#include "models.h"
 #include "praxot2v0b_device.h"
+#include "t4_family_clone_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
 constexpr size_t kRecord = 612, kFile = 616;
 // Record offsets the checks use.
-constexpr size_t kDeviceId = 24, kUpperLimit = 136, kLowerLimit = 140, kCutoffValue = 152, kCutoffMode = 156,
+constexpr size_t kUpperLimit = 136, kLowerLimit = 140, kCutoffValue = 152, kCutoffMode = 156,
                  kTrimFlags = 157, kLineCount = 159, kTempCount = 280, kPresCount = 281, kFactors = 500,
                  kUserCount = 508, kUserFirst = 512, kUserSecond = 532, kLcdCodes = 576, kLcdFactor = 584,
                  kLcdByte = 588, kSensitivity = 592, kOptionFlags = 596, kLcdTemperature = 597,
                  kConstructionExtra = 609;
 
-uint32_t Le32(const std::string& f, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
-    return v;
-}
-float LeFloat(const std::string& f, size_t at) {
-    const uint32_t bits = Le32(f, at);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-}
 void SetLeFloat(std::string& f, size_t at, float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);
     for (size_t i = 0; i < 4; ++i) f.at(at + i) = static_cast<char>(bits >> (8 * i));
-}
-uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(at)); }
-uint32_t Sum(const std::string& f) {
-    uint32_t s = 0;
-    for (size_t i = 0; i < kRecord; ++i) s += static_cast<uint8_t>(f[i]);
-    return s;
-}
-// A record edited by hand with its sum made to match.
-std::string Resummed(std::string f) {
-    const uint32_t s = Sum(f);
-    for (size_t i = 0; i < 4; ++i) f.at(kRecord + i) = static_cast<char>(s >> (8 * i));
-    return f;
-}
-// Without the save time, the device id, the temperature factors and the
-// construction codes no step writes.
-std::string Comparable(std::string f) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + kDeviceId, 4, '\0');
-    std::fill_n(f.begin() + kFactors, 8, '\0');
-    f.at(kConstructionExtra) = f.at(kConstructionExtra + 1) = 0;
-    return f.substr(0, kRecord);
 }
 // A float as it travels: IEEE single, most significant byte first.
 sim::Bytes Wire(float v) {
@@ -66,16 +32,39 @@ sim::Bytes Wire(float v) {
             static_cast<uint8_t>(u)};
 }
 
-class PraxoT2V0BClone : public CloneFixture {
+const T4FamilyCloneCase kCase = {
+    .model = "PraxoT2V0B",
+    .shot = "praxot2v0b",
+    .golden = "clone_praxot2v0b_trimmed.cf7",
+    .record = kRecord,
+    .deviceType = sim::models::kPraxoT2V0BDeviceType,
+    .version3 = sim::models::kPraxoT2V0BVersion3,
+    .deviceId = sim::models::kPraxoT2V0BDeviceId,
+    .spareDeviceId = sim::models::kPraxoT2V0BSpareDeviceId,
+    .trimFlags = kTrimFlags,
+    .cutoffMode = kCutoffMode,
+    .cutoffValue = kCutoffValue,
+    .optionFlags = kOptionFlags,
+    .lcdTemperature = kLcdTemperature,
+    .lineCount = kLineCount,
+    .tempFactors = kFactors,
+    .constructionExtra = kConstructionExtra,
+    .linePoints = 5,
+    .userPoints = 3,
+    .pressurePoints = 4,
+    .sensorFrontEnd = true,
+    .otherModelFile = 1288,
+};
+
+class PraxoT2V0BClone : public T4FamilyClone {
 protected:
-    PraxoT2V0BClone() : CloneFixture("PraxoT2V0B") {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange("PraxoT2V0BTrimmed");
+    PraxoT2V0BClone() : T4FamilyClone(kCase) {}
+    // A record edited by hand with its sum made to match.
+    std::string Resummed(std::string f) const {
+        const uint32_t s = Sum(f);
+        for (size_t i = 0; i < 4; ++i) f.at(kRecord + i) = static_cast<char>(s >> (8 * i));
+        return f;
     }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
     template <class F>
     auto T2(F&& f) {
         return DeviceAs<sim::PraxoT2V0BDevice>(std::forward<F>(f));
@@ -127,7 +116,7 @@ TEST_P(PraxoT2V0BClone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_FLOAT_EQ(LeFloat(source, kSensitivity), 0.015f);
     EXPECT_EQ(source.substr(101, 20), "PT-CLONE SOURCE UNIT");
     // The file of this fixed device, byte by byte but for the save time.
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_praxot2v0b_trimmed.cf7";
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/" + kCase.golden;
     std::string masked = source;
     std::fill_n(masked.begin(), 7, '\0');
     if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Resummed(masked);
@@ -192,7 +181,7 @@ TEST_P(PraxoT2V0BClone, SensorLimitsReportedInAnotherUnitAreKeptInKpa) {
 // A file whose sum is off or whose length is not this model's is refused
 // with the path; the page keeps no record, so a write sends nothing.
 TEST_P(PraxoT2V0BClone, CorruptFilesAreRefusedAndNothingIsWritten) {
-    const std::string good = ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/clone_praxot2v0b_trimmed.cf7");
+    const std::string good = ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/" + kCase.golden);
     ASSERT_EQ(good.size(), kFile);
     std::string corrupt = good;
     corrupt[kLcdCodes] ^= 0x01;
@@ -220,7 +209,7 @@ TEST_P(PraxoT2V0BClone, CorruptFilesAreRefusedAndNothingIsWritten) {
 // trim of 9 or 1 points goes out as 5; a 9 x 6 compensation grid is refused
 // before any table request, and the write stops there.
 TEST_P(PraxoT2V0BClone, CountsBeyondTheTablesNeverReachPastThem) {
-    std::string file = ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/clone_praxot2v0b_trimmed.cf7");
+    std::string file = ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/" + kCase.golden);
     ASSERT_EQ(file.size(), kFile);
     for (size_t i = 3; i < 5; ++i) {
         SetLeFloat(file, kUserFirst + 4 * i, 0.2f + 50.0f * static_cast<float>(i));

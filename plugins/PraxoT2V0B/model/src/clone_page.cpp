@@ -2,84 +2,56 @@
 
 #include <algorithm>
 
-#include "marbolt/maker_values.h"
 #include "plugincore/maker_commands.h"
 #include "praxot2v0b/device_data.h"
 #include "praxot2v0b/maker_operations.h"
 
 namespace praxot2v0b {
 
-constinit const pcore::CloneRecordLayout kCloneLayout = {
-    .size = 612,
-    .saveTime = 0,
-    .exactFileLength = true,
-    .groupSelected = 7,
-    .manufacturerId = 18,
-    .deviceType = 20,
-    .deviceId = 24,
-    .subVersion = 28,
-    .softwareRevision = 29,
-    .embeddedVersion = 30,
-    .sensorSerial = 32,
-    .transferFunction = 36,
-    .rangeUnit = 37,
-    .upperRangeValue = 40,
-    .lowerRangeValue = 44,
-    .damping = 48,
-    .finalAssemblyNumber = 52,
-    .longTag = 101,
-    .tag = 56,
-    .descriptor = 62,
-    .message = 74,
-    .date = 98,
-    .upperSensorLimit = 136,
-    .lowerSensorLimit = 140,
-    .faultCurrentMode = 145,
-    .display = 146,
-    .cutoffValue = 152,
-    .cutoffMode = 156,
-    .trimFlags = 157,
-    .trimFlags2 = 158,
-    .lineTrimCount = 159,
-    .lineTrimSensor = 160,
-    .lineTrimReference = 220,
-    .lineTrimPoints = kLinePoints,
-    .tempPointCount = 280,
-    .presPointCount = 281,
-    .tempCollected = 284,
-    .tempReference = 312,
-    .presReference = 340,
-    .presCollected = 360,
-    .tempPoints = kTempPoints,
-    .presPoints = kPressurePoints,
-    .userTrimCount = 508,
-    .userTrimFirst = 512,
-    .userTrimSecond = 532,
-    .userTrimPoints = kUserTrimPoints,
-    .sensorGain = 552,
-    .sensorType = 553,
-    .sensorWorkMode = 554,
-    .sensorExcitation = 555,
-    .lowerTrim = 556,
-    .upperTrim = 564,
-    .zeroShift = 572,
-    .lcdTemperatureDisplay = 597,
-    .construction = 598,
-    .constructionExtra = 609,
-};
+// Bytes 0 to 149 are the family's; from 152 on this model's smaller tables
+// and the bytes of 238/239 in place of the density.
+constinit const pcore::CloneRecordLayout kCloneLayout = [] {
+    pcore::CloneRecordLayout l = praxot4::FamilyCloneLayoutHead();
+    l.size = 612;
+    l.mediumDensity = -1;
+    l.cutoffValue = 152;
+    l.cutoffMode = 156;
+    l.trimFlags = 157;
+    l.trimFlags2 = 158;
+    l.lineTrimCount = 159;
+    l.lineTrimSensor = 160;
+    l.lineTrimReference = 220;
+    l.lineTrimPoints = kLinePoints;
+    l.tempPointCount = 280;
+    l.presPointCount = 281;
+    l.tempCollected = 284;
+    l.tempReference = 312;
+    l.presReference = 340;
+    l.presCollected = 360;
+    l.tempPoints = kTempPoints;
+    l.presPoints = kPressurePoints;
+    l.userTrimCount = 508;
+    l.userTrimFirst = 512;
+    l.userTrimSecond = 532;
+    l.userTrimPoints = kUserTrimPoints;
+    l.sensorGain = 552;
+    l.sensorType = 553;
+    l.sensorWorkMode = 554;
+    l.sensorExcitation = 555;
+    l.lowerTrim = 556;
+    l.upperTrim = 564;
+    l.zeroShift = 572;
+    l.lcdTemperatureDisplay = 597;
+    l.construction = 598;
+    l.constructionExtra = 609;
+    return l;
+}();
 
 const praxot4::CloneExtraFields kCloneExtraFields{.tempFactorA = 500, .tempFactorB = 504, .optionFlags = 596};
 const LcdUnitFields kCloneLcdUnitFields{};
 
 const pcore::CloneModel kCloneModel = [] {
-    pcore::CloneModel m{"PraxoT2V0B_CONFIG", "Transmitter_%d", &kCloneLayout};
-    m.readTotalStart = 13;
-    m.readTotalEnd = 16;
-    m.sensorTempSource = false;
-    m.sensorLimitsInKpa = true;
-    m.serialBeforeLimits = true;
-    m.sensorLimitGuard = marbolt::maker::kMakerGuard;
-    m.informationOrder = {18, 22, 19, 17, 129};
+    pcore::CloneModel m = praxot4::FamilyCloneModel("PraxoT2V0B_CONFIG", kCloneLayout);
     m.lineTrimReadMaxPoints = kLinePoints;
     m.lineTrimWriteMaxPoints = kLinePoints;
     m.userTrimMaxPoints = kUserTrimPoints;
