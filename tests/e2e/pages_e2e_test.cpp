@@ -188,6 +188,19 @@ TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
+TEST_P(PluginPageTest, DisconnectingWhileTheMonitorRunsClosesEveryPage) {
+    const plat::HWND page = Open(4, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12063).empty(); }));
+    // The host closes all pages: the loop-current page, stopped before the
+    // monitor, must not wait for the monitor's loop (that hung for ever).
+    host::UnloadDevicePlugin();
+    EXPECT_EQ(e2e::ThreadsNamed("page-worker"), 0);
+    const size_t closed = sim.Requests().size();
+    plat::PumpMessages(2500);
+    EXPECT_EQ(sim.Requests().size(), closed);
+}
+
 TEST_P(PluginPageTest, WriteProtectedDeviceLeavesOnlyThePollingAddressAndTheLoopTest) {
     Device([](sim::MakerHartDevice& d) {
         d.state.writeProtect = 1;

@@ -118,6 +118,14 @@ TEST_P(PraxoS3VB0Calibration, LinearisationHas21RowsWithAKeyPerButtonAndNoWorkMo
     const plat::HWND combo = plat::GetDlgItem(page, kCombo);
     ASSERT_EQ(plat::ComboGetCount(combo), 20);
     EXPECT_EQ(plat::ComboGetItemData(combo, 19), 21);
+    // A device without an active linearisation: Read reads all 21 points
+    // and leaves the rows disabled.
+    ClickAnswering(page, kRead, {});
+    EXPECT_EQ(MakerRequests(202, 0x04, before_).size(), 21u);
+    EXPECT_EQ(Text(page, 2016), Dict("not_calibrated"));
+    EXPECT_EQ(SelectedCount(page), 0);
+    EXPECT_FALSE(Enabled(page, kSensor[20]));
+    EXPECT_FALSE(Enabled(page, kLineCollect[0]));
 
     // 21 points: Write sends indices 0 to 20 and the count 21; Read shows
     // them again, and the PV follows the table.
@@ -146,6 +154,7 @@ TEST_P(PraxoS3VB0Calibration, LinearisationHas21RowsWithAKeyPerButtonAndNoWorkMo
     Click(page, kRead);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kSensor[20]).empty(); }));
     EXPECT_EQ(SelectedCount(page), 21);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 24u);  // three state reads and the 21 points
     EXPECT_NEAR(plat::ParseDouble(Text(page, kCalibration[20])), 100.0, 1e-3);
     EXPECT_TRUE(Enabled(page, kLineCollect[20]));
     Screenshot(page, "praxos3vb0_line_trim_21");

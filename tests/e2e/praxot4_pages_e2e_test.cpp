@@ -114,8 +114,18 @@ TEST_P(PraxoT4Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) {
 }
 
 TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) {
+    // A failed entry read shows the error view with this page's texts; the
+    // re-enter button reads again.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 7));
+    plat::test::AnswerMessageBox(plat::IDOK);
     const plat::HWND page = Open(3, 1);
     ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowVisible(plat::GetDlgItem(page, 3015)) && Settled(); }));
+    EXPECT_EQ(Text(page, 3016), Dict("enter_failed"));
+    EXPECT_EQ(Text(page, 3015), Dict("resend"));
+    Screenshot(page, "praxot4_information_entry_failed");
+    sim.ClearFaults();
+    Click(page, 3015);
     ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-401" && Idle(); })) << Text(page, 15004);
     ASSERT_FALSE(ui.Of(host::kMsgProgressStart).empty());
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);

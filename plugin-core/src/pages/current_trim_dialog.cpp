@@ -437,8 +437,11 @@ plat::LRESULT CCurrentTrimDlg::OnEnterKey() {
 
 plat::LRESULT CCurrentTrimDlg::OnStopPage() {
     // A trim step still on the line finishes first: two requests staged at
-    // once in the host would mix their data bytes.
-    if (!IsWorkerIdle()) WaitForWorkerIdle();
+    // once in the host would mix their data bytes. Another page's loop is
+    // not waited for: it runs until its own page is stopped, which on
+    // closing all pages may come after this one.
+    const int32_t running = CurrentWorkerOperation();
+    if (!IsWorkerIdle() && running >= kOpSendTestCurrent && running <= kOpExitTrim) WaitForWorkerIdle();
     return TrimLeavePage();
 }
 
