@@ -9,9 +9,11 @@
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/page_forms.h"
+#include "plugincore/report/inspection_page.h"
 #include "praxot2v0b/additional_functions_page.h"
 #include "praxot2v0b/basic_settings_page.h"
 #include "praxot2v0b/clone_page.h"
+#include "praxot2v0b/inspection.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot4/pages.h"
 
@@ -47,7 +49,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
-    {{"CMainDialog", kInspectionDialog, 5, 0, nullptr}, nullptr},
+    {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT2AdditionalFuncDlg>}, CT2AdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
@@ -87,6 +89,11 @@ std::span<const uint16_t> TreeItemCounts() { return kItemsWithoutInspection; }
 std::span<const uint8_t> GroupKeys() { return kKeysWithoutInspection; }
 std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSets; }
 
-plat::ModuleResources Resources() { return pcore::PageResources(kForms); }
+plat::ModuleResources Resources() {
+    plat::ModuleResources r = pcore::PageResources(kForms);
+    // The tabs of the inspection page.
+    pcore::CMainDialog::AddTabTemplates(r);
+    return r;
+}
 
 }  // namespace praxot2v0b
