@@ -52,9 +52,6 @@ const LcdUnitFields kCloneLcdUnitFields{};
 
 const pcore::CloneModel kCloneModel = [] {
     pcore::CloneModel m = praxot4::FamilyCloneModel("PraxoT2V0B_CONFIG", kCloneLayout);
-    m.lineTrimReadMaxPoints = kLinePoints;
-    m.lineTrimWriteMaxPoints = kLinePoints;
-    m.userTrimMaxPoints = kUserTrimPoints;
     m.rangeWriteSteps = 4;
     return m;
 }();
