@@ -15,6 +15,7 @@
 #include "praxot2v0b/clone_page.h"
 #include "praxot2v0b/inspection.h"
 #include "praxot2v0b/page_texts.h"
+#include "praxot2v0b/review_page.h"
 #include "praxot2v0b/temp_trim_page.h"
 #include "praxot4/pages.h"
 
@@ -53,7 +54,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT2AdditionalFuncDlg>}, CT2AdditionalFuncDlg::Template},
-    {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 2, pcore::NewPage<CloneDlg>}, pcore::CCloneDlg::Template},
 }};
 
