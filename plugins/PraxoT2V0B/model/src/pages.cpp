@@ -11,6 +11,7 @@
 #include "praxot2v0b/additional_functions_page.h"
 #include "praxot2v0b/basic_settings_page.h"
 #include "praxot2v0b/page_texts.h"
+#include "praxot2v0b/sensor_pages.h"
 
 namespace praxot2v0b {
 
@@ -31,8 +32,8 @@ using pcore::PageForm;
 // keeps the slot empty until this model's page comes.
 constexpr std::array<PageForm, 16> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
-    {{"CSnsrAutoConfigDlg", 12056, 0, 1, nullptr}, nullptr},
-    {{"CSnsrManuConfigDlg", 12079, 0, 2, nullptr}, nullptr},
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<CT2SnsrAutoConfigDlg>}, CT2SnsrAutoConfigDlg::Template},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<CT2SnsrManuConfigDlg>}, CT2SnsrManuConfigDlg::Template},
     {{"CUserTrimDlg", 12032, 1, 2, nullptr}, nullptr},
     {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
@@ -81,6 +82,10 @@ std::span<const uint16_t> TreeItemCounts() { return kItemsWithoutInspection; }
 std::span<const uint8_t> GroupKeys() { return kKeysWithoutInspection; }
 std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSets; }
 
-plat::ModuleResources Resources() { return pcore::PageResources(kForms); }
+plat::ModuleResources Resources() {
+    plat::ModuleResources r = pcore::PageResources(kForms);
+    pcore::AddWiringPictures(r, true);
+    return r;
+}
 
 }  // namespace praxot2v0b
