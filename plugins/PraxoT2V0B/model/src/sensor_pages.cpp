@@ -1,5 +1,6 @@
 #include "praxot2v0b/sensor_pages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -138,7 +139,8 @@ constexpr DictLabel kAutoLabels[] = {
 }  // namespace
 
 uint8_t ExcitationCodeFor(float milliamps) {
-    const double i = std::clamp(static_cast<double>(milliamps), 0.1, 2.0);
+    // No number at all: the smallest current, which no bridge is harmed by.
+    const double i = std::isnan(milliamps) ? 0.1 : std::clamp(static_cast<double>(milliamps), 0.1, 2.0);
     return static_cast<uint8_t>(i * 255.0 / kMilliampsPerCodeSpan);
 }
 
