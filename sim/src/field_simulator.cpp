@@ -224,7 +224,8 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
     case FaultKind::WrongAddress:
     case FaultKind::WrongCommand:
     case FaultKind::Busy:
-    case FaultKind::CommError: return protocol == Protocol::Hart;
+    case FaultKind::CommError:
+    case FaultKind::NoData: return protocol == Protocol::Hart;
     case FaultKind::WrongCrc:
     case FaultKind::Exception: return protocol == Protocol::Modbus;
     default: return true;
@@ -383,6 +384,7 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
                 r.responseCode = fault->code ? fault->code : kDefaultCommError;
             } else {
                 r = dev->Handle(req.command, req.data);
+                if (fault && fault->kind == FaultKind::NoData && !r.silent) r.data.clear();
             }
             if (r.silent) {
                 fault.reset();  // a device that stays silent does not use up a fault

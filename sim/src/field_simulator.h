@@ -31,6 +31,7 @@ enum class FaultKind {
     WrongCommand,          // HART: the reply names another command
     Busy,                  // HART: response code 32, the request is not carried out
     CommError,             // HART: communication error status (code, default 0x88)
+    NoData,                // HART: response code 0 but no data after the status bytes
     Truncated,             // the reply stops half-way
     ExtraBytes,            // bytes after the end of the reply
     WrongCrc,              // Modbus: CRC wrong

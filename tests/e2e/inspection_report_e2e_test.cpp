@@ -4,13 +4,14 @@
 // errors, keeps its page in a page file and writes the inspection report;
 // LibreOffice, where installed, shows that the report opens and carries the
 // values.
-#include <sys/wait.h>
-
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
 
+#include "inspection_tabs.h"
+#include "inspection_e2e_fixture.h"
+#include "office_check.h"
 #include "page_e2e_fixture.h"
 #include "platform/ui_controls.h"
 #include "platform/word_document.h"
@@ -19,116 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using pagee2e::PluginPageTest;
+using namespace inspecte2e;
 
-constexpr int kPage[] = {5, 0};
-constexpr int kTabControl = 30087;
-constexpr int kPointCount = 19092;
-constexpr int kCompute = 19056;
-constexpr int kOutput = 30024;
-constexpr int kSavePage = 19054;
-constexpr int kLoadPage = 19055;
-constexpr int kClearPage = 17046;
-constexpr int kVerdict = 30154;
-constexpr int kAccuracy = 2014;
-constexpr int kAllowedError = 30155;
-constexpr int kLargestError = 30156;
-constexpr int kAllowedHysteresis = 30157;
-constexpr int kLargestHysteresis = 30158;
-constexpr int kPicture = 30195;
-
-// Grid ids of the Normal tab: [column][row].
-const int kGrid[8][10] = {
-    {17019, 17020, 17021, 19021, 19022, 19023, 19024, 19025, 19026, 19027},
-    {19028, 19029, 19030, 2018, 19032, 19033, 19034, 19035, 17058, 2019},
-    {2020, 15009, 15022, 15021, 2016, 15020, 18383, 18384, 18385, 18386},
-    {18387, 18388, 18389, 18390, 30034, 30089, 30090, 30091, 30153, 30092},
-    {30093, 30094, 30095, 30096, 30097, 30098, 30099, 30100, 30101, 30102},
-    {30103, 30104, 30105, 30106, 30107, 30108, 30109, 30110, 30111, 30112},
-    {30133, 30134, 30135, 30136, 30137, 30138, 30139, 30140, 30141, 30142},
-    {30143, 30144, 30145, 30146, 30147, 30148, 30149, 30150, 30151, 30152},
-};
-const int kCollect[4][10] = {
-    {18261, 18262, 18263, 30035, 30036, 18407, 18408, 18409, 18410, 18411},
-    {17053, 17054, 17055, 17048, 19101, 19103, 17092, 17093, 17096, 18260},
-    {18427, 18426, 18264, 18265, 18420, 18421, 18422, 18423, 18424, 18425},
-    {18412, 18413, 18414, 18415, 18416, 18417, 18418, 18419, 30037, 18258},
-};
-
-// The fields an engineer types on the Normal tab, with their report keyword.
-struct TypedField {
-    int id;
-    const char* keyword;
-    const char* text;
-};
-const TypedField kTyped[] = {
-    {15004, "T001", "R-2026-117"}, {15005, "T002", "24 V DC"},      {15006, "T003", "Pressure transmitter"},
-    {2013, "T004", "PX-3051"},     {2014, "T005", "0.1"},           {15015, "T007", "A1234"},
-    {19015, "T120", "4~20 mA"},    {2015, "T006", "GB/T 28474"},    {19011, "T012", "JJG 882-2019"},
-    {15008, "T011", "Calibrator"}, {19014, "T015", "Multimeter"},   {19008, "T009", "21.5"},
-    {19009, "T010", "45 %RH"},     {30161, "T128", "OK"},           {30159, "T126", ">20 MOhm"},
-    {30160, "T127", "500 V"},      {30163, "T130", "0"},            {30164, "T131", "0.016"},
-    {30165, "T132", "4.000"},      {30186, "T138", "4.001"},        {30157, "T124", "0.025"},
-    {30166, "T133", "Li Wei"},     {30167, "T134", "Wang Fang"},
-};
-
-// Runs a command line of the test's own; its exit status.
-int Shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-bool HaveTool(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
-bool HavePdfTools() { return HaveTool("soffice") && HaveTool("pdftotext") && HaveTool("pdftoppm"); }
-
-// The report converted by the word processor of the tests: the text of the
-// PDF, page 1 kept as the picture <png>.png. Empty when a step fails.
-std::string ReportPdfText(const std::string& dir, const std::string& report, const std::string& png) {
-    if (Shell("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
-              "office-profile --headless --convert-to pdf --outdir '" + dir + "' '" + report + "' >/dev/null 2>&1") != 0)
-        return "";
-    const std::string pdf = fs::path(report).replace_extension(".pdf").string();
-    const std::string text = dir + fs::path(report).stem().string() + ".txt";
-    if (!fs::exists(pdf) || Shell("pdftotext -layout '" + pdf + "' '" + text + "'") != 0) return "";
-    if (Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'") != 0) return "";
-    return pagee2e::ReadBytes(text);
-}
+using pagee2e::HavePdfTools;
+using pagee2e::ReportPdfText;
 
 // Parameter: the language; the model is PraxoP unless a derived fixture
 // names another.
-class InspectionReport : public PluginPageTest {
+class InspectionReport : public InspectionPageTest {
 protected:
-    explicit InspectionReport(std::string model = "PraxoP") : PluginPageTest(std::move(model)) {}
+    explicit InspectionReport(std::string model = "PraxoP") : InspectionPageTest(std::move(model)) {}
 
-    void SetUp() override {
-        PluginPageTest::SetUp();
-        if (HasFatalFailure()) return;
-        fs::copy(fs::path(MARBOLT_APP_DIR) / "Template", folder.Dir() + "Template");
-        // The tab's fixed pauses are the program's; the collects and the
-        // device read are what the tests wait for.
-        sim.SetTimeRunning(false);
-    }
-
-    // The page, entered, and its visible tab.
-    plat::HWND OpenPage() {
-        page = Open(kPage[0], kPage[1]);
-        EXPECT_TRUE(page);
-        if (!page) return nullptr;
-        EXPECT_TRUE(WaitFor(Settled));
-        return VisibleTab();
-    }
-    plat::HWND VisibleTab() {
-        for (plat::HWND h : plat::GetChildren(plat::GetDlgItem(page, kTabControl)))
-            if (plat::IsWindowVisible(h)) return h;
-        return nullptr;
-    }
-    plat::HWND Item(int id) { return plat::GetDlgItem(tab, id); }
     std::string Cell(int column, int row) { return Text(tab, kGrid[column][row]); }
-    void Type(int id, const std::string& text) {
-        plat::test::Settle();
-        ASSERT_TRUE(plat::test::TypeText(Item(id), text)) << id;
-    }
     // Sets a reading cell as a collect would leave it (they are read-only).
     void SetReading(int column, int row, const std::string& text) { plat::SetWindowText(Item(kGrid[column][row]), text); }
-    void ChoosePoints(int n) { Select(tab, kPointCount, n - 2); }
     void Collect(int readingColumn, int row, float milliamps) {
         Device([&](sim::MakerHartDevice& d) {
             d.state.fixedCurrentMa = milliamps;
@@ -142,10 +47,6 @@ protected:
 
     // Screenshots of another model than PraxoP carry its name first.
     std::string ShotPrefix() const { return model_ == "PraxoP" ? std::string() : plat::ToLower(model_) + "_"; }
-    // The connected device's id as the report's default name carries it.
-    std::string DeviceIdText() {
-        return plat::SafeFormat("%06X", Device([](sim::MakerHartDevice& d) { return d.identity.deviceId; }));
-    }
     // The Normal tab's report of three collected points: every keyword
     // replaced, every value and the curve in the document, and the word
     // processor of the tests, where installed, opening it.
@@ -208,9 +109,6 @@ protected:
         EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
         EXPECT_TRUE(fs::exists(png + ".png"));
     }
-
-    plat::HWND page = nullptr;
-    plat::HWND tab = nullptr;
 };
 
 TEST_P(InspectionReport, PageReadsTheRangeAndHelpsInChineseOnly) {
@@ -580,101 +478,13 @@ TEST_P(InspectionReport, ReportFailuresWriteNothing) {
 // ---------------------------------------------------------------------------
 // The V1, V2 and V3 tabs.
 
-constexpr int kV3Date = 30199;
-
-std::vector<int> Ids(const int (&ids)[10]) { return {std::begin(ids), std::end(ids)}; }
-
-// A V tab as the engineer sees it: grid ids [column][row], collect buttons
-// [reading column][row] filling the columns from firstReading on.
-struct VTab {
-    int index;
-    const char* name;
-    std::vector<std::vector<int>> grid;
-    std::vector<std::vector<int>> collect;
-    int firstReading;
-    int errorColumn;
-    int hysteresisColumn;  // -1: none
-    int decimals;
-    const char* extension;
-    bool curve;
-    std::vector<TypedField> typed;
-    std::vector<int> dates;
-};
-
-std::vector<TypedField> TypedWithout(int id) {
-    std::vector<TypedField> r;
-    for (const TypedField& f : kTyped)
-        if (f.id != id) r.push_back(f);
-    return r;
-}
-
-const VTab& V1Tab() {
-    static const VTab t{1, "v1", {Ids(kGrid[0]), Ids(kGrid[1]), Ids(kGrid[2]), Ids(kGrid[4]), Ids(kGrid[6])},
-                        {Ids(kCollect[0]), Ids(kCollect[2])}, 2, 4, -1, 3, ".tv1", true,
-                        TypedWithout(kAllowedHysteresis), {30174, 30173}};
-    return t;
-}
-const VTab& V2Tab() {
-    static const VTab t{2, "v2", {Ids(kGrid[0]), Ids(kGrid[1]), Ids(kGrid[2]), Ids(kGrid[3]), Ids(kGrid[6]), Ids(kGrid[7])},
-                        {Ids(kCollect[0]), Ids(kCollect[1])}, 2, 4, 5, 3, ".tv2", true,
-                        {std::begin(kTyped), std::end(kTyped)}, {30174, 30173}};
-    return t;
-}
-const VTab& V3Tab() {
-    static const VTab t{
-        3, "v3",
-        {{17019, 17020, 17021, 19021, 19022, 19023, 19024, 19025, 19026, 19027, 30093},
-         {19028, 19029, 19030, 2018, 19032, 19033, 19034, 19035, 17058, 2019, 30094},
-         {30097, 30098, 30099, 30100, 30101, 30102, 30103, 30104, 30105, 30106, 30117},
-         {30107, 30108, 30109, 30110, 30111, 30112, 30113, 30114, 30115, 30116, 30118},
-         {2020, 15009, 15022, 15021, 2016, 15020, 18383, 18384, 18385, 18386, 30095},
-         {18387, 18388, 18389, 18390, 30034, 30089, 30090, 30091, 30153, 30092, 30096},
-         {30133, 30134, 30135, 30136, 30137, 30138, 30139, 30140, 30141, 30142, 2022},
-         {30143, 30144, 30145, 30146, 30147, 30148, 30149, 30150, 30151, 30152, 15017}},
-        {{18261, 18262, 18263, 30035, 30036, 18407, 18408, 18409, 18410, 18411, 18439},
-         {17053, 17054, 17055, 17048, 19101, 19103, 17092, 17093, 17096, 18260, 18438}},
-        4, 6, 7, 4, ".tv3", false,
-        {{15004, "T1001", "R-2026-118"},   {15006, "T1002", "Northern Works"}, {15005, "T1003", "Pressure transmitter"},
-         {2013, "T1004", "PX-3051"},        {2014, "T1005", "0.1"},             {19015, "T1006", "Maker Ltd"},
-         {15015, "T1007", "A1234"},         {19008, "T1009", "21.5"},           {19009, "T1010", "45 %RH"},
-         {15008, "T1011", "Calibrator"},    {2015, "T1012", "class 0.02"},      {19012, "T1013", "CAL-77"},
-         {19013, "T1014", "0~250 kPa"},     {19014, "T1015", "Multimeter"},     {19083, "T1016", "class 0.01"},
-         {17017, "T1017", "DMM-12"},        {17018, "T1018", "0~30 mA"},        {19011, "T1019", "JJG 882-2019"},
-         {30157, "T2004", "0.025"},         {30159, "T2007", ">20 MOhm"},       {30160, "T2003", "500 V"},
-         {30161, "T2006", "OK"},            {30162, "T2008", "No damage"},      {30163, "T2009", "0"},
-         {30164, "T2010", "0.016"},         {30186, "T2011", "0.002"},          {30166, "T2012", "Li Wei"},
-         {30167, "T2014", "Wang Fang"}},
-        {30199}};
-    return t;
-}
-
 class InspectionVTabs : public InspectionReport {
 protected:
-    // The tab, on the page entered once.
-    plat::HWND OpenTab(const VTab& t) {
-        v = &t;
-        if (!page && !OpenPage()) return nullptr;
-        EXPECT_TRUE(plat::test::SelectTab(plat::GetDlgItem(page, kTabControl), t.index));
-        plat::test::Settle();
-        return tab = VisibleTab();
-    }
-    std::string VCell(int column, int row) { return Text(tab, v->grid[column][row]); }
-    plat::HWND VItem(int column, int row) { return Item(v->grid[column][row]); }
-    void CollectV(int reading, int row, float milliamps) {
-        Device([&](sim::MakerHartDevice& d) {
-            d.state.fixedCurrentMa = milliamps;
-            return 0;
-        });
-        Click(tab, v->collect[reading][row]);
-    }
-    std::string Number(double x) const { return plat::SafeFormat(v->decimals == 4 ? "%.04f" : "%.03f", x); }
     // Collects, computes, writes the report and keeps the page: the whole
     // path of a V tab with three points.
     void RunWholeTab(const std::vector<std::vector<float>>& readings, const std::vector<std::string>& errors,
                      const std::vector<std::string>& hysteresis, const std::string& largestError,
                      const std::string& largestHysteresis);
-
-    const VTab* v = nullptr;
 };
 
 void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& readings, const std::vector<std::string>& errors,
@@ -686,22 +496,8 @@ void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& reading
     EXPECT_EQ(Text(tab, 30181), "(kPa)");
     EXPECT_EQ(plat::IsWindowVisible(Item(18437)), t.index != 3) << "the example button of V1 and V2 shows in every language";
     for (int id : t.dates) EXPECT_TRUE(std::regex_match(Text(tab, id), std::regex(t.index == 3 ? R"(\d{4}-\d\d-\d\d)" : R"(\d{4}/\d\d/\d\d)"))) << id;
-    for (const TypedField& f : t.typed) Type(f.id, f.text);
-    EXPECT_EQ(Text(tab, kAllowedError), Number(0.016));
-
-    ChoosePoints(3);
-    const double pressures[] = {0, 50, 100}, outputs[] = {4, 12, 20};
-    for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(VCell(0, r), plat::SafeFormat("%.03f", pressures[r]));
-        // V3 also takes the expected current as both standard values.
-        for (int c = 1; c < t.firstReading; ++c) EXPECT_EQ(VCell(c, r), Number(outputs[r])) << c;
-        for (const auto& buttons : t.collect) EXPECT_TRUE(plat::IsWindowEnabled(Item(buttons[static_cast<size_t>(r)])));
-    }
-    EXPECT_FALSE(plat::IsWindowEnabled(VItem(0, 3)));
-    EXPECT_FALSE(plat::IsWindowEnabled(Item(t.collect[0][3])));
-    for (int r = 0; r < 3; ++r)
-        for (size_t k = 0; k < readings[static_cast<size_t>(r)].size(); ++k) CollectV(static_cast<int>(k), r, readings[static_cast<size_t>(r)][k]);
-    EXPECT_EQ(VCell(t.firstReading, 1), Number(readings[1][0]));
+    TypeFieldsAndChooseThreePoints();
+    CollectRows(readings);
     fs::remove(folder.Dir() + "curve.bmp");
     Click(tab, kCompute);
     for (int r = 0; r < 3; ++r) {
@@ -764,19 +560,7 @@ void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& reading
     ChoosePoints(10);
     plat::test::AnswerFileDialog(path);
     Click(tab, kLoadPage);
-    for (const TypedField& f : t.typed) EXPECT_EQ(Text(tab, f.id), f.text) << f.id;
-    EXPECT_EQ(Text(tab, kAllowedError), Number(0.016));
-    EXPECT_EQ(Text(tab, kPointCount), "3");
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < t.firstReading; ++c) {
-            EXPECT_EQ(VCell(c, r), c == 0 ? plat::SafeFormat("%.03f", pressures[r]) : Number(outputs[r])) << c << " " << r;
-            EXPECT_TRUE(plat::IsWindowEnabled(VItem(c, r)));
-        }
-    EXPECT_TRUE(plat::IsWindowEnabled(Item(t.collect[1][2])));
-    EXPECT_EQ(VCell(0, 3), "");
-    EXPECT_FALSE(plat::IsWindowEnabled(VItem(0, 3)));
-    EXPECT_FALSE(plat::IsWindowEnabled(Item(t.collect[0][3])));
-    EXPECT_EQ(VCell(t.firstReading, 0), "");
+    ExpectThreePointsLoaded();
     EXPECT_EQ(VCell(t.errorColumn, 1), "");
     EXPECT_EQ(Text(tab, kVerdict), verdict);
 

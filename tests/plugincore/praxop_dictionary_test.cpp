@@ -92,7 +92,7 @@ TEST(PraxoPDictionary, EveryInspectionKeyInEveryLanguage) {
     for (const char* key : {"INSPECTION_TAB_S1", "INSPECTION_TAB_S2", "INSPECTION_TAB_S3"}) keys.push_back(key);
     for (const pcore::TemplateTabForm* form : {&pcore::NormalTabForm(), &pcore::VariantTabForm(pcore::TemplateVariant::V1),
                                                &pcore::VariantTabForm(pcore::TemplateVariant::V2), &pcore::V3TabForm()})
-        for (const pcore::DictCaption& c : form->captions) keys.push_back(c.key);
+        for (const pcore::TabCaption& c : form->captions) keys.push_back(c.text.value);
     for (const char* language : {"CN", "EN", "RU"})
         for (const std::string& key : keys)
             EXPECT_FALSE(plat::IniReadString(kDict, key, language, "", 1024).empty()) << key << " " << language;

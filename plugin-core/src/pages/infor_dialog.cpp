@@ -231,6 +231,8 @@ void CInforDlg::InitDictTexts() {
     for (const ConstructionItem& c : kConstruction) SetDlgItemDictText(m_hWnd, c.label, c.labelKey, ":");
     SetDlgItemDictText(m_hWnd, kIdRead, "read");
     SetDlgItemDictText(m_hWnd, kIdWrite, "write");
+    SetDlgItemDictText(m_hWnd, kIdEntryFailedText, "enter_failed");
+    SetDlgItemDictText(m_hWnd, kIdReenterButton, "resend");
     SetDictLabels(m_hWnd, texts_.added);
 }
 

@@ -41,27 +41,6 @@ std::string Today(const char* format) {
     return plat::SafeFormat(format, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
-// A dictionary text used as a format with one text argument.
-std::string DictFormat(const std::string& key, const std::string& argument) {
-    return plat::SafeFormat(GetDictText(key), argument);
-}
-
-void ErrorBox(plat::HWND owner, const std::string& text) {
-    plat::MessageBox(owner, text, GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
-}
-
-// The error box of a failed report step, naming its cause.
-void ReportErrorBox(plat::HWND owner, plat::WordError error, const std::string& templatePath,
-                    const std::string& picturePath, const std::string& reportPath) {
-    switch (error) {
-    case plat::WordError::None: return;
-    case plat::WordError::TemplateMissing: ErrorBox(owner, DictFormat("INSPECTION_MSG_S12", templatePath)); return;
-    case plat::WordError::TemplateDamaged: ErrorBox(owner, DictFormat("INSPECTION_ERR_TEMPLATE", templatePath)); return;
-    case plat::WordError::BookmarkMissing: ErrorBox(owner, DictFormat("INSPECTION_ERR_BOOKMARK", templatePath)); return;
-    case plat::WordError::PictureUnreadable: ErrorBox(owner, DictFormat("INSPECTION_ERR_PICTURE", picturePath)); return;
-    case plat::WordError::SaveFailed: ErrorBox(owner, DictFormat("INSPECTION_ERR_SAVE", reportPath)); return;
-    }
-}
 
 class WaitCursor {
 public:
@@ -79,6 +58,8 @@ std::string PageFilePath(const std::string& chosen, const std::string& extension
     if (plat::ToLower(chosen).find(plat::ToLower(extension)) != std::string::npos) return chosen;
     return chosen + extension;
 }
+
+std::string TabText::Get() const { return literal ? value : GetDictText(value); }
 
 std::string WordTemplatePath(const std::string& appDirectory, const std::string& name, const std::string& languageCode) {
     const std::string code = plat::ToUpper(languageCode);
@@ -120,7 +101,7 @@ void SetCurveAxisTexts(CErrorCurve& curve) {
 CTemplateTab::CTemplateTab(const TemplateTabForm& form)
     : plat::Dialog(g_PluginModule, form.dialogId),
       form_(form),
-      titleFont_(plat::Font::FromHeight("Times New Roman", kVerdictFontHeight, plat::FW_BOLD)) {
+      titleFont_(plat::Font::FromHeight(form.verdictFace, kVerdictFontHeight, plat::FW_BOLD)) {
     grid_.resize(form.gridColumns.size() * static_cast<size_t>(form.rows));
     for (auto& cell : grid_) cell = std::make_unique<CDDLEdit>();
     for (int id : form.fieldEdits) fields_.emplace_back(id, std::make_unique<CDDLEdit>());
@@ -180,7 +161,20 @@ plat::BOOL CTemplateTab::OnInitDialog() {
 }
 
 void CTemplateTab::InitDictTexts() {
-    for (const DictCaption& c : form_.captions) SetDlgItemDictText(m_hWnd, c.controlId, c.key);
+    for (const TabCaption& c : form_.captions) {
+        if (c.text.literal) SetDlgItemText(c.controlId, c.text.value);
+        else SetDlgItemDictText(m_hWnd, c.controlId, c.text.value);
+    }
+}
+
+void CTemplateTab::ErrorBox(const TabText& text, const std::string& argument) {
+    plat::MessageBox(m_hWnd, plat::SafeFormat(text.Get(), argument), form_.texts.errorCaption.Get(),
+                     plat::MB_OK | plat::MB_ICONERROR);
+}
+
+std::string CTemplateTab::TemplatePath() const {
+    return WordTemplatePath(appDirectory_, form_.wordTemplate,
+                            form_.templatePerLanguage ? g_LanguageDictionary.languageCode : std::string("CN"));
 }
 
 void CTemplateTab::ShowEmptyCurve() {
@@ -231,7 +225,7 @@ void CTemplateTab::PointCountChanged() {
 void CTemplateTab::DistributePressure() {
     const int n = SelectedPointCount();
     if (n < 0) {
-        DictMessageBox("INSPECTION_MSG_S10", "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
+        ErrorBox(form_.texts.noPointCount);
         return;
     }
     const double lo = g_DeviceData.LowerRangeValue.Float();
@@ -265,17 +259,22 @@ void CTemplateTab::UpdateExpectedCurrent(int row) {
 void CTemplateTab::CollectReading(int readingColumn, int row) {
     // The collect talks on the line itself; a page operation that runs is
     // waited for, and none starts while the reading is taken.
-    const int32_t result = RunAsExclusiveOperation([] {
+    HartVariable& current = g_DeviceData.LoopCurrent;
+    const int32_t result = RunAsExclusiveOperation([&current] {
         CallHost(marbolt::HostSetBusy);
         plat::BeginWaitCursor();
+        // A reply that stores no loop current (a short frame, an error
+        // response, too few data bytes) is a failed reading: the value an
+        // earlier reply left must not pass for this one.
+        current.status = kVariableStale;
         const int32_t r = RunCommandStep(2, HartRequest());
         CallHost(marbolt::HostSetIdle);
         plat::EndWaitCursor();
-        return r;
+        return r == 1 && current.IsValid() ? 1 : 0;
     });
     if (result == 1)
-        SetNumber(Cell(form_.collectFirstColumn + readingColumn, row), g_DeviceData.LoopCurrent.Float(), form_.decimals);
-    else DictMessageBox("send_failed", "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
+        SetNumber(Cell(form_.collectFirstColumn + readingColumn, row), current.Float(), form_.decimals);
+    else ErrorBox(form_.texts.readFailed);
 }
 
 bool CTemplateTab::ComputeResult() {
@@ -285,7 +284,8 @@ bool CTemplateTab::ComputeResult() {
         for (int r = 0; complete && r < n && r < form_.rows; ++r)
             for (const auto& d : form_.deviations) complete = complete && !Cell(d.first, r).IsEmpty();
         if (!complete) {
-            DictMessageBox("INSPECTION_MSG_S8", "error", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
+            plat::MessageBox(m_hWnd, form_.texts.inputMissing.Get(), form_.texts.errorCaption.Get(),
+                             plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
             return false;
         }
     }
@@ -334,7 +334,7 @@ bool CTemplateTab::ComputeResult() {
         const double maxHysteresis = largest(hysteresis, kIdAllowedHysteresis);
         if (CDDLEdit* f = Field(kIdLargestHysteresis)) SetNumber(*f, maxHysteresis, form_.decimals);
     }
-    SetDlgItemText(kIdVerdict, GetDictText(pass ? "INSPECTION_MSG_S0" : "INSPECTION_MSG_S1"));
+    SetDlgItemText(kIdVerdict, (pass ? form_.texts.pass : form_.texts.fail).Get());
     if (form_.hasCurve) ShowCurve(rows, x.data(), errors.data());
     return true;
 }
@@ -403,7 +403,7 @@ void CTemplateTab::LoadPage() {
     const std::string path = AskPageFile(true);
     if (path.empty()) return;
     if (!plat::FileExists(path)) {
-        ErrorBox(m_hWnd, DictFormat("INSPECTION_MSG_S9", path));
+        ErrorBox(form_.texts.pageFileMissing, path);
         return;
     }
     auto read = [&](const std::string& section, int id) { return ReadIniString(section, plat::SafeFormat("%d", id), path); };
@@ -432,15 +432,15 @@ void CTemplateTab::LoadPage() {
 void CTemplateTab::OutputReport() {
     ComputeResult();
     const std::string curvePath = appDirectory_ + kCurveFile;
-    const std::string templatePath = WordTemplatePath(appDirectory_, form_.wordTemplate, g_LanguageDictionary.languageCode);
+    const std::string templatePath = TemplatePath();
     if (form_.checksTemplateFirst && !plat::FileExists(templatePath)) {
-        ErrorBox(m_hWnd, DictFormat("INSPECTION_MSG_S12", templatePath));
+        ErrorBox(form_.texts.templateMissing, templatePath);
         return;
     }
     plat::FileDialog dialog(false, "docx",
                             DefaultReportName(GetDlgItemText(kIdSerialNumber), g_DeviceData.DeviceId.UInt()),
                             plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, kReportFilter, m_hWnd);
-    dialog.SetTitle(GetDictText("save"));
+    dialog.SetTitle(form_.texts.saveTitle.Get());
     if (dialog.DoModal() != plat::IDOK) return;
     const std::string path = dialog.GetPathName();
     WaitCursor wait;
@@ -456,9 +456,15 @@ void CTemplateTab::OutputReport() {
         }
         error = doc.SaveAs(path);
     }
-    if (error != plat::WordError::None) {
-        ReportErrorBox(m_hWnd, error, templatePath, curvePath, path);
-        return;
+    // A failed step names its cause.
+    const TemplateTabTexts& t = form_.texts;
+    switch (error) {
+    case plat::WordError::None: break;
+    case plat::WordError::TemplateMissing: ErrorBox(t.templateMissing, templatePath); return;
+    case plat::WordError::TemplateDamaged: ErrorBox(t.templateDamaged, templatePath); return;
+    case plat::WordError::BookmarkMissing: ErrorBox(t.bookmarkMissing, templatePath); return;
+    case plat::WordError::PictureUnreadable: ErrorBox(t.pictureUnreadable, curvePath); return;
+    case plat::WordError::SaveFailed: ErrorBox(t.saveFailed, path); return;
     }
     plat::Sleep(g_ReportPauses.reportEndMs);
 }
@@ -516,9 +522,9 @@ plat::HBRUSH CTemplateTab::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT c
     const int id = plat::GetDlgCtrlID(ctl);
     if (id == kIdVerdict) {
         const std::string text = plat::GetWindowText(ctl);
-        dc.SetTextColor(text == GetDictText("INSPECTION_MSG_S1")   ? kVerdictFailColour
-                        : text == GetDictText("INSPECTION_MSG_S0") ? kVerdictPassColour
-                                                                   : 0x000000);
+        dc.SetTextColor(text == form_.texts.fail.Get()   ? kVerdictFailColour
+                        : text == form_.texts.pass.Get() ? kVerdictPassColour
+                                                         : 0x000000);
         return nullptr;
     }
     const std::string cls = plat::GetClassName(ctl);

@@ -69,7 +69,7 @@ TemplateTabForm MakeVariantForm(TemplateVariant variant) {
     std::erase_if(s.fieldEdits, gone);
     std::erase_if(s.pageFields, gone);
     std::erase_if(s.example, [&](const ExampleField& f) { return gone(f.controlId); });
-    std::erase_if(s.captions, [&](const DictCaption& c) { return gone(c.controlId); });
+    std::erase_if(s.captions, [&](const TabCaption& c) { return gone(c.controlId); });
     return s;
 }
 

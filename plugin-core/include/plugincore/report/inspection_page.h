@@ -13,13 +13,35 @@
 
 namespace pcore {
 
-// One tab of the page: its caption key and how it is made.
+// One tab of the page: its caption and how it is made.
 struct InspectionTab {
-    const char* captionKey;
+    TabText caption;
     std::unique_ptr<CTemplateTab> (*create)();
 };
 
-// The tabs of the first-generation plug-ins.
+// A line of the help column: a section head at the left or an item
+// indented; the rows of the accuracy table hold two texts.
+struct InspectionHelpLine {
+    bool head;
+    int id;
+    const char* text;
+    int lines = 1;  // the longest texts wrap
+    int second = 0;
+    const char* secondText = "";
+};
+
+// Everything that sets one revision of the page apart.
+struct InspectionPageForm {
+    int dialogId = 12107;
+    int width = 912;                    // dialog units
+    TabText title{"INSPECTION_TITLE"};  // literal: the dialog's own text, never set again
+    std::vector<InspectionTab> tabs;
+    std::vector<InspectionHelpLine> help;
+    bool helpChineseOnly = true;  // else the help column shows as the dialog has it
+};
+
+// The page of the first-generation plug-ins and its tabs.
+const InspectionPageForm& StandardInspectionPage();
 std::vector<InspectionTab> StandardInspectionTabs();
 
 // The device read of the page (worker thread): mode kReadStale or kReadAll;
@@ -32,11 +54,11 @@ public:
     static constexpr int kIdTabControl = 30087;
     static constexpr int kIdHelpSeparator = 30086;
 
-    explicit CMainDialog(std::vector<InspectionTab> tabs = StandardInspectionTabs(), int dialogId = kDialogId);
+    explicit CMainDialog(const InspectionPageForm& form = StandardInspectionPage());
     ~CMainDialog() override;
 
-    static plat::DialogTemplate Template() { return Template(kDialogId); }
-    static plat::DialogTemplate Template(int dialogId);
+    static plat::DialogTemplate Template() { return Template(StandardInspectionPage()); }
+    static plat::DialogTemplate Template(const InspectionPageForm& form);
     // The dialog templates of the standard tabs.
     static void AddTabTemplates(plat::ModuleResources& resources);
 
@@ -55,7 +77,7 @@ private:
     void ShowTab(int index);
     void ShowHelpTexts();
 
-    std::vector<InspectionTab> tabList_;
+    const InspectionPageForm& form_;
     std::vector<std::unique_ptr<CTemplateTab>> tabs_;
 };
 

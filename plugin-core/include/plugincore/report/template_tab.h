@@ -62,10 +62,44 @@ struct ExampleField {
     int controlId;
 };
 
-// A dictionary caption of a control (a key may caption several).
-struct DictCaption {
-    const char* key;
+// A text of a tab: a dictionary key, or, in the older revisions that carry
+// their own (Chinese) texts, the text itself.
+struct TabText {
+    TabText(const char* key = "") : value(key) {}
+    static TabText Literal(std::string text) {
+        TabText t;
+        t.value = std::move(text);
+        t.literal = true;
+        return t;
+    }
+    // The text in the current language.
+    std::string Get() const;
+
+    std::string value;
+    bool literal = false;
+};
+
+// The caption of a control (a text may caption several).
+struct TabCaption {
+    TabText text;
     int controlId;
+};
+
+// The verdicts and messages of a tab.
+struct TemplateTabTexts {
+    TabText pass{"INSPECTION_MSG_S0"};
+    TabText fail{"INSPECTION_MSG_S1"};
+    TabText errorCaption{"error"};
+    TabText inputMissing{"INSPECTION_MSG_S8"};     // a point count or a reading missing
+    TabText pageFileMissing{"INSPECTION_MSG_S9"};  // "%s": the page file
+    TabText noPointCount{"INSPECTION_MSG_S10"};
+    TabText readFailed{"send_failed"};
+    TabText templateMissing{"INSPECTION_MSG_S12"};       // "%s": the template
+    TabText templateDamaged{"INSPECTION_ERR_TEMPLATE"};  // "%s": the template
+    TabText bookmarkMissing{"INSPECTION_ERR_BOOKMARK"};  // "%s": the template
+    TabText pictureUnreadable{"INSPECTION_ERR_PICTURE"}; // "%s": the curve picture
+    TabText saveFailed{"INSPECTION_ERR_SAVE"};           // "%s": the report
+    TabText saveTitle{"save"};
 };
 
 // Fixed pauses of the tabs (the wait cursor shows meanwhile).
@@ -122,12 +156,15 @@ struct TemplateTabForm {
     std::string exampleSection = "TEMPLATE_NORMAL";
     bool exampleOnlyInChinese = false;  // the range display hides the example button elsewhere
     std::string wordTemplate;           // "TemplateNormal": Template\TemplateNormal[EN|RU].dotx
+    bool templatePerLanguage = true;    // false: Template\<name>.dotx in every language
     bool checksTemplateFirst = false;   // look for the template before asking for the report's name
     bool hasCurve = true;
     bool keywordCursor = true;          // the edit cursor over the keyword controls (else over any edit)
     std::vector<int> dateFields = {30174, 30173};  // today's date at the start and on clearing
     const char* dateFormat = "%04d/%02d/%02d";
-    std::vector<DictCaption> captions;
+    std::vector<TabCaption> captions;
+    TemplateTabTexts texts;
+    std::string verdictFace = "Times New Roman";
     int maxPointCount = 10;
 };
 
@@ -191,6 +228,9 @@ protected:
 
 private:
     void InitDictTexts();
+    void ErrorBox(const TabText& text, const std::string& argument = "");
+    // The word template of this tab in the current language.
+    std::string TemplatePath() const;
     // The page file chosen in an open or save dialog; empty when cancelled.
     std::string AskPageFile(bool open);
     void EnableCells(int row, bool enable, const std::vector<int>& columns);

@@ -8,10 +8,13 @@
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/page_forms.h"
+#include "plugincore/report/inspection_page.h"
 #include "praxot2v0b/additional_functions_page.h"
 #include "praxot2v0b/basic_settings_page.h"
+#include "praxot2v0b/inspection.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot2v0b/sensor_pages.h"
+#include "praxot2v0b/temp_trim_page.h"
 
 namespace praxot2v0b {
 
@@ -38,11 +41,11 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
-    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
-    {{"CMainDialog", kInspectionDialog, 5, 0, nullptr}, nullptr},
+    {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT2AdditionalFuncDlg>}, CT2AdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
@@ -85,6 +88,8 @@ std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSet
 plat::ModuleResources Resources() {
     plat::ModuleResources r = pcore::PageResources(kForms);
     pcore::AddWiringPictures(r, true);
+    // The tabs of the inspection page.
+    pcore::CMainDialog::AddTabTemplates(r);
     return r;
 }
 

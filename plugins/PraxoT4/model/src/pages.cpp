@@ -43,8 +43,7 @@ const pcore::MonitorReads& MonitorReads() {
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
 pcore::PageBase* NewTempTrim(int) { return NewTempTrimPage(); }
-// Six read and five write steps; the long-tag edit is 12087 before the buttons.
-constexpr pcore::InforLongTag kInforLongTag{12087, true};
+// Six read and five write steps, the long tag of this family.
 pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag); }
 plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforLongTag); }
 // The sensor limits are typed in the range unit and written with the

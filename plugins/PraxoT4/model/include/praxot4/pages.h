@@ -7,9 +7,14 @@
 #include <span>
 
 #include "platform/ui_dialog.h"
+#include "plugincore/pages/infor_dialog.h"
 #include "plugincore/plugin_interface.h"
 
 namespace praxot4 {
+
+// The information page's long-tag edit in this family: 12087, before the
+// buttons.
+inline constexpr pcore::InforLongTag kInforLongTag{12087, true};
 
 std::span<const pcore::PageEntry> PageList();
 std::span<const uint16_t> TreeItemCounts();

@@ -1,0 +1,30 @@
+// The inspection page of this model and of the plug-ins that carry it: an
+// older revision of the shared report page whose page, tab and message
+// texts are literal Chinese texts of its own (no dictionary look-up), whose
+// word templates have one name in every language (Template\T1.dotx,
+// TemplateV1, V2, V3) and whose V1 and V2 tabs compute without refusing.
+// The tabs are the shared report-template tabs with the forms below.
+#pragma once
+
+#include "platform/ui_dialog.h"
+#include "plugincore/page_base.h"
+#include "plugincore/report/inspection_page.h"
+#include "plugincore/report/template_tab.h"
+#include "praxot2v0b/pages.h"
+
+namespace praxot2v0b {
+
+// The forms of the four tabs: Normal (12109), V1 (12111), V2 (12113) and
+// V3 (12131).
+const pcore::TemplateTabForm& InspectionNormalForm();
+const pcore::TemplateTabForm& InspectionV1Form();
+const pcore::TemplateTabForm& InspectionV2Form();
+const pcore::TemplateTabForm& InspectionV3Form();
+
+// The page: dialog 12130 (kInspectionDialog) with the four tabs, whose
+// dialogs are the shared tabs' (CMainDialog::AddTabTemplates).
+const pcore::InspectionPageForm& InspectionPage();
+pcore::PageBase* NewInspectionPage(int);
+plat::DialogTemplate InspectionPageTemplate();
+
+}  // namespace praxot2v0b
