@@ -162,6 +162,8 @@ TEST_P(PraxoT2V0BSensorPages, ConstantCurrentEndsInEachWindowOfItsThreeStages) {
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return Checked(page, 25009) && Settled(); }));
     EXPECT_EQ(Text(page, 3013), Dict("AUTOCONFIG_DLG_STATIC_S17") + ":");
+    EXPECT_EQ(Text(page, 2013), "1.955");
+    Screenshot(page, "praxot2v0b_sensor_auto_page");
 
     const CurrentWindow cases[] = {
         // 1.955 against 0.826 mA in proportion: 0.8 x 1.955 mA.
@@ -212,7 +214,6 @@ TEST_P(PraxoT2V0BSensorPages, OtherProceduresWriteTheirTypesAndUnits) {
     const plat::HWND page = Open(0, 1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return Checked(page, 25009) && Settled(); }));
-    Screenshot(page, "praxot2v0b_sensor_auto_page");
 
     // Constant voltage from mode 0: an excitation code of 2 or less is
     // raised to 2 after the excitation is read.

@@ -31,21 +31,17 @@ int32_t WriteKind(const SensorConfigForm& f, const SensorFrontEnd& fe) {
         if (Stepped(WriteMakerSub40(f.gainCode)) != 1) return 0;
         return tempSensor();
     case SensorKind::ConstantVoltage:
-        if (Stepped(WriteMakerSub42(kWorkModePressure)) != 1) return 0;
+    case SensorKind::Ceramic:
+        // The ceramic sensor is written as a constant-voltage one in its own
+        // work mode.
+        if (Stepped(WriteMakerSub42(f.kind == SensorKind::Ceramic ? kWorkModeOtherPressure : kWorkModePressure)) != 1)
+            return 0;
         if (Stepped(WriteMakerSub41(kExcitationVoltage)) != 1) return 0;
         if (Stepped(WriteMakerSub40(f.gainCode)) != 1) return 0;
         return tempSensor();
     case SensorKind::Pt100:
-        if (Stepped(WriteMakerSub42(kWorkModePt100)) != 1) return 0;
-        if (Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
-        return tempSensor();
-    case SensorKind::Ceramic:
-        if (Stepped(WriteMakerSub42(kWorkModeOtherPressure)) != 1) return 0;
-        if (Stepped(WriteMakerSub41(kExcitationVoltage)) != 1) return 0;
-        if (Stepped(WriteMakerSub40(f.gainCode)) != 1) return 0;
-        return tempSensor();
     case SensorKind::Pt1000:
-        if (Stepped(WriteMakerSub42(kWorkModePt1000)) != 1) return 0;
+        if (Stepped(WriteMakerSub42(f.kind == SensorKind::Pt1000 ? kWorkModePt1000 : kWorkModePt100)) != 1) return 0;
         if (Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
         return tempSensor();
     case SensorKind::MagnetFlap:

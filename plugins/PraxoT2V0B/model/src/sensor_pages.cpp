@@ -258,7 +258,7 @@ plat::DialogTemplate CT2SnsrAutoConfigDlg::Template() {
                                plat::ES_AUTOHSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED));
     b.push_back(plat::LText("ohm", 3014, 244, y + 48, 30, 10));
     b.push_back(plat::PushButton("读取", pcore::kIdReadButton, 130, y + 76, 52, 14));
-    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, y + 76, 70, 14));
+    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, y + 76, 80, 14));
     return pcore::PageTemplate(kDialogId, 420, 300, "传感器自动配置", std::move(b));
 }
 
