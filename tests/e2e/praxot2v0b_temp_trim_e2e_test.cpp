@@ -53,7 +53,7 @@ protected:
                 ASSERT_EQ(Selection(page, kNextTemp), t);
                 ASSERT_EQ(Selection(page, kNextPres), p);
                 Apply(kCelsius[t], kKpa[p]);
-                Collect(page, kCollectNext, t == 4 && p == 2 ? "praxot2v0b_temp_collect_popup" : "");
+                Collect(page, kCollectNext, t == 4 && p == 2 ? "praxot2v0b_temp_trim_collect_popup" : "");
             }
     }
     // The program starts anew: plug-in unloaded, the connection made again.
@@ -278,6 +278,21 @@ TEST_P(PraxoT2V0BCompensation, ALockedDatabaseIsWaitedForThenReportedAndLosesNoC
     const plat::SqliteRow row = Row();
     EXPECT_DOUBLE_EQ(row.Double("PresCJZ0_0"), 50.0);
     EXPECT_TRUE(row.IsNull("PresCJZ1_0"));
+
+    // A row that a page of a larger grid wrote for this device loads its
+    // first 7 rows and 5 columns; no count is chosen.
+    {
+        plat::SqliteDb db;
+        db.Open(DbPath());
+        db.Exec("update TempTrim001 set TempPoints=11, PresPoints=15, TempBDZ6=95.5, PresCJZ6_4=77.5, "
+                "PresCJZ7_0=9, PresBDZ5=9");
+    }
+    Click(page, kContinue);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, Cell(6, 4)) == "77.50000" && Settled(); }));
+    EXPECT_EQ(Text(page, kRefTemp[6]), "95.50");
+    EXPECT_EQ(Selection(page, kTempCount), -1);
+    EXPECT_EQ(Selection(page, kPresCount), -1);
+    EXPECT_TRUE(Enabled(page, Cell(6, 4)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2V0BCompensation, ::testing::Values("CN", "EN"));

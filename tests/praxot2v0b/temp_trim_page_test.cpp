@@ -7,6 +7,7 @@
 
 #include "../plugincore/recording_temp_trim_view.h"
 #include "../praxot4/maker_fixture.h"
+#include "../platform/temp_dir.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
@@ -51,6 +52,33 @@ TEST(T2V0BTempTrimForm, GridChoicesAndProgressAreThisModels) {
     for (int id : {18622, 18485, 2015, 17020, 19030}) EXPECT_FALSE(has(id)) << id;
 }
 
+
+// The plan file of the 7 x 5 grid holds its seven temperature and five
+// pressure texts; a plan of a larger grid is refused.
+TEST(T2V0BTempTrimForm, PlanFileCarriesTheGridsReferences) {
+    TempDir dir;
+    pcore::TempTrimPlan plan;
+    plan.tempPoints = 7;
+    plan.presPoints = 5;
+    plan.tempValues = {"-20", "0", "20", "40", "60", "80", "100"};
+    plan.presValues = {"0", "12.3", "50", "75", "100"};
+    ASSERT_TRUE(pcore::SaveTempTrimPlan(dir.Path("plan.ttf"), TempTrimLayout(), plan));
+    EXPECT_EQ(dir.Read("plan.ttf"),
+              "[TTRIM_DATA]\r\nTPOINTS=7\r\nPPOINTS=5\r\nTEMPVAL0=-20\r\nTEMPVAL1=0\r\nTEMPVAL2=20\r\n"
+              "TEMPVAL3=40\r\nTEMPVAL4=60\r\nTEMPVAL5=80\r\nTEMPVAL6=100\r\nPRESVAL0=0\r\nPRESVAL1=12.3\r\n"
+              "PRESVAL2=50\r\nPRESVAL3=75\r\nPRESVAL4=100\r\n");
+    pcore::TempTrimPlan back;
+    ASSERT_EQ(pcore::LoadTempTrimPlan(dir.Path("plan.ttf"), TempTrimLayout(), back), pcore::TempTrimPlanError::None);
+    EXPECT_EQ(back.tempValues, plan.tempValues);
+    EXPECT_EQ(back.presValues, plan.presValues);
+
+    dir.Write("eight.ttf", "[TTRIM_DATA]\r\nTPOINTS=8\r\nPPOINTS=5\r\n");
+    EXPECT_EQ(pcore::LoadTempTrimPlan(dir.Path("eight.ttf"), TempTrimLayout(), back),
+              pcore::TempTrimPlanError::TempPoints);
+    dir.Write("six.ttf", "[TTRIM_DATA]\r\nTPOINTS=7\r\nPPOINTS=6\r\n");
+    EXPECT_EQ(pcore::LoadTempTrimPlan(dir.Path("six.ttf"), TempTrimLayout(), back),
+              pcore::TempTrimPlanError::PresPoints);
+}
 
 class T2V0BTempTrimRead : public praxot4_test::MakerFamilyTest {
 protected:
