@@ -13,10 +13,12 @@
 #include <thread>
 
 #include "marbolt/maker_values.h"
-#include "page_e2e_fixture.h"
+#include "calibration_e2e_fixture.h"
 
 namespace {
 
+using pagee2e::Enabled;
+using pagee2e::FloatAt;
 using pagee2e::PluginPageTest;
 using CalibrationPages = PluginPageTest;
 
@@ -27,59 +29,7 @@ constexpr int kLineCalibration[] = {19021, 19022, 19023};
 constexpr int kUserReference[] = {19083, 17017, 17018};
 constexpr int kCollect[] = {3030, 3001, 19044};
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-
-// The float of a 201 request's data at offset.
-float FloatAt(const sim::Bytes& d, size_t at) {
-    const uint32_t bits = uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-class CalibrationPagesTest : public PluginPageTest {
-protected:
-    void SetUp() override {
-        PluginPageTest::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Apply(0.0);
-    }
-    void Apply(double kpa) {
-        Device([kpa](sim::MakerHartDevice& d) {
-            d.state.pressureKpa = kpa;
-            d.state.pressureWobbleKpa = 0;
-            return 0;
-        });
-    }
-    double Pv() {
-        return Device([](sim::MakerHartDevice& d) { return d.PvKpa(); });
-    }
-    // Presses a button whose operation asks a question first, answers it
-    // and waits until the operation has ended.
-    void ClickAndAnswer(plat::HWND page, int id, std::vector<int> answers = {plat::IDYES}) {
-        const size_t boxes = plat::test::MessageBoxes().size();
-        for (int answer : answers) plat::test::AnswerMessageBox(answer);
-        Click(page, id);
-        ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() > boxes; }));
-        ASSERT_TRUE(WaitFor(Settled));
-        plat::test::Settle();
-    }
-    // Writes the table: Write, then Yes to the overwrite question (and OK
-    // to a failure when one is expected).
-    void WriteTable(plat::HWND page, bool fails = false) {
-        ClickAndAnswer(page, kWrite, fails ? std::vector<int>{plat::IDYES, plat::IDOK} : std::vector<int>{plat::IDYES});
-    }
-    std::vector<sim::ReceivedRequest> MakerWrites(uint8_t sub) {
-        std::vector<sim::ReceivedRequest> r;
-        for (const auto& q : sim.Requests())
-            if (q.command == 201 && q.data.size() >= 3 && q.data[2] == sub) r.push_back(q);
-        return r;
-    }
-    uint8_t Flags() {
-        return Device([](sim::MakerHartDevice& d) { return d.maker.trimFlags; });
-    }
-};
+class CalibrationPagesTest : public pagee2e::CalibrationPageTest {};
 
 TEST_P(CalibrationPagesTest, LinearisationIsCollectedWrittenAndReadBack) {
     Device([](sim::MakerHartDevice& d) {

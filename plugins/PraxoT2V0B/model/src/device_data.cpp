@@ -9,6 +9,7 @@
 #include "plugincore/host_link.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/reply_data.h"
+#include "praxot2v0b/calibration_pages.h"
 #include "praxot4/maker_operations.h"
 
 namespace praxot2v0b {
@@ -215,6 +216,7 @@ pcore::MakerModelConfig MakerConfig() {
 void InitialiseModel() {
     praxot4::InitialiseModel();
     pcore::g_MakerModel = MakerConfig();
+    pcore::g_CalibrationModel = CalibrationConfig();
 }
 
 }  // namespace praxot2v0b
