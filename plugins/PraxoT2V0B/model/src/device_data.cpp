@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "marbolt/maker_values.h"
 #include "platform/text.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/host_link.h"
@@ -199,6 +200,14 @@ float CustomFactorToDevice(double shownFactor) {
 }
 
 int32_t ReadLcdUnit() { return pcore::RunCommandStep(kCmdReadLcdUnit, pcore::HartRequest()); }
+
+pcore::HartRequest LcdUnitWriteRequest(std::span<const uint8_t, kLcdUnitLength> codes, float factor,
+                                       uint8_t furtherByte, float sensitivity) {
+    pcore::HartRequest q;
+    q.Bytes(marbolt::maker::kMakerGuard);
+    for (uint8_t c : codes) q.Byte(c);
+    return q.Float(factor).Byte(furtherByte).Float(sensitivity);
+}
 
 pcore::MakerModelConfig MakerConfig() {
     pcore::MakerModelConfig m =

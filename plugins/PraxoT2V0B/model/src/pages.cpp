@@ -5,6 +5,7 @@
 #include "marbolt/maker_values.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/page_forms.h"
@@ -12,6 +13,7 @@
 #include "praxot2v0b/additional_functions_page.h"
 #include "praxot2v0b/basic_settings_page.h"
 #include "praxot2v0b/calibration_pages.h"
+#include "praxot2v0b/clone_page.h"
 #include "praxot2v0b/inspection.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot2v0b/review_page.h"
@@ -33,6 +35,9 @@ pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgres
 plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(kSelfTestTexts); }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(kCurrentTrimTexts); }
+// PraxoT4's monitor: HART 33 at entry and in the loop, the temperature row
+// by the work mode.
+pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(praxot4::MonitorReads()); }
 
 using pcore::PageForm;
 
@@ -49,12 +54,12 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
-    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
+    {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT2AdditionalFuncDlg>}, CT2AdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
-    {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
+    {{"CCloneDlg", 12047, 7, 2, pcore::NewPage<CloneDlg>}, pcore::CCloneDlg::Template},
 }};
 
 constexpr int kInspectionGroup = 5;

@@ -31,14 +31,12 @@
 
 namespace praxot4 {
 
-namespace {
-
-// The monitor reads HART 33 (no 233 here) and empties the percent field
-// too after a failed poll.
 const pcore::MonitorReads& MonitorReads() {
     static const pcore::MonitorReads reads{kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, true};
     return reads;
 }
+
+namespace {
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "plugincore/maker_commands.h"
@@ -66,6 +67,12 @@ void InitialiseModel();
 
 // Command 239 (no request data): custom unit, factor, sensitivity.
 int32_t ReadLcdUnit();
+
+// The 16 request bytes of command 238: the maker guard, the five unit
+// codes, the factor, the further byte and the sensitivity, as the device
+// holds them (no scaling).
+pcore::HartRequest LcdUnitWriteRequest(std::span<const uint8_t, kLcdUnitLength> codes, float factor,
+                                       uint8_t furtherByte, float sensitivity);
 
 // The LCD character code: "A" to "Z" are 0 to 25, space 26, "/" 27, "2"
 // 28, "4" 29, "3" 30; any other character c is c - 65 (modulo 256).
