@@ -130,17 +130,17 @@ constexpr ExcitationStep kExcitationSteps[] = {{3, 0.1f},  {7, 0.2f},  {14, 0.4f
 
 }  // namespace
 
-std::string PraxoT2V0BDeviceData::GainText() const {
-    std::span<const EnumEntry> table = kGainsBridgeCurrent;
-    switch (SensorWorkMode.UInt()) {
-    case 0:
-        if (ExcitationKind.UInt() == 0) table = kGainsBridgeVoltage;
-        break;
-    case 3: table = kGainsMagnetFlap; break;
-    case 4: table = kGainsCapacitive; break;
-    default: break;  // the temperature modes and unknown modes
+std::span<const EnumEntry> GainListFor(uint32_t workMode, uint32_t sensorType) {
+    switch (workMode) {
+    case 0: return sensorType == 0 ? std::span<const EnumEntry>(kGainsBridgeVoltage) : kGainsBridgeCurrent;
+    case 3: return kGainsMagnetFlap;
+    case 4: return kGainsCapacitive;
+    default: return kGainsBridgeCurrent;  // the temperature modes and unknown modes
     }
-    return pcore::GetEnumText(SensorGainCode.Int(), table);
+}
+
+std::string PraxoT2V0BDeviceData::GainText() const {
+    return pcore::GetEnumText(SensorGainCode.Int(), GainListFor(SensorWorkMode.UInt(), ExcitationKind.UInt()));
 }
 
 float PraxoT2V0BDeviceData::ExcitationMilliamps(uint8_t code) const {

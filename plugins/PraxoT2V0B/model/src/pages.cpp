@@ -17,6 +17,7 @@
 #include "praxot2v0b/inspection.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot2v0b/review_page.h"
+#include "praxot2v0b/sensor_pages.h"
 #include "praxot2v0b/temp_trim_page.h"
 #include "praxot4/pages.h"
 
@@ -44,8 +45,8 @@ using pcore::PageForm;
 // keeps the slot empty until this model's page comes.
 constexpr std::array<PageForm, 16> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
-    {{"CSnsrAutoConfigDlg", 12056, 0, 1, nullptr}, nullptr},
-    {{"CSnsrManuConfigDlg", 12079, 0, 2, nullptr}, nullptr},
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<CT2SnsrAutoConfigDlg>}, CT2SnsrAutoConfigDlg::Template},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<CT2SnsrManuConfigDlg>}, CT2SnsrManuConfigDlg::Template},
     {{"CUserTrimDlg", 12032, 1, 2, NewUserTrimPage}, UserTrimTemplate},
     {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<CT2SensorTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
@@ -96,6 +97,7 @@ std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSet
 
 plat::ModuleResources Resources() {
     plat::ModuleResources r = pcore::PageResources(kForms);
+    pcore::AddWiringPictures(r, true);
     // The tabs of the inspection page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;

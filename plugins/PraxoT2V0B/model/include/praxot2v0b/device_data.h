@@ -94,6 +94,10 @@ float CustomFactorToDevice(double shownFactor);
 // The excitation current of a code, in mA: 11 fixed codes, every other
 // code * 3300 / 119850.
 float ExcitationCodeToMilliamps(uint8_t code);
+// The gain list of a work mode and sensor type: constant voltage (mode 0,
+// type 0), constant current and the temperature sensors, the ceramic
+// capacitive sensor (4) and the magnetic flap (3).
+std::span<const pcore::EnumEntry> GainListFor(uint32_t workMode, uint32_t sensorType);
 // The gain text of GainCode in the gain list of the work mode and sensor
 // type; empty when the code is not in it.
 std::string GetGainText(const pcore::HartDeviceData& data = Data());
