@@ -27,7 +27,7 @@
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
-#include "plugincore/report/inspection_page.h"
+#include "plugincore/report/accuracy_page.h"
 
 namespace praxot4 {
 
