@@ -44,7 +44,7 @@ TEST_P(PraxoT2V0BCalibration, LinearisationWithFallingSensorValuesIsWrittenAndRe
     const char* references[3] = {"88", "50", "12"};
     float mv[3];
     for (int i = 0; i < 3; ++i) {
-        plat::test::TypeText(plat::GetDlgItem(page, kLineCalibration[i]), references[i]);
+        Type(page, kLineCalibration[i], references[i]);
         Apply(applied[i]);
         mv[i] = Device([](sim::MakerHartDevice& d) { return d.SensorSignalMv(); });
         Collect(page, kCollect[i], i == 1 ? "praxot2v0b_line_collect_popup" : "");
@@ -72,7 +72,7 @@ TEST_P(PraxoT2V0BCalibration, LinearisationWithFallingSensorValuesIsWrittenAndRe
     }
 
     // Read back: 17 progress steps, the points as the device keeps them.
-    for (int id : {kCollected[0], kCollected[1], kCollected[2]}) plat::test::TypeText(plat::GetDlgItem(page, id), "");
+    for (int id : {kCollected[0], kCollected[1], kCollected[2]}) Type(page, id, "");
     const size_t read = sim.Requests().size();
     Click(page, kRead);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kCollected[2]).empty(); }));
@@ -84,7 +84,7 @@ TEST_P(PraxoT2V0BCalibration, LinearisationWithFallingSensorValuesIsWrittenAndRe
 
     // Rising sensor values against the same references clear the bit again.
     const char* rising[3] = {"100", "200", "300"};
-    for (int i = 0; i < 3; ++i) plat::test::TypeText(plat::GetDlgItem(page, kCollected[i]), rising[i]);
+    for (int i = 0; i < 3; ++i) Type(page, kCollected[i], rising[i]);
     ClickAndAnswer(page, kWrite);
     EXPECT_EQ(SecondFlags() & 0x01, 0x00);
 }
@@ -103,8 +103,8 @@ TEST_P(PraxoT2V0BCalibration, Pt1000LinearisationIsInOhmAndWarnsBeyond150) {
     EXPECT_EQ(plat::IsDlgButtonChecked(page, 19073), plat::BST_UNCHECKED);
     Select(page, kCombo, 0);
     // 150 away: no warning; further: the warning, and the reading stays.
-    plat::test::TypeText(plat::GetDlgItem(page, kLineCalibration[0]), "850");
-    plat::test::TypeText(plat::GetDlgItem(page, kLineCalibration[1]), "849.9");
+    Type(page, kLineCalibration[0], "850");
+    Type(page, kLineCalibration[1], "849.9");
     plat::test::ClearRecords();
     plat::test::AnswerMessageBox(plat::IDOK);
     Collect(page, kCollect[0]);
@@ -137,7 +137,7 @@ TEST_P(PraxoT2V0BCalibration, LowerAndUpperTrimsSendTheTypedValueInTheRangeUnit)
     EXPECT_EQ(sim.Requests().size(), before);
 
     Apply(1.0);
-    plat::test::TypeText(plat::GetDlgItem(page, 15004), "0.2");
+    Type(page, 15004, "0.2");
     before = sim.Requests().size();
     ClickAndAnswer(page, 3030);
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 131, 202, 202}));
@@ -148,7 +148,7 @@ TEST_P(PraxoT2V0BCalibration, LowerAndUpperTrimsSendTheTypedValueInTheRangeUnit)
     EXPECT_EQ(Text(page, 15004), "0.200");
 
     Apply(100.0);
-    plat::test::TypeText(plat::GetDlgItem(page, 19008), "14.6");
+    Type(page, 19008, "14.6");
     before = sim.Requests().size();
     ClickAndAnswer(page, 19045);
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 130, 202, 202}));
@@ -186,7 +186,7 @@ TEST_P(PraxoT2V0BCalibration, FivePointUserTrimIsWrittenReadBackSavedLoadedAndCa
     Select(page, kCombo, 3);
     for (int id : kCollect) EXPECT_TRUE(Enabled(page, id)) << id;
     const char* references[5] = {"0", "25", "50", "75", "100"};
-    for (int i = 0; i < 5; ++i) plat::test::TypeText(plat::GetDlgItem(page, kUserReference[i]), references[i]);
+    for (int i = 0; i < 5; ++i) Type(page, kUserReference[i], references[i]);
     const double applied[5] = {0.5, 25.5, 50.5, 75.5, 100.5};
     for (int i = 0; i < 5; ++i) {
         Apply(applied[i]);
@@ -226,7 +226,7 @@ TEST_P(PraxoT2V0BCalibration, FivePointUserTrimIsWrittenReadBackSavedLoadedAndCa
     }
 
     // Read back.
-    for (int id : kCollected) plat::test::TypeText(plat::GetDlgItem(page, id), "");
+    for (int id : kCollected) Type(page, id, "");
     Click(page, kRead);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kCollected[4]).empty(); }));
     EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kCombo)), 3);
@@ -236,7 +236,7 @@ TEST_P(PraxoT2V0BCalibration, FivePointUserTrimIsWrittenReadBackSavedLoadedAndCa
 
     // Loaded: the saved references, the collected values emptied; a file of
     // six points is refused.
-    plat::test::TypeText(plat::GetDlgItem(page, kUserReference[1]), "30");
+    Type(page, kUserReference[1], "30");
     plat::test::AnswerFileDialog(path);
     Click(page, 17053);
     EXPECT_EQ(Text(page, kUserReference[1]), "25");
@@ -253,7 +253,7 @@ TEST_P(PraxoT2V0BCalibration, FivePointUserTrimIsWrittenReadBackSavedLoadedAndCa
 
     // Falling collected values set the second flag's bit 1.
     const char* falling[5] = {"100", "80", "60", "40", "20"};
-    for (int i = 0; i < 5; ++i) plat::test::TypeText(plat::GetDlgItem(page, kCollected[i]), falling[i]);
+    for (int i = 0; i < 5; ++i) Type(page, kCollected[i], falling[i]);
     ClickAndAnswer(page, kWrite);
     EXPECT_EQ(SecondFlags() & 0x02, 0x02);
 
@@ -273,7 +273,7 @@ TEST_P(PraxoT2V0BCalibration, UserCollectPopupOffersNoReadingOfAReplyItCouldNotD
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, 19032).empty() && Settled(); }));
     Select(page, kCombo, 0);
-    plat::test::TypeText(plat::GetDlgItem(page, kUserReference[0]), "10");
+    Type(page, kUserReference[0], "10");
     Apply(10.0);
     bool good = false, refused = false, back = false;
     std::thread t([&] {

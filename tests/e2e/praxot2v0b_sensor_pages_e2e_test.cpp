@@ -102,7 +102,7 @@ TEST_P(PraxoT2V0BSensorPages, ManualPageWritesEachOfTheSixSensorTypes) {
     // 36), the gain is always 0, the unit becomes mm.
     Click(page, 25002);
     Click(page, 25014);
-    plat::test::TypeText(plat::GetDlgItem(page, kExcitationMa), "1.0");
+    Type(page, kExcitationMa, "1.0");
     before = sim.Requests().size();
     EXPECT_EQ(Write(page, 9), (std::vector<int>{201, 201, 201, 201, 44, 14, 15, 128, 33}));
     EXPECT_EQ(MakerWritesSince(before),
@@ -111,7 +111,7 @@ TEST_P(PraxoT2V0BSensorPages, ManualPageWritesEachOfTheSixSensorTypes) {
 
     // A current outside 0.1..2.0 mA is taken as 2.0 mA.
     ASSERT_TRUE(WaitFor([&] { return Checked(page, 25014); }));
-    plat::test::TypeText(plat::GetDlgItem(page, kExcitationMa), "2.5");
+    Type(page, kExcitationMa, "2.5");
     EXPECT_EQ(Write(page, 4), (std::vector<int>{201, 201, 201, 201}));
     EXPECT_EQ(Excitation(), 72);
 
@@ -254,17 +254,17 @@ TEST_P(PraxoT2V0BSensorPages, OtherProceduresWriteTheirTypesAndUnits) {
     EXPECT_TRUE(Enabled(page, kResistance));
     before = sim.Requests().size();
     EXPECT_EQ(RunProcedure(page, 25014, 1), Keys({"AUTOCONFIG_MSG_S0"}));
-    plat::test::TypeText(plat::GetDlgItem(page, kResistance), "abc");
+    Type(page, kResistance, "abc");
     EXPECT_EQ(RunProcedure(page, 25014, 1), Keys({"AUTOCONFIG_MSG_S1"}));
     EXPECT_TRUE(CommandsSince(before).empty());
     // 1200 ohm: 1.0 mA, code 36; then 15000 ohm: below 0.09 mA, code 3.
-    plat::test::TypeText(plat::GetDlgItem(page, kResistance), "1200");
+    Type(page, kResistance, "1200");
     EXPECT_EQ(RunProcedure(page, 25014, 2), Keys({"AUTOCONFIG_MSG_S6", "AUTOCONFIG_MSG_S2"}));
     EXPECT_EQ(MakerWritesSince(before),
               (std::vector<std::pair<int, int>>{{0x42, 3}, {0x41, 2}, {0x40, 0}, {0x44, 36}}));
     EXPECT_EQ(RangeUnit(), 49);
     ASSERT_TRUE(WaitFor([&] { return Checked(page, 25014); }));
-    plat::test::TypeText(plat::GetDlgItem(page, kResistance), "15000");
+    Type(page, kResistance, "15000");
     before = sim.Requests().size();
     EXPECT_EQ(RunProcedure(page, 25014, 2).back(), Dict("AUTOCONFIG_MSG_S2"));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{201, 201, 201, 201}));
