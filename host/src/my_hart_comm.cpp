@@ -208,7 +208,7 @@ bool CMyHartComm::ExchangeFrame(const std::vector<uint8_t>& frame) {
     ArmReceiver(command_);
     plat::Pause(10);
     if (port_->Write(frame.data(), frame.size())) {
-        if (plat::WaitOne(startEvent_, kStartWaitMs) == plat::kWaitObject0 &&
+        if (plat::WaitOne(startEvent_, startWaitMs) == plat::kWaitObject0 &&
             plat::WaitOne(frameEvent_, kFrameWaitMs) == plat::kWaitObject0) {
             receiving_ = 0;
             return true;
