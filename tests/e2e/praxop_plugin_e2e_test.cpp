@@ -18,6 +18,7 @@
 #include "platform/serial.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/sync.h"
 #include "platform/ui_test.h"
 #include "plugin_probe.h"
 
@@ -40,6 +41,8 @@ protected:
     void SetUp() override {
         plat::EnsureUiApp();
         plat::test::ClearRecords();
+        // The simulator stores at once: the fixed pauses only cost time.
+        plat::test::LimitPauses(0);
         ui.view = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
         host::SetUi(&ui);
         // The installed link file, library and dictionary.
@@ -63,6 +66,7 @@ protected:
         sim_.Stop();
         host::SetUi(nullptr);
         plat::DestroyWindow(ui.view);
+        plat::test::LimitPauses(-1);
     }
 
     static std::string Read(const fs::path& p) {
