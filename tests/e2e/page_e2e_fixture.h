@@ -119,6 +119,7 @@ protected:
         for (const char* pictures : {"wiring", "clone", "tempcomp"})
             fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures);
         fs::create_directories(folder.Dir() + "CloneFiles");
+        hosttest::ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
         sim.AddModel(model_, 0);
         std::string error;

@@ -55,6 +55,7 @@ protected:
         ASSERT_TRUE(sim_.Start(&error)) << error;
         // The whole program folder is in place before the host starts on it.
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
+        hosttest::ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
         ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1)
             << host::Global().serialPort.LastError() << " (map " << plat::ComDevicePath(3) << ", pty "
