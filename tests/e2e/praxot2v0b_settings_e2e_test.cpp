@@ -283,12 +283,17 @@ TEST_P(PraxoT2V0BSettings, InformationAndRangeTextsTakeThisModelsColons) {
     EXPECT_EQ(Text(info, 3010), Dict("INFOR_DLG_STATIC_S1") + ":");
     EXPECT_EQ(Text(info, 3016), Dict("enter_failed"));
     EXPECT_EQ(Text(info, 3015), Dict("resend"));
-    // The page is the shared one: the long tag is 12088, after the buttons.
-    EXPECT_EQ(plat::GetDlgItem(info, 12087), nullptr);
-    const std::vector<plat::HWND> children = plat::GetChildren(info);
-    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(info, id)); };
-    ASSERT_NE(at(12088), children.end());
-    EXPECT_GT(at(12088), at(12060));
+    // PraxoT4's page: the long tag is 12087, before the buttons; 6 steps
+    // to read, 5 to write.
+    ExpectLongTagBeforeTheButtons(info);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+    const size_t before = sim.Requests().size();
+    Type(info, 12087, "PT-21 LONG TAG");
+    Click(info, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 22) == 1 && Settled(); }));
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 5u);
+    const sim::Bytes longTag = LastRequest(22);
+    EXPECT_EQ(std::string(longTag.begin(), longTag.end()), "PT-21 LONG TAG" + std::string(18, ' '));
     const plat::HWND range = Open(0, 0);
     ASSERT_TRUE(range);
     ASSERT_TRUE(WaitFor(Settled));
