@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -136,6 +138,12 @@ std::string SqliteRow::Text(const std::string& field, const std::string& def) co
 
 // ---------------------------------------------------------------- SqliteDb
 
+namespace {
+std::atomic<int> g_busyTimeoutLimit{-1};
+}
+
+void test::LimitBusyTimeout(int ms) { g_busyTimeoutLimit = ms; }
+
 SqliteDb::~SqliteDb() { Close(); }
 
 void SqliteDb::Open(const std::string& path, int busyTimeoutMs) {
@@ -155,7 +163,8 @@ void SqliteDb::Open(const std::string& path, int busyTimeoutMs) {
         throw SqliteError(rc, msg);
     }
     sqlite3_extended_result_codes(db, 0);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    const int limit = g_busyTimeoutLimit;
+    sqlite3_busy_timeout(db, limit >= 0 && limit < busyTimeoutMs ? limit : busyTimeoutMs);
     db_ = db;
 }
 

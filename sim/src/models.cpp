@@ -146,16 +146,20 @@ std::unique_ptr<PraxoT4Device> NewPraxoT4(uint32_t deviceId) {
 
 // A PraxoT4 set up as the PraxoP clone source, with this model's own
 // settings away from their defaults too.
+void ApplyT4CloneSource(PraxoT4Device& d) {
+    ApplyCloneSource(d);
+    d.maker.installOptions = {5, 3, 4, 1, 3, 1, 1, 3, 2, 2, 3, 7, 9};
+    d.t4.optionFlags = 0x10;
+    d.t4.cutoffMode = 6;
+    d.t4.cutoffPercent = 1.5f;
+    d.t4.pressureDirection = 0;
+    d.t4.mediumDensity = 0.998f;
+    d.maker.trimDirections = 0x90;  // cut-off on, sensor temperature on the display
+}
+
 std::unique_ptr<PraxoT4Device> NewTrimmedPraxoT4() {
     auto d = NewPraxoT4(models::kPraxoT4DeviceId);
-    ApplyCloneSource(*d);
-    d->maker.installOptions = {5, 3, 4, 1, 3, 1, 1, 3, 2, 2, 3, 7, 9};
-    d->t4.optionFlags = 0x10;
-    d->t4.cutoffMode = 6;
-    d->t4.cutoffPercent = 1.5f;
-    d->t4.pressureDirection = 0;
-    d->t4.mediumDensity = 0.998f;
-    d->maker.trimDirections = 0x90;  // cut-off on, sensor temperature on the display
+    ApplyT4CloneSource(*d);
     return d;
 }
 
@@ -188,7 +192,7 @@ std::unique_ptr<MakerHartDevice> NewSparePraxoP() {
     return d;
 }
 
-std::unique_ptr<MakerHartDevice> NewPraxoS3VB0(uint32_t deviceId) {
+std::unique_ptr<PraxoS3VB0Device> NewPraxoS3VB0(uint32_t deviceId) {
     auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoS3VB0DeviceType, 7, 3, 5, deviceId);
     id.maxDeviceVariables = 5;
     id.privateLabel = marbolt::maker::kOwnManufacturer;
@@ -196,6 +200,25 @@ std::unique_ptr<MakerHartDevice> NewPraxoS3VB0(uint32_t deviceId) {
     d->maker.versions = {4, 1, models::kPraxoS3VB0Version3, 0};
     d->state.tag = "PT-301";
     d->state.longTag = "PT-301 SIMULATED S3VB0";
+    return d;
+}
+
+// The PraxoT4 clone source with this model's tables full: 21 linearisation
+// points, the 11 x 11 compensation grid and 11 user-trim points.
+std::unique_ptr<PraxoS3VB0Device> NewTrimmedPraxoS3VB0() {
+    auto d = NewPraxoS3VB0(models::kPraxoS3VB0DeviceId);
+    ApplyT4CloneSource(*d);
+    MakerState& m = d->maker;
+    m.linePointCount = 21;
+    for (int i = 0; i < 21; ++i) m.line[i] = {2.0f + 7.5f * i + 0.01f * i * i, -100.0f + 17.5f * i};
+    m.tempPointCount = 11;
+    m.pressurePointCount = 11;
+    for (int t = 0; t < 11; ++t) m.temperature[t] = {-40.0f + 12.0f * t + 0.1f, -40.0f + 12.0f * t};
+    for (int p = 0; p < 11; ++p) m.pressureReference[p] = -100.0f + 35.0f * p;
+    for (int t = 0; t < 11; ++t)
+        for (int p = 0; p < 11; ++p) m.cells[t][p] = m.pressureReference[p] + 0.05f * t + 0.01f * p;
+    m.userPointCount = 11;
+    for (int i = 0; i < 11; ++i) m.user[i] = {0.2f + 35.0f * i, 35.0f * i};
     return d;
 }
 
@@ -239,6 +262,8 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewSparePraxoT4(); });
     r.Add("PraxoS3VB0", "pressure transmitter of the maker's second family with 21 linearisation points, HART 7",
           [] { return NewPraxoS3VB0(models::kPraxoS3VB0DeviceId); });
+    r.Add("PraxoS3VB0Trimmed", "PraxoS3VB0 with every trim applied and its 21, 11 x 11 and 11 point tables full",
+          [] { return NewTrimmedPraxoS3VB0(); });
     r.Add("PraxoS3VB0Spare", "a second PraxoS3VB0 with another device id",
           [] { return NewPraxoS3VB0(models::kPraxoS3VB0SpareDeviceId); });
     r.Add("PraxoT2V0B", "pressure transmitter of the maker's second family with ceramic and Pt1000 sensors, HART 7",

@@ -156,8 +156,10 @@ protected:
     }
     // Presses a collect button and, from another thread, waits for a good
     // sample in the popup it opens and presses OK; this thread serves the
-    // popup meanwhile. shot: a screenshot of the popup first.
-    void Collect(plat::HWND page, int button, const std::string& shot = "") {
+    // popup meanwhile. shot: a screenshot of the popup first. afterOk runs on
+    // the other thread once OK was pressed, while the page takes the sample.
+    void Collect(plat::HWND page, int button, const std::string& shot = "",
+                 const std::function<void()>& afterOk = {}) {
         AwaitSettled();
         bool sampled = false;
         std::thread t([&] {
@@ -169,6 +171,7 @@ protected:
                 plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot + "_" + GetParam() + ".png");
             }
             plat::test::Click(plat::GetDlgItem(popup, 3030));
+            if (afterOk) afterOk();
         });
         plat::test::Click(plat::GetDlgItem(page, button));
         t.join();

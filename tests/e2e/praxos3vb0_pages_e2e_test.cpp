@@ -4,20 +4,16 @@
 // pages without the sensor configuration.
 #include <algorithm>
 
-#include "page_e2e_fixture.h"
 #include "praxos3vb0_device.h"
+#include "praxot4_family_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-class PraxoS3VB0Pages : public PluginPageTest {
+class PraxoS3VB0Pages : public T4FamilyPageTest {
 protected:
-    PraxoS3VB0Pages() : PluginPageTest("PraxoS3VB0") {}
+    PraxoS3VB0Pages() : T4FamilyPageTest("PraxoS3VB0") {}
 };
-
-size_t Count(const std::vector<int>& commands, int command) {
-    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-}
 
 TEST_P(PraxoS3VB0Pages, TheLinkFileSectionLoadsATreeWithTheRangePageAloneInGroupZero) {
     EXPECT_EQ(host::Global().modelName, "PraxoS3VB0");
@@ -28,10 +24,35 @@ TEST_P(PraxoS3VB0Pages, TheLinkFileSectionLoadsATreeWithTheRangePageAloneInGroup
 }
 
 TEST_P(PraxoS3VB0Pages, PraxoT4sPagesEnterAndReadWithoutAMessage) {
-    EnterQuietly({{0, 0, "range"}, {3, 1, "information"}, {7, 1, "review"}, {2, 1, "current_trim"}}, "praxos3vb0_");
+    EnterQuietly({{0, 0, "range"}, {3, 1, "information"}, {7, 1, "review"}, {2, 1, "current_trim"},
+                  {3, 0, "basic"}, {7, 0, "additional"}},
+                 "praxos3vb0_");
+    // The self test's entry needs no transaction.
+    const size_t before = sim.Requests().size();
+    const plat::HWND selfTest = Open(6, 0);
+    ASSERT_TRUE(selfTest);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_TRUE(CommandsSince(before).empty());
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(selfTest, 3016)));
+}
+
+// PraxoT4's page; only the cut-off state's label has a key of its own.
+TEST_P(PraxoS3VB0Pages, BasicSettingsWriteEachSettingAndReadItBack) {
+    CheckBasicSettings("praxos3vb0", "BASIC_DLG_STATIC_S32");
 }
 
 TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {
+    // HART 15 unanswered: the entry says so and never sends HART 33.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 15));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    ASSERT_TRUE(Open(4, 0));
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    EXPECT_EQ(Count(CommandsSince(0), 15), 3u);
+    EXPECT_EQ(Count(CommandsSince(0), 33), 0u);
+    plat::test::ClearRecords();
+    ASSERT_TRUE(Open(3, 1));
+
     const plat::HWND page = Open(4, 0);
     ASSERT_TRUE(page);
     // The temperature row shows device variable 3 without a work mode.
@@ -46,7 +67,20 @@ TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {
     EXPECT_EQ(Count(cmds, 233), 0u);
     Screenshot(page, "praxos3vb0_monitor_page");
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
-    ASSERT_TRUE(WaitFor(Idle));
+    ASSERT_TRUE(WaitFor(Settled));
+
+    // The range records are known now: the entry reads HART 33 alone and
+    // advances the progress once of its two steps.
+    size_t before = sim.Requests().size();
+    const size_t progress = ui.Of(host::kMsgProgressStep).size();
+    ASSERT_TRUE(Open(4, 0));
+    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty(); }));
+    EXPECT_EQ(CommandsSince(before).front(), 33);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 2u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStep).size(), progress + 1);
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+    ASSERT_TRUE(WaitFor(Settled));
+
 }
 
 TEST_P(PraxoS3VB0Pages, ReviewReportHasTheSensorTitleAloneAndThisModelsTables) {

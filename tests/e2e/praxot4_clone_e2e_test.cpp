@@ -1,160 +1,42 @@
 // The PraxoT4 clone page and inspection curve through the real program path:
 // PraxoT4.so loaded by the host, talking over a pseudo-terminal to simulated
 // PraxoT4 transmitters that are exchanged on the line as on the bench.
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-
-#include "models.h"
-#include "clone_e2e_fixture.h"
-#include "praxot4_device.h"
+#include "t4_family_clone_fixture.h"
 
 namespace {
 
-using pagee2e::CloneFixture;
-
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
-constexpr size_t kRecord = 1284, kFile = 1288, kDeviceId = 24;
-
-uint32_t Le32(const std::string& f, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
-    return v;
-}
-float LeFloat(const std::string& f, size_t at) {
-    const uint32_t bits = Le32(f, at);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-}
-uint32_t Sum(const std::string& f) {
-    uint32_t s = 0;
-    for (size_t i = 0; i < kRecord; ++i) s += static_cast<uint8_t>(f[i]);
-    return s;
-}
-// Without the save time, the device id, the temperature factors and the
-// construction codes no step writes, and the sum over those.
-std::string Comparable(std::string f) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + kDeviceId, 4, '\0');
-    std::fill_n(f.begin() + 1100, 8, '\0');
-    f.at(1281) = f.at(1282) = 0;
-    return f.substr(0, kRecord);
-}
-
-class PraxoT4Clone : public CloneFixture {
-protected:
-    PraxoT4Clone() : CloneFixture("PraxoT4") {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange("PraxoT4Trimmed");
-    }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
-    template <class F>
-    auto T4(F&& f) {
-        return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
-    }
+const pagee2e::T4FamilyCloneCase kPraxoT4 = {
+    .model = "PraxoT4",
+    .shot = "praxot4",
+    .golden = "clone_praxot4_trimmed.cf7",
+    .record = 1284,
+    .deviceType = sim::models::kPraxoT4DeviceType,
+    .version3 = sim::models::kPraxoT4Version3,
+    .deviceId = sim::models::kPraxoT4DeviceId,
+    .spareDeviceId = sim::models::kPraxoT4SpareDeviceId,
+    .trimFlags = 162,
+    .cutoffMode = 160,
+    .cutoffValue = 156,
+    .optionFlags = 1268,
+    .lcdTemperature = 1269,
+    .lineCount = 164,
+    .tempFactors = 1100,
+    .constructionExtra = 1281,
+    .linePoints = 5,
+    .userPoints = 3,
+    .pressurePoints = 4,
+    .sensorFrontEnd = true,
+    .otherModelFile = 1311,  // PraxoP's
 };
 
-TEST_P(PraxoT4Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
-    const plat::HWND page = Open(7, 2);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor(Settled));
+class PraxoT4Clone : public pagee2e::T4FamilyClone {
+protected:
+    PraxoT4Clone() : T4FamilyClone(kPraxoT4) {}
+};
 
-    ClickAnswering(page, kReadAndSave, {}, "source");
-    EXPECT_TRUE(Boxes().empty());
-    ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
-    EXPECT_EQ(plat::test::FileDialogs()[0].initialName, "Transmitter_" + std::to_string(sim::models::kPraxoT4DeviceId));
-    const std::string source = pagee2e::ReadBytes(CloneFile("source.cf7"));
-    ASSERT_EQ(source.size(), kFile);
-    EXPECT_EQ(Le32(source, kRecord), Sum(source));
-    // The save time inside the record, the year little-endian.
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    EXPECT_EQ(static_cast<uint8_t>(source[0]) | static_cast<uint8_t>(source[1]) << 8, tm.tm_year + 1900);
-    EXPECT_EQ(std::string(source.begin() + 7, source.begin() + 17), std::string(10, '\1'));
-    EXPECT_EQ(static_cast<uint8_t>(source[20]) | static_cast<uint8_t>(source[21]) << 8, sim::models::kPraxoT4DeviceType);
-    EXPECT_EQ(static_cast<uint8_t>(source[28]), sim::models::kPraxoT4Version3);
-    EXPECT_EQ(Le32(source, kDeviceId), sim::models::kPraxoT4DeviceId);
-    EXPECT_EQ(static_cast<uint8_t>(source[162]), 0x7F);
-    EXPECT_EQ(static_cast<uint8_t>(source[163]), 0x90);
-    EXPECT_EQ(static_cast<uint8_t>(source[160]), 6);
-    EXPECT_FLOAT_EQ(LeFloat(source, 156), 1.5f);
-    EXPECT_FLOAT_EQ(LeFloat(source, 152), 0.998f);
-    EXPECT_EQ(static_cast<uint8_t>(source[1268]), 0x10);
-    EXPECT_EQ(static_cast<uint8_t>(source[1269]), 1);
-    EXPECT_EQ(source.substr(101, 20), "PT-CLONE SOURCE UNIT");
-    // The file of this fixed device, byte by byte but for the save time.
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_praxot4_trimmed.cf7";
-    std::string masked = source;
-    std::fill_n(masked.begin(), 7, '\0');
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << masked;
-    EXPECT_EQ(masked.substr(0, kRecord), pagee2e::ReadBytes(golden).substr(0, kRecord));
-    Screenshot(page, "praxot4_clone_read");
+TEST_P(PraxoT4Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) { ReadSaveOpenAndWriteASpare(); }
 
-    ClickAnswering(page, kOpenFile, {}, "source.cf7");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
-    Exchange("PraxoT4Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
-    const std::vector<int> sent = CommandsSince(before_);
-    // The range group: serial number before the limits; the additional group's 238 layouts.
-    const auto at = [&](int c) { return std::find(sent.begin(), sent.end(), c) - sent.begin(); };
-    EXPECT_LT(at(49), at(132));
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 238), 2);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 185), 1);
-    for (int absent : {166, 167, 155, 53}) EXPECT_EQ(std::count(sent.begin(), sent.end(), absent), 0) << absent;
-    T4([](sim::PraxoT4Device& d) {
-        EXPECT_EQ(d.identity.deviceId, sim::models::kPraxoT4SpareDeviceId);
-        EXPECT_EQ(d.maker.trimFlags & 0x3F, 0x3F);
-        EXPECT_EQ(d.maker.linePointCount, 5);
-        EXPECT_EQ(d.t4.optionFlags, 0x10);
-        EXPECT_EQ(d.t4.cutoffMode, 6);
-        EXPECT_FLOAT_EQ(d.t4.mediumDensity, 0.998f);
-        EXPECT_EQ(d.maker.trimDirections & 0x90, 0x90);
-        EXPECT_EQ(d.state.longTag.substr(0, 20), "PT-CLONE SOURCE UNIT");
-        return 0;
-    });
-
-    ClickAnswering(page, kReadAndSave, {}, "spare.cf7");
-    EXPECT_TRUE(Boxes().empty());
-    const std::string spare = pagee2e::ReadBytes(CloneFile("spare.cf7"));
-    ASSERT_EQ(spare.size(), kFile);
-    EXPECT_EQ(Comparable(spare), Comparable(source));
-    EXPECT_EQ(Le32(spare, kDeviceId), sim::models::kPraxoT4SpareDeviceId);
-    Screenshot(page, "praxot4_clone_written");
-}
-
-TEST_P(PraxoT4Clone, CorruptAndOtherModelsFilesAreRefusedAndNothingIsSent) {
-    const plat::HWND page = Open(7, 2);
-    ASSERT_TRUE(page);
-    ClickAnswering(page, kReadAndSave, {}, "good");
-    const std::string good = pagee2e::ReadBytes(CloneFile("good.cf7"));
-    ASSERT_EQ(good.size(), kFile);
-    std::string corrupt = good;
-    corrupt[40] ^= 0x01;
-    folder.Write("CloneFiles/corrupt.cf7", corrupt);
-    // A PraxoP-sized file whose first 1288 bytes are a sound PraxoT4 file.
-    folder.Write("CloneFiles/praxop.cf7", good + std::string(1311 - kFile, '\0'));
-    folder.Write("CloneFiles/short.cf7", good.substr(0, kFile - 1));
-    for (const char* name : {"corrupt.cf7", "praxop.cf7", "short.cf7"}) {
-        SCOPED_TRACE(name);
-        ClickAnswering(page, kOpenFile, {plat::IDOK}, name);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
-        EXPECT_EQ(Text(page, kPath), "");
-        EXPECT_TRUE(CommandsSince(before_).empty());
-    }
-    // A PraxoP on the line is not this record's device: refused before any write.
-    sim.ReplaceDevice(0, sim::ModelRegistry::Instance().Create("PraxoP"));
-    ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
-    ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(CommandsSince(before_), (std::vector<int>{0, 202}));
-}
+TEST_P(PraxoT4Clone, CorruptAndOtherModelsFilesAreRefusedAndNothingIsSent) { RefusesCorruptAndOtherModelsFiles(); }
 
 TEST_P(PraxoT4Clone, InspectionCurveTitlesComeFromTheDictionary) {
     const plat::HWND page = Open(5, 0);

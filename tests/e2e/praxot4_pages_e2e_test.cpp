@@ -5,29 +5,20 @@
 #include <cmath>
 
 #include "../plugincore/review_trims.h"
-#include "page_e2e_fixture.h"
-#include "praxot4_device.h"
+#include "praxot4_family_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-class PraxoT4Pages : public PluginPageTest {
+class PraxoT4Pages : public T4FamilyPageTest {
 protected:
-    PraxoT4Pages() : PluginPageTest("PraxoT4") {}
-    template <class F>
-    auto T4(F&& f) {
-        return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
-    }
+    PraxoT4Pages() : T4FamilyPageTest("PraxoT4") {}
 };
 
 TEST_P(PraxoT4Pages, TheLinkFileSectionLoadsThisModelsTree) {
     EXPECT_EQ(host::Global().modelName, "PraxoT4");
     e2e::ExpectPressureTree(host::Global().menu, [this](const std::string& key) { return Dict(key); });
     EXPECT_FALSE(Dict("TREE_MENU_3_0").empty());
-}
-
-size_t Count(const std::vector<int>& commands, int command) {
-    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
 }
 
 TEST_P(PraxoT4Pages, MonitorReadsCommand33AndEmptiesEveryValueAfterALostPoll) {
@@ -177,83 +168,7 @@ TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) 
 }
 
 TEST_P(PraxoT4Pages, BasicSettingsReadOptionFlagsAndCutoffAndWriteThemBack) {
-    sim.SetTimeRunning(false);
-    T4([](sim::PraxoT4Device& d) {
-        d.state.transferFunction = 1;
-        d.t4.optionFlags = 0x05;
-        d.t4.cutoffMode = 6;
-        d.t4.cutoffPercent = 1.5f;
-        d.maker.trimFlags = 0x01;
-        d.maker.trimDirections = 0x10;  // cut-off on
-        return 0;
-    });
-    const size_t entry = sim.Requests().size();
-    const plat::HWND page = Open(3, 0);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Idle(); })) << Text(page, 2013);
-    EXPECT_EQ(CommandsSince(entry), (std::vector<int>{0, 253, 15, 162, 164, 184, 202, 202}));
-    EXPECT_EQ(Text(page, 12116), Dict("LIST5_1"));
-    EXPECT_EQ(Text(page, 12117), Dict("LIST1_0"));
-    EXPECT_EQ(Text(page, 19099), Dict("LIST3_0"));
-    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 19099)));
-    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
-    EXPECT_EQ(plat::GetDlgItem(page, 2014), nullptr);  // no alarm currents on this model
-    Screenshot(page, "praxot4_basic_settings_page");
-
-    // The square-root mode alone: one 185 with bit 4 set and the complement.
-    size_t before = sim.Requests().size();
-    Select(page, 19099, 1);
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 185) == 1 && Idle(); }));
-    EXPECT_EQ(CommandsSince(before), (std::vector<int>{185}));
-    EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0x5A, 0xC3, 0x15, 0xEA}));
-    EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.optionFlags; }), 0x15);
-
-    // Cut-off off: mode and value go grey at once, and the write is the
-    // maker flag sequence alone with only bit 4 changed.
-    before = sim.Requests().size();
-    Select(page, 12117, 1);
-    plat::test::Settle(100);
-    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
-    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 2013)));
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 3 && Idle(); }));
-    EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 201, 201}));
-    T4([](sim::PraxoT4Device& d) {
-        EXPECT_EQ(d.maker.trimDirections, 0x00);
-        EXPECT_EQ(d.maker.trimFlags, 0x01);
-        return 0;
-    });
-
-    // Cut-off value out of range: refused before anything is sent.
-    Select(page, 12117, 0);
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "25");
-    plat::test::AnswerMessageBox(plat::IDOK);
-    before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
-    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
-    EXPECT_TRUE(CommandsSince(before).empty());
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "2.5");
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 3 && Idle(); }));
-    T4([](sim::PraxoT4Device& d) {
-        EXPECT_FLOAT_EQ(d.t4.cutoffPercent, 2.5f);
-        EXPECT_EQ(d.maker.trimDirections, 0x10);
-        return 0;
-    });
-
-    // A write-protected device: only the protection, Read and Write.
-    T4([](sim::PraxoT4Device& d) {
-        d.state.writeProtect = 1;
-        return 0;
-    });
-    Click(page, 12059);
-    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(page, 15006)) && Idle(); }));
-    for (int id : {15004, 15005, 15006, 15011, 19099, 19100, 19092, 12117, 12116, 2013})
-        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
-    for (int id : {2017, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
-    Screenshot(page, "praxot4_basic_settings_protected");
+    CheckBasicSettings("praxot4", "state");
 }
 
 TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemperature) {

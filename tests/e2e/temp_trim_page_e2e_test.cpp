@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "page_e2e_fixture.h"
+#include "compensation_e2e_fixture.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
 
@@ -77,13 +77,7 @@ protected:
         EXPECT_EQ(title, Dict("TEMPCOL_DLG_TITLE"));
     }
     // The columns of the device's row, by name.
-    plat::SqliteRow Row() {
-        plat::SqliteDb db;
-        db.Open(DbPath());
-        auto rows = db.Query("select * from TempTrim001");
-        EXPECT_EQ(rows.size(), 1u);
-        return rows.empty() ? plat::SqliteRow{} : rows[0];
-    }
+    plat::SqliteRow Row() { return compensatione2e::OnlyRow(DbPath()); }
     // Enters the page and chooses the point counts (combo indexes).
     plat::HWND OpenWithCounts(int temperatures, int pressures) {
         plat::HWND page = Open(1, 1);

@@ -11,6 +11,7 @@
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
+#include "recording_temp_trim_view.h"
 #include "settings_sim_fixture.h"
 
 using namespace pcore;
@@ -18,20 +19,7 @@ using settingstest::FloatAt;
 
 namespace {
 
-class RecordingView : public TempTrimView {
-public:
-    void ResetPage() override { calls.push_back("reset"); }
-    void ShowPointCounts(int t, int p, bool st, bool sp) override {
-        calls.push_back(plat::SafeFormat("counts %d %d %d %d", t, p, st ? 1 : 0, sp ? 1 : 0));
-    }
-    void ShowTemperaturePoint(int row) override { calls.push_back(plat::SafeFormat("temp %d", row)); }
-    void ShowPressureReferences(int first) override { calls.push_back(plat::SafeFormat("refs %d", first)); }
-    void ShowCollectedRow(int row, int first) override { calls.push_back(plat::SafeFormat("row %d %d", row, first)); }
-    void FillPointCombos() override { calls.push_back("cursor"); }
-    void SetStateText(const std::string& text) override { state = text; }
-    std::vector<std::string> calls;
-    std::string state = "unset";
-};
+using RecordingView = pcore_test::RecordingTempTrimView;
 
 class TempTrimRoutines : public settingstest::SettingsSimTest {
 protected:
@@ -294,11 +282,12 @@ TEST_F(TempTrimRoutines, ReadingACompensatedDeviceFollowsItsCounts) {
     view.calls.clear();
     ASSERT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 1);
     EXPECT_EQ(view.calls[1], "counts 11 4 0 1");
-    // A lost reply ends the reading with send_failed; what came stays.
+    // A lost reply ends the reading with send_failed and a failed result;
+    // what came stays.
     Clear();
     view.calls.clear();
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 15));
-    EXPECT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 1);
+    EXPECT_EQ(TempTrimReadTables(TempTrimForm{}, view, nullptr), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"send_failed"});
     EXPECT_EQ(view.calls, std::vector<std::string>{"reset"});
 }

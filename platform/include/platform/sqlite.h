@@ -80,4 +80,11 @@ private:
     bool active_ = false;
 };
 
+namespace test {
+// Holds every busy time-out of a later Open to at most ms (negative: no
+// limit), so a test of a locked database need not wait a program's full
+// time-out.
+void LimitBusyTimeout(int ms);
+}  // namespace test
+
 }  // namespace plat

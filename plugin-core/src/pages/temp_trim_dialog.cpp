@@ -93,6 +93,7 @@ constexpr int kCellWidth = 50;
 constexpr int kButtonWidth = 10;
 constexpr int kRowHeight = 12;
 constexpr int kRowPitch = 15;
+constexpr int kStateLeft = 534, kStateMinWidth = 264;
 constexpr int kRefHeadingTop = 44, kRefTop = 55, kCellHeadingTop = 71, kFirstRowTop = 84;
 
 void Error(const std::string& key, plat::HWND owner) {
@@ -134,7 +135,8 @@ plat::DialogTemplate CTempTrimDlg::Template(const TempTrimLayout& layout) {
     const uint32_t off = plat::WS_DISABLED;
     const int rows = std::clamp(layout.rows, 1, kTempTrimMaxRows);
     const int columns = std::clamp(layout.columns, 1, kTempTrimMaxColumns);
-    const int width = std::max(kGridLeft + columns * kColumnPitch + 4, 660);
+    // A narrow grid still leaves the state text its room.
+    const int width = std::max(kGridLeft + columns * kColumnPitch + 4, kStateLeft + kStateMinWidth + 8);
     const int bottom = BottomTop(layout);
     std::vector<plat::ControlTemplate> b = {
         plat::RText("温度点数:", kTempCountLabel, kLeft, 28, 110, 10),
@@ -143,8 +145,8 @@ plat::DialogTemplate CTempTrimDlg::Template(const TempTrimLayout& layout) {
         plat::ComboBox(kPresCount, 256, 26, 36, 160),
         plat::PushButton("从文件载入", kLoadFile, 302, 25, 80, 14),
         plat::PushButton("保存到文件", kSaveFile, 386, 25, 80, 14),
-        plat::RText("补偿状态:", kStateLabel, 472, 28, 60, 10),
-        plat::EditText(kState, 534, 26, std::max(width - 542, 120), 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
+        plat::RText("补偿状态:", kStateLabel, kStateLeft - 62, 28, 60, 10),
+        plat::EditText(kState, kStateLeft, 26, width - kStateLeft - 8, 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
         plat::LText("degC / kPa", kUnit, kLeft, kRefTop + 2, 2 * kTempWidth + 2, 10),
         plat::CText("标准温度", kRefTempHeading, kLeft, kCellHeadingTop, kTempWidth, 10),
         plat::CText("传感器温度", kSensorTempHeading, kLeft + kTempWidth + 2, kCellHeadingTop, kTempWidth, 10),
@@ -218,7 +220,7 @@ plat::BOOL CTempTrimDlg::OnInitDialog() {
     for (int n = layout_.minColumns; n <= layout_.columns; ++n)
         plat::ComboSetItemData(GetDlgItem(kPresCount), plat::ComboAddString(GetDlgItem(kPresCount), plat::SafeFormat("%d", n)), n);
     std::string error;
-    dbAvailable_ = TempTrimDatabase(dbPath_, layout_).CheckTable(&error) ? 1 : 0;
+    dbAvailable_ = Database().CheckTable(&error) ? 1 : 0;
     if (!dbAvailable_) {
         ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DLG_MSG_S6"), dbPath_) + "\n" + error, m_hWnd);
         plat::EnableWindow(GetDlgItem(kContinue), false);
@@ -542,6 +544,10 @@ void CTempTrimDlg::CollectGridValues() {
 // ---------------------------------------------------------------------------
 // Database
 
+TempTrimDatabase CTempTrimDlg::Database() const {
+    return TempTrimDatabase(dbPath_, layout_, g_TempTrimTimings.databaseBusyMs);
+}
+
 TempTrimRecord CTempTrimDlg::GridRecord() {
     TempTrimRecord g;
     g.tempPoints = SelectedCount(kTempCount);
@@ -557,7 +563,7 @@ TempTrimRecord CTempTrimDlg::GridRecord() {
 
 void CTempTrimDlg::SaveToDatabase() {
     try {
-        TempTrimDatabase(dbPath_, layout_).Save(TempTrimKeyOf(), GridRecord(), TempTrimTimeText());
+        Database().Save(TempTrimKeyOf(), GridRecord(), TempTrimTimeText());
     } catch (const plat::SqliteError& e) {
         ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DB_FAILED"), std::string(e.what())), m_hWnd);
     }
@@ -566,7 +572,7 @@ void CTempTrimDlg::SaveToDatabase() {
 void CTempTrimDlg::LoadFromDatabase() {
     std::optional<TempTrimRecord> row;
     try {
-        row = TempTrimDatabase(dbPath_, layout_).Load(TempTrimKeyOf());
+        row = Database().Load(TempTrimKeyOf());
     } catch (const plat::SqliteError& e) {
         ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DB_FAILED"), std::string(e.what())), m_hWnd);
         return;

@@ -180,10 +180,11 @@ int32_t TempTrimReadTables(const TempTrimForm& form, TempTrimView& view, plat::H
         }
         return 1;
     });
-    if (r == 1)
-        view.FillPointCombos();
-    else
+    if (r != 1) {
         Error("send_failed", owner);
+        return 0;
+    }
+    view.FillPointCombos();
     return 1;
 }
 
@@ -316,7 +317,8 @@ int32_t TempTrimCancelCompensation(plat::HWND owner) {
 
 int32_t TempTrimReadState(const TempTrimForm& form, plat::HWND owner) {
     (void)owner;
-    const int32_t steps = kContinueStepsWithoutDensity + (form.readsDensity ? 1 : 0);
+    const int32_t steps =
+        form.continueSteps > 0 ? form.continueSteps : kContinueStepsWithoutDensity + (form.readsDensity ? 1 : 0);
     return RunProgressBracket(steps, [&]() -> int32_t {
         if (IdentifyAtAddressZero() == 1) CallHost(marbolt::HostStepProgress);
         CallHost(marbolt::HostRefreshTreeRoot);

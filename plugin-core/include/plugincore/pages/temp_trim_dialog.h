@@ -110,6 +110,7 @@ private:
     void ClearEdit(CDDLEdit& edit, bool enable);
     void EnableCell(int row, int column, bool on);
     TempTrimRecord GridRecord();
+    TempTrimDatabase Database() const;
     bool FindCollectButton(int id, int& row, int& column) const;
 
     TempTrimForm form_;

@@ -30,6 +30,9 @@ struct TempTrimTimings {
     uint32_t afterEndMs = 1000;
     uint32_t loadPauseMs = 500;    // before a continued calibration refills the grid
     uint32_t afterDataStoreMs = 1000;  // after 0xFE of a write with temperature factors
+    // How long a save or a load waits for another connection's lock on the
+    // compensation database before it reports the database as locked.
+    int databaseBusyMs = TempTrimDatabase::kBusyTimeoutMs;
 };
 extern TempTrimTimings g_TempTrimTimings;
 
@@ -40,6 +43,8 @@ extern TempTrimTimings g_TempTrimTimings;
 struct TempTrimForm {
     TempTrimLayout layout = kTempTrimLayout11x15;
     int32_t entrySteps = 6;
+    // Progress of the continuation; 0: six, one more with the density read.
+    int32_t continueSteps = 0;
     // The density read is g_CalibrationModel.densityRead.
     bool readsDensity = true;
     // The write of a model that keeps temperature factors: no HART 54 and
@@ -94,8 +99,8 @@ std::string TempTrimStateText(int temperatures, int pressures);
 // Operation 7: what the page shows, read when stale. 1 success.
 int32_t TempTrimReadSettings(const TempTrimForm& form, plat::HWND owner);
 // Operation 23: the device's table, shown as it arrives. Asks first when
-// the device holds no compensation (No: 0). Returns 1 once the reading ran,
-// also after a failure ("send_failed").
+// the device holds no compensation (No: 0). 1 when the whole table was
+// read; 0 after a failed request ("send_failed", what came stays shown).
 int32_t TempTrimReadTables(const TempTrimForm& form, TempTrimView& view, plat::HWND owner);
 // The order checks of a write; fills the two order values. 0 after a
 // message.

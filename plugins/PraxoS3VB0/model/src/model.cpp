@@ -8,13 +8,15 @@
 #include "plugincore/calibration/point_trim_page.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/monitor_dialog.h"
-#include "praxos3vb0/additional_functions_page.h"
-#include "praxos3vb0/line_trim_page.h"
 #include "plugincore/pages/temp_trim_dialog.h"
+#include "praxos3vb0/additional_functions_page.h"
+#include "praxos3vb0/clone_page.h"
+#include "praxos3vb0/line_trim_page.h"
+#include "praxos3vb0/temp_trim_page.h"
+#include "praxot4/basic_settings_page.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
 #include "praxot4/review_page.h"
-#include "praxos3vb0/temp_trim_page.h"
 
 namespace praxos3vb0 {
 
@@ -23,7 +25,6 @@ namespace {
 // The pages this model does not have: the sensor auto-configuration and
 // the sensor manual configuration.
 constexpr int kAbsentDialogs[] = {12056, 12079};
-constexpr int kCloneDialog = 12047;
 
 bool Present(const pcore::PageEntry& e) {
     return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), e.dialogId) == std::end(kAbsentDialogs);
@@ -36,15 +37,24 @@ pcore::PageBase* NewMonitor(int) {
     return new pcore::CMonitorDlg(reads);
 }
 
+pcore::PageBase* NewClone(int) { return new CloneDlg(); }
+
+// PraxoT4's basic settings with this model's key for the cut-off state's label.
+constexpr pcore::DictLabel kBasicCutoffStateLabel[] = {{17090, "BASIC_DLG_STATIC_S32", true}};
+pcore::PageBase* NewBasic(int) { return new praxot4::CT4BasicSetDlg({{}, kBasicCutoffStateLabel}); }
+
 // This model's forms of PraxoT4's pages and their layouts.
 struct PageForm {
     int dialogId;
     pcore::PageBase* (*create)(int);
     plat::DialogTemplate (*layout)();
 };
+
 const PageForm kForms[] = {
     {pcore::CLineTrimDlg::kDialogId, pcore::NewPage<LineTrimDlg>, LineTrimDlg::Template},
     {pcore::CAdditionalFuncDlg::kDialogId, pcore::NewPage<AdditionalFuncDlg>, AdditionalFuncDlg::Template},
+    {praxot4::CT4BasicSetDlg::kDialogId, NewBasic, praxot4::CT4BasicSetDlg::Template},
+    {pcore::CCloneDlg::kDialogId, NewClone, pcore::CCloneDlg::Template},
 };
 
 const PageForm* FormOf(int dialogId) {
@@ -63,10 +73,6 @@ const std::vector<pcore::PageEntry>& Pages() {
             if (e.dialogId == pcore::CTempTrimDlg::kDialogId) e.create = NewTempTrim;
             // No sensor front end: the report's sensor section is its title.
             if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
-            // PraxoT4's clone record holds 15 linearisation points and a
-            // 15-column grid: a clone of this model's tables would lose
-            // points, so the slot stays empty until this model's record comes.
-            if (e.dialogId == kCloneDialog) e.create = nullptr;
             v.push_back(e);
         }
         return v;

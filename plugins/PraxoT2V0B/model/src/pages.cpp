@@ -13,6 +13,7 @@
 #include "praxot2v0b/basic_settings_page.h"
 #include "praxot2v0b/inspection.h"
 #include "praxot2v0b/page_texts.h"
+#include "praxot2v0b/temp_trim_page.h"
 
 namespace praxot2v0b {
 
@@ -39,7 +40,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
-    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},

@@ -13,73 +13,47 @@ namespace mk = marbolt::maker;
 using pcore::HartRequest;
 using pcore::MakerRequestFrame;
 
-const pcore::CloneRecordLayout kCloneLayout = {
-    .size = 1284,
-    .saveTime = 0,
-    .exactFileLength = true,
-    .groupSelected = 7,
-    .manufacturerId = 18,
-    .deviceType = 20,
-    .deviceId = 24,
-    .subVersion = 28,
-    .softwareRevision = 29,
-    .embeddedVersion = 30,
-    .sensorSerial = 32,
-    .transferFunction = 36,
-    .rangeUnit = 37,
-    .upperRangeValue = 40,
-    .lowerRangeValue = 44,
-    .damping = 48,
-    .finalAssemblyNumber = 52,
-    .longTag = 101,
-    .tag = 56,
-    .descriptor = 62,
-    .message = 74,
-    .date = 98,
-    .upperSensorLimit = 136,
-    .lowerSensorLimit = 140,
-    .faultCurrentMode = 145,
-    .display = 146,
-    .mediumDensity = 152,
-    .cutoffValue = 156,
-    .cutoffMode = 160,
-    .pressureDirection = 161,
-    .trimFlags = 162,
-    .trimFlags2 = 163,
-    .lineTrimCount = 164,
-    .lineTrimSensor = 168,
-    .lineTrimReference = 228,
-    .lineTrimPoints = 15,
-    .tempPointCount = 288,
-    .presPointCount = 289,
-    .tempCollected = 292,
-    .tempReference = 336,
-    .presReference = 380,
-    .presCollected = 440,
-    .tempPoints = 11,
-    .presPoints = 15,
-    .userTrimCount = 1108,
-    .userTrimFirst = 1112,
-    .userTrimSecond = 1172,
-    .userTrimPoints = 15,
-    .sensorGain = 1232,
-    .sensorType = 1233,
-    .sensorWorkMode = 1234,
-    .sensorExcitation = 1235,
-    .lowerTrim = 1236,
-    .upperTrim = 1244,
-    .zeroShift = 1252,
-    .customUnitText = 1256,
-    .customUnitFactor = 1264,
-    .lcdTemperatureDisplay = 1269,
-    .construction = 1270,
-    .constructionExtra = 1281,
-};
+constinit const pcore::CloneRecordLayout kCloneLayout = [] {
+    pcore::CloneRecordLayout l = FamilyCloneLayoutHead();
+    l.size = 1284;
+    l.pressureDirection = 161;
+    l.trimFlags = 162;
+    l.trimFlags2 = 163;
+    l.lineTrimCount = 164;
+    l.lineTrimSensor = 168;
+    l.lineTrimReference = 228;
+    l.lineTrimPoints = 15;
+    l.tempPointCount = 288;
+    l.presPointCount = 289;
+    l.tempCollected = 292;
+    l.tempReference = 336;
+    l.presReference = 380;
+    l.presCollected = 440;
+    l.tempPoints = 11;
+    l.presPoints = 15;
+    l.userTrimCount = 1108;
+    l.userTrimFirst = 1112;
+    l.userTrimSecond = 1172;
+    l.userTrimPoints = 15;
+    l.sensorGain = 1232;
+    l.sensorType = 1233;
+    l.sensorWorkMode = 1234;
+    l.sensorExcitation = 1235;
+    l.lowerTrim = 1236;
+    l.upperTrim = 1244;
+    l.zeroShift = 1252;
+    l.customUnitText = 1256;
+    l.customUnitFactor = 1264;
+    l.lcdTemperatureDisplay = 1269;
+    l.construction = 1270;
+    l.constructionExtra = 1281;
+    return l;
+}();
 
 const CloneExtraFields kCloneExtraFields{};
 
-const pcore::CloneModel kCloneModel = [] {
-    pcore::CloneModel m{"PraxoT4_CONFIG", "Transmitter_%d", &kCloneLayout};
+pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::CloneRecordLayout& layout) {
+    pcore::CloneModel m{configSection, "Transmitter_%d", &layout};
     m.rangeWriteSteps = 3;
     m.readTotalStart = 13;
     m.readTotalEnd = 16;
@@ -89,7 +63,9 @@ const pcore::CloneModel kCloneModel = [] {
     m.sensorLimitGuard = mk::kMakerGuard;
     m.informationOrder = {18, 22, 19, 17, 129};
     return m;
-}();
+}
+
+const pcore::CloneModel kCloneModel = FamilyCloneModel("PraxoT4_CONFIG", kCloneLayout);
 
 namespace {
 
@@ -212,6 +188,8 @@ int32_t CloneDlg::WriteAdditionalStep() {
         HartRequest().Byte(mk::kPattern238).Byte(mk::kLayoutDensity).Float(r.F32(l.mediumDensity));
     if (Send(kCmdWriteCustomUnit, density) != 1) return 0;
     if (WriteLcdTempDisplay(r.U8(l.lcdTemperatureDisplay), Steps(pcore::kCloneAdditional)) != 1) return 0;
+    // A model without the pressure direction has no field for it.
+    if (l.pressureDirection < 0) return 1;
     return Maker(WritePressureDirection(r.U8(l.pressureDirection)));
 }
 

@@ -16,9 +16,48 @@ struct CloneExtraFields {
     int optionFlags = 1268;   // the 184/185 byte
 };
 
+// Bytes 0 to 160 of the family's records: identity, range, information,
+// sensor limits in kPa, fault current, display, density and the cut-off.
+constexpr pcore::CloneRecordLayout FamilyCloneLayoutHead() {
+    return {
+        .saveTime = 0,
+        .exactFileLength = true,
+        .groupSelected = 7,
+        .manufacturerId = 18,
+        .deviceType = 20,
+        .deviceId = 24,
+        .subVersion = 28,
+        .softwareRevision = 29,
+        .embeddedVersion = 30,
+        .sensorSerial = 32,
+        .transferFunction = 36,
+        .rangeUnit = 37,
+        .upperRangeValue = 40,
+        .lowerRangeValue = 44,
+        .damping = 48,
+        .finalAssemblyNumber = 52,
+        .longTag = 101,
+        .tag = 56,
+        .descriptor = 62,
+        .message = 74,
+        .date = 98,
+        .upperSensorLimit = 136,
+        .lowerSensorLimit = 140,
+        .faultCurrentMode = 145,
+        .display = 146,
+        .mediumDensity = 152,
+        .cutoffValue = 156,
+        .cutoffMode = 160,
+    };
+}
+
 extern const pcore::CloneRecordLayout kCloneLayout;
 extern const CloneExtraFields kCloneExtraFields;
 extern const pcore::CloneModel kCloneModel;
+
+// The family's page values (steps, orders, guard, kPa limits) for a model's
+// record and config.ini section.
+pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::CloneRecordLayout& layout);
 
 class CloneDlg : public pcore::CCloneDlg {
 public:

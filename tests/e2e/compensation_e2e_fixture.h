@@ -1,0 +1,129 @@
+// The compensation pages of the PraxoT4 family through the real program
+// path: the plug-in loaded by the host, the simulated transmitter (PraxoT4's
+// device or one derived from it) in a chamber over a pseudo-terminal, its
+// sensor drifting with the temperature.
+#pragma once
+
+#include <cstring>
+
+#include "page_e2e_fixture.h"
+#include "platform/sqlite.h"
+#include "praxot4_device.h"
+
+namespace compensatione2e {
+
+using pagee2e::PluginPageTest;
+
+constexpr int kRead = 12059, kWrite = 12060, kCancelComp = 30037, kCollectNext = 19044;
+constexpr int kTempCount = 15012, kPresCount = 18026, kState = 30034;
+constexpr double kDriftKpaPerC = 0.05;
+
+inline float FloatAt(const sim::Bytes& d, size_t at) {
+    const uint32_t bits = uint32_t(d.at(at)) << 24 | uint32_t(d.at(at + 1)) << 16 | uint32_t(d.at(at + 2)) << 8 |
+                          d.at(at + 3);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+// The one row of a compensation database, by column name.
+inline plat::SqliteRow OnlyRow(const std::string& dbPath) {
+    plat::SqliteDb db;
+    db.Open(dbPath);
+    auto rows = db.Query("select * from TempTrim001");
+    EXPECT_EQ(rows.size(), 1u);
+    return rows.empty() ? plat::SqliteRow{} : rows[0];
+}
+
+class CompensationPage : public PluginPageTest {
+protected:
+    explicit CompensationPage(std::string model) : PluginPageTest(std::move(model)) {}
+    template <class F>
+    auto T4(F&& f) {
+        return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
+    }
+    void SetUp() override {
+        PluginPageTest::SetUp();
+        if (HasFatalFailure()) return;
+        sim.SetTimeRunning(false);
+        Apply(20.0, 0.0);
+        T4([](sim::PraxoT4Device& d) {
+            d.state.pressureWobbleKpa = 0;
+            d.maker.pressureDriftKpaPerC = kDriftKpaPerC;
+            return 0;
+        });
+    }
+    void Apply(double celsius, double kpa) {
+        T4([=](sim::PraxoT4Device& d) {
+            d.SetChamberTemperature(celsius);
+            d.state.pressureKpa = kpa;
+            return 0;
+        });
+    }
+    // The raw temperature signal the device reports at a chamber temperature.
+    float RawAt(double celsius) {
+        Apply(celsius, 0.0);
+        return T4([](sim::PraxoT4Device& d) { return d.RawTemperature(); });
+    }
+    double Pv() {
+        return T4([](sim::PraxoT4Device& d) { return d.PvKpa(); });
+    }
+    plat::HWND OpenPage() {
+        const plat::HWND page = Open(1, 1);
+        if (!page || !WaitFor([&] { return !Text(page, kState).empty() && Settled(); })) return nullptr;
+        return page;
+    }
+    void Type(plat::HWND page, int id, double v) {
+        plat::test::TypeText(plat::GetDlgItem(page, id), plat::FormatDouble("%.4f", v));
+    }
+    // The requests since from: maker commands as "201:0B", others by number.
+    std::vector<std::string> Trace(size_t from) {
+        std::vector<std::string> t;
+        const auto log = sim.Requests();
+        for (size_t i = from; i < log.size(); ++i) {
+            const auto& q = log[i];
+            if (q.command == 0 || q.command == 253) continue;
+            t.push_back(q.command >= 201 && q.command <= 202 && q.data.size() > 2
+                            ? plat::SafeFormat("%d:%02X", q.command, q.data[2])
+                            : plat::SafeFormat("%d", q.command));
+        }
+        return t;
+    }
+    std::vector<sim::Bytes> Requests(size_t from, int command, uint8_t sub) {
+        std::vector<sim::Bytes> r;
+        const auto log = sim.Requests();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].command == command && log[i].data.size() > 2 && log[i].data[2] == sub) r.push_back(log[i].data);
+        return r;
+    }
+    // Writes the grid (Yes to the overwrite question) and waits for the
+    // state text; returns the announced progress.
+    int Write(plat::HWND page, int temperatures, int pressures) {
+        ui.Clear();
+        plat::test::AnswerMessageBox(plat::IDYES);
+        Click(page, kWrite);
+        const std::string done = plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S0"), temperatures, pressures);
+        EXPECT_TRUE(WaitFor([&] { return Text(page, kState) == done && Settled(); })) << Text(page, kState);
+        const auto starts = ui.Of(host::kMsgProgressStart);
+        EXPECT_EQ(ui.Of(host::kMsgProgressStep).size(), starts.empty() ? 0u : starts[0].wParam);
+        return starts.size() == 1 ? static_cast<int>(starts[0].wParam) : -1;
+    }
+    int ReadBack(plat::HWND page) {
+        ui.Clear();
+        Click(page, kRead);
+        EXPECT_TRUE(WaitFor([&] { return !ui.Of(host::kMsgProgressStart).empty() && Settled(); }));
+        const auto starts = ui.Of(host::kMsgProgressStart);
+        return starts.size() == 1 ? static_cast<int>(starts[0].wParam) : -1;
+    }
+    void CancelAndCheck(plat::HWND page, double celsius, double kpa) {
+        Click(page, kCancelComp);
+        ASSERT_TRUE(WaitFor([&] { return Text(page, kState) == Dict("TEMPTRIM_DLG_MSG_S1") && Settled(); }));
+        EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags & 0x02; }), 0);
+        Apply(celsius, kpa);
+        EXPECT_NEAR(Pv(), kpa + kDriftKpaPerC * (celsius - 20.0), 1e-3);
+    }
+    std::string DbPath() const { return folder.Dir() + "DataBase/TempTrimV1.db"; }
+    plat::SqliteRow Row() { return OnlyRow(DbPath()); }
+};
+
+}  // namespace compensatione2e

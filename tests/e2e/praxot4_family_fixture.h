@@ -1,0 +1,140 @@
+// What the page tests of the PraxoT4 family share: the simulated device as
+// a PraxoT4 transmitter (the family's models are its subclasses), and the
+// checks of the pages that the models carry unchanged but for their texts.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "page_e2e_fixture.h"
+#include "praxot4_device.h"
+
+namespace pagee2e {
+
+class T4FamilyPageTest : public PluginPageTest {
+protected:
+    explicit T4FamilyPageTest(std::string model) : PluginPageTest(std::move(model)) {}
+    template <class F>
+    auto T4(F&& f) {
+        return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
+    }
+    static size_t Count(const std::vector<int>& commands, int command) {
+        return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
+    }
+
+    // The basic settings page: the option flags and the cut-off read, then
+    // written one setting at a time and read back from the device; the
+    // cut-off state's label has the model's key. shot: the screenshots' prefix.
+    void CheckBasicSettings(const char* shot, const char* cutoffStateKey) {
+        sim.SetTimeRunning(false);
+        T4([](sim::PraxoT4Device& d) {
+            d.state.transferFunction = 1;
+            d.t4.optionFlags = 0x05;
+            d.t4.cutoffMode = 6;
+            d.t4.cutoffPercent = 1.5f;
+            d.maker.trimFlags = 0x01;
+            d.maker.trimDirections = 0x10;  // cut-off on
+            return 0;
+        });
+        const size_t entry = sim.Requests().size();
+        const plat::HWND page = Open(3, 0);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Idle(); })) << Text(page, 2013);
+        EXPECT_EQ(CommandsSince(entry), (std::vector<int>{0, 253, 15, 162, 164, 184, 202, 202}));
+        EXPECT_EQ(Text(page, 12116), Dict("LIST5_1"));
+        EXPECT_EQ(Text(page, 12117), Dict("LIST1_0"));
+        EXPECT_EQ(Text(page, 19099), Dict("LIST3_0"));
+        EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 19099)));
+        EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
+        EXPECT_EQ(plat::GetDlgItem(page, 2014), nullptr);  // no alarm currents on this model
+        EXPECT_EQ(Text(page, 17090), Dict(cutoffStateKey) + ":");
+        Screenshot(page, std::string(shot) + "_basic_settings_page");
+
+        // The square-root mode alone: one 185 with bit 4 set and the complement.
+        size_t before = sim.Requests().size();
+        Select(page, 19099, 1);
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 185) == 1 && Idle(); }));
+        EXPECT_EQ(CommandsSince(before), (std::vector<int>{185}));
+        EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0x5A, 0xC3, 0x15, 0xEA}));
+        EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.optionFlags; }), 0x15);
+
+        // Cut-off off: mode and value go grey at once, and the write is the
+        // maker flag sequence alone with only bit 4 changed.
+        before = sim.Requests().size();
+        Select(page, 12117, 1);
+        plat::test::Settle(100);
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 2013)));
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 3 && Idle(); }));
+        EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 201, 201}));
+        T4([](sim::PraxoT4Device& d) {
+            EXPECT_EQ(d.maker.trimDirections, 0x00);
+            EXPECT_EQ(d.maker.trimFlags, 0x01);
+            return 0;
+        });
+
+        // Cut-off value out of range: refused before anything is sent.
+        Select(page, 12117, 0);
+        plat::test::TypeText(plat::GetDlgItem(page, 2013), "25");
+        plat::test::AnswerMessageBox(plat::IDOK);
+        before = sim.Requests().size();
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
+        EXPECT_TRUE(CommandsSince(before).empty());
+        plat::test::TypeText(plat::GetDlgItem(page, 2013), "2.5");
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 3 && Idle(); }));
+        T4([](sim::PraxoT4Device& d) {
+            EXPECT_FLOAT_EQ(d.t4.cutoffPercent, 2.5f);
+            EXPECT_EQ(d.maker.trimDirections, 0x10);
+            return 0;
+        });
+
+        // Range, damping, fault current and display in one write, then the
+        // read button shows what the device now holds.
+        plat::test::TypeText(plat::GetDlgItem(page, 15004), "-10");
+        plat::test::TypeText(plat::GetDlgItem(page, 15005), "250");
+        plat::test::TypeText(plat::GetDlgItem(page, 15006), "2.5");
+        Select(page, 19100, 1);
+        Select(page, 19093, 3);
+        before = sim.Requests().size();
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 165) == 1 && Idle(); }));
+        EXPECT_EQ(CommandsSince(before), (std::vector<int>{35, 34, 163, 165}));
+        const int written = T4([](sim::PraxoT4Device& d) {
+            EXPECT_DOUBLE_EQ(d.state.lowerRange, -10.0);
+            EXPECT_DOUBLE_EQ(d.state.upperRange, 250.0);
+            EXPECT_NEAR(d.state.dampingSeconds, 2.5, 1e-6);
+            EXPECT_EQ(d.maker.faultDirection, 1);
+            return d.maker.lcd[2];
+        });
+        EXPECT_EQ(written, 3);
+        for (const auto& [id, shown] : {std::pair{15004, "9.000"}, {15005, "9.000"}, {15006, "9.000"}})
+            plat::SetWindowText(plat::GetDlgItem(page, id), shown);
+        Click(page, 12059);
+        ASSERT_TRUE(WaitFor([&] { return Text(page, 15006) == "2.500" && Idle(); })) << Text(page, 15006);
+        EXPECT_EQ(Text(page, 15004), "-10.000");
+        EXPECT_EQ(Text(page, 15005), "250.000");
+        EXPECT_EQ(Text(page, 19100), Dict("LIST4_1"));
+        EXPECT_EQ(Text(page, 19093), "3");
+        EXPECT_EQ(Text(page, 2013), "2.500");
+
+        // A write-protected device: only the protection, Read and Write.
+        T4([](sim::PraxoT4Device& d) {
+            d.state.writeProtect = 1;
+            return 0;
+        });
+        Click(page, 12059);
+        ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(page, 15006)) && Idle(); }));
+        for (int id : {15004, 15005, 15006, 15011, 19099, 19100, 19092, 12117, 12116, 2013})
+            EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+        for (int id : {2017, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+        Screenshot(page, std::string(shot) + "_basic_settings_protected");
+    }
+};
+
+}  // namespace pagee2e
