@@ -126,7 +126,7 @@ void WriteSensorConfiguration(ReportText& r, const HartDeviceData& d, ReviewSens
     } else {
         r.Literal("\n------Sensor Configuration------\n");
         if (form == ReviewSensorSection::TitleOnly) return;
-        WriteWorkMode(r, d);
+        if (form == ReviewSensorSection::WorkMode) WriteWorkMode(r, d);
     }
     const uint32_t excitation = d.ExcitationKind.UInt();
     r.Text(excitation == 0 ? "REVIEW_DLG_MSG_S18" : excitation == 2 ? "REVIEW_DLG_MSG_S17" : "REVIEW_DLG_MSG_S19");

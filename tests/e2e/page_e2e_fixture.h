@@ -66,7 +66,7 @@ protected:
         ui.view = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 660, 500, nullptr, 0);
         host::SetUi(&ui);
         const fs::path app = MARBOLT_APP_DIR;
-        for (const std::string f : {std::string("Driver/00000001/Device.link"), "Dict/" + model_ + ".dct"})
+        for (const std::string& f : {std::string("Driver/00000001/Device.link"), "Dict/" + model_ + ".dct"})
             folder.Write(f, ReadBytes(app / f));
         const std::string library = "Driver/00000001/" + model_ + ".so";
         fs::copy_file(app / library, folder.Dir() + library);

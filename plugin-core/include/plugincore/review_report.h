@@ -32,6 +32,8 @@ enum class ReviewSensorSection {
     WorkMode,
     // The fixed title alone: a model without a sensor front end.
     TitleOnly,
+    // The fixed title, sensor type, excitation and gain.
+    FixedTitle,
 };
 
 // Where a model's report differs from the shared one.

@@ -13,6 +13,7 @@
 #include "praxot2v0b/basic_settings_page.h"
 #include "praxot2v0b/inspection.h"
 #include "praxot2v0b/page_texts.h"
+#include "praxot2v0b/review_page.h"
 #include "praxot2v0b/temp_trim_page.h"
 
 namespace praxot2v0b {
@@ -47,7 +48,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT2AdditionalFuncDlg>}, CT2AdditionalFuncDlg::Template},
-    {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
 }};
 

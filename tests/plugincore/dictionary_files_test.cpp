@@ -1,0 +1,56 @@
+// Every installed dictionary is a clean INI file: the reader skips any line
+// it does not understand, so a stray line (a merge left-over, a key without
+// "=") would silently drop texts and show the engineer a bare key instead.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    size_t start = 0;
+    while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
+    return s.substr(start);
+}
+
+TEST(DictionaryFiles, EveryLineIsASectionAKeyOrAComment) {
+    const fs::path dir = fs::path(MARBOLT_APP_DIR) / "Dict";
+    size_t files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".dct") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        std::string section;
+        std::set<std::string> sections;
+        std::set<std::string> keys;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+            const std::string t = Trimmed(line);
+            const std::string where = entry.path().filename().string() + ":" + std::to_string(number) + ": " + t;
+            if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+            if (t.front() == '[') {
+                ASSERT_EQ(t.back(), ']') << where;
+                section = t.substr(1, t.size() - 2);
+                EXPECT_TRUE(sections.insert(section).second) << "section twice: " << where;
+                keys.clear();
+                continue;
+            }
+            const size_t eq = t.find('=');
+            ASSERT_NE(eq, std::string::npos) << where;
+            EXPECT_FALSE(section.empty()) << "key before any section: " << where;
+            const std::string key = Trimmed(t.substr(0, eq));
+            EXPECT_FALSE(key.empty()) << where;
+            EXPECT_TRUE(keys.insert(key).second) << "key twice: " << where;
+        }
+    }
+    EXPECT_GE(files, 4u);
+}
+
+}  // namespace
