@@ -6,17 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "../host/host_fixture.h"
 #include "connect.h"
 #include "field_simulator.h"
 #include "maker_device.h"
+#include "marbolt/plugin_abi.h"
 #include "my_global.h"
 #include "plugin_probe.h"
 #include "plugin_loader.h"
@@ -51,6 +55,45 @@ class PageViewUi : public hosttest::RecordingUi {
 public:
     void* ViewWindowHandle() override { return view; }
     plat::HWND view = nullptr;
+};
+
+// Every sample a monitor page takes in, with the texts the page shows once
+// it has handled it. A state that lasts one poll (the emptied values after a
+// lost poll) is seen this way however late the test thread looks.
+class MonitorSamples {
+public:
+    struct Sample {
+        int32_t result;
+        std::map<int, std::string> texts;
+    };
+    MonitorSamples(plat::HWND page, std::vector<int> ids) {
+        plat::test::ObservePostedMessages([this, page, ids](plat::HWND h, plat::UINT msg, plat::WPARAM wp, plat::LPARAM) {
+            if (h != page || msg != marbolt::WM_PAGE_SAMPLE) return;
+            Sample s{static_cast<int32_t>(wp), {}};
+            for (int id : ids) s.texts[id] = plat::GetDlgItemText(page, id);
+            seen_.push_back(std::move(s));
+        });
+    }
+    ~MonitorSamples() { plat::test::ObservePostedMessages({}); }
+    MonitorSamples(const MonitorSamples&) = delete;
+    MonitorSamples& operator=(const MonitorSamples&) = delete;
+
+    // The first failed sample and the good one after it (null until seen).
+    const Sample* FirstFailed() const {
+        for (const Sample& s : seen_)
+            if (s.result != 1) return &s;
+        return nullptr;
+    }
+    const Sample* GoodAfterFirstFailed() const {
+        const Sample* failed = FirstFailed();
+        if (!failed) return nullptr;
+        for (const Sample* s = failed + 1; s < seen_.data() + seen_.size(); ++s)
+            if (s->result == 1) return s;
+        return nullptr;
+    }
+
+private:
+    std::vector<Sample> seen_;  // the UI thread's (the test's own thread)
 };
 
 // Parameter: the language (CN, EN or RU). The model (simulated device,
@@ -130,6 +173,16 @@ protected:
         return plat::IniReadString(folder.Dir() + "Dict/" + model_ + ".dct", key, GetParam());
     }
     std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
+    // The information page of the PraxoT4 family: its long-tag edit is
+    // 12087 (there is no 12088) and comes before the Read and Write buttons.
+    static void ExpectLongTagBeforeTheButtons(plat::HWND page) {
+        EXPECT_EQ(plat::GetDlgItem(page, 12088), nullptr);
+        const std::vector<plat::HWND> children = plat::GetChildren(page);
+        const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(page, id)); };
+        ASSERT_NE(at(12087), children.end());
+        EXPECT_LT(at(12087), at(12059));
+        EXPECT_LT(at(12087), at(12060));
+    }
     // The line is idle, the page's last operation has ended, its message
     // boxes included (a page refuses to start an operation while one runs),
     // and the page has taken in the result the worker posted before it ended.

@@ -4,6 +4,7 @@
 
 namespace {
 
+using pagee2e::MonitorSamples;
 using pagee2e::PluginPageTest;
 
 size_t CountOf(const std::vector<int>& commands, int command) {
@@ -173,11 +174,16 @@ TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
 
     // A lost poll empties the values at once (the percent stays); the next
     // poll brings them back.
-    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063).empty(); }));
-    EXPECT_TRUE(Text(page, 12085).empty());
-    EXPECT_FALSE(Text(page, 12117).empty());
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12063).empty(); }));
+    {
+        const MonitorSamples samples(page, {12063, 12085, 12117});
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
+        ASSERT_TRUE(WaitFor([&] { return samples.GoodAfterFirstFailed() != nullptr; }));
+        const MonitorSamples::Sample& lost = *samples.FirstFailed();
+        EXPECT_TRUE(lost.texts.at(12063).empty());
+        EXPECT_TRUE(lost.texts.at(12085).empty());
+        EXPECT_FALSE(lost.texts.at(12117).empty());
+        EXPECT_FALSE(samples.GoodAfterFirstFailed()->texts.at(12063).empty());
+    }
 
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
     ASSERT_TRUE(WaitFor(Idle));

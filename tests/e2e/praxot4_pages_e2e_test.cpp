@@ -42,11 +42,14 @@ TEST_P(PraxoT4Pages, MonitorReadsCommand33AndEmptiesEveryValueAfterALostPoll) {
     Screenshot(page, "praxot4_monitor_page");
 
     // A lost poll empties the values, the percent too.
-    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 33));
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063).empty(); }));
-    EXPECT_TRUE(Text(page, 12117).empty());
-    EXPECT_TRUE(Text(page, 12085).empty());
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12117).empty(); }));
+    {
+        const MonitorSamples samples(page, {12063, 12085, 12117});
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 33));
+        ASSERT_TRUE(WaitFor([&] { return samples.GoodAfterFirstFailed() != nullptr; }));
+        const MonitorSamples::Sample& lost = *samples.FirstFailed();
+        for (int id : {12063, 12117, 12085}) EXPECT_TRUE(lost.texts.at(id).empty()) << id;
+        EXPECT_FALSE(samples.GoodAfterFirstFailed()->texts.at(12117).empty());
+    }
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
     ASSERT_TRUE(WaitFor(Idle));
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
@@ -120,13 +123,7 @@ TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) 
     ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-401" && Idle(); })) << Text(page, 15004);
     ASSERT_FALSE(ui.Of(host::kMsgProgressStart).empty());
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
-    // The long-tag edit is 12087 and precedes the buttons.
-    EXPECT_EQ(plat::GetDlgItem(page, 12088), nullptr);
-    const std::vector<plat::HWND> children = plat::GetChildren(page);
-    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(page, id)); };
-    ASSERT_NE(at(12087), children.end());
-    EXPECT_LT(at(12087), at(12059));
-    EXPECT_LT(at(12087), at(12060));
+    ExpectLongTagBeforeTheButtons(page);
 
     // A wrong date part is refused with its own text under the caption
     // "错误", nothing sent.

@@ -11,6 +11,8 @@ namespace pcore_test {
 std::atomic<bool> g_PageDeletedDuringOperation{false};
 std::atomic<int> g_TestPagesAlive{0};
 
+TestPage::TestPage(int dialogId) : PageBase(dialogId) { ++g_TestPagesAlive; }
+
 TestPage::~TestPage() {
     if (inOperation) g_PageDeletedDuringOperation = true;
     --g_TestPagesAlive;
@@ -56,10 +58,7 @@ plat::LRESULT TestPage::OnOperationDone(int32_t operation, int32_t result) {
 
 namespace {
 
-pcore::PageBase* MakeTestPage(int dialogId) {
-    ++g_TestPagesAlive;
-    return new TestPage(dialogId);
-}
+pcore::PageBase* MakeTestPage(int dialogId) { return new TestPage(dialogId); }
 
 constexpr std::array<pcore::PageEntry, 3> kPages = {{
     {"CTestPageDlg", kTestPageDialog, 0, 0, MakeTestPage},

@@ -27,7 +27,9 @@ inline constexpr int32_t kOpChained = 91;
 
 class TestPage : public pcore::PageBase {
 public:
-    using PageBase::PageBase;
+    // Counted in g_TestPagesAlive however it is made (through the page
+    // table or directly by a test).
+    explicit TestPage(int dialogId);
     ~TestPage() override;
 
     pcore::OperationResult RunOperation(int32_t operation) override;

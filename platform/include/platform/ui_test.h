@@ -118,6 +118,10 @@ void Settle(uint32_t maxMs = 2000);
 // Whether posted messages or tasks still wait for the UI thread: what a
 // thread posted just before it ended has not been handled while this holds.
 bool PostsPending();
+// Calls handled (on the UI thread) after each posted message has been
+// handled, so that a test sees the state every message leaves, however
+// briefly it lasts. An empty function stops the observation.
+void ObservePostedMessages(std::function<void(HWND, UINT, WPARAM, LPARAM)> handled);
 // Polls pred on the UI thread until it holds or the time-out passes.
 bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs);
 

@@ -74,7 +74,10 @@ public:
         }
         if (auto* p = std::get_if<Posted>(&item)) {
             // A message whose window has gone is dropped.
-            if (Rec(p->hwnd)) Dispatch(p->hwnd, p->msg, p->wp, p->lp);
+            if (Rec(p->hwnd)) {
+                Dispatch(p->hwnd, p->msg, p->wp, p->lp);
+                if (PostedObserver()) PostedObserver()(p->hwnd, p->msg, p->wp, p->lp);
+            }
         } else {
             std::get<std::function<void()>>(item)();
         }
@@ -213,6 +216,11 @@ void DrainCalls() {
         }
         Q().cv.notify_all();
     }
+}
+
+std::function<void(HWND, UINT, WPARAM, LPARAM)>& PostedObserver() {
+    static std::function<void(HWND, UINT, WPARAM, LPARAM)> observer;
+    return observer;
 }
 
 bool PostsPending() {

@@ -133,6 +133,8 @@ void CallAsync(std::function<void()> fn);
 void DrainCalls();
 // Whether posted messages or tasks still wait for the message loop.
 bool PostsPending();
+// The test observer of handled posted messages (empty: none).
+std::function<void(HWND, UINT, WPARAM, LPARAM)>& PostedObserver();
 
 // ---------------------------------------------------------------- messages
 

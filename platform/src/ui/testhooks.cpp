@@ -416,6 +416,10 @@ void Settle(uint32_t maxMs) {
 
 bool PostsPending() { return ui::PostsPending(); }
 
+void ObservePostedMessages(std::function<void(HWND, UINT, WPARAM, LPARAM)> handled) {
+    ui::OnUi([&] { ui::PostedObserver() = std::move(handled); });
+}
+
 bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

@@ -15,6 +15,7 @@
 #include "praxot2v0b/page_texts.h"
 #include "praxot2v0b/review_page.h"
 #include "praxot2v0b/temp_trim_page.h"
+#include "praxot4/pages.h"
 
 namespace praxot2v0b {
 
@@ -25,7 +26,9 @@ namespace {
 pcore::PageBase* NewRange(int) {
     return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}, kRangeTexts);
 }
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, {}, kInforTexts); }
+// The information page is PraxoT4's: its long-tag edit 12087 comes before the buttons.
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, kInforTexts); }
+plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(kSelfTestTexts); }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(kCurrentTrimTexts); }
 
@@ -43,7 +46,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
     {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
