@@ -198,6 +198,7 @@ int32_t WriteMakerSub07(float value1, float value2) {
 }
 int32_t WriteMakerSub09(float shift) { return MakerWriteFloats(kSubZeroShift, 0, 0, kUnitKpa, {shift, 0.0f, 0.0f}); }
 int32_t ReadMakerSub08() { return MakerRead(kSubTempFactors); }
+int32_t ReadMakerSub44() { return MakerRead(kSubExcitationCurrent); }
 int32_t WriteMakerSub08(float factorA, float factorB) {
     return MakerWriteFloats(kSubTempFactors, 0, 0, 0, {factorA, factorB, 0.0f}, 2);
 }

@@ -20,7 +20,7 @@
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/calibration/temp_collect_popup.h"
 #include "plugincore/plugin_interface.h"
-#include "plugincore/report/inspection_page.h"
+#include "plugincore/report/accuracy_page.h"
 
 namespace praxop {
 

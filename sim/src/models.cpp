@@ -233,6 +233,25 @@ std::unique_ptr<PraxoT2V0BDevice> NewPraxoT2V0B(uint32_t deviceId) {
     return d;
 }
 
+// A PraxoT2V0B clone source: every trim applied, the tables inside its
+// 15 / 5 / 7 x 5 limits, and this model's own settings away from their
+// defaults (the LCD unit "MMH2O" with a factor, a further byte and a
+// sensitivity of its own).
+std::unique_ptr<PraxoT2V0BDevice> NewTrimmedPraxoT2V0B() {
+    auto d = NewPraxoT2V0B(models::kPraxoT2V0BDeviceId);
+    ApplyCloneSource(*d);
+    d->maker.installOptions = {5, 3, 4, 1, 3, 1, 1, 3, 2, 2, 3, 7, 9};
+    d->t4.optionFlags = 0x10;
+    d->t4.cutoffMode = 6;
+    d->t4.cutoffPercent = 1.5f;
+    d->maker.trimDirections = 0x90;  // cut-off on, sensor temperature on the display
+    d->t2.lcdUnitCodes = {12, 12, 7, 28, 14};  // "MMH2O"
+    d->t2.lcdUnitFactor = 0.0245f;
+    d->t2.lcdUnitByte = 3;
+    d->t2.sensitivity = 0.0150f;
+    return d;
+}
+
 // A second PraxoT2V0B on the bench: another device id and settings.
 std::unique_ptr<PraxoT2V0BDevice> NewSparePraxoT2V0B() {
     auto d = NewPraxoT2V0B(models::kPraxoT2V0BSpareDeviceId);
@@ -268,6 +287,8 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewPraxoS3VB0(models::kPraxoS3VB0SpareDeviceId); });
     r.Add("PraxoT2V0B", "pressure transmitter of the maker's second family with ceramic and Pt1000 sensors, HART 7",
           [] { return NewPraxoT2V0B(models::kPraxoT2V0BDeviceId); });
+    r.Add("PraxoT2V0BTrimmed", "PraxoT2V0B with every trim applied and its tables filled",
+          [] { return NewTrimmedPraxoT2V0B(); });
     r.Add("PraxoT2V0BSpare", "a second PraxoT2V0B with another device id and settings",
           [] { return NewSparePraxoT2V0B(); });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {

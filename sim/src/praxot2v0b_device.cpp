@@ -16,6 +16,10 @@ HartReply Fail(uint8_t code) { return HartReply{code, {}, false}; }
 // Guard, 5 character codes, factor, further byte, sensitivity.
 constexpr size_t kLcdUnitWriteLength = 16;
 
+// Platinum elements: resistance per degree over the resistance at 0 degC.
+constexpr double kRtdAlpha = 0.00385;
+constexpr uint8_t kUnitOhm = 37;
+
 }  // namespace
 
 PraxoT2V0BDevice::PraxoT2V0BDevice(const HartIdentity& identity) : PraxoT4Device("PraxoT2V0B", identity) {
@@ -30,6 +34,16 @@ PraxoT2V0BDevice::PraxoT2V0BDevice(const HartIdentity& identity) : PraxoT4Device
     maker.excitationCode = 36;  // 1.0 mA
     maker.gainCode = 2;
     RegisterPraxoT2V0B();
+}
+
+double PraxoT2V0BDevice::RtdOhm() const {
+    const double r0 = maker.workMode == 2 ? 1000.0 : 100.0;
+    return r0 * (1.0 + kRtdAlpha * TemperatureC());
+}
+
+std::optional<std::pair<uint8_t, float>> PraxoT2V0BDevice::DeviceVariable(uint8_t code) const {
+    if (code == 4 && MeasuresTemperature()) return std::pair{kUnitOhm, static_cast<float>(RtdOhm())};
+    return PraxoT4Device::DeviceVariable(code);
 }
 
 void PraxoT2V0BDevice::RegisterPraxoT2V0B() {

@@ -24,6 +24,16 @@ public:
     PraxoT2V0BState t2;
 
     double ExcitationMa() const override { return maker.excitationCode * 3300.0 / 119850.0; }
+    // Selector 1 reports the user trim's input, so that a user trim
+    // collected there makes the PV read its references.
+    double Selector1Kpa() const override { return StageKpa(TrimStage::Compensated); }
+    // The resistance of the Pt100 or Pt1000 element at the sensor
+    // temperature (ohm).
+    double RtdOhm() const;
+
+protected:
+    // In the RTD work modes device variable 4 is the element's resistance.
+    std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;
 
 private:
     void RegisterPraxoT2V0B();

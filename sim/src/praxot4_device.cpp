@@ -128,7 +128,7 @@ void PraxoT4Device::RegisterPraxoT4() {
         switch (r[0]) {
         case 1:
             d.push_back(unit::kKpa);
-            PutFloat(d, static_cast<float>(PvKpa()));
+            PutFloat(d, static_cast<float>(Selector1Kpa()));
             break;
         case 3:  // the present measured value, in kPa whatever the range unit
             d.push_back(unit::kKpa);

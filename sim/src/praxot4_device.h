@@ -35,6 +35,8 @@ public:
     double PvKpa() const override;
     // HART 14 reports the sensor limits in the range unit.
     uint8_t SensorLimitsReportUnit() const override;
+    // The pressure of maker 200 selector 1 (kPa): the primary variable.
+    virtual double Selector1Kpa() const { return PvKpa(); }
 
 protected:
     HartReply MakerWrite(const Bytes& request) override;

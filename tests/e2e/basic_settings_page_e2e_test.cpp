@@ -40,7 +40,7 @@ TEST_P(BasicSettingsPage, ShowsWritesAndReadsBackTheDeviceSettings) {
 
     // A new damping and the square-root output: only these two go, in order.
     const size_t before = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 15006), "2.5");
+    Type(page, 15006, "2.5");
     plat::test::SelectIndex(plat::GetDlgItem(page, 15011), 1);
     EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 19099)));
     Click(page, kWrite);
@@ -73,9 +73,9 @@ TEST_P(BasicSettingsPage, FailedRequestStopsTheWriteAndProtectionDisablesThePage
     const size_t before = sim.Requests().size();
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 163));
     plat::test::AnswerMessageBox(plat::IDOK);
-    plat::test::TypeText(plat::GetDlgItem(page, 2014), "3.65");
+    Type(page, 2014, "3.65");
     plat::test::SelectIndex(plat::GetDlgItem(page, 19100), 1);
-    plat::test::TypeText(plat::GetDlgItem(page, 15006), "3");
+    Type(page, 15006, "3");
     Click(page, kWrite);
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));

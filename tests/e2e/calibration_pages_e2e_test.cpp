@@ -13,10 +13,12 @@
 #include <thread>
 
 #include "marbolt/maker_values.h"
-#include "page_e2e_fixture.h"
+#include "calibration_e2e_fixture.h"
 
 namespace {
 
+using pagee2e::Enabled;
+using pagee2e::FloatAt;
 using pagee2e::PluginPageTest;
 using CalibrationPages = PluginPageTest;
 
@@ -27,59 +29,7 @@ constexpr int kLineCalibration[] = {19021, 19022, 19023};
 constexpr int kUserReference[] = {19083, 17017, 17018};
 constexpr int kCollect[] = {3030, 3001, 19044};
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-
-// The float of a 201 request's data at offset.
-float FloatAt(const sim::Bytes& d, size_t at) {
-    const uint32_t bits = uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-class CalibrationPagesTest : public PluginPageTest {
-protected:
-    void SetUp() override {
-        PluginPageTest::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Apply(0.0);
-    }
-    void Apply(double kpa) {
-        Device([kpa](sim::MakerHartDevice& d) {
-            d.state.pressureKpa = kpa;
-            d.state.pressureWobbleKpa = 0;
-            return 0;
-        });
-    }
-    double Pv() {
-        return Device([](sim::MakerHartDevice& d) { return d.PvKpa(); });
-    }
-    // Presses a button whose operation asks a question first, answers it
-    // and waits until the operation has ended.
-    void ClickAndAnswer(plat::HWND page, int id, std::vector<int> answers = {plat::IDYES}) {
-        const size_t boxes = plat::test::MessageBoxes().size();
-        for (int answer : answers) plat::test::AnswerMessageBox(answer);
-        Click(page, id);
-        ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() > boxes; }));
-        ASSERT_TRUE(WaitFor(Settled));
-        plat::test::Settle();
-    }
-    // Writes the table: Write, then Yes to the overwrite question (and OK
-    // to a failure when one is expected).
-    void WriteTable(plat::HWND page, bool fails = false) {
-        ClickAndAnswer(page, kWrite, fails ? std::vector<int>{plat::IDYES, plat::IDOK} : std::vector<int>{plat::IDYES});
-    }
-    std::vector<sim::ReceivedRequest> MakerWrites(uint8_t sub) {
-        std::vector<sim::ReceivedRequest> r;
-        for (const auto& q : sim.Requests())
-            if (q.command == 201 && q.data.size() >= 3 && q.data[2] == sub) r.push_back(q);
-        return r;
-    }
-    uint8_t Flags() {
-        return Device([](sim::MakerHartDevice& d) { return d.maker.trimFlags; });
-    }
-};
+class CalibrationPagesTest : public pagee2e::CalibrationPageTest {};
 
 TEST_P(CalibrationPagesTest, LinearisationIsCollectedWrittenAndReadBack) {
     Device([](sim::MakerHartDevice& d) {
@@ -144,7 +94,7 @@ TEST_P(CalibrationPagesTest, LinearisationIsCollectedWrittenAndReadBack) {
     Screenshot(page, "line_trim_page");
 
     // Read back from the device.
-    for (int id : kCollected) plat::test::TypeText(plat::GetDlgItem(page, id), "");
+    for (int id : kCollected) Type(page, id, "");
     Click(page, kRead);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kCollected[2]).empty(); }));
     EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kCombo)), 1);
@@ -182,8 +132,8 @@ TEST_P(CalibrationPagesTest, LinearisationTableChecksDirectionsUnitAndRange) {
     const auto fill = [&](std::vector<const char*> sensor, std::vector<const char*> calibration) {
         Select(page, kCombo, static_cast<int>(sensor.size()) - 2);
         for (size_t i = 0; i < sensor.size(); ++i) {
-            plat::test::TypeText(plat::GetDlgItem(page, kCollected[i]), sensor[i]);
-            plat::test::TypeText(plat::GetDlgItem(page, kLineCalibration[i]), calibration[i]);
+            Type(page, kCollected[i], sensor[i]);
+            Type(page, kLineCalibration[i], calibration[i]);
         }
     };
     // A collect without a calibration value opens no popup.
@@ -215,13 +165,13 @@ TEST_P(CalibrationPagesTest, LinearisationTableChecksDirectionsUnitAndRange) {
     const std::vector<int> sent = CommandsSince(before);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 35), 0);
     plat::test::Click(plat::GetDlgItem(page, 19073));
-    plat::test::TypeText(plat::GetDlgItem(page, 18384), "0.5");
-    plat::test::TypeText(plat::GetDlgItem(page, 18385), "0.5");
+    Type(page, 18384, "0.5");
+    Type(page, 18385, "0.5");
     before = sim.Requests().size();
     WriteTable(page);
     EXPECT_EQ(CommandsSince(before).back(), 201);
     // With a span it becomes the device's range.
-    plat::test::TypeText(plat::GetDlgItem(page, 18384), "0.2");
+    Type(page, 18384, "0.2");
     before = sim.Requests().size();
     WriteTable(page);
     EXPECT_EQ(CommandsSince(before).back(), 35);
@@ -250,7 +200,7 @@ TEST_P(CalibrationPagesTest, LinearisationFileIsSavedAndAFailedSaveLeavesTheOldF
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 
     // A folder that takes no file: the save says so and the old file stays whole.
-    plat::test::TypeText(plat::GetDlgItem(page, kLineCalibration[1]), "60");
+    Type(page, kLineCalibration[1], "60");
     struct Refusing {
         std::string dir;
         ~Refusing() { RefuseWrites(dir, false); }
@@ -265,7 +215,7 @@ TEST_P(CalibrationPagesTest, LinearisationFileIsSavedAndAFailedSaveLeavesTheOldF
     EXPECT_EQ(pagee2e::ReadBytes(path), golden);
 
     // Loaded back into a page that shows other values.
-    plat::test::TypeText(plat::GetDlgItem(page, kLineCalibration[0]), "7");
+    Type(page, kLineCalibration[0], "7");
     plat::test::AnswerFileDialog(path);
     Click(page, 19101);
     EXPECT_EQ(Text(page, kLineCalibration[0]), "0.000");
@@ -288,7 +238,7 @@ TEST_P(CalibrationPagesTest, UserTrimInBarIsSavedLoadedWrittenAndCancelled) {
     EXPECT_EQ(Text(page, 19086), Dict("USERTRIM_DLG_STATIC_S11") + "(bar):");
     Select(page, kCombo, 1);
     const char* references[3] = {"0", "0.5", "1"};
-    for (int i = 0; i < 3; ++i) plat::test::TypeText(plat::GetDlgItem(page, kUserReference[i]), references[i]);
+    for (int i = 0; i < 3; ++i) Type(page, kUserReference[i], references[i]);
     const double applied[3] = {0.5, 49.0, 101.0};
     const char* shown[3] = {"0.005000", "0.490000", "1.01000"};
     for (int i = 0; i < 3; ++i) {
@@ -319,7 +269,7 @@ TEST_P(CalibrationPagesTest, UserTrimInBarIsSavedLoadedWrittenAndCancelled) {
     Screenshot(page, "user_trim_page");
 
     // The saved points come back with the collected values emptied.
-    plat::test::TypeText(plat::GetDlgItem(page, kUserReference[1]), "0.7");
+    Type(page, kUserReference[1], "0.7");
     plat::test::AnswerFileDialog(path);
     Click(page, 17053);
     EXPECT_EQ(Text(page, kUserReference[1]), "0.5");
@@ -340,8 +290,8 @@ TEST_P(CalibrationPagesTest, PointWriteLostOnceCompletesLostOnEveryTryStops) {
     ASSERT_TRUE(WaitFor([&] { return !Text(page, 19032).empty() && Settled(); }));
     Select(page, kCombo, 1);
     for (int i = 0; i < 3; ++i) {
-        plat::test::TypeText(plat::GetDlgItem(page, kCollected[i]), std::to_string(10 + 40 * i));
-        plat::test::TypeText(plat::GetDlgItem(page, kUserReference[i]), std::to_string(12 + 38 * i));
+        Type(page, kCollected[i], std::to_string(10 + 40 * i));
+        Type(page, kUserReference[i], std::to_string(12 + 38 * i));
     }
     const auto& guard = marbolt::maker::kMakerGuard;
     const sim::Bytes point3 = {guard[0], guard[1], 0x05, 2};
@@ -408,7 +358,7 @@ TEST_P(CalibrationPagesTest, SensorTrimsShiftAndTheirCancels) {
     EXPECT_EQ(sim.Requests().size(), before);
 
     // Lower trim at 10 kPa against 10.5, upper at 90 against 89.
-    plat::test::TypeText(plat::GetDlgItem(page, 15004), "10.5");
+    Type(page, 15004, "10.5");
     before = sim.Requests().size();
     ClickAndAnswer(page, 3030);
     EXPECT_EQ(plat::test::MessageBoxes().back().caption, Dict("提示"));
@@ -419,7 +369,7 @@ TEST_P(CalibrationPagesTest, SensorTrimsShiftAndTheirCancels) {
     EXPECT_EQ(Text(page, 18225), Dict("trimed"));
     EXPECT_TRUE(Enabled(page, 19073));
     Apply(90.0);
-    plat::test::TypeText(plat::GetDlgItem(page, 19008), "89");
+    Type(page, 19008, "89");
     ClickAndAnswer(page, 19045);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 15006) == "89.000"; }));
     EXPECT_EQ(Text(page, 2013), "90.000");
@@ -429,7 +379,7 @@ TEST_P(CalibrationPagesTest, SensorTrimsShiftAndTheirCancels) {
     // PV zero, then the present input shifted to read 2 kPa.
     ClickAndAnswer(page, 12086);
     EXPECT_NEAR(Pv(), 0.0, 1e-3);
-    plat::test::TypeText(plat::GetDlgItem(page, 15007), "2");
+    Type(page, 15007, "2");
     ClickAndAnswer(page, 30020);
     EXPECT_NEAR(Pv(), 2.0, 1e-3);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 15009) == Dict("trimed"); }));

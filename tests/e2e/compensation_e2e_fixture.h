@@ -73,8 +73,9 @@ protected:
         if (!page || !WaitFor([&] { return !Text(page, kState).empty() && Settled(); })) return nullptr;
         return page;
     }
+    using PluginPageTest::Type;
     void Type(plat::HWND page, int id, double v) {
-        plat::test::TypeText(plat::GetDlgItem(page, id), plat::FormatDouble("%.4f", v));
+        Type(page, id, plat::FormatDouble("%.4f", v));
     }
     // The requests since from: maker commands as "201:0B", others by number.
     std::vector<std::string> Trace(size_t from) {

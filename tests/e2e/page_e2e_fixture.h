@@ -201,6 +201,12 @@ protected:
         AwaitSettled();
         plat::test::Click(plat::GetDlgItem(page, id));
     }
+    // Typing waits too: a result the page has not yet taken in would
+    // overwrite what was typed before the next click sends it.
+    void Type(plat::HWND page, int id, const std::string& text) {
+        AwaitSettled();
+        plat::test::TypeText(plat::GetDlgItem(page, id), text);
+    }
     // A click meant for the running operation (a stop button of a loop).
     void ClickWhileRunning(plat::HWND page, int id) { plat::test::Click(plat::GetDlgItem(page, id)); }
     void Select(plat::HWND page, int id, int index) {

@@ -58,12 +58,12 @@ TEST_P(PluginPageTest, InformationPageWritesTagDescriptorMessageAndDateAndReadsT
     EXPECT_EQ(Text(page, 15006), "2024");
     EXPECT_EQ(plat::IsWindowVisible(plat::GetDlgItem(page, 18222)), GetParam() != "CN");
 
-    plat::test::TypeText(plat::GetDlgItem(page, 15004), "FT-7");
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "FLOW LINE 7");
-    plat::test::TypeText(plat::GetDlgItem(page, 2014), "CALIBRATED 2025");
-    plat::test::TypeText(plat::GetDlgItem(page, 15006), "2025");
-    plat::test::TypeText(plat::GetDlgItem(page, 2015), "03");
-    plat::test::TypeText(plat::GetDlgItem(page, 15015), "14");
+    Type(page, 15004, "FT-7");
+    Type(page, 2013, "FLOW LINE 7");
+    Type(page, 2014, "CALIBRATED 2025");
+    Type(page, 15006, "2025");
+    Type(page, 2015, "03");
+    Type(page, 15015, "14");
     Screenshot(page, "information_page_changed");
     const size_t before = sim.Requests().size();
     Click(page, 12060);
@@ -107,7 +107,7 @@ TEST_P(PluginPageTest, LoopCurrentPageTrimsAtFourAndTwentyAndLeavesFixedCurrentO
     Click(page, 25001);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 3008) == "V"; }));
     EXPECT_EQ(Text(page, 12080), "5.000");
-    plat::test::TypeText(plat::GetDlgItem(page, 12080), "5.02");
+    Type(page, 12080, "5.02");
     size_t before = sim.Requests().size();
     Click(page, 12064);
     ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(before), 46) == 1 && Idle(); }));
@@ -116,7 +116,7 @@ TEST_P(PluginPageTest, LoopCurrentPageTrimsAtFourAndTwentyAndLeavesFixedCurrentO
     Click(page, 25000);
     Select(page, 15010, 0);
     ASSERT_TRUE(WaitFor([&] { return fixed() == 4.0f && Text(page, 12080) == "4.000" && Idle(); }));
-    plat::test::TypeText(plat::GetDlgItem(page, 12080), "4.01");
+    Type(page, 12080, "4.01");
     before = sim.Requests().size();
     Click(page, 12064);
     ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(before), 45) == 1 && Idle(); }));
@@ -146,7 +146,7 @@ TEST_P(PluginPageTest, LoopTestDrivesTheChosenCurrentAndExitReleasesIt) {
     Click(page, 12068);
     ASSERT_TRUE(WaitFor([&] { return fixed() == 16.0f && Idle(); }));
     Click(page, 25019);
-    plat::test::TypeText(plat::GetDlgItem(page, 12081), "22.81");
+    Type(page, 12081, "22.81");
     plat::test::AnswerMessageBox(plat::IDOK);
     Click(page, 12068);
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
@@ -236,7 +236,7 @@ TEST_P(PluginPageTest, LeavingDuringATrimStepLetsItFinishBeforeTheLoopIsReleased
     auto fixed = [&] { return Device([](sim::MakerHartDevice& d) { return d.state.fixedCurrentMa; }); };
     Click(page, 12062);
     ASSERT_TRUE(WaitFor([&] { return fixed() == 4.0f && plat::IsWindowEnabled(plat::GetDlgItem(page, 12064)) && Idle(); }));
-    plat::test::TypeText(plat::GetDlgItem(page, 12080), "4.004");
+    Type(page, 12080, "4.004");
     const size_t before = sim.Requests().size();
     Click(page, 12064);
     // Another page at once, while the trim waits for the loop to settle.

@@ -90,13 +90,14 @@ protected:
     void CollectThreePoints(plat::HWND page) {
         Select(page, kCombo, 1);
         for (int i = 0; i < 3; ++i) {
-            plat::test::TypeText(plat::GetDlgItem(page, kCalibration[i]), std::to_string(50 * i));
+            Type(page, kCalibration[i], std::to_string(50 * i));
             Apply(50.0 * i);
             Collect(page, kLineCollect[i]);
         }
     }
+    using CloneFixture::Type;
     void Type(plat::HWND page, const int* ids, const std::vector<std::string>& texts) {
-        for (size_t i = 0; i < texts.size(); ++i) plat::test::TypeText(plat::GetDlgItem(page, ids[i]), texts[i]);
+        for (size_t i = 0; i < texts.size(); ++i) Type(page, ids[i], texts[i]);
     }
 };
 
@@ -150,7 +151,7 @@ TEST_P(PraxoS3VB0Calibration, LinearisationHas21RowsWithAKeyPerButtonAndNoWorkMo
     EXPECT_EQ(MakerRequests(201, 0x02, before_).at(0).data[3], 21);
     Apply(97.5);
     EXPECT_NEAR(Pv(), 97.5, 0.05);  // between points 20 and 21 the table is a chord
-    for (int id : kSensor) plat::test::TypeText(plat::GetDlgItem(page, id), "");
+    for (int id : kSensor) Type(page, id, "");
     Click(page, kRead);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kSensor[20]).empty(); }));
     EXPECT_EQ(SelectedCount(page), 21);
@@ -275,8 +276,8 @@ TEST_P(PraxoS3VB0Calibration, ExtensionRefusalsChangeNoRow) {
         if (c.comboIndex >= 0) Select(page, kCombo, c.comboIndex);
         else plat::ComboSetCurSel(plat::GetDlgItem(page, kCombo), -1);
         for (int i = 0; i < 4; ++i) {
-            plat::test::TypeText(plat::GetDlgItem(page, kCalibration[i]), i < int(c.cal.size()) ? c.cal[size_t(i)] : "");
-            plat::test::TypeText(plat::GetDlgItem(page, kSensor[i]), i < int(c.mv.size()) ? c.mv[size_t(i)] : "");
+            Type(page, kCalibration[i], i < int(c.cal.size()) ? c.cal[size_t(i)] : "");
+            Type(page, kSensor[i], i < int(c.mv.size()) ? c.mv[size_t(i)] : "");
         }
         const std::vector<std::string> before = {Text(page, kCalibration[0]), Text(page, kSensor[2]),
                                                  Text(page, kSensor[5])};
@@ -350,7 +351,7 @@ TEST_P(PraxoS3VB0Calibration, UserTrimHas11PointsIsWrittenReadThroughThePvAndCan
     cancel.join();
     EXPECT_EQ(Text(page, 15008), kept);
 
-    for (int id : kUserCollected) plat::test::TypeText(plat::GetDlgItem(page, id), "");
+    for (int id : kUserCollected) Type(page, id, "");
     Click(page, kRead);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, 15008).empty(); }));
     EXPECT_NEAR(plat::ParseDouble(Text(page, 15008)), 101.0, 1e-3);
@@ -369,7 +370,7 @@ TEST_P(PraxoS3VB0Calibration, PointShiftConvertsTheEnteredValueFromTheRangeUnit)
     const plat::HWND page = Open(2, 0);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 3011) == "bar" && Settled(); }));
-    plat::test::TypeText(plat::GetDlgItem(page, 15007), "1");
+    Type(page, 15007, "1");
     ClickAnswering(page, 30020, {plat::IDYES});
     EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("HIGHLOW_DLG_MSG_S5")});
     const std::vector<int> sent = Sent();
@@ -414,10 +415,10 @@ TEST_P(PraxoS3VB0Calibration, AdditionalFunctionsHaveNoPressureDirection) {
     ClickAnswering(page, kRead, {plat::IDOK});
     EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("send_failed")});
     // Every setting changed: two 238, the LCD switch and the correction.
-    plat::test::TypeText(plat::GetDlgItem(page, 15006), "psi");
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "0.2");
-    plat::test::TypeText(plat::GetDlgItem(page, 2015), "1.1");
-    plat::test::TypeText(plat::GetDlgItem(page, 2014), "30");
+    Type(page, 15006, "psi");
+    Type(page, 2013, "0.2");
+    Type(page, 2015, "1.1");
+    Type(page, 2014, "30");
     Select(page, 2017, 0);
     ClickAnswering(page, kWrite, {});
     EXPECT_TRUE(Boxes().empty());

@@ -74,7 +74,7 @@ TEST_P(PraxoT2V0BSettings, BasicSettingsReadTheCurrentsAndWriteAllFourTogether) 
     // Only the saturation high current: one 155 with all four, the others
     // as the device reported them.
     size_t before = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 15008), "21.0");
+    Type(page, 15008, "21.0");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 155) == 1 && Settled(); }));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{155}));
@@ -97,7 +97,7 @@ TEST_P(PraxoT2V0BSettings, BasicSettingsReadTheCurrentsAndWriteAllFourTogether) 
     // the device refuses it and keeps its currents.
     plat::test::AnswerMessageBox(plat::IDOK);
     before = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 15007), "3.95");
+    Type(page, 15007, "3.95");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
@@ -139,9 +139,9 @@ TEST_P(PraxoT2V0BSettings, AdditionalFunctionsSendTheLcdCodesTheScaledFactorAndS
     // "KPA", factor 1 and 12.5 uA: the codes 10, 15, 0, 26, 26, the factor
     // 0.248642, the further byte as read and 0.0125.
     size_t before = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 15006), "KPA");
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "1");
-    plat::test::TypeText(plat::GetDlgItem(page, 2015), "12.5");
+    Type(page, 15006, "KPA");
+    Type(page, 2013, "1");
+    Type(page, 2015, "12.5");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 238) == 1 && Settled(); }));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{238}));
@@ -152,14 +152,14 @@ TEST_P(PraxoT2V0BSettings, AdditionalFunctionsSendTheLcdCodesTheScaledFactorAndS
     EXPECT_EQ(Text(page, 2015), "12.500");
 
     // The sensitivity alone still carries the unit and the factor as read.
-    plat::test::TypeText(plat::GetDlgItem(page, 2015), "15");
+    Type(page, 2015, "15");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 238) == 2 && Settled(); }));
     EXPECT_EQ(LastRequest(238), Join({{0x5A, 0xC3, 10, 15, 0, 26, 26}, Wire(0.248642f), {7}, Wire(0.015f)}));
 
     // The characters the LCD lacks take the codes of space, "/", "2", "4"
     // and "3", and read back as those.
-    plat::test::TypeText(plat::GetDlgItem(page, 15006), "M[\\]^");
+    Type(page, 15006, "M[\\]^");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 238) == 3 && Settled(); }));
     EXPECT_EQ(T2([](sim::PraxoT2V0BDevice& d) { return d.t2.lcdUnitCodes; }), (std::array<uint8_t, 5>{12, 26, 27, 28, 29}));
@@ -169,7 +169,7 @@ TEST_P(PraxoT2V0BSettings, AdditionalFunctionsSendTheLcdCodesTheScaledFactorAndS
     // A factor of 0 has no device factor: refused, nothing sent.
     plat::test::AnswerMessageBox(plat::IDOK);
     const size_t refused = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "0");
+    Type(page, 2013, "0");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("EXFUNC_DLG_MSG_FACTOR"));
@@ -183,7 +183,7 @@ TEST_P(PraxoT2V0BSettings, AdditionalFunctionsSendTheLcdCodesTheScaledFactorAndS
     });
     Click(page, 12059);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "NaN" && Settled(); })) << Text(page, 2013);
-    plat::test::TypeText(plat::GetDlgItem(page, 2015), "10");
+    Type(page, 2015, "10");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(refused), 238) == 1 && Settled(); }));
     EXPECT_EQ(T2([](sim::PraxoT2V0BDevice& d) { return d.t2.lcdUnitFactor; }), 0.0f);
@@ -283,8 +283,12 @@ TEST_P(PraxoT2V0BSettings, InformationAndRangeTextsTakeThisModelsColons) {
     EXPECT_EQ(Text(info, 3010), Dict("INFOR_DLG_STATIC_S1") + ":");
     EXPECT_EQ(Text(info, 3016), Dict("enter_failed"));
     EXPECT_EQ(Text(info, 3015), Dict("resend"));
-    // The page is PraxoT4's.
-    ExpectLongTagBeforeTheButtons(info);
+    // The page is the shared one: the long tag is 12088, after the buttons.
+    EXPECT_EQ(plat::GetDlgItem(info, 12087), nullptr);
+    const std::vector<plat::HWND> children = plat::GetChildren(info);
+    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(info, id)); };
+    ASSERT_NE(at(12088), children.end());
+    EXPECT_GT(at(12088), at(12060));
     const plat::HWND range = Open(0, 0);
     ASSERT_TRUE(range);
     ASSERT_TRUE(WaitFor(Settled));

@@ -100,7 +100,7 @@ TEST_P(PraxoT2V0BCompensation, FullGridCollectedContinuedAfterARestartWrittenIn3
     Select(page, kPresCount, 4);  // 5
     for (int t = 0; t < kRows; ++t) Type(page, kRefTemp[t], kCelsius[t]);
     for (int p = 0; p < kColumns; ++p)
-        plat::test::TypeText(plat::GetDlgItem(page, kRefPres[p]), plat::FormatDouble("%g", kKpa[p]));
+        Type(page, kRefPres[p], plat::FormatDouble("%g", kKpa[p]));
     CollectRows(page, 0, 3);
     EXPECT_EQ(Text(page, kCollTemp[2]), plat::FormatDouble("%.2f", RawAt(20.0)));
     EXPECT_EQ(Selection(page, kNextTemp), 3);

@@ -88,7 +88,7 @@ TEST_P(PraxoT4Clone, SensorTrimPointShiftIsComputedFromTheMeasuredValue) {
     // Every state and value shows whole, "not trimmed" too.
     plat::test::Settle();
     EXPECT_EQ(plat::test::CutTexts(page, true), std::vector<std::string>{});
-    plat::test::TypeText(plat::GetDlgItem(page, 15007), "2");
+    Type(page, 15007, "2");
     ClickAnswering(page, 30020, {plat::IDYES});
     EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("HIGHLOW_DLG_MSG_S5")});
     const std::vector<int> sent = CommandsSince(before_);
@@ -152,7 +152,7 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
         } else {
             const int references[3] = {19083, 17017, 17018};
             for (int i = 0; i < 3; ++i)
-                plat::test::TypeText(plat::GetDlgItem(page, references[i]), std::to_string(50 * i));
+                Type(page, references[i], std::to_string(50 * i));
         }
         const size_t before = sim.Requests().size();
         for (int i = 0; i < 3; ++i) {

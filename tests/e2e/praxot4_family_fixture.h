@@ -40,7 +40,7 @@ protected:
         const size_t entry = sim.Requests().size();
         const plat::HWND page = Open(3, 0);
         ASSERT_TRUE(page);
-        ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Idle(); })) << Text(page, 2013);
+        ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Settled(); })) << Text(page, 2013);
         EXPECT_EQ(CommandsSince(entry), (std::vector<int>{0, 253, 15, 162, 164, 184, 202, 202}));
         EXPECT_EQ(Text(page, 12116), Dict("LIST5_1"));
         EXPECT_EQ(Text(page, 12117), Dict("LIST1_0"));
@@ -55,7 +55,7 @@ protected:
         size_t before = sim.Requests().size();
         Select(page, 19099, 1);
         Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 185) == 1 && Idle(); }));
+        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 185) == 1 && Settled(); }));
         EXPECT_EQ(CommandsSince(before), (std::vector<int>{185}));
         EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0x5A, 0xC3, 0x15, 0xEA}));
         EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.t4.optionFlags; }), 0x15);
@@ -68,7 +68,7 @@ protected:
         EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
         EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 2013)));
         Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 3 && Idle(); }));
+        ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 3 && Settled(); }));
         EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 201, 201}));
         T4([](sim::PraxoT4Device& d) {
             EXPECT_EQ(d.maker.trimDirections, 0x00);
@@ -78,16 +78,16 @@ protected:
 
         // Cut-off value out of range: refused before anything is sent.
         Select(page, 12117, 0);
-        plat::test::TypeText(plat::GetDlgItem(page, 2013), "25");
+        Type(page, 2013, "25");
         plat::test::AnswerMessageBox(plat::IDOK);
         before = sim.Requests().size();
         Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
         EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
         EXPECT_TRUE(CommandsSince(before).empty());
-        plat::test::TypeText(plat::GetDlgItem(page, 2013), "2.5");
+        Type(page, 2013, "2.5");
         Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 3 && Idle(); }));
+        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 3 && Settled(); }));
         T4([](sim::PraxoT4Device& d) {
             EXPECT_FLOAT_EQ(d.t4.cutoffPercent, 2.5f);
             EXPECT_EQ(d.maker.trimDirections, 0x10);
@@ -96,14 +96,14 @@ protected:
 
         // Range, damping, fault current and display in one write, then the
         // read button shows what the device now holds.
-        plat::test::TypeText(plat::GetDlgItem(page, 15004), "-10");
-        plat::test::TypeText(plat::GetDlgItem(page, 15005), "250");
-        plat::test::TypeText(plat::GetDlgItem(page, 15006), "2.5");
+        Type(page, 15004, "-10");
+        Type(page, 15005, "250");
+        Type(page, 15006, "2.5");
         Select(page, 19100, 1);
         Select(page, 19093, 3);
         before = sim.Requests().size();
         Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 165) == 1 && Idle(); }));
+        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 165) == 1 && Settled(); }));
         EXPECT_EQ(CommandsSince(before), (std::vector<int>{35, 34, 163, 165}));
         const int written = T4([](sim::PraxoT4Device& d) {
             EXPECT_DOUBLE_EQ(d.state.lowerRange, -10.0);
@@ -116,7 +116,7 @@ protected:
         for (const auto& [id, shown] : {std::pair{15004, "9.000"}, {15005, "9.000"}, {15006, "9.000"}})
             plat::SetWindowText(plat::GetDlgItem(page, id), shown);
         Click(page, 12059);
-        ASSERT_TRUE(WaitFor([&] { return Text(page, 15006) == "2.500" && Idle(); })) << Text(page, 15006);
+        ASSERT_TRUE(WaitFor([&] { return Text(page, 15006) == "2.500" && Settled(); })) << Text(page, 15006);
         EXPECT_EQ(Text(page, 15004), "-10.000");
         EXPECT_EQ(Text(page, 15005), "250.000");
         EXPECT_EQ(Text(page, 19100), Dict("LIST4_1"));
@@ -129,7 +129,7 @@ protected:
             return 0;
         });
         Click(page, 12059);
-        ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(page, 15006)) && Idle(); }));
+        ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(page, 15006)) && Settled(); }));
         for (int id : {15004, 15005, 15006, 15011, 19099, 19100, 19092, 12117, 12116, 2013})
             EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
         for (int id : {2017, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;

@@ -67,8 +67,8 @@ TEST_P(PraxoT4Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) {
     EXPECT_EQ(Text(page, 15005), "mmHg");
     Screenshot(page, "praxot4_range_page");
     const size_t before = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "1500");  // mmHg
-    plat::test::TypeText(plat::GetDlgItem(page, 15006), "-750");
+    Type(page, 2013, "1500");  // mmHg
+    Type(page, 15006, "-750");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2 && Idle(); }));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{132, 14}));
@@ -91,8 +91,8 @@ TEST_P(PraxoT4Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) {
     plat::test::AnswerMessageBox(plat::IDOK);
     const size_t second = sim.Requests().size();
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 35));
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "1600");
-    plat::test::TypeText(plat::GetDlgItem(page, 15015), "600");
+    Type(page, 2013, "1600");
+    Type(page, 15015, "600");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }, 15000))
         << ::testing::PrintToString(CommandsSince(before));
@@ -139,19 +139,19 @@ TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) 
     for (const DateCase& c : dates) {
         const std::string kept = Text(page, c.edit);
         plat::test::ClearRecords();
-        plat::test::TypeText(plat::GetDlgItem(page, c.edit), c.typed);
+        Type(page, c.edit, c.typed);
         plat::test::AnswerMessageBox(plat::IDOK);
         Click(page, 12060);
         ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); })) << c.key;
         EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(c.key));
         EXPECT_EQ(plat::test::MessageBoxes()[0].caption, Dict("错误"));
-        plat::test::TypeText(plat::GetDlgItem(page, c.edit), kept);
+        Type(page, c.edit, kept);
     }
     EXPECT_TRUE(CommandsSince(before).empty());
 
-    plat::test::TypeText(plat::GetDlgItem(page, 15004), "PT-402");
-    plat::test::TypeText(plat::GetDlgItem(page, 12087), "PT-402 LONG TAG");
-    plat::test::TypeText(plat::GetDlgItem(page, 15015), "14");
+    Type(page, 15004, "PT-402");
+    Type(page, 12087, "PT-402 LONG TAG");
+    Type(page, 15015, "14");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 22) == 1 && Settled(); }));
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 5u);
@@ -192,7 +192,7 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
     // A three-character unit alone: one 238 in the first layout with the
     // factor as it was, padded with spaces.
     size_t before = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 15006), "psi");
+    Type(page, 15006, "psi");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 238) == 1 && Idle(); }));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{238}));
@@ -205,7 +205,7 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
     // the entered temperature.
     before = sim.Requests().size();
     const size_t progress = ui.Of(host::kMsgProgressStart).size();
-    plat::test::TypeText(plat::GetDlgItem(page, 2014), "30");
+    Type(page, 2014, "30");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 201) >= 4 && Idle(); }));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 202, 200, 201, 201, 201, 201}));
@@ -226,7 +226,7 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
     sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 202, {0x5A, 0xC3, 0x08}));
     const float factorB = T4([](sim::PraxoT4Device& d) { return d.t4.factorB; });
     before = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 2014), "20");
+    Type(page, 2014, "20");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));

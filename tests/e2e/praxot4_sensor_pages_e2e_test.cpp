@@ -4,56 +4,15 @@
 // and reads the range back with HART 33; the auto-configuration page runs
 // each procedure against the simulated bridge and says what came of it in
 // the procedures' own words.
-#include <algorithm>
-
-#include "page_e2e_fixture.h"
 #include "praxot4_device.h"
+#include "sensor_e2e_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-constexpr int kRead = 12059, kWrite = 12060;
-
-class PraxoT4SensorPages : public PluginPageTest {
+class PraxoT4SensorPages : public SensorPagesTest {
 protected:
-    PraxoT4SensorPages() : PluginPageTest("PraxoT4") {}
-
-    static size_t Count(const std::vector<int>& commands, int command) {
-        return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-    }
-    static bool Checked(plat::HWND page, int id) { return plat::IsDlgButtonChecked(page, id) == plat::BST_CHECKED; }
-    static bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-    template <class F>
-    void Set(F&& f) {
-        Device([&](sim::MakerHartDevice& d) {
-            f(d);
-            return 0;
-        });
-    }
-    uint8_t WorkMode() { return Device([](sim::MakerHartDevice& d) { return d.maker.workMode; }); }
-    uint8_t RangeUnit() { return Device([](sim::MakerHartDevice& d) { return d.state.rangeUnit; }); }
-
-    // Presses Auto configure after choosing radio, answers the question
-    // with answer and every later box with OK, and waits for the boxes
-    // expected and the page's refresh. The boxes' texts.
-    std::vector<std::string> RunProcedure(plat::HWND page, int radio, size_t boxes, int answer = plat::IDYES) {
-        Click(page, radio);
-        plat::test::ClearRecords();
-        plat::test::AnswerMessageBox(answer);
-        for (size_t i = 1; i < boxes; ++i) plat::test::AnswerMessageBox(plat::IDOK);
-        Click(page, kWrite);
-        EXPECT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() >= boxes && Settled(); }, 90000));
-        std::vector<std::string> texts;
-        for (const auto& b : plat::test::MessageBoxes()) texts.push_back(b.text);
-        return texts;
-    }
-    std::vector<int> MakerSubsSince(size_t from, uint8_t command) {
-        std::vector<int> subs;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == command && log[i].data.size() > 2) subs.push_back(log[i].data[2]);
-        return subs;
-    }
+    PraxoT4SensorPages() : SensorPagesTest("PraxoT4") {}
 };
 
 TEST_P(PraxoT4SensorPages, ManualPageShowsWritesAndReadsBackWithoutATemperatureSensor) {

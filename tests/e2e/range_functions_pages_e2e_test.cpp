@@ -40,12 +40,12 @@ TEST_P(RangeAndFunctionsPages, RangePageShowsTheSensorAndWritesTheRange) {
 
     // A changed sensor limit alone: Enter does nothing.
     size_t before = sim.Requests().size();
-    plat::test::TypeText(plat::GetDlgItem(page, 2013), "200");
+    Type(page, 2013, "200");
     PressEnter(page, 2013);
     plat::test::Settle(500);
     EXPECT_TRUE(CommandsSince(before).empty());
     // A changed range value: Enter writes both changes.
-    plat::test::TypeText(plat::GetDlgItem(page, 15015), "60");
+    Type(page, 15015, "60");
     PressEnter(page, 15015);
     ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 4 && Idle(); }));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{132, 14, 35, 15}));
@@ -56,7 +56,7 @@ TEST_P(RangeAndFunctionsPages, RangePageShowsTheSensorAndWritesTheRange) {
     // Too large a serial number is refused before anything is sent.
     before = sim.Requests().size();
     plat::test::AnswerMessageBox(plat::IDOK);
-    plat::test::TypeText(plat::GetDlgItem(page, 15004), "16777216");
+    Type(page, 15004, "16777216");
     Click(page, kWrite);
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }));
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("RANGE_DLG_MSG_S0"));
@@ -98,7 +98,7 @@ TEST_P(RangeAndFunctionsPages, AdditionalFunctionsPageShowsAndWritesTheDeviceFun
     // A new unit and a correction: the correction carries the new unit.
     const size_t before = sim.Requests().size();
     plat::test::SelectText(plat::GetDlgItem(page, 12058), "degF");
-    plat::test::TypeText(plat::GetDlgItem(page, 2014), "77");
+    Type(page, 2014, "77");
     PressEnter(page, 2014);
     ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2 && Idle(); }));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{53, 167}));

@@ -126,9 +126,9 @@ TEST_P(TempTrimE2e, CollectedOverTwoTemperaturesContinuedWrittenCheckedReadBackA
     Click(page, kButtons[0][0]);
     EXPECT_EQ(plat::test::LastMessageBox()->text, Dict("TEMPTRIM_DLG_MSG_S2"));
     EXPECT_TRUE(plat::test::ModalDialogs().empty());
-    for (int r = 0; r < 2; ++r) plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[r]), r == 0 ? "20" : "60");
+    for (int r = 0; r < 2; ++r) Type(page, kRefTemp[r], r == 0 ? "20" : "60");
     for (int c = 0; c < 4; ++c)
-        plat::test::TypeText(plat::GetDlgItem(page, kRefPres[c]), plat::FormatDouble("%.0f", kReferences[c]));
+        Type(page, kRefPres[c], plat::FormatDouble("%.0f", kReferences[c]));
 
     // The first chamber temperature: the sensor reads its own pressures.
     CollectRow(page, 0, 20.0, "temp_collect_popup");
@@ -227,13 +227,13 @@ TEST_P(TempTrimE2e, CollectionCursorRefusalsAndACancelledPopup) {
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, kNextTemp)), 2);
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, kNextPres)), 1);
     // A column without its reference pressure is refused before the popup.
-    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[0]), "20");
-    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[1]), "60");
+    Type(page, kRefTemp[0], "20");
+    Type(page, kRefTemp[1], "60");
     plat::test::AnswerMessageBox(plat::IDOK);
     Click(page, kCollectNext);
     EXPECT_EQ(LastBox(), Dict("TEMPTRIM_DLG_MSG_S3"));
     EXPECT_TRUE(plat::test::ModalDialogs().empty());
-    plat::test::TypeText(plat::GetDlgItem(page, kRefPres[0]), "50");
+    Type(page, kRefPres[0], "50");
     // Cancel keeps the cell and the cursor.
     Apply(20.0, 50.0);
     Collect(page, kCollectNext, "", 3001);
@@ -250,13 +250,13 @@ TEST_P(TempTrimE2e, CollectionCursorRefusalsAndACancelledPopup) {
     EXPECT_EQ(Selection(page, kNextTemp), 0);
     EXPECT_EQ(Selection(page, kNextPres), 0);
     // Writing needs every used value; an order the device cannot use is refused.
-    plat::test::TypeText(plat::GetDlgItem(page, kCells[1][0]), "");
+    Type(page, kCells[1][0], "");
     plat::test::AnswerMessageBox(plat::IDOK);
     const size_t before = sim.Requests().size();
     Click(page, kWrite);
     ASSERT_TRUE(WaitFor([&] { return LastBox() == Dict("TEMPTRIM_DLG_MSG_S11") && Settled(); }));
-    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[1]), "20");
-    plat::test::TypeText(plat::GetDlgItem(page, kCells[1][0]), "52");
+    Type(page, kRefTemp[1], "20");
+    Type(page, kCells[1][0], "52");
     plat::test::AnswerMessageBox(plat::IDOK);
     Click(page, kWrite);
     ASSERT_TRUE(WaitFor([&] { return LastBox() == Dict("TEMPTRIM_DLG_MSG_S12") && Settled(); }));
@@ -268,9 +268,9 @@ TEST_P(TempTrimE2e, TestPlanIsSavedToAndLoadedFromAFile) {
     ASSERT_TRUE(page);
     const char* temps[] = {"-20", "25.5", "85"};
     const int rows[] = {19012, 19013, 19014};
-    for (int r = 0; r < 3; ++r) plat::test::TypeText(plat::GetDlgItem(page, rows[r]), temps[r]);
-    plat::test::TypeText(plat::GetDlgItem(page, kRefPres[0]), "0");
-    plat::test::TypeText(plat::GetDlgItem(page, kRefPres[1]), "100.000");
+    for (int r = 0; r < 3; ++r) Type(page, rows[r], temps[r]);
+    Type(page, kRefPres[0], "0");
+    Type(page, kRefPres[1], "100.000");
     const std::string plan = folder.Dir() + "plan.ttf";
     plat::test::AnswerFileDialog(plan);
     Click(page, 30036);
@@ -327,9 +327,9 @@ TEST_P(TempTrimE2e, DatabaseFailuresAreReportedAndTheGridStays) {
 
     // A damaged database file: the collected value stays on the page and
     // SQLite's reason is shown.
-    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[0]), "20");
-    plat::test::TypeText(plat::GetDlgItem(page, kRefTemp[1]), "60");
-    plat::test::TypeText(plat::GetDlgItem(page, kRefPres[0]), "50");
+    Type(page, kRefTemp[0], "20");
+    Type(page, kRefTemp[1], "60");
+    Type(page, kRefPres[0], "50");
     folder.Write("DataBase/TempTrimV1.db", std::string(8192, 'x'));
     plat::test::AnswerMessageBox(plat::IDOK);
     Apply(20.0, 50.0);

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "page_sim_fixture.h"
+#include "collect_popup_fixture.h"
 #include "platform/ui_dialog.h"
 #include "plugincore/calibration/collect_popup.h"
 #include "plugincore/calibration/sensor_trim_page.h"
@@ -23,43 +23,9 @@ using namespace pcore;
 
 namespace {
 
-class CollectPopup : public pagetest::SimPageTest {
+class CollectPopup : public pagetest::CollectPopupTest {
 protected:
-    void SetUp() override {
-        SimPageTest::SetUp();
-        saved_ = g_PluginModule;
-        plat::ModuleResources r;
-        r.dialogs = {CLTColPresSnsrDlg::Template(), CUTColPresSnsrDlg::Template()};
-        module_ = plat::RegisterModule("collect-popup-test", "", std::move(r));
-        g_PluginModule = module_;
-        g_CollectTiming = {100, 10};
-        UseDictionary("EN", std::string(MARBOLT_APP_DIR) + "/Dict/PraxoP.dct");
-        Device([](sim::MakerHartDevice& d) {
-            d.state.pressureWobbleKpa = 0;
-            return 0;
-        });
-    }
-    void TearDown() override {
-        g_CollectTiming = {};
-        plat::UnregisterModule(module_);
-        g_PluginModule = saved_;
-        SimPageTest::TearDown();
-    }
-
-    // Runs the popup modally while driver acts on it from another thread,
-    // as an operator would; returns the popup's result.
-    static int RunWith(CCollectPopup& popup, const std::function<void(plat::HWND)>& driver) {
-        std::thread t([&] {
-            plat::HWND dialog = nullptr;
-            plat::test::WaitFor([&] { return (dialog = plat::test::OpenModal()) != nullptr; }, 10000);
-            driver(dialog);
-        });
-        const int r = popup.DoModal();
-        t.join();
-        return r;
-    }
-    static bool OkEnabled(plat::HWND dialog) { return plat::IsWindowEnabled(plat::GetDlgItem(dialog, kIdCollectOk)); }
-    static std::string Value(plat::HWND dialog) { return plat::GetDlgItemText(dialog, kIdCollectValue); }
+    CollectPopup() : CollectPopupTest("PraxoP", {CLTColPresSnsrDlg::Template(), CUTColPresSnsrDlg::Template()}) {}
 
     // A user-trim popup that notes each sample it takes in: when it arrived
     // and what the popup showed once it had taken it. A state that lasts one
@@ -100,7 +66,6 @@ protected:
         return -1;
     }
 
-    plat::ModuleId module_ = plat::kNoModule, saved_ = plat::kNoModule;
 };
 
 TEST_F(CollectPopup, LinearisationPopupShowsTheSensorSignalAndHandsBackWhatWasTyped) {

@@ -34,10 +34,13 @@ class SimPageTest : public hosttest::HostTest {
 protected:
     static constexpr int kQueuedAnswers = 16;
 
+    // model: the simulated transmitter (a fieldsim model name).
+    explicit SimPageTest(std::string model = "PraxoP") : model_(std::move(model)) {}
+
     void SetUp() override {
         plat::EnsureUiApp();
         HostTest::SetUp();
-        sim.AddModel("PraxoP", 0);
+        sim.AddModel(model_, 0);
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
@@ -92,6 +95,7 @@ protected:
         return sim.With<sim::MakerHartDevice>(0, [&](sim::MakerHartDevice& d) { return f(d); });
     }
 
+    const std::string model_;
     sim::FieldSimulator sim;
 };
 

@@ -249,6 +249,8 @@ int32_t WriteMakerSub40(uint8_t code);
 int32_t WriteMakerSub41(uint8_t code);
 int32_t WriteMakerSub42(uint8_t code);
 int32_t WriteMakerSub44(uint8_t code);
+// Reads the excitation code alone (maker command 202, sub-command 0x44).
+int32_t ReadMakerSub44();
 // Stores the written compensation table, then waits for the device.
 int32_t StoreMakerData();
 // One store sub-command (0xF9 .. 0xFE), without a wait.

@@ -25,6 +25,12 @@ constexpr int kIdValueLabel = 3010;
 
 }  // namespace
 
+std::vector<ReadStep> DensityReadSteps() {
+    const CalibrationModel& m = g_CalibrationModel;
+    if (!m.readsDensity) return {};
+    return {{m.densityRead.command, RequestOf(m.densityRead), {&g_DeviceData.MediumDensity}}};
+}
+
 CCollectPopup::CCollectPopup(CollectPopupParams params)
     : plat::Dialog(g_PluginModule, params.dialogId), params_(std::move(params)) {
     values_.assign(params_.fields.size(), 0.0f);
@@ -68,9 +74,12 @@ void CCollectPopup::PollSensorValue() {
     const plat::HWND hwnd = m_hWnd;
     RunPacedLoop(g_CollectTiming.pollPeriodMs, IsWorkerBusy, [&] {
         mutex_.Lock();
+        for (HartVariable* v : params_.sampleRecords) v->status = kVariableStale;
         HartReplyBuffer reply{};
         // A long-frame reply to a good transaction is decoded into the records.
-        const int32_t result = RunCommandStep(params_.request.command, request, reply);
+        int32_t result = RunCommandStep(params_.request.command, request, reply);
+        for (const HartVariable* v : params_.sampleRecords)
+            if (result == 1 && !v->IsValid()) result = 0;
         mutex_.Unlock();
         plat::PostMessage(hwnd, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
     });
@@ -180,6 +189,10 @@ float PressureInRangeUnit() {
                                                         : g_DeviceData.DevVar81Value.Float();
     return static_cast<float>(ConvertFromBase(kpa));
 }
+
+HartVariable* UserCollectRecord() {
+    return g_CalibrationModel.userCollectRecord ? g_CalibrationModel.userCollectRecord() : &g_DeviceData.DevVar81Value;
+}
 std::string RangeUnitText() { return g_DeviceData.RangeUnit.FormatText(); }
 
 constexpr const char* kLineCaption = "线性化---采集";
@@ -197,6 +210,7 @@ CollectPopupParams LineCollectParams() {
     p.editable = true;
     p.unitText = SensorUnit;
     p.labelKeys = {{kIdValueGroup, "LINECOL_DLG_STATIC_S0"}, {kIdValueLabel, "LINECOL_DLG_STATIC_S1"}};
+    if (g_CalibrationModel.undecodedSampleFails) p.sampleRecords = {&g_DeviceData.DevVar4Value};
     return p;
 }
 
@@ -211,6 +225,7 @@ CollectPopupParams UserCollectParams() {
     p.editable = false;
     p.unitText = RangeUnitText;
     p.labelKeys = {{kIdValueGroup, "USERCOL_DLG_STATIC_S0"}, {kIdValueLabel, "USERCOL_DLG_STATIC_S1"}};
+    if (g_CalibrationModel.undecodedSampleFails) p.sampleRecords = {UserCollectRecord()};
     return p;
 }
 

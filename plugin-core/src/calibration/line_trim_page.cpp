@@ -133,30 +133,26 @@ plat::LRESULT CLineTrimDlg::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat
 
 int32_t CLineTrimDlg::ReadSettings() {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> steps = {
+    std::vector<ReadStep> steps = {
         {kCmdSensorLimits, {}, {&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
         {kCmdPvOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
-        {g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead), {&d.MediumDensity}},
-        MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
-        MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
-        {g_CalibrationModel.lineUnitRead.command, RequestOf(g_CalibrationModel.lineUnitRead), {&d.DevVar4Unit}},
-        MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}),
     };
+    for (ReadStep& s : DensityReadSteps()) steps.push_back(std::move(s));
+    steps.push_back(MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}));
+    steps.push_back(MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}));
+    steps.push_back({g_CalibrationModel.lineUnitRead.command, RequestOf(g_CalibrationModel.lineUnitRead), {&d.DevVar4Unit}});
     const bool workMode = g_CalibrationModel.sensorWorkMode;
-    const size_t n = workMode ? steps.size() : steps.size() - 1;
-    const std::vector<ReadStep> read(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(n));
+    if (workMode) steps.push_back(MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}));
     return RunDeviceRoutine(m_hWnd, workMode ? kEntrySteps : kEntrySteps - 1, true,
-                            [&] { return RunReadList(kReadStale, read) == 1; });
+                            [&] { return RunReadList(kReadStale, steps) == 1; });
 }
 
 int32_t CLineTrimDlg::ReadTrimState() {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> before = {
-        {g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead), {&d.MediumDensity}},
-        MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
-        MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
-    };
-    return ReadTable(before, {}, true);
+    std::vector<ReadStep> before = DensityReadSteps();
+    before.push_back(MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}));
+    before.push_back(MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}));
+    return ReadTable(g_CalibrationModel.lineTableReadSteps, before, {}, true);
 }
 
 void CLineTrimDlg::ShowDeviceValues() {

@@ -291,7 +291,7 @@ int32_t CPointTrimPage::WriteTrim() {
     CallHost(marbolt::HostSetBusy);
     plat::BeginWaitCursor();
     int32_t unitRead = RunCommandStep(kCmdReadPvOutput, HartRequest{});
-    if (unitRead == 1 && params_.densityBeforeWrite)
+    if (unitRead == 1 && params_.densityBeforeWrite && g_CalibrationModel.readsDensity)
         unitRead = RunCommandStep(g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead));
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
@@ -378,12 +378,13 @@ int32_t CPointTrimPage::WriteTrim() {
     return r;
 }
 
-int32_t CPointTrimPage::ReadTable(const std::vector<ReadStep>& before, const std::vector<ReadStep>& after,
-                                  bool mayEnable) {
-    // The state reads and every row (18 on a page of 15 rows).
+int32_t CPointTrimPage::ReadTable(int32_t steps, const std::vector<ReadStep>& before,
+                                  const std::vector<ReadStep>& after, bool mayEnable) {
+    // The state reads and every row (18 on a page of 15 rows) unless the
+    // model counts its own.
     constexpr int32_t kStepsBesideRows = 3;
     ClearAndDisableRows();
-    return RunDeviceRoutine(m_hWnd, Rows() + kStepsBesideRows, false, [&]() -> bool {
+    return RunDeviceRoutine(m_hWnd, steps > 0 ? steps : Rows() + kStepsBesideRows, false, [&]() -> bool {
         if (RunReadList(kReadAll, before) != 1) return false;
         const bool applied = (g_DeviceData.TrimFlags.UInt() & params_.appliedBit) != 0;
         int n = Rows();
@@ -472,7 +473,9 @@ std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const
 plat::DialogTemplate PointTrimTemplate(const PointTrimParams& p, std::vector<plat::ControlTemplate> side) {
     const uint32_t off = plat::WS_DISABLED;
     std::vector<plat::ControlTemplate> body;
-    body.push_back(plat::LText("", p.collectedHeader, kCollectedX, kRowTop - 12, kEditWidth + 4, 10));
+    // The collected column's header may take the row numbers' room too (a
+    // unit in ohm makes it longer than the edits).
+    body.push_back(plat::LText("", p.collectedHeader, kNumberX, kRowTop - 12, kReferenceX - kNumberX - 2, 10));
     body.push_back(plat::LText("", p.referenceHeader, kReferenceX, kRowTop - 12, kCollectX + kCollectWidth - kReferenceX, 10));
     const int rows = std::min({p.rows, static_cast<int>(p.collectedIds.size()), static_cast<int>(p.referenceIds.size()),
                                static_cast<int>(p.collectIds.size())});

@@ -194,8 +194,7 @@ void CHighLowTrimDlg::InitDictTexts() {
         {3006, "HIGHLOW_DLG_TITLE", true},      {15025, "HIGHLOW_DLG_STATIC_S0", true},
         {15026, "HIGHLOW_DLG_STATIC_S1", true}, {17076, "HIGHLOW_DLG_STATIC_S2", true},
         {3030, "HIGHLOW_DLG_BTN_S0", false},    {19045, "HIGHLOW_DLG_BTN_S1", false},
-        {17078, "HIGHLOW_DLG_STATIC_S7", true}, {17088, "trim_state", true},
-        {17083, "trim_state", true},            {3001, "read", false},
+        {17078, "HIGHLOW_DLG_STATIC_S7", true}, {3001, "read", false},
         {19046, "read", false},                 {19047, "read", false},
         {30020, "write", false},                {18220, "HIGHLOW_DLG_STATIC_S3", true},
         {18221, "HIGHLOW_DLG_STATIC_S9", true}, {18222, "HIGHLOW_DLG_STATIC_S10", true},
@@ -210,6 +209,7 @@ void CHighLowTrimDlg::InitDictTexts() {
         {13003, "HIGHLOW_DLG_CHK_S2", false},
     };
     for (const Text& t : kTexts) SetDlgItemDictText(m_hWnd, t.id, t.key, t.colon ? ":" : "");
+    for (int id : {17088, 17083}) SetDlgItemDictText(m_hWnd, id, TrimStateKey(), ":");
 }
 
 OperationResult CHighLowTrimDlg::RunOperation(int32_t operation) {
@@ -273,7 +273,8 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
             if (v->IsStale()) return true;
         return false;
     };
-    return Frame(m_hWnd, 6, [&]() -> int32_t {
+    const bool density = g_CalibrationModel.readsDensity;
+    return Frame(m_hWnd, density ? 6 : 5, [&]() -> int32_t {
         int32_t r = 1;
         if (all || stale({&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}))
             if ((r = Step(kCmdSensorLimits)) != 1) return r;
@@ -287,7 +288,7 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
         if ((Flags() & TrimFlags::kUpperTrim) && d.UpperTrimValue2.IsStale())
             if ((r = MakerReadStep(kSubUpperTrim)) != 1) return r;
         // The medium density, by the model's own read where it has one.
-        if (d.MediumDensity.IsStale()) {
+        if (density && d.MediumDensity.IsStale()) {
             r = RunCommandStep(g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead));
             if (r != 1) return r;
             CallHost(marbolt::HostStepProgress);

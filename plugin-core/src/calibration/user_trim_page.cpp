@@ -16,7 +16,8 @@ namespace {
 constexpr int kIdUnit = 19034, kIdLower = 19035, kIdUpper = 17058, kIdState = 19032, kIdStored = 19033;
 constexpr int kIdDistribute = 17055, kIdLoad = 17053, kIdSave = 17054, kIdCancelTrim = 17048;
 constexpr int32_t kOpWriteTable = 12, kOpReadTable = 13, kOpCancelTrim = 30;
-constexpr int32_t kEntrySteps = 5;
+// Progress steps of the entry read besides a density read.
+constexpr int32_t kEntryReads = 4;
 constexpr int32_t kCancelSteps = 3;
 constexpr int32_t kWriteStepsBesidePoints = 10;
 constexpr uint8_t kCmdSensorLimits = 14, kCmdPvOutput = 15;
@@ -29,11 +30,13 @@ HartVariable* UserReference(int i) { return &g_DeviceData.UserTrimValueB[static_
 
 }  // namespace
 
-PointTrimParams UserTrimParams() {
+PointTrimParams UserTrimParams() { return UserTrimParams(g_CalibrationModel.userTrimRows); }
+
+PointTrimParams UserTrimParams(int rows) {
     PointTrimParams p;
     p.dialogId = CUserTrimDlg::kDialogId;
     p.resourceTitle = "用户校准";
-    p.rows = g_CalibrationModel.userTrimRows;
+    p.rows = rows;
     p.collectedIds = kPointCollectedIds;
     p.referenceIds = kReferenceIds;
     p.collectIds = kPointCollectIds;
@@ -85,22 +88,26 @@ PointTrimParams UserTrimParams() {
 }
 
 CUserTrimDlg::CUserTrimDlg() : CPointTrimPage(UserTrimParams()) {}
+CUserTrimDlg::CUserTrimDlg(PointTrimParams params) : CPointTrimPage(std::move(params)) {}
 
-plat::DialogTemplate CUserTrimDlg::Template() {
-    const PointTrimParams p = UserTrimParams();
+plat::DialogTemplate CUserTrimDlg::Template() { return Template(UserTrimParams()); }
+
+plat::DialogTemplate CUserTrimDlg::Template(const PointTrimParams& p) {
     return PointTrimTemplate(p, PointTrimSide(p, {3002, 3010, 3011, 3013, 3012, 15024, 3014, 3008, 15023, 15026}));
 }
 
 int32_t CUserTrimDlg::ReadSettings() {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> steps = {
+    std::vector<ReadStep> steps = {
         {kCmdSensorLimits, {}, {&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
         {kCmdPvOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
-        {g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead), {&d.MediumDensity}},
-        MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
-        MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}),
     };
-    return RunDeviceRoutine(m_hWnd, kEntrySteps, true, [&] { return RunReadList(kReadStale, steps) == 1; });
+    std::vector<ReadStep> density = DensityReadSteps();
+    const int32_t progress = kEntryReads + static_cast<int32_t>(density.size());
+    for (ReadStep& s : density) steps.push_back(std::move(s));
+    steps.push_back(MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}));
+    steps.push_back(MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}));
+    return RunDeviceRoutine(m_hWnd, progress, true, [&] { return RunReadList(kReadStale, steps) == 1; });
 }
 
 int32_t CUserTrimDlg::ReadTrimState() {
@@ -111,7 +118,7 @@ int32_t CUserTrimDlg::ReadTrimState() {
         MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}),
     };
     const std::vector<ReadStep> after = {{kCmdPvOutput, {}, {&d.RangeUnit}}};
-    return ReadTable(before, after, writable);
+    return ReadTable(g_CalibrationModel.userTableReadSteps, before, after, writable);
 }
 
 int32_t CUserTrimDlg::CancelTrim() {

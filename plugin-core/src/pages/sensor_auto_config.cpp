@@ -76,6 +76,7 @@ private:
     void InitLimits();
     int32_t ReadSensorSignal(double& reading);
     int32_t MeasureSpan();
+    int32_t MeasureLow();
     int32_t CheckSpanRatio();
     int32_t ApplyExcitationAndGain();
     // A failure the operator is told of at once: the run ends without a
@@ -136,18 +137,34 @@ int32_t ConstCurrentAutoConfig::MeasureSpan() {
     if (Stepped(WriteMakerSub44(highCurrentCode_)) != 1) return Fail(t_.highExcitationFailed);
     Settle();
     if (ReadSensorSignal(highReading_) != 1) return Fail(t_.highReadingFailed);
+    zeroReading_ = 0;
+    return MeasureLow();
+}
+
+int32_t ConstCurrentAutoConfig::MeasureLow() {
     if (Stepped(WriteMakerSub44(lowCurrentCode_)) != 1) return 0;
     Settle();
-    if (ReadSensorSignal(lowReading_) != 1) return 0;
-    zeroReading_ = 0;
-    return 1;
+    return ReadSensorSignal(lowReading_);
 }
 
 int32_t ConstCurrentAutoConfig::CheckSpanRatio() {
-    if (const SensorMessage* refusal = CheckConstCurrentSpan(m_, highReading_, lowReading_, zeroReading_,
-                                                             targetCurrent_))
-        return Fail(*refusal);
-    return 1;
+    SpanCheck check{highCurrent_, lowCurrent_, m_.windows, &t_.noSpan, &t_.spanUnfit};
+    for (const SpanStage* next = m_.nextStages.data();; ++next) {
+        bool nextStage = false;
+        if (const SensorMessage* refusal = CheckSpanStage(m_, check, highReading_, lowReading_, zeroReading_,
+                                                          targetCurrent_, nextStage))
+            return Fail(*refusal);
+        if (!nextStage) return 1;
+        if (next == m_.nextStages.data() + m_.nextStages.size()) return Fail(*check.spanUnfit);
+        // One current lower: the low reading becomes the high one.
+        highCurrent_ = lowCurrent_;
+        highReading_ = lowReading_;
+        highCurrentCode_ = lowCurrentCode_;
+        lowCurrent_ = next->lowCurrentMa;
+        lowCurrentCode_ = next->lowCurrentCode;
+        if (MeasureLow() != 1) return 0;
+        check = {highCurrent_, lowCurrent_, next->windows, &next->noSpan, &next->spanUnfit};
+    }
 }
 
 int32_t ConstCurrentAutoConfig::ApplyExcitationAndGain() {
@@ -251,21 +268,31 @@ const AutoConfigModel& SharedAutoConfigModel() {
 
 const SensorMessage* CheckConstCurrentSpan(const AutoConfigModel& m, double high, double low, double zero,
                                            double& targetMa) {
+    bool nextStage = false;
+    const SpanCheck first{m.highCurrentMa, m.lowCurrentMa, m.windows, &m.texts.noSpan, &m.texts.spanUnfit};
+    const SensorMessage* refusal = CheckSpanStage(m, first, high, low, zero, targetMa, nextStage);
+    return refusal || !nextStage ? refusal : &m.texts.spanUnfit;
+}
+
+const SensorMessage* CheckSpanStage(const AutoConfigModel& m, const SpanCheck& c, double high, double low,
+                                    double zero, double& targetMa, bool& nextStage) {
+    nextStage = false;
     if (std::fabs(high) > m.highReadingLimit || std::fabs(low) > m.lowReadingLimit) return &m.texts.readingOverLimit;
     // Either span zero leaves no ratio to judge.
-    if (high - zero == 0 || low - zero == 0) return &m.texts.noSpan;
+    if (high - zero == 0 || low - zero == 0) return c.noSpan;
     // 1 for a signal that grows in proportion to the excitation current.
     const double growth = (high - zero) / (low - zero);
-    const double ratio = growth / (m.highCurrentMa / m.lowCurrentMa);
-    for (const SpanWindow& w : m.windows) {
+    const double ratio = growth / (c.highCurrentMa / c.lowCurrentMa);
+    for (const SpanWindow& w : c.windows) {
         if (!w.Holds(ratio)) continue;
         switch (w.action) {
-        case SpanAction::TargetHigh: targetMa = m.highCurrentMa * m.targetShare; return nullptr;
-        case SpanAction::TargetProportional: targetMa = m.lowCurrentMa * m.targetShare * growth; return nullptr;
+        case SpanAction::TargetHigh: targetMa = c.highCurrentMa * m.targetShare; return nullptr;
+        case SpanAction::TargetProportional: targetMa = c.lowCurrentMa * m.targetShare * growth; return nullptr;
         case SpanAction::Refuse: return &w.refusal;
+        case SpanAction::NextStage: nextStage = true; return nullptr;
         }
     }
-    return &m.texts.spanUnfit;
+    return c.spanUnfit;
 }
 
 uint8_t GainCodeForHeadroom(const GainSteps& gains, double numerator, double divisor) {
@@ -311,6 +338,13 @@ int32_t AutoConfigConstVoltage(plat::HWND owner, uint8_t tempSensorCode, const S
         if (ReadConverterCode(fe.variableCommand, code) != 1) return 0;
         if (!CodeInRange(code) && gain >= 2 && Stepped(WriteMakerSub40(static_cast<uint8_t>(gain - 1))) != 1)
             return 0;
+        if (m.voltageLeastExcitation != 0) {
+            if (Stepped(ReadMakerSub44()) != 1) return 0;
+            // Too small an excitation is raised; whether the device took it
+            // does not stop the run.
+            if (g_DeviceData.ExcitationCurrentCode.UInt() <= m.voltageLeastExcitation)
+                Stepped(WriteMakerSub44(m.voltageLeastExcitation));
+        }
         if (IsPressureMode(previous)) return 1;
         return RereadForNewKind(kUnitKpa, false, fe.variableCommand);
     });
@@ -324,31 +358,37 @@ int32_t AutoConfigConstCurrent(plat::HWND owner, uint8_t tempSensorCode, const S
     return procedure.Run(tempSensorCode);
 }
 
-int32_t AutoConfigMagnetFlap(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe) {
+int32_t AutoConfigMagnetFlap(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe, float resistanceOhm) {
     const AutoConfigTexts& t = fe.autoConfig.texts;
+    const auto excitationFor = fe.autoConfig.flapExcitationFor;
     if (Show(t.flapQuestion, owner) != plat::IDYES) return 0;
     const uint32_t previous = g_DeviceData.SensorWorkMode.UInt();
     const bool sameKind = previous == kWorkModeMagnetFlap;
     const int32_t result = RunProgressBracket(sameKind ? 5 : 10, [&]() -> int32_t {
-        if (WriteTempSensor(fe, tempSensorCode) != 1 || Stepped(WriteMakerSub42(kWorkModeMagnetFlap)) != 1 ||
-            Stepped(WriteMakerSub40(0)) != 1)
+        if (WriteTempSensor(fe, tempSensorCode) != 1 || Stepped(WriteMakerSub42(kWorkModeMagnetFlap)) != 1)
             return 0;
+        if (excitationFor && Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
+        if (Stepped(WriteMakerSub40(0)) != 1) return 0;
+        if (excitationFor && Stepped(WriteMakerSub44(excitationFor(resistanceOhm))) != 1) return 0;
         return sameKind ? 1 : RereadForNewKind(kUnitMm, false, fe.variableCommand);
     });
     ReportOutcome(result, t, owner);
     return result == 1 ? 1 : 0;
 }
 
-int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe) {
+int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe, SensorKind kind) {
     const AutoConfigTexts& t = fe.autoConfig.texts;
-    if (Show(t.temperatureQuestion, owner) != plat::IDYES) return 0;
+    const bool pt1000 = kind == SensorKind::Pt1000;
+    if (Show(pt1000 ? t.pt1000Question : t.temperatureQuestion, owner) != plat::IDYES) return 0;
     const uint32_t previous = g_DeviceData.SensorWorkMode.UInt();
-    const bool sameKind = previous == kWorkModePt100;
+    // A model with the Pt1000 keeps the unit between its two sensors.
+    const bool sameKind = previous == kWorkModePt100 || (fe.sixKinds && previous == kWorkModePt1000);
     const int32_t result = RunProgressBracket(sameKind ? 2 : 8, [&]() -> int32_t {
         // The temperature sensor's write only counts a step; the work mode
         // and the excitation decide the outcome.
         if (fe.tempSensorSetting) Stepped(WriteMakerSub0F(tempSensorCode));
-        if (Stepped(WriteMakerSub42(kWorkModePt100)) != 1 || Stepped(WriteMakerSub41(kExcitationCurrent)) != 1)
+        if (Stepped(WriteMakerSub42(pt1000 ? kWorkModePt1000 : kWorkModePt100)) != 1 ||
+            Stepped(WriteMakerSub41(kExcitationCurrent)) != 1)
             return 0;
         if (sameKind) return 1;
         if (RunPageStep(165, HartRequest().Byte(2).Byte(2).Byte(1).Byte(1)) != 1) return 0;
@@ -358,12 +398,15 @@ int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode, const Sen
     return result == 1 ? 1 : 0;
 }
 
-int32_t RunAutoConfigProcedure(SensorKind kind, plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe) {
+int32_t RunAutoConfigProcedure(SensorKind kind, plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe,
+                               float resistanceOhm) {
     switch (kind) {
     case SensorKind::ConstantCurrent: return AutoConfigConstCurrent(owner, tempSensorCode, fe);
     case SensorKind::ConstantVoltage: return AutoConfigConstVoltage(owner, tempSensorCode, fe);
-    case SensorKind::Pt100: return AutoConfigTempSensor(owner, tempSensorCode, fe);
-    case SensorKind::MagnetFlap: return AutoConfigMagnetFlap(owner, tempSensorCode, fe);
+    case SensorKind::Pt100:
+    case SensorKind::Pt1000: return AutoConfigTempSensor(owner, tempSensorCode, fe, kind);
+    case SensorKind::MagnetFlap: return AutoConfigMagnetFlap(owner, tempSensorCode, fe, resistanceOhm);
+    case SensorKind::Ceramic:  // the device has no procedure for it
     case SensorKind::None: break;
     }
     return 0;
@@ -425,9 +468,13 @@ plat::BOOL CSnsrAutoConfigDlg::OnInitDialog() {
 void CSnsrAutoConfigDlg::OnKindShown(SensorKind kind) {
     EnableControls(m_hWnd, {3010, kIdExcitation, 3012}, kind == SensorKind::ConstantCurrent);
     EnableControls(m_hWnd, {3011, kIdGain},
-                kind == SensorKind::ConstantCurrent || kind == SensorKind::ConstantVoltage);
-    // Choosing the temperature type leaves the button as it was.
-    if (kind != SensorKind::Pt100) plat::EnableWindow(GetDlgItem(kIdAutoConfig), true);
+                kind == SensorKind::ConstantCurrent || kind == SensorKind::ConstantVoltage ||
+                    kind == SensorKind::Ceramic);
+    // The total resistance of a magnetic-flap chain (pages that ask for it).
+    if (frontEnd_.sixKinds) EnableControls(m_hWnd, {3013, kIdResistance, 3014}, kind == SensorKind::MagnetFlap);
+    // Choosing a type without a procedure of its own, or the temperature,
+    // leaves the button as it was.
+    if (!IsTemperature(kind) && kind != SensorKind::Ceramic) plat::EnableWindow(GetDlgItem(kIdAutoConfig), true);
 }
 
 void CSnsrAutoConfigDlg::ShowDeviceValues() {

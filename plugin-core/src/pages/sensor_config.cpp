@@ -31,16 +31,26 @@ int32_t WriteKind(const SensorConfigForm& f, const SensorFrontEnd& fe) {
         if (Stepped(WriteMakerSub40(f.gainCode)) != 1) return 0;
         return tempSensor();
     case SensorKind::ConstantVoltage:
-        if (Stepped(WriteMakerSub42(kWorkModePressure)) != 1) return 0;
+    case SensorKind::Ceramic:
+        // The ceramic sensor is written as a constant-voltage one in its own
+        // work mode.
+        if (Stepped(WriteMakerSub42(f.kind == SensorKind::Ceramic ? kWorkModeOtherPressure : kWorkModePressure)) != 1)
+            return 0;
         if (Stepped(WriteMakerSub41(kExcitationVoltage)) != 1) return 0;
         if (Stepped(WriteMakerSub40(f.gainCode)) != 1) return 0;
         return tempSensor();
     case SensorKind::Pt100:
-        if (Stepped(WriteMakerSub42(kWorkModePt100)) != 1) return 0;
+    case SensorKind::Pt1000:
+        if (Stepped(WriteMakerSub42(f.kind == SensorKind::Pt1000 ? kWorkModePt1000 : kWorkModePt100)) != 1) return 0;
         if (Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
         return tempSensor();
     case SensorKind::MagnetFlap:
         if (Stepped(WriteMakerSub42(kWorkModeMagnetFlap)) != 1) return 0;
+        if (fe.flapExcitation) {
+            if (Stepped(WriteMakerSub41(kExcitationCurrent)) != 1) return 0;
+            if (Stepped(WriteMakerSub44(f.flapExcitationCode)) != 1) return 0;
+        }
+        // The flap has no gain to choose.
         if (Stepped(WriteMakerSub40(0)) != 1) return 0;
         return tempSensor();
     case SensorKind::None: break;
@@ -51,8 +61,10 @@ int32_t WriteKind(const SensorConfigForm& f, const SensorFrontEnd& fe) {
 KindWrite KindWriteOf(SensorKind kind) {
     switch (kind) {
     case SensorKind::ConstantCurrent: return {Bit(kWorkModePressure) | Bit(kWorkModeOtherPressure), kUnitKpa, 5, 10};
-    case SensorKind::ConstantVoltage: return {Bit(kWorkModePressure) | Bit(kWorkModeOtherPressure), kUnitKpa, 4, 9};
-    case SensorKind::Pt100: return {Bit(kWorkModePt100) | Bit(kWorkModePt1000), kUnitDegC, 3, 10};
+    case SensorKind::ConstantVoltage:
+    case SensorKind::Ceramic: return {Bit(kWorkModePressure) | Bit(kWorkModeOtherPressure), kUnitKpa, 4, 9};
+    case SensorKind::Pt100:
+    case SensorKind::Pt1000: return {Bit(kWorkModePt100) | Bit(kWorkModePt1000), kUnitDegC, 3, 10};
     case SensorKind::MagnetFlap: return {Bit(kWorkModeMagnetFlap), kUnitMm, 3, 8};
     case SensorKind::None: break;
     }
@@ -61,7 +73,9 @@ KindWrite KindWriteOf(SensorKind kind) {
 
 }  // namespace
 
-SensorKind DeviceSensorKind(const HartDeviceData& d) {
+bool IsTemperature(SensorKind kind) { return kind == SensorKind::Pt100 || kind == SensorKind::Pt1000; }
+
+SensorKind DeviceSensorKind(const HartDeviceData& d, bool sixKinds) {
     switch (d.SensorWorkMode.UInt()) {
     case kWorkModePressure:
         if (d.ExcitationKind.UInt() == kExcitationVoltage) return SensorKind::ConstantVoltage;
@@ -69,6 +83,8 @@ SensorKind DeviceSensorKind(const HartDeviceData& d) {
         return SensorKind::None;
     case kWorkModePt100: return SensorKind::Pt100;
     case kWorkModeMagnetFlap: return SensorKind::MagnetFlap;
+    case kWorkModePt1000: return sixKinds ? SensorKind::Pt1000 : SensorKind::None;
+    case kWorkModeOtherPressure: return sixKinds ? SensorKind::Ceramic : SensorKind::None;
     default: return SensorKind::None;
     }
 }
@@ -99,22 +115,24 @@ int32_t ReadSensorSettings(int mode, plat::HWND owner, const SensorFrontEnd& fe)
 
 int32_t WriteSensorConfig(const SensorConfigForm& f, plat::HWND owner, const SensorFrontEnd& fe) {
     if (f.kind == SensorKind::None) return 0;
-    if (f.kind != SensorKind::Pt100 && !f.gainSelected) {
+    if (!IsTemperature(f.kind) && !f.gainSelected) {
         DictMessageBox("MANUCONFIG_DLG_MSG_S2", "error", owner, kErrorBox);
         return 0;
     }
     const uint32_t previous = g_DeviceData.SensorWorkMode.UInt();
     const KindWrite k = KindWriteOf(f.kind);
     const bool sameKind = previous < 32 && (k.sameKindModes & (1u << previous)) != 0;
-    // The Pt100 write announces its short run only from a Pt100 device.
-    const bool shortRun = f.kind == SensorKind::Pt100 ? previous == kWorkModePt100 : sameKind;
-    const int32_t steps = (shortRun ? k.steps : k.stepsWithUnit) - (fe.tempSensorSetting ? 0 : 1);
+    // The temperature writes announce their short run only from a Pt100
+    // device.
+    const bool shortRun = IsTemperature(f.kind) ? previous == kWorkModePt100 : sameKind;
+    const int32_t flapSteps = f.kind == SensorKind::MagnetFlap && fe.flapExcitation ? 2 : 0;
+    const int32_t steps = (shortRun ? k.steps : k.stepsWithUnit) - (fe.tempSensorSetting ? 0 : 1) + flapSteps;
     return RunReportedRoutine(steps, owner, [&]() -> int32_t {
         if (WriteKind(f, fe) != 1) return 0;
         if (sameKind) return 1;
-        if (f.kind == SensorKind::Pt100 && RunPageStep(165, HartRequest().Byte(2).Byte(2).Byte(1).Byte(1)) != 1)
+        if (IsTemperature(f.kind) && RunPageStep(165, HartRequest().Byte(2).Byte(2).Byte(1).Byte(1)) != 1)
             return 0;
-        return RereadForNewKind(k.unit, f.kind == SensorKind::Pt100, fe.variableCommand);
+        return RereadForNewKind(k.unit, IsTemperature(f.kind), fe.variableCommand);
     });
 }
 
@@ -123,6 +141,7 @@ int32_t WriteSensorConfig(const SensorConfigForm& f, plat::HWND owner, const Sen
 // ---------------------------------------------------------------------------
 // The pages
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text.h"
@@ -136,8 +155,10 @@ namespace pcore {
 namespace {
 
 constexpr int kModeRadios[] = {SensorPage::kIdPressure, SensorPage::kIdTemperature, SensorPage::kIdMagnetFlap};
-constexpr int kSensorRadios[] = {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage, SensorPage::kIdPt100,
-                                 SensorPage::kIdFlapSensor};
+// A page of a model with four types has no ceramic and Pt1000 radios; the
+// calls on them change nothing.
+constexpr int kSensorRadios[] = {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage, SensorPage::kIdCeramic,
+                                 SensorPage::kIdPt100,         SensorPage::kIdPt1000,       SensorPage::kIdFlapSensor};
 
 // How each sensor type shows: its radios, the sensor radios it offers, its
 // pair of wiring pictures (Chinese, English) and the caption.
@@ -145,18 +166,25 @@ struct KindDisplay {
     SensorKind kind;
     int modeRadio;
     int sensorRadio;
-    std::array<int, 2> offeredSensorRadios;
+    std::array<int, 3> offeredSensorRadios;
     int firstPicture;
     const char* captionKey;
 };
 constexpr KindDisplay kDisplays[] = {
     {SensorKind::ConstantCurrent, SensorPage::kIdPressure, SensorPage::kIdConstCurrent,
-     {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage}, 12097, "AUTOCONFIG_DLG_STATIC_S9"},
+     {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage, SensorPage::kIdCeramic}, 12097,
+     "AUTOCONFIG_DLG_STATIC_S9"},
     {SensorKind::ConstantVoltage, SensorPage::kIdPressure, SensorPage::kIdConstVoltage,
-     {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage}, 12099, "AUTOCONFIG_DLG_STATIC_S10"},
-    {SensorKind::Pt100, SensorPage::kIdTemperature, SensorPage::kIdPt100, {SensorPage::kIdPt100, 0}, 12101,
-     "AUTOCONFIG_DLG_STATIC_S12"},
-    {SensorKind::MagnetFlap, SensorPage::kIdMagnetFlap, SensorPage::kIdFlapSensor, {SensorPage::kIdFlapSensor, 0},
+     {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage, SensorPage::kIdCeramic}, 12099,
+     "AUTOCONFIG_DLG_STATIC_S10"},
+    {SensorKind::Ceramic, SensorPage::kIdPressure, SensorPage::kIdCeramic,
+     {SensorPage::kIdConstCurrent, SensorPage::kIdConstVoltage, SensorPage::kIdCeramic}, 12117,
+     "AUTOCONFIG_DLG_STATIC_S19"},
+    {SensorKind::Pt100, SensorPage::kIdTemperature, SensorPage::kIdPt100, {SensorPage::kIdPt100, SensorPage::kIdPt1000, 0},
+     12101, "AUTOCONFIG_DLG_STATIC_S12"},
+    {SensorKind::Pt1000, SensorPage::kIdTemperature, SensorPage::kIdPt1000,
+     {SensorPage::kIdPt100, SensorPage::kIdPt1000, 0}, 12101, "AUTOCONFIG_DLG_STATIC_S18"},
+    {SensorKind::MagnetFlap, SensorPage::kIdMagnetFlap, SensorPage::kIdFlapSensor, {SensorPage::kIdFlapSensor, 0, 0},
      12095, "AUTOCONFIG_DLG_STATIC_S13"},
 };
 
@@ -199,21 +227,31 @@ const SensorFrontEnd& SharedSensorFrontEnd() {
     return fe;
 }
 
-void AddWiringPictures(plat::ModuleResources& resources) {
-    for (int id = 12095; id <= 12102; ++id)
-        resources.bitmaps.push_back({id, plat::SafeFormat("wiring/wiring_%d.png", id)});
+void AddWiringPictures(plat::ModuleResources& resources, bool sixKinds) {
+    std::vector<int> ids;
+    for (int id = 12095; id <= 12102; ++id) ids.push_back(id);
+    if (sixKinds) ids.insert(ids.end(), {12117, 12118});
+    for (int id : ids) resources.bitmaps.push_back({id, plat::SafeFormat("wiring/wiring_%d.png", id)});
 }
 
-void SensorPage::AddSensorTypeControls(std::vector<plat::ControlTemplate>& b) {
+void SensorPage::AddSensorTypeControls(std::vector<plat::ControlTemplate>& b, bool sixKinds) {
     b.push_back(plat::GroupBox("工作模式", 3002, 12, 26, 190, 56));
     b.push_back(plat::RadioButton("差压/压力", kIdPressure, 24, 38, 170, 12, plat::WS_GROUP | plat::WS_DISABLED));
     b.push_back(plat::RadioButton("温度", kIdTemperature, 24, 52, 170, 12, plat::WS_DISABLED));
     b.push_back(plat::RadioButton("磁翻板", kIdMagnetFlap, 24, 66, 170, 12, plat::WS_DISABLED));
-    b.push_back(plat::GroupBox("传感器类型", 3003, 12, 88, 190, 70, plat::WS_GROUP));
-    b.push_back(plat::RadioButton("恒流源电桥", kIdConstCurrent, 24, 100, 170, 12, plat::WS_GROUP | plat::WS_DISABLED));
-    b.push_back(plat::RadioButton("恒压源电桥", kIdConstVoltage, 24, 114, 170, 12, plat::WS_DISABLED));
-    b.push_back(plat::RadioButton("Pt100, 4线制", kIdPt100, 24, 128, 170, 12, plat::WS_DISABLED));
-    b.push_back(plat::RadioButton("50~14K欧姆", kIdFlapSensor, 24, 142, 170, 12, plat::WS_DISABLED));
+    const int extra = sixKinds ? kSixKindsExtra : 0;
+    b.push_back(plat::GroupBox("传感器类型", 3003, 12, 88, 190, 70 + extra, plat::WS_GROUP));
+    int y = 100;
+    const auto radio = [&](const char* text, int id, uint32_t style = plat::WS_DISABLED) {
+        b.push_back(plat::RadioButton(text, id, 24, y, 170, 12, style));
+        y += 14;
+    };
+    radio("恒流源电桥", kIdConstCurrent, plat::WS_GROUP | plat::WS_DISABLED);
+    radio("恒压源电桥", kIdConstVoltage);
+    if (sixKinds) radio("陶瓷电容", kIdCeramic);
+    radio("Pt100, 4线制", kIdPt100);
+    if (sixKinds) radio("Pt1000, 4线制", kIdPt1000);
+    radio(sixKinds ? "150~15K欧姆" : "50~14K欧姆", kIdFlapSensor);
     b.push_back(plat::Picture(kIdPicture, 0, 214, 30, 194, 112,
                               plat::SS_BITMAP | plat::SS_CENTERIMAGE | plat::WS_GROUP));
     b.push_back(plat::CText("恒流源电桥接线图", kIdCaption, 214, 146, 194, 10));
@@ -248,7 +286,8 @@ void SensorPage::ShowKind(SensorKind kind) {
     }
     for (int id : kSensorRadios) {
         plat::CheckDlgButton(m_hWnd, id, id == d->sensorRadio ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-        plat::EnableWindow(GetDlgItem(id), id == d->offeredSensorRadios[0] || id == d->offeredSensorRadios[1]);
+        const auto& offered = d->offeredSensorRadios;
+        plat::EnableWindow(GetDlgItem(id), std::find(offered.begin(), offered.end(), id) != offered.end());
     }
     const int picture = d->firstPicture + (g_LanguageDictionary.languageIndex == kLanguageOther ? 1 : 0);
     plat::StaticSetBitmap(GetDlgItem(kIdPicture), plat::LoadBitmap(GetModule(), picture));
@@ -262,7 +301,7 @@ void SensorPage::ShowDeviceValues() {
         plat::CheckDlgButton(m_hWnd, id, plat::BST_UNCHECKED);
         plat::EnableWindow(GetDlgItem(id), false);
     }
-    ShowKind(DeviceSensorKind());
+    ShowKind(DeviceSensorKind(g_DeviceData, frontEnd_.sixKinds));
     if (HasTempSensor()) tempSensor_.SelectByCode(g_DeviceData.TempSensorSource.Int());
 }
 
@@ -315,8 +354,10 @@ SensorKind SensorPage::KindOfRadio(int id) {
     case kIdPressure:
     case kIdConstCurrent: return SensorKind::ConstantCurrent;
     case kIdConstVoltage: return SensorKind::ConstantVoltage;
+    case kIdCeramic: return SensorKind::Ceramic;
     case kIdTemperature:
     case kIdPt100: return SensorKind::Pt100;
+    case kIdPt1000: return SensorKind::Pt1000;
     case kIdMagnetFlap:
     case kIdFlapSensor: return SensorKind::MagnetFlap;
     default: return SensorKind::None;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "plugincore/calibration/collect_popup.h"
+#include "plugincore/hart_variables.h"
 #include "plugincore/host_link.h"
+#include "plugincore/page_reads.h"
 
 namespace pcore {
 
@@ -20,11 +22,23 @@ struct CalibrationModel {
     // The user-trim popup's pressure in kPa after a good poll (null: device
     // variable 0x81 of command 233).
     float (*userCollectKpa)() = nullptr;
+    // The user-trim popup's record of that pressure (null: device variable
+    // 0x81), and the linearisation popup's (device variable 4).
+    HartVariable* (*userCollectRecord)() = nullptr;
+    // A poll whose reply was not decoded into the popup's records counts as
+    // failed: the popup then offers no value rather than the last one.
+    bool undecodedSampleFails = false;
     // The medium density's read (where one command carries it with the
-    // custom unit factor, that one).
+    // custom unit factor, that one); readsDensity false: the calibration
+    // pages read no density at all.
     CollectRequest densityRead{166, {1}};
+    bool readsDensity = true;
     // The read of the linearisation sensor value's unit at page entry.
     CollectRequest lineUnitRead{233, {4, 4, 4, 4}};
+    // Progress steps of the linearisation and the user-trim table reads (0:
+    // one per row and the three state reads).
+    int32_t lineTableReadSteps = 0;
+    int32_t userTableReadSteps = 0;
     // The model keeps a sensor work mode (maker sub-command 0x42): the
     // linearisation reads it on entry and treats a resistance table apart,
     // and the point shift takes a temperature as it is entered. Without
@@ -39,5 +53,8 @@ inline HartRequest RequestOf(const CollectRequest& r) {
 }
 
 extern CalibrationModel g_CalibrationModel;
+
+// The density read of a page's read list: none when the model reads none.
+std::vector<ReadStep> DensityReadSteps();
 
 }  // namespace pcore

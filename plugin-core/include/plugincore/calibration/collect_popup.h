@@ -19,6 +19,7 @@
 #include "platform/sync.h"
 #include "platform/ui_dialog.h"
 #include "plugincore/ddl_controls.h"
+#include "plugincore/hart_variables.h"
 #include "plugincore/page_worker.h"
 
 namespace pcore {
@@ -59,6 +60,11 @@ struct CollectPopupParams {
     // Labels and group boxes: control, dictionary key (shown with ":").
     std::vector<std::pair<int, std::string>> labelKeys;
     int decimals = 3;
+    // The records a good poll decodes (none: the send result alone counts).
+    // A reply that leaves one of them undecoded (not a long frame, an error
+    // response, too short) counts as a failed poll, so the popup never
+    // offers the reading of an earlier poll as the present one.
+    std::vector<HartVariable*> sampleRecords;
 };
 
 // The waits of the popups (tests shorten them).

@@ -137,7 +137,8 @@ protected:
     // The Read button's table read: before (the state and count reads),
     // the state shown, after, then every point read and shown; the rows are
     // enabled when the trim is applied and mayEnable holds.
-    int32_t ReadTable(const std::vector<ReadStep>& before, const std::vector<ReadStep>& after, bool mayEnable);
+    // steps: the progress steps (0: one per row and three).
+    int32_t ReadTable(int32_t steps, const std::vector<ReadStep>& before, const std::vector<ReadStep>& after, bool mayEnable);
 
     PointTrimParams params_;
     CDDLComboBox combo_;
@@ -175,7 +176,10 @@ class CUserTrimDlg : public CPointTrimPage {
 public:
     static constexpr int kDialogId = 12032;
     CUserTrimDlg();
+    // A model's size of the page (UserTrimParams(rows)).
+    explicit CUserTrimDlg(PointTrimParams params);
     static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template(const PointTrimParams& params);
 
 protected:
     int32_t ReadSettings() override;
@@ -189,6 +193,8 @@ protected:
 // linearisation rows, 15 user-trim rows).
 PointTrimParams LineTrimParams();
 PointTrimParams UserTrimParams();
+// The user-trim page of rows points (its point list, loops and file limits).
+PointTrimParams UserTrimParams(int rows);
 
 // The layout both pages share: the point rows generated from the
 // parameters' control tables (number, collected edit, reference edit,

@@ -58,6 +58,8 @@ protected:
     virtual int32_t SendPointShift(float value);
     // Whether the entry then shows the value the device echoed.
     virtual bool EchoesPointShift() const { return true; }
+    // The dictionary key of the two trim-state labels.
+    virtual const char* TrimStateKey() const { return "trim_state"; }
 
 private:
     void InitDictTexts();

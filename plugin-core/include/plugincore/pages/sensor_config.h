@@ -20,6 +20,8 @@ enum class SensorKind {
     ConstantVoltage,  // pressure, constant-voltage bridge
     Pt100,            // temperature, 4-wire Pt100
     MagnetFlap,       // magnetic flap, 50 to 14 k ohm
+    Ceramic,          // pressure, ceramic capacitive sensor (work mode 4)
+    Pt1000,           // temperature, 4-wire Pt1000 (work mode 2)
 };
 
 // Work modes (SensorWorkMode).
@@ -39,7 +41,11 @@ inline constexpr uint8_t kUnitMm = 49;
 
 // The sensor type the device's work mode and excitation stand for (None
 // for combinations the pages do not offer).
-SensorKind DeviceSensorKind(const HartDeviceData& d = g_DeviceData);
+// A model without the ceramic and Pt1000 types (sixKinds false) shows none
+// for work modes 2 and 4.
+SensorKind DeviceSensorKind(const HartDeviceData& d = g_DeviceData, bool sixKinds = false);
+
+bool IsTemperature(SensorKind kind);
 
 struct SensorConfigForm {
     SensorKind kind = SensorKind::None;
@@ -47,6 +53,9 @@ struct SensorConfigForm {
     bool gainSelected = false;
     uint8_t gainCode = 0;
     uint8_t tempSensorCode = 0;  // 0 when none is selected
+    // The excitation code a magnetic-flap write sends (models whose flap
+    // write sets the excitation).
+    uint8_t flapExcitationCode = 0;
 };
 
 // A message of the procedures: a dictionary key, or a text of its own (the
@@ -74,6 +83,7 @@ enum class SpanAction {
     TargetHigh,          // the signal follows the current: a share of the high current
     TargetProportional,  // a share of the low current, scaled by the growth
     Refuse,              // stop with the window's message
+    NextStage,           // measure again one current lower (the model's next stage)
 };
 struct SpanWindow {
     double low, high;
@@ -84,6 +94,16 @@ struct SpanWindow {
     bool Holds(double ratio) const;
 };
 
+// A further stage of the constant-current span test: the low current of
+// the last comparison becomes the high one, the new low current is this
+// stage's; its windows and messages.
+struct SpanStage {
+    double lowCurrentMa;
+    uint8_t lowCurrentCode;
+    std::span<const SpanWindow> windows;
+    SensorMessage noSpan, spanUnfit;
+};
+
 // The messages of the auto-configuration procedures.
 struct AutoConfigTexts {
     SensorMessage voltageQuestion, voltageApplyPressure, voltageSignalTooLarge;
@@ -92,6 +112,7 @@ struct AutoConfigTexts {
     SensorMessage readingOverLimit, noSpan, spanUnfit;
     SensorMessage excitationFailed, codeReadFailed, checkCodeReadFailed, gainFailed, reducedGainFailed;
     SensorMessage flapQuestion, temperatureQuestion;
+    SensorMessage pt1000Question;  // models with the Pt1000 type
     // The closing box of the two bridge procedures, and of the magnetic
     // flap and temperature procedures.
     SensorMessage bridgeSucceeded, bridgeFailed, kindSucceeded, kindFailed;
@@ -117,6 +138,14 @@ struct AutoConfigModel {
     std::span<const SpanWindow> windows;
     uint8_t (*excitationCodeFor)(float milliamps);
     AutoConfigTexts texts;
+    // The stages after the first (a window with NextStage leads there).
+    std::span<const SpanStage> nextStages = {};
+    // Constant voltage: an excitation code at or below this is raised to it
+    // after the gain is set (0: the excitation is left alone).
+    uint8_t voltageLeastExcitation = 0;
+    // Magnetic flap: the excitation code for the chain's total resistance
+    // (ohm); null for models whose flap procedure writes no excitation.
+    uint8_t (*flapExcitationFor)(float ohm) = nullptr;
 };
 
 // What a model varies of the sensor pages and their routines.
@@ -129,6 +158,12 @@ struct SensorFrontEnd {
     std::span<const EnumEntry> excitations;
     std::span<const EnumEntry> gains;  // the list for other than constant current
     AutoConfigModel autoConfig;
+    // The ceramic capacitive pressure sensor and the Pt1000 besides the
+    // four shared types.
+    bool sixKinds = false;
+    // The manual magnetic-flap write also sets the sensor type (current)
+    // and the excitation current.
+    bool flapExcitation = false;
 };
 
 // The framework's own form: the temperature sensor, command 233 and the
@@ -155,11 +190,16 @@ int32_t AutoConfigConstVoltage(plat::HWND owner, uint8_t tempSensorCode,
 int32_t AutoConfigConstCurrent(plat::HWND owner, uint8_t tempSensorCode,
                                const SensorFrontEnd& fe = SharedSensorFrontEnd());
 // The result of the last device step, 0 when cancelled.
-int32_t AutoConfigMagnetFlap(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe = SharedSensorFrontEnd());
-int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe = SharedSensorFrontEnd());
-// Runs the procedure of kind; None runs nothing.
+// resistanceOhm: the chain's total resistance, used by models whose flap
+// procedure sets the excitation (flapExcitationFor).
+int32_t AutoConfigMagnetFlap(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe = SharedSensorFrontEnd(),
+                             float resistanceOhm = 0);
+// kind: Pt100 or Pt1000.
+int32_t AutoConfigTempSensor(plat::HWND owner, uint8_t tempSensorCode, const SensorFrontEnd& fe = SharedSensorFrontEnd(),
+                             SensorKind kind = SensorKind::Pt100);
+// Runs the procedure of kind; None and Ceramic run nothing.
 int32_t RunAutoConfigProcedure(SensorKind kind, plat::HWND owner, uint8_t tempSensorCode,
-                               const SensorFrontEnd& fe = SharedSensorFrontEnd());
+                               const SensorFrontEnd& fe = SharedSensorFrontEnd(), float resistanceOhm = 0);
 
 // After a change of measuring kind: the primary-variable unit that suits
 // the new kind (command 44; with readPv followed by command 1), then the
@@ -173,6 +213,16 @@ int32_t RereadForNewKind(uint8_t unitCode, bool readPv, uint8_t variableCommand)
 // with targetMa set, or the message that stops the procedure.
 const SensorMessage* CheckConstCurrentSpan(const AutoConfigModel& m, double highReading, double lowReading,
                                            double zeroReading, double& targetMa);
+// One stage of it: the two currents compared, the stage's windows and
+// messages. nextStage is set when a window leads to the next stage.
+struct SpanCheck {
+    double highCurrentMa, lowCurrentMa;
+    std::span<const SpanWindow> windows;
+    const SensorMessage* noSpan;
+    const SensorMessage* spanUnfit;
+};
+const SensorMessage* CheckSpanStage(const AutoConfigModel& m, const SpanCheck& check, double highReading,
+                                    double lowReading, double zeroReading, double& targetMa, bool& nextStage);
 
 // The gain code for a converter headroom of numerator / divisor; a code at
 // mid-scale (divisor 0) has all the headroom there is: the highest gain.
@@ -196,7 +246,8 @@ namespace pcore {
 
 // The wiring pictures of the sensor types (a Chinese and an English one
 // each), files in the folder "wiring" beside the plug-in library.
-void AddWiringPictures(plat::ModuleResources& resources);
+// sixKinds adds the ceramic sensor's pair.
+void AddWiringPictures(plat::ModuleResources& resources, bool sixKinds = false);
 
 // What the manual and the auto-configuration pages share: the work-mode and
 // sensor-type radios, the wiring picture with its caption and the
@@ -208,11 +259,15 @@ public:
     static constexpr int kIdMagnetFlap = 25002;
     static constexpr int kIdConstCurrent = 25009;
     static constexpr int kIdConstVoltage = 25010;
+    static constexpr int kIdCeramic = 25011;
     static constexpr int kIdPt100 = 25012;
+    static constexpr int kIdPt1000 = 25013;
     static constexpr int kIdFlapSensor = 25014;
     static constexpr int kIdPicture = 3008;
     static constexpr int kIdCaption = 13070;
     static constexpr int kIdTempSensor = 12087;
+    // How much taller the sensor-type group of six types is.
+    static constexpr int kSixKindsExtra = 28;
 
     // The sensor type the radios choose (None for other combinations).
     SensorKind SelectedKind() const;
@@ -235,7 +290,9 @@ protected:
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     int32_t ReadSettings(int mode) override { return ReadSensorSettings(mode, m_hWnd, frontEnd_); }
     // The template body both pages share (radios, picture, caption).
-    static void AddSensorTypeControls(std::vector<plat::ControlTemplate>& body);
+    // sixKinds adds the ceramic and Pt1000 radios (the sensor group grows
+    // by kSixKindsExtra dialog units).
+    static void AddSensorTypeControls(std::vector<plat::ControlTemplate>& body, bool sixKinds = false);
     // The temperature-sensor list, when the model has the setting.
     bool HasTempSensor() const { return frontEnd_.tempSensorSetting; }
     uint8_t TempSensorCode() const;
@@ -271,7 +328,6 @@ protected:
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     int32_t WriteSettings() override { return WriteSensorConfig(Form(), m_hWnd, frontEnd_); }
 
-private:
     CDDLComboBox excitation_, gain_;
     CMyButton write_;
 };
@@ -283,6 +339,7 @@ public:
     static constexpr int kIdAutoConfig = 12060;
     static constexpr int kIdExcitation = 2013;
     static constexpr int kIdGain = 2014;
+    static constexpr int kIdResistance = 2015;  // models with the six types
 
     explicit CSnsrAutoConfigDlg(const SensorFrontEnd& fe = SharedSensorFrontEnd()) : SensorPage(kDialogId, fe) {}
     static plat::DialogTemplate Template(bool tempSensorList);
@@ -297,7 +354,7 @@ public:
 
     // Operation 5: the procedure of the chosen sensor type. Always 1: the
     // procedures report their own outcome.
-    int32_t RunAutoConfig();
+    virtual int32_t RunAutoConfig();
 
 protected:
     void OnKindShown(SensorKind kind) override;

@@ -40,9 +40,6 @@ const praxot4::CloneExtraFields kCloneExtraFields{.tempFactorA = 952, .tempFacto
 
 const pcore::CloneModel kCloneModel = [] {
     pcore::CloneModel m = praxot4::FamilyCloneModel("PraxoS3VB0_CONFIG", kCloneLayout);
-    m.lineTrimReadMaxPoints = kLinePoints;
-    m.lineTrimWriteMaxPoints = kLinePoints;
-    m.userTrimMaxPoints = kUserTrimPoints;
     m.rangeWriteSteps = 4;
     return m;
 }();

@@ -1,6 +1,7 @@
 #include "praxot2v0b/additional_functions_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "marbolt/maker_values.h"
@@ -37,17 +38,14 @@ int32_t WriteSequence(const LcdUnitForm& unit, const AdditionalFunctionsForm& f)
 
 HartRequest LcdUnitRequest(const LcdUnitForm& f) {
     const PraxoT2V0BDeviceData& d = Data();
-    HartRequest q;
-    q.Bytes(marbolt::maker::kMakerGuard);
-    if (f.unitChanged)
-        for (uint8_t c : f.unitCodes) q.Byte(c);
-    else
-        for (int i = 0; i < kLcdUnitLength; ++i) q.Byte(d.LcdUnitCode.raw[static_cast<size_t>(i)]);
-    q.Float(f.factor.changed ? CustomFactorToDevice(f.factor.value) : d.LcdUnitFactor.Float());
-    q.Byte(static_cast<uint8_t>(d.LcdUnitByte.UInt()));
-    q.Float(f.sensitivity.changed ? static_cast<float>(f.sensitivity.value / kSensitivityScale)
-                                  : d.LcdUnitValue2.Float());
-    return q;
+    std::array<uint8_t, kLcdUnitLength> codes{};
+    for (int i = 0; i < kLcdUnitLength; ++i)
+        codes[static_cast<size_t>(i)] = f.unitChanged ? f.unitCodes[static_cast<size_t>(i)]
+                                                      : d.LcdUnitCode.raw[static_cast<size_t>(i)];
+    return LcdUnitWriteRequest(codes, f.factor.changed ? CustomFactorToDevice(f.factor.value) : d.LcdUnitFactor.Float(),
+                               static_cast<uint8_t>(d.LcdUnitByte.UInt()),
+                               f.sensitivity.changed ? static_cast<float>(f.sensitivity.value / kSensitivityScale)
+                                                     : d.LcdUnitValue2.Float());
 }
 
 int32_t ReadT2AdditionalFunctions(int mode, plat::HWND owner) {

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <span>
 
+#include "marbolt/maker_values.h"
 #include "platform/text.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/host_link.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/reply_data.h"
+#include "praxot2v0b/calibration_pages.h"
 #include "praxot4/maker_operations.h"
 
 namespace praxot2v0b {
@@ -128,17 +130,17 @@ constexpr ExcitationStep kExcitationSteps[] = {{3, 0.1f},  {7, 0.2f},  {14, 0.4f
 
 }  // namespace
 
-std::string PraxoT2V0BDeviceData::GainText() const {
-    std::span<const EnumEntry> table = kGainsBridgeCurrent;
-    switch (SensorWorkMode.UInt()) {
-    case 0:
-        if (ExcitationKind.UInt() == 0) table = kGainsBridgeVoltage;
-        break;
-    case 3: table = kGainsMagnetFlap; break;
-    case 4: table = kGainsCapacitive; break;
-    default: break;  // the temperature modes and unknown modes
+std::span<const EnumEntry> GainListFor(uint32_t workMode, uint32_t sensorType) {
+    switch (workMode) {
+    case 0: return sensorType == 0 ? std::span<const EnumEntry>(kGainsBridgeVoltage) : kGainsBridgeCurrent;
+    case 3: return kGainsMagnetFlap;
+    case 4: return kGainsCapacitive;
+    default: return kGainsBridgeCurrent;  // the temperature modes and unknown modes
     }
-    return pcore::GetEnumText(SensorGainCode.Int(), table);
+}
+
+std::string PraxoT2V0BDeviceData::GainText() const {
+    return pcore::GetEnumText(SensorGainCode.Int(), GainListFor(SensorWorkMode.UInt(), ExcitationKind.UInt()));
 }
 
 float PraxoT2V0BDeviceData::ExcitationMilliamps(uint8_t code) const {
@@ -199,6 +201,14 @@ float CustomFactorToDevice(double shownFactor) {
 
 int32_t ReadLcdUnit() { return pcore::RunCommandStep(kCmdReadLcdUnit, pcore::HartRequest()); }
 
+pcore::HartRequest LcdUnitWriteRequest(std::span<const uint8_t, kLcdUnitLength> codes, float factor,
+                                       uint8_t furtherByte, float sensitivity) {
+    pcore::HartRequest q;
+    q.Bytes(marbolt::maker::kMakerGuard);
+    for (uint8_t c : codes) q.Byte(c);
+    return q.Float(factor).Byte(furtherByte).Float(sensitivity);
+}
+
 pcore::MakerModelConfig MakerConfig() {
     pcore::MakerModelConfig m =
         pcore::WithTableLimits(praxot4::MakerConfig(), kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);
@@ -215,6 +225,7 @@ pcore::MakerModelConfig MakerConfig() {
 void InitialiseModel() {
     praxot4::InitialiseModel();
     pcore::g_MakerModel = MakerConfig();
+    pcore::g_CalibrationModel = CalibrationConfig();
 }
 
 }  // namespace praxot2v0b

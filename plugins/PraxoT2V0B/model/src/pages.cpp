@@ -5,15 +5,19 @@
 #include "marbolt/maker_values.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/page_forms.h"
-#include "plugincore/report/inspection_page.h"
+#include "plugincore/report/accuracy_page.h"
 #include "praxot2v0b/additional_functions_page.h"
 #include "praxot2v0b/basic_settings_page.h"
-#include "praxot2v0b/inspection.h"
+#include "praxot2v0b/calibration_pages.h"
+#include "praxot2v0b/clone_page.h"
+#include "praxot2v0b/accuracy_page.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot2v0b/review_page.h"
+#include "praxot2v0b/sensor_pages.h"
 #include "praxot2v0b/temp_trim_page.h"
 #include "praxot4/pages.h"
 
@@ -26,11 +30,14 @@ namespace {
 pcore::PageBase* NewRange(int) {
     return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}, kRangeTexts);
 }
-// The information page is PraxoT4's: its long-tag edit 12087 comes before the buttons.
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, kInforTexts); }
-plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
+// The information page is the shared one (long tag 12088 after the buttons)
+// with this model's labels.
+pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, {}, kInforTexts); }
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(kSelfTestTexts); }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(kCurrentTrimTexts); }
+// PraxoT4's monitor: HART 33 at entry and in the loop, the temperature row
+// by the work mode.
+pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(praxot4::MonitorReads()); }
 
 using pcore::PageForm;
 
@@ -38,21 +45,21 @@ using pcore::PageForm;
 // keeps the slot empty until this model's page comes.
 constexpr std::array<PageForm, 16> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
-    {{"CSnsrAutoConfigDlg", 12056, 0, 1, nullptr}, nullptr},
-    {{"CSnsrManuConfigDlg", 12079, 0, 2, nullptr}, nullptr},
-    {{"CUserTrimDlg", 12032, 1, 2, nullptr}, nullptr},
-    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<CT2SnsrAutoConfigDlg>}, CT2SnsrAutoConfigDlg::Template},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<CT2SnsrManuConfigDlg>}, CT2SnsrManuConfigDlg::Template},
+    {{"CUserTrimDlg", 12032, 1, 2, NewUserTrimPage}, UserTrimTemplate},
+    {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<CT2SensorTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
-    {{"CLineTrimDlg", 12093, 1, 0, nullptr}, nullptr},
+    {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
-    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 7, 0, pcore::NewPage<CT2AdditionalFuncDlg>}, CT2AdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
-    {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
+    {{"CCloneDlg", 12047, 7, 2, pcore::NewPage<CloneDlg>}, pcore::CCloneDlg::Template},
 }};
 
 constexpr int kInspectionGroup = 5;
@@ -90,6 +97,7 @@ std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSet
 
 plat::ModuleResources Resources() {
     plat::ModuleResources r = pcore::PageResources(kForms);
+    pcore::AddWiringPictures(r, true);
     // The tabs of the inspection page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;

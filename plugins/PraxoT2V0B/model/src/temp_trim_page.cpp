@@ -1,6 +1,7 @@
 #include "praxot2v0b/temp_trim_page.h"
 
 #include "plugincore/pages/temp_trim_dialog.h"
+#include "praxot2v0b/calibration_pages.h"
 #include "praxot2v0b/device_data.h"
 #include "praxot4/temp_trim_page.h"
 
@@ -23,6 +24,8 @@ pcore::TempTrimForm TempTrimForm(const pcore::TempTrimLayout& layout, int32_t en
     f.continueSteps = continueSteps;
     f.readsDensity = false;
     f.factorWrite = MakerConfig().tempFactors;
+    // The popup offers no reading of a reply it could not decode.
+    f.collect = TempCollectParams;
     return f;
 }
 

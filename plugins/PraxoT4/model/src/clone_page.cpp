@@ -54,6 +54,10 @@ const CloneExtraFields kCloneExtraFields{};
 
 pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::CloneRecordLayout& layout) {
     pcore::CloneModel m{configSection, "Transmitter_%d", &layout};
+    // The point tables are read and written up to the record's sizes.
+    m.lineTrimReadMaxPoints = layout.lineTrimPoints;
+    m.lineTrimWriteMaxPoints = layout.lineTrimPoints;
+    m.userTrimMaxPoints = layout.userTrimPoints;
     m.rangeWriteSteps = 3;
     m.readTotalStart = 13;
     m.readTotalEnd = 16;

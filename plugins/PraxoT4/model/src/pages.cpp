@@ -27,18 +27,16 @@
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
-#include "plugincore/report/inspection_page.h"
+#include "plugincore/report/accuracy_page.h"
 
 namespace praxot4 {
 
-namespace {
-
-// The monitor reads HART 33 (no 233 here) and empties the percent field
-// too after a failed poll.
 const pcore::MonitorReads& MonitorReads() {
     static const pcore::MonitorReads reads{kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, true};
     return reads;
 }
+
+namespace {
 
 pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "plugincore/maker_commands.h"
@@ -67,6 +68,12 @@ void InitialiseModel();
 // Command 239 (no request data): custom unit, factor, sensitivity.
 int32_t ReadLcdUnit();
 
+// The 16 request bytes of command 238: the maker guard, the five unit
+// codes, the factor, the further byte and the sensitivity, as the device
+// holds them (no scaling).
+pcore::HartRequest LcdUnitWriteRequest(std::span<const uint8_t, kLcdUnitLength> codes, float factor,
+                                       uint8_t furtherByte, float sensitivity);
+
 // The LCD character code: "A" to "Z" are 0 to 25, space 26, "/" 27, "2"
 // 28, "4" 29, "3" 30; any other character c is c - 65 (modulo 256).
 uint8_t LcdCharCode(char c);
@@ -87,6 +94,10 @@ float CustomFactorToDevice(double shownFactor);
 // The excitation current of a code, in mA: 11 fixed codes, every other
 // code * 3300 / 119850.
 float ExcitationCodeToMilliamps(uint8_t code);
+// The gain list of a work mode and sensor type: constant voltage (mode 0,
+// type 0), constant current and the temperature sensors, the ceramic
+// capacitive sensor (4) and the magnetic flap (3).
+std::span<const pcore::EnumEntry> GainListFor(uint32_t workMode, uint32_t sensorType);
 // The gain text of GainCode in the gain list of the work mode and sensor
 // type; empty when the code is not in it.
 std::string GetGainText(const pcore::HartDeviceData& data = Data());

@@ -55,8 +55,8 @@ extern const pcore::CloneRecordLayout kCloneLayout;
 extern const CloneExtraFields kCloneExtraFields;
 extern const pcore::CloneModel kCloneModel;
 
-// The family's page values (steps, orders, guard, kPa limits) for a model's
-// record and config.ini section.
+// The family's page values (steps, orders, guard, kPa limits, point limits
+// of the record's table sizes) for a model's record and config.ini section.
 pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::CloneRecordLayout& layout);
 
 class CloneDlg : public pcore::CCloneDlg {

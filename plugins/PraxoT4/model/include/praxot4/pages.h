@@ -8,6 +8,7 @@
 
 #include "platform/ui_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/plugin_interface.h"
 
 namespace praxot4 {
@@ -19,5 +20,9 @@ inline constexpr pcore::InforLongTag kInforLongTag{12087, true};
 std::span<const pcore::PageEntry> PageList();
 std::span<const uint16_t> TreeItemCounts();
 plat::ModuleResources Resources();
+
+// The monitor's reads: HART 33 (no 233 here) with the codes 4, 3, 1, 2 at
+// entry and 0 to 3 per poll; a failed poll empties the percent field too.
+const pcore::MonitorReads& MonitorReads();
 
 }  // namespace praxot4

@@ -1,5 +1,5 @@
 // The inspection report page.
-#include "plugincore/report/inspection_page.h"
+#include "plugincore/report/accuracy_page.h"
 
 #include "platform/paths.h"
 #include "platform/text.h"

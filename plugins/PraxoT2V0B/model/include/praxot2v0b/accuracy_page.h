@@ -8,7 +8,7 @@
 
 #include "platform/ui_dialog.h"
 #include "plugincore/page_base.h"
-#include "plugincore/report/inspection_page.h"
+#include "plugincore/report/accuracy_page.h"
 #include "plugincore/report/template_tab.h"
 #include "praxot2v0b/pages.h"
 

@@ -6,7 +6,7 @@
 // report from its template of fixed name, which LibreOffice opens.
 #include <regex>
 
-#include "inspection_e2e_fixture.h"
+#include "accuracy_e2e_fixture.h"
 #include "office_check.h"
 #include "platform/ini.h"
 #include "platform/word_document.h"

@@ -14,8 +14,8 @@
 #include "platform/ui_dialog.h"
 #include "platform/word_document.h"
 #include "plugincore/page_worker.h"
-#include "plugincore/report/inspection_page.h"
-#include "praxot2v0b/inspection.h"
+#include "plugincore/report/accuracy_page.h"
+#include "praxot2v0b/accuracy_page.h"
 
 namespace {
 

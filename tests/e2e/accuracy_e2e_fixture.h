@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "inspection_tabs.h"
+#include "accuracy_tabs.h"
 #include "page_e2e_fixture.h"
 #include "platform/ui_controls.h"
 

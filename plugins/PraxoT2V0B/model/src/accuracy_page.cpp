@@ -1,6 +1,6 @@
 // The inspection page of this model: the shared page and tabs with the
 // literal texts, template names and checks of this revision.
-#include "praxot2v0b/inspection.h"
+#include "praxot2v0b/accuracy_page.h"
 
 #include <algorithm>
 #include <memory>

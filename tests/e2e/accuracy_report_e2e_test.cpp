@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <regex>
 
-#include "inspection_tabs.h"
-#include "inspection_e2e_fixture.h"
+#include "accuracy_tabs.h"
+#include "accuracy_e2e_fixture.h"
 #include "office_check.h"
 #include "page_e2e_fixture.h"
 #include "platform/ui_controls.h"
@@ -311,7 +311,7 @@ TEST_P(InspectionReport, NormalPageFileRoundTripsAgainstItsGoldenFile) {
     EXPECT_FALSE(dialogs[0].open);
     EXPECT_EQ(dialogs[0].filter, "(*.tpl)|*.tpl|");
     EXPECT_EQ(dialogs[0].initialFolder, folder.Dir() + "Template");
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/inspection_normal.tpl";
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/accuracy_normal.tpl";
     if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << pagee2e::ReadBytes(path);
     EXPECT_EQ(pagee2e::ReadBytes(path), pagee2e::ReadBytes(golden));
 
@@ -552,7 +552,7 @@ void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& reading
     const std::string path = folder.Dir() + "Batch7" + t.extension;
     ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(plat::test::FileDialogs().at(0).filter, std::string("(*") + t.extension + ")|*" + t.extension + "|");
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/inspection_" + t.name + t.extension;
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/accuracy_" + t.name + t.extension;
     if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << pagee2e::ReadBytes(path);
     EXPECT_EQ(pagee2e::ReadBytes(path), pagee2e::ReadBytes(golden));
     const std::string verdict = Text(tab, kVerdict);

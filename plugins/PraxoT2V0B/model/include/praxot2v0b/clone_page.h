@@ -1,0 +1,42 @@
+// The PraxoT2V0B clone page: PraxoT4's page with this model's 612-byte
+// record (15 linearisation points, the 7 x 5 compensation grid, 5 user-trim
+// points, the LCD-coded custom unit with its factor, further byte and
+// sensitivity of 238/239 in place of the density) and its file of exactly
+// 616 bytes. The additional functions go back in one command 238, exactly
+// as they were read; there is no pressure direction to write.
+#pragma once
+
+#include "praxot4/clone_page.h"
+
+namespace praxot2v0b {
+
+// Fields of this model's record that neither the framework's layout nor
+// PraxoT4's extra fields name: the bytes of 239 as the device holds them.
+struct LcdUnitFields {
+    int codes = 576;        // uint8[5], LCD character codes
+    int factor = 584;       // float
+    int furtherByte = 588;  // uint8
+    int sensitivity = 592;  // float
+};
+
+extern const pcore::CloneRecordLayout kCloneLayout;
+extern const praxot4::CloneExtraFields kCloneExtraFields;
+extern const LcdUnitFields kCloneLcdUnitFields;
+extern const pcore::CloneModel kCloneModel;
+
+class CloneDlg : public praxot4::CloneDlg {
+public:
+    CloneDlg() : praxot4::CloneDlg(kCloneModel, kCloneExtraFields) {}
+
+protected:
+    int32_t ReadGroup(int group) override;
+    int32_t WriteGroup(int group) override;
+    int WriteCount(int group) const override;
+    void FillRecord() override;
+
+    int32_t ReadAdditionalSettings();
+    int32_t WriteAdditionalStep();
+    int32_t WriteTempTrimStep();
+};
+
+}  // namespace praxot2v0b

@@ -1,0 +1,63 @@
+// The PraxoT2V0B sensor front end: six sensor types (the ceramic
+// capacitive pressure sensor and the 4-wire Pt1000 besides the framework's
+// four), eleven excitation currents of 0.1 to 2.0 mA, gain lists by sensor
+// type, the procedures' full scale 16777214 with gain codes 1 to 7, the
+// constant-current span test in three stages and the magnetic flap's
+// excitation from the chain's total resistance.
+#pragma once
+
+#include "plugincore/ddl_controls.h"
+#include "plugincore/pages/sensor_config.h"
+
+namespace praxot2v0b {
+
+const pcore::SensorFrontEnd& SensorFrontEnd();
+
+// The excitation code of a current in mA, limited to 0.1..2.0 mA first.
+uint8_t ExcitationCodeFor(float milliamps);
+// The manual magnetic-flap write: a current outside 0.1..2.0 mA (also no
+// number) is taken as 2.0 mA.
+uint8_t ManualFlapExcitationCode(float milliamps);
+// The auto-configured magnetic flap: 1200 / R mA, at most code 36 and at
+// least code 3.
+uint8_t FlapExcitationForResistance(float ohm);
+
+// The manual page: the excitation list and the excitation-current field,
+// the gain list of the shown type.
+class CT2SnsrManuConfigDlg : public pcore::CSnsrManuConfigDlg {
+public:
+    static constexpr int kIdExcitationMa = 2013;
+
+    CT2SnsrManuConfigDlg() : CSnsrManuConfigDlg(SensorFrontEnd()) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    void ShowDeviceValues() override;
+
+protected:
+    void OnKindShown(pcore::SensorKind kind) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    int32_t WriteSettings() override;
+
+private:
+    // The device's excitation current in the field, its excitation and
+    // gain in the lists.
+    void ShowExcitationCurrent();
+
+    pcore::CDDLEdit excitationMa_;
+};
+
+// The auto-configuration page: the total resistance of a magnetic-flap
+// chain in place of the temperature sensor.
+class CT2SnsrAutoConfigDlg : public pcore::CSnsrAutoConfigDlg {
+public:
+    CT2SnsrAutoConfigDlg() : CSnsrAutoConfigDlg(SensorFrontEnd()) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    // The flap's resistance is checked before its procedure runs: 0 when
+    // it is missing or outside 150..15000 ohm.
+    int32_t RunAutoConfig() override;
+};
+
+}  // namespace praxot2v0b
