@@ -53,6 +53,13 @@ TEST_P(PraxoS3VB0Pages, PraxoT4sPagesEnterAndReadWithoutAMessage) {
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
+// PraxoT4's range and information pages, written and read back.
+TEST_P(PraxoS3VB0Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) { CheckRangeWrite("praxos3vb0_written"); }
+
+TEST_P(PraxoS3VB0Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) {
+    CheckInformationPage("praxos3vb0_written", "PT-301");
+}
+
 // PraxoT4's page; only the cut-off state's label has a key of its own.
 TEST_P(PraxoS3VB0Pages, BasicSettingsWriteEachSettingAndReadItBack) {
     CheckBasicSettings("praxos3vb0", "BASIC_DLG_STATIC_S32");
