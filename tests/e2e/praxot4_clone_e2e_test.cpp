@@ -32,6 +32,15 @@ const pagee2e::T4FamilyCloneCase kPraxoT4 = {
 class PraxoT4Clone : public pagee2e::T4FamilyClone {
 protected:
     PraxoT4Clone() : T4FamilyClone(kPraxoT4) {}
+    // A steady pressure on the transmitter, and its PV.
+    void Apply(double kpa) {
+        T4([kpa](sim::PraxoT4Device& d) {
+            d.state.pressureKpa = kpa;
+            d.state.pressureWobbleKpa = 0;
+            return 0;
+        });
+    }
+    double Pv() { return T4([](sim::PraxoT4Device& d) { return d.PvKpa(); }); }
 };
 
 TEST_P(PraxoT4Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) { ReadSaveOpenAndWriteASpare(); }
@@ -187,16 +196,8 @@ TEST_P(PraxoT4Clone, SensorTrimPointShiftIsComputedFromTheMeasuredValue) {
 // with it and leaves the upper trim.
 TEST_P(PraxoT4Clone, SensorTrimLowerAndUpperTrimsThroughThePvAndTheLowerCancel) {
     Exchange("PraxoT4");
-    const auto apply = [&](double kpa) {
-        T4([kpa](sim::PraxoT4Device& d) {
-            d.state.pressureKpa = kpa;
-            d.state.pressureWobbleKpa = 0;
-            return 0;
-        });
-    };
-    const auto pv = [&] { return T4([](sim::PraxoT4Device& d) { return d.PvKpa(); }); };
     const auto flags = [&] { return T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags; }); };
-    apply(10.0);
+    Apply(10.0);
     const plat::HWND page = Open(2, 0);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 3011) == "kPa" && Settled(); }));
@@ -205,16 +206,16 @@ TEST_P(PraxoT4Clone, SensorTrimLowerAndUpperTrimsThroughThePvAndTheLowerCancel) 
     ASSERT_TRUE(WaitFor([&] { return Text(page, 2014) == "10.500" && Settled(); }));
     EXPECT_EQ(Text(page, 2015), "10.000");
     EXPECT_EQ(Text(page, 15015), Dict("trimed"));
-    apply(90.0);
+    Apply(90.0);
     Type(page, 19008, "89");
     ClickAnswering(page, 19045, {plat::IDYES});
     ASSERT_TRUE(WaitFor([&] { return Text(page, 15006) == "89.000" && Settled(); }));
     EXPECT_EQ(Text(page, 2013), "90.000");
-    apply(50.0);
-    EXPECT_NEAR(pv(), 10.5 + 40.0 * 78.5 / 80.0, 1e-3);
+    Apply(50.0);
+    EXPECT_NEAR(Pv(), 10.5 + 40.0 * 78.5 / 80.0, 1e-3);
     Type(page, 15007, "2");
     ClickAnswering(page, 30020, {plat::IDYES});
-    EXPECT_NEAR(pv(), 2.0, 1e-3);
+    EXPECT_NEAR(Pv(), 2.0, 1e-3);
     EXPECT_EQ(flags() & 0x38, 0x38);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 15009) == Dict("trimed") && Settled(); }));
     plat::test::Settle();
@@ -234,14 +235,6 @@ TEST_P(PraxoT4Clone, SensorTrimLowerAndUpperTrimsThroughThePvAndTheLowerCancel) 
 // readings (33 and 200 selector 1), written, and read back through the PV.
 TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv) {
     Exchange("PraxoT4");
-    const auto apply = [&](double kpa) {
-        T4([kpa](sim::PraxoT4Device& d) {
-            d.state.pressureKpa = kpa;
-            d.state.pressureWobbleKpa = 0;
-            return 0;
-        });
-    };
-    const auto pv = [&] { return T4([](sim::PraxoT4Device& d) { return d.PvKpa(); }); };
     const double applied[3] = {1.0, 49.0, 102.0};
     const struct {
         const char* what;
@@ -255,7 +248,7 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.what);
-        apply(0.0);
+        Apply(0.0);
         const size_t entry = sim.Requests().size();
         const plat::HWND page = Open(p.group, p.item);
         ASSERT_TRUE(page);
@@ -273,7 +266,7 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
         }
         const size_t before = sim.Requests().size();
         for (int i = 0; i < 3; ++i) {
-            apply(applied[i]);
+            Apply(applied[i]);
             Collect(page, p.collects[i], i == 1 ? std::string(p.shot) + "_popup" : "");
         }
         const std::vector<int> polled = CommandsSince(before);
@@ -282,8 +275,8 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
         EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
         EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags; }) & p.bit, p.bit);
         for (int i = 0; i < 3; ++i) {
-            apply(applied[i]);
-            EXPECT_NEAR(pv(), 50.0 * i, 1e-2) << i;
+            Apply(applied[i]);
+            EXPECT_NEAR(Pv(), 50.0 * i, 1e-2) << i;
         }
         Screenshot(page, p.shot);
         if (p.cancel) {
@@ -291,8 +284,8 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
             EXPECT_EQ(Boxes().size(), 1u) << (Boxes().empty() ? "" : Boxes().back());
             EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags; }) & p.bit, 0);
             // What stays is the linearisation written before: 49 kPa reads 50.
-            apply(49.0);
-            EXPECT_NEAR(pv(), 50.0, 1e-2);
+            Apply(49.0);
+            EXPECT_NEAR(Pv(), 50.0, 1e-2);
         }
     }
 }
