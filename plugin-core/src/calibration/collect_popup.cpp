@@ -131,7 +131,7 @@ void CCollectPopup::StopPoll() {
     RequestWorkerStop();
     WaitForWorkerIdle();
     stopped_ = true;
-    plat::Sleep(g_CollectTiming.endPauseMs);
+    plat::Pause(g_CollectTiming.endPauseMs);
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
 }

@@ -305,7 +305,7 @@ int32_t CHighLowTrimDlg::StandardTrim(bool upper) {
         return 0;
     const float standard = static_cast<float>(plat::ParseDouble(text));
     const int32_t r = Frame(m_hWnd, 4, [&]() -> int32_t {
-        if (upper) plat::Sleep(g_SensorTrimTiming.upperTrimPauseMs);
+        if (upper) plat::Pause(g_SensorTrimTiming.upperTrimPauseMs);
         int32_t s = Step(kCmdPvOutput);
         if (s != 1) return s;
         // The standard value in the PV unit; the device converts it.
