@@ -222,14 +222,17 @@ protected:
     // sample in the popup it opens and presses OK; this thread serves the
     // popup meanwhile. shot: a screenshot of the popup first. afterOk runs on
     // the other thread once OK was pressed, while the page takes the sample.
+    // sampledPopup sees the popup after its first good sample.
     void Collect(plat::HWND page, int button, const std::string& shot = "",
-                 const std::function<void()>& afterOk = {}) {
+                 const std::function<void()>& afterOk = {},
+                 const std::function<void(plat::HWND)>& sampledPopup = {}) {
         AwaitSettled();
         bool sampled = false;
         std::thread t([&] {
             plat::HWND popup = nullptr;
             plat::test::WaitFor([&] { return (popup = plat::test::OpenModal()) != nullptr; }, 20000);
             sampled = plat::test::WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(popup, 3030)); }, 20000);
+            if (sampled && sampledPopup) sampledPopup(popup);
             if (!shot.empty()) {
                 plat::test::Settle(300);
                 plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot + "_" + GetParam() + ".png");

@@ -431,7 +431,7 @@ void CHighLowTrimDlg::ShowDeviceValues() {
     };
     const HartDeviceData& d = g_DeviceData;
     show(flags & TrimFlags::kLowerTrim, kIdLowerState, kIdLowerStateText, lowerStandard_, lowerRaw_, d.LowerTrimValue2,
-         d.LowerTrimValue1, -1);
+         d.LowerTrimValue1, LowerTrimDecimals());
     show(flags & TrimFlags::kUpperTrim, kIdUpperState, kIdUpperStateText, upperStandard_, upperRaw_, d.UpperTrimValue2,
          d.UpperTrimValue1, 3);
     const bool zero = flags & TrimFlags::kZeroTrim;

@@ -43,6 +43,10 @@ struct CloneModel {
     std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
     // The order of the information write's commands (18, 19, 17, 22, 129).
     std::array<uint8_t, 5> informationOrder = {18, 19, 17, 22, 129};
+    // The page entry's read: the write protection, the identity and the
+    // maker version before the trim state and the counts; or the identity
+    // first and no version (the write reads the version itself).
+    bool entryReadsVersion = true;
 };
 
 extern const CloneModel kPraxoPCloneModel;
@@ -134,6 +138,9 @@ protected:
     virtual int32_t WriteGroup(int group);
     virtual int ReadCount(int group) const;
     virtual int WriteCount(int group) const;
+    // The range of a group's bar while it writes (its share of the write's
+    // progress total unless a model counts the two apart).
+    virtual int WriteBarRange(int group) const { return WriteCount(group); }
     virtual void FillRecord();
 
     enum class Side { Read, Write };

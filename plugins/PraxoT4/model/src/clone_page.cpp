@@ -66,6 +66,7 @@ pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::Clone
     m.serialBeforeLimits = true;
     m.sensorLimitGuard = mk::kMakerGuard;
     m.informationOrder = {18, 22, 19, 17, 129};
+    m.entryReadsVersion = false;
     return m;
 }
 
@@ -99,6 +100,16 @@ int CloneDlg::WriteCount(int group) const {
     case pcore::kCloneInformation: return 3;
     case pcore::kCloneAdditional: return 4;
     default: return CCloneDlg::WriteCount(group);
+    }
+}
+
+// The range and information bars count every command of their step, more
+// than the two groups add to the write's total.
+int CloneDlg::WriteBarRange(int group) const {
+    switch (group) {
+    case pcore::kCloneRange: return 4;
+    case pcore::kCloneInformation: return 5;
+    default: return WriteCount(group);
     }
 }
 
