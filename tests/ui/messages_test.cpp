@@ -398,8 +398,12 @@ TEST_F(UiTest, HiddenTemplateControlsAndEditInputRules) {
     ModifyStyle(edit, 0, ES_PASSWORD);
     SetWindowText(edit, "secret");
     EXPECT_EQ(GetWindowText(edit), "secret");
+    int a = -1, b = -1;
+    // A text set by code shows from its start: the caret stands before it.
+    EditGetSel(edit, &a, &b);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
     EditSetSel(edit, 1, 3);
-    int a = 0, b = 0;
     EditGetSel(edit, &a, &b);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 3);
