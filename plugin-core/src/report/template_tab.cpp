@@ -291,7 +291,7 @@ bool CTemplateTab::ComputeResult() {
         }
     }
     WaitCursor wait;
-    plat::Sleep(g_ReportPauses.computeMs);
+    plat::Pause(g_ReportPauses.computeMs);
     const int rows = std::clamp(n, 0, form_.rows);
     std::vector<double> x(static_cast<size_t>(rows)), errors(static_cast<size_t>(rows)),
         hysteresis(static_cast<size_t>(rows));
@@ -364,7 +364,7 @@ void CTemplateTab::ClearPage() {
     SetToday();
     plat::ComboSetCurSel(GetDlgItem(kIdPointCount), -1);
     for (int r = 0; r < form_.rows; ++r) EnableCells(r, false, form_.openColumns);
-    plat::Sleep(g_ReportPauses.clearMs);
+    plat::Pause(g_ReportPauses.clearMs);
 }
 
 void CTemplateTab::ExamplePage() {
@@ -373,7 +373,7 @@ void CTemplateTab::ExamplePage() {
     const std::string settings = plat::ResolvePath(appDirectory_ + "config.ini");
     for (const ExampleField& f : form_.example)
         SetDlgItemText(f.controlId, ReadIniString(form_.exampleSection, f.key, settings));
-    plat::Sleep(g_ReportPauses.clearMs);
+    plat::Pause(g_ReportPauses.clearMs);
 }
 
 std::string CTemplateTab::AskPageFile(bool open) {
@@ -399,7 +399,7 @@ void CTemplateTab::SavePage() {
     const plat::IniSectionValues combo{form_.pageComboSection,
                                        {{plat::SafeFormat("%d", kIdPointCount), plat::SafeFormat("%d", SelectedPointCount())}}};
     const bool saved = plat::IniWriteSections(path, {text, combo});
-    plat::Sleep(g_ReportPauses.savePageMs);
+    plat::Pause(g_ReportPauses.savePageMs);
     if (!saved) ErrorBox(form_.texts.pageSaveFailed, path);
 }
 
@@ -470,7 +470,7 @@ void CTemplateTab::OutputReport() {
     case plat::WordError::PictureUnreadable: ErrorBox(t.pictureUnreadable, curvePath); return;
     case plat::WordError::SaveFailed: ErrorBox(t.saveFailed, path); return;
     }
-    plat::Sleep(g_ReportPauses.reportEndMs);
+    plat::Pause(g_ReportPauses.reportEndMs);
 }
 
 bool CTemplateTab::IsGridCell(int id) const {
