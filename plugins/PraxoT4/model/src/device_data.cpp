@@ -17,23 +17,9 @@ namespace mk = marbolt::maker;
 std::array<pcore::EnumEntry, 3> g_CutoffModes = {{{1, u"零压力切除"}, {6, u"4mA和20mA切除"}, {7, u"零压力&4mA&20mA切除"}}};
 std::array<pcore::EnumEntry, 2> g_PressureDirections = {{{0, u"正向"}, {1, u"反向"}}};
 
-namespace {
+PraxoT4DeviceData& Data() { return pcore::DeviceDataAs<PraxoT4DeviceData>(); }
 
-PraxoT4DeviceData& OwnData() {
-    static PraxoT4DeviceData data;
-    return data;
-}
-
-}  // namespace
-
-PraxoT4DeviceData& Data() {
-    // A later model's records derive from these: this model's pages and
-    // sequences then work on that model's object.
-    if (auto* d = dynamic_cast<PraxoT4DeviceData*>(&pcore::g_DeviceData)) return *d;
-    return OwnData();
-}
-
-pcore::HartDeviceData& ModelDeviceData() { return OwnData(); }
+pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<PraxoT4DeviceData>(); }
 
 void PraxoT4DeviceData::MarkAllStale() {
     const uint8_t version2 = MakerVersion2.status, loopMode = LoopCurrentMode.status, shift = ZeroShiftValue.status;
