@@ -398,8 +398,12 @@ TEST_F(UiTest, HiddenTemplateControlsAndEditInputRules) {
     ModifyStyle(edit, 0, ES_PASSWORD);
     SetWindowText(edit, "secret");
     EXPECT_EQ(GetWindowText(edit), "secret");
+    // A text set by code puts the caret at its start.
+    int a = -1, b = -1;
+    EditGetSel(edit, &a, &b);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
     EditSetSel(edit, 1, 3);
-    int a = 0, b = 0;
     EditGetSel(edit, &a, &b);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 3);
