@@ -68,6 +68,18 @@ void HartDeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool isWr
     };
     const int pressures = LimitedCount(m.tempCompMaxPressures, kMaxTempCompPressures);
     const int groups = GroupCount(pressures);
+    // Most sub-commands carry one or two floats in the first value slots.
+    const auto floatPair = [&](HartVariable& first, HartVariable& second) {
+        r.Float(first, f1);
+        r.Float(second, f2);
+    };
+    // A group of three pressure columns in the three value slots; a last
+    // group of a grid whose columns are not a multiple of three carries a
+    // slot beyond the grid: it is not a column.
+    const auto pressureGroup = [&](int g, const auto& column) {
+        const size_t at[3] = {f1, f2, f3};
+        for (int k = 0; k < 3 && 3 * g + k < pressures; ++k) r.Float(column(3 * g + k), at[k]);
+    };
     switch (sub) {
     case kSubTrimState:
         r.Number(d.TrimFlags, p1);
@@ -80,47 +92,28 @@ void HartDeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool isWr
     case kSubLineTrimCount: r.Number(d.LineTrimPointCount, p1); break;
     case kSubUserTrimCount: r.Number(d.UserTrimPointCount, p1); break;
     case kSubLineTrimPoint:
-        if (int i = index(p1, LimitedCount(m.lineTrimMaxPoints, kMaxLineTrimPoints)); i >= 0) {
-            r.Float(d.LineTrimCollected[i], f1);
-            r.Float(d.LineTrimReference[i], f2);
-        }
+        if (int i = index(p1, LimitedCount(m.lineTrimMaxPoints, kMaxLineTrimPoints)); i >= 0)
+            floatPair(d.LineTrimCollected[i], d.LineTrimReference[i]);
         break;
     case kSubUserTrimPoint:
-        if (int i = index(p1, LimitedCount(m.userTrimWriteMaxPoints, kMaxUserTrimPoints)); i >= 0) {
-            r.Float(d.UserTrimValueA[i], f1);
-            r.Float(d.UserTrimValueB[i], f2);
-        }
+        if (int i = index(p1, LimitedCount(m.userTrimWriteMaxPoints, kMaxUserTrimPoints)); i >= 0)
+            floatPair(d.UserTrimValueA[i], d.UserTrimValueB[i]);
         break;
-    case kSubLowerTrim:
-        r.Float(d.LowerTrimValue1, f1);
-        r.Float(d.LowerTrimValue2, f2);
-        break;
-    case kSubUpperTrim:
-        r.Float(d.UpperTrimValue1, f1);
-        r.Float(d.UpperTrimValue2, f2);
-        break;
+    case kSubLowerTrim: floatPair(d.LowerTrimValue1, d.LowerTrimValue2); break;
+    case kSubUpperTrim: floatPair(d.UpperTrimValue1, d.UpperTrimValue2); break;
     case kSubZeroShift: r.Float(d.ZeroShiftValue, f1); break;
     case kSubTempCompTemperature:
-        if (int t = index(p1, LimitedCount(m.tempCompMaxTemperatures, kMaxTempCompTemperatures)); t >= 0) {
-            r.Float(d.TempCompTemperatureA[t], f1);
-            r.Float(d.TempCompTemperatureB[t], f2);
-        }
+        if (int t = index(p1, LimitedCount(m.tempCompMaxTemperatures, kMaxTempCompTemperatures)); t >= 0)
+            floatPair(d.TempCompTemperatureA[t], d.TempCompTemperatureB[t]);
         break;
     case kSubTempCompPressureRef:
-        if (int g = index(p1, groups); g >= 0) {
-            // A last group of a grid whose columns are not a multiple of
-            // three carries a slot beyond the grid: it is not a column.
-            const size_t at[3] = {f1, f2, f3};
-            for (int k = 0; k < 3 && 3 * g + k < pressures; ++k) r.Float(d.TempCompPressureReference[3 * g + k], at[k]);
-        }
+        if (int g = index(p1, groups); g >= 0)
+            pressureGroup(g, [&](int p) -> HartVariable& { return d.TempCompPressureReference[p]; });
         break;
     case kSubTempCompCells: {
         const int t = index(p1, LimitedCount(m.tempCompMaxTemperatures, kMaxTempCompTemperatures));
         const int g = index(p2, groups);
-        if (t >= 0 && g >= 0) {
-            const size_t at[3] = {f1, f2, f3};
-            for (int k = 0; k < 3 && 3 * g + k < pressures; ++k) r.Float(d.TempCompCell(t, 3 * g + k), at[k]);
-        }
+        if (t >= 0 && g >= 0) pressureGroup(g, [&](int p) -> HartVariable& { return d.TempCompCell(t, p); });
         break;
     }
     case kSubTempSensorSource: r.Number(d.TempSensorSource, p1); break;

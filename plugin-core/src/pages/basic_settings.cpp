@@ -57,9 +57,8 @@ int32_t WriteDamping(float damping, plat::HWND owner) {
     return 1;
 }
 
-namespace {
-
-int32_t WriteSequence(const BasicSettingsForm& f, plat::HWND owner) {
+int32_t WriteBasicSettingsSequence(const BasicSettingsFields& f, plat::HWND owner,
+                                   const BasicSettingsWriteSteps& steps) {
     if (f.writeProtect.changed && f.writeProtect.code == 0 && RunPageStep(169, HartRequest().Byte(0)) != 1) return 0;
     if (f.lowerRange.changed || f.upperRange.changed) {
         HartRequest q;
@@ -68,12 +67,12 @@ int32_t WriteSequence(const BasicSettingsForm& f, plat::HWND owner) {
     }
     if (f.damping.changed && WriteDamping(f.damping.value, owner) != 1) return 0;
     if (f.transferFunction.changed && RunPageStep(47, HartRequest().Byte(Code(f.transferFunction))) != 1) return 0;
-    if (f.sqrtMode.changed && RunPageStep(167, HartRequest().Byte(kSubSqrtMode).Byte(Code(f.sqrtMode))) != 1)
-        return 0;
+    if (steps.sqrtMode && steps.sqrtMode() != 1) return 0;
     if (f.faultDirection.changed && RunPageStep(163, HartRequest().Byte(Code(f.faultDirection))) != 1) return 0;
-    if (f.alarmHigh.changed || f.alarmLow.changed || f.saturationHigh.changed || f.saturationLow.changed) {
+    if (const AlarmCurrentsForm* c = steps.currents; c && c->Changed()) {
+        // All four go together, the unchanged ones as the device reported them.
         HartRequest q;
-        q.Float(f.alarmHigh.value).Float(f.alarmLow.value).Float(f.saturationHigh.value).Float(f.saturationLow.value);
+        q.Float(c->alarmHigh.value).Float(c->alarmLow.value).Float(c->saturationHigh.value).Float(c->saturationLow.value);
         if (RunPageStep(155, q) != 1) return 0;
     }
     bool lcdChanged = false;
@@ -83,16 +82,32 @@ int32_t WriteSequence(const BasicSettingsForm& f, plat::HWND owner) {
         for (const ChoiceField& c : f.lcd) q.Byte(Code(c));
         if (RunPageStep(165, q) != 1) return 0;
     }
-    if (f.cutoffMode.changed && RunPageStep(167, HartRequest().Byte(kSubCutoffMode).Byte(Code(f.cutoffMode))) != 1)
-        return 0;
-    if (f.cutoffValue.changed) {
-        // The byte ahead of the value goes back as the device reported it.
-        HartRequest q;
-        q.Byte(kSubCutoffValue).Byte(static_cast<uint8_t>(g_DeviceData.CutoffByte.UInt())).Float(f.cutoffValue.value);
-        if (RunPageStep(167, q) != 1) return 0;
-    }
+    if (steps.cutoff && steps.cutoff() != 1) return 0;
     if (f.writeProtect.changed && f.writeProtect.code == 1 && RunPageStep(169, HartRequest().Byte(1)) != 1) return 0;
     return 1;
+}
+
+namespace {
+
+int32_t WriteSequence(const BasicSettingsForm& f, plat::HWND owner) {
+    BasicSettingsWriteSteps steps;
+    steps.sqrtMode = [&]() -> int32_t {
+        if (!f.sqrtMode.changed) return 1;
+        return RunPageStep(167, HartRequest().Byte(kSubSqrtMode).Byte(Code(f.sqrtMode))) == 1 ? 1 : 0;
+    };
+    steps.currents = &f;
+    steps.cutoff = [&]() -> int32_t {
+        if (f.cutoffMode.changed && RunPageStep(167, HartRequest().Byte(kSubCutoffMode).Byte(Code(f.cutoffMode))) != 1)
+            return 0;
+        if (f.cutoffValue.changed) {
+            // The byte ahead of the value goes back as the device reported it.
+            HartRequest q;
+            q.Byte(kSubCutoffValue).Byte(static_cast<uint8_t>(g_DeviceData.CutoffByte.UInt())).Float(f.cutoffValue.value);
+            if (RunPageStep(167, q) != 1) return 0;
+        }
+        return 1;
+    };
+    return WriteBasicSettingsSequence(f, owner, steps);
 }
 
 }  // namespace
@@ -112,7 +127,7 @@ int32_t ReadBasicSettings(int mode, plat::HWND owner) {
     return RunVerifiedRead(owner, kReadSteps, mode, list);
 }
 
-int32_t CheckCutoffValue(const BasicSettingsForm& form, plat::HWND owner) {
+int32_t CheckCutoffValue(const BasicSettingsFields& form, plat::HWND owner) {
     if (!form.cutoffMode.changed && !form.cutoffValue.changed) return 1;
     const float v = form.cutoffValue.value;
     if (v >= kCutoffMin && v <= kCutoffMax) return 1;
@@ -270,20 +285,16 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     return PageTemplate(kDialogId, 420, 318, "基本设置:", std::move(b));
 }
 
-plat::BOOL CBasicSetDlg::OnInitDialog() {
-    SettingsPage::OnInitDialog();
-    InitPage(kLabels);
+void BasicSettingsPageBase::AttachSharedControls(HartDeviceData& d, std::span<const EnumEntry> cutoffModes) {
     const std::pair<CDDLComboBox*, int> combos[] = {
         {&writeProtect_, 2017}, {&rangeUnit_, kIdRangeUnit}, {&transferFunction_, kIdTransferFunction},
         {&sqrtMode_, kIdSqrtMode}, {&faultDirection_, 19100}, {&cutoffMode_, 12116}, {&lcd_[0], 19092},
         {&lcd_[1], 19093}, {&lcd_[2], 19094}, {&lcd_[3], 19095}};
     for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
-    const std::pair<CDDLEdit*, int> edits[] = {{&lower_, 15004},     {&upper_, 15005},         {&damping_, 15006},
-                                               {&alarmLow_, 2014},   {&alarmHigh_, 2015},      {&saturationLow_, 2016},
-                                               {&saturationHigh_, 2022}, {&cutoff_, 2013}};
+    const std::pair<CDDLEdit*, int> edits[] = {{&lower_, 15004}, {&upper_, 15005}, {&damping_, 15006}, {&cutoff_, 2013}};
     for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
-    g_DeviceData.LcdDecimals1.Attach(g_Decimals);
-    g_DeviceData.LcdDecimals2.Attach(g_Decimals);
+    d.LcdDecimals1.Attach(g_Decimals);
+    d.LcdDecimals2.Attach(g_Decimals);
     FillCombo(writeProtect_, g_List1);
     FillCombo(rangeUnit_, g_RangeUnits);
     FillCombo(transferFunction_, g_List2);
@@ -293,16 +304,14 @@ plat::BOOL CBasicSetDlg::OnInitDialog() {
     FillCombo(lcd_[1], g_Decimals);
     FillCombo(lcd_[2], g_List0);
     FillCombo(lcd_[3], g_Decimals);
-    FillCombo(cutoffMode_, g_List5);
-    return plat::TRUE;
+    FillCombo(cutoffMode_, cutoffModes);
 }
 
-bool CBasicSetDlg::IsSettingCombo(int id) const {
+bool BasicSettingsPageBase::IsSettingCombo(int id) const {
     return (id >= 19092 && id <= 19095) || id == kIdSqrtMode || id == 19100;
 }
 
-BasicSettingsForm CBasicSetDlg::Form() {
-    BasicSettingsForm f;
+void BasicSettingsPageBase::FillSharedFields(BasicSettingsFields& f) {
     f.writeProtect = ChoiceOf(writeProtect_);
     f.rangeUnit = ChoiceOf(rangeUnit_);
     f.lowerRange = ValueOf(lower_);
@@ -311,56 +320,42 @@ BasicSettingsForm CBasicSetDlg::Form() {
     f.transferFunction = ChoiceOf(transferFunction_);
     f.sqrtMode = ChoiceOf(sqrtMode_);
     f.faultDirection = ChoiceOf(faultDirection_);
-    f.alarmHigh = ValueOf(alarmHigh_);
-    f.alarmLow = ValueOf(alarmLow_);
-    f.saturationHigh = ValueOf(saturationHigh_);
-    f.saturationLow = ValueOf(saturationLow_);
-    // The LCD combos in the order of the device's four bytes.
+    // The display combos in the order of the device's four bytes.
     f.lcd = {ChoiceOf(lcd_[0]), ChoiceOf(lcd_[2]), ChoiceOf(lcd_[1]), ChoiceOf(lcd_[3])};
     f.cutoffMode = ChoiceOf(cutoffMode_);
     f.cutoffValue = ValueOf(cutoff_);
-    return f;
 }
 
-int32_t CBasicSetDlg::ReadSettings(int mode) { return ReadBasicSettings(mode, m_hWnd); }
-
-int32_t CBasicSetDlg::WriteSettings() { return WriteBasicSettings(Form(), m_hWnd); }
-
-void CBasicSetDlg::UpdateSqrtModeEnabling() {
-    plat::EnableWindow(sqrtMode_.GetSafeHwnd(), SelectedCode(transferFunction_) != 0);
-}
-
-void CBasicSetDlg::ShowDeviceValues() {
-    const HartDeviceData& d = g_DeviceData;
+void BasicSettingsPageBase::ShowSharedValues(const HartDeviceData& d) {
     const std::pair<CDDLComboBox*, const HartVariable*> combos[] = {
         {&writeProtect_, &d.WriteProtect}, {&rangeUnit_, &d.RangeUnit}, {&transferFunction_, &d.TransferFunction},
-        {&sqrtMode_, &d.SqrtMode}, {&faultDirection_, &d.FaultCurrentDirection}, {&cutoffMode_, &d.CutoffMode},
-        {&lcd_[0], &d.LcdVariable1}, {&lcd_[1], &d.LcdDecimals1}, {&lcd_[2], &d.LcdVariable2},
-        {&lcd_[3], &d.LcdDecimals2}};
+        {&faultDirection_, &d.FaultCurrentDirection}, {&cutoffMode_, &d.CutoffMode}, {&lcd_[0], &d.LcdVariable1},
+        {&lcd_[1], &d.LcdDecimals1}, {&lcd_[2], &d.LcdVariable2}, {&lcd_[3], &d.LcdDecimals2}};
     for (auto [c, v] : combos) c->SelectByCode(v->Int());
     const std::pair<CDDLEdit*, const HartVariable*> edits[] = {
-        {&lower_, &d.LowerRangeValue}, {&upper_, &d.UpperRangeValue}, {&damping_, &d.Damping},
-        {&alarmLow_, &d.AlarmLowCurrent}, {&alarmHigh_, &d.AlarmHighCurrent},
-        {&saturationLow_, &d.SaturationLowCurrent}, {&saturationHigh_, &d.SaturationHighCurrent},
-        {&cutoff_, &d.CutoffValue}};
+        {&lower_, &d.LowerRangeValue}, {&upper_, &d.UpperRangeValue}, {&damping_, &d.Damping}, {&cutoff_, &d.CutoffValue}};
     for (auto [e, v] : edits) ShowValue(*e, v->Float(), 3);
+}
+
+bool BasicSettingsPageBase::EnableSharedControls(const HartDeviceData& d) {
     EnableControlsByWriteProtect(m_hWnd);
     if (d.WriteProtect.UInt() == 0) {
         plat::EnableWindow(sqrtMode_.GetSafeHwnd(), d.TransferFunction.UInt() != 0);
-    } else {
-        // Only the protection itself can be changed.
-        plat::EnableWindow(writeProtect_.GetSafeHwnd(), true);
-        plat::EnableWindow(GetDlgItem(kIdWriteButton), true);
+        return true;
     }
+    // Only the protection itself can be changed.
+    plat::EnableWindow(writeProtect_.GetSafeHwnd(), true);
+    plat::EnableWindow(GetDlgItem(kIdWriteButton), true);
+    return false;
 }
 
-bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+bool BasicSettingsPageBase::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code == plat::CBN_SELCHANGE && id == kIdRangeUnit) {
         StartWorkerOperation(this, kOpWritePvUnit);
         return true;
     }
     if (code == plat::CBN_SELCHANGE && id == kIdTransferFunction) {
-        UpdateSqrtModeEnabling();
+        plat::EnableWindow(sqrtMode_.GetSafeHwnd(), SelectedCode(transferFunction_) != 0);
         plat::SetFocus(GetDlgItem(kIdWriteButton));
         return true;
     }
@@ -371,6 +366,41 @@ bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
         return true;
     }
     return SettingsPage::OnCommand(id, code, control);
+}
+
+plat::BOOL CBasicSetDlg::OnInitDialog() {
+    SettingsPage::OnInitDialog();
+    InitPage(kLabels);
+    AttachSharedControls(g_DeviceData, g_List5);
+    const std::pair<CDDLEdit*, int> edits[] = {
+        {&alarmLow_, 2014}, {&alarmHigh_, 2015}, {&saturationLow_, 2016}, {&saturationHigh_, 2022}};
+    for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
+    return plat::TRUE;
+}
+
+BasicSettingsForm CBasicSetDlg::Form() {
+    BasicSettingsForm f;
+    FillSharedFields(f);
+    f.alarmHigh = ValueOf(alarmHigh_);
+    f.alarmLow = ValueOf(alarmLow_);
+    f.saturationHigh = ValueOf(saturationHigh_);
+    f.saturationLow = ValueOf(saturationLow_);
+    return f;
+}
+
+int32_t CBasicSetDlg::ReadSettings(int mode) { return ReadBasicSettings(mode, m_hWnd); }
+
+int32_t CBasicSetDlg::WriteSettings() { return WriteBasicSettings(Form(), m_hWnd); }
+
+void CBasicSetDlg::ShowDeviceValues() {
+    const HartDeviceData& d = g_DeviceData;
+    ShowSharedValues(d);
+    sqrtMode_.SelectByCode(d.SqrtMode.Int());
+    const std::pair<CDDLEdit*, const HartVariable*> edits[] = {
+        {&alarmLow_, &d.AlarmLowCurrent}, {&alarmHigh_, &d.AlarmHighCurrent},
+        {&saturationLow_, &d.SaturationLowCurrent}, {&saturationHigh_, &d.SaturationHighCurrent}};
+    for (auto [e, v] : edits) ShowValue(*e, v->Float(), 3);
+    EnableSharedControls(d);
 }
 
 }  // namespace pcore

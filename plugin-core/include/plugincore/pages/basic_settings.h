@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 
 #include "platform/ui_types.h"
 #include "plugincore/pages/settings_routines.h"
@@ -20,8 +22,8 @@ inline constexpr int kDampingHart5 = 8141;
 inline constexpr float kCutoffMin = 0.0f;
 inline constexpr float kCutoffMax = 20.0f;
 
-// The operator's edits on the page, in the page's terms.
-struct BasicSettingsForm {
+// The edits every basic settings page of the family has, in the page's terms.
+struct BasicSettingsFields {
     ChoiceField writeProtect;
     ChoiceField rangeUnit;  // only its code is used: the unit of the range values
     ValueField lowerRange;
@@ -30,14 +32,35 @@ struct BasicSettingsForm {
     ChoiceField transferFunction;
     ChoiceField sqrtMode;
     ChoiceField faultDirection;
-    ValueField alarmHigh;
-    ValueField alarmLow;
-    ValueField saturationHigh;
-    ValueField saturationLow;
     std::array<ChoiceField, 4> lcd;  // first value, second value, first decimals, second decimals
     ChoiceField cutoffMode;
     ValueField cutoffValue;
 };
+
+// The alarm and saturation currents (read with 189, written together with
+// 155), mA, in the order of the device's bytes.
+struct AlarmCurrentsForm {
+    ValueField alarmHigh, alarmLow, saturationHigh, saturationLow;
+    bool Changed() const { return alarmHigh.changed || alarmLow.changed || saturationHigh.changed || saturationLow.changed; }
+};
+
+// The operator's edits on the page, in the page's terms.
+struct BasicSettingsForm : BasicSettingsFields, AlarmCurrentsForm {};
+
+// The steps of a basic settings write that differ between models. Each
+// writes its edits when they changed and returns 1, or 0 when a step failed.
+struct BasicSettingsWriteSteps {
+    std::function<int32_t()> sqrtMode;
+    const AlarmCurrentsForm* currents = nullptr;  // none: the model has no currents
+    std::function<int32_t()> cutoff;
+};
+
+// The write of a basic settings page in the device's order: protection off,
+// range, damping, output characteristic, square-root mode, fault current,
+// alarm currents, display, cut-off, protection on. 1, or 0 at the first
+// failed step.
+int32_t WriteBasicSettingsSequence(const BasicSettingsFields& form, plat::HWND owner,
+                                   const BasicSettingsWriteSteps& steps);
 
 // Worker routines (owner gets the messages). Each returns 1 or 0.
 int32_t ReadBasicSettings(int mode, plat::HWND owner);
@@ -48,7 +71,7 @@ int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner);
 int32_t WriteDamping(float damping, plat::HWND owner);
 // 1 when the cut-off may be written (or is not being written), 0 after the
 // message.
-int32_t CheckCutoffValue(const BasicSettingsForm& form, plat::HWND owner);
+int32_t CheckCutoffValue(const BasicSettingsFields& form, plat::HWND owner);
 
 // The device stores its configuration (backup) or returns to the stored
 // one (restore), each after the operator's confirmation. 1 when done, 0
@@ -65,8 +88,10 @@ extern uint32_t g_RestorePauseMs;
 
 namespace pcore {
 
-// The basic settings page (dialog 12039).
-class CBasicSetDlg : public SettingsPage {
+// What the basic settings pages of the family share: the controls, their
+// filling, showing and enabling, and the commands of the range unit, the
+// output characteristic and the backup and restore buttons.
+class BasicSettingsPageBase : public SettingsPage {
 public:
     static constexpr int kDialogId = 12039;
     static constexpr int kIdBackup = 19045;
@@ -75,12 +100,34 @@ public:
     static constexpr int kIdTransferFunction = 15011;
     static constexpr int kIdSqrtMode = 19099;
 
-    CBasicSetDlg() : SettingsPage(kDialogId) {}
+    BasicSettingsPageBase() : SettingsPage(kDialogId) {}
+
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    bool IsSettingCombo(int id) const override;
+
+protected:
+    CDDLComboBox* UnitCombo() override { return &rangeUnit_; }
+
+    // Subclasses the shared controls and fills their lists; cutoffModes is
+    // the model's list of cut-off modes.
+    void AttachSharedControls(HartDeviceData& d, std::span<const EnumEntry> cutoffModes);
+    void FillSharedFields(BasicSettingsFields& f);
+    // The device's values in the shared controls but the square-root mode.
+    void ShowSharedValues(const HartDeviceData& d);
+    // The controls as the write protection allows; true when unprotected.
+    bool EnableSharedControls(const HartDeviceData& d);
+
+    CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffMode_;
+    std::array<CDDLComboBox, 4> lcd_;
+    CDDLEdit lower_, upper_, damping_, cutoff_;
+};
+
+// The basic settings page (dialog 12039).
+class CBasicSetDlg : public BasicSettingsPageBase {
+public:
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
-    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
-    bool IsSettingCombo(int id) const override;
 
     // The operator's edits as the write takes them.
     BasicSettingsForm Form();
@@ -89,14 +136,9 @@ public:
 protected:
     int32_t ReadSettings(int mode) override;
     int32_t WriteSettings() override;
-    CDDLComboBox* UnitCombo() override { return &rangeUnit_; }
 
 private:
-    void UpdateSqrtModeEnabling();
-
-    CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffMode_;
-    std::array<CDDLComboBox, 4> lcd_;
-    CDDLEdit lower_, upper_, damping_, alarmLow_, alarmHigh_, saturationLow_, saturationHigh_, cutoff_;
+    CDDLEdit alarmLow_, alarmHigh_, saturationLow_, saturationHigh_;
 };
 
 }  // namespace pcore

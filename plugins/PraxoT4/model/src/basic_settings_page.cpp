@@ -27,52 +27,34 @@ uint8_t WithBit(uint8_t byte, uint8_t bit, bool on) { return static_cast<uint8_t
 
 int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
     PraxoT4DeviceData& d = Data();
-    if (f.writeProtect.changed && f.writeProtect.code == 0 && RunPageStep(169, HartRequest().Byte(0)) != 1) return 0;
-    if (f.lowerRange.changed || f.upperRange.changed) {
-        HartRequest q;
-        q.Byte(Code(f.rangeUnit)).Float(f.upperRange.value).Float(f.lowerRange.value);
-        if (RunPageStep(35, q) != 1) return 0;
-    }
-    if (f.damping.changed && WriteDamping(f.damping.value, owner) != 1) return 0;
-    if (f.transferFunction.changed && RunPageStep(47, HartRequest().Byte(Code(f.transferFunction))) != 1) return 0;
-    if (f.sqrtMode.changed) {
+    BasicSettingsWriteSteps steps;
+    steps.sqrtMode = [&]() -> int32_t {
+        if (!f.sqrtMode.changed) return 1;
         // The other option bits go back as last read.
         const uint8_t flags = WithBit(static_cast<uint8_t>(d.OptionFlags.UInt()), kOptionSqrtMode, f.sqrtMode.code != 0);
         HartRequest q;
         q.Bytes(marbolt::maker::kMakerGuard).Byte(flags).Byte(static_cast<uint8_t>(~flags));
-        if (RunPageStep(kCmdWriteOptions, q) != 1) return 0;
-    }
-    if (f.faultDirection.changed && RunPageStep(163, HartRequest().Byte(Code(f.faultDirection))) != 1) return 0;
-    if (f.currents && f.currents->Changed()) {
-        // All four go together, the unchanged ones as the device reported them.
-        const AlarmCurrentsForm& c = *f.currents;
-        HartRequest q;
-        q.Float(c.alarmHigh.value).Float(c.alarmLow.value).Float(c.saturationHigh.value).Float(c.saturationLow.value);
-        if (RunPageStep(155, q) != 1) return 0;
-    }
-    bool lcdChanged = false;
-    for (const ChoiceField& c : f.lcd) lcdChanged |= c.changed;
-    if (lcdChanged) {
-        HartRequest q;
-        for (const ChoiceField& c : f.lcd) q.Byte(Code(c));
-        if (RunPageStep(165, q) != 1) return 0;
-    }
-    if (f.cutoffState.changed) {
-        // Both flag bytes go back as the device reports them, bit 4 of the
-        // second changed.
-        if (ReadMakerSessionState() != 1) return 0;
-        const uint8_t second = WithBit(static_cast<uint8_t>(d.TrimDirectionFlags.UInt()), kSecondFlagCutoffOn,
-                                       f.cutoffState.code != 0);
-        if (BeginMakerSession(static_cast<uint8_t>(d.TrimFlags.UInt()), second) != 1) return 0;
-        if (Stepped(EndMakerSession()) != 1) return 0;
-    }
-    if (f.cutoffMode.changed || f.cutoffValue.changed) {
-        const HartRequest q = MakerRequestFrame::WriteFloats(kSubCutoff, Code(f.cutoffMode), 0, kUnitPercent,
-                                                             {f.cutoffValue.value, 0.0f, 0.0f}, 1);
-        if (RunPageStep(kCmdMakerWrite, q) != 1) return 0;
-    }
-    if (f.writeProtect.changed && f.writeProtect.code == 1 && RunPageStep(169, HartRequest().Byte(1)) != 1) return 0;
-    return 1;
+        return RunPageStep(kCmdWriteOptions, q) == 1 ? 1 : 0;
+    };
+    if (f.currents) steps.currents = &*f.currents;
+    steps.cutoff = [&]() -> int32_t {
+        if (f.cutoffState.changed) {
+            // Both flag bytes go back as the device reports them, bit 4 of the
+            // second changed.
+            if (ReadMakerSessionState() != 1) return 0;
+            const uint8_t second = WithBit(static_cast<uint8_t>(d.TrimDirectionFlags.UInt()), kSecondFlagCutoffOn,
+                                           f.cutoffState.code != 0);
+            if (BeginMakerSession(static_cast<uint8_t>(d.TrimFlags.UInt()), second) != 1) return 0;
+            if (Stepped(EndMakerSession()) != 1) return 0;
+        }
+        if (f.cutoffMode.changed || f.cutoffValue.changed) {
+            const HartRequest q = MakerRequestFrame::WriteFloats(kSubCutoff, Code(f.cutoffMode), 0, kUnitPercent,
+                                                                 {f.cutoffValue.value, 0.0f, 0.0f}, 1);
+            if (RunPageStep(kCmdMakerWrite, q) != 1) return 0;
+        }
+        return 1;
+    };
+    return WriteBasicSettingsSequence(f, owner, steps);
 }
 
 }  // namespace
@@ -109,10 +91,7 @@ int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents) {
 }
 
 int32_t WriteT4BasicSettings(const T4BasicSettingsForm& f, plat::HWND owner) {
-    BasicSettingsForm check;
-    check.cutoffMode = f.cutoffMode;
-    check.cutoffValue = f.cutoffValue;
-    if (CheckCutoffValue(check, owner) != 1) return 0;
+    if (CheckCutoffValue(f, owner) != 1) return 0;
     return RunReportedRoutine(kWriteSteps, owner, [&] { return WriteSequence(f, owner); });
 }
 
@@ -204,50 +183,20 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
 plat::BOOL CT4BasicSetDlg::OnInitDialog() {
     SettingsPage::OnInitDialog();
     InitPage(kLabels, texts_);
-    const std::pair<CDDLComboBox*, int> combos[] = {
-        {&writeProtect_, 2017}, {&rangeUnit_, CBasicSetDlg::kIdRangeUnit},
-        {&transferFunction_, CBasicSetDlg::kIdTransferFunction}, {&sqrtMode_, CBasicSetDlg::kIdSqrtMode},
-        {&faultDirection_, 19100}, {&cutoffState_, kIdCutoffState}, {&cutoffMode_, kIdCutoffMode},
-        {&lcd_[0], 19092}, {&lcd_[1], 19093}, {&lcd_[2], 19094}, {&lcd_[3], 19095}};
-    for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
-    const std::pair<CDDLEdit*, int> edits[] = {{&lower_, 15004}, {&upper_, 15005}, {&damping_, 15006},
-                                               {&cutoff_, kIdCutoffValue}};
-    for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
-    Data().LcdDecimals1.Attach(g_Decimals);
-    Data().LcdDecimals2.Attach(g_Decimals);
-    FillCombo(writeProtect_, g_List1);
-    FillCombo(rangeUnit_, g_RangeUnits);
-    FillCombo(transferFunction_, g_List2);
-    FillCombo(sqrtMode_, g_List3);
-    FillCombo(faultDirection_, g_List4);
-    FillCombo(lcd_[0], g_List0);
-    FillCombo(lcd_[1], g_Decimals);
-    FillCombo(lcd_[2], g_List0);
-    FillCombo(lcd_[3], g_Decimals);
+    AttachSharedControls(Data(), g_CutoffModes);
+    cutoffState_.SubclassDlgItem(kIdCutoffState, m_hWnd);
     FillCombo(cutoffState_, g_List1);
-    FillCombo(cutoffMode_, g_CutoffModes);
     return plat::TRUE;
 }
 
 bool CT4BasicSetDlg::IsSettingCombo(int id) const {
-    return (id >= 19092 && id <= 19095) || id == CBasicSetDlg::kIdSqrtMode || id == 19100 || id == kIdCutoffMode;
+    return BasicSettingsPageBase::IsSettingCombo(id) || id == kIdCutoffMode;
 }
 
 T4BasicSettingsForm CT4BasicSetDlg::Form() {
     T4BasicSettingsForm f;
-    f.writeProtect = ChoiceOf(writeProtect_);
-    f.rangeUnit = ChoiceOf(rangeUnit_);
-    f.lowerRange = ValueOf(lower_);
-    f.upperRange = ValueOf(upper_);
-    f.damping = ValueOf(damping_);
-    f.transferFunction = ChoiceOf(transferFunction_);
-    f.sqrtMode = ChoiceOf(sqrtMode_);
-    f.faultDirection = ChoiceOf(faultDirection_);
-    // The display combos in the order of the device's four bytes.
-    f.lcd = {ChoiceOf(lcd_[0]), ChoiceOf(lcd_[2]), ChoiceOf(lcd_[1]), ChoiceOf(lcd_[3])};
+    FillSharedFields(f);
     f.cutoffState = ChoiceOf(cutoffState_);
-    f.cutoffMode = ChoiceOf(cutoffMode_);
-    f.cutoffValue = ValueOf(cutoff_);
     return f;
 }
 
@@ -260,52 +209,19 @@ void CT4BasicSetDlg::ShowDeviceValues() {
     const PraxoT4DeviceData& d = Data();
     const bool cutoffOn = (d.TrimDirectionFlags.UInt() & kSecondFlagCutoffOn) != 0;
     const bool sqrt = (d.OptionFlags.UInt() & kOptionSqrtMode) != 0;
-    writeProtect_.SelectByCode(d.WriteProtect.Int());
-    rangeUnit_.SelectByCode(d.RangeUnit.Int());
-    ShowValue(lower_, d.LowerRangeValue.Float(), 3);
-    ShowValue(upper_, d.UpperRangeValue.Float(), 3);
-    transferFunction_.SelectByCode(d.TransferFunction.Int());
-    ShowValue(damping_, d.Damping.Float(), 3);
-    lcd_[0].SelectByCode(d.LcdVariable1.Int());
-    lcd_[1].SelectByCode(d.LcdDecimals1.Int());
-    lcd_[2].SelectByCode(d.LcdVariable2.Int());
-    lcd_[3].SelectByCode(d.LcdDecimals2.Int());
-    faultDirection_.SelectByCode(d.FaultCurrentDirection.Int());
+    ShowSharedValues(d);
     cutoffState_.SelectByCode(cutoffOn ? 1 : 0);
-    ShowValue(cutoff_, d.CutoffValue.Float(), 3);
     sqrtMode_.SelectByCode(sqrt ? 1 : 0);
-    cutoffMode_.SelectByCode(d.CutoffMode.Int());
-    EnableControlsByWriteProtect(m_hWnd);
-    if (d.WriteProtect.UInt() == 0) {
-        EnableCutoff(cutoffOn);
-        plat::EnableWindow(sqrtMode_.GetSafeHwnd(), d.TransferFunction.UInt() != 0);
-    } else {
-        // Only the protection itself can be changed.
-        plat::EnableWindow(writeProtect_.GetSafeHwnd(), true);
-        plat::EnableWindow(GetDlgItem(kIdWriteButton), true);
-    }
+    if (EnableSharedControls(d)) EnableCutoff(cutoffOn);
 }
 
 bool CT4BasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
-    if (code == plat::CBN_SELCHANGE && id == CBasicSetDlg::kIdRangeUnit) {
-        StartWorkerOperation(this, kOpWritePvUnit);
-        return true;
-    }
-    if (code == plat::CBN_SELCHANGE && id == CBasicSetDlg::kIdTransferFunction) {
-        plat::EnableWindow(sqrtMode_.GetSafeHwnd(), SelectedCode(transferFunction_) != 0);
-        plat::SetFocus(GetDlgItem(kIdWriteButton));
-        return true;
-    }
     if (code == plat::CBN_SELCHANGE && id == kIdCutoffState) {
         EnableCutoff(SelectedCode(cutoffState_) == 1);
         plat::SetFocus(GetDlgItem(kIdWriteButton));
         return true;
     }
-    if (code == plat::BN_CLICKED && (id == CBasicSetDlg::kIdBackup || id == CBasicSetDlg::kIdRestore)) {
-        if (!IsWorkerBusy()) (id == CBasicSetDlg::kIdBackup ? RunDataBackup : RunDataRestore)(m_hWnd);
-        return true;
-    }
-    return SettingsPage::OnCommand(id, code, control);
+    return BasicSettingsPageBase::OnCommand(id, code, control);
 }
 
 }  // namespace praxot4

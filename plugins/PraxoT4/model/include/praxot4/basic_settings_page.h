@@ -13,21 +13,12 @@
 
 namespace praxot4 {
 
-// The alarm and saturation currents of a model of this family that has
-// them (read with 189, written together with 155), mA, in the order of the
-// device's bytes.
-struct AlarmCurrentsForm {
-    pcore::ValueField alarmHigh, alarmLow, saturationHigh, saturationLow;
-    bool Changed() const { return alarmHigh.changed || alarmLow.changed || saturationHigh.changed || saturationLow.changed; }
-};
+// The alarm and saturation currents of a model of this family that has them.
+using AlarmCurrentsForm = pcore::AlarmCurrentsForm;
 
 // The operator's edits in the page's terms.
-struct T4BasicSettingsForm {
-    pcore::ChoiceField writeProtect, rangeUnit, transferFunction, sqrtMode, faultDirection;
-    pcore::ValueField lowerRange, upperRange, damping;
-    std::array<pcore::ChoiceField, 4> lcd;  // first value, second value, first decimals, second decimals
-    pcore::ChoiceField cutoffState, cutoffMode;
-    pcore::ValueField cutoffValue;
+struct T4BasicSettingsForm : pcore::BasicSettingsFields {
+    pcore::ChoiceField cutoffState;
     std::optional<AlarmCurrentsForm> currents;  // none on PraxoT4
 };
 
@@ -35,15 +26,14 @@ struct T4BasicSettingsForm {
 int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents = false);
 int32_t WriteT4BasicSettings(const T4BasicSettingsForm& form, plat::HWND owner);
 
-class CT4BasicSetDlg : public pcore::SettingsPage {
+class CT4BasicSetDlg : public pcore::BasicSettingsPageBase {
 public:
-    static constexpr int kDialogId = 12039;
     static constexpr int kIdCutoffState = 12117;
     static constexpr int kIdCutoffMode = 12116;
     static constexpr int kIdCutoffValue = 2013;
 
     // texts: a later model's form of this page's text list.
-    explicit CT4BasicSetDlg(pcore::DictLabelForm texts = {}) : SettingsPage(kDialogId), texts_(texts) {}
+    explicit CT4BasicSetDlg(pcore::DictLabelForm texts = {}) : texts_(texts) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -56,16 +46,12 @@ public:
 protected:
     int32_t ReadSettings(int mode) override { return ReadT4BasicSettings(mode, m_hWnd); }
     int32_t WriteSettings() override { return WriteT4BasicSettings(Form(), m_hWnd); }
-    pcore::CDDLComboBox* UnitCombo() override { return &rangeUnit_; }
 
 private:
     void EnableCutoff(bool on);
 
     const pcore::DictLabelForm texts_;
-    pcore::CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffState_,
-        cutoffMode_;
-    std::array<pcore::CDDLComboBox, 4> lcd_;
-    pcore::CDDLEdit lower_, upper_, damping_, cutoff_;
+    pcore::CDDLComboBox cutoffState_;
 };
 
 }  // namespace praxot4
