@@ -14,6 +14,7 @@
 #include "plugincore/authenticity.h"
 #include "plugincore/host_link.h"
 #include "plugincore/language.h"
+#include "plugincore/page_base.h"
 #include "plugincore/page_reads.h"
 
 namespace pcore {
@@ -116,6 +117,16 @@ void RedrawDialogControls(plat::HWND window) {
     for (plat::HWND child : plat::GetChildren(window))
         if (IsClassOf(child, kFontClasses))
             plat::RedrawWindow(child, plat::RDW_INVALIDATE | plat::RDW_ERASE | plat::RDW_UPDATENOW);
+}
+
+void ShowOperationOutcome(plat::HWND page, bool shown, bool failedEntry, const std::function<void()>& fill) {
+    if (shown) {
+        ShowPageContent(page, 1);
+        fill();
+        RedrawDialogControls(page);
+    } else if (failedEntry) {
+        ShowPageContent(page, 0);
+    }
 }
 
 void EnableControlsByWriteProtect(plat::HWND page) {

@@ -71,6 +71,13 @@ MakerHartDevice::MakerHartDevice(std::string model, const HartIdentity& id) : Ha
     RegisterMaker();
 }
 
+void MakerHartDevice::SetTableSizes(uint8_t line, uint8_t user, uint8_t temperatures, uint8_t pressures) {
+    maxLinePoints = maker.linePointCount = line;
+    maxUserPoints = maker.userPointCount = user;
+    maxTempPoints = maker.tempPointCount = temperatures;
+    maxPressurePoints = maker.pressurePointCount = pressures;
+}
+
 bool MakerHartDevice::AcceptsPvUnit(uint8_t unitCode) const {
     if (MeasuresTemperature()) return TemperatureFromCelsius(0, unitCode).has_value();
     // A magnetic-flap gauge reports a level: feet, m, inch, cm or mm.

@@ -70,6 +70,8 @@ public:
     unsigned maxUserPoints = 15;
     unsigned maxPressurePoints = 15;  // columns of the compensation grid
     unsigned maxTempPoints = 11;      // rows of the compensation grid
+    // A model's own table sizes, its tables full as the factory leaves them.
+    void SetTableSizes(uint8_t line, uint8_t user, uint8_t temperatures, uint8_t pressures);
     // The guard pair that opens a sensor-limit write (132).
     std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
     // How the stored shift moves the reading: +1 added (the shift is what

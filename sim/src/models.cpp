@@ -64,11 +64,28 @@ private:
     double time_ = 0;
 };
 
-std::unique_ptr<MakerHartDevice> NewPraxoP(uint32_t deviceId) {
-    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoPDeviceType, 7, 2, 5, deviceId);
+// The maker's own HART 7 identity: five device variables, its own private
+// label.
+HartIdentity OwnIdentity(uint16_t deviceType, uint8_t deviceRevision, uint32_t deviceId) {
+    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, deviceType, 7, deviceRevision, 5, deviceId);
     id.maxDeviceVariables = 5;
     id.privateLabel = marbolt::maker::kOwnManufacturer;
-    return std::make_unique<MakerHartDevice>("PraxoP", id);
+    return id;
+}
+
+// A model of the second family (device revision 3): its version byte and
+// tags.
+template <class Device>
+std::unique_ptr<Device> FamilyDevice(std::unique_ptr<Device> d, uint8_t version3, const char* tag,
+                                     const char* longTag) {
+    d->maker.versions = {4, 1, version3, 0};
+    d->state.tag = tag;
+    d->state.longTag = longTag;
+    return d;
+}
+
+std::unique_ptr<MakerHartDevice> NewPraxoP(uint32_t deviceId) {
+    return std::make_unique<MakerHartDevice>("PraxoP", OwnIdentity(models::kPraxoPDeviceType, 2, deviceId));
 }
 
 // Every trim applied and every table filled (in increasing order, as a
@@ -134,27 +151,27 @@ std::unique_ptr<MakerHartDevice> NewTrimmedPraxoP() {
 }
 
 std::unique_ptr<PraxoT4Device> NewPraxoT4(uint32_t deviceId) {
-    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoT4DeviceType, 7, 3, 5, deviceId);
-    id.maxDeviceVariables = 5;
-    id.privateLabel = marbolt::maker::kOwnManufacturer;
-    auto d = std::make_unique<PraxoT4Device>("PraxoT4", id);
-    d->maker.versions = {4, 1, models::kPraxoT4Version3, 0};
-    d->state.tag = "PT-401";
-    d->state.longTag = "PT-401 SIMULATED T4";
-    return d;
+    return FamilyDevice(
+        std::make_unique<PraxoT4Device>("PraxoT4", OwnIdentity(models::kPraxoT4DeviceType, 3, deviceId)),
+        models::kPraxoT4Version3, "PT-401", "PT-401 SIMULATED T4");
 }
 
-// A PraxoT4 set up as the PraxoP clone source, with this model's own
-// settings away from their defaults too.
-void ApplyT4CloneSource(PraxoT4Device& d) {
+// A model of the second family set up as the PraxoP clone source, with the
+// family's own settings away from their defaults too.
+void ApplyFamilyCloneSource(PraxoT4Device& d) {
     ApplyCloneSource(d);
     d.maker.installOptions = {5, 3, 4, 1, 3, 1, 1, 3, 2, 2, 3, 7, 9};
     d.t4.optionFlags = 0x10;
     d.t4.cutoffMode = 6;
     d.t4.cutoffPercent = 1.5f;
+    d.maker.trimDirections = 0x90;  // cut-off on, sensor temperature on the display
+}
+
+// The family's clone source with PraxoT4's pressure direction and density.
+void ApplyT4CloneSource(PraxoT4Device& d) {
+    ApplyFamilyCloneSource(d);
     d.t4.pressureDirection = 0;
     d.t4.mediumDensity = 0.998f;
-    d.maker.trimDirections = 0x90;  // cut-off on, sensor temperature on the display
 }
 
 std::unique_ptr<PraxoT4Device> NewTrimmedPraxoT4() {
@@ -193,14 +210,8 @@ std::unique_ptr<MakerHartDevice> NewSparePraxoP() {
 }
 
 std::unique_ptr<PraxoS3VB0Device> NewPraxoS3VB0(uint32_t deviceId) {
-    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoS3VB0DeviceType, 7, 3, 5, deviceId);
-    id.maxDeviceVariables = 5;
-    id.privateLabel = marbolt::maker::kOwnManufacturer;
-    auto d = std::make_unique<PraxoS3VB0Device>(id);
-    d->maker.versions = {4, 1, models::kPraxoS3VB0Version3, 0};
-    d->state.tag = "PT-301";
-    d->state.longTag = "PT-301 SIMULATED S3VB0";
-    return d;
+    return FamilyDevice(std::make_unique<PraxoS3VB0Device>(OwnIdentity(models::kPraxoS3VB0DeviceType, 3, deviceId)),
+                        models::kPraxoS3VB0Version3, "PT-301", "PT-301 SIMULATED S3VB0");
 }
 
 // The PraxoT4 clone source with this model's tables full: 21 linearisation
@@ -223,14 +234,8 @@ std::unique_ptr<PraxoS3VB0Device> NewTrimmedPraxoS3VB0() {
 }
 
 std::unique_ptr<PraxoT2V0BDevice> NewPraxoT2V0B(uint32_t deviceId) {
-    auto id = HartIdentity::Make(marbolt::maker::kOwnManufacturer, models::kPraxoT2V0BDeviceType, 7, 3, 5, deviceId);
-    id.maxDeviceVariables = 5;
-    id.privateLabel = marbolt::maker::kOwnManufacturer;
-    auto d = std::make_unique<PraxoT2V0BDevice>(id);
-    d->maker.versions = {4, 1, models::kPraxoT2V0BVersion3, 0};
-    d->state.tag = "PT-201";
-    d->state.longTag = "PT-201 SIMULATED T2V0B";
-    return d;
+    return FamilyDevice(std::make_unique<PraxoT2V0BDevice>(OwnIdentity(models::kPraxoT2V0BDeviceType, 3, deviceId)),
+                        models::kPraxoT2V0BVersion3, "PT-201", "PT-201 SIMULATED T2V0B");
 }
 
 // A PraxoT2V0B clone source: every trim applied, the tables inside its
@@ -239,12 +244,7 @@ std::unique_ptr<PraxoT2V0BDevice> NewPraxoT2V0B(uint32_t deviceId) {
 // sensitivity of its own).
 std::unique_ptr<PraxoT2V0BDevice> NewTrimmedPraxoT2V0B() {
     auto d = NewPraxoT2V0B(models::kPraxoT2V0BDeviceId);
-    ApplyCloneSource(*d);
-    d->maker.installOptions = {5, 3, 4, 1, 3, 1, 1, 3, 2, 2, 3, 7, 9};
-    d->t4.optionFlags = 0x10;
-    d->t4.cutoffMode = 6;
-    d->t4.cutoffPercent = 1.5f;
-    d->maker.trimDirections = 0x90;  // cut-off on, sensor temperature on the display
+    ApplyFamilyCloneSource(*d);
     d->t2.lcdUnitCodes = {12, 12, 7, 28, 14};  // "MMH2O"
     d->t2.lcdUnitFactor = 0.0245f;
     d->t2.lcdUnitByte = 3;

@@ -3,12 +3,7 @@
 namespace sim {
 
 PraxoS3VB0Device::PraxoS3VB0Device(const HartIdentity& identity) : PraxoT4Device("PraxoS3VB0", identity) {
-    maxLinePoints = 21;
-    maxUserPoints = 11;
-    maxPressurePoints = 11;
-    maker.linePointCount = 21;
-    maker.userPointCount = 11;
-    maker.pressurePointCount = 11;
+    SetTableSizes(21, 11, 11, 11);
 }
 
 HartReply PraxoS3VB0Device::MakerRead(const Bytes& r) {

@@ -23,14 +23,7 @@ constexpr uint8_t kUnitOhm = 37;
 }  // namespace
 
 PraxoT2V0BDevice::PraxoT2V0BDevice(const HartIdentity& identity) : PraxoT4Device("PraxoT2V0B", identity) {
-    maxLinePoints = 15;
-    maxUserPoints = 5;
-    maxTempPoints = 7;
-    maxPressurePoints = 5;
-    maker.linePointCount = 15;
-    maker.userPointCount = 5;
-    maker.tempPointCount = 7;
-    maker.pressurePointCount = 5;
+    SetTableSizes(15, 5, 7, 5);
     maker.excitationCode = 36;  // 1.0 mA
     maker.gainCode = 2;
     RegisterPraxoT2V0B();

@@ -49,6 +49,10 @@ const plat::Font& DialogFont();
 void SetDialogFont(plat::HWND dialog);
 // Redraws every button, edit, combo box and static of the window at once.
 void RedrawDialogControls(plat::HWND window);
+// The end of a page's operation: shown, the page body shows, fill() puts
+// the device's values in and every control redraws; otherwise, when
+// failedEntry, the error view shows in place of the body.
+void ShowOperationOutcome(plat::HWND page, bool shown, bool failedEntry, const std::function<void()>& fill);
 // Enables buttons, edits and combo boxes (except the Read button) when the
 // device is not write-protected, disables them otherwise.
 void EnableControlsByWriteProtect(plat::HWND page);

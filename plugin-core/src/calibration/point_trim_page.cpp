@@ -117,13 +117,8 @@ OperationResult CPointTrimPage::RunOperation(int32_t operation) {
 
 plat::LRESULT CPointTrimPage::OnOperationDone(int32_t operation, int32_t result) {
     const bool shows = std::find(params_.showOps.begin(), params_.showOps.end(), operation) != params_.showOps.end();
-    if (result == 1 && shows) {
-        ShowPageContent(m_hWnd, 1);
-        ShowDeviceValues();
-        RedrawDialogControls(m_hWnd);
-    } else if (result != 1 && operation == kOpEnterRead) {
-        ShowPageContent(m_hWnd, 0);
-    }
+    ShowOperationOutcome(m_hWnd, result == 1 && shows, result != 1 && operation == kOpEnterRead,
+                         [this] { ShowDeviceValues(); });
     return 0;
 }
 

@@ -249,13 +249,7 @@ plat::LRESULT CHighLowTrimDlg::OnOperationDone(int32_t operation, int32_t result
     switch (operation) {
     case kOpReadAll: case kOpEnterRead: case kOpReadTrimData: case kOpWriteShift: case kOpZeroTrim:
     case kOpCancelTrims: case kOpReadTrimState: case kOpReadShift: case kOpLowerTrim: case kOpUpperTrim:
-        if (result == 1) {
-            ShowPageContent(m_hWnd, 1);
-            ShowDeviceValues();
-            RedrawDialogControls(m_hWnd);
-        } else if (operation == kOpEnterRead) {
-            ShowPageContent(m_hWnd, 0);
-        }
+        ShowOperationOutcome(m_hWnd, result == 1, operation == kOpEnterRead, [this] { ShowDeviceValues(); });
         break;
     default: break;
     }

@@ -220,17 +220,14 @@ OperationResult CCloneDlg::RunOperation(int32_t operation) {
 }
 
 plat::LRESULT CCloneDlg::OnOperationDone(int32_t operation, int32_t result) {
-    if (result == 1 && (operation == kOpReadAll || operation == kOpWrite || operation == kOpEnterRead)) {
-        ShowPageContent(m_hWnd, 1);
+    const bool shown = result == 1 && (operation == kOpReadAll || operation == kOpWrite || operation == kOpEnterRead);
+    ShowOperationOutcome(m_hWnd, shown, result == 0 && operation == kOpEnterRead, [this] {
         EnableControlsByWriteProtect(m_hWnd);
         for (int id : kProgressIds) plat::ShowWindow(GetDlgItem(id), plat::SW_HIDE);
         // The column headings appear with the first read and the first write.
         if (!readHeadingUsed_) plat::ShowWindow(GetDlgItem(kIdReadHeading), plat::SW_HIDE);
         if (!writeHeadingUsed_) plat::ShowWindow(GetDlgItem(kIdWriteHeading), plat::SW_HIDE);
-        RedrawDialogControls(m_hWnd);
-    } else if (result == 0 && operation == kOpEnterRead) {
-        ShowPageContent(m_hWnd, 0);
-    }
+    });
     return 0;
 }
 

@@ -281,13 +281,7 @@ OperationResult CInforDlg::RunOperation(int32_t operation) {
 
 plat::LRESULT CInforDlg::OnOperationDone(int32_t operation, int32_t result) {
     const bool shows = operation == kOpEnterRead || operation == kOpReadAll || operation == kOpWrite;
-    if (shows && result == 1) {
-        ShowPageContent(m_hWnd, 1);
-        ShowDeviceValues();
-        RedrawDialogControls(m_hWnd);
-    } else if (operation == kOpEnterRead) {
-        ShowPageContent(m_hWnd, 0);
-    }
+    ShowOperationOutcome(m_hWnd, shows && result == 1, operation == kOpEnterRead, [this] { ShowDeviceValues(); });
     return 0;
 }
 

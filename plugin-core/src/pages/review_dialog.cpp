@@ -253,13 +253,8 @@ OperationResult CReviewDialog::RunOperation(int32_t operation) {
 }
 
 plat::LRESULT CReviewDialog::OnOperationDone(int32_t operation, int32_t result) {
-    if ((operation == kOpEnterRead || operation == kOpReadAll) && result == 1) {
-        ShowPageContent(m_hWnd, 1);
-        ShowDeviceInfo();
-        RedrawDialogControls(m_hWnd);
-    } else if (operation == kOpEnterRead) {
-        ShowPageContent(m_hWnd, 0);
-    }
+    ShowOperationOutcome(m_hWnd, (operation == kOpEnterRead || operation == kOpReadAll) && result == 1,
+                         operation == kOpEnterRead, [this] { ShowDeviceInfo(); });
     return 0;
 }
 

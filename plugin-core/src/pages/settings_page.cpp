@@ -51,13 +51,8 @@ OperationResult SettingsPage::RunOperation(int32_t operation) {
 plat::LRESULT SettingsPage::OnOperationDone(int32_t operation, int32_t result) {
     const bool settings = operation == kOpEnterRead || operation == kOpReadAll || operation == kOpWrite ||
                           operation == kOpWritePvUnit;
-    if (result == 1 && settings) {
-        ShowPageContent(m_hWnd, 1);
-        ShowDeviceValues();
-        RedrawDialogControls(m_hWnd);
-    } else if (result == 0 && operation == kOpEnterRead) {
-        ShowPageContent(m_hWnd, 0);
-    }
+    ShowOperationOutcome(m_hWnd, result == 1 && settings, result == 0 && operation == kOpEnterRead,
+                         [this] { ShowDeviceValues(); });
     return 0;
 }
 

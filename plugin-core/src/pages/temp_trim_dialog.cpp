@@ -697,13 +697,8 @@ OperationResult CTempTrimDlg::RunOperation(int32_t operation) {
 }
 
 plat::LRESULT CTempTrimDlg::OnOperationDone(int32_t operation, int32_t result) {
-    if (result == 1 && (operation == kOpEnterRead || operation == kOpTempCancel)) {
-        ShowPageContent(m_hWnd, 1);
-        ShowDeviceValues();
-        RedrawDialogControls(m_hWnd);
-    } else if (result != 1 && operation == kOpEnterRead) {
-        ShowPageContent(m_hWnd, 0);
-    }
+    ShowOperationOutcome(m_hWnd, result == 1 && (operation == kOpEnterRead || operation == kOpTempCancel),
+                         result != 1 && operation == kOpEnterRead, [this] { ShowDeviceValues(); });
     return 0;
 }
 

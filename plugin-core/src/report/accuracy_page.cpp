@@ -205,14 +205,11 @@ OperationResult CMainDialog::RunOperation(int32_t operation) {
 }
 
 plat::LRESULT CMainDialog::OnOperationDone(int32_t operation, int32_t result) {
-    if (result == 1 && (operation == kOpReadAll || operation == kOpEnterRead)) {
-        ShowPageContent(m_hWnd, 1);
-        for (auto& t : tabs_) t->ShowRange();
-        ShowHelpTexts();
-        RedrawDialogControls(m_hWnd);
-    } else if (result == 0 && operation == kOpEnterRead) {
-        ShowPageContent(m_hWnd, 0);
-    }
+    ShowOperationOutcome(m_hWnd, result == 1 && (operation == kOpReadAll || operation == kOpEnterRead),
+                         result == 0 && operation == kOpEnterRead, [this] {
+                             for (auto& t : tabs_) t->ShowRange();
+                             ShowHelpTexts();
+                         });
     return 0;
 }
 
