@@ -373,6 +373,21 @@ TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndMatchesTheGoldenFile)
     EXPECT_FALSE(std::filesystem::exists(failed + ".inf"));
     EXPECT_EQ(Count(CommandsSince(half), 128), 0u);
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
+
+    // A file that cannot be created: every read is made, then the engineer
+    // is told which path failed.
+    sim.ClearFaults();
+    const std::string nowhere = folder.Dir() + "no_such_folder/t4_report";
+    plat::test::AnswerFileDialog(nowhere);
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const size_t unwritable = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }, 15000));
+    EXPECT_EQ(CommandsSince(unwritable).back(), 128);
+    const auto box = plat::test::MessageBoxes()[0];
+    EXPECT_EQ(box.caption, Dict("error"));
+    EXPECT_NE(box.text.find("no_such_folder"), std::string::npos) << box.text;
+    EXPECT_FALSE(std::filesystem::exists(folder.Dir() + "no_such_folder"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Pages, ::testing::Values("CN", "EN"));
