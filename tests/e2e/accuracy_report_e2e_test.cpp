@@ -418,6 +418,13 @@ protected:
 
 TEST_P(PraxoT4InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
 
+class PraxoS3VB0InspectionReport : public InspectionReport {
+protected:
+    PraxoS3VB0InspectionReport() : InspectionReport("PraxoS3VB0") {}
+};
+
+TEST_P(PraxoS3VB0InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
+
 // Replacements run in table order over the whole document: a field whose
 // text holds a later keyword has that keyword replaced too.
 TEST_P(InspectionReport, LaterKeywordsInAFieldAreReplacedAgain) {
@@ -810,5 +817,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, InspectionVTabs, ::testing::Values("CN", "EN
 
 INSTANTIATE_TEST_SUITE_P(Languages, InspectionReport, ::testing::Values("CN", "EN", "RU"));
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4InspectionReport, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoS3VB0InspectionReport, ::testing::Values("CN", "EN"));
 
 }  // namespace

@@ -34,6 +34,30 @@ TEST_P(PraxoS3VB0Pages, PraxoT4sPagesEnterAndReadWithoutAMessage) {
     ASSERT_TRUE(WaitFor(Settled));
     EXPECT_TRUE(CommandsSince(before).empty());
     EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(selfTest, 3016)));
+    // The status read, then the key test's HART 244 loop until it is stopped.
+    DeviceAs<sim::PraxoS3VB0Device>([](sim::PraxoS3VB0Device& d) {
+        d.maker.keys = {0x10, 0, 0};  // M released, S and Z held down
+        return 0;
+    });
+    Click(selfTest, 3030);
+    ASSERT_TRUE(WaitFor([&] { return Text(selfTest, 15004) == Dict("normal") && Settled(); }));
+    Click(selfTest, 3001);
+    ASSERT_TRUE(WaitFor([&] { return Text(selfTest, 30011) == Dict("SELFTST_DLG_STATIC_S0"); }));
+    EXPECT_EQ(Text(selfTest, 30012), Dict("SELFTST_DLG_STATIC_S1"));
+    Screenshot(selfTest, "praxos3vb0_self_test_page");
+    ClickWhileRunning(selfTest, 19044);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(selfTest, 3001)) && Settled(); }));
+    const size_t stopped = sim.Requests().size();
+    plat::PumpMessages(500);
+    EXPECT_EQ(sim.Requests().size(), stopped);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+// PraxoT4's range and information pages, written and read back.
+TEST_P(PraxoS3VB0Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) { CheckRangeWrite("praxos3vb0_written"); }
+
+TEST_P(PraxoS3VB0Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) {
+    CheckInformationPage("praxos3vb0_written", "PT-301");
 }
 
 // PraxoT4's page; only the cut-off state's label has a key of its own.
@@ -60,7 +84,9 @@ TEST_P(PraxoS3VB0Pages, MonitorReadsCommand33AndTheSensorTemperature) {
     EXPECT_NEAR(std::stod(Text(page, 12070)), 23.5, 0.3);
     EXPECT_EQ(Text(page, 12083), Dict("MONITOR_DLG_STATIC_S7") + ":");
     for (const auto& req : sim.Requests())
-        if (req.command == 202) EXPECT_NE(req.data.size() > 2 ? req.data[2] : 0, 0x42);
+        if (req.command == 202) {
+            EXPECT_NE(req.data.size() > 2 ? req.data[2] : 0, 0x42);
+        }
     EXPECT_EQ(Text(page, 12058), "degC");
     const std::vector<int> cmds = CommandsSince(0);
     EXPECT_GE(Count(cmds, 33), 1u);

@@ -15,6 +15,13 @@ protected:
     bool Chinese() const { return GetParam() == "CN"; }
     // The self-test page's group: after the inspection group in Chinese.
     int SelfTestGroup() const { return Chinese() ? 6 : 5; }
+    // Whether the picture control shows the plug-in's bitmap id (each
+    // resource id is a bitmap of its own, even where two pictures look
+    // alike).
+    static bool ShowsPicture(plat::HWND page, int id) {
+        const plat::HBITMAP shown = plat::StaticGetBitmap(plat::GetDlgItem(page, 3008));
+        return shown && shown == plat::LoadBitmap(plat::GetWindowModule(page), id);
+    }
 };
 
 TEST_P(PraxoT2V0BPages, TheTreeHasTheInspectionGroupInChineseOnly) {
@@ -38,6 +45,29 @@ TEST_P(PraxoT2V0BPages, ItsPagesEnterAndReadTheSimulatedDevice) {
     ASSERT_TRUE(WaitFor(Idle));
     const std::vector<int> cmds = CommandsSince(0);
     EXPECT_NE(std::find(cmds.begin(), cmds.end(), 15), cmds.end());
+}
+
+// A sensor type's wiring picture is the first of its pair in Chinese and the
+// second in every other language, Russian included; before the first read
+// the auto page shows the Chinese constant-current picture unless the
+// language is English.
+TEST_P(PraxoT2V0BPages, SensorPagesShowTheWiringPictureOfTheirLanguage) {
+    DeviceAs<sim::PraxoT2V0BDevice>([](sim::PraxoT2V0BDevice& d) {
+        d.maker.workMode = 2;  // Pt1000
+        return 0;
+    });
+    const int second = Chinese() ? 0 : 1;
+    for (const auto [item, name] : {std::pair{1, "auto"}, std::pair{2, "manual"}}) {
+        SCOPED_TRACE(name);
+        const plat::HWND page = Open(0, item);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(WaitFor([&] { return plat::IsDlgButtonChecked(page, 25013) == plat::BST_CHECKED && Settled(); }));
+        EXPECT_TRUE(ShowsPicture(page, 12101 + second));
+        Click(page, 25000);  // pressure: the constant-current sensor
+        EXPECT_TRUE(ShowsPicture(page, 12097 + second));
+        Click(page, 25011);  // ceramic capacitive
+        EXPECT_TRUE(ShowsPicture(page, 12117 + second));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2V0BPages, ::testing::Values("CN", "EN", "RU"));

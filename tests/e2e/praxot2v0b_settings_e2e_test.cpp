@@ -4,15 +4,11 @@
 // custom unit, the self test and the loop-current entry.
 #include <cstring>
 
-#include "page_e2e_fixture.h"
 #include "praxot2v0b_device.h"
+#include "praxot4_family_fixture.h"
 
 namespace pagee2e {
 namespace {
-
-size_t Count(const std::vector<int>& commands, int command) {
-    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-}
 
 // A float as it travels: IEEE single, most significant byte first.
 sim::Bytes Wire(float v) {
@@ -28,9 +24,9 @@ sim::Bytes Join(std::initializer_list<sim::Bytes> parts) {
     return all;
 }
 
-class PraxoT2V0BSettings : public PluginPageTest {
+class PraxoT2V0BSettings : public T4FamilyPageTest {
 protected:
-    PraxoT2V0BSettings() : PluginPageTest("PraxoT2V0B") {}
+    PraxoT2V0BSettings() : T4FamilyPageTest("PraxoT2V0B") {}
     // The groups after the inspection group move up by one outside Chinese.
     int Group(int chineseGroup) const { return GetParam() != "CN" && chineseGroup > 5 ? chineseGroup - 1 : chineseGroup; }
     template <class F>
@@ -283,12 +279,8 @@ TEST_P(PraxoT2V0BSettings, InformationAndRangeTextsTakeThisModelsColons) {
     EXPECT_EQ(Text(info, 3010), Dict("INFOR_DLG_STATIC_S1") + ":");
     EXPECT_EQ(Text(info, 3016), Dict("enter_failed"));
     EXPECT_EQ(Text(info, 3015), Dict("resend"));
-    // The page is the shared one: the long tag is 12088, after the buttons.
-    EXPECT_EQ(plat::GetDlgItem(info, 12087), nullptr);
-    const std::vector<plat::HWND> children = plat::GetChildren(info);
-    const auto at = [&](int id) { return std::find(children.begin(), children.end(), plat::GetDlgItem(info, id)); };
-    ASSERT_NE(at(12088), children.end());
-    EXPECT_GT(at(12088), at(12060));
+    // PraxoT4's page: the long tag is 12087, before the buttons.
+    ExpectLongTagBeforeTheButtons(info);
     const plat::HWND range = Open(0, 0);
     ASSERT_TRUE(range);
     ASSERT_TRUE(WaitFor(Settled));
@@ -296,6 +288,14 @@ TEST_P(PraxoT2V0BSettings, InformationAndRangeTextsTakeThisModelsColons) {
     EXPECT_EQ(Text(range, 3015), Dict("resend") + ":");
     EXPECT_EQ(Text(range, 3006), Dict("RANGE_DLG_TITLE") + ":");
     EXPECT_EQ(Text(range, 15026), Dict("RANGE_DLG_STATIC_S9"));
+}
+
+// PraxoT4's range and information pages (6 read and 5 write steps), written
+// and read back.
+TEST_P(PraxoT2V0BSettings, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) { CheckRangeWrite("praxot2v0b_written"); }
+
+TEST_P(PraxoT2V0BSettings, InformationPageWritesAndReadsBackThroughThisModelsDecoder) {
+    CheckInformationPage("praxot2v0b_written", "PT-201");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2V0BSettings, ::testing::Values("CN", "EN"));

@@ -55,115 +55,57 @@ TEST_P(PraxoT4Pages, MonitorReadsCommand33AndEmptiesEveryValueAfterALostPoll) {
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
-TEST_P(PraxoT4Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) {
-    sim.SetTimeRunning(false);
-    T4([](sim::PraxoT4Device& d) {
-        d.state.rangeUnit = 5;  // mmHg
-        return 0;
-    });
-    const plat::HWND page = Open(0, 0);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 15015) != "" && Idle(); }));
-    EXPECT_EQ(Text(page, 15005), "mmHg");
-    Screenshot(page, "praxot4_range_page");
-    const size_t before = sim.Requests().size();
-    Type(page, 2013, "1500");  // mmHg
-    Type(page, 15006, "-750");
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2 && Idle(); }));
-    EXPECT_EQ(CommandsSince(before), (std::vector<int>{132, 14}));
-    const auto req = sim.Requests()[before].data;
-    ASSERT_GE(req.size(), 13u);
-    EXPECT_EQ((sim::Bytes{req[0], req[1], req[4]}), (sim::Bytes{0x5A, 0xC3, 12}));
-    T4([](sim::PraxoT4Device& d) {
-        EXPECT_NEAR(d.state.upperSensorLimitKpa, 1500 / 7.50062, 0.01);
-        EXPECT_NEAR(d.state.lowerSensorLimitKpa, -750 / 7.50062, 0.01);
-        return 0;
-    });
-    // Read back in mmHg (the simulator's mmHg factor differs in the sixth
-    // digit). The typed 1500 already stands there: the page must have shown
-    // its read-back, or it would overwrite what is typed next.
-    ASSERT_TRUE(WaitFor([&] { return Settled() && std::fabs(plat::ParseDouble(Text(page, 2013)) - 1500.0) < 0.05; }, 5000))
-        << Text(page, 2013);
+TEST_P(PraxoT4Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) { CheckRangeWrite("praxot4"); }
 
-    // A transaction failing half-way: the limits are written, the answers
-    // to the range write are lost; the write ends there and says so.
+TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) {
+    CheckInformationPage("praxot4", "PT-401");
+    const plat::HWND page = Open(3, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    // This family has three module isolator materials.
+    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, 19095)), 3);
+
+    // A write failing half-way: the tag goes in, the long tag's answers are
+    // lost; the message after it is not sent and the engineer is told.
+    plat::test::ClearRecords();
     plat::test::AnswerMessageBox(plat::IDOK);
-    const size_t second = sim.Requests().size();
-    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 35));
-    Type(page, 2013, "1600");
-    Type(page, 15015, "600");
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 22));
+    const size_t half = sim.Requests().size();
+    Type(page, 15004, "PT-403");
+    Type(page, 12087, "PT-403 LONG TAG");
+    Type(page, 2014, "HALF WAY");
     Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Idle(); }, 15000))
-        << ::testing::PrintToString(CommandsSince(before));
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }, 15000));
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
-    const std::vector<int> sent = CommandsSince(second);
-    ASSERT_GE(sent.size(), 3u);
-    EXPECT_EQ((std::vector<int>(sent.begin(), sent.begin() + 3)), (std::vector<int>{132, 14, 35}));
-    EXPECT_EQ(Count(sent, 15), 0u);  // no re-read after the lost answer
+    const std::vector<int> sent = CommandsSince(half);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), 18);
+    EXPECT_EQ(Count(sent, 17), 0u);
     T4([](sim::PraxoT4Device& d) {
-        EXPECT_NEAR(d.state.upperSensorLimitKpa, 1600 / 7.50062, 0.01);
+        EXPECT_EQ(plat::Trim(d.state.tag), "PT-403");
+        EXPECT_NE(d.state.message, "HALF WAY");
         return 0;
     });
 }
 
-TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) {
-    // A failed entry read shows the error view with this page's texts; the
-    // re-enter button reads again.
-    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 7));
-    plat::test::AnswerMessageBox(plat::IDOK);
-    const plat::HWND page = Open(3, 1);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowVisible(plat::GetDlgItem(page, 3015)) && Settled(); }));
-    EXPECT_EQ(Text(page, 3016), Dict("enter_failed"));
-    EXPECT_EQ(Text(page, 3015), Dict("resend"));
-    Screenshot(page, "praxot4_information_entry_failed");
-    sim.ClearFaults();
-    Click(page, 3015);
-    ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-401" && Idle(); })) << Text(page, 15004);
-    ASSERT_FALSE(ui.Of(host::kMsgProgressStart).empty());
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
-    ExpectLongTagBeforeTheButtons(page);
-    // This family has three module isolator materials.
-    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, 19095)), 3);
-
-    // A wrong date part is refused with its own text under the caption
-    // "错误", nothing sent.
-    struct DateCase {
-        int edit;
-        const char* typed;
-        const char* key;
-    };
-    const DateCase dates[] = {{15006, "202", "错误: 年份数据输入不合理!"},
-                              {2015, "13", "错误: 月份数据输入不合理!"},
-                              {15015, "32", "错误: 日期数据输入不合理!"}};
-    const size_t before = sim.Requests().size();
-    for (const DateCase& c : dates) {
-        const std::string kept = Text(page, c.edit);
-        plat::test::ClearRecords();
-        Type(page, c.edit, c.typed);
-        plat::test::AnswerMessageBox(plat::IDOK);
-        Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); })) << c.key;
-        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(c.key));
-        EXPECT_EQ(plat::test::MessageBoxes()[0].caption, Dict("错误"));
-        Type(page, c.edit, kept);
-    }
-    EXPECT_TRUE(CommandsSince(before).empty());
-
-    Type(page, 15004, "PT-402");
-    Type(page, 12087, "PT-402 LONG TAG");
-    Type(page, 15015, "14");
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 22) == 1 && Settled(); }));
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 5u);
-    Click(page, 12059);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 16) == 1 && Settled(); }));
-    plat::PumpMessages(100);
-    EXPECT_EQ(plat::Trim(Text(page, 15004)), "PT-402");
-    EXPECT_EQ(plat::Trim(Text(page, 12087)), "PT-402 LONG TAG");
-    EXPECT_EQ(Text(page, 15015), "14");
-    Screenshot(page, "praxot4_information_page");
+TEST_P(PraxoT4Pages, RangeAndInformationPagesOfAProtectedDeviceOfferOnlyTheRead) {
+    T4([](sim::PraxoT4Device& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    sim.SetTimeRunning(false);
+    const plat::HWND range = Open(0, 0);
+    ASSERT_TRUE(range);
+    ASSERT_TRUE(WaitFor([&] { return !Text(range, 15015).empty() && Settled(); }));
+    for (int id : {15004, 15006, 2013, 15010, 2015, 15015, 12060})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(range, id))) << id;
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(range, 12059)));
+    const plat::HWND infor = Open(3, 1);
+    ASSERT_TRUE(infor);
+    ASSERT_TRUE(WaitFor([&] { return !Text(infor, 15004).empty() && Settled(); }));
+    for (int id : {15010, 15004, 12087, 15005, 2013, 15006, 2014, 19095, 12060})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(infor, id))) << id;
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(infor, 12059)));
 }
 
 TEST_P(PraxoT4Pages, BasicSettingsReadOptionFlagsAndCutoffAndWriteThemBack) {

@@ -181,6 +181,83 @@ TEST_P(PraxoS3VB0Compensation, FullGridTypedCollectedAtItsLastCellWrittenInFourG
     CancelAndCheck(page, 45.0, 55.0);
 }
 
+// The plan file holds this grid's 11 columns and a plan of 12 pressure
+// points is refused; cells collected into the database come back after the
+// program started anew, and a row that a larger grid left for this device
+// fills only the 11 x 11 cells.
+TEST_P(PraxoS3VB0Compensation, PlanOfElevenColumnsAndACalibrationContinuedFromTheDatabase) {
+    plat::HWND page = OpenPage();
+    ASSERT_TRUE(page);
+    const int refTemp[3] = {19012, 19013, 19014};
+    const int refPres[11] = {15004, 15005, 15006, 2013, 2014, 2015, 15015, 15007, 19008, 19009, 15008};
+    const double celsius[3] = {-20.0, 25.0, 70.0};
+    Select(page, kTempCount, 1);   // 3
+    Select(page, kPresCount, 10);  // 11
+    for (int t = 0; t < 3; ++t) Type(page, refTemp[t], plat::FormatDouble("%g", celsius[t]));
+    for (int p = 0; p < 11; ++p) Type(page, refPres[p], plat::FormatDouble("%g", 10.0 * p));
+
+    const std::string plan = folder.Dir() + "plan11.ttf";
+    plat::test::AnswerFileDialog(plan);
+    Click(page, 30036);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(plan); }));
+    EXPECT_EQ(pagee2e::ReadBytes(plan),
+              pagee2e::ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/praxos3vb0_temp_trim_plan.ttf"));
+    // A plan of the 11 x 15 grid is refused and the counts stay.
+    std::string twelve = "[TTRIM_DATA]\r\nTPOINTS=3\r\nPPOINTS=12\r\n";
+    for (int p = 0; p < 12; ++p) twelve += plat::SafeFormat("PRESVAL%d=%d\r\n", p, 10 * p);
+    folder.Write("twelve.ttf", twelve);
+    plat::test::ClearRecords();
+    plat::test::AnswerFileDialog(folder.Dir() + "twelve.ttf");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, 30035);
+    plat::test::Settle();
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("TEMPTRIM_DLG_MSG_S20"));
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kPresCount)), 10);
+    EXPECT_EQ(Text(page, refPres[10]), "100");
+
+    // Column 11 collected at two temperatures goes into the database.
+    Apply(-20.0, 100.0);
+    Collect(page, 18260);  // cell (0, 10)
+    Apply(70.0, 100.0);
+    Collect(page, 18431);  // cell (2, 10)
+    EXPECT_EQ(Text(page, 18386), "98.00000");
+    EXPECT_EQ(Text(page, 18567), "102.5000");
+    plat::test::ClearRecords();
+
+    // Started anew, the page is empty until the calibration is continued.
+    host::UnloadDevicePlugin();
+    ASSERT_EQ(host::RunConnectSequence(), 1);
+    host::OnConnectResult(1);
+    page = OpenPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Text(page, 18386), "");
+    Click(page, 17046);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 18567) == "102.5000" && Settled(); }));
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kTempCount)), 1);
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kPresCount)), 10);
+    EXPECT_EQ(Text(page, 18386), "98.00000");
+    EXPECT_EQ(Text(page, refPres[10]), "100.0000");
+    EXPECT_EQ(Text(page, refTemp[2]), "70.00");
+    EXPECT_EQ(Text(page, 18557), "");  // cell (2, 0) was not collected
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 18431)));
+
+    // A row of the 11 x 15 grid for this device: its first 11 columns load,
+    // nothing beyond the grid, and no count is chosen.
+    {
+        plat::SqliteDb db;
+        db.Open(DbPath());
+        db.Exec("update TempTrim001 set TempPoints=11, PresPoints=15, TempBDZ10=95.5, PresCJZ10_10=77.5, "
+                "PresCJZ10_11=9, PresBDZ11=9");
+    }
+    Click(page, 17046);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 18687) == "77.50000" && Settled(); }));
+    EXPECT_EQ(Text(page, 19022), "95.50");
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kPresCount)), -1);
+    EXPECT_EQ(plat::GetDlgItem(page, 19011), nullptr);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoS3VB0Compensation, ::testing::Values("CN", "EN"));
 
 }  // namespace

@@ -398,8 +398,8 @@ TEST_F(UiTest, HiddenTemplateControlsAndEditInputRules) {
     ModifyStyle(edit, 0, ES_PASSWORD);
     SetWindowText(edit, "secret");
     EXPECT_EQ(GetWindowText(edit), "secret");
-    // A text set by code puts the caret at its start.
     int a = -1, b = -1;
+    // A text set by code shows from its start: the caret stands before it.
     EditGetSel(edit, &a, &b);
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 0);

@@ -772,9 +772,8 @@ void SetEditTextSilently(WindowRec* r, const QString& s) {
     QWidget* w = r->widget;
     if (auto* le = dynamic_cast<QLineEdit*>(w)) {
         le->setText(s);
-        // A text set by code shows from its start (the caret goes to 0, as
-        // in a Windows edit), so a long or space-padded value is not
-        // scrolled to its end.
+        // A text set by the program shows from its start, as a classic edit
+        // does; a line edit would otherwise scroll to the caret at its end.
         le->setCursorPosition(0);
     } else if (auto* te = dynamic_cast<TextEditW*>(w)) {
         QString t = s;

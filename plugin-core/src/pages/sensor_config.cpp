@@ -289,7 +289,9 @@ void SensorPage::ShowKind(SensorKind kind) {
         const auto& offered = d->offeredSensorRadios;
         plat::EnableWindow(GetDlgItem(id), std::find(offered.begin(), offered.end(), id) != offered.end());
     }
-    const int picture = d->firstPicture + (g_LanguageDictionary.languageIndex == kLanguageOther ? 1 : 0);
+    const int32_t language = g_LanguageDictionary.languageIndex;
+    const bool other = frontEnd_.otherPictureOutsideChinese ? language != kLanguageChinese : language == kLanguageOther;
+    const int picture = d->firstPicture + (other ? 1 : 0);
     plat::StaticSetBitmap(GetDlgItem(kIdPicture), plat::LoadBitmap(GetModule(), picture));
     SetDlgItemDictText(m_hWnd, kIdCaption, d->captionKey);
     OnKindShown(kind);

@@ -164,6 +164,9 @@ struct SensorFrontEnd {
     // The manual magnetic-flap write also sets the sensor type (current)
     // and the excitation current.
     bool flapExcitation = false;
+    // The wiring picture a sensor type shows: the second of its pair in
+    // every language but Chinese (otherwise in English only).
+    bool otherPictureOutsideChinese = false;
 };
 
 // The framework's own form: the temperature sensor, command 233 and the

@@ -85,7 +85,7 @@ plat::DialogTemplate CT2BasicSetDlg::Template() {
         {18258, "5,报警下限电流至少比饱和下限电流小0.1mA"}, {18259, "6,报警上限电流至少比饱和上限电流大0.1mA"}};
     y = 221;
     for (const auto& [id, text] : kNotes) {
-        const int height = id == 18258 || id == 18259 ? 20 : 10;
+        const int height = id == 18258 || id == 18259 ? 22 : 10;
         t.controls.push_back(plat::LText(text, id, kRightLabel, y, kNoteWidth, height));
         y += height;
     }

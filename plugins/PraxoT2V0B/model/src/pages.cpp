@@ -30,9 +30,13 @@ namespace {
 pcore::PageBase* NewRange(int) {
     return new pcore::CRerangeDlg(pcore::SensorLimitWrite{marbolt::maker::kMakerGuard, true}, kRangeTexts);
 }
-// The information page is the shared one (long tag 12088 after the buttons)
-// with this model's labels.
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, {}, kInforTexts); }
+// The information page is the one PraxoT4 builds (long tag 12087 before the
+// buttons, 6 read and 5 write steps) with this model's labels, which give
+// the long-tag label 3017 its text and colon.
+pcore::PageBase* NewInfor(int) {
+    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, kInforTexts);
+}
+plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(kSelfTestTexts); }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(kCurrentTrimTexts); }
 // PraxoT4's monitor: HART 33 at entry and in the loop, the temperature row
@@ -53,7 +57,7 @@ constexpr std::array<PageForm, 16> kForms = {{
     {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CT2BasicSetDlg>}, CT2BasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, NewInfor}, pcore::CInforDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CMainDialog", kInspectionDialog, 5, 0, NewInspectionPage}, InspectionPageTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},

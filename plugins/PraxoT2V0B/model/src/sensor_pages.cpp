@@ -157,7 +157,7 @@ uint8_t FlapExcitationForResistance(float ohm) {
 
 const pcore::SensorFrontEnd& SensorFrontEnd() {
     static const pcore::SensorFrontEnd fe{false, praxot4::kCmdDeviceVariables, kExcitations,
-                                          GainsOf(SensorKind::ConstantCurrent), AutoConfig(), true, true};
+                                          GainsOf(SensorKind::ConstantCurrent), AutoConfig(), true, true, true};
     return fe;
 }
 
