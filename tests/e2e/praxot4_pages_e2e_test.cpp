@@ -88,7 +88,7 @@ TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) 
     });
 }
 
-TEST_P(PraxoT4Pages, RangeAndInformationPagesOfAProtectedDeviceOfferOnlyTheRead) {
+TEST_P(PraxoT4Pages, RangeAndInformationPagesOfAProtectedDeviceLockTheirSettings) {
     T4([](sim::PraxoT4Device& d) {
         d.state.writeProtect = 1;
         return 0;
@@ -103,9 +103,10 @@ TEST_P(PraxoT4Pages, RangeAndInformationPagesOfAProtectedDeviceOfferOnlyTheRead)
     const plat::HWND infor = Open(3, 1);
     ASSERT_TRUE(infor);
     ASSERT_TRUE(WaitFor([&] { return !Text(infor, 15004).empty() && Settled(); }));
-    for (int id : {15010, 15004, 12087, 15005, 2013, 15006, 2014, 19095, 12060})
+    for (int id : {15004, 12087, 15005, 2013, 15006, 2014, 19095})
         EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(infor, id))) << id;
-    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(infor, 12059)));
+    // The polling address can be written on a protected device too.
+    for (int id : {15010, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(infor, id))) << id;
 }
 
 TEST_P(PraxoT4Pages, BasicSettingsReadOptionFlagsAndCutoffAndWriteThemBack) {
