@@ -106,7 +106,7 @@ void OnConnectResult(int result) {
     Ui().Send(UiTarget::Frame, kMsgProgressGetStep, 0, reinterpret_cast<intptr_t>(&step));
     if (step != 0) {
         Ui().Send(UiTarget::Frame, kMsgProgressSetStep, 100, 0);
-        plat::Sleep(50);
+        plat::Pause(50);
         Ui().Send(UiTarget::Frame, kMsgProgressSetStep, 0, 0);
     }
 }

@@ -47,12 +47,16 @@ std::string ConfirmFace(const std::vector<std::string>& candidates, const std::s
 }
 
 const plat::Font& GetLanguageFont(int size) {
-    static std::once_flag once;
-    static std::array<std::unique_ptr<plat::Font>, 9> fonts;
+    // One set per language, each made when its language first asks: the set
+    // is the current language's, whichever language asked first.
+    static std::array<std::once_flag, 3> made;
+    static std::array<std::array<std::unique_ptr<plat::Font>, 9>, 3> sets;
     const int lang = Dictionary().LanguageIndex();
-    std::call_once(once, [lang] {
-        const FontSet& set = SetOf(lang);
-        const std::string face = ConfirmFace(set.candidates, set.fallback);
+    const size_t set = lang < 0 || lang > 2 ? 1 : static_cast<size_t>(lang);
+    std::array<std::unique_ptr<plat::Font>, 9>& fonts = sets[set];
+    std::call_once(made[set], [&fonts, lang] {
+        const FontSet& faces = SetOf(lang);
+        const std::string face = ConfirmFace(faces.candidates, faces.fallback);
         for (size_t i = 0; i < fonts.size(); ++i)
             fonts[i] = std::make_unique<plat::Font>(plat::Font::FromPoints(face, kFontSizes[i]));
     });

@@ -206,9 +206,9 @@ bool CMyHartComm::ExchangeFrame(const std::vector<uint8_t>& frame) {
     responseCode_ = 0xFF;
     deviceStatus_ = 0xFF;
     ArmReceiver(command_);
-    plat::Sleep(10);
+    plat::Pause(10);
     if (port_->Write(frame.data(), frame.size())) {
-        if (plat::WaitOne(startEvent_, kStartWaitMs) == plat::kWaitObject0 &&
+        if (plat::WaitOne(startEvent_, startWaitMs) == plat::kWaitObject0 &&
             plat::WaitOne(frameEvent_, kFrameWaitMs) == plat::kWaitObject0) {
             receiving_ = 0;
             return true;
@@ -282,14 +282,14 @@ int CMyHartComm::Transact(uint8_t command, uint8_t frameKind) {
             }
             if (responseCode_ & 0x80) continue;  // communication error: again at once
             if (errorCode_ == HartResponseBusy) {
-                if (more) plat::Sleep(1000);
+                if (more) plat::Pause(1000);
                 continue;
             }
             break;
         }
-        if (more) plat::Sleep(100);
+        if (more) plat::Pause(100);
     }
-    plat::Sleep(static_cast<uint32_t>(std::max<int32_t>(pause, 0)));
+    plat::Pause(static_cast<uint32_t>(std::max<int32_t>(pause, 0)));
     ResetReceiver();
     if (!ok) return 0;
     DecodeReply();

@@ -103,6 +103,10 @@ public:
 
     uint8_t attempts = 3;
     int32_t pause = 100;
+    // A reply's first preamble must come within the start wait, its last
+    // byte within the frame wait after that. A silent address costs the
+    // whole start wait; a test of a search may shorten it.
+    uint32_t startWaitMs = 800;
     uint8_t preambles = 5;
 
     // Identity from command 0.
@@ -152,9 +156,7 @@ private:
     std::array<uint8_t, 4096> request_{};
     uint8_t requestLength_ = 0;
     std::atomic<uint8_t> errorCode_{0};
-    // A reply's first preamble must come within the start wait, its last
-    // byte within the frame wait after that.
-    static constexpr uint32_t kStartWaitMs = 800;
+    // The frame wait after the start wait (see startWaitMs).
     static constexpr uint32_t kFrameWaitMs = 1200;
 };
 

@@ -158,12 +158,12 @@ bool CMyModbusComm::Exchange(const std::vector<uint8_t>& request) {
             plat::WaitOne(startEvent_, 400) == plat::kWaitObject0 &&
             plat::WaitOne(frameEvent_, 1000) == plat::kWaitObject0) {
             receiving_ = 0;
-            plat::Sleep(100);
+            plat::Pause(100);
             return true;
         }
         receiving_ = 0;
-        plat::Sleep(100);
-        plat::Sleep(300);
+        plat::Pause(100);
+        plat::Pause(300);
     }
     if (errorCode_ == ModbusOk) errorCode_ = ModbusNoReply;
     return false;

@@ -60,7 +60,7 @@ int CMySerialPort::Open(int port, int baud, int dataBits, int stopCode, int pari
     {
         plat::CsLock lock(portLock_);
         // A just-closed adapter needs a moment before it opens again.
-        plat::Sleep(200);
+        plat::Pause(200);
         if (!port_.Open(port)) return 0;
         portNumber_ = port;
         baud_ = baud;

@@ -173,6 +173,17 @@ void Sleep(uint32_t ms) {
     } while (!deadline.Passed());
 }
 
+namespace {
+std::atomic<int> g_pauseLimit{-1};
+}
+
+void test::LimitPauses(int ms) { g_pauseLimit = ms; }
+
+void Pause(uint32_t ms) {
+    const int limit = g_pauseLimit;
+    Sleep(limit >= 0 && ms > static_cast<uint32_t>(limit) ? static_cast<uint32_t>(limit) : ms);
+}
+
 uint32_t GetTickCount() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
     return static_cast<uint32_t>(ms);

@@ -228,7 +228,7 @@ std::array<float, 2> TempFactorsThrough(float c0, float c1, float r0, float r1) 
 
 int32_t StoreMakerData() {
     const int32_t r = MakerWrite(g_MakerModel.storeTableSub);
-    if (r == 1) plat::Sleep(g_MakerModel.storeTableWaitMs);
+    if (r == 1) plat::Pause(g_MakerModel.storeTableWaitMs);
     return r;
 }
 
@@ -351,7 +351,7 @@ int32_t WritePointTable(const PointTableWrite& t, int32_t count, const float* fi
     const uint8_t directions = WithBit(Directions(), t.decreasingBit, order == Order::Decreasing);
     if (r = step(t.applyStep, BeginMakerSession(Flags() | t.appliedBit, directions)); r != 1) return r;
     r = MakerWrite(t.storeSub);
-    if (r == 1) plat::Sleep(g_MakerModel.pointTableWaitMs);
+    if (r == 1) plat::Pause(g_MakerModel.pointTableWaitMs);
     if (step(t.storeStep, r) != 1) return r;
     return step(t.endStep, EndMakerSession());
 }
@@ -524,7 +524,7 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
     if (m.tempFactors) {
         if (r = step(kStepDataStore, StoreMakerData()); r != 1) return r;
         r = MakerWrite(kSubStoreTempComp);
-        if (r == 1) plat::Sleep(m.tempCompStoreWaitMs);
+        if (r == 1) plat::Pause(m.tempCompStoreWaitMs);
         if (step(kStepTempStore, r) != 1) return r;
     } else if (r = step(kStepTempStore, StoreMakerData()); r != 1) {
         return r;

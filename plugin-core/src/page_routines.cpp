@@ -142,11 +142,11 @@ void FinishProgressBar() {
     int32_t len = 0;
     CallHost(marbolt::HostGetProgressStep, nullptr, 0, &step, sizeof(step), &len);
     if (step == 0) return;
-    plat::Sleep(100);
+    plat::Pause(100);
     int32_t total = 0;
     CallHost(marbolt::HostGetProgressTotal, nullptr, 0, &total, sizeof(total), &len);
     CallHost(marbolt::HostSetProgressStep, &total, sizeof(total));
-    plat::Sleep(100);
+    plat::Pause(100);
     int32_t zero = 0;
     CallHost(marbolt::HostSetProgressStep, &zero, sizeof(zero));
 }

@@ -187,6 +187,7 @@ std::unique_ptr<PraxoT4Device> NewSparePraxoT4() {
     d->state.rangeUnit = 7;  // bar
     d->state.upperRange = 5.0;
     d->state.sensorSerial = 0x000777;
+    d->t4.pressureDirection = 1;  // reversed: a clone puts the source's back
     return d;
 }
 

@@ -106,6 +106,9 @@ protected:
     void SetUp() override {
         plat::EnsureUiApp();
         plat::test::ClearRecords();
+        // The simulator stores at once; the plug-in's fixed pauses (a
+        // store's wait, a finished step shown) only cost time here.
+        plat::test::LimitPauses(0);
         ui.view = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 660, 500, nullptr, 0);
         host::SetUi(&ui);
         const fs::path app = MARBOLT_APP_DIR;
@@ -116,6 +119,7 @@ protected:
         for (const char* pictures : {"wiring", "clone", "tempcomp"})
             fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures);
         fs::create_directories(folder.Dir() + "CloneFiles");
+        hosttest::ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
         sim.AddModel(model_, 0);
         std::string error;
@@ -132,6 +136,7 @@ protected:
         sim.Stop();
         host::SetUi(nullptr);
         plat::DestroyWindow(ui.view);
+        plat::test::LimitPauses(-1);
     }
 
     // Serves the UI until cond holds (generous time-out).
@@ -217,14 +222,17 @@ protected:
     // sample in the popup it opens and presses OK; this thread serves the
     // popup meanwhile. shot: a screenshot of the popup first. afterOk runs on
     // the other thread once OK was pressed, while the page takes the sample.
+    // sampledPopup sees the popup after its first good sample.
     void Collect(plat::HWND page, int button, const std::string& shot = "",
-                 const std::function<void()>& afterOk = {}) {
+                 const std::function<void()>& afterOk = {},
+                 const std::function<void(plat::HWND)>& sampledPopup = {}) {
         AwaitSettled();
         bool sampled = false;
         std::thread t([&] {
             plat::HWND popup = nullptr;
             plat::test::WaitFor([&] { return (popup = plat::test::OpenModal()) != nullptr; }, 20000);
             sampled = plat::test::WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(popup, 3030)); }, 20000);
+            if (sampled && sampledPopup) sampledPopup(popup);
             if (!shot.empty()) {
                 plat::test::Settle(300);
                 plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot + "_" + GetParam() + ".png");

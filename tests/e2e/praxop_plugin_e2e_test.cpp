@@ -18,6 +18,7 @@
 #include "platform/serial.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/sync.h"
 #include "platform/ui_test.h"
 #include "plugin_probe.h"
 
@@ -40,6 +41,8 @@ protected:
     void SetUp() override {
         plat::EnsureUiApp();
         plat::test::ClearRecords();
+        // The simulator stores at once: the fixed pauses only cost time.
+        plat::test::LimitPauses(0);
         ui.view = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
         host::SetUi(&ui);
         // The installed link file, library and dictionary.
@@ -52,6 +55,7 @@ protected:
         ASSERT_TRUE(sim_.Start(&error)) << error;
         // The whole program folder is in place before the host starts on it.
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
+        hosttest::ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
         ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1)
             << host::Global().serialPort.LastError() << " (map " << plat::ComDevicePath(3) << ", pty "
@@ -63,6 +67,7 @@ protected:
         sim_.Stop();
         host::SetUi(nullptr);
         plat::DestroyWindow(ui.view);
+        plat::test::LimitPauses(-1);
     }
 
     static std::string Read(const fs::path& p) {

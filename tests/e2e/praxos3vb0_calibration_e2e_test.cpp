@@ -132,6 +132,13 @@ TEST_P(PraxoS3VB0Calibration, LinearisationHas21RowsWithAKeyPerButtonAndNoWorkMo
     // them again, and the PV follows the table.
     Select(page, kCombo, 19);
     EXPECT_TRUE(Enabled(page, kLineCollect[20]));
+    // Spread evenly over all 21 rows.
+    Type(page, 18384, "0");
+    Type(page, 18385, "100");
+    ClickAnswering(page, 17096, {});
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(page, kCalibration[1]), "5.00000");
+    EXPECT_EQ(Text(page, kCalibration[20]), "100.0000");
     std::vector<std::string> cal, mv;
     for (int i = 0; i < 21; ++i) {
         cal.push_back(std::to_string(5 * i));
@@ -323,6 +330,13 @@ TEST_P(PraxoS3VB0Calibration, UserTrimHas11PointsIsWrittenReadThroughThePvAndCan
     // Saved again, the file is the same 11 values.
     ClickAnswering(page, 17054, {}, good.c_str());
     EXPECT_EQ(pagee2e::ReadBytes(good), pagee2e::ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/user_trim_points_11.utf"));
+    // Spread evenly over the 11 rows, the same references again.
+    Type(page, 19035, "0");
+    Type(page, 17058, "100");
+    ClickAnswering(page, 17055, {});
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(page, kUserReference[1]), "10.00000");
+    EXPECT_EQ(Text(page, kUserReference[10]), "100.0000");
 
     // Every point collected (button 30024 fills 15008) with the input 1 kPa
     // off, written: the PV then reads the references.

@@ -32,11 +32,89 @@ const pagee2e::T4FamilyCloneCase kPraxoT4 = {
 class PraxoT4Clone : public pagee2e::T4FamilyClone {
 protected:
     PraxoT4Clone() : T4FamilyClone(kPraxoT4) {}
+    // A steady pressure on the transmitter, and its PV.
+    void Apply(double kpa) {
+        T4([kpa](sim::PraxoT4Device& d) {
+            d.state.pressureKpa = kpa;
+            d.state.pressureWobbleKpa = 0;
+            return 0;
+        });
+    }
+    double Pv() { return T4([](sim::PraxoT4Device& d) { return d.PvKpa(); }); }
 };
 
 TEST_P(PraxoT4Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) { ReadSaveOpenAndWriteASpare(); }
 
 TEST_P(PraxoT4Clone, CorruptAndOtherModelsFilesAreRefusedAndNothingIsSent) { RefusesCorruptAndOtherModelsFiles(); }
+
+// The page entry reads the identity first and no maker version. The record
+// keeps the sensor limits in kPa, converted from the unit HART 14 reports
+// them in (the range unit or another), and the range group writes them back
+// in kPa. A clone folder that has gone is made again for the file dialog.
+TEST_P(PraxoT4Clone, SensorLimitsAreKeptInKpaWhateverUnitTheDeviceReportsThemIn) {
+    Exchange("PraxoT4");
+    T4([](sim::PraxoT4Device& d) {
+        d.state.upperSensorLimitKpa = 400.0;
+        d.state.lowerSensorLimitKpa = -50.0;
+        return 0;
+    });
+    const size_t entry = sim.Requests().size();
+    const plat::HWND page = Open(7, 2);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    const auto log = sim.Requests();
+    std::vector<int> subs;
+    for (size_t i = entry; i < log.size(); ++i)
+        if (log[i].command == 202) subs.push_back(log[i].data.at(2));
+    EXPECT_EQ(subs, (std::vector<int>{0x00, 0x02, 0x01, 0x03}));
+    const std::vector<int> entered = CommandsSince(entry);
+    EXPECT_LT(std::find(entered.begin(), entered.end(), 0), std::find(entered.begin(), entered.end(), 15));
+
+    std::filesystem::remove_all(folder.Dir() + "CloneFiles");
+    const struct {
+        const char* what;
+        uint8_t rangeUnit, limitsUnit;
+    } cases[] = {
+        {"range and limits in bar", 7, 7},
+        {"range in bar, limits in kPa", 7, 12},
+        {"range in kPa, limits in psi", 12, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        T4([&](sim::PraxoT4Device& d) {
+            d.state.rangeUnit = c.rangeUnit;
+            d.state.sensorLimitsUnit = c.limitsUnit;
+            return 0;
+        });
+        const std::string name = "limits" + std::to_string(&c - cases);
+        ClickAnswering(page, kReadAndSave, {}, name.c_str());
+        EXPECT_TRUE(Boxes().empty());
+        const std::string f = pagee2e::ReadBytes(CloneFile(name + ".cf7"));
+        ASSERT_EQ(f.size(), 1288u);
+        EXPECT_EQ(Byte(f, 37), c.rangeUnit);
+        EXPECT_NEAR(LeFloat(f, 136), 400.0, 1e-3);
+        EXPECT_NEAR(LeFloat(f, 140), -50.0, 1e-3);
+    }
+
+    // Into a spare whose range is in bar, the range group alone.
+    Exchange("PraxoT4Spare");
+    for (int box : {13003, 13002, 13004, 13005, 13006, 19074, 13008, 13007, 13009})
+        plat::CheckDlgButton(page, box, plat::BST_UNCHECKED);
+    ClickAnswering(page, kWrite, {plat::IDYES});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    const auto sent = sim.Requests();
+    const auto limits = std::find_if(sent.begin() + static_cast<long>(before_), sent.end(),
+                                     [](const auto& r) { return r.command == 132; });
+    ASSERT_NE(limits, sent.end());
+    ASSERT_EQ(limits->data.size(), 13u);
+    EXPECT_EQ(limits->data[4], 12);  // kPa
+    T4([](sim::PraxoT4Device& d) {
+        EXPECT_NEAR(d.state.upperSensorLimitKpa, 400.0, 1e-3);
+        EXPECT_NEAR(d.state.lowerSensorLimitKpa, -50.0, 1e-3);
+        EXPECT_EQ(d.state.rangeUnit, 12);
+        return 0;
+    });
+}
 
 TEST_P(PraxoT4Clone, InspectionCurveTitlesComeFromTheDictionary) {
     const plat::HWND page = Open(5, 0);
@@ -113,18 +191,50 @@ TEST_P(PraxoT4Clone, SensorTrimPointShiftIsComputedFromTheMeasuredValue) {
     ASSERT_TRUE(WaitFor([&] { return Text(page, 15009) == Dict("not_trimed"); }));
 }
 
+// The lower and upper trims through the PV, both stored pairs shown with
+// three decimals; cancelling the lower trim alone takes the point shift
+// with it and leaves the upper trim.
+TEST_P(PraxoT4Clone, SensorTrimLowerAndUpperTrimsThroughThePvAndTheLowerCancel) {
+    Exchange("PraxoT4");
+    const auto flags = [&] { return T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags; }); };
+    Apply(10.0);
+    const plat::HWND page = Open(2, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 3011) == "kPa" && Settled(); }));
+    Type(page, 15004, "10.5");
+    ClickAnswering(page, 3030, {plat::IDYES});
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 2014) == "10.500" && Settled(); }));
+    EXPECT_EQ(Text(page, 2015), "10.000");
+    EXPECT_EQ(Text(page, 15015), Dict("trimed"));
+    Apply(90.0);
+    Type(page, 19008, "89");
+    ClickAnswering(page, 19045, {plat::IDYES});
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15006) == "89.000" && Settled(); }));
+    EXPECT_EQ(Text(page, 2013), "90.000");
+    Apply(50.0);
+    EXPECT_NEAR(Pv(), 10.5 + 40.0 * 78.5 / 80.0, 1e-3);
+    Type(page, 15007, "2");
+    ClickAnswering(page, 30020, {plat::IDYES});
+    EXPECT_NEAR(Pv(), 2.0, 1e-3);
+    EXPECT_EQ(flags() & 0x38, 0x38);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15009) == Dict("trimed") && Settled(); }));
+    plat::test::Settle();
+    EXPECT_EQ(plat::test::CutTexts(page, true), std::vector<std::string>{});
+    Screenshot(page, "praxot4_sensor_trim_trimmed");
+
+    plat::CheckDlgButton(page, 19073, plat::BST_CHECKED);
+    ClickAnswering(page, 30021, {plat::IDYES});
+    EXPECT_EQ(flags() & 0x38, 0x08);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15015) == Dict("not_trimed") && Settled(); }));
+    EXPECT_EQ(Text(page, 2014), "");
+    EXPECT_EQ(Text(page, 15009), Dict("not_trimed"));
+    EXPECT_EQ(Text(page, 15006), "89.000");
+}
+
 // The linearisation and the user trim collected through this model's
 // readings (33 and 200 selector 1), written, and read back through the PV.
 TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv) {
     Exchange("PraxoT4");
-    const auto apply = [&](double kpa) {
-        T4([kpa](sim::PraxoT4Device& d) {
-            d.state.pressureKpa = kpa;
-            d.state.pressureWobbleKpa = 0;
-            return 0;
-        });
-    };
-    const auto pv = [&] { return T4([](sim::PraxoT4Device& d) { return d.PvKpa(); }); };
     const double applied[3] = {1.0, 49.0, 102.0};
     const struct {
         const char* what;
@@ -138,7 +248,7 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.what);
-        apply(0.0);
+        Apply(0.0);
         const size_t entry = sim.Requests().size();
         const plat::HWND page = Open(p.group, p.item);
         ASSERT_TRUE(page);
@@ -156,7 +266,7 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
         }
         const size_t before = sim.Requests().size();
         for (int i = 0; i < 3; ++i) {
-            apply(applied[i]);
+            Apply(applied[i]);
             Collect(page, p.collects[i], i == 1 ? std::string(p.shot) + "_popup" : "");
         }
         const std::vector<int> polled = CommandsSince(before);
@@ -165,8 +275,8 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
         EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
         EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags; }) & p.bit, p.bit);
         for (int i = 0; i < 3; ++i) {
-            apply(applied[i]);
-            EXPECT_NEAR(pv(), 50.0 * i, 1e-2) << i;
+            Apply(applied[i]);
+            EXPECT_NEAR(Pv(), 50.0 * i, 1e-2) << i;
         }
         Screenshot(page, p.shot);
         if (p.cancel) {
@@ -174,8 +284,8 @@ TEST_P(PraxoT4Clone, LinearisationAndUserTrimCollectWriteAndReadBackThroughThePv
             EXPECT_EQ(Boxes().size(), 1u) << (Boxes().empty() ? "" : Boxes().back());
             EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags; }) & p.bit, 0);
             // What stays is the linearisation written before: 49 kPa reads 50.
-            apply(49.0);
-            EXPECT_NEAR(pv(), 50.0, 1e-2);
+            Apply(49.0);
+            EXPECT_NEAR(Pv(), 50.0, 1e-2);
         }
     }
 }

@@ -37,11 +37,17 @@ TEST_P(PraxoT4Compensation, CollectedWrittenInTheMakersOrderCheckedThroughThePvR
     for (int c = 0; c < 4; ++c) Type(page, refPres[c], kpa[c]);
 
     const size_t polled = sim.Requests().size();
+    // The device gives its temperature as a raw signal, with no unit.
+    std::string temperatureUnit = "?";
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c) {
             Apply(celsius[r], kpa[c]);
-            Collect(page, kCollectNext, r == 1 && c == 1 ? "praxot4_temp_collect_popup" : "");
+            const bool shot = r == 1 && c == 1;
+            Collect(page, kCollectNext, shot ? "praxot4_temp_collect_popup" : "", {}, [&](plat::HWND popup) {
+                if (shot) temperatureUnit = plat::GetDlgItemText(popup, 3014);
+            });
         }
+    EXPECT_EQ(temperatureUnit, "");
     const std::vector<std::string> polls = Trace(polled);
     EXPECT_NE(std::find(polls.begin(), polls.end(), "200"), polls.end());
     EXPECT_EQ(std::find(polls.begin(), polls.end(), "233"), polls.end());

@@ -121,11 +121,27 @@ private:
     std::filesystem::path path_;
 };
 
+// The settings of the program's one HART and Modbus master as a new
+// program has them: a test that changes them (one attempt, a shorter start
+// wait) must not hand them on to the next test of the same process.
+inline void ResetMasterSettings() {
+    static const host::CMyHartComm hart;
+    static const host::CMyModbusComm modbus;
+    host::CMyHartComm& h = host::Global().hart;
+    h.attempts = hart.attempts;
+    h.pause = hart.pause;
+    h.preambles = hart.preambles;
+    h.startWaitMs = hart.startWaitMs;
+    h.SetPollAddress(hart.PollAddress());
+    host::Global().modbus.attempts = modbus.attempts;
+}
+
 // Installs the recording windows and initialises the host for a folder.
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::SetUi(&ui);
+        ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 
 #include <platform/paths.h>
 #include <platform/serial.h>
+#include <platform/sync.h>
 
 #include "address_poll.h"
 #include "connect.h"
@@ -77,10 +78,19 @@ protected:
     void TearDown() override {
         host::UnloadDevicePlugin();
         Global().connected = 0;
+        Global().hart.startWaitMs = startWaitMs_;
+        plat::test::LimitPauses(-1);
         HostTest::TearDown();
         sim.Stop();
     }
+    // A search of many silent addresses: each costs the master's start wait,
+    // which the simulator never needs in full, and its pause after the try.
+    void ShortenSilentAddresses() {
+        Global().hart.startWaitMs = 250;
+        plat::test::LimitPauses(0);
+    }
     sim::FieldSimulator sim;
+    const uint32_t startWaitMs_ = Global().hart.startWaitMs;
 };
 
 TEST_F(SimLine, IdentifiesAHart5DeviceAtAddressZero) {
@@ -366,7 +376,10 @@ public:
 
 TEST_F(SimLine, PollingZeroToSixtyThreeFindsTwoDevicesAtTheirAddresses) {
     StartSim({{"Hart5Generic", 5}, {"PraxoP", 17}});
-    OpenHartLine();
+    // The line's speed is not what is tested here: a fast one keeps the
+    // 64 requests short.
+    ASSERT_EQ(Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << Global().serialPort.LastError();
+    ShortenSilentAddresses();
     std::atomic<int> running{0};
     PollRecorder rec;
     host::RunAddressPoll(0, 63, running, rec);

@@ -41,6 +41,20 @@ TEST_F(HostWindows, FontFaceIsConfirmedOrFallsBack) {
     EXPECT_EQ(&host::GetLanguageFont(-1), &host::GetLanguageFont(11));
 }
 
+// The set is the current language's, whichever language asked first in
+// this process (a later language used to get the first one's faces).
+TEST_F(HostWindows, EachLanguageHasItsOwnFontSet) {
+    const plat::Font& english = host::GetLanguageFont(-1);
+    folder.Write("config.ini", "[TRANSMITTER]\nTYPE=HART\n[LANGUAGE]\nKEY=RU\n");
+    ASSERT_TRUE(Global().Init(folder.Dir()));
+    const plat::Font& russian = host::GetLanguageFont(-1);
+    EXPECT_NE(russian.RequestedFace(), english.RequestedFace());
+    EXPECT_LT(russian.PixelHeight(), english.PixelHeight());  // 10 points, English 11
+    folder.Write("config.ini", "[TRANSMITTER]\nTYPE=HART\n[LANGUAGE]\nKEY=EN\n");
+    ASSERT_TRUE(Global().Init(folder.Dir()));
+    EXPECT_EQ(&host::GetLanguageFont(-1), &english);
+}
+
 class PollDialog : public HostWindows {
 protected:
     void OpenSim(std::initializer_list<int> addresses) {

@@ -29,6 +29,7 @@ protected:
         plat::EnsureUiApp();
         plat::test::ClearRecords();
         host::SetUi(&ui);
+        hosttest::ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
         host::RegisterHostResources(std::string(MARBOLT_APP_DIR) + "/Res/");
     }

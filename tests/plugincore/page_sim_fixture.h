@@ -14,6 +14,7 @@
 #include "host_callback.h"
 #include "maker_device.h"
 #include "platform/paths.h"
+#include "platform/sync.h"
 #include "platform/ui_test.h"
 #include "platform/ui_window.h"
 #include "plugincore/enum_tables.h"
@@ -40,6 +41,8 @@ protected:
     void SetUp() override {
         plat::EnsureUiApp();
         HostTest::SetUp();
+        // The simulator stores at once: the fixed pauses only cost time.
+        plat::test::LimitPauses(0);
         sim.AddModel(model_, 0);
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
@@ -64,6 +67,7 @@ protected:
     void TearDown() override {
         pcore::g_HostCallback = nullptr;
         sim.Stop();
+        plat::test::LimitPauses(-1);
         HostTest::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include "host_callback.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
+#include "platform/sync.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/packed_ascii.h"
@@ -20,6 +21,8 @@ class SimulatedDevice : public hosttest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
+        // The simulator stores at once: the fixed pauses only cost time.
+        plat::test::LimitPauses(0);
         sim_.AddModel("PraxoP", 0);
         std::string error;
         ASSERT_TRUE(sim_.Start(&error)) << error;
@@ -38,6 +41,8 @@ protected:
     void TearDown() override {
         g_HostCallback = nullptr;
         sim_.Stop();
+        host::Global().hart.attempts = 3;
+        plat::test::LimitPauses(-1);
         HostTest::TearDown();
     }
 

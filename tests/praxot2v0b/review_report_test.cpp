@@ -25,6 +25,9 @@ protected:
         Data().MarkAllStale();
         SetByteValue(Data().TrimFlags, 0);
         SetByteValue(Data().RangeUnit, 12);  // kPa: the accessors' values as stored
+        // No unit table, whatever an earlier test of this process attached:
+        // a unit's text is its code.
+        Data().RangeUnit.Attach({});
     }
     void TearDown() override { pcore::g_MakerModel = saved_; }
 
@@ -150,7 +153,6 @@ TEST_F(T2V0BReviewReport, UserTrimHasAtMostFivePointsAndLinearisationFifteen) {
         const auto user = Lines(Between(text, "REVIEW_DLG_MSG_S30", "\n------Lower Trim"));
         // The count line's rest, the unit line, the points.
         ASSERT_EQ(user.size(), c.userRows + 1) << int(c.userCount);
-        // No unit table here: the unit's text is its code.
         EXPECT_EQ(user[0], "REVIEW_DLG_MSG_S3(0x0C)");
         EXPECT_EQ(user[1], "0.250000  0.000000  ");
         const auto line = Lines(Between(text, "REVIEW_DLG_MSG_S24", "\n\nREVIEW_DLG_MSG_S26"));

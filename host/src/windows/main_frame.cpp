@@ -191,7 +191,7 @@ void CMainFrame::OnPortArrival(const std::string& name) {
     const int configured = StringToInt(ReadIniString("COM", "PORT", g.GetComIniPath()));
     const std::string configuredName = CutChars(SafeFormat("COM%d", configured), 31);
     if (name != configuredName) return;
-    plat::Sleep(100);
+    plat::Pause(100);
     ReopenArrivedPort(configuredName);
 }
 

@@ -98,6 +98,16 @@ uint32_t WaitMultiple(std::initializer_list<Waitable*> objects, bool all, uint32
 
 // Sleep; on the UI thread it keeps serving cross-thread calls.
 void Sleep(uint32_t ms);
+// A fixed pause the program makes by design (the time a device takes to
+// store, a moment in which the operator sees a finished step): Sleep(ms),
+// held to the limit a test set with test::LimitPauses.
+void Pause(uint32_t ms);
+namespace test {
+// Holds every later Pause to at most ms (negative: no limit), so a test
+// through the real path, a loaded plug-in's own pauses included, need not
+// wait a device's full store time.
+void LimitPauses(int ms);
+}  // namespace test
 // Milliseconds since an arbitrary start, monotonic, wraps at 2^32.
 uint32_t GetTickCount();
 

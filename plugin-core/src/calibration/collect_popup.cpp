@@ -105,6 +105,11 @@ void CCollectPopup::OnSample(int32_t result) {
             edit.SetText(FormatFloat(v, decimals == kPopupDecimals ? params_.decimals : decimals));
             edit.SetStoredValue(v);
         }
+        for (const CollectField& f : params_.fields) {
+            if (f.unitId == 0 || !f.unitText) continue;
+            const std::string unit = f.unitText();
+            if (GetDlgItemText(f.unitId) != unit) SetDlgItemText(f.unitId, unit);
+        }
         plat::EnableWindow(GetDlgItem(kIdCollectOk), true);
         if (params_.unitText) {
             unit_ = params_.unitText();
@@ -126,7 +131,7 @@ void CCollectPopup::StopPoll() {
     RequestWorkerStop();
     WaitForWorkerIdle();
     stopped_ = true;
-    plat::Sleep(g_CollectTiming.endPauseMs);
+    plat::Pause(g_CollectTiming.endPauseMs);
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
 }

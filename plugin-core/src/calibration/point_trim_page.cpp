@@ -352,7 +352,7 @@ int32_t CPointTrimPage::WriteTrim() {
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubTrimState, flags() | params_.appliedBit, directions)) != 1)
             return false;
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(params_.storeSub)) != 1) return false;
-        plat::Sleep(g_PointTrimTiming.storeWaitMs);
+        plat::Pause(g_PointTrimTiming.storeWaitMs);
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubEndSession)) != 1) return false;
         if (params_.rangeOption != 0 && plat::IsDlgButtonChecked(m_hWnd, params_.rangeOption)) {
             const float lower = Edit(params_.lowerRangeEdit).GetFloatValue();

@@ -305,7 +305,7 @@ int32_t CHighLowTrimDlg::StandardTrim(bool upper) {
         return 0;
     const float standard = static_cast<float>(plat::ParseDouble(text));
     const int32_t r = Frame(m_hWnd, 4, [&]() -> int32_t {
-        if (upper) plat::Sleep(g_SensorTrimTiming.upperTrimPauseMs);
+        if (upper) plat::Pause(g_SensorTrimTiming.upperTrimPauseMs);
         int32_t s = Step(kCmdPvOutput);
         if (s != 1) return s;
         // The standard value in the PV unit; the device converts it.
@@ -431,7 +431,7 @@ void CHighLowTrimDlg::ShowDeviceValues() {
     };
     const HartDeviceData& d = g_DeviceData;
     show(flags & TrimFlags::kLowerTrim, kIdLowerState, kIdLowerStateText, lowerStandard_, lowerRaw_, d.LowerTrimValue2,
-         d.LowerTrimValue1, -1);
+         d.LowerTrimValue1, LowerTrimDecimals());
     show(flags & TrimFlags::kUpperTrim, kIdUpperState, kIdUpperStateText, upperStandard_, upperRaw_, d.UpperTrimValue2,
          d.UpperTrimValue1, 3);
     const bool zero = flags & TrimFlags::kZeroTrim;

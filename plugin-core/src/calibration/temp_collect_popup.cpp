@@ -47,7 +47,7 @@ plat::DialogTemplate CTempCollectDlg::Template() {
         plat::GroupBox("", kIdGroup, 7, 5, 257, 68),
         plat::RText("", kIdTemperatureLabel, 12, 25, 110, 10),
         plat::EditText(kIdTempCollectTemperature, 126, 23, 80, 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
-        plat::LText("degC", 3014, 210, 25, 48, 10),
+        plat::LText("degC", kIdTempCollectTemperatureUnit, 210, 25, 48, 10),
         plat::RText("", kIdPressureLabel, 12, 47, 110, 10),
         plat::EditText(kIdTempCollectPressure, 126, 45, 80, 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
         plat::LText("kPa", kIdTempCollectUnit, 210, 47, 48, 10),

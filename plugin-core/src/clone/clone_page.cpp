@@ -3,6 +3,8 @@
 // start and the clone files.
 #include "plugincore/clone/clone_page.h"
 
+#include <filesystem>
+
 #include "marbolt/plugin_abi.h"
 #include "platform/text.h"
 #include "platform/ui_common_dialogs.h"
@@ -22,6 +24,14 @@ namespace {
 
 constexpr const char* kCloneFolder = "CloneFiles";
 constexpr const char* kCloneExtension = "cf7";
+
+// The folder the file dialogs start in, made when it is missing.
+std::string CloneFolder() {
+    const std::string folder = GetAppDirectory() + kCloneFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
 
 struct CloneLabel {
     int id;
@@ -233,16 +243,19 @@ plat::LRESULT CCloneDlg::OnOperationDone(int32_t operation, int32_t result) {
 
 int32_t CCloneDlg::ReadSettings() {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> list = {
-        {15, {}, {&d.WriteProtect}},
-        {0, {}, {&d.ManufacturerId, &d.DeviceType, &d.DeviceId}},
-        MakerReadStep(kSubEndSession, {&d.MakerVersion3}),
-        MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
-        MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
-        MakerReadStep(kSubTempCompCounts, {&d.TempCompTemperatureCount, &d.TempCompPressureCount}),
-        MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}),
-    };
-    return RunReportedRoutine(7, m_hWnd, [&] { return RunReadList(kReadStale, list); });
+    const ReadStep protection{15, {}, {&d.WriteProtect}};
+    const ReadStep identity{0, {}, {&d.ManufacturerId, &d.DeviceType, &d.DeviceId}};
+    std::vector<ReadStep> list;
+    if (model_.entryReadsVersion)
+        list = {protection, identity, MakerReadStep(kSubEndSession, {&d.MakerVersion3})};
+    else
+        list = {identity, protection};
+    for (ReadStep s : {MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
+                       MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
+                       MakerReadStep(kSubTempCompCounts, {&d.TempCompTemperatureCount, &d.TempCompPressureCount}),
+                       MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount})})
+        list.push_back(std::move(s));
+    return RunReportedRoutine(static_cast<int32_t>(list.size()), m_hWnd, [&] { return RunReadList(kReadStale, list); });
 }
 
 int32_t CCloneDlg::ReadTransmitter() {
@@ -275,7 +288,7 @@ std::string CCloneDlg::SavePath(bool* chosen) {
         plat::SafeFormat(model_.saveNamePattern, static_cast<int64_t>(g_DeviceData.DeviceId.UInt()));
     plat::FileDialog dialog(false, "", name, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, "*.cf7|*.cf7||",
                             m_hWnd);
-    dialog.SetInitialFolder(GetAppDirectory() + kCloneFolder);
+    dialog.SetInitialFolder(CloneFolder());
     *chosen = dialog.DoModal() == plat::IDOK;
     // A name typed without extension still gets one: the open dialog lists
     // only clone files.
@@ -298,7 +311,7 @@ int32_t CCloneDlg::ReadAndSaveFile() {
 void CCloneDlg::OpenFile() {
     plat::FileDialog dialog(true, kCloneExtension, "*.cf7", plat::OFN_HIDEREADONLY, "*.cf7|*.cf7|*.cf7|*.cf7||",
                             m_hWnd);
-    dialog.SetInitialFolder(GetAppDirectory() + kCloneFolder);
+    dialog.SetInitialFolder(CloneFolder());
     if (dialog.DoModal() != plat::IDOK) return;
     const std::string path = dialog.GetPathName();
     if (OpenCloneFile(path) != 1) return;

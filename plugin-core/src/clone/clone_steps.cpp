@@ -73,7 +73,7 @@ int32_t CCloneDlg::RunGroupStep(int group, Side side, int count, bool pause, con
     const int32_t result = body();
 
     plat::ProgressSetPos(bar, count);
-    if (pause) plat::Sleep(g_CloneStepPauseMs);
+    if (pause) plat::Pause(g_CloneStepPauseMs);
     plat::ShowWindow(bar, plat::SW_HIDE);
     plat::ShowWindow(GetDlgItem(writePicture), plat::SW_SHOW);
     plat::ShowWindow(GetDlgItem(readPicture), plat::SW_SHOW);

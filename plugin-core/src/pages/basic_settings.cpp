@@ -157,7 +157,7 @@ int32_t RunDataRestore(plat::HWND owner) {
         // The device restarts with its backup and does not answer.
         RunCommandStep(34, HartRequest().Float(static_cast<float>(kDampingRestoreBackup)), reply);
         CallHost(marbolt::HostStepProgress);
-        plat::Sleep(g_RestorePauseMs);
+        plat::Pause(g_RestorePauseMs);
         return 1;
     });
     SetAttempts(3);

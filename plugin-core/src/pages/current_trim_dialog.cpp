@@ -106,7 +106,7 @@ int32_t TrimSendValue(int point, TrimReference reference, const std::string& rea
     const int32_t r = RunProgressBracket(2, [&] {
         if (SetFixedCurrent(static_cast<float>(point)) != 1) return int32_t{0};
         CallHost(marbolt::HostStepProgress);
-        plat::Sleep(kTrimSettleMs);
+        plat::Pause(kTrimSettleMs);
         // The trim is not repeated: a second attempt would trim twice.
         SetAttempts(1);
         const int32_t sent = RunCommandStep(point == 4 ? kCmdTrimZero : kCmdTrimGain, HartRequest().Float(measured));
@@ -373,7 +373,7 @@ plat::LRESULT CCurrentTrimDlg::OnOperationDone(int32_t operation, int32_t result
 void CCurrentTrimDlg::OnBnClickedEnterTest() {
     if (!CheckLoopAddress(m_hWnd)) return;
     plat::BeginWaitCursor();
-    plat::Sleep(kEnterTestPauseMs);
+    plat::Pause(kEnterTestPauseMs);
     ShowLoopTestControls(true);
     Enable({kIdEnterTrim}, false);
     plat::EndWaitCursor();

@@ -222,7 +222,7 @@ void CSelfTestDlg::OnBnClickedRead() {
 void CSelfTestDlg::OnBnClickedStart() {
     CallHost(marbolt::HostSetBusy);
     plat::BeginWaitCursor();
-    plat::Sleep(kButtonPauseMs);
+    plat::Pause(kButtonPauseMs);
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
     plat::EnableWindow(GetDlgItem(kIdStart), false);
@@ -233,7 +233,7 @@ void CSelfTestDlg::OnBnClickedStart() {
 void CSelfTestDlg::OnBnClickedStop() {
     // With nothing running there is nothing to stop, but the buttons a
     // refused start disabled come back.
-    if (StopWorkerLoop()) plat::Sleep(kButtonPauseMs);
+    if (StopWorkerLoop()) plat::Pause(kButtonPauseMs);
     plat::EnableWindow(GetDlgItem(kIdStart), true);
     plat::EnableWindow(GetDlgItem(kIdRead), true);
 }

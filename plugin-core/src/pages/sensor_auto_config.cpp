@@ -35,7 +35,7 @@ constexpr SpanWindow kSharedWindows[] = {
 
 bool IsPressureMode(uint32_t mode) { return mode == kWorkModePressure || mode == kWorkModeOtherPressure; }
 
-void Settle() { plat::Sleep(g_SensorSettleMs); }
+void Settle() { plat::Pause(g_SensorSettleMs); }
 
 int Show(const SensorMessage& m, plat::HWND owner) { return DictMessageBox(m.text, m.caption, owner, m.style); }
 

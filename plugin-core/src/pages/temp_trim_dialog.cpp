@@ -586,7 +586,7 @@ void CTempTrimDlg::LoadFromDatabase() {
     }
     // Read first, then change the page: a failed read leaves the grid.
     CallHost(marbolt::HostSetBusy);
-    plat::Sleep(g_TempTrimTimings.loadPauseMs);
+    plat::Pause(g_TempTrimTimings.loadPauseMs);
     ResetPage();
     SelectCount(kTempCount, row->tempPoints.value_or(-1));
     SelectCount(kPresCount, row->presPoints.value_or(-1));

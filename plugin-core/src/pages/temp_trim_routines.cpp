@@ -281,19 +281,19 @@ int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimVi
         if (form.factorWrite) {
             if (Step(BeginMakerSession(Flags() | kFactorWriteFlags, directions)) != 1) return 0;
             if (Step(WriteMakerStore(kSubStoreTempComp)) != 1) return 0;
-            plat::Sleep(g_TempTrimTimings.afterStoreMs);
+            plat::Pause(g_TempTrimTimings.afterStoreMs);
             if (Step(WriteMakerStore(kSubStoreData)) != 1) return 0;
-            plat::Sleep(g_TempTrimTimings.afterDataStoreMs);
+            plat::Pause(g_TempTrimTimings.afterDataStoreMs);
             if (Step(EndMakerSession()) != 1) return 0;
-            plat::Sleep(g_TempTrimTimings.afterEndMs);
+            plat::Pause(g_TempTrimTimings.afterEndMs);
             view.SetStateText(TempTrimStateText(t, p));
             return 1;
         }
         if (Step(BeginMakerSession(Flags() | TrimFlags::kTempCompensation, directions)) != 1) return 0;
         if (Step(StoreMakerData()) != 1) return 0;
-        plat::Sleep(g_TempTrimTimings.afterStoreMs);
+        plat::Pause(g_TempTrimTimings.afterStoreMs);
         if (Step(EndMakerSession()) != 1) return 0;
-        plat::Sleep(g_TempTrimTimings.afterEndMs);
+        plat::Pause(g_TempTrimTimings.afterEndMs);
         HartRequest unit;
         unit.Byte(kSubTemperatureUnitSetting).Byte(kUnitDegC).Float(0.0f);
         if (RunCommandStep(kCmdWriteAdditional, unit) != 1) return 0;

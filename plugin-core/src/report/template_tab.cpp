@@ -290,7 +290,7 @@ bool CTemplateTab::ComputeResult() {
         }
     }
     WaitCursor wait;
-    plat::Sleep(g_ReportPauses.computeMs);
+    plat::Pause(g_ReportPauses.computeMs);
     const int rows = std::clamp(n, 0, form_.rows);
     std::vector<double> x(static_cast<size_t>(rows)), errors(static_cast<size_t>(rows)),
         hysteresis(static_cast<size_t>(rows));
@@ -363,7 +363,7 @@ void CTemplateTab::ClearPage() {
     SetToday();
     plat::ComboSetCurSel(GetDlgItem(kIdPointCount), -1);
     for (int r = 0; r < form_.rows; ++r) EnableCells(r, false, form_.openColumns);
-    plat::Sleep(g_ReportPauses.clearMs);
+    plat::Pause(g_ReportPauses.clearMs);
 }
 
 void CTemplateTab::ExamplePage() {
@@ -372,7 +372,7 @@ void CTemplateTab::ExamplePage() {
     const std::string settings = plat::ResolvePath(appDirectory_ + "config.ini");
     for (const ExampleField& f : form_.example)
         SetDlgItemText(f.controlId, ReadIniString(form_.exampleSection, f.key, settings));
-    plat::Sleep(g_ReportPauses.clearMs);
+    plat::Pause(g_ReportPauses.clearMs);
 }
 
 std::string CTemplateTab::AskPageFile(bool open) {
@@ -396,7 +396,7 @@ void CTemplateTab::SavePage() {
         for (int column : form_.pageRowColumns)
             write(form_.pageTextSection, form_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)],
                   Cell(column, r).GetWindowText());
-    plat::Sleep(g_ReportPauses.savePageMs);
+    plat::Pause(g_ReportPauses.savePageMs);
 }
 
 void CTemplateTab::LoadPage() {
@@ -466,7 +466,7 @@ void CTemplateTab::OutputReport() {
     case plat::WordError::PictureUnreadable: ErrorBox(t.pictureUnreadable, curvePath); return;
     case plat::WordError::SaveFailed: ErrorBox(t.saveFailed, path); return;
     }
-    plat::Sleep(g_ReportPauses.reportEndMs);
+    plat::Pause(g_ReportPauses.reportEndMs);
 }
 
 bool CTemplateTab::IsGridCell(int id) const {

@@ -46,6 +46,10 @@ struct CollectField {
     int editId = kIdCollectValue;
     float (*read)() = nullptr;
     int decimals = kPopupDecimals;  // kPopupDecimals: the popup's own
+    // The field's own unit label and the text it shows after a good sample
+    // (0 / null: the label stays as the template has it).
+    int unitId = 0;
+    std::string (*unitText)() = nullptr;
 };
 
 struct CollectPopupParams {

@@ -58,6 +58,9 @@ protected:
     virtual int32_t SendPointShift(float value);
     // Whether the entry then shows the value the device echoed.
     virtual bool EchoesPointShift() const { return true; }
+    // Decimals of the stored lower trim pair (-1: automatic); the upper
+    // pair always shows three.
+    virtual int LowerTrimDecimals() const { return -1; }
     // The dictionary key of the two trim-state labels.
     virtual const char* TrimStateKey() const { return "trim_state"; }
 

@@ -12,6 +12,7 @@ namespace pcore {
 inline constexpr int kIdTempCollectTemperature = 15004;
 inline constexpr int kIdTempCollectPressure = 15005;
 inline constexpr int kIdTempCollectUnit = 3013;
+inline constexpr int kIdTempCollectTemperatureUnit = 3014;
 
 CollectPopupParams TempCollectParams();
 

@@ -43,6 +43,10 @@ struct CloneModel {
     std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
     // The order of the information write's commands (18, 19, 17, 22, 129).
     std::array<uint8_t, 5> informationOrder = {18, 19, 17, 22, 129};
+    // The page entry's read: the write protection, the identity and the
+    // maker version before the trim state and the counts; or the identity
+    // first and no version (the write reads the version itself).
+    bool entryReadsVersion = true;
 };
 
 extern const CloneModel kPraxoPCloneModel;

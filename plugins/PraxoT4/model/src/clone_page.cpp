@@ -66,6 +66,7 @@ pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::Clone
     m.serialBeforeLimits = true;
     m.sensorLimitGuard = mk::kMakerGuard;
     m.informationOrder = {18, 22, 19, 17, 129};
+    m.entryReadsVersion = false;
     return m;
 }
 

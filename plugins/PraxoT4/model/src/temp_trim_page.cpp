@@ -14,6 +14,13 @@ constexpr int32_t kEntrySteps = 8;
 
 float SensorTemperature() { return Data().SensorTempReading.Float(); }
 
+// The unit the device gives its temperature reading in; a raw signal (the
+// codes from 250 on: not used, none, unknown, special) shows none.
+std::string SensorTemperatureUnit() {
+    const pcore::HartChoiceVariable& unit = Data().SensorTempReadingUnit;
+    return unit.IsValid() && unit.UInt() < 250 ? unit.FormatText() : std::string();
+}
+
 float PressureInRangeUnit() {
     pcore::GetUnitFactorFromKpa(static_cast<uint8_t>(Data().RangeUnit.UInt()));
     return static_cast<float>(pcore::ConvertFromBase(Data().PressureReading.Float()));
@@ -25,6 +32,8 @@ pcore::CollectPopupParams TempCollectParams() {
     pcore::CollectPopupParams p = pcore::TempCollectParams();
     p.request = {kCmdReadings, {kSelectorSensor}};
     p.fields[0].read = SensorTemperature;
+    p.fields[0].unitId = pcore::kIdTempCollectTemperatureUnit;
+    p.fields[0].unitText = SensorTemperatureUnit;
     p.fields[1].read = PressureInRangeUnit;
     return p;
 }

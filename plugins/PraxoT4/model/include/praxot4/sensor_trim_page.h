@@ -1,6 +1,7 @@
 // The PraxoT4 sensor trim page: the framework's page, with the point shift
 // worked out here from the value the device measures now (command 200,
-// selector 3) and stored with maker sub-command 0x09.
+// selector 3) and stored with maker sub-command 0x09, and both stored trim
+// pairs shown with three decimals.
 #pragma once
 
 #include "plugincore/calibration/sensor_trim_page.h"
@@ -12,6 +13,7 @@ protected:
     int PointShiftSteps() const override { return 5; }
     int32_t SendPointShift(float value) override;
     bool EchoesPointShift() const override { return false; }
+    int LowerTrimDecimals() const override { return 3; }
 };
 
 // The shift that makes the device show entered (range unit; taken as it is

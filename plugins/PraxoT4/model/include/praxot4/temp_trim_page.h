@@ -2,9 +2,9 @@
 // it: the shared page with this model's form. The medium density and the
 // custom unit factor come from 239 (the calibration model's density read),
 // the write ends with the temperature factors and the two stores, and the
-// popup polls maker 200 selector 4 (the sensor temperature and the
-// pressure at the compensation's input). A model with another grid passes
-// its layout.
+// popup polls maker 200 selector 4 (the sensor temperature, beside the unit
+// the device gives it in, and the pressure at the compensation's input). A
+// model with another grid passes its layout.
 #pragma once
 
 #include "plugincore/calibration/collect_popup.h"
