@@ -21,3 +21,18 @@ function(marbolt_plugin)
   target_link_libraries(${P_NAME} PRIVATE ${P_LINK} platform marbolt_common)
   target_link_options(${P_NAME} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
 endfunction()
+
+# marbolt_model_library(NAME <name> [LINK ...])
+# Builds a model's code (model/src and model/include of the calling plug-in
+# directory) as a static library with hidden visibility that its plug-in and
+# the later plug-ins built on the model link; LINK names the libraries it
+# builds on.
+function(marbolt_model_library)
+  cmake_parse_arguments(M "" "NAME" "LINK" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/model/src/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/model/src/*.h ${CMAKE_CURRENT_SOURCE_DIR}/model/include/*.h)
+  add_library(${M_NAME} STATIC ${sources})
+  target_include_directories(${M_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/model/include)
+  target_link_libraries(${M_NAME} PUBLIC ${M_LINK})
+  set_target_properties(${M_NAME} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

@@ -136,9 +136,14 @@ TEST_P(PraxoT4Clone, InspectionCurveTitlesComeFromTheDictionary) {
         plat::SetWindowText(plat::GetDlgItem(tab, theoretical[r]), outputs[r]);
         for (const auto& column : readingCells) plat::SetWindowText(plat::GetDlgItem(tab, column[r]), readings[r]);
     }
+    // Class 0.1: 0.016 mA of the 16 mA span may be off.
+    plat::SetWindowText(plat::GetDlgItem(tab, 2014), "0.1");
+    plat::SetWindowText(plat::GetDlgItem(tab, 30157), "0.016");
+    EXPECT_EQ(Text(tab, 30155), "0.016");
     Click(tab, 19056);
     ASSERT_TRUE(WaitFor([&] { return !Text(tab, 30156).empty(); }));
     EXPECT_EQ(Text(tab, 30156), "0.010");
+    EXPECT_EQ(Text(tab, 30154), Dict("INSPECTION_MSG_S0"));
     plat::Bitmap curve;
     ASSERT_TRUE(curve.LoadBmp(folder.Dir() + "curve.bmp"));
     EXPECT_EQ(curve.Width(), 690);

@@ -202,10 +202,19 @@ TEST_F(TempTrimRoutines, ALostPvReadOrASpecialUnitEndsTheWriteBeforeTheDeviceIsT
     EXPECT_EQ(Commands(), std::vector<int>{1});
     EXPECT_EQ(saved, 2);
 
+    // A range unit of 249, as HART 15 last gave it, refuses the write too.
+    Device([](sim::MakerHartDevice& d) { d.state.rangeUnit = 249; });
+    ASSERT_EQ(RunCommandStep(15, HartRequest{}), 1);
+    AnswerFirst(plat::IDYES);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"note_trim_data_overwrite", "err_trim_unit_not_be_spcl"}));
+    EXPECT_EQ(Commands(), std::vector<int>{1});
+    EXPECT_EQ(saved, 3);
+
     // No at the confirmation: nothing saved, nothing sent.
     AnswerFirst(plat::IDNO);
     EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
-    EXPECT_EQ(saved, 2);
+    EXPECT_EQ(saved, 3);
     EXPECT_TRUE(Sent().empty());
 }
 

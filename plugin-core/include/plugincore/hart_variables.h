@@ -350,6 +350,22 @@ public:
 // shared record set when it names none.
 extern HartDeviceData& g_DeviceData;
 
+// A model's own device data object, for PluginModel::deviceData.
+template <class Records>
+Records& OwnDeviceData() {
+    static Records data;
+    return data;
+}
+// g_DeviceData as a model's records: the plug-in's object when it is of
+// that kind (a later model's records derive from an earlier model's, whose
+// pages and sequences then work on the later model's object), otherwise
+// the model's own object.
+template <class Records>
+Records& DeviceDataAs() {
+    if (auto* d = dynamic_cast<Records*>(&g_DeviceData)) return *d;
+    return OwnDeviceData<Records>();
+}
+
 // Every variable stale (array elements included); the values stay readable.
 void MarkAllVariablesStale();
 

@@ -607,7 +607,7 @@ int32_t CCloneDlg::WriteDevice() {
     int32_t result = 1;
     for (int g = 0; g < kCloneGroupCount && result == 1; ++g) {
         if (!Checked(g)) continue;
-        result = RunGroupStep(g, Side::Write, WriteCount(g), true, [&] { return WriteGroup(g); });
+        result = RunGroupStep(g, Side::Write, WriteBarRange(g), true, [&] { return WriteGroup(g); });
     }
     FinishProgressBar();
     CallHost(marbolt::HostSetIdle);

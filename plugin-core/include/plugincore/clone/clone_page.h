@@ -138,6 +138,9 @@ protected:
     virtual int32_t WriteGroup(int group);
     virtual int ReadCount(int group) const;
     virtual int WriteCount(int group) const;
+    // The range of a group's bar while it writes (its share of the write's
+    // progress total unless a model counts the two apart).
+    virtual int WriteBarRange(int group) const { return WriteCount(group); }
     virtual void FillRecord();
 
     enum class Side { Read, Write };

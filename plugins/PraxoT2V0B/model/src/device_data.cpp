@@ -18,21 +18,9 @@ namespace praxot2v0b {
 using pcore::EnumEntry;
 using pcore::detail::ReplyData;
 
-namespace {
+PraxoT2V0BDeviceData& Data() { return pcore::DeviceDataAs<PraxoT2V0BDeviceData>(); }
 
-PraxoT2V0BDeviceData& OwnData() {
-    static PraxoT2V0BDeviceData data;
-    return data;
-}
-
-}  // namespace
-
-PraxoT2V0BDeviceData& Data() {
-    if (auto* d = dynamic_cast<PraxoT2V0BDeviceData*>(&pcore::g_DeviceData)) return *d;
-    return OwnData();
-}
-
-pcore::HartDeviceData& ModelDeviceData() { return OwnData(); }
+pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<PraxoT2V0BDeviceData>(); }
 
 void PraxoT2V0BDeviceData::MarkAllStale() {
     HartVariable* const kept[] = {&AlarmHighCurrent, &AlarmLowCurrent, &SaturationHighCurrent, &SaturationLowCurrent};

@@ -103,6 +103,16 @@ int CloneDlg::WriteCount(int group) const {
     }
 }
 
+// The range and information bars count every command of their step, more
+// than the two groups add to the write's total.
+int CloneDlg::WriteBarRange(int group) const {
+    switch (group) {
+    case pcore::kCloneRange: return 4;
+    case pcore::kCloneInformation: return 5;
+    default: return WriteCount(group);
+    }
+}
+
 int32_t CloneDlg::ReadGroup(int group) {
     switch (group) {
     case pcore::kCloneBasic: return ReadBasicSettings();

@@ -18,23 +18,9 @@ std::array<pcore::EnumEntry, 3> g_CutoffModes = {{{1, u"零压力切除"}, {6, u
 std::array<pcore::EnumEntry, 2> g_PressureDirections = {{{0, u"正向"}, {1, u"反向"}}};
 std::array<pcore::EnumEntry, 3> g_IsolatorMaterials = {{{2, u"316 Stainless Steel"}, {3, u"Hastelloy C"}, {4, u"Monel"}}};
 
-namespace {
+PraxoT4DeviceData& Data() { return pcore::DeviceDataAs<PraxoT4DeviceData>(); }
 
-PraxoT4DeviceData& OwnData() {
-    static PraxoT4DeviceData data;
-    return data;
-}
-
-}  // namespace
-
-PraxoT4DeviceData& Data() {
-    // A later model's records derive from these: this model's pages and
-    // sequences then work on that model's object.
-    if (auto* d = dynamic_cast<PraxoT4DeviceData*>(&pcore::g_DeviceData)) return *d;
-    return OwnData();
-}
-
-pcore::HartDeviceData& ModelDeviceData() { return OwnData(); }
+pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<PraxoT4DeviceData>(); }
 
 void PraxoT4DeviceData::MarkAllStale() {
     const uint8_t version2 = MakerVersion2.status, loopMode = LoopCurrentMode.status, shift = ZeroShiftValue.status;
