@@ -59,10 +59,120 @@ TEST_P(PraxoT4Pages, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) { Che
 
 TEST_P(PraxoT4Pages, InformationPageWritesAndReadsBackThroughThisModelsDecoder) {
     CheckInformationPage("praxot4", "PT-401");
+    const plat::HWND page = Open(3, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    // This family has three module isolator materials.
+    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, 19095)), 3);
+
+    // A write failing half-way: the tag goes in, the long tag's answers are
+    // lost; the message after it is not sent and the engineer is told.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 22));
+    const size_t half = sim.Requests().size();
+    Type(page, 15004, "PT-403");
+    Type(page, 12087, "PT-403 LONG TAG");
+    Type(page, 2014, "HALF WAY");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }, 15000));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    const std::vector<int> sent = CommandsSince(half);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), 18);
+    EXPECT_EQ(Count(sent, 17), 0u);
+    T4([](sim::PraxoT4Device& d) {
+        EXPECT_EQ(plat::Trim(d.state.tag), "PT-403");
+        EXPECT_NE(d.state.message, "HALF WAY");
+        return 0;
+    });
+}
+
+TEST_P(PraxoT4Pages, RangeAndInformationPagesOfAProtectedDeviceLockTheirSettings) {
+    T4([](sim::PraxoT4Device& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    sim.SetTimeRunning(false);
+    const plat::HWND range = Open(0, 0);
+    ASSERT_TRUE(range);
+    ASSERT_TRUE(WaitFor([&] { return !Text(range, 15015).empty() && Settled(); }));
+    for (int id : {15004, 15006, 2013, 15010, 2015, 15015, 12060})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(range, id))) << id;
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(range, 12059)));
+    const plat::HWND infor = Open(3, 1);
+    ASSERT_TRUE(infor);
+    ASSERT_TRUE(WaitFor([&] { return !Text(infor, 15004).empty() && Settled(); }));
+    for (int id : {15004, 12087, 15005, 2013, 15006, 2014, 19095})
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(infor, id))) << id;
+    // The polling address can be written on a protected device too.
+    for (int id : {15010, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(infor, id))) << id;
 }
 
 TEST_P(PraxoT4Pages, BasicSettingsReadOptionFlagsAndCutoffAndWriteThemBack) {
     CheckBasicSettings("praxot4", "state");
+}
+
+TEST_P(PraxoT4Pages, BasicSettingsProtectionGoesFirstOrLastAndAFailedWriteStopsThere) {
+    sim.SetTimeRunning(false);
+    T4([](sim::PraxoT4Device& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 2017) == Dict("LIST1_0") && Settled(); })) << Text(page, 2017);
+
+    // Switching the protection off is a write of its own: 169 with 0.
+    size_t before = sim.Requests().size();
+    Select(page, 2017, 1);
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty() && Settled(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{169}));
+    EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0}));
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 15006)) && Settled(); }));
+
+    // A write failing half-way: the range goes in, the damping's answers
+    // are lost; nothing after it is sent and the engineer is told.
+    plat::test::AnswerMessageBox(plat::IDOK);
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 34));
+    const uint8_t fault = T4([](sim::PraxoT4Device& d) { return d.maker.faultDirection; });
+    before = sim.Requests().size();
+    Type(page, 15005, "200");
+    Type(page, 15006, "3.5");
+    Select(page, 19100, fault == 0 ? 1 : 0);
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }, 15000));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].caption, Dict("error"));
+    const std::vector<int> failed = CommandsSince(before);
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.front(), 35);
+    EXPECT_EQ(Count(failed, 163), 0u);
+    T4([&](sim::PraxoT4Device& d) {
+        EXPECT_DOUBLE_EQ(d.state.upperRange, 200.0);
+        EXPECT_EQ(d.maker.faultDirection, fault);
+        return 0;
+    });
+
+    // Switching it on with other changes sends 169 with 1 after them all
+    // (the page still shows the range from before the failed write, so the
+    // typed range goes again).
+    sim.ClearFaults();
+    plat::test::ClearRecords();
+    before = sim.Requests().size();
+    Select(page, 2017, 0);
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 169) == 1 && Settled(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{35, 34, 163, 169}));
+    EXPECT_EQ(sim.Requests().back().data, (sim::Bytes{1}));
+    T4([&](sim::PraxoT4Device& d) {
+        EXPECT_EQ(d.state.writeProtect, 1);
+        EXPECT_NEAR(d.state.dampingSeconds, 3.5, 1e-6);
+        EXPECT_NE(d.maker.faultDirection, fault);
+        return 0;
+    });
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
 TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemperature) {
@@ -193,6 +303,34 @@ TEST_P(PraxoT4Pages, ReviewReportReadsThisModelsCommandsAndMatchesTheGoldenFile)
     Click(page, 3001);
     ASSERT_TRUE(WaitFor([&] { return plat::test::FileDialogs().size() == 2 && Settled(); }));
     EXPECT_EQ(sim.Requests().size(), cancelled);
+
+    // A read failing half-way (the display settings unanswered) ends the
+    // report there: no file, no 128, and no message.
+    const std::string failed = folder.Dir() + "t4_report_failed";
+    plat::test::AnswerFileDialog(failed);
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 164));
+    const size_t half = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(half), 164) >= 1 && Settled(); }, 15000));
+    plat::PumpMessages(200);
+    EXPECT_FALSE(std::filesystem::exists(failed + ".inf"));
+    EXPECT_EQ(Count(CommandsSince(half), 128), 0u);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+
+    // A file that cannot be created: every read is made, then the engineer
+    // is told which path failed.
+    sim.ClearFaults();
+    const std::string nowhere = folder.Dir() + "no_such_folder/t4_report";
+    plat::test::AnswerFileDialog(nowhere);
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const size_t unwritable = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }, 15000));
+    EXPECT_EQ(CommandsSince(unwritable).back(), 128);
+    const auto box = plat::test::MessageBoxes()[0];
+    EXPECT_EQ(box.caption, Dict("error"));
+    EXPECT_NE(box.text.find("no_such_folder"), std::string::npos) << box.text;
+    EXPECT_FALSE(std::filesystem::exists(folder.Dir() + "no_such_folder"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Pages, ::testing::Values("CN", "EN"));

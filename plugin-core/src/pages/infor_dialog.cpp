@@ -211,9 +211,12 @@ plat::BOOL CInforDlg::OnInitDialog() {
     InitDictTexts();
     for (int a = 0; a <= kMaxPollingAddress; ++a)
         pollingAddress_.SetItemData(pollingAddress_.AddString(std::to_string(a)), a);
-    for (size_t i = 0; i < construction_.size(); ++i)
-        for (const EnumEntry& e : kConstruction[i].table)
-            construction_[i].SetItemData(construction_[i].AddString(e.Text()), e.code);
+    for (size_t i = 0; i < construction_.size(); ++i) {
+        std::span<const EnumEntry> table = kConstruction[i].table;
+        if (kConstruction[i].variable == &HartDeviceData::IsolatorMaterial && !isolatorMaterials_.empty())
+            table = isolatorMaterials_;
+        for (const EnumEntry& e : table) construction_[i].SetItemData(construction_[i].AddString(e.Text()), e.code);
+    }
     return plat::TRUE;
 }
 

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/ui_types.h"
 #include "platform/ui_dialog.h"
 #include "plugincore/ddl_controls.h"
+#include "plugincore/hart_variables.h"
 #include "plugincore/page_base.h"
 
 namespace pcore {
@@ -61,8 +63,15 @@ public:
     static constexpr int kDialogId = 12040;
     static constexpr int kConstructionCount = 11;
 
-    explicit CInforDlg(InforProgress progress = {}, InforLongTag longTag = {}, DictLabelForm texts = {})
-        : PageBase(kDialogId), progress_(progress), longTagForm_(longTag), texts_(texts) {}
+    // isolatorMaterials: the model's list of module isolating diaphragm
+    // materials (combo 19095) where it has fewer than the shared one.
+    explicit CInforDlg(InforProgress progress = {}, InforLongTag longTag = {}, DictLabelForm texts = {},
+                       std::span<const EnumEntry> isolatorMaterials = {})
+        : PageBase(kDialogId),
+          progress_(progress),
+          longTagForm_(longTag),
+          texts_(texts),
+          isolatorMaterials_(isolatorMaterials) {}
     static plat::DialogTemplate Template() { return Template(InforLongTag{}); }
     static plat::DialogTemplate Template(InforLongTag longTag);
 
@@ -85,6 +94,7 @@ private:
     const InforProgress progress_;
     const InforLongTag longTagForm_;
     const DictLabelForm texts_;
+    const std::span<const EnumEntry> isolatorMaterials_;
     CDDLComboBox pollingAddress_;
     std::array<CDDLComboBox, kConstructionCount> construction_;
     CDDLEdit tag_, longTag_, finalAssembly_, descriptor_, year_, month_, day_, message_;

@@ -16,6 +16,7 @@ namespace mk = marbolt::maker;
 
 std::array<pcore::EnumEntry, 3> g_CutoffModes = {{{1, u"零压力切除"}, {6, u"4mA和20mA切除"}, {7, u"零压力&4mA&20mA切除"}}};
 std::array<pcore::EnumEntry, 2> g_PressureDirections = {{{0, u"正向"}, {1, u"反向"}}};
+std::array<pcore::EnumEntry, 3> g_IsolatorMaterials = {{{2, u"316 Stainless Steel"}, {3, u"Hastelloy C"}, {4, u"Monel"}}};
 
 PraxoT4DeviceData& Data() { return pcore::DeviceDataAs<PraxoT4DeviceData>(); }
 
@@ -149,6 +150,9 @@ void InitialiseModel() {
     const pcore::DictLookup lookup = [](const std::string& key) { return pcore::FindDictText(key); };
     for (size_t i = 0; i < g_CutoffModes.size(); ++i)
         pcore::SetEnumEntry(g_CutoffModes[i], g_CutoffModes[i].code, "LIST5_" + std::to_string(i), lookup);
+    for (size_t i = 0; i < g_IsolatorMaterials.size(); ++i)
+        pcore::SetEnumEntry(g_IsolatorMaterials[i], g_IsolatorMaterials[i].code,
+                            "IsolatedMaterial_S" + std::to_string(i), lookup);
 
     PraxoT4DeviceData& d = Data();
     d.SensorTemperatureUnit.Attach(pcore::g_HartUnits);

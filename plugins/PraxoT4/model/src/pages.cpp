@@ -42,7 +42,9 @@ pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads())
 pcore::PageBase* NewClone(int) { return new CloneDlg(); }
 pcore::PageBase* NewTempTrim(int) { return NewTempTrimPage(); }
 // Six read and five write steps, the long tag of this family.
-pcore::PageBase* NewInfor(int) { return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag); }
+pcore::PageBase* NewInfor(int) {
+    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag, {}, g_IsolatorMaterials);
+}
 plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforLongTag); }
 // The sensor limits are typed in the range unit and written with the
 // maker guard.

@@ -88,6 +88,9 @@ pcore::HartDeviceData& ModelDeviceData();
 // texts in every language.
 extern std::array<pcore::EnumEntry, 3> g_CutoffModes;
 extern std::array<pcore::EnumEntry, 2> g_PressureDirections;
+// The module isolating diaphragm materials of this family: codes 2, 3, 4
+// (keys IsolatedMaterial_S0 to _S2), fewer than the framework's list.
+extern std::array<pcore::EnumEntry, 3> g_IsolatorMaterials;
 
 // The model's part of code 168: its choice lists, the choice tables of its
 // records and the maker limits (PluginModel::initialise).
