@@ -51,6 +51,10 @@ protected:
         pcore::g_HostCallback = host::DispatchHostCallback;
         // What earlier tests left in the one device-data object.
         pcore::g_DeviceData.PollingAddress.SetValue(0);
+        // The units a trim write checks, as in a new process (a special unit
+        // from an earlier test's device would refuse the write).
+        pcore::g_DeviceData.RangeUnit.SetValue(0);
+        pcore::g_DeviceData.PvUnit.SetValue(0);
         pcore::g_DeviceData.FixedCurrentActive = 0;
         pcore::g_DeviceData.MarkAllStale();
         pcore::AttachChoiceTables(pcore::g_DeviceData);
