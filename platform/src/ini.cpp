@@ -221,14 +221,20 @@ bool IniWriteString(const std::string& file, const std::string& section, const s
 
 bool IniWriteStrings(const std::string& file, const std::string& section,
                      const std::vector<std::pair<std::string, std::string>>& values) {
-    std::string sec = Trim(section);
-    if (sec.empty() || sec.find_first_of("\r\n]") != std::string::npos) return false;
-    for (const auto& [key, value] : values) {
-        const std::string k = Trim(key);
-        // A line end inside the value would write a second line into the file.
-        if (k.empty() || value.find_first_of("\r\n") != std::string::npos ||
-            k.find_first_of("\r\n=") != std::string::npos || k[0] == '[' || k[0] == ';')
-            return false;
+    return IniWriteSections(file, {{section, values}});
+}
+
+bool IniWriteSections(const std::string& file, const std::vector<IniSectionValues>& sections) {
+    for (const IniSectionValues& s : sections) {
+        const std::string sec = Trim(s.section);
+        if (sec.empty() || sec.find_first_of("\r\n]") != std::string::npos) return false;
+        for (const auto& [key, value] : s.values) {
+            const std::string k = Trim(key);
+            // A line end inside the value would write a second line into the file.
+            if (k.empty() || value.find_first_of("\r\n") != std::string::npos ||
+                k.find_first_of("\r\n=") != std::string::npos || k[0] == '[' || k[0] == ';')
+                return false;
+        }
     }
 
     std::string path = ResolvePath(file);
@@ -245,33 +251,36 @@ bool IniWriteStrings(const std::string& file, const std::string& section,
         if (!Encode(t.enc, text + (t.crlf ? "\r" : ""), l.raw)) return false;
         return true;
     };
-    for (const auto& [key, value] : values) {
-        const std::string k = Trim(key);
-        // Find the first section of that name, the first key of that name in
-        // it and the last non-blank line of the section.
-        long secLine = -1, keyLine = -1, lastLine = -1;
-        for (size_t i = 0; i < t.lines.size(); ++i) {
-            std::string s = Trim(t.lines[i].text), name, kk, vv;
-            if (SectionName(s, name)) {
-                if (secLine >= 0) break;
-                if (EqualsNoCase(name, sec)) secLine = lastLine = static_cast<long>(i);
-            } else if (secLine >= 0) {
-                if (!s.empty()) lastLine = static_cast<long>(i);
-                if (keyLine < 0 && KeyValue(s, kk, vv) && EqualsNoCase(kk, k)) keyLine = static_cast<long>(i);
+    for (const IniSectionValues& s : sections) {
+        const std::string sec = Trim(s.section);
+        for (const auto& [key, value] : s.values) {
+            const std::string k = Trim(key);
+            // Find the first section of that name, the first key of that name in
+            // it and the last non-blank line of the section.
+            long secLine = -1, keyLine = -1, lastLine = -1;
+            for (size_t i = 0; i < t.lines.size(); ++i) {
+                std::string line = Trim(t.lines[i].text), name, kk, vv;
+                if (SectionName(line, name)) {
+                    if (secLine >= 0) break;
+                    if (EqualsNoCase(name, sec)) secLine = lastLine = static_cast<long>(i);
+                } else if (secLine >= 0) {
+                    if (!line.empty()) lastLine = static_cast<long>(i);
+                    if (keyLine < 0 && KeyValue(line, kk, vv) && EqualsNoCase(kk, k)) keyLine = static_cast<long>(i);
+                }
             }
-        }
-        Line kv;
-        if (!makeLine(k + "=" + value, kv)) return false;
-        if (keyLine >= 0) {
-            t.lines[static_cast<size_t>(keyLine)] = kv;
-        } else if (secLine >= 0) {
-            t.lines.insert(t.lines.begin() + lastLine + 1, kv);
-        } else {
-            Line head, blank;
-            if (!makeLine("[" + sec + "]", head) || !makeLine("", blank)) return false;
-            if (!t.lines.empty() && !Trim(t.lines.back().text).empty()) t.lines.push_back(blank);
-            t.lines.push_back(head);
-            t.lines.push_back(kv);
+            Line kv;
+            if (!makeLine(k + "=" + value, kv)) return false;
+            if (keyLine >= 0) {
+                t.lines[static_cast<size_t>(keyLine)] = kv;
+            } else if (secLine >= 0) {
+                t.lines.insert(t.lines.begin() + lastLine + 1, kv);
+            } else {
+                Line head, blank;
+                if (!makeLine("[" + sec + "]", head) || !makeLine("", blank)) return false;
+                if (!t.lines.empty() && !Trim(t.lines.back().text).empty()) t.lines.push_back(blank);
+                t.lines.push_back(head);
+                t.lines.push_back(kv);
+            }
         }
     }
 

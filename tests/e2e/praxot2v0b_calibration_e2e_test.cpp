@@ -53,6 +53,7 @@ TEST_P(PraxoT2V0BCalibration, LinearisationWithFallingSensorValuesIsWrittenAndRe
     const size_t before = sim.Requests().size();
     ClickAndAnswer(page, kWrite);
     EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("note_trim_data_overwrite"));
+    EXPECT_EQ(plat::test::MessageBoxes().back().type, plat::MB_YESNO | plat::MB_ICONWARNING);
     EXPECT_EQ(Text(page, 2016), Dict("calibrated"));
     EXPECT_EQ(Text(page, 15020), "3");
     ExpectNoDensityRead(before);
@@ -203,6 +204,8 @@ TEST_P(PraxoT2V0BCalibration, FivePointUserTrimIsWrittenReadBackSavedLoadedAndCa
     // The write: 15 first, then 3 + 5 + 4 maker requests.
     const size_t before = sim.Requests().size();
     ClickAndAnswer(page, kWrite);
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("note_trim_data_overwrite"));
+    EXPECT_EQ(plat::test::MessageBoxes().back().type, plat::MB_YESNO | plat::MB_ICONQUESTION);
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 202, 201, 201, 201, 201, 201, 201, 201, 202, 201, 201, 201}));
     EXPECT_EQ(Text(page, 19032), Dict("calibrated"));
     EXPECT_EQ(Text(page, 19033), "5");
@@ -260,6 +263,8 @@ TEST_P(PraxoT2V0BCalibration, FivePointUserTrimIsWrittenReadBackSavedLoadedAndCa
     // Cancelled: bits 2 to 5 cleared.
     const size_t cancel = sim.Requests().size();
     ClickAndAnswer(page, 17048);
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("USERTRIM_DLG_MSG_S0"));
+    EXPECT_EQ(plat::test::MessageBoxes().back().type, plat::MB_YESNO | plat::MB_ICONQUESTION);
     EXPECT_EQ(CommandsSince(cancel), (std::vector<int>{202, 201, 201}));
     EXPECT_EQ(Flags(), 0x78 & 0xC3);
     EXPECT_EQ(Text(page, 19032), Dict("not_calibrated"));

@@ -85,6 +85,26 @@ TEST_P(PraxoT2V0BMonitor, APt1000DeviceShowsItsSensorKindInTheTemperatureRow) {
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
+// The entry shows the temperature row's label and unit before any sample:
+// with every poll lost, the value stays empty and the unit is there.
+TEST_P(PraxoT2V0BMonitor, TheEntryShowsTheTemperatureUnitBeforeTheFirstSample) {
+    sim::Fault lost(sim::FaultKind::NoReply, 1000, 33);
+    lost.dataPrefix = {0, 1, 2, 3};
+    sim.InjectFault(lost);
+    const size_t entry = sim.Requests().size();
+    const plat::HWND page = Open(4, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Polls(entry) >= 2; }));
+    EXPECT_EQ(Text(page, kTemperatureLabel), Dict("MONITOR_DLG_STATIC_S7") + ":");
+    EXPECT_EQ(Text(page, kTemperature), "");
+    EXPECT_EQ(Text(page, kTemperatureUnit), "degC");
+    EXPECT_EQ(Text(page, kLowerUnit), "kPa");
+    sim.ClearFaults();
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+    ASSERT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
 // The device stops answering while the page is shown: at the next cycle
 // every value field is empty, the percent too, with no message; labels and
 // units stay, and the loop goes on, so the values come back with the device.

@@ -295,6 +295,42 @@ TEST_P(PraxoT2V0BCompensation, ALockedDatabaseIsWaitedForThenReportedAndLosesNoC
     EXPECT_TRUE(Enabled(page, Cell(6, 4)));
 }
 
+// A database that can be neither opened nor created is reported when the
+// page is built, with its path and the library's reason, and continuing is
+// off. With a usable one again, a continuation that the device does not
+// answer says so and leaves the state text empty.
+TEST_P(PraxoT2V0BCompensation, AnUnusableDatabaseTurnsContinuingOffAndALostContinuationSaysSo) {
+    host::UnloadDevicePlugin();
+    std::filesystem::remove_all(folder.Dir() + "DataBase");
+    folder.Write("DataBase", "a file where the folder belongs");
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    ASSERT_EQ(host::RunConnectSequence(), 1);
+    host::OnConnectResult(1);
+    plat::HWND page = OpenPage();
+    ASSERT_TRUE(page);
+    const std::string lead = plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S6"), DbPath());
+    const auto boxes = plat::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind(lead, 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].caption, Dict("error"));
+    EXPECT_FALSE(Enabled(page, kContinue));
+
+    std::filesystem::remove(folder.Dir() + "DataBase");
+    page = Restart();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(Enabled(page, kContinue));
+    plat::test::ClearRecords();
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, kContinue);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    sim.ClearFaults();
+    EXPECT_EQ(LastBox(), Dict("TEMPTRIM_DLG_MSG_S17"));
+    EXPECT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Text(page, kState), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2V0BCompensation, ::testing::Values("CN", "EN"));
 
 }  // namespace

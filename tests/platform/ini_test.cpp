@@ -106,6 +106,17 @@ TEST(Ini, SeveralKeysOfASectionInOneRewrite) {
     EXPECT_EQ(IniReadString(f, "T", "A"), "1");
 }
 
+TEST(Ini, SeveralSectionsInOneRewrite) {
+    TempDir dir;
+    const std::string f = dir.Path("p.tpl");
+    ASSERT_TRUE(IniWriteSections(f, {{"TEXT", {{"15006", "a"}, {"2014", "0.1"}}}, {"COMBO", {{"19092", "3"}}}}));
+    EXPECT_EQ(dir.Read("p.tpl"), "[TEXT]\r\n15006=a\r\n2014=0.1\r\n\r\n[COMBO]\r\n19092=3\r\n");
+    // A bad pair in the second section leaves the first unwritten too.
+    EXPECT_FALSE(IniWriteSections(f, {{"TEXT", {{"15006", "b"}}}, {"COMBO", {{"19092", "4\r"}}}}));
+    EXPECT_EQ(IniReadString(f, "TEXT", "15006"), "a");
+    EXPECT_EQ(IniReadString(f, "COMBO", "19092"), "3");
+}
+
 TEST(Ini, SameSizeRewriteByAnotherWriterIsSeen) {
     TempDir dir;
     for (char v = '1'; v <= '4'; ++v) {

@@ -246,7 +246,8 @@ TEST_F(T2Inspection, CollectWritesTheLoopCurrentOrSaysItFailed) {
 }
 
 // Each tab's page file round trip: the fields and the open rows come back;
-// a count beyond the grid opens the rows there are; a missing file says so.
+// a count beyond the grid opens the rows there are; a missing file, or one
+// that cannot be written, says so.
 TEST_F(T2Inspection, PageFilesRoundTrip) {
     OpenPage();
     struct Case {
@@ -300,6 +301,14 @@ TEST_F(T2Inspection, PageFilesRoundTrip) {
         Press(kIdLoadPage);
         ExpectOneError("错误: 未找到界面数据文件" + missing + ".");
         EXPECT_EQ(Text(15006), "压力变送器");
+
+        // A page that cannot be stored says so and leaves no file behind.
+        const std::string unwritable = folder.Dir() + "no-such-folder/batch" + c.extension;
+        Answer();
+        plat::test::AnswerFileDialog(unwritable);
+        Press(kIdSavePage);
+        ExpectOneError("错误: 界面数据文件" + unwritable + "保存失败!");
+        EXPECT_FALSE(fs::exists(folder.Dir() + "no-such-folder"));
     }
     EXPECT_FALSE(fs::exists(folder.Dir() + "missing.tpl"));
 }

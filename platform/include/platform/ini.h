@@ -34,4 +34,13 @@ bool IniWriteString(const std::string& file, const std::string& section, const s
 bool IniWriteStrings(const std::string& file, const std::string& section,
                      const std::vector<std::pair<std::string, std::string>>& values);
 
+// The keys of several sections, in one rewrite of the file with the same
+// all-or-nothing rule: a file whose sections belong together (a saved page)
+// is never left with some of them written.
+struct IniSectionValues {
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+bool IniWriteSections(const std::string& file, const std::vector<IniSectionValues>& sections);
+
 }  // namespace plat

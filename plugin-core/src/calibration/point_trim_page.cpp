@@ -321,8 +321,7 @@ int32_t CPointTrimPage::WriteTrim() {
         Message("err_col_value_sort");
         return 0;
     }
-    if (DictMessageBox("note_trim_data_overwrite", "note", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
-        plat::IDYES)
+    if (DictMessageBox("note_trim_data_overwrite", "note", m_hWnd, plat::MB_YESNO | params_.questionIcon) != plat::IDYES)
         return 0;
 
     const auto kpa = [&](float v) { return RangeUnitToKpa(v, unit); };

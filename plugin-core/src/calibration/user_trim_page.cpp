@@ -122,7 +122,7 @@ int32_t CUserTrimDlg::ReadTrimState() {
 }
 
 int32_t CUserTrimDlg::CancelTrim() {
-    if (DictMessageBox("USERTRIM_DLG_MSG_S0", "note", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES)
+    if (DictMessageBox("USERTRIM_DLG_MSG_S0", "note", m_hWnd, plat::MB_YESNO | params_.questionIcon) != plat::IDYES)
         return 0;
     const int32_t r = RunDeviceRoutine(m_hWnd, kCancelSteps, false, [] {
         if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;

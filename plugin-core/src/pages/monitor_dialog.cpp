@@ -189,8 +189,10 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         const MonitorTexts t = MonitorSampleTexts(reads_.workModeTemperature);
         if (!t.temperatureLabelKey.empty()) {
             SetDlgItemDictText(page, 12083, t.temperatureLabelKey, ":");
+            // The temperature itself comes with the first sample; its unit
+            // (none for a sensor kind) is known already.
             SetDlgItemText(12070, t.temperatureLabelKey == "MONITOR_DLG_STATIC_S7" ? "" : t.temperature);
-            SetDlgItemText(12058, "");
+            SetDlgItemText(12058, t.temperatureUnit);
         }
         graph_.SetPvUnitCaption(unit);
         graph_.SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "marbolt/plugin_abi.h"
+#include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui_common_dialogs.h"
@@ -387,16 +388,19 @@ void CTemplateTab::SavePage() {
     if (chosen.empty()) return;
     const std::string path = PageFilePath(chosen, form_.pageExtension);
     WaitCursor wait;
-    auto write = [&](const std::string& section, int id, const std::string& value) {
-        WriteIniString(section, plat::SafeFormat("%d", id), path, value);
-    };
-    for (int id : form_.pageFields) write(form_.pageTextSection, id, GetDlgItemText(id));
-    write(form_.pageComboSection, kIdPointCount, plat::SafeFormat("%d", SelectedPointCount()));
+    // The whole page in one rewrite of the file: a failed save leaves the
+    // file as it was, never a page of which only some fields were stored.
+    plat::IniSectionValues text{form_.pageTextSection, {}};
+    auto add = [&](int id, const std::string& value) { text.values.emplace_back(plat::SafeFormat("%d", id), value); };
+    for (int id : form_.pageFields) add(id, GetDlgItemText(id));
     for (int r = 0; r < form_.rows; ++r)
         for (int column : form_.pageRowColumns)
-            write(form_.pageTextSection, form_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)],
-                  Cell(column, r).GetWindowText());
+            add(form_.gridColumns[static_cast<size_t>(column)][static_cast<size_t>(r)], Cell(column, r).GetWindowText());
+    const plat::IniSectionValues combo{form_.pageComboSection,
+                                       {{plat::SafeFormat("%d", kIdPointCount), plat::SafeFormat("%d", SelectedPointCount())}}};
+    const bool saved = plat::IniWriteSections(path, {text, combo});
     plat::Pause(g_ReportPauses.savePageMs);
+    if (!saved) ErrorBox(form_.texts.pageSaveFailed, path);
 }
 
 void CTemplateTab::LoadPage() {

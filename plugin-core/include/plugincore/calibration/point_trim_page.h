@@ -77,6 +77,7 @@ struct PointTrimParams {
     bool densityBeforeWrite = false;  // the write's unit check also reads the density
     bool showEchoedPoints = false;    // each point write shows the values the device echoed
     // Messages.
+    plat::UINT questionIcon = plat::MB_ICONEXCLAMATION;  // of the overwrite and cancel questions
     const char* collectedMissingKey = "";
     const char* collectNeedsReferenceKey = "";
     TrimPointFileFormat file{};

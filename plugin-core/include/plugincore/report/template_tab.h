@@ -99,6 +99,7 @@ struct TemplateTabTexts {
     TabText bookmarkMissing{"INSPECTION_ERR_BOOKMARK"};  // "%s": the template
     TabText pictureUnreadable{"INSPECTION_ERR_PICTURE"}; // "%s": the curve picture
     TabText saveFailed{"INSPECTION_ERR_SAVE"};           // "%s": the report
+    TabText pageSaveFailed{"INSPECTION_ERR_PAGE_SAVE"};  // "%s": the page file
     TabText saveTitle{"save"};
 };
 

@@ -36,6 +36,7 @@ pcore::TemplateTabTexts LiteralTexts(const std::string& templateName) {
     t.bookmarkMissing = Chinese("错误: 模板文件%s中未找到书签POS_CURVE!");
     t.pictureUnreadable = Chinese("错误: 无法读取误差曲线图片%s!");
     t.saveFailed = Chinese("错误: 报告单%s保存失败!");
+    t.pageSaveFailed = Chinese("错误: 界面数据文件%s保存失败!");
     t.saveTitle = Chinese("保存");
     return t;
 }

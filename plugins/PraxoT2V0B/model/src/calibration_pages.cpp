@@ -28,8 +28,15 @@ pcore::CollectPopupParams TempCollectParams() {
     return p;
 }
 
-pcore::PageBase* NewUserTrimPage(int) { return new pcore::CUserTrimDlg(pcore::UserTrimParams(kUserTrimPoints)); }
+pcore::PointTrimParams UserTrimParams() {
+    pcore::PointTrimParams p = pcore::UserTrimParams(kUserTrimPoints);
+    // This page asks its overwrite and cancel questions with the question icon.
+    p.questionIcon = plat::MB_ICONQUESTION;
+    return p;
+}
 
-plat::DialogTemplate UserTrimTemplate() { return pcore::CUserTrimDlg::Template(pcore::UserTrimParams(kUserTrimPoints)); }
+pcore::PageBase* NewUserTrimPage(int) { return new pcore::CUserTrimDlg(UserTrimParams()); }
+
+plat::DialogTemplate UserTrimTemplate() { return pcore::CUserTrimDlg::Template(UserTrimParams()); }
 
 }  // namespace praxot2v0b

@@ -31,6 +31,7 @@ pcore::CalibrationModel CalibrationConfig();
 pcore::CollectPopupParams TempCollectParams();
 
 // The user-trim page of this model's five points and its layout.
+pcore::PointTrimParams UserTrimParams();
 pcore::PageBase* NewUserTrimPage(int);
 plat::DialogTemplate UserTrimTemplate();
 
