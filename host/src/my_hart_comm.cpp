@@ -189,6 +189,12 @@ void CMyHartComm::ReceiveBytes(const uint8_t* data, size_t count) {
     if (result_ == kRxFrameOk) frameEvent_.Set();
 }
 
+void CMyHartComm::ForgetReply() {
+    std::lock_guard<std::mutex> l(rxMutex_);
+    reply_.fill(0);
+    replyLength_ = 0;
+}
+
 void CMyHartComm::ArmReceiver(uint8_t command) {
     command_ = command;
     errorCode_ = HartOk;
@@ -237,10 +243,12 @@ bool CMyHartComm::EvaluateStatus() {
 int CMyHartComm::Transact(uint8_t command, uint8_t frameKind) {
     if (!port_ || !port_->IsOpen()) {
         errorCode_ = HartPortClosed;
+        ForgetReply();
         return 0;
     }
     if (frameKind == kFrameShort && command != 0) {
         errorCode_ = HartShortFrameNotZero;
+        ForgetReply();
         return 0;
     }
     command_ = command;
@@ -347,6 +355,7 @@ int CMyHartComm::SendRawFrame(const uint8_t* f, size_t fLen, uint8_t* reply, siz
     if (reply) std::memset(reply, 0, replySize);
     if (!port_ || !port_->IsOpen()) {
         errorCode_ = HartPortClosed;
+        ForgetReply();
         return 0;
     }
     std::vector<uint8_t> frame(5, 0xFF);
@@ -361,6 +370,7 @@ int CMyHartComm::SendRawFrame(const uint8_t* f, size_t fLen, uint8_t* reply, siz
     } else {
         // A frame shorter than its own byte count is never sent.
         std::fprintf(stderr, "HART: raw frame of %zu bytes is incomplete, not sent\n", fLen);
+        ForgetReply();
         return 0;
     }
     uint8_t sum = 0;

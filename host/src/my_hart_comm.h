@@ -130,6 +130,9 @@ private:
     void DecodeCommand0(const uint8_t* d, size_t dataLen);
     void ResetReceiverLocked();
     void ResetReceiver();
+    // A request refused before it is sent has no reply: the last exchange's
+    // must not be handed over as its answer.
+    void ForgetReply();
     size_t DataOffset() const { return longFrame_ ? 10 : 6; }
 
     CMySerialPort* port_ = nullptr;

@@ -374,6 +374,28 @@ public:
     std::vector<std::pair<int, std::string>> found;
 };
 
+// A request refused before it is sent (a raw frame shorter than its byte
+// count, a closed port) hands back an empty reply, not the last exchange's.
+TEST_F(SimLine, ARefusedRequestHandsBackNoEarlierReply) {
+    StartSim({{"Hart5Generic", 0}});
+    OpenHartLine();
+    uint8_t address = 0;
+    std::array<uint8_t, 256> reply{};
+    ASSERT_EQ(host::DispatchHostCallback(0, marbolt::HostIdentifyAtAddress, &address, 1, reply.data(), 256, nullptr), 1);
+    ASSERT_NE(reply[0], 0);
+    uint8_t incomplete[8] = {0x82, 0x26, 0x05, 1, 2, 3, 1, 200};
+    reply.fill(0xAA);
+    EXPECT_EQ(host::DispatchHostCallback(0, marbolt::HostSendRawFrame, incomplete, 8, reply.data(), 256, nullptr), 0);
+    EXPECT_EQ(reply, (std::array<uint8_t, 256>{}));
+
+    ASSERT_EQ(host::DispatchHostCallback(0, marbolt::HostIdentifyAtAddress, &address, 1, reply.data(), 256, nullptr), 1);
+    Global().serialPort.Close();
+    uint8_t command = 1;
+    reply.fill(0xAA);
+    EXPECT_EQ(host::DispatchHostCallback(0, marbolt::HostSendCommand, &command, 1, reply.data(), 256, nullptr), 0);
+    EXPECT_EQ(reply, (std::array<uint8_t, 256>{}));
+}
+
 TEST_F(SimLine, PollingZeroToSixtyThreeFindsTwoDevicesAtTheirAddresses) {
     StartSim({{"Hart5Generic", 5}, {"PraxoP", 17}});
     // The line's speed is not what is tested here: a fast one keeps the

@@ -3,7 +3,9 @@
 // English, and a modal run driven from another thread as an operator would.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -61,6 +63,45 @@ protected:
         return plat::IsWindowEnabled(plat::GetDlgItem(dialog, pcore::kIdCollectOk));
     }
     static std::string Value(plat::HWND dialog) { return plat::GetDlgItemText(dialog, pcore::kIdCollectValue); }
+
+    // A user-trim popup that notes each sample it takes in: when it arrived
+    // and what the popup showed once it had taken it. A state that lasts one
+    // cycle (100 ms) is read here, not by polling the popup from outside.
+    class RecordingPopup : public pcore::CUTColPresSnsrDlg {
+    public:
+        struct Sample {
+            int32_t result = 0;
+            std::chrono::steady_clock::time_point at;
+            bool ok = false;
+            std::string value;
+        };
+        std::vector<Sample> Samples() {
+            std::lock_guard<std::mutex> l(m_);
+            return samples_;
+        }
+
+    protected:
+        void OnSample(int32_t result) override {
+            Sample s;
+            s.result = result;
+            s.at = std::chrono::steady_clock::now();
+            pcore::CUTColPresSnsrDlg::OnSample(result);
+            s.ok = CollectPopupTest::OkEnabled(GetSafeHwnd());
+            s.value = CollectPopupTest::Value(GetSafeHwnd());
+            std::lock_guard<std::mutex> l(m_);
+            samples_.push_back(std::move(s));
+        }
+
+    private:
+        std::mutex m_;
+        std::vector<Sample> samples_;
+    };
+    // The first sample from index from on with this outcome, or -1.
+    static int FindSample(const std::vector<RecordingPopup::Sample>& samples, bool good, size_t from = 0) {
+        for (size_t i = from; i < samples.size(); ++i)
+            if ((samples[i].result == 1) == good) return static_cast<int>(i);
+        return -1;
+    }
 
 private:
     std::vector<plat::DialogTemplate> dialogs_;

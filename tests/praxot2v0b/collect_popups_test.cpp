@@ -81,24 +81,34 @@ TEST_F(T2CollectPopup, TemperaturePopupShowsSelector4InTheRangeUnitAndDropsUndec
 }
 
 TEST_F(T2CollectPopup, UserTrimPopupPollsSelector1AndALostReplyGreysOk) {
-    CUTColPresSnsrDlg popup;
+    RecordingPopup popup;
     std::string value, unit;
-    bool greyed = false;
+    int failed = -1, goodAfter = -1;
     const int r = RunWith(popup, [&](plat::HWND dialog) {
         ASSERT_TRUE(plat::test::WaitFor([&] {
             value = Value(dialog);
             unit = Text(dialog, kIdCollectUnit);
             return OkEnabled(dialog);
         }, 10000));
+        const size_t before = popup.Samples().size();
         sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 200));
-        greyed = plat::test::WaitFor([&] { return !OkEnabled(dialog); }, 10000);
+        // The greyed state lasts one cycle: the popup's own record of it is read.
+        EXPECT_TRUE(plat::test::WaitFor([&] {
+            const auto samples = popup.Samples();
+            failed = FindSample(samples, false, before);
+            return failed >= 0 && (goodAfter = FindSample(samples, true, static_cast<size_t>(failed) + 1)) >= 0;
+        }, 20000));
         EXPECT_TRUE(plat::test::WaitFor([&] { return OkEnabled(dialog); }, 10000));
         plat::test::Click(plat::GetDlgItem(dialog, kIdCollectOk));
     });
     EXPECT_EQ(r, plat::IDOK);
     EXPECT_EQ(value, "14.504");
     EXPECT_EQ(unit, "psi");
-    EXPECT_TRUE(greyed);
+    const auto samples = popup.Samples();
+    ASSERT_GE(failed, 0);
+    ASSERT_GT(goodAfter, failed);
+    EXPECT_FALSE(samples[failed].ok);
+    EXPECT_TRUE(samples[goodAfter].ok);
     EXPECT_NEAR(popup.Value(), 14.504f, 1e-3);
     EXPECT_EQ(sim.Requests().back().command, 200);
     EXPECT_EQ(sim.Requests().back().data, (sim::Bytes{1}));

@@ -30,6 +30,16 @@ protected:
         pcore::g_MakerModel.storeTableWaitMs = 0;
         pcore::g_MakerModel.tempCompStoreWaitMs = 0;
         praxot4::Data().MarkAllStale();
+        // The tables an earlier test of this process left in the one
+        // device-data object: a cell no read reaches must read 0.
+        const auto clear = [](auto& table) {
+            for (pcore::HartVariable& v : table) v.Reset();
+        };
+        pcore::HartDeviceData& d = praxot4::Data();
+        clear(d.TempCompCells);
+        clear(d.TempCompPressureReference);
+        clear(d.TempCompTemperatureA);
+        clear(d.TempCompTemperatureB);
         host.device.model = [this](uint8_t cmd, const std::vector<uint8_t>& q) { return Answer(cmd, q); };
     }
     void TearDown() override { pcore::g_MakerModel = saved_; }
