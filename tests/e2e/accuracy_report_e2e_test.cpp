@@ -109,6 +109,25 @@ protected:
         EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
         EXPECT_TRUE(fs::exists(png + ".png"));
     }
+    // Every tab's labels come from the model's dictionary: none shows a
+    // bare key.
+    void EveryTabShowsTextsNotKeys() {
+        ASSERT_TRUE(OpenPage());
+        const std::regex key("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
+        for (int index = 0; index < 4; ++index) {
+            ASSERT_TRUE(plat::test::SelectTab(plat::GetDlgItem(page, kTabControl), index));
+            plat::test::Settle();
+            const plat::HWND shown = VisibleTab();
+            ASSERT_TRUE(shown) << index;
+            std::vector<plat::HWND> windows = {shown};
+            for (size_t i = 0; i < windows.size(); ++i) {
+                for (plat::HWND child : plat::GetChildren(windows[i])) windows.push_back(child);
+                const std::string text = plat::GetWindowText(windows[i]);
+                EXPECT_FALSE(std::regex_match(text, key)) << "tab " << index << ": " << text;
+            }
+            if (index == 3 && model_ != "PraxoP") Screenshot(page, ShotPrefix() + "inspection_v3_tab");
+        }
+    }
 };
 
 TEST_P(InspectionReport, PageReadsTheRangeAndHelpsInChineseOnly) {
@@ -408,6 +427,7 @@ TEST_P(InspectionReport, ExamplePageFillsTheFieldsFromTheSettings) {
 }
 
 TEST_P(InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
+TEST_P(InspectionReport, EveryTabShowsTextsNotKeys) { EveryTabShowsTextsNotKeys(); }
 
 // The PraxoT4 plug-in's inspection page writes the same report from its own
 // device records.
@@ -417,6 +437,7 @@ protected:
 };
 
 TEST_P(PraxoT4InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
+TEST_P(PraxoT4InspectionReport, EveryTabShowsTextsNotKeys) { EveryTabShowsTextsNotKeys(); }
 
 class PraxoS3VB0InspectionReport : public InspectionReport {
 protected:
@@ -424,6 +445,7 @@ protected:
 };
 
 TEST_P(PraxoS3VB0InspectionReport, NormalReportCarriesEveryValueAndTheCurve) { ProduceAndOpenTheNormalReport(); }
+TEST_P(PraxoS3VB0InspectionReport, EveryTabShowsTextsNotKeys) { EveryTabShowsTextsNotKeys(); }
 
 // Replacements run in table order over the whole document: a field whose
 // text holds a later keyword has that keyword replaced too.

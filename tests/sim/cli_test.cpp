@@ -97,7 +97,8 @@ int64_t NowMicroseconds() {
 // A paced line as a 1200 baud modem runs it, with the line log: each
 // frame's times on the machine's monotonic clock.
 TEST(FieldsimProgram, SeveralDevicesAndPacingWithTheLineLog) {
-    const std::string logPath = ::testing::TempDir() + "fieldsim-line-log.txt";
+    // Named after this process: another test run at the same time keeps its own.
+    const std::string logPath = ::testing::TempDir() + "fieldsim-line-log-" + std::to_string(getpid()) + ".txt";
     std::remove(logPath.c_str());
     Child c({"--model", "PraxoP", "--model", "Hart5Generic", "--address", "2", "--paced", "--line-log", logPath});
     PtyLine line(c.Line());
@@ -131,6 +132,8 @@ TEST(FieldsimProgram, SeveralDevicesAndPacingWithTheLineLog) {
     // leave at the character time.
     EXPECT_GE(txFirst - rxFirst, 10 * 9000 + 20000);
     EXPECT_GE(txLast - rxFirst, 10 * 9000 + 20000 + static_cast<int64_t>(reply.size()) * 9000);
+    in.close();
+    std::remove(logPath.c_str());
 }
 
 TEST(FieldsimProgram, RefusesBadArguments) {
