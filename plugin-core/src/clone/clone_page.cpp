@@ -250,11 +250,10 @@ int32_t CCloneDlg::ReadSettings() {
         list = {protection, identity, MakerReadStep(kSubEndSession, {&d.MakerVersion3})};
     else
         list = {identity, protection};
-    for (ReadStep s : {MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
-                       MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
-                       MakerReadStep(kSubTempCompCounts, {&d.TempCompTemperatureCount, &d.TempCompPressureCount}),
-                       MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount})})
-        list.push_back(std::move(s));
+    list.insert(list.end(), {MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
+                             MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}),
+                             MakerReadStep(kSubTempCompCounts, {&d.TempCompTemperatureCount, &d.TempCompPressureCount}),
+                             MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount})});
     return RunReportedRoutine(static_cast<int32_t>(list.size()), m_hWnd, [&] { return RunReadList(kReadStale, list); });
 }
 
