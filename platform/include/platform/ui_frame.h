@@ -50,11 +50,13 @@ public:
 
     // The view: a scroll area filling the client area between toolbar,
     // status bar and dock pane; view is attached to its content window,
-    // whose size (pixels) is the scrollable size.
+    // whose size (pixels) is the scrollable size: at least the given size
+    // and the area, and always enough for every child window shown on it.
     bool CreateView(Window& view, int contentWidth, int contentHeight, int id = 0xE900);
     bool CreateView(Window& view, const DialogTemplate& form, int id = 0xE900);
     HWND GetView() const;
-    // WM_VSCROLL on the view with SB_TOP scrolls it to the top.
+    // Scrolls the view to its top left corner (WM_HSCROLL SB_LEFT and
+    // WM_VSCROLL SB_TOP on the view do the same one direction each).
     void ScrollViewToTop();
 
     // A dock pane at the left with a caption; pane is attached to its
@@ -69,5 +71,9 @@ public:
     // frame ends up inside the screen's available area either way.
     void FitToView(bool shrinkOnly = true);
 };
+
+// The scroll position (pixels) of a frame's view: SB_HORZ or SB_VERT; 0 for
+// any other window.
+int GetScrollPos(HWND view, int bar);
 
 }  // namespace plat

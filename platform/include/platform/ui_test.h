@@ -133,6 +133,21 @@ bool SaveScreenshot(HWND hwnd, const std::string& path);
 // its height holds, and (with edits) a single-line edit's text wider than
 // its inside.
 std::vector<std::string> CutTexts(HWND window, bool edits = false);
+// Every text the window and its visible descendants show, each as
+// "id class: text": window texts (captions, labels, edits), the entries of
+// combo and list boxes, tab captions and tree items.
+std::vector<std::string> VisibleTexts(HWND window);
+// Scrolls the scroll view the control lies in (a frame's view) as little
+// as needed to bring the control (or that part of it, in its client
+// coordinates) into sight, as far as the scroll range allows; false when
+// it lies in no scroll view.
+bool ScrollIntoView(HWND control, const RECT* part = nullptr);
+// The part of the control (its client coordinates) that is not cut off by
+// its parents, the viewport of a scroll view included; empty when hidden.
+RECT VisiblePart(HWND control);
+// Resizes the top-level window around a frame's view so that the view's
+// viewport has this size (pixels); false when it cannot.
+bool SetViewportSize(HWND view, int width, int height);
 // The folder for test artefacts: $MARBOLT_TEST_OUTPUT, else the system's
 // temporary folder; created when missing. Ends with '/'.
 std::string OutputDir();

@@ -169,12 +169,17 @@ inline constexpr UINT WM_APP = 0x8000;
 // Size types of WM_SIZE.
 inline constexpr WPARAM SIZE_RESTORED = 0;
 
+// Scroll bars (GetScrollPos).
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+
 // Scroll requests of WM_VSCROLL / WM_HSCROLL.
 inline constexpr WPARAM SB_LINEUP = 0;
 inline constexpr WPARAM SB_LINEDOWN = 1;
 inline constexpr WPARAM SB_PAGEUP = 2;
 inline constexpr WPARAM SB_PAGEDOWN = 3;
 inline constexpr WPARAM SB_TOP = 6;
+inline constexpr WPARAM SB_LEFT = 6;
 inline constexpr WPARAM SB_BOTTOM = 7;
 
 // Virtual keys.

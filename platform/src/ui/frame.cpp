@@ -77,24 +77,61 @@ FrameState* StateOf(HWND frame) {
 
 QMainWindow* MainOf(HWND frame) { return ui::WidgetAs<QMainWindow>(frame); }
 
-// The view's scroll area: the content grows with the area and never gets
-// smaller than the form.
+// The view's scroll area: the content grows with the area, never gets
+// smaller than the form and always covers the pages shown on it, so that
+// every control of a page wider or taller than the form can be scrolled to.
 class ViewArea : public QScrollArea {
 public:
     QSize form;
+
+    // Follows the content's children: a page added, shown, hidden, moved or
+    // resized refits the content.
+    void Watch(QWidget* content) {
+        content->installEventFilter(this);
+        for (QObject* c : content->children())
+            if (c->isWidgetType()) c->installEventFilter(this);
+    }
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QScrollArea::resizeEvent(e);
         Fit();
     }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        QWidget* content = widget();
+        if (content && o == content && e->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(e)->child();
+            if (child->isWidgetType()) child->installEventFilter(this);
+        } else if (content && o->parent() == content) {
+            switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                Fit();
+                break;
+            default: break;
+            }
+        } else if (content && o == content && e->type() == QEvent::ChildRemoved) {
+            Fit();
+        }
+        return QScrollArea::eventFilter(o, e);
+    }
 
 public:
     void Fit() {
-        if (QWidget* w = widget()) {
-            QSize vp = viewport()->size();
-            w->resize(std::max(form.width(), vp.width()), std::max(form.height(), vp.height()));
+        QWidget* w = widget();
+        if (!w) return;
+        const QSize vp = viewport()->size();
+        int width = std::max(form.width(), vp.width()), height = std::max(form.height(), vp.height());
+        for (QObject* o : w->children()) {
+            auto* child = qobject_cast<QWidget*>(o);
+            if (!child || child->isWindow() || child->isHidden()) continue;
+            const QRect g = child->geometry();
+            width = std::max(width, g.right() + 1);
+            height = std::max(height, g.bottom() + 1);
         }
+        if (w->size() != QSize(width, height)) w->resize(width, height);
     }
 };
 
@@ -285,6 +322,7 @@ bool FrameWindow::CreateView(Window& view, int contentWidth, int contentHeight, 
         area->setWidgetResizable(false);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidget(ui::Rec(v)->widget);
+        area->Watch(ui::Rec(v)->widget);
         mw->setCentralWidget(area);
         area->Fit();
         ui::Rec(v)->classProc = [v](UINT msg, WPARAM wp, LPARAM, LRESULT&) {
@@ -307,7 +345,18 @@ HWND FrameWindow::GetView() const {
 }
 
 void FrameWindow::ScrollViewToTop() {
-    if (HWND v = GetView()) plat::SendMessage(v, WM_VSCROLL, SB_TOP, 0);
+    if (HWND v = GetView()) {
+        plat::SendMessage(v, WM_HSCROLL, SB_LEFT, 0);
+        plat::SendMessage(v, WM_VSCROLL, SB_TOP, 0);
+    }
+}
+
+int GetScrollPos(HWND view, int bar) {
+    return ui::OnUi([&] {
+        ViewArea* a = AreaOf(view);
+        if (!a) return 0;
+        return (bar == SB_HORZ ? a->horizontalScrollBar() : a->verticalScrollBar())->value();
+    });
 }
 
 bool FrameWindow::CreateDockPane(Window& pane, const std::string& caption, int width, int id) {

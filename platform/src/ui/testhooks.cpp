@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <chrono>
@@ -481,6 +483,113 @@ std::vector<std::string> CutTexts(HWND window, bool edits) {
                           std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
     }
     return cut;
+}
+
+namespace {
+
+void CollectVisibleTexts(HWND window, std::vector<std::string>& texts) {
+    if (!IsWindowVisible(window)) return;
+    const auto add = [&](HWND h, const std::string& what, const std::string& text) {
+        if (!text.empty()) texts.push_back(std::to_string(GetDlgCtrlID(h)) + " " + what + ": " + text);
+    };
+    const std::string cls = ToLower(GetClassName(window));
+    add(window, cls, GetWindowText(window));
+    if (cls == "combobox") {
+        for (int i = 0, n = ComboGetCount(window); i < n; ++i) add(window, "entry", ComboGetLBText(window, i));
+    } else if (cls == "listbox") {
+        for (int i = 0, n = ListGetCount(window); i < n; ++i) add(window, "entry", ListGetText(window, i));
+    } else if (cls == "systabcontrol32") {
+        for (int i = 0, n = TabGetItemCount(window); i < n; ++i) add(window, "tab", TabGetItemText(window, i));
+    } else if (cls == "systreeview32") {
+        std::vector<HTREEITEM> items;
+        for (HTREEITEM i = TreeGetRootItem(window); i; i = TreeGetNextSiblingItem(window, i)) items.push_back(i);
+        while (!items.empty()) {
+            const HTREEITEM i = items.back();
+            items.pop_back();
+            add(window, "item", TreeGetItemText(window, i));
+            for (HTREEITEM c = TreeGetChildItem(window, i); c; c = TreeGetNextSiblingItem(window, c)) items.push_back(c);
+        }
+    }
+    for (HWND child : GetChildren(window)) CollectVisibleTexts(child, texts);
+}
+
+QScrollArea* ScrollAreaAbove(QWidget* w) {
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* a = qobject_cast<QScrollArea*>(p)) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> VisibleTexts(HWND window) {
+    return ui::OnUi([&] {
+        std::vector<std::string> texts;
+        CollectVisibleTexts(window, texts);
+        return texts;
+    });
+}
+
+bool ScrollIntoView(HWND control, const RECT* part) {
+    return ui::OnUi([&] {
+        ui::WindowRec* r = ui::Rec(control);
+        QWidget* w = r ? r->widget.data() : nullptr;
+        QScrollArea* area = ScrollAreaAbove(w);
+        if (!area || !area->widget()) return false;
+        const QRect piece = part ? QRect(part->left, part->top, part->right - part->left, part->bottom - part->top)
+                                 : w->rect();
+        const QRect g(w->mapTo(area->widget(), piece.topLeft()), piece.size());
+        const QSize vp = area->viewport()->size();
+        const auto bring = [](QScrollBar* bar, int from, int to, int page) {
+            int v = bar->value();
+            if (to > v + page) v = to - page;
+            if (from < v) v = from;
+            bar->setValue(v);
+        };
+        bring(area->horizontalScrollBar(), g.left(), g.right() + 1, vp.width());
+        bring(area->verticalScrollBar(), g.top(), g.bottom() + 1, vp.height());
+        return true;
+    });
+}
+
+RECT VisiblePart(HWND control) {
+    return ui::OnUi([&] {
+        ui::WindowRec* r = ui::Rec(control);
+        QWidget* w = r ? r->widget.data() : nullptr;
+        if (!w || !w->isVisible()) return RECT{};
+        QRect part = w->rect();
+        QPoint offset(0, 0);  // w's origin in the coordinates of p
+        for (QWidget* c = w; !c->isWindow() && c->parentWidget(); c = c->parentWidget()) {
+            QWidget* p = c->parentWidget();
+            offset = c->mapToParent(offset);
+            part = part.intersected(p->rect().translated(-offset));
+        }
+        if (part.isEmpty()) return RECT{};
+        return RECT{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
+    });
+}
+
+bool SetViewportSize(HWND view, int width, int height) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const bool done = ui::OnUi([&] {
+            ui::WindowRec* r = ui::Rec(view);
+            QScrollArea* area = ScrollAreaAbove(r ? r->widget.data() : nullptr);
+            if (!area) return true;
+            const QSize vp = area->viewport()->size();
+            if (vp == QSize(width, height)) return true;
+            QWidget* top = area->window();
+            top->resize(top->size() + QSize(width, height) - vp);
+            return false;
+        });
+        Settle(200);
+        const bool ok = ui::OnUi([&] {
+            ui::WindowRec* r = ui::Rec(view);
+            QScrollArea* area = ScrollAreaAbove(r ? r->widget.data() : nullptr);
+            return area && area->viewport()->size() == QSize(width, height);
+        });
+        if (ok) return true;
+        if (done) return false;
+    }
+    return false;
 }
 
 }  // namespace test

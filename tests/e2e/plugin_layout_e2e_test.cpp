@@ -1,0 +1,39 @@
+// In a 1024 x 700 view every control of every page of every plug-in can be
+// scrolled fully into sight, and each page starts at the view's top left.
+#include "plugin_screens_fixture.h"
+
+namespace {
+
+using namespace screens;
+
+using PluginScreenLayout = PluginScreens;
+
+TEST_P(PluginScreenLayout, EveryControlScrollsIntoViewAndEachPageStartsAtTheTopLeft) {
+    int n = 0;
+    for (plat::HTREEITEM item : PageItems()) {
+        const std::string name = PageName(item);
+        const plat::HWND page = OpenPage(item);
+        if (!page) continue;
+        ++n;
+        EXPECT_EQ(plat::GetScrollPos(view_, plat::SB_HORZ), 0) << name;
+        EXPECT_EQ(plat::GetScrollPos(view_, plat::SB_VERT), 0) << name;
+        ExpectScrollable(name, page);
+        for (plat::HWND c : Descendants(page)) {
+            if (Lower(plat::GetClassName(c)) != "systabcontrol32" || !plat::IsWindowVisible(c)) continue;
+            for (int i = 1; i < plat::TabGetItemCount(c); ++i) {
+                plat::test::SelectTab(c, i);
+                AwaitSettled();
+                ExpectScrollable(name + " tab " + std::to_string(i), page);
+            }
+        }
+        // Left at the far right and bottom: the next page starts at the top left.
+        plat::SendMessage(view_, plat::WM_HSCROLL, plat::SB_BOTTOM, 0);
+        plat::SendMessage(view_, plat::WM_VSCROLL, plat::SB_BOTTOM, 0);
+        if (plat::GetScrollPos(view_, plat::SB_HORZ) > 0) Shot(frame->GetSafeHwnd(), "page" + std::to_string(n) + "_scrolled");
+    }
+    EXPECT_GT(n, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginScreenLayout, ::testing::ValuesIn(Cases({"CN", "EN"})), CaseName);
+
+}  // namespace

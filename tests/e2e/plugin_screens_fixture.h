@@ -1,0 +1,217 @@
+// Every plug-in the installed HART link file names, inside the host's own
+// windows (the view 1024 x 700) against its simulated transmitter, page by
+// page as a new user goes through it. The screen tests built on it run for
+// each model of the link file, so that a plug-in added there is held to
+// them at once.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "../hostui/window_fixture.h"
+#include "field_simulator.h"
+#include "my_serial_port.h"
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "plugin_probe.h"
+#include "windows/main_view.h"
+#include "windows/window_resources.h"
+
+namespace fs = std::filesystem;
+
+namespace screens {
+
+inline std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The models of the installed link file, in its order.
+inline std::vector<std::string> LinkedModels() {
+    std::vector<std::string> models;
+    std::istringstream link(ReadAll(fs::path(MARBOLT_APP_DIR) / "Driver/00000001/Device.link"));
+    for (std::string line; std::getline(link, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.rfind("NAME=", 0) == 0) models.push_back(line.substr(5));
+    }
+    return models;
+}
+
+struct ScreenCase {
+    std::string model;
+    std::string language;
+};
+
+inline std::vector<ScreenCase> Cases(std::initializer_list<const char*> languages) {
+    std::vector<ScreenCase> cases;
+    for (const std::string& m : LinkedModels())
+        for (const char* l : languages) cases.push_back({m, l});
+    return cases;
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<ScreenCase>& info) {
+    return info.param.model + "_" + info.param.language;
+}
+
+// Chinese characters and the punctuation and full-width forms that come
+// with them.
+inline bool HasCjk(const std::string& text) {
+    for (char16_t u : plat::Utf8ToUtf16(text))
+        if ((u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+            (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    return false;
+}
+
+inline std::vector<plat::HWND> Descendants(plat::HWND w) {
+    std::vector<plat::HWND> all;
+    for (plat::HWND c : plat::GetChildren(w)) {
+        all.push_back(c);
+        for (plat::HWND d : Descendants(c)) all.push_back(d);
+    }
+    return all;
+}
+
+inline std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+inline bool IsPushButton(plat::HWND h) {
+    if (Lower(plat::GetClassName(h)) != "button") return false;
+    const uint32_t kind = plat::GetWindowStyle(h) & 0x0F;
+    return kind == plat::BS_PUSHBUTTON || kind == plat::BS_DEFPUSHBUTTON;
+}
+
+class PluginScreens : public hostui::WindowTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    PluginScreens() : WindowTest("HART", GetParam().language) {}
+
+    void SetUp() override {
+        const std::string& model = GetParam().model;
+        const fs::path app = MARBOLT_APP_DIR;
+        for (const std::string& f : std::vector<std::string>{"Driver/00000001/Device.link", "Driver/00000001/" + model + ".so",
+                                    "Dict/" + model + ".dct"})
+            folder.Write(f, ReadAll(app / f));
+        for (const char* pictures : {"wiring", "clone", "tempcomp"})
+            fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures,
+                     fs::copy_options::recursive);
+        fs::create_directories(folder.Dir() + "CloneFiles");
+        // The installed settings (the inspection examples among them) in
+        // this mode and language.
+        folder.Write("config.ini", ReadAll(app / "config.ini"));
+        plat::IniWriteString(folder.Dir() + "config.ini", "TRANSMITTER", "TYPE", "HART");
+        plat::IniWriteString(folder.Dir() + "config.ini", "LANGUAGE", "KEY", GetParam().language);
+        sim_.AddModel(model, 0);
+        std::string error;
+        ASSERT_TRUE(sim_.Start(&error)) << model << ": " << error;
+        folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
+        WindowTest::SetUp();
+        plat::test::LimitPauses(0);
+        host::OpenConfiguredPort();
+        OpenFrame();
+        ASSERT_TRUE(host::Global().serialPort.IsOpen()) << host::Global().serialPort.LastError();
+        view_ = frame->GetView();
+        ASSERT_TRUE(plat::test::SetViewportSize(view_, 1024, 700));
+        ASSERT_TRUE(plat::test::Click(HartPage()->GetDlgItem(host::res::kIdcConnect)));
+        ASSERT_TRUE(e2e::WaitFor([] { return host::Global().connected == 1 && Settled(); }, 60000)) << model;
+        plat::test::Settle();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        sim_.Stop();
+        plat::test::LimitPauses(-1);
+    }
+
+    static bool Settled() {
+        return host::GetCommState() == host::kCommIdle && e2e::ThreadsNamed("page-worker") == 0 &&
+               !plat::test::PostsPending();
+    }
+    // Waits for the page's operation to end; false while a loop goes on.
+    static bool AwaitSettled(uint32_t ms = 20000) {
+        const bool settled = e2e::WaitFor(Settled, ms);
+        plat::test::Settle();
+        return settled;
+    }
+
+    // The tree's pages: every item without children, in tree order.
+    std::vector<plat::HTREEITEM> PageItems() {
+        std::vector<plat::HTREEITEM> items;
+        const plat::HWND tree = Tree();
+        std::function<void(plat::HTREEITEM)> walk = [&](plat::HTREEITEM i) {
+            for (; i; i = plat::TreeGetNextSiblingItem(tree, i)) {
+                if (plat::HTREEITEM c = plat::TreeGetChildItem(tree, i))
+                    walk(c);
+                else if (plat::TreeGetParentItem(tree, i))
+                    items.push_back(i);
+            }
+        };
+        walk(plat::TreeGetRootItem(tree));
+        return items;
+    }
+    plat::HWND Tree() { return host::g_DevicePane->Tree().GetSafeHwnd(); }
+
+    // Chooses the item and returns the page the view shows then.
+    plat::HWND OpenPage(plat::HTREEITEM item) {
+        e2e::WaitFor([] { return host::GetCommState() == host::kCommIdle; }, 30000);
+        EXPECT_TRUE(plat::TreeClickItem(Tree(), item));
+        AwaitSettled();
+        plat::HWND page = nullptr;
+        for (plat::HWND h : plat::GetChildren(view_))
+            if (plat::IsWindowVisible(h)) page = h;
+        return page;
+    }
+    std::string PageName(plat::HTREEITEM item) {
+        return plat::TreeGetItemText(Tree(), plat::TreeGetParentItem(Tree(), item)) + " / " +
+               plat::TreeGetItemText(Tree(), item);
+    }
+
+    void ExpectNoCjk(const std::string& where, const std::vector<std::string>& texts) {
+        for (const std::string& t : texts)
+            if (HasCjk(t)) ADD_FAILURE() << GetParam().model << " " << where << ": " << t;
+    }
+
+    // Every visible control of the window can be brought fully into the
+    // view by scrolling; one larger than the view at least each of its
+    // corners, a view's size at a time.
+    void ExpectScrollable(const std::string& where, plat::HWND window) {
+        const int vw = 1024, vh = 700;
+        for (plat::HWND c : Descendants(window)) {
+            if (!plat::IsWindowVisible(c)) continue;
+            const plat::RECT whole = plat::GetClientRect(c);
+            if (whole.Width() <= 0 || whole.Height() <= 0) continue;
+            const int w = std::min(whole.Width(), vw), h = std::min(whole.Height(), vh);
+            std::vector<plat::RECT> parts = {{0, 0, w, h}};
+            if (w < whole.Width() || h < whole.Height())
+                parts.push_back({whole.right - w, whole.bottom - h, whole.right, whole.bottom});
+            for (const plat::RECT& part : parts) {
+                plat::test::ScrollIntoView(c, &part);
+                const plat::RECT seen = plat::test::VisiblePart(c);
+                if (seen.left > part.left || seen.top > part.top || seen.right < part.right || seen.bottom < part.bottom)
+                    ADD_FAILURE() << GetParam().model << " " << where << ": control " << plat::GetDlgCtrlID(c) << " ("
+                                  << plat::GetClassName(c) << " \"" << plat::GetWindowText(c) << "\", "
+                                  << whole.Width() << "x" << whole.Height() << ") shows only " << seen.left << ","
+                                  << seen.top << " to " << seen.right << "," << seen.bottom << " of " << part.left
+                                  << "," << part.top << " to " << part.right << "," << part.bottom;
+            }
+        }
+    }
+
+    void Shot(plat::HWND w, const std::string& name) {
+        plat::test::Settle(200);
+        plat::test::SaveScreenshot(w, plat::test::OutputDir() + "screens_" + GetParam().model + "_" + name + "_" +
+                                          GetParam().language + ".png");
+    }
+
+    sim::FieldSimulator sim_;
+    plat::HWND view_ = nullptr;
+};
+
+}  // namespace screens
