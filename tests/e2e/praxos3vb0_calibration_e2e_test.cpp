@@ -112,10 +112,10 @@ TEST_P(PraxoS3VB0Calibration, LinearisationHas21RowsWithAKeyPerButtonAndNoWorkMo
     EXPECT_EQ(Text(page, 19086), Dict("LINE_DLG_STATIC_S11") + "(kPa):");
     for (int i = 0; i < 21; ++i) EXPECT_EQ(Text(page, kLineCollect[i]), Dict("LINE_DLG_BTN_S" + std::to_string(i + 3))) << i;
     EXPECT_NE(Dict("LINE_DLG_BTN_S3"), Dict("LINE_DLG_BTN_S23"));
-    // The extension keeps its Chinese captions in every language.
-    EXPECT_EQ(Text(page, 3004), "扩展校准数据:");
-    EXPECT_EQ(Text(page, kExtendPositive), "扩展正压数据");
-    EXPECT_EQ(Text(page, kExtendPositiveNegative), "扩展正负压数据");
+    // The extension's captions are in the page's language.
+    EXPECT_EQ(Text(page, 3004), Dict("LINE_DLG_GROUP_S0") + ":");
+    EXPECT_EQ(Text(page, kExtendPositive), Dict("LINE_DLG_BTN_S24"));
+    EXPECT_EQ(Text(page, kExtendPositiveNegative), Dict("LINE_DLG_BTN_S25"));
     const plat::HWND combo = plat::GetDlgItem(page, kCombo);
     ASSERT_EQ(plat::ComboGetCount(combo), 20);
     EXPECT_EQ(plat::ComboGetItemData(combo, 19), 21);

@@ -192,7 +192,7 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
     EXPECT_EQ(Text(page, 2013), "0.100");
     EXPECT_EQ(Text(page, 2015), "0.900");
     EXPECT_EQ(Text(page, 2017), Dict("LIST1_0"));
-    EXPECT_EQ(Text(page, 15010), "正向");  // built-in texts in every language
+    EXPECT_EQ(Text(page, 15010), Dict("LIST7_0"));  // the list in the page's language
     EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(page, 12058)));
     Screenshot(page, "praxot4_additional_functions_page");
 

@@ -371,8 +371,19 @@ void CTemplateTab::ExamplePage() {
     WaitCursor wait;
     ClearPage();
     const std::string settings = plat::ResolvePath(appDirectory_ + "config.ini");
-    for (const ExampleField& f : form_.example)
-        SetDlgItemText(f.controlId, ReadIniString(form_.exampleSection, f.key, settings));
+    // The section holds the examples as the Chinese pages show them; in
+    // English and Russian a key of "<section>_EN" or "<section>_RU" takes
+    // its place where that section has it, so that a file without those
+    // sections still fills every field.
+    const int32_t language = g_LanguageDictionary.languageIndex;
+    const std::string localized = language == kLanguageChinese  ? std::string()
+                                  : language == kLanguageRussian ? form_.exampleSection + "_RU"
+                                                                 : form_.exampleSection + "_EN";
+    constexpr const char* kMissing = "\x01";
+    for (const ExampleField& f : form_.example) {
+        const bool translated = !localized.empty() && plat::IniReadString(settings, localized, f.key, kMissing) != kMissing;
+        SetDlgItemText(f.controlId, ReadIniString(translated ? localized : form_.exampleSection, f.key, settings));
+    }
     plat::Pause(g_ReportPauses.clearMs);
 }
 

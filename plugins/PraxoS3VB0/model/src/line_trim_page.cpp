@@ -30,13 +30,16 @@ pcore::PointTrimParams LineTrimParams() {
     }();
     for (int i = 0; i < p.rows && i < static_cast<int>(p.collectIds.size()); ++i)
         p.texts.push_back({p.collectIds[static_cast<size_t>(i)], keys[static_cast<size_t>(i)].c_str()});
+    p.texts.push_back({kIdExtendGroup, "LINE_DLG_GROUP_S0", true});
+    p.texts.push_back({kIdExtendPositive, "LINE_DLG_BTN_S24"});
+    p.texts.push_back({kIdExtendPositiveNegative, "LINE_DLG_BTN_S25"});
     return p;
 }
 
 plat::DialogTemplate LineTrimDlg::Template() {
     const pcore::PointTrimParams p = LineTrimParams();
     std::vector<plat::ControlTemplate> side = pcore::PointTrimSide(p, pcore::LineTrimSideLabels());
-    // The extension keeps the captions of its resource in every language.
+    // The extension's captions come from the dictionary (LineTrimParams).
     const int y = pcore::kSideBelowButtonsY;
     constexpr int kInset = 8, kButtonHeight = 14;
     const int width = pcore::kSideWidth - 2 * kInset;

@@ -150,6 +150,9 @@ void InitialiseModel() {
     const pcore::DictLookup lookup = [](const std::string& key) { return pcore::FindDictText(key); };
     for (size_t i = 0; i < g_CutoffModes.size(); ++i)
         pcore::SetEnumEntry(g_CutoffModes[i], g_CutoffModes[i].code, "LIST5_" + std::to_string(i), lookup);
+    for (size_t i = 0; i < g_PressureDirections.size(); ++i)
+        pcore::SetEnumEntry(g_PressureDirections[i], g_PressureDirections[i].code, "LIST7_" + std::to_string(i),
+                            lookup);
     for (size_t i = 0; i < g_IsolatorMaterials.size(); ++i)
         pcore::SetEnumEntry(g_IsolatorMaterials[i], g_IsolatorMaterials[i].code,
                             "IsolatedMaterial_S" + std::to_string(i), lookup);
