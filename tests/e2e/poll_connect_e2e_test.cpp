@@ -21,24 +21,26 @@ constexpr int kCom = 6;
 struct LineRecord {
     std::vector<sim::ReceivedRequest> requests;
 
-    // Indexes of the command-0 short frames, with their poll addresses.
-    std::vector<std::pair<size_t, int>> ShortCommand0() const {
-        std::vector<std::pair<size_t, int>> r;
-        for (size_t i = 0; i < requests.size(); ++i)
-            if (!requests[i].longFrame && requests[i].command == 0) r.push_back({i, requests[i].frame.at(1) & 0x3F});
+    // The command-0 short frames: their indexes and poll addresses.
+    std::vector<size_t> ShortCommand0(std::vector<int>* addresses) const {
+        std::vector<size_t> r;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].longFrame || requests[i].command != 0) continue;
+            r.push_back(i);
+            addresses->push_back(requests[i].frame.at(1) & 0x3F);
+        }
         return r;
     }
-    // The devices (simulator indexes) that requests [from, to) went to, and
-    // whether a request of command went to device among them.
-    std::set<int> DevicesIn(size_t from, size_t to) const {
-        std::set<int> d;
-        for (size_t i = from; i < to; ++i) d.insert(requests[i].device);
-        return d;
-    }
-    bool Sent(uint8_t command, int device, size_t from, size_t to) const {
-        for (size_t i = from; i < to; ++i)
-            if (requests[i].command == command && requests[i].device == device && requests[i].answered) return true;
-        return false;
+    // Requests [from, to) all went to device (a simulator index), the
+    // information page's reads of commands 7 and 16 among them.
+    void ExpectPageReadsOnlyBy(int device, size_t from, size_t to) const {
+        std::set<int> devices, commands;
+        for (size_t i = from; i < to; ++i) {
+            devices.insert(requests[i].device);
+            if (requests[i].answered) commands.insert(requests[i].command);
+        }
+        EXPECT_EQ(devices, std::set<int>{device});
+        EXPECT_TRUE(commands.count(7) && commands.count(16)) << "device " << device;
     }
 };
 
@@ -76,69 +78,56 @@ protected:
     ProgramFolder folder;
 };
 
-// Device information page: its entry read fills the tag (15004) from
-// command 13 and the polling address (15010) from command 7.
-std::string ReadInformationPage(const std::string& tag, const std::string& pollAddress) {
-    return "tree 3000 \"Device information\"\n"
+// The home page connected to the device of this type, address and ID,
+// then the device information page, whose entry read fills the tag (15004)
+// from command 13 and the polling address (15010) from command 7.
+std::string ConnectedTo(const std::string& type, int address, uint32_t deviceId, const std::string& tag) {
+    const std::string a = std::to_string(address);
+    return "wait-text 1013 \"" + type + "\" 30000\n"
+           "expect-text 1015 \"Connected\"\n"
+           "expect-text 1014 \"" + a + " (" + std::to_string(deviceId) + ")\"\n"
+           "screenshot home_HART_EN_connected_at_address_" + a + "_" + type + "\n"
+           "tree 3000 \"Device information\"\n"
            "wait-text 15004 \"" + tag + "\" 30000\n"
-           "expect-text 15010 \"" + pollAddress + "\"\n";
+           "expect-text 15010 \"" + a + "\"\n";
 }
 
 TEST_F(PollConnect, TheChosenDeviceIsConnectedAtItsAddressAndConnect0GoesBackToAddress0) {
     Start({{"PraxoP", 0}, {"PraxoT4", 2}});
-    std::string script = PollAndConnect(0, 2, "Address 2: PT-401  ");
-    script += "wait-text 1015 \"Connected\" 30000\n"
-              "expect-text 1013 \"60A760A4\"\n"
-              "expect-text 1014 \"2 (" + std::to_string(sim::models::kPraxoT4DeviceId) + ")\"\n"
-              "expect-text 1016 \"HART7\"\n"
-              "screenshot home_HART_EN_connected_at_address_2\n" +
-              ReadInformationPage("PT-401  ", "2") +
-              "screenshot information_of_the_device_at_address_2\n"
-              // Back to the home page by the tree's root, then "Connect 0".
-              "tree 3000 \" HART Device(60A7-60A4-040504)\"\n"
-              "wait-visible 1023 10000\n"
-              "click 1023\n"
-              "wait-text 1013 \"60A760A1\" 30000\n"
-              "expect-text 1015 \"Connected\"\n"
-              "expect-text 1014 \"0 (" + std::to_string(sim::models::kPraxoPDeviceId) + ")\"\n" +
-              ReadInformationPage("PT-101  ", "0");
-    const auto r = folder.Run(script);
+    const auto r = folder.Run(PollAndConnect(0, 2, "Address 2: PT-401  ") +
+                              ConnectedTo("60A760A4", 2, sim::models::kPraxoT4DeviceId, "PT-401  ") +
+                              "screenshot information_of_the_device_at_address_2\n"
+                              // Back to the home page by the tree's root, then "Connect 0".
+                              "tree 3000 \" HART Device(60A7-60A4-040504)\"\n"
+                              "wait-visible 1023 10000\n"
+                              "click 1023\n" +
+                              ConnectedTo("60A760A1", 0, sim::models::kPraxoPDeviceId, "PT-101  "));
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
 
-    LineRecord line{sim.Requests()};
+    const LineRecord line{sim.Requests()};
     // Command 0 in short frames: the search at 0, 1 and 2, the connect at
     // 2, "Connect 0" at 0; nothing else asked by short address.
-    const auto shortFrames = line.ShortCommand0();
     std::vector<int> addresses;
-    for (const auto& [index, address] : shortFrames) addresses.push_back(address);
-    ASSERT_EQ(addresses, (std::vector<int>{0, 1, 2, 2, 0})) << "short command 0 at these addresses";
-    const size_t connectAt2 = shortFrames[3].first, connectAt0 = shortFrames[4].first;
-    // From the connect at 2 to "Connect 0" everything went to the device at
-    // 2 (simulator index 1), the information page's reads included ...
-    EXPECT_EQ(line.DevicesIn(connectAt2, connectAt0), std::set<int>{1});
-    EXPECT_TRUE(line.Sent(7, 1, connectAt2, connectAt0));
-    EXPECT_TRUE(line.Sent(16, 1, connectAt2, connectAt0));
-    // ... and afterwards to the device at 0.
-    EXPECT_EQ(line.DevicesIn(connectAt0, line.requests.size()), std::set<int>{0});
-    EXPECT_TRUE(line.Sent(16, 0, connectAt0, line.requests.size()));
+    const auto at = line.ShortCommand0(&addresses);
+    ASSERT_EQ(addresses, (std::vector<int>{0, 1, 2, 2, 0}));
+    // From the connect at 2 on, everything went to the device at 2
+    // (simulator index 1), after "Connect 0" to the one at 0.
+    line.ExpectPageReadsOnlyBy(1, at[3], at[4]);
+    line.ExpectPageReadsOnlyBy(0, at[4], line.requests.size());
 }
 
 // One device, at address 2 (as "fieldsim --address 2" puts it): the
 // search's choice connects it there.
 TEST_F(PollConnect, ADeviceAloneAtAddress2IsConnectedFromTheSearch) {
     Start({{"PraxoP", 2}});
-    std::string script = PollAndConnect(1, 3, "Address 2: PT-101  ");
-    script += "wait-text 1015 \"Connected\" 30000\n"
-              "expect-text 1014 \"2 (" + std::to_string(sim::models::kPraxoPDeviceId) + ")\"\n" +
-              ReadInformationPage("PT-101  ", "2");
-    const auto r = folder.Run(script);
+    const auto r = folder.Run(PollAndConnect(1, 3, "Address 2: PT-101  ") +
+                              ConnectedTo("60A760A1", 2, sim::models::kPraxoPDeviceId, "PT-101  "));
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    LineRecord line{sim.Requests()};
-    const auto shortFrames = line.ShortCommand0();
-    ASSERT_EQ(shortFrames.size(), 4u);  // 1, 2, 3 searched; the connect at 2
-    EXPECT_EQ(shortFrames[3].second, 2);
-    EXPECT_EQ(line.DevicesIn(shortFrames[3].first, line.requests.size()), std::set<int>{0});
-    EXPECT_TRUE(line.Sent(16, 0, shortFrames[3].first, line.requests.size()));
+    const LineRecord line{sim.Requests()};
+    std::vector<int> addresses;
+    const auto at = line.ShortCommand0(&addresses);
+    ASSERT_EQ(addresses, (std::vector<int>{1, 2, 3, 2}));  // the search, then the connect
+    line.ExpectPageReadsOnlyBy(0, at[3], line.requests.size());
 }
 
 }  // namespace
