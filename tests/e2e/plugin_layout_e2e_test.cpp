@@ -28,12 +28,12 @@ TEST_P(PluginScreenLayout, EveryControlScrollsIntoViewAndEachPageStartsAtTheTopL
         }
         // Left at the far right and bottom: the next page starts at the top left.
         plat::SendMessage(view_, plat::WM_HSCROLL, plat::SB_BOTTOM, 0);
+        if (plat::GetScrollPos(view_, plat::SB_HORZ) > 0) Shot(frame->GetSafeHwnd(), ShotName(item) + "_scrolled_right");
         plat::SendMessage(view_, plat::WM_VSCROLL, plat::SB_BOTTOM, 0);
-        if (plat::GetScrollPos(view_, plat::SB_HORZ) > 0) Shot(frame->GetSafeHwnd(), "page" + std::to_string(n) + "_scrolled");
     }
     EXPECT_GT(n, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginScreenLayout, ::testing::ValuesIn(Cases({"CN", "EN"})), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginScreenLayout, ::testing::ValuesIn(Cases({"CN", "EN", "RU"})), CaseName);
 
 }  // namespace

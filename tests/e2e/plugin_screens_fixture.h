@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -55,6 +56,8 @@ inline std::vector<ScreenCase> Cases(std::initializer_list<const char*> language
         for (const char* l : languages) cases.push_back({m, l});
     return cases;
 }
+
+inline void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.model << " " << c.language; }
 
 inline std::string CaseName(const ::testing::TestParamInfo<ScreenCase>& info) {
     return info.param.model + "_" + info.param.language;
@@ -134,8 +137,10 @@ protected:
         return host::GetCommState() == host::kCommIdle && e2e::ThreadsNamed("page-worker") == 0 &&
                !plat::test::PostsPending();
     }
-    // Waits for the page's operation to end; false while a loop goes on.
+    // Waits for the operation a click started to end (once the click's
+    // posted messages have started it); false while a loop goes on.
     static bool AwaitSettled(uint32_t ms = 20000) {
+        plat::PumpMessages(150);  // the page's worker starts
         const bool settled = e2e::WaitFor(Settled, ms);
         plat::test::Settle();
         return settled;
@@ -204,6 +209,17 @@ protected:
         }
     }
 
+    // A page's name in file names: its English tree title ("Temperature
+    // compensation" gives "Temperature_compensation").
+    std::string ShotName(plat::HTREEITEM item) {
+        const int32_t data = plat::TreeGetItemData(Tree(), item);
+        std::string name = plat::IniReadString(folder.Dir() + "Dict/" + GetParam().model + ".dct",
+                                               plat::SafeFormat("TREE_MENU_%d_%d", data / 65536, data & 0xFF), "EN");
+        if (name.empty()) name = plat::SafeFormat("page_%d_%d", data / 65536, data & 0xFF);
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    }
     void Shot(plat::HWND w, const std::string& name) {
         plat::test::Settle(200);
         plat::test::SaveScreenshot(w, plat::test::OutputDir() + "screens_" + GetParam().model + "_" + name + "_" +

@@ -68,6 +68,16 @@ private:
 
 class PluginScreenTexts : public PluginScreens {
 protected:
+    void SetUp() override {
+        PluginScreens::SetUp();
+        closer_.emplace();
+    }
+    void TearDown() override {
+        AwaitSettled();
+        closer_.reset();
+        PluginScreens::TearDown();
+    }
+
     // Clicks each visible, enabled push button of the window once per
     // caption (numbered ones once: "Collect 1" stands for "Collect 21") and
     // checks what it opens; false once a loop it started goes on.
@@ -84,7 +94,7 @@ protected:
             const bool settled = AwaitSettled();
             const std::string what = where + " after \"" + caption + "\"";
             for (const auto& box : plat::test::MessageBoxes()) ExpectNoCjk(what + " box", {box.caption, box.text});
-            for (const auto& [title, texts] : closer_.TakePopups()) {
+            for (const auto& [title, texts] : closer_->TakePopups()) {
                 ExpectNoCjk(what + " popup", {title});
                 ExpectNoCjk(what + " popup", texts);
             }
@@ -113,7 +123,7 @@ protected:
         return PressButtons(where, window, pressed);
     }
 
-    PopupCloser closer_;
+    std::optional<PopupCloser> closer_;
 };
 
 TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
@@ -123,7 +133,9 @@ TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
         const std::string name = PageName(item);
         const plat::HWND page = OpenPage(item);
         if (!page) continue;
-        Shot(frame->GetSafeHwnd(), "page" + std::to_string(++n));
+        ++n;
+        const std::string shot = ShotName(item);
+        Shot(frame->GetSafeHwnd(), shot);
         ExpectNoCjk(name, plat::test::VisibleTexts(page));
         std::vector<plat::HWND> tabs;
         for (plat::HWND c : Descendants(page))
@@ -135,7 +147,7 @@ TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
                 if (!AwaitSettled()) break;
                 const std::string where = name + " tab " + std::to_string(i);
                 ExpectNoCjk(where, plat::test::VisibleTexts(page));
-                Shot(frame->GetSafeHwnd(), "page" + std::to_string(n) + "_tab" + std::to_string(i));
+                Shot(frame->GetSafeHwnd(), shot + "_tab" + std::to_string(i));
                 if (!Exercise(where, page)) break;
             }
         }

@@ -97,9 +97,9 @@ TEST_P(PraxoT4SensorPages, AutoConfigurationSetsTheBridgesFromTheirReadings) {
     // Constant current: 320 mV at 1.0 mA, 162 mV at 0.5 mA follow the
     // current: 0.8 mA, then the converter's headroom gives gain 1.
     size_t before = sim.Requests().size();
-    EXPECT_EQ(RunProcedure(page, 25009, 3), (std::vector<std::string>{"提示: 确定要进行扩散硅(恒流)自动配置吗?",
-                                                                       "提示: 请给变送器施加最大压力!",
-                                                                       "提示: 配置成功!"}));
+    EXPECT_EQ(RunProcedure(page, 25009, 3), (std::vector<std::string>{Dict("提示: 确定要进行扩散硅(恒流)自动配置吗?"),
+                                                                       Dict("提示: 请给变送器施加最大压力!"),
+                                                                       Dict("提示: 配置成功!")}));
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.excitationCode; }), 62);
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.gainCode; }), 1);
     EXPECT_EQ(Count(CommandsSince(before), 33), 4u);
@@ -111,7 +111,7 @@ TEST_P(PraxoT4SensorPages, AutoConfigurationSetsTheBridgesFromTheirReadings) {
     // Constant voltage with no signal at all: the converter sits at
     // mid-scale, which gives the highest gain.
     Set([](sim::MakerHartDevice& d) { d.state.pressureKpa = d.state.lowerSensorLimitKpa; });
-    EXPECT_EQ(RunProcedure(page, 25010, 3).back(), "提示: 配置成功!");
+    EXPECT_EQ(RunProcedure(page, 25010, 3).back(), Dict("提示: 配置成功!"));
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.excitationKind; }), 0);
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.gainCode; }), 4);
     ASSERT_TRUE(WaitFor([&] { return Checked(page, 25010); }));
@@ -125,13 +125,13 @@ TEST_P(PraxoT4SensorPages, AutoConfigurationRefusesABridgeThatDoesNotFollowTheCu
     const plat::HWND page = Open(0, 1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return Checked(page, 25009) && Settled(); }));
-    EXPECT_EQ(RunProcedure(page, 25009, 3).back(), "错误代号0293: 桥路阻抗过大，或传感器有故障，请检查!");
+    EXPECT_EQ(RunProcedure(page, 25009, 3).back(), Dict("错误代号0293: 桥路阻抗过大，或传感器有故障，请检查!"));
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.excitationCode; }), 39);
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.gainCode; }), 0);
 
     // Declined: nothing goes to the device.
     const size_t before = sim.Requests().size();
-    EXPECT_EQ(RunProcedure(page, 25010, 1, plat::IDNO), std::vector<std::string>{"提示: 确定要进行恒压传感器自动配置吗?"});
+    EXPECT_EQ(RunProcedure(page, 25010, 1, plat::IDNO), std::vector<std::string>{Dict("提示: 确定要进行恒压传感器自动配置吗?")});
     EXPECT_EQ(Count(CommandsSince(before), 201), 0u);
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.excitationKind; }), 2);
 }

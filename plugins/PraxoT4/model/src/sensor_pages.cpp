@@ -11,8 +11,9 @@ using pcore::kNoteBox;
 using pcore::kQuestionBox;
 using pcore::SensorMessage;
 
-// The procedures speak to the engineer in their own words; with no
-// dictionary entry of these names the texts are shown as they stand.
+// The procedures speak to the engineer in their own words: each text (and
+// caption) is the dictionary key of its translations, and a dictionary
+// without it shows the text as it stands.
 constexpr const char* kNote = "提示";
 constexpr const char* kError = "错误";
 constexpr const char* kWarning = "警告";
