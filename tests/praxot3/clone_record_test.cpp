@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "../plugincore/clone_layout_check.h"
 #include "plugincore/clone/clone_record.h"
 #include "praxot3/clone_page.h"
 
@@ -35,22 +36,9 @@ TEST(PraxoT3CloneRecord, FieldsTileTheRecordButItsReservedBytes) {
     };
     ASSERT_EQ(l.size, 1280);
     ASSERT_EQ(l.FileSize(), 1284);
-    std::vector<int> owner(static_cast<size_t>(l.size), -1);
-    for (size_t f = 0; f < std::size(fields); ++f) {
-        const auto [at, length] = fields[f];
-        ASSERT_GE(at, 0) << f;
-        ASSERT_LE(at + length, l.size) << f;
-        for (int b = at; b < at + length; ++b) {
-            EXPECT_EQ(owner[static_cast<size_t>(b)], -1) << "byte " << b << " of field " << f;
-            owner[static_cast<size_t>(b)] = static_cast<int>(f);
-        }
-    }
-    std::set<int> reserved;
-    for (int b = 0; b < l.size; ++b)
-        if (owner[static_cast<size_t>(b)] < 0) reserved.insert(b);
-    const std::set<int> expected = {17,  22,  23,  31,  38,  39,  133,  134,  135,  144,  150,  151,  286,
+    const std::set<int> reserved = {17,  22,  23,  31,  38,  39,  133,  134,  135,  144,  150,  151,  286,
                                     287, 1105, 1106, 1107, 1258, 1259, 1279};
-    EXPECT_EQ(reserved, expected);
+    pcore_test::ExpectFieldsTileTheRecord(l.size, fields, reserved);
     // No pressure direction in this model.
     EXPECT_EQ(l.pressureDirection, -1);
 }
