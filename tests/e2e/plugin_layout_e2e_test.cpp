@@ -9,19 +9,13 @@ using namespace screens;
 using PluginScreenLayout = PluginScreens;
 
 TEST_P(PluginScreenLayout, EveryControlScrollsIntoViewAndEachPageStartsAtTheTopLeft) {
-    int n = 0;
-    for (plat::HTREEITEM item : PageItems()) {
-        const std::string name = PageName(item);
-        const plat::HWND page = OpenPage(item);
-        if (!page) continue;
-        ++n;
+    ForEachPage([&](plat::HTREEITEM item, const std::string& name, plat::HWND page) {
         EXPECT_EQ(plat::GetScrollPos(view_, plat::SB_HORZ), 0) << name;
         EXPECT_EQ(plat::GetScrollPos(view_, plat::SB_VERT), 0) << name;
         ExpectScrollable(name, page);
-        for (plat::HWND c : Descendants(page)) {
-            if (Lower(plat::GetClassName(c)) != "systabcontrol32" || !plat::IsWindowVisible(c)) continue;
-            for (int i = 1; i < plat::TabGetItemCount(c); ++i) {
-                plat::test::SelectTab(c, i);
+        for (plat::HWND tab : VisibleTabControls(page)) {
+            for (int i = 1; i < plat::TabGetItemCount(tab); ++i) {
+                plat::test::SelectTab(tab, i);
                 AwaitSettled();
                 ExpectScrollable(name + " tab " + std::to_string(i), page);
             }
@@ -30,8 +24,7 @@ TEST_P(PluginScreenLayout, EveryControlScrollsIntoViewAndEachPageStartsAtTheTopL
         plat::SendMessage(view_, plat::WM_HSCROLL, plat::SB_BOTTOM, 0);
         if (plat::GetScrollPos(view_, plat::SB_HORZ) > 0) Shot(frame->GetSafeHwnd(), ShotName(item) + "_scrolled_right");
         plat::SendMessage(view_, plat::WM_VSCROLL, plat::SB_BOTTOM, 0);
-    }
-    EXPECT_GT(n, 0);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginScreenLayout, ::testing::ValuesIn(Cases({"CN", "EN", "RU"})), CaseName);

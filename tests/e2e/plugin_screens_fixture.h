@@ -173,6 +173,24 @@ protected:
             if (plat::IsWindowVisible(h)) page = h;
         return page;
     }
+    // Opens every page of the tree in turn: f(item, "group / item", page).
+    void ForEachPage(const std::function<void(plat::HTREEITEM, const std::string&, plat::HWND)>& f) {
+        int pages = 0;
+        for (plat::HTREEITEM item : PageItems()) {
+            const std::string name = PageName(item);
+            if (const plat::HWND page = OpenPage(item)) {
+                ++pages;
+                f(item, name, page);
+            }
+        }
+        EXPECT_GT(pages, 0);
+    }
+    static std::vector<plat::HWND> VisibleTabControls(plat::HWND page) {
+        std::vector<plat::HWND> tabs;
+        for (plat::HWND c : Descendants(page))
+            if (Lower(plat::GetClassName(c)) == "systabcontrol32" && plat::IsWindowVisible(c)) tabs.push_back(c);
+        return tabs;
+    }
     std::string PageName(plat::HTREEITEM item) {
         return plat::TreeGetItemText(Tree(), plat::TreeGetParentItem(Tree(), item)) + " / " +
                plat::TreeGetItemText(Tree(), item);

@@ -128,19 +128,12 @@ protected:
 
 TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
     ExpectNoCjk("tree", plat::test::VisibleTexts(Tree()));
-    int n = 0;
-    for (plat::HTREEITEM item : PageItems()) {
-        const std::string name = PageName(item);
-        const plat::HWND page = OpenPage(item);
-        if (!page) continue;
-        ++n;
+    ForEachPage([&](plat::HTREEITEM item, const std::string& name, plat::HWND page) {
         const std::string shot = ShotName(item);
         Shot(frame->GetSafeHwnd(), shot);
         ExpectNoCjk(name, plat::test::VisibleTexts(page));
-        std::vector<plat::HWND> tabs;
-        for (plat::HWND c : Descendants(page))
-            if (Lower(plat::GetClassName(c)) == "systabcontrol32" && plat::IsWindowVisible(c)) tabs.push_back(c);
-        if (!Exercise(name, page)) continue;
+        const std::vector<plat::HWND> tabs = VisibleTabControls(page);
+        if (!Exercise(name, page)) return;
         for (plat::HWND tab : tabs) {
             for (int i = 0; i < plat::TabGetItemCount(tab); ++i) {
                 plat::test::SelectTab(tab, i);
@@ -151,8 +144,7 @@ TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
                 if (!Exercise(where, page)) break;
             }
         }
-    }
-    EXPECT_GT(n, 0);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginScreenTexts, ::testing::ValuesIn(Cases({"EN", "RU"})), CaseName);
