@@ -91,7 +91,7 @@ struct IniNames {
     std::vector<std::string> sections;
     std::vector<std::string> keys;
 };
-inline IniNames NamesIn(std::string_view text, size_t limit = 16) {
+inline IniNames NamesIn(std::string_view text, size_t limit = 8) {
     IniNames names;
     auto printable = [](std::string_view s) {
         for (char c : s)
