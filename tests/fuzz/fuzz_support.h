@@ -130,6 +130,16 @@ inline std::string WriteSettledFile(const std::string& name, std::string_view by
     return path;
 }
 
+// Hands bytes to a receiver in chunks of a size, as the serial port's read
+// thread does.
+template <typename Receiver>
+void FeedInChunks(Receiver& receiver, std::string_view bytes, size_t chunk) {
+    for (size_t at = 0; at < bytes.size(); at += chunk) {
+        const std::string_view part = bytes.substr(at, chunk);
+        receiver.ReceiveBytes(reinterpret_cast<const uint8_t*>(part.data()), part.size());
+    }
+}
+
 // Keeps a value computed from what a reader returned, so that the reads
 // are not optimised away.
 inline volatile double g_kept = 0;

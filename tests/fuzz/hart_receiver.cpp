@@ -16,11 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.SetUniqueId(id);
     const size_t chunk = 1 + in.U8() % 64;
     h.ArmReceiver(command);
-    const std::string line = in.Rest();
-    for (size_t at = 0; at < line.size(); at += chunk) {
-        const std::string_view part = std::string_view(line).substr(at, chunk);
-        h.ReceiveBytes(reinterpret_cast<const uint8_t*>(part.data()), part.size());
-    }
+    fuzz::FeedInChunks(h, in.Rest(), chunk);
     std::array<uint8_t, 300> reply{};
     h.CopyReply(reply.data(), reply.size());
     (void)h.ReceiverResult();

@@ -18,11 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.push_back(static_cast<uint8_t>(crc >> 8));
     const size_t chunk = 1 + in.U8() % 64;
     m.ArmReceiver(request);
-    const std::string line = in.Rest();
-    for (size_t at = 0; at < line.size(); at += chunk) {
-        const std::string_view part = std::string_view(line).substr(at, chunk);
-        m.ReceiveBytes(reinterpret_cast<const uint8_t*>(part.data()), part.size());
-    }
+    fuzz::FeedInChunks(m, in.Rest(), chunk);
     (void)m.FrameResult();
     std::array<uint8_t, 600> reply{};
     const int n = m.ReplyLength();
