@@ -104,6 +104,9 @@ int DictMessageBox(const std::string& textKey, const std::string& captionKey, pl
     return plat::MessageBox(owner, GetDictText(textKey), GetDictText(captionKey), style);
 }
 
+namespace {
+
+// What the host keeps of the last request (code 164); all zero without a host.
 marbolt::LastReplyInfo LastReply() {
     marbolt::LastReplyInfo info{};
     int32_t len = 0;
@@ -111,17 +114,18 @@ marbolt::LastReplyInfo LastReply() {
     return info;
 }
 
-std::string GetLastHartErrorText() {
-    return GetDictFileText(marbolt::hart::HartErrorKey(LastReply().errorCode), marbolt::hart::kErrorDictionary);
+}  // namespace
+
+std::string HartErrorText(uint8_t errorCode) {
+    return GetDictFileText(marbolt::hart::HartErrorKey(errorCode), marbolt::hart::kErrorDictionary);
 }
 
 std::string SendFailedText() {
     const marbolt::LastReplyInfo last = LastReply();
     if (marbolt::hart::IsDeviceRefusal(last.errorCode)) {
         const std::string format = GetDictFileText("device_refused_request", marbolt::hart::kErrorDictionary);
-        const char* key = marbolt::hart::HartErrorKey(last.errorCode);
-        std::string meaning = GetDictFileText(key, marbolt::hart::kErrorDictionary);
-        if (meaning.empty()) meaning = key;
+        std::string meaning = HartErrorText(last.errorCode);
+        if (meaning.empty()) meaning = marbolt::hart::HartErrorKey(last.errorCode);
         if (!format.empty()) return plat::SafeFormat(format, last.responseCode, meaning);
     }
     return GetDictText("send_failed");

@@ -43,9 +43,9 @@ int32_t IsWriteProtected();
 // Message box with dictionary texts.
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style);
 
-// The "hart.dct" text of the error the host keeps for the last request
-// (host code 164); empty when the dictionary has none.
-std::string GetLastHartErrorText();
+// The "hart.dct" text of an error code of the host's HART master; empty
+// when the dictionary has none.
+std::string HartErrorText(uint8_t errorCode);
 // What a failed device request tells the user: when the device answered
 // and refused the request, that it did, with its response code and the
 // code's meaning ("device_refused_request" of "hart.dct"); otherwise (no
