@@ -92,6 +92,13 @@ public:
         WriteFile(drv / (modbus ? "device.link" : "Device.link"), link);
     }
 
+    // The plug-ins of the program folder (their link files, libraries and
+    // pictures), loaded as an installation loads them.
+    void InstallPlugins() {
+        fs::copy(fs::path(MARBOLT_APP_DIR) / "Driver", dir_ / "Driver",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
     std::string Ini(const std::string& file) const { return ReadFile(dir_ / file); }
 
     // Starts the program with the script; Wait() collects it.
