@@ -99,7 +99,7 @@ int32_t InspectionReadSettings(int mode, plat::HWND owner) {
         {15, {}, {&d.RangeUnit, &d.LowerRangeValue, &d.UpperRangeValue, &d.WriteProtect}},
     };
     const int32_t r = RunProgressBracket(kReadSteps, [&] { return RunReadList(mode, steps); });
-    if (r == 0) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (r == 0) ShowSendFailed(owner);
     return r;
 }
 
@@ -144,6 +144,7 @@ plat::BOOL CMainDialog::OnInitDialog() {
     ShowHelpTexts();
     SetDialogFont(m_hWnd);
     if (!form_.title.literal) SetDlgItemDictText(m_hWnd, kIdPageTitle, form_.title.value);
+    else if (g_LanguageDictionary.languageIndex != kLanguageChinese) SetDlgItemText(kIdPageTitle, form_.title.Get());
     InitTemplateTabs();
     return plat::TRUE;
 }

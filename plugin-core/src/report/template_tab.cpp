@@ -30,7 +30,6 @@ constexpr const char* kCurveFile = "curve.bmp";
 constexpr const char* kCurveBookmark = "POS_CURVE";
 constexpr const char* kUnitKeyword = "PVUNIT";
 constexpr const char* kEmptyCellText = "/";
-constexpr const char* kReportFilter = "(*.doc)|*.doc|(*.docx)|*.docx|";
 constexpr int kVerdictFontHeight = 20;
 constexpr int kFirstPointCount = 2;
 constexpr int kButtonIds[] = {kIdLoadPage, kIdSavePage, kIdClearPage, kIdExamplePage, kIdCompute, kIdOutputReport};
@@ -53,6 +52,12 @@ public:
 
 }  // namespace
 
+std::string ReportFileFilter() {
+    // The report is Office Open XML: its own type comes first; the older
+    // extension stays for those who file reports under it.
+    return GetDictText("REPORT_TYPE_DOCX") + " (*.docx)|*.docx|" + GetDictText("REPORT_TYPE_DOC") + " (*.doc)|*.doc|";
+}
+
 std::string NumberedKeyword(int number) { return plat::SafeFormat("T%03d", number); }
 
 std::string PageFilePath(const std::string& chosen, const std::string& extension) {
@@ -60,7 +65,13 @@ std::string PageFilePath(const std::string& chosen, const std::string& extension
     return chosen + extension;
 }
 
-std::string TabText::Get() const { return literal ? value : GetDictText(value); }
+std::string ShownLiteral(const std::string& text) {
+    if (g_LanguageDictionary.languageIndex == kLanguageChinese) return text;
+    const std::string shown = FindDictText(text);
+    return shown.empty() ? text : shown;
+}
+
+std::string TabText::Get() const { return literal ? ShownLiteral(value) : GetDictText(value); }
 
 std::string WordTemplatePath(const std::string& appDirectory, const std::string& name, const std::string& languageCode) {
     const std::string code = plat::ToUpper(languageCode);
@@ -162,10 +173,13 @@ plat::BOOL CTemplateTab::OnInitDialog() {
 }
 
 void CTemplateTab::InitDictTexts() {
-    for (const TabCaption& c : form_.captions) {
-        if (c.text.literal) SetDlgItemText(c.controlId, c.text.value);
+    const auto set = [&](const TabCaption& c) {
+        if (c.text.literal) SetDlgItemText(c.controlId, c.text.Get());
         else SetDlgItemDictText(m_hWnd, c.controlId, c.text.value);
-    }
+    };
+    if (g_LanguageDictionary.languageIndex != kLanguageChinese)
+        for (const TabCaption& c : form_.otherLanguageCaptions) set(c);
+    for (const TabCaption& c : form_.captions) set(c);
 }
 
 void CTemplateTab::ErrorBox(const TabText& text, const std::string& argument) {
@@ -189,7 +203,7 @@ void CTemplateTab::ShowEmptyCurve() {
 }
 
 void CTemplateTab::SetToday() {
-    const std::string today = Today(form_.dateFormat);
+    const std::string today = Today(ShownLiteral(form_.dateFormat).c_str());
     for (int id : form_.dateFields) SetDlgItemText(id, today);
 }
 
@@ -454,7 +468,7 @@ void CTemplateTab::OutputReport() {
     }
     plat::FileDialog dialog(false, "docx",
                             DefaultReportName(GetDlgItemText(kIdSerialNumber), g_DeviceData.DeviceId.UInt()),
-                            plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, kReportFilter, m_hWnd);
+                            plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, ReportFileFilter(), m_hWnd);
     dialog.SetTitle(form_.texts.saveTitle.Get());
     if (dialog.DoModal() != plat::IDOK) return;
     const std::string path = dialog.GetPathName();
@@ -467,6 +481,11 @@ void CTemplateTab::OutputReport() {
         for (const KeywordRecord& k : form_.keywords) {
             std::string value = GetDlgItemText(k.controlId);
             if (value.empty() && IsGridCell(k.controlId)) value = kEmptyCellText;
+            // The verdict goes into the report as the revision words it.
+            if (k.controlId == kIdVerdict) {
+                if (value == form_.texts.pass.Get()) value = form_.texts.pass.Report();
+                else if (value == form_.texts.fail.Get()) value = form_.texts.fail.Report();
+            }
             doc.ReplaceAll(k.keyword, value);
         }
         error = doc.SaveAs(path);
