@@ -476,6 +476,8 @@ int main(int argc, char** argv) {
                          "stamp idle\n"
                          "sleep " + std::to_string(idleSeconds * 1000) + "\n"
                          "stamp idle-end\n"
+                         // Room for the sample before the connect starts.
+                         "sleep 500\n"
                          "stamp connect\n"
                          "click 1023\n"
                          // The home page says so once the plug-in's tree is in the pane.
@@ -495,6 +497,8 @@ int main(int argc, char** argv) {
               "tree 3000 " + Quote(monitorPage) + "\n"
               "sleep " + std::to_string(monitorSeconds * 1000) + "\n"
               "stamp monitor-end\n"
+              // Room for the sample before the monitor stops.
+              "sleep 500\n"
               "tree 3000 \"Basic settings\"\n"
               "sleep " + std::to_string(pageMs) + "\n"
               "stamp cycles-1\n"

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -209,6 +210,8 @@ struct SerialPort::Impl {
     std::mutex decoderLock;
     ParityMarkDecoder decoder;
     bool marking = false;  // PARMRK on: input carries marks to decode
+    // The time one character takes on the line at the configured settings.
+    std::chrono::microseconds charTime{1000};
 
     bool Apply(const struct termios& want);
     bool SetModemLine(int bit, bool on, const char* name);
@@ -259,6 +262,8 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
     uint8_t raw[kMaxChunk];
     std::vector<uint8_t> bytes;
     bytes.reserve(2 * kMaxChunk);
+    constexpr int kFirstHangUpWaitMs = 50, kLongestHangUpWaitMs = 1000;
+    int hangUpWaitMs = kFirstHangUpWaitMs;
     // After a callback, nothing of the port is touched once stop is set:
     // the callback may have closed or destroyed it.
     while (!ctl->stop.load()) {
@@ -272,6 +277,7 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
         ssize_t n = 0;
         if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) n = read(port, raw, sizeof raw);
         if (n > 0) {
+            hangUpWaitMs = kFirstHangUpWaitMs;
             bytes.clear();
             {
                 std::lock_guard<std::mutex> lk(decoderLock);
@@ -292,9 +298,12 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         // Hang-up (the other end of a pty went away, a USB adapter was
-        // pulled): nothing will come, so wait for the stop without spinning.
+        // pulled): nothing will come, and the port reads as ready at once
+        // from now on, so wait for the stop instead, looking at the port
+        // again less often the longer the hang-up lasts.
         struct pollfd w = {ctl->pipe[0], POLLIN, 0};
-        poll(&w, 1, 50);
+        poll(&w, 1, hangUpWaitMs);
+        hangUpWaitMs = std::min(2 * hangUpWaitMs, kLongestHangUpWaitMs);
     }
 }
 
@@ -383,6 +392,8 @@ bool SerialPort::Configure(int baud, int dataBits, Parity parity, StopBits stop)
     std::lock_guard<std::mutex> dl(d.decoderLock);
     d.decoder.Reset();
     d.marking = (t.c_iflag & PARMRK) != 0;
+    const int bits = 1 + dataBits + (parity != Parity::None ? 1 : 0) + (stop == StopBits::Two ? 2 : 1);
+    d.charTime = std::chrono::microseconds(1000000LL * bits / baud);
     return true;
 }
 
@@ -454,7 +465,11 @@ bool SerialPort::Drain() {
             d.error = "output did not drain";
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // About the time the queued characters take to leave, in steps
+        // short enough to keep the bound.
+        const auto step = std::clamp<std::chrono::microseconds>(d.charTime * queued, std::chrono::milliseconds(1),
+                                                                std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(step);
     }
     if (tcdrain(d.fd) != 0 && errno != EINTR) {
         d.error = Errno("drain failed");

@@ -92,6 +92,17 @@ public:
         WriteFile(drv / (modbus ? "device.link" : "Device.link"), link);
     }
 
+    // A built plug-in of the program folder with its link file and
+    // dictionary (HART devices).
+    void InstallPlugin(const std::string& model) {
+        const fs::path app = MARBOLT_APP_DIR;
+        fs::create_directories(dir_ / "Driver/00000001");
+        const std::vector<std::string> files = {"Driver/00000001/Device.link", "Driver/00000001/" + model + ".so",
+                                                "Dict/" + model + ".dct"};
+        for (const std::string& f : files)
+            fs::copy_file(app / f, dir_ / f, fs::copy_options::overwrite_existing);
+    }
+
     std::string Ini(const std::string& file) const { return ReadFile(dir_ / file); }
 
     // Starts the program with the script; Wait() collects it.
