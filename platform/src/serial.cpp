@@ -80,23 +80,30 @@ bool DevicePresent(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && UartPresent(path);
 }
 
-}  // namespace
-
-std::string ComDevicePath(int comNumber) {
+// The device of a COM number: its entry in the map's [PORTS] section (keys
+// in lower case), else the device the number stands for by default.
+std::string ComDevicePathIn(const std::map<std::string, std::string>& ports, int comNumber) {
     if (comNumber < 1 || comNumber > kMaxComNumber) return "";
-    std::string mapped = IniReadString(MapFile(), "PORTS", "COM" + std::to_string(comNumber));
-    if (!mapped.empty()) return mapped;
+    const auto it = ports.find("com" + std::to_string(comNumber));
+    if (it != ports.end() && !it->second.empty()) return CutChars(it->second, 4095);
     if (comNumber <= 32) return "/dev/ttyS" + std::to_string(comNumber - 1);
     if (comNumber <= 64) return "/dev/ttyUSB" + std::to_string(comNumber - 33);
     if (comNumber <= 96) return "/dev/ttyACM" + std::to_string(comNumber - 65);
     return "";
 }
 
+}  // namespace
+
+std::string ComDevicePath(int comNumber) { return ComDevicePathIn(IniReadSection(MapFile(), "PORTS"), comNumber); }
+
 std::vector<int> EnumerateComPorts() {
     std::vector<int> out;
     std::set<std::string> seen;  // a device mapped twice is listed once
+    // The map is read once for all numbers: the port watcher enumerates
+    // twice a second.
+    const auto ports = IniReadSection(MapFile(), "PORTS");
     for (int n = 1; n <= kMaxComNumber; ++n) {
-        std::string p = ComDevicePath(n);
+        std::string p = ComDevicePathIn(ports, n);
         if (p.empty() || seen.count(p) || !DevicePresent(p)) continue;
         seen.insert(p);
         out.push_back(n);
