@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,9 @@ IniText Parse(const std::string& bytes) {
         t.enc = Encoding::Utf16Le;
         body.remove_prefix(2);
         unit = 2;
+        // A file cut inside its last code unit: the lone byte is no text, and
+        // kept it would shift every line written after it off the code units.
+        if (body.size() % 2 != 0) body.remove_suffix(1);
     } else if (body.substr(0, 3) == std::string_view(kUtf8Bom, 3)) {
         t.enc = Encoding::Utf8Bom;
         body.remove_prefix(3);
@@ -153,6 +157,10 @@ struct CacheEntry {
     ino_t ino;
     off_t size;
     struct timespec mtime;
+    struct timespec ctime;
+    // Whether the file was read late enough after its last change that a
+    // further change cannot carry the same time stamps.
+    bool settled;
     SectionMap map;
 };
 
@@ -160,18 +168,28 @@ std::mutex g_iniLock;
 std::map<std::string, CacheEntry> g_cache;
 constexpr size_t kMaxCachedFiles = 128;
 
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+long long Nanoseconds(const struct timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
+
 // A file changed in place twice within the file system's time stamp
-// granularity keeps its size and time; so a file modified in the last
-// seconds is read again rather than trusted to the cache.
-bool RecentlyModified(const struct stat& st) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - st.st_mtim.tv_sec < 3;
+// granularity keeps its size and times. A read that started at least that
+// granularity after the last change (its status change time, which no
+// writer can set back) sees the file as any later change will differ from:
+// time stamps with sub-second parts move on with the kernel's clock tick,
+// whole-second ones (FAT keeps two seconds) are given three seconds.
+bool SettledAt(const struct stat& st, const struct timespec& readStart) {
+    const bool subSecond = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+    const long long margin = subSecond ? 100000000LL : 3000000000LL;
+    const long long changed = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
+    return Nanoseconds(readStart) - changed >= margin;
 }
 
 bool SameFile(const CacheEntry& e, const struct stat& st) {
-    return !RecentlyModified(st) && e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size && e.mtime.tv_sec == st.st_mtim.tv_sec &&
-           e.mtime.tv_nsec == st.st_mtim.tv_nsec;
+    return e.settled && e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size &&
+           SameTime(e.mtime, st.st_mtim) && SameTime(e.ctime, st.st_ctim);
 }
 
 // The keys and values of a section of the file (read again when it
@@ -185,10 +203,13 @@ const std::map<std::string, std::string>* FindSectionLocked(const std::string& f
     }
     auto it = g_cache.find(path);
     if (it == g_cache.end() || !SameFile(it->second, st)) {
+        struct timespec readStart;
+        clock_gettime(CLOCK_REALTIME, &readStart);
         std::string bytes;
         if (!ReadFileBytes(path, bytes)) return nullptr;
         if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
-        CacheEntry e{st.st_dev, st.st_ino, st.st_size, st.st_mtim, BuildMap(Parse(bytes))};
+        CacheEntry e{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, SettledAt(st, readStart),
+                     BuildMap(Parse(bytes))};
         it = g_cache.insert_or_assign(path, std::move(e)).first;
     }
     auto sec = it->second.map.find(ToLower(Trim(section)));
@@ -303,6 +324,26 @@ bool IniWriteSections(const std::string& file, const std::vector<IniSectionValue
     if (t.enc == Encoding::Utf8Bom) out = kUtf8Bom;
     if (t.enc == Encoding::Utf16Le) out = std::string(kUtf16LeBom, 2);
     for (const Line& l : t.lines) out += l.raw + nl;
+
+    // The file must give back what was written (the last value of a key
+    // given twice), else the write failed and the old file stays.
+    std::map<std::pair<std::string, std::string>, std::string> expected;
+    for (const IniSectionValues& s : sections)
+        for (const auto& [key, value] : s.values) {
+            std::string k, v;
+            KeyValue(Trim(key) + "=" + value, k, v);
+            expected[{ToLower(Trim(s.section)), ToLower(k)}] = v;
+        }
+    const SectionMap written = BuildMap(Parse(out));
+    for (const auto& [name, value] : expected) {
+        const auto sec = written.find(name.first);
+        const bool found = sec != written.end() && sec->second.count(name.second);
+        if (!found || sec->second.at(name.second) != value) {
+            std::fprintf(stderr, "cannot write %s: the file would not read back [%s] %s\n", path.c_str(),
+                         name.first.c_str(), name.second.c_str());
+            return false;
+        }
+    }
 
     g_cache.erase(path);
     if (!WriteFileAtomic(path, out)) {

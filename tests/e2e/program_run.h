@@ -50,7 +50,7 @@ public:
         std::string pattern = (fs::temp_directory_path() / "marbolt-e2e-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
         const fs::path app = MARBOLT_APP_DIR;
-        for (const char* f : {"MARBOLT", "libplatform.so"}) fs::copy_file(app / f, dir_ / f);
+        for (const char* f : {"MARBOLT", "libplatform.so", "library-probe"}) fs::copy_file(app / f, dir_ / f);
         fs::copy(app / "Dict", dir_ / "Dict", fs::copy_options::recursive);
         fs::copy(app / "Res", dir_ / "Res", fs::copy_options::recursive);
         // A screen large enough for the whole main window.
@@ -92,15 +92,11 @@ public:
         WriteFile(drv / (modbus ? "device.link" : "Device.link"), link);
     }
 
-    // A built plug-in of the program folder with its link file and
-    // dictionary (HART devices).
-    void InstallPlugin(const std::string& model) {
-        const fs::path app = MARBOLT_APP_DIR;
-        fs::create_directories(dir_ / "Driver/00000001");
-        const std::vector<std::string> files = {"Driver/00000001/Device.link", "Driver/00000001/" + model + ".so",
-                                                "Dict/" + model + ".dct"};
-        for (const std::string& f : files)
-            fs::copy_file(app / f, dir_ / f, fs::copy_options::overwrite_existing);
+    // The plug-ins of the program folder (their link files, libraries and
+    // pictures), loaded as an installation loads them.
+    void InstallPlugins() {
+        fs::copy(fs::path(MARBOLT_APP_DIR) / "Driver", dir_ / "Driver",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
     std::string Ini(const std::string& file) const { return ReadFile(dir_ / file); }
@@ -133,6 +129,13 @@ public:
         const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(rc, 0) << "cannot start " << exe;
+    }
+
+    // Whether the started program is still running (it is not collected).
+    bool Running() const {
+        siginfo_t info{};
+        return pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
     }
 
     ProgramResult Wait(std::chrono::seconds timeout = std::chrono::seconds(120)) {
