@@ -1,5 +1,6 @@
 #include "platform/serial.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -99,12 +100,24 @@ std::string ComDevicePath(int comNumber) { return ComDevicePathIn(IniReadSection
 std::vector<int> EnumerateComPorts() {
     std::vector<int> out;
     std::set<std::string> seen;  // a device mapped twice is listed once
-    // The map is read once for all numbers: the port watcher enumerates
-    // twice a second.
+    // The map and /dev are read once for all numbers (the port watcher
+    // enumerates twice a second): most numbers stand for nodes that do not
+    // exist, and one read of the folder costs less than a look-up of each.
     const auto ports = IniReadSection(MapFile(), "PORTS");
+    std::set<std::string> devNodes;
+    bool devListed = false;
+    if (DIR* dev = opendir("/dev")) {
+        devListed = true;
+        while (const dirent* e = readdir(dev)) devNodes.insert(e->d_name);
+        closedir(dev);
+    }
+    const auto listedAbsent = [&](const std::string& p) {
+        return devListed && p.rfind("/dev/", 0) == 0 && p.find('/', 5) == std::string::npos &&
+               !devNodes.count(p.substr(5));
+    };
     for (int n = 1; n <= kMaxComNumber; ++n) {
         std::string p = ComDevicePathIn(ports, n);
-        if (p.empty() || seen.count(p) || !DevicePresent(p)) continue;
+        if (p.empty() || seen.count(p) || listedAbsent(p) || !DevicePresent(p)) continue;
         seen.insert(p);
         out.push_back(n);
     }
