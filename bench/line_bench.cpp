@@ -438,16 +438,23 @@ std::optional<Us> PluginLoadUs(const std::vector<Us>& linkOpens, const std::vect
 
 std::vector<std::string> SimulatorModels(const fs::path& dir) {
     std::vector<std::string> models;
-    const std::string command = (dir / "fieldsim").string() + " --list 2>/dev/null";
-    if (FILE* p = ::popen(command.c_str(), "r")) {
+    int fds[2];
+    if (::pipe(fds) != 0) return models;
+    const pid_t pid = Spawn({(dir / "fieldsim").string(), "--list"}, {}, fds[1], dir / "fieldsim-list.stderr");
+    ::close(fds[1]);
+    if (FILE* out = ::fdopen(fds[0], "r")) {
         char line[256];
-        while (std::fgets(line, sizeof line, p)) {
+        while (std::fgets(line, sizeof line, out)) {
             std::string m = line;
             while (!m.empty() && (m.back() == '\n' || m.back() == '\r' || m.back() == ' ')) m.pop_back();
             if (!m.empty()) models.push_back(m);
         }
-        ::pclose(p);
+        std::fclose(out);
+    } else {
+        ::close(fds[0]);
     }
+    int status = 0;
+    if (pid > 0) ::waitpid(pid, &status, 0);
     return models;
 }
 
