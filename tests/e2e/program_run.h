@@ -92,7 +92,17 @@ public:
         WriteFile(drv / (modbus ? "device.link" : "Device.link"), link);
     }
 
+    // The plug-in libraries, link files and data the build installs.
+    void InstallPlugins() {
+        fs::copy(fs::path(MARBOLT_APP_DIR) / "Driver", dir_ / "Driver",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
     std::string Ini(const std::string& file) const { return ReadFile(dir_ / file); }
+
+    // Where the script's screenshots and stamps go when not the shared
+    // test output.
+    void SetScriptOutput(const fs::path& dir) { output_ = dir; }
 
     // Starts the program with the script; Wait() collects it.
     void Start(const std::string& script) {
@@ -111,6 +121,10 @@ public:
         for (auto& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
         std::vector<std::string> args = {exe, "--script", scriptPath, "--script-log", logPath};
+        if (!output_.empty()) {
+            fs::create_directories(output_);
+            args.insert(args.end(), {"--script-output", output_.string()});
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -154,6 +168,7 @@ public:
 
 private:
     fs::path dir_;
+    fs::path output_;
     pid_t pid_ = -1;
 };
 
