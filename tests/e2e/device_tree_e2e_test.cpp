@@ -13,18 +13,10 @@
 namespace {
 
 using e2e::Describe;
+using e2e::Quote;
 using e2e::ProgramFolder;
 
 constexpr int kCom = 7;
-
-std::string Quote(const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') q += '\\';
-        q += c;
-    }
-    return q + "\"";
-}
 
 class DeviceTree : public ::testing::TestWithParam<std::string> {
 protected:

@@ -12,19 +12,11 @@
 namespace {
 
 using e2e::Describe;
+using e2e::Quote;
 using e2e::ProgramFolder;
 
 constexpr int kCom = 6;
 constexpr uint8_t kMonitorPoll = 233;  // the PraxoP monitor's poll
-
-std::string Quote(const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') q += '\\';
-        q += c;
-    }
-    return q + "\"";
-}
 
 // The monotonic time of a stamp the script wrote.
 std::chrono::steady_clock::time_point StampTime(const std::string& stamps, const std::string& name) {

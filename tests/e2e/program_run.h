@@ -172,6 +172,16 @@ private:
     pid_t pid_ = -1;
 };
 
+// A text as a quoted argument of a script step.
+inline std::string Quote(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
 inline std::string Describe(const ProgramResult& r) {
     return "exit " + std::to_string(r.exitCode) + "\n--- script log\n" + r.log + "\n--- stderr\n" + r.stderrText;
 }

@@ -221,21 +221,18 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
             else why = "code must be a number";
         } else if (c == "answer-file") {
             AnswerFileDialog(a[0]);
-        } else if (c == "expect-text" || c == "wait-text") {
+        } else if (c == "expect-text" || c == "wait-text" || c == "expect-tree" || c == "wait-tree") {
+            // A control's text, or the text of a tree's selected item.
             HWND h = control(a[0], why);
             ok = h != nullptr;
             if (ok) {
-                uint32_t t = c == "wait-text" ? ms(a, 2, 10000) : 0;
-                ok = WaitFor([&] { return GetWindowText(h) == a[1]; }, t);
-                if (!ok) why = "control " + a[0] + " shows \"" + GetWindowText(h) + "\", expected \"" + a[1] + "\"";
-            }
-        } else if (c == "expect-tree" || c == "wait-tree") {
-            HWND h = control(a[0], why);
-            ok = h != nullptr;
-            if (ok) {
-                uint32_t t = c == "wait-tree" ? ms(a, 2, 10000) : 0;
-                ok = WaitFor([&] { return SelectedTreeText(h) == a[1]; }, t);
-                if (!ok) why = "control " + a[0] + " has \"" + SelectedTreeText(h) + "\" selected, expected \"" + a[1] + "\"";
+                const bool tree = c.ends_with("-tree");
+                const auto shown = [&] { return tree ? SelectedTreeText(h) : GetWindowText(h); };
+                uint32_t t = c.starts_with("wait-") ? ms(a, 2, 10000) : 0;
+                ok = WaitFor([&] { return shown() == a[1]; }, t);
+                if (!ok)
+                    why = "control " + a[0] + (tree ? " has \"" : " shows \"") + shown() + "\"" +
+                          (tree ? " selected" : "") + ", expected \"" + a[1] + "\"";
             }
         } else if (c == "expect-box") {
             auto last = LastMessageBox();
