@@ -548,8 +548,12 @@ void TreeW::mouseReleaseEvent(QMouseEvent* e) {
         pressed_ = QPersistentModelIndex();
         UINT f = 0;
         QTreeWidgetItem* i = HitTest(e->position().toPoint(), &f);
-        if (i && pressed.isValid() && f != TVHT_ONITEMBUTTON && QPersistentModelIndex(indexFromItem(i)) == pressed)
+        if (i && pressed.isValid() && f != TVHT_ONITEMBUTTON && QPersistentModelIndex(indexFromItem(i)) == pressed) {
+            // The parent's handler may destroy the tree.
+            QPointer<TreeW> alive(this);
             UserAction(TVC_BYMOUSE, [&] { setCurrentItem(i); });
+            if (!alive) return;
+        }
     }
     NMHDR hdr;
     hdr.code = b == Qt::LeftButton ? NM_CLICK : NM_RCLICK;
