@@ -1,12 +1,15 @@
 // fieldsim: serves simulated field devices on a pseudo-terminal.
 //
 //   fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced] [--line-log FILE]
-//   fieldsim --list
+//   fieldsim --list | --help
 //
-// The first line of standard output is the path of the port to open; the
-// program serves until SIGINT or SIGTERM. --paced runs the line at 1200 baud
-// as a modem would; --line-log appends every request and reply with its
-// times to FILE (see FieldSimulator::Start).
+// Several --model options put several devices on the one line, each at the
+// address given after it (HART poll address 0 to 63, default 0; Modbus
+// slave 1 to 247, default 1); each answers only its own short address and
+// its own long address. The first line of standard output is the path of the
+// port to open; the program serves until SIGINT or SIGTERM. --paced runs the
+// line at 1200 baud as a modem would; --line-log appends every request and
+// reply with its times to FILE (see FieldSimulator::Start).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +24,21 @@
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced]\n"
                  "                [--line-log FILE]\n"
-                 "       fieldsim --list\n");
+                 "       fieldsim --list | --help\n"
+                 "\n"
+                 "Serves simulated field devices on a pseudo-terminal and prints its path.\n"
+                 "  --model NAME    a device of this model on the line (--list shows them); repeat it\n"
+                 "                  for several devices on one line\n"
+                 "  --address N     the address of the device named just before: HART poll address\n"
+                 "                  0 to 63 (default 0), Modbus slave address 1 to 247 (default 1);\n"
+                 "                  each device answers only its own address and long address\n"
+                 "  --paced         run the line at 1200 baud with a 20 ms turnaround\n"
+                 "  --line-log FILE append every request and reply with its times to FILE\n"
+                 "Example: fieldsim --model PraxoP --address 0 --model PraxoT4 --address 2\n");
 }
 
 bool ParseAddress(const char* text, uint8_t& out) {
@@ -47,7 +60,10 @@ int main(int argc, char** argv) {
     sim::LineOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--list") {
+        if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            return 0;
+        } else if (a == "--list") {
             for (const auto& e : sim::ModelRegistry::Instance().Entries()) std::printf("%s\n", e.name.c_str());
             return 0;
         } else if (a == "--model" && i + 1 < argc) {
@@ -65,12 +81,12 @@ int main(int argc, char** argv) {
             options.paced = true;
             options.turnaroundMs = 20;
         } else {
-            Usage();
+            Usage(stderr);
             return 2;
         }
     }
     if (wanted.empty()) {
-        Usage();
+        Usage(stderr);
         return 2;
     }
 
@@ -86,7 +102,7 @@ int main(int argc, char** argv) {
     try {
         for (const auto& w : wanted) simulator.AddModel(w.model, w.address);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fieldsim: %s (see --list)\n", e.what());
+        std::fprintf(stderr, "fieldsim: %s (see --help and --list)\n", e.what());
         return 2;
     }
     std::string error;

@@ -10,6 +10,9 @@ namespace host {
 
 void RunAddressPoll(int first, int last, std::atomic<int>& running, PollObserver& observer) {
     CMyHartComm& h = Global().hart;
+    // Each answer re-addresses the master; the connected device (if any)
+    // stays the one every later request goes to.
+    const CMyHartComm::AddressedDevice connected = h.SaveAddressedDevice();
     running = 1;
     observer.Begin(last - first + 1);
     // One attempt per address keeps a search of silent addresses short.
@@ -25,6 +28,7 @@ void RunAddressPoll(int first, int last, std::atomic<int>& running, PollObserver
         observer.Found(address, plat::SafeFormat("%s %d: %s", GetDictText("address"), address, tag));
     }
     h.attempts = 3;
+    h.RestoreAddressedDevice(connected);
     observer.End();
 }
 

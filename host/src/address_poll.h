@@ -18,7 +18,8 @@ public:
 
 // Runs on the poll thread until last is done or running turns 0. Devices
 // are listed as "<address text> <address>: <tag>" with the tag's 8
-// characters, trailing spaces kept. Restores 3 attempts at the end.
+// characters, trailing spaces kept. Restores 3 attempts and the device the
+// master was addressing (see CMyHartComm::SaveAddressedDevice) at the end.
 void RunAddressPoll(int first, int last, std::atomic<int>& running, PollObserver& observer);
 
 }  // namespace host

@@ -51,6 +51,36 @@ void CMyHartComm::SetUniqueId(const uint8_t id[5]) {
     for (int i = 0; i < 5; ++i) longAddress_[i] = allZero ? 0xFF : id[i];
 }
 
+CMyHartComm::AddressedDevice CMyHartComm::SaveAddressedDevice() {
+    AddressedDevice d;
+    d.pollAddress = pollAddress_;
+    {
+        std::lock_guard<std::mutex> l(rxMutex_);
+        d.longAddress = longAddress_;
+    }
+    d.identityBytes = identityBytes;
+    d.manufacturer = manufacturer;
+    d.deviceType = deviceType;
+    d.universalRevision = universalRevision;
+    d.identityDetails = identityDetails;
+    d.tagBlock = tagBlock;
+    return d;
+}
+
+void CMyHartComm::RestoreAddressedDevice(const AddressedDevice& d) {
+    pollAddress_ = d.pollAddress;
+    {
+        std::lock_guard<std::mutex> l(rxMutex_);
+        longAddress_ = d.longAddress;
+    }
+    identityBytes = d.identityBytes;
+    manufacturer = d.manufacturer;
+    deviceType = d.deviceType;
+    universalRevision = d.universalRevision;
+    identityDetails = d.identityDetails;
+    tagBlock = d.tagBlock;
+}
+
 void CMyHartComm::CopyReply(uint8_t* buffer, size_t size) const {
     if (!buffer) return;
     std::memcpy(buffer, reply_.data(), std::min<size_t>(size, replyLength_));

@@ -121,6 +121,22 @@ public:
 
     uint8_t SoftwareRevision() const { return identityDetails[3]; }
 
+    // The device the master talks to: its poll address, long address and
+    // what its command 0 and 13 told. A search over the short addresses
+    // leaves the connected device's in place afterwards.
+    struct AddressedDevice {
+        uint8_t pollAddress = 0;
+        std::array<uint8_t, 5> longAddress{};
+        std::array<uint8_t, 5> identityBytes{};
+        uint16_t manufacturer = 0;
+        uint16_t deviceType = 0;
+        uint8_t universalRevision = 0;
+        std::array<uint8_t, 13> identityDetails{};
+        std::array<uint8_t, 21> tagBlock{};
+    };
+    AddressedDevice SaveAddressedDevice();
+    void RestoreAddressedDevice(const AddressedDevice& d);
+
 private:
     int Transact(uint8_t command, uint8_t frameKind);
     bool ExchangeFrame(const std::vector<uint8_t>& frame);

@@ -80,6 +80,9 @@ IniText Parse(const std::string& bytes) {
         t.enc = Encoding::Utf16Le;
         body.remove_prefix(2);
         unit = 2;
+        // A file cut inside its last code unit: the lone byte is no text, and
+        // kept it would shift every line written after it off the code units.
+        if (body.size() % 2 != 0) body.remove_suffix(1);
     } else if (body.substr(0, 3) == std::string_view(kUtf8Bom, 3)) {
         t.enc = Encoding::Utf8Bom;
         body.remove_prefix(3);
@@ -290,6 +293,26 @@ bool IniWriteSections(const std::string& file, const std::vector<IniSectionValue
     if (t.enc == Encoding::Utf8Bom) out = kUtf8Bom;
     if (t.enc == Encoding::Utf16Le) out = std::string(kUtf16LeBom, 2);
     for (const Line& l : t.lines) out += l.raw + nl;
+
+    // The file must give back what was written (the last value of a key
+    // given twice), else the write failed and the old file stays.
+    std::map<std::pair<std::string, std::string>, std::string> expected;
+    for (const IniSectionValues& s : sections)
+        for (const auto& [key, value] : s.values) {
+            std::string k, v;
+            KeyValue(Trim(key) + "=" + value, k, v);
+            expected[{ToLower(Trim(s.section)), ToLower(k)}] = v;
+        }
+    const SectionMap written = BuildMap(Parse(out));
+    for (const auto& [name, value] : expected) {
+        const auto sec = written.find(name.first);
+        const bool found = sec != written.end() && sec->second.count(name.second);
+        if (!found || sec->second.at(name.second) != value) {
+            std::fprintf(stderr, "cannot write %s: the file would not read back [%s] %s\n", path.c_str(),
+                         name.first.c_str(), name.second.c_str());
+            return false;
+        }
+    }
 
     g_cache.erase(path);
     if (!WriteFileAtomic(path, out)) {

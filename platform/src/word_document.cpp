@@ -318,34 +318,52 @@ struct WordDocument::Impl {
         bool modified = false;
     };
 
-    void CollectSegments(const pugi::xml_node& parent, std::vector<Segment>& out) const {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element) continue;
+    // Calls visit for every element below root in document order; visit
+    // says whether to go into the element. A loop rather than recursion: a
+    // damaged template may nest elements far deeper than the stack reaches.
+    template <class F>
+    static void WalkElements(const pugi::xml_node& root, F&& visit) {
+        for (pugi::xml_node n = root.first_child(); n;) {
+            if (n.type() == pugi::node_element && visit(n) && n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            while (n != root && !n.next_sibling()) n = n.parent();
+            n = n == root ? pugi::xml_node() : n.next_sibling();
+        }
+    }
+
+    void CollectSegments(const pugi::xml_node& paragraph, std::vector<Segment>& out) const {
+        WalkElements(paragraph, [&](const pugi::xml_node& n) {
             const std::string_view local = LocalName(n.name());
             if (Is(n, "t")) {
                 out.push_back({n, n.text().get()});
-            } else if (Is(n, "pPr") || Is(n, "rPr") || Is(n, "instrText") || Is(n, "del") || Is(n, "delText") ||
-                       local == "txbxContent") {
-                // Properties, field codes and deleted text are no part of the text.
-            } else if (Is(n, "tab") || Is(n, "br") || Is(n, "cr") || Is(n, "drawing") || Is(n, "pict") ||
-                       Is(n, "object") || Is(n, "sym") || Is(n, "fldChar") || Is(n, "noBreakHyphen") ||
-                       Is(n, "softHyphen") || local == "AlternateContent") {
-                out.push_back({pugi::xml_node(), std::string(1, kBarrier)});
-            } else {
-                CollectSegments(n, out);  // runs, hyperlinks, insertions, fields, content controls
+                return false;
             }
-        }
+            if (Is(n, "pPr") || Is(n, "rPr") || Is(n, "instrText") || Is(n, "del") || Is(n, "delText") ||
+                local == "txbxContent")
+                return false;  // properties, field codes and deleted text are no part of the text
+            if (Is(n, "tab") || Is(n, "br") || Is(n, "cr") || Is(n, "drawing") || Is(n, "pict") || Is(n, "object") ||
+                Is(n, "sym") || Is(n, "fldChar") || Is(n, "noBreakHyphen") || Is(n, "softHyphen") ||
+                local == "AlternateContent") {
+                out.push_back({pugi::xml_node(), std::string(1, kBarrier)});
+                return false;
+            }
+            return true;  // runs, hyperlinks, insertions, fields, content controls
+        });
     }
 
     // Calls f for each paragraph of the main text, tables included, in
     // document order; text boxes are left out.
     template <class F>
     void ForEachParagraph(const pugi::xml_node& parent, F&& f) const {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element) continue;
-            if (Is(n, "p")) f(n);
-            else if (LocalName(n.name()) != "txbxContent") ForEachParagraph(n, f);
-        }
+        WalkElements(parent, [&](const pugi::xml_node& n) {
+            if (Is(n, "p")) {
+                f(n);
+                return false;
+            }
+            return LocalName(n.name()) != "txbxContent";
+        });
     }
 
     // Writes a changed w:t back; line breaks and tabs in it become the

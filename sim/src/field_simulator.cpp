@@ -58,15 +58,42 @@ std::unique_ptr<SimDevice> FieldSimulator::ReplaceDevice(size_t index, std::uniq
 size_t FieldSimulator::AddModel(const std::string& name, std::optional<uint8_t> address) {
     auto device = ModelRegistry::Instance().Create(name);
     if (!device) throw std::invalid_argument("unknown model: " + name);
-    if (address) {
-        if (auto* h = dynamic_cast<HartDevice*>(device.get())) {
-            h->state.pollAddress = *address;
-            h->state.loopCurrentMode = *address == 0 ? 1 : 0;
-        } else if (auto* m = dynamic_cast<ModbusDevice*>(device.get())) {
-            m->slaveAddress = *address;
-        }
+    auto* hart = dynamic_cast<HartDevice*>(device.get());
+    auto* modbus = dynamic_cast<ModbusDevice*>(device.get());
+    if (address && hart) {
+        if (*address > 63) throw std::invalid_argument(name + ": HART poll address " + std::to_string(*address) +
+                                                       " is outside 0 to 63");
+        hart->state.pollAddress = *address;
+        hart->state.loopCurrentMode = *address == 0 ? 1 : 0;
+    } else if (address && modbus) {
+        if (*address < 1 || *address > 247)
+            throw std::invalid_argument(name + ": Modbus slave address " + std::to_string(*address) +
+                                        " is outside 1 to 247");
+        modbus->slaveAddress = *address;
     }
-    return AddDevice(std::move(device));
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Devices on one line answer at an address of their own; a second device
+    // of a model gets a device ID (and with it a long address) of its own.
+    for (const auto& other : devices_) {
+        if (auto* h = dynamic_cast<HartDevice*>(other.get()); h && hart &&
+                                                             h->state.pollAddress == hart->state.pollAddress)
+            throw std::invalid_argument(name + ": HART poll address " + std::to_string(hart->state.pollAddress) +
+                                        " is taken by " + h->Model());
+        if (auto* m = dynamic_cast<ModbusDevice*>(other.get()); m && modbus && m->slaveAddress == modbus->slaveAddress)
+            throw std::invalid_argument(name + ": Modbus slave address " + std::to_string(modbus->slaveAddress) +
+                                        " is taken by " + m->Model());
+    }
+    if (hart) {
+        const auto taken = [&] {
+            return std::any_of(devices_.begin(), devices_.end(), [&](const auto& other) {
+                auto* h = dynamic_cast<HartDevice*>(other.get());
+                return h && h->UniqueId() == hart->UniqueId();
+            });
+        };
+        while (taken()) hart->identity.deviceId = (hart->identity.deviceId + 1) & 0xFFFFFF;
+    }
+    devices_.push_back(std::move(device));
+    return devices_.size() - 1;
 }
 
 size_t FieldSimulator::DeviceCount() const {

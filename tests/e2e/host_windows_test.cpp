@@ -150,10 +150,10 @@ TEST_P(Connect, HomePageShowsTheIdentityOfTheDevice) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, Connect,
     ::testing::Values(
-        ConnectCase{"PraxoP", "HART", "EN", "60A760A1", "662316", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
-        ConnectCase{"PraxoP", "HART", "CN", "60A760A1", "662316", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
-        ConnectCase{"PraxoP", "HART", "RU", "60A760A1", "662316", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
-        ConnectCase{"Hart5Generic", "HART", "EN", "00260003", "4660", "HART5", "002600030002", "(0026-0003-000200)"},
+        ConnectCase{"PraxoP", "HART", "EN", "60A760A1", "0 (662316)", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"PraxoP", "HART", "CN", "60A760A1", "0 (662316)", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"PraxoP", "HART", "RU", "60A760A1", "0 (662316)", "HART7", "60A760A10205", "(60A7-60A1-020503)"},
+        ConnectCase{"Hart5Generic", "HART", "EN", "00260003", "0 (4660)", "HART5", "002600030002", "(0026-0003-000200)"},
         ConnectCase{"PraxoP", "ZELT", "EN", "60A760A1", "V5", "", "60A760A10205", "(60A7-60A1-020503)"},
         ConnectCase{"PraxoP", "ZELT", "CN", "60A760A1", "V5", "", "60A760A10205", "(60A7-60A1-020503)"},
         ConnectCase{"PraxoP", "ZELT", "RU", "60A760A1", "V5", "", "60A760A10205", "(60A7-60A1-020503)"},

@@ -92,7 +92,8 @@ public:
         WriteFile(drv / (modbus ? "device.link" : "Device.link"), link);
     }
 
-    // The plug-in libraries, link files and data the build installs.
+    // The plug-ins of the program folder (their link files, libraries and
+    // pictures), loaded as an installation loads them.
     void InstallPlugins() {
         fs::copy(fs::path(MARBOLT_APP_DIR) / "Driver", dir_ / "Driver",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);

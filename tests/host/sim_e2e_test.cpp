@@ -402,9 +402,23 @@ TEST_F(SimLine, PollingZeroToSixtyThreeFindsTwoDevicesAtTheirAddresses) {
     // 64 requests short.
     ASSERT_EQ(Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << Global().serialPort.LastError();
     ShortenSilentAddresses();
+    // Connected to the device at 5: the search re-addresses the master at
+    // every device it finds, and hands it back to 5 at its end.
+    auto& h = Global().hart;
+    h.BeginRequest(0);
+    ASSERT_EQ(h.IdentifyAtAddress(5), 1);
+    const auto connected = h.LongAddress();
     std::atomic<int> running{0};
     PollRecorder rec;
     host::RunAddressPoll(0, 63, running, rec);
+    EXPECT_EQ(h.PollAddress(), 5);
+    EXPECT_EQ(h.LongAddress(), connected);
+    EXPECT_EQ(h.manufacturer, sim::models::kHart5Manufacturer);
+    sim.ClearRequests();
+    h.BeginRequest(0);
+    ASSERT_EQ(h.SendLong(13), 1);
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.Requests()[0].device, 0);  // the Hart5Generic at 5
     EXPECT_EQ(rec.total, 64);
     EXPECT_EQ(rec.steps, 64);
     EXPECT_TRUE(rec.ended);

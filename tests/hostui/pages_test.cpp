@@ -34,12 +34,14 @@ TEST_P(HomePage, StatusLinesAreRedUntilConnectedThenGreen) {
     h.deviceType = 0x03;
     h.universalRevision = 5;
     h.identityBytes = {0xA6, 0x03, 0x00, 0x12, 0x34};
+    h.SetPollAddress(5);  // the HART page names the short address it connected at
     Global().identity = {0x26, 0x03, 0, 7, 0, 0};
     SendViewCommand(kViewShowConnected, 0);
     EXPECT_EQ(page->GetDlgItemText(1015), GetDictText("connected"));
     EXPECT_EQ(page->GetDlgItemText(1013), "00260003");
     const std::string mode = GetParam().mode;
-    EXPECT_EQ(page->GetDlgItemText(1014), mode == "ZELT" ? "V7" : "4660");
+    EXPECT_EQ(page->GetDlgItemText(1014), mode == "ZELT" ? "V7" : mode == "HART" ? "5 (4660)" : "4660");
+    h.SetPollAddress(0);
     if (mode == "HART") {
         EXPECT_EQ(page->GetDlgItemText(1016), "HART5");
     }

@@ -152,6 +152,51 @@ TEST(Ini, Utf16FileReadAndRewrittenWithItsBom) {
               "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n\r\n[New]\r\nK=v\r\n"));
 }
 
+// A UTF-16 file cut inside its last code unit: the lone byte is dropped on
+// read and on rewrite, so every key written reads back and the lines keep
+// their alignment.
+TEST(Ini, Utf16FileWithAnOddByteCount) {
+    TempDir dir;
+    auto utf16 = [](const std::u16string& s) {
+        std::string b;
+        for (char16_t c : s) b += char(c & 0xFF), b += char(c >> 8);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string tail;  // the file after [A] K=1, ending in half a code unit
+    };
+    const Case cases[] = {
+        {"cut in the line end", utf16(u"K=1") + "\r"},
+        {"cut after a whole line", utf16(u"K=1\r\n") + "X"},
+        {"cut in a second line", utf16(u"K=1\r\nL=2") + "\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("u.ini", "\xFF\xFE" + utf16(u"[A]\r\n") + c.tail);
+        const std::string f = dir.Path("u.ini");
+        EXPECT_EQ(IniReadString(f, "A", "K"), "1");
+        ASSERT_TRUE(IniWriteString(f, "A", "N", "\xE4\xB8\xAD"));
+        ASSERT_TRUE(IniWriteString(f, "B", "M", "3"));
+        EXPECT_EQ(dir.Read("u.ini").size() % 2, 0u);
+        EXPECT_EQ(IniReadString(f, "A", "K"), "1");
+        EXPECT_EQ(IniReadString(f, "A", "N"), "\xE4\xB8\xAD");
+        EXPECT_EQ(IniReadString(f, "B", "M"), "3");
+    }
+}
+
+// A value that would read back as something else (bytes that are no UTF-8
+// make the whole file read in the legacy code page) is a failed write.
+TEST(Ini, WriteThatWouldNotReadBackFails) {
+    TempDir dir;
+    dir.Write("a.ini", "[A]\nK=1\n");
+    EXPECT_FALSE(IniWriteString(dir.Path("a.ini"), "A", "N", "\xFF\xFEx"));
+    EXPECT_EQ(dir.Read("a.ini"), "[A]\nK=1\n");
+    // A key given twice in one write is read back with its last value.
+    ASSERT_TRUE(IniWriteStrings(dir.Path("a.ini"), "A", {{"N", "1"}, {"n", "2"}}));
+    EXPECT_EQ(IniReadString(dir.Path("a.ini"), "A", "N"), "2");
+}
+
 TEST(Ini, Utf8BomAndLegacyFiles) {
     TempDir dir;
     dir.Write("b.ini", "\xEF\xBB\xBF[A]\nK=\xE4\xB8\xAD\n");

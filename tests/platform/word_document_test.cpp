@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -220,6 +221,38 @@ TEST_F(WordDocumentTest, PictureAtTheBookmarkAt96DpiNoWiderThanTheText) {
                   std::string::npos);
         WordDocument again;
         EXPECT_EQ(again.CreateFromTemplate(dir.Path("out.docx")), WordError::None);
+    }
+}
+
+// A template nesting elements tens of thousands deep (a few KB zipped) is
+// read, replaced in and saved like any other: no walk of the text goes
+// deeper into the stack with the nesting.
+TEST_F(WordDocumentTest, DeeplyNestedTemplateIsWalkedWithoutRecursion) {
+    constexpr int kDepth = 50000;
+    auto nest = [](const char* open, const char* close, const std::string& inner) {
+        std::string s;
+        s.reserve(kDepth * (std::strlen(open) + std::strlen(close)) + inner.size());
+        for (int i = 0; i < kDepth; ++i) s += open;
+        s += inner;
+        for (int i = 0; i < kDepth; ++i) s += close;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"insertions", "<w:p>" + nest("<w:ins>", "</w:ins>", "<w:r><w:t>T019</w:t></w:r><w:bookmarkStart w:name=\"POS_CURVE\"/>") +
+                           "</w:p>"},
+        {"cells", nest("<w:tc>", "</w:tc>", "<w:p><w:r><w:t>T019</w:t></w:r><w:bookmarkStart w:name=\"POS_CURVE\"/></w:p>")},
+    };
+    dir.Write("curve.bmp", Bmp(10, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.body);
+        EXPECT_EQ(doc.ReplaceAll("T019", "25.000"), 1);
+        EXPECT_EQ(doc.AddPictureAtBookmark("POS_CURVE", dir.Path("curve.bmp")), WordError::None) << doc.ErrorDetail();
+        EXPECT_EQ(SavedText(), "25.000\n");
     }
 }
 

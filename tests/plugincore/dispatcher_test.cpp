@@ -186,11 +186,17 @@ TEST_F(Dispatcher, IdentityCodes) {
     EXPECT_EQ(g_DeviceData.DeviceId.UInt(), host.Device().identity.deviceId);
     EXPECT_EQ(Request(PluginDecodeReply, nullptr, 0), 1);
 
-    // Command 0 at short address 0 through the host.
+    // Command 0 through the host at its poll address.
     g_DeviceData.MarkAllStale();
-    EXPECT_EQ(IdentifyAtAddressZero(), 1);
+    EXPECT_EQ(IdentifyAtPollAddress(), 1);
     EXPECT_EQ(g_DeviceData.DeviceId.UInt(), host.Device().identity.deviceId);
     EXPECT_EQ(g_DeviceData.ManufacturerId.UInt(), maker::kOwnManufacturer);
+    // A device connected at short address 2 is asked there.
+    host.Device().state.pollAddress = 2;
+    host.pollAddress = 2;
+    g_DeviceData.MarkAllStale();
+    EXPECT_EQ(IdentifyAtPollAddress(), 1);
+    EXPECT_EQ(g_DeviceData.DeviceId.UInt(), host.Device().identity.deviceId);
 
     EXPECT_EQ(Request(PluginNoOp), 1);
     EXPECT_EQ(Request(PluginMarkStale), 1);

@@ -58,6 +58,8 @@ public:
     // The device does not answer this command (a time-out).
     int silentCommand = -1;
     int commState = 1;
+    // The host's poll address (code 143): where the device was connected.
+    int32_t pollAddress = 0;
 
 private:
     static int32_t Callback(int32_t, int32_t code, void* in, int32_t, void* out, int32_t outMax, int32_t* outLen) {
@@ -97,6 +99,9 @@ private:
             if (out) std::memcpy(out, f.data(), std::min<size_t>(f.size(), static_cast<size_t>(outMax)));
             return 1;
         }
+        case marbolt::HostGetPollAddress:
+            if (outLen) *outLen = pollAddress;
+            return 1;
         case marbolt::HostGetCommState:
             if (outLen) *outLen = commState;
             return 1;

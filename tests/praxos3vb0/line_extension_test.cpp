@@ -285,3 +285,42 @@ TEST(LineExtension, RefusesAWindowWithTooFewDistinctCalibrationValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finite points whose extended table would not be: a fit over a tiny
+// calibration step, or a mirror through a first sensor value so large that
+// its double overflows. Nothing of it reaches the outputs.
+TEST(LineExtension, RefusesATableThatIsNotFinite) {
+    struct Case {
+        const char* name;
+        std::vector<double> cal, sensor;
+        LineExtensionMode mode;
+        LineExtensionResult result;
+    };
+    const Case cases[] = {
+        {"mirror of an overflowing fit", {1, -1, 4.9e-324}, {-1.498e308, 2, 4}, LineExtensionMode::PositiveNegative,
+         LineExtensionResult::NotFinite},
+        {"mirror beyond a double", {0, 1, 2}, {-8e307, 0, 8e307}, LineExtensionMode::PositiveNegative,
+         LineExtensionResult::NotFinite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineExtensionContext ctx;
+        for (std::size_t i = 0; i < c.cal.size(); ++i) {
+            ctx.inCal[i] = c.cal[i];
+            ctx.inSensor[i] = c.sensor[i];
+        }
+        ctx.outCal.fill(7.0);
+        ctx.outSensor.fill(7.0);
+        ctx.outCount = 5;
+        EXPECT_EQ(ExtendLineTrimTable(ctx, static_cast<int>(c.cal.size()), c.mode), c.result);
+        EXPECT_EQ(ctx.outCount, 5);
+        for (int i = 0; i < praxos3vb0::kLineExtensionPoints; ++i) {
+            EXPECT_EQ(ctx.outCal[i], 7.0) << i;
+            EXPECT_EQ(ctx.outSensor[i], 7.0) << i;
+        }
+    }
+}
+
+}  // namespace

@@ -50,6 +50,7 @@ public:
         if (!s.empty() && s.back() == '\n') s.pop_back();
         return s;
     }
+    bool Eof() const { return !out_ || std::feof(out_); }
     void Signal(int sig) { ::kill(pid_, sig); }
     int Wait() {
         int status = 0;
@@ -136,9 +137,55 @@ TEST(FieldsimProgram, SeveralDevicesAndPacingWithTheLineLog) {
     std::remove(logPath.c_str());
 }
 
+// Two devices of one model on one line, as "--model M --address N" twice:
+// each answers command 0 at its own poll address only, with a device ID of
+// its own, and long frames at its own long address.
+TEST(FieldsimProgram, TwoDevicesOfOneModelAnswerEachAtItsOwnAddresses) {
+    Child c({"--model", "PraxoT4", "--address", "0", "--model", "PraxoT4", "--address", "2"});
+    PtyLine line(c.Line());
+    std::vector<Bytes> longAddresses;
+    for (uint8_t a = 0; a <= 2; ++a) {
+        const auto r = ParseReply(line.Transact(HartRequest({uint8_t(0x80 | a)}, 0), a == 1 ? 300 : 5000));
+        if (a == 1) {
+            EXPECT_FALSE(r) << "nobody is at poll address 1";
+            continue;
+        }
+        ASSERT_TRUE(r) << int(a);
+        ASSERT_GE(r->data.size(), 12u);
+        longAddresses.push_back({uint8_t(r->data[1] | 0x80), r->data[2], r->data[9], r->data[10], r->data[11]});
+    }
+    ASSERT_EQ(longAddresses.size(), 2u);
+    EXPECT_NE(longAddresses[0], longAddresses[1]);
+    for (const Bytes& address : longAddresses) {
+        // Command 7 names the poll address of the device that answers.
+        const auto r = ParseReply(line.Transact(HartRequest(address, 7)));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->data.at(0), &address == &longAddresses[0] ? 0 : 2);
+    }
+    c.Signal(SIGTERM);
+    EXPECT_EQ(c.Wait(), 0);
+}
+
+TEST(FieldsimProgram, HelpNamesTheOptions) {
+    Child c({"--help"});
+    std::string text;
+    for (std::string l = c.Line(); !c.Eof(); l = c.Line()) text += l + "\n";
+    EXPECT_EQ(c.Wait(), 0);
+    for (const char* option : {"--model", "--address", "--list", "--paced", "--line-log"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+}
+
 TEST(FieldsimProgram, RefusesBadArguments) {
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"--model", "NoSuchModel"}, {"--model", "PraxoP", "--address", "x"}, {"--bogus"}}) {
+             {},
+             {"--model", "NoSuchModel"},
+             {"--model", "PraxoP", "--address", "x"},
+             {"--bogus"},
+             {"--address", "2"},                              // no device to address
+             {"--model", "PraxoP", "--address", "64"},        // beyond the HART poll addresses
+             {"--model", "Darvex", "--address", "0"},         // the Modbus broadcast
+             {"--model", "PraxoP", "--model", "PraxoT4"},     // both at poll address 0
+             {"--model", "PraxoP", "--address", "3", "--model", "Hart5Generic", "--address", "3"}}) {
         Child c(args);
         EXPECT_EQ(c.Line(), "");
         EXPECT_EQ(c.Wait(), 2);

@@ -243,7 +243,8 @@ void CHomeHartDlg::ShowConnected() {
     const CMyHartComm& h = Global().hart;
     SetDlgItemText(kIdcState, GetDictText("connected"));
     SetDlgItemText(kIdcType, SafeFormat("%04X%04X", h.manufacturer, h.deviceType));
-    SetDlgItemText(kIdcVersion, SafeFormat("%d", HartDeviceId()));
+    // The short address the device was connected at, then its device ID.
+    SetDlgItemText(kIdcVersion, SafeFormat("%d (%d)", Global().hart.PollAddress(), HartDeviceId()));
     SetDlgItemText(kIdcHartRev, SafeFormat("HART%d", h.universalRevision));
     InvalidateControls({kIdcType, kIdcVersion, kIdcState, kIdcHartRev, kIdcTypeLabel, kIdcStateLabel,
                         kIdcAddressLabel, kIdcHartRevLabel});
@@ -264,10 +265,11 @@ void CHomeHartDlg::OnComSettingButton() {
 }
 
 void CHomeHartDlg::OnOtherButton(int id) {
-    // The chosen address is not used: the connect button always connects at 0.
+    // The device chosen in the search is connected at its short address;
+    // the connect button keeps connecting at 0.
     if (id == kIdcPoll && !RefuseWhileBusy()) {
         CPollDlg dlg;
-        dlg.DoModal(m_hWnd);
+        if (dlg.DoModal(m_hWnd) == IDOK) StartConnect(dlg.chosenAddress);
     }
 }
 

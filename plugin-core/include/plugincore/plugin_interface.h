@@ -105,8 +105,9 @@ int32_t CloseAllPages();
 // Code 145 and 160.
 int32_t StoreHostIdentity(const marbolt::HostIdentityBlock& block);
 int32_t DecodeHostIdentity(const uint8_t* cmd0Data);
-// Command 0 at short address 0 through the host; decodes the reply.
-int32_t IdentifyAtAddressZero();
+// Command 0 through the host at the short address the device was connected
+// at (the host's poll address); decodes the reply.
+int32_t IdentifyAtPollAddress();
 
 }  // namespace pcore
 

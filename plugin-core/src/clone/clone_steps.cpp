@@ -578,7 +578,7 @@ int32_t CCloneDlg::WriteDevice() {
     }
     if (DictMessageBox("CLONE_DLG_MSG_S16", "note", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES)
         return 1;
-    if (IdentifyAtAddressZero() != 1 || ReadMakerVersion() != 1) {
+    if (IdentifyAtPollAddress() != 1 || ReadMakerVersion() != 1) {
         DictMessageBox("CLONE_DLG_MSG_S17", "error", m_hWnd, kErrorBox);
         return 0;
     }

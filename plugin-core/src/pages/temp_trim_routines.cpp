@@ -320,7 +320,7 @@ int32_t TempTrimReadState(const TempTrimForm& form, plat::HWND owner) {
     const int32_t steps =
         form.continueSteps > 0 ? form.continueSteps : kContinueStepsWithoutDensity + (form.readsDensity ? 1 : 0);
     return RunProgressBracket(steps, [&]() -> int32_t {
-        if (IdentifyAtAddressZero() == 1) CallHost(marbolt::HostStepProgress);
+        if (IdentifyAtPollAddress() == 1) CallHost(marbolt::HostStepProgress);
         CallHost(marbolt::HostRefreshTreeRoot);
         if (Step(ReadMakerVersion()) != 1) return 0;
         if (Step(RunCommandStep(kCmdReadSensorLimits, HartRequest{})) != 1) return 0;

@@ -176,7 +176,7 @@ LineExtensionResult ExtendLineTrimTable(LineExtensionContext& ctx, int count, Li
         for (int c = row.degree; c >= 0; --c) v = v * gridCal[i] + work.coeff[c];
         gridSensor[i] = v;
     }
-    if (!AllFinite(gridSensor.data(), grid)) return LineExtensionResult::TooFewValues;
+    if (!AllFinite(gridCal.data(), grid) || !AllFinite(gridSensor.data(), grid)) return LineExtensionResult::NotFinite;
 
     work.outCal.fill(0.0);
     work.outSensor.fill(0.0);
@@ -189,6 +189,10 @@ LineExtensionResult ExtendLineTrimTable(LineExtensionContext& ctx, int count, Li
         work.outCount = MirrorLineTableThroughFirstPoint(sideCal.data(), sideSensor.data(), kLineMirrorPoints,
                                                          work.outCal.data(), work.outSensor.data());
     }
+    // The mirror doubles values and the grid adds them up: either may
+    // overflow where the points themselves are finite.
+    if (!AllFinite(work.outCal.data(), work.outCount) || !AllFinite(work.outSensor.data(), work.outCount))
+        return LineExtensionResult::NotFinite;
     ctx = work;
     return LineExtensionResult::Ok;
 }

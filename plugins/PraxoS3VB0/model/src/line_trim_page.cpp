@@ -80,9 +80,10 @@ void LineTrimDlg::ShowExtendedTable(const LineExtensionContext& ctx) {
 }
 
 void LineTrimDlg::ShowRefusal(LineExtensionResult r) {
-    // Too few distinct calibration values in the fit window: the same
-    // refusal as a write of such a table; no row changes.
-    Message(r == LineExtensionResult::TooFewValues ? "err_trim_value_sort" : "LINE_DLG_MSG_S0");
+    // Too few distinct calibration values in the fit window, or a table that
+    // overflowed: the same refusal as a write of such a table; no row changes.
+    Message(r == LineExtensionResult::TooFewValues || r == LineExtensionResult::NotFinite ? "err_trim_value_sort"
+                                                                                          : "LINE_DLG_MSG_S0");
 }
 
 void LineTrimDlg::OnBnClickedExtendPositive() {

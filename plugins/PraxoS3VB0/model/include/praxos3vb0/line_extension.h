@@ -50,10 +50,12 @@ enum class LineExtensionResult {
     Ok,
     BadCount,       // no row of the table for this number of points
     TooFewValues,   // fewer distinct calibration values in the window than the fit needs
+    NotFinite,      // a value of the extended table overflowed (not a finite number)
 };
 
 // Extends inCal/inSensor[0 .. count-1] into outCal/outSensor/outCount and
 // the coefficients. On a refusal the context's outputs are left as they were.
+// Every value of the result is finite.
 LineExtensionResult ExtendLineTrimTable(LineExtensionContext& ctx, int count, LineExtensionMode mode);
 
 // Least-squares polynomial y(x) of the given degree (at most 5) over n points,
