@@ -11,7 +11,8 @@
 //    to its floor (every byte of both directions at 1200 baud, the device's
 //    turnaround and those waits);
 //  - the plug-in load time: the program opening the link file to the tree
-//    shown;
+//    shown, in the run above and in a connect of its own for every model of
+//    the simulator that has a plug-in library;
 //  - the program's resident memory and open files after 1 and 30 connects.
 //
 // It prints a table and passes or fails nothing.
@@ -53,6 +54,9 @@ constexpr Us kBeforeWriteUs = 10000;
 constexpr Us kAfterRequestUs = 100000;
 constexpr Us kMonitorPeriodUs = 2000000;
 constexpr int kCom = 5;
+// What this benchmark gave for the PraxoP load before INI files read just
+// after they were written (a fresh program folder) were trusted to the cache.
+constexpr double kPraxoPLoadBeforeMs = 1350;
 
 Us NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -102,10 +106,10 @@ struct Simulator {
     pid_t pid = -1;
     std::string port;
 
-    bool Start(const fs::path& dir, const fs::path& log) {
+    bool Start(const fs::path& dir, const fs::path& log, const std::string& model = "PraxoP") {
         int fds[2];
         if (::pipe(fds) != 0) return false;
-        pid = Spawn({(dir / "fieldsim").string(), "--model", "PraxoP", "--paced", "--line-log", log.string()}, {},
+        pid = Spawn({(dir / "fieldsim").string(), "--model", model, "--paced", "--line-log", log.string()}, {},
                     fds[1], dir / "fieldsim.stderr");
         ::close(fds[1]);
         if (pid < 0) return false;
@@ -337,6 +341,81 @@ std::vector<std::pair<std::string, std::string>> TreeItems(const fs::path& dicti
     return items;
 }
 
+constexpr const char* kHartLinkFile = "Driver/00000001/Device.link";
+
+// The plug-in load: the last opening of the link file between the connect
+// click and the tree shown, to the tree shown.
+std::optional<Us> PluginLoadUs(const std::vector<Us>& linkOpens, const std::vector<std::pair<std::string, Us>>& stamps) {
+    const auto connectAt = Stamp(stamps, "connect");
+    const auto treeAt = Stamp(stamps, "tree-shown");
+    std::optional<Us> linkAt;
+    for (Us o : linkOpens)
+        if (connectAt && o >= *connectAt && (!treeAt || o <= *treeAt)) linkAt = o;
+    if (!linkAt || !treeAt) return std::nullopt;
+    return *treeAt - *linkAt;
+}
+
+std::vector<std::string> SimulatorModels(const fs::path& dir) {
+    std::vector<std::string> models;
+    int fds[2];
+    if (::pipe(fds) != 0) return models;
+    const pid_t pid = Spawn({(dir / "fieldsim").string(), "--list"}, {}, fds[1], dir / "fieldsim-list.stderr");
+    ::close(fds[1]);
+    if (FILE* out = ::fdopen(fds[0], "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, out)) {
+            std::string m = line;
+            while (!m.empty() && (m.back() == '\n' || m.back() == '\r' || m.back() == ' ')) m.pop_back();
+            if (!m.empty()) models.push_back(m);
+        }
+        std::fclose(out);
+    } else {
+        ::close(fds[0]);
+    }
+    int status = 0;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    return models;
+}
+
+// The load time of every HART plug-in the simulator has a device for (a
+// model whose library of the same name lies beside the link file), each in a
+// program of its own that connects once and ends.
+void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
+    std::printf("\nplug-in load by model (link file opened to tree shown, one connect each):\n");
+    for (const std::string& model : SimulatorModels(dir)) {
+        if (!fs::exists(dir / "Driver/00000001" / (model + ".so"))) continue;
+        const fs::path run = dir / ("load-" + model);
+        fs::create_directories(run / "out");
+        Simulator sim;
+        if (!sim.Start(dir, run / "line.log", model)) {
+            std::printf("  %-14s simulator did not start\n", model.c_str());
+            continue;
+        }
+        WriteFile(run / "comports.ini", "[PORTS]\nCOM" + std::to_string(kCom) + "=" + sim.port + "\n");
+        WriteFile(dir / "com.ini", comIni);
+        WriteFile(run / "script.txt", "scope main\nwait-visible 1023 30000\nstamp connect\nclick 1023\n"
+                                      "wait-text 1015 \"Connected\" 60000\nstamp tree-shown\n");
+        std::optional<Us> load;
+        {
+            OpenWatch linkOpens(dir / kHartLinkFile);
+            const pid_t program =
+                Spawn({(dir / "MARBOLT").string(), "--script", (run / "script.txt").string(), "--script-log",
+                       (run / "script.log").string()},
+                      {"QT_QPA_PLATFORM=offscreen:configfile=" + (dir / "screen.json").string(),
+                       "MARBOLT_TEST_OUTPUT=" + (run / "out").string(),
+                       "MARBOLT_COMPORTS=" + (run / "comports.ini").string()},
+                      -1, run / "program.stderr");
+            int status = 0;
+            if (program > 0) ::waitpid(program, &status, 0);
+            load = PluginLoadUs(linkOpens.Opens(), ReadStamps(run / "out/stamps.txt"));
+        }
+        sim.Stop();
+        if (load) std::printf("  %-14s %8s ms\n", model.c_str(), Ms(*load).c_str());
+        else std::printf("  %-14s not measured (see %s)\n", model.c_str(), (run / "script.log").c_str());
+    }
+    std::printf("  (PraxoP before the load was made faster: %.0f ms)\n", kPraxoPLoadBeforeMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -367,7 +446,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The installed config.ini starts the program in HART mode, in English.
-    WriteFile(dir / "com.ini", "[COM]\nPORT=" + std::to_string(kCom) + "\nBAND=9600\nDATA=8\nPARITY=0\nSTOPBIT=0\n");
+    const std::string comIni = "[COM]\nPORT=" + std::to_string(kCom) + "\nBAND=9600\nDATA=8\nPARITY=0\nSTOPBIT=0\n";
+    WriteFile(dir / "com.ini", comIni);
     WriteFile(dir / "comports.ini", "[PORTS]\nCOM" + std::to_string(kCom) + "=" + sim.port + "\n");
     WriteFile(dir / "screen.json", R"({"screens":[{"name":"bench","x":0,"y":0,"width":1920,"height":1200,)"
                                    R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
@@ -420,7 +500,7 @@ int main(int argc, char** argv) {
     }
     WriteFile(dir / "script.txt", script);
 
-    OpenWatch linkOpens(dir / "Driver/00000001/Device.link");
+    OpenWatch linkOpens(dir / kHartLinkFile);
     const pid_t program =
         Spawn({(dir / "MARBOLT").string(), "--script", (dir / "script.txt").string(), "--script-log",
                (dir / "script.log").string()},
@@ -477,20 +557,15 @@ int main(int argc, char** argv) {
                 "each frame written (and the monitor's 2 s poll period). time: first request to last\n"
                 "reply; floor: both directions' bytes at 1200 baud, the device's 20 ms turnaround and\n"
                 "those waits.\n\n");
-    const auto opens = linkOpens.Opens();
-    const auto connectAt = Stamp(stamps, "connect");
-    const auto treeAt = Stamp(stamps, "tree-shown");
-    std::optional<Us> linkAt;
-    for (Us o : opens)
-        if (connectAt && o >= *connectAt && (!treeAt || o <= *treeAt)) linkAt = o;
-    if (linkAt && treeAt) std::printf("plug-in load (link file opened to tree shown): %s ms\n", Ms(*treeAt - *linkAt).c_str());
-    else std::printf("plug-in load: not measured (link file open %s, tree %s)\n", linkAt ? "seen" : "not seen",
-                     treeAt ? "shown" : "not shown");
+    if (const auto load = PluginLoadUs(linkOpens.Opens(), stamps))
+        std::printf("plug-in load (link file opened to tree shown): %s ms\n", Ms(*load).c_str());
+    else std::printf("plug-in load: not measured (tree %s)\n", Stamp(stamps, "tree-shown") ? "shown" : "not shown");
     for (const auto& [n, s] : samples)
         std::printf("after %2d connect(s): resident memory %ld KiB, open files %ld\n", n, s.first, s.second);
     if (exitCode != 0) {
         std::printf("\nthe script did not pass (exit %d): %s", exitCode, ReadFile(dir / "script.log").c_str());
     }
+    PrintModelLoads(dir, comIni);
     if (keep) std::printf("\nrun folder kept: %s\n", dir.c_str());
     else fs::remove_all(dir);
     return 0;

@@ -95,7 +95,7 @@ int LoadDevicePlugin() {
                      plat::ResolvePath(file).c_str());
         return 0;
     }
-    if (!g.library.Load(g.libraryPath)) {
+    if (!g.library.Load(g.libraryPath, marbolt::kPluginEntryName)) {
         std::fprintf(stderr, "plug-in: cannot load %s: %s\n", g.libraryPath.c_str(), g.library.LastError().c_str());
         return 0;
     }

@@ -4,14 +4,21 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "platform/paths.h"
+
+extern char** environ;
 
 namespace plat {
 
@@ -33,6 +40,28 @@ bool ReadAt(int fd, void* to, size_t count, uint64_t offset) {
     return true;
 }
 
+constexpr const char* kProbeName = "library-probe";
+
+// Where this library was loaded from (the program folder) and its mapped
+// ELF header.
+bool PlatformLibrary(Dl_info& info) {
+    return dladdr(reinterpret_cast<void*>(&PlatformLibrary), &info) != 0 && info.dli_fname && info.dli_fbase;
+}
+
+std::string PlatformLibraryDir() {
+    Dl_info info{};
+    if (!PlatformLibrary(info)) return "";
+    const std::string file = info.dli_fname;
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "./" : file.substr(0, slash + 1);
+}
+
+// The machine this program runs on, as its own libraries are marked.
+ElfW(Half) OwnMachine() {
+    Dl_info info{};
+    return PlatformLibrary(info) ? static_cast<const ElfW(Ehdr)*>(info.dli_fbase)->e_machine : EM_NONE;
+}
+
 // The loader maps a library's segments straight from the file; a segment
 // that reaches past the end of a file cut short (an interrupted copy) is
 // not an error to it but a bus error on first touch, which ends the whole
@@ -50,7 +79,8 @@ std::string CheckLoadableFile(const std::string& path) {
     ElfW(Ehdr) eh{};
     if (size < sizeof eh || !ReadAt(fd, &eh, sizeof eh, 0)) return "not a library (too short)";
     if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) return "not a library (no ELF header)";
-    if (eh.e_ident[EI_CLASS] != kOwnClass || eh.e_ident[EI_DATA] != kOwnByteOrder)
+    if (eh.e_ident[EI_CLASS] != kOwnClass || eh.e_ident[EI_DATA] != kOwnByteOrder ||
+        (OwnMachine() != EM_NONE && eh.e_machine != OwnMachine()))
         return "a library of another kind of machine";
     if (eh.e_phentsize != sizeof(ElfW(Phdr)) || eh.e_phnum == 0) return "a damaged library (no segment table)";
     const uint64_t tableSize = uint64_t{eh.e_phnum} * sizeof(ElfW(Phdr));
@@ -62,11 +92,90 @@ std::string CheckLoadableFile(const std::string& path) {
     return {};
 }
 
+// Reads what the process writes to fd until it closes it, for at most
+// timeoutMs; false on a time-out or a read error.
+bool ReadUntilClosed(int fd, int timeoutMs, std::string& out) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, static_cast<int>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        char buffer[512];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (out.size() < 4096) out.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+// Loads the library (and resolves entryPoint) in the helper process; empty
+// when that came through, else why the library is refused. A library is
+// only mapped in the program once a process of its own survived loading it:
+// its dynamic segment, relocations and initialisation all run there first.
+std::string ProbeInOwnProcess(const std::string& path, const std::string& entryPoint, int timeoutMs) {
+    std::string probe = PlatformLibraryDir() + kProbeName;
+    if (access(probe.c_str(), X_OK) != 0) return "cannot check it: " + probe + " is missing";
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return std::string("cannot check it: ") + std::strerror(errno);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    // Nothing else of the program (its serial port above all) goes along.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::string file = path, entry = entryPoint;
+    std::vector<char*> argv = {probe.data(), file.data()};
+    if (!entry.empty()) argv.push_back(entry.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, probe.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return "cannot check it: " + probe + ": " + std::strerror(spawned);
+    }
+
+    std::string said;
+    const bool finished = ReadUntilClosed(out[0], timeoutMs, said);
+    close(out[0]);
+    if (!finished) kill(pid, SIGKILL);
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (!finished) return "a damaged library (loading it did not finish)";
+    if (waited != pid) return std::string("cannot check it: ") + std::strerror(errno);
+    if (WIFSIGNALED(status)) {
+        const char* name = strsignal(WTERMSIG(status));
+        return std::string("a damaged library (loading it crashed: ") + (name ? name : "signal") + ")";
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 0 || code == 3) return "";  // a missing entry point is Resolve's to report
+    if (code == 2) return said.empty() ? "refused by the loader" : said;
+    return "a damaged library (loading it failed with status " + std::to_string(code) + ")";
+}
+
 }  // namespace
 
 DynLib::~DynLib() = default;
 
-bool DynLib::Load(const std::string& path) {
+bool DynLib::Load(const std::string& path, const std::string& entryPoint) {
     if (handle_) Free();
     error_.clear();
     std::string resolved = ResolvePath(path);
@@ -75,6 +184,10 @@ bool DynLib::Load(const std::string& path) {
         return false;
     }
     if (const std::string damage = CheckLoadableFile(resolved); !damage.empty()) {
+        error_ = "cannot load " + resolved + ": " + damage;
+        return false;
+    }
+    if (const std::string damage = ProbeInOwnProcess(resolved, entryPoint, kProbeTimeoutMs); !damage.empty()) {
         error_ = "cannot load " + resolved + ": " + damage;
         return false;
     }

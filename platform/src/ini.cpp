@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,10 @@ struct CacheEntry {
     ino_t ino;
     off_t size;
     struct timespec mtime;
+    struct timespec ctime;
+    // Whether the file was read late enough after its last change that a
+    // further change cannot carry the same time stamps.
+    bool settled;
     SectionMap map;
 };
 
@@ -163,18 +168,28 @@ std::mutex g_iniLock;
 std::map<std::string, CacheEntry> g_cache;
 constexpr size_t kMaxCachedFiles = 128;
 
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+long long Nanoseconds(const struct timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
+
 // A file changed in place twice within the file system's time stamp
-// granularity keeps its size and time; so a file modified in the last
-// seconds is read again rather than trusted to the cache.
-bool RecentlyModified(const struct stat& st) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - st.st_mtim.tv_sec < 3;
+// granularity keeps its size and times. A read that started at least that
+// granularity after the last change (its status change time, which no
+// writer can set back) sees the file as any later change will differ from:
+// time stamps with sub-second parts move on with the kernel's clock tick,
+// whole-second ones (FAT keeps two seconds) are given three seconds.
+bool SettledAt(const struct stat& st, const struct timespec& readStart) {
+    const bool subSecond = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+    const long long margin = subSecond ? 100000000LL : 3000000000LL;
+    const long long changed = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
+    return Nanoseconds(readStart) - changed >= margin;
 }
 
 bool SameFile(const CacheEntry& e, const struct stat& st) {
-    return !RecentlyModified(st) && e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size && e.mtime.tv_sec == st.st_mtim.tv_sec &&
-           e.mtime.tv_nsec == st.st_mtim.tv_nsec;
+    return e.settled && e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size &&
+           SameTime(e.mtime, st.st_mtim) && SameTime(e.ctime, st.st_ctim);
 }
 
 // Looks a value up; false when the file, section or key is missing.
@@ -188,10 +203,13 @@ bool Lookup(const std::string& file, const std::string& section, const std::stri
     }
     auto it = g_cache.find(path);
     if (it == g_cache.end() || !SameFile(it->second, st)) {
+        struct timespec readStart;
+        clock_gettime(CLOCK_REALTIME, &readStart);
         std::string bytes;
         if (!ReadFileBytes(path, bytes)) return false;
         if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
-        CacheEntry e{st.st_dev, st.st_ino, st.st_size, st.st_mtim, BuildMap(Parse(bytes))};
+        CacheEntry e{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, SettledAt(st, readStart),
+                     BuildMap(Parse(bytes))};
         it = g_cache.insert_or_assign(path, std::move(e)).first;
     }
     auto sec = it->second.map.find(ToLower(Trim(section)));

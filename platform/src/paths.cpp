@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -75,6 +76,14 @@ std::string ResolvePath(const std::string& path) {
         if (getcwd(cwd, sizeof cwd)) p = std::string(cwd) + "/" + p;
         else p = "/" + p;
     }
+    // A plain path that exists as it is spelt resolves to itself: every
+    // folder on its way exists under that name too.
+    const auto endsWith = [&p](std::string_view tail) {
+        return p.size() >= tail.size() && std::string_view(p).substr(p.size() - tail.size()) == tail;
+    };
+    const bool plain = p.find("//") == std::string::npos && p.find("/./") == std::string::npos &&
+                       p.find("/../") == std::string::npos && !endsWith("/.") && !endsWith("/..");
+    if (plain && Exists(p)) return p;
 
     std::string out;  // resolved so far, without trailing '/'
     bool matching = true;  // false once a component matched nothing

@@ -171,6 +171,32 @@ TEST_P(ClonePage, RefusedFilesTargetsAndAFailedWriteSendNothingMoreThanTheyShoul
     Screenshot(page, "clone_page_write_failed");
 }
 
+// A transmitter connected at poll address 2 is identified there before the
+// write (one of another sub-version here, so the write stops after it).
+TEST_P(ClonePage, TheWriteIdentifiesTheTargetAtTheAddressItWasConnectedAt) {
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(7, 2);
+    ASSERT_TRUE(page);
+    ClickAnswering(page, kReadAndSave, {}, "source");
+    ASSERT_EQ(pagee2e::ReadBytes(CloneFile("source.cf7")).size(), 1311u);
+    Exchange(Model("PraxoPSpare", [](sim::MakerHartDevice& d) {
+        d.state.pollAddress = 2;
+        d.maker.versions[2] = 9;
+    }));
+    // The master as a connect at address 2 leaves it.
+    host::Global().hart.BeginRequest(0);
+    ASSERT_EQ(host::Global().hart.IdentifyAtAddress(2), 1);
+    ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
+    const auto& d = plat::test::MessageBoxes();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[1].text, plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), 0x60A7, 0x60A1, 9, 0x60A7, 0x60A1, 2));
+    EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
+    const auto log = sim.Requests();
+    ASSERT_GT(log.size(), before_);
+    EXPECT_FALSE(log[before_].longFrame);
+    EXPECT_EQ(log[before_].frame.at(1) & 0x3F, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ClonePage, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

@@ -8,12 +8,14 @@
 
 #include <future>
 
+#include "../host/damaged_library.h"
 #include "field_simulator.h"
 #include "models.h"
 #include "program_run.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using e2e::Describe;
 using e2e::Quote;
 using e2e::ProgramFolder;
@@ -235,6 +237,58 @@ TEST_F(HostWindows, RemovedPortIsClosedAndTheHomePageSaysSo) {
     ASSERT_TRUE(sim.WaitForRequests(2, std::chrono::seconds(60)));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     sim.Stop();
+    const auto r = folder.Wait();
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+}
+
+// A PraxoP library damaged in the program folder: each connect says which
+// library cannot be loaded and why, the program stays up through all of
+// them, and once the library is whole again the next connect loads it.
+TEST_F(HostWindows, DamagedPluginIsRefusedAndConnectsOnceRestored) {
+    StartSim({{"PraxoP", 0}});
+    Configure("HART", "EN");
+    const fs::path app = MARBOLT_APP_DIR;
+    const fs::path driver = folder.Dir() / "Driver" / "00000001";
+    const fs::path library = driver / "PraxoP.so";
+    fs::create_directories(driver);
+    fs::copy_file(app / "Driver/00000001/Device.link", driver / "Device.link");
+    const std::string good = e2e::ReadFile(app / "Driver/00000001/PraxoP.so");
+    const hosttest::Segment last = hosttest::Segments(good, PT_LOAD).back();
+    std::vector<hosttest::DamagedCopy> copies = {{"cut short", good.substr(0, last.offset + last.size / 2)}};
+    for (hosttest::DamagedCopy& c : hosttest::DamagedInside(good)) copies.push_back(std::move(c));
+
+    // One connect per damaged copy; the test puts the next copy in place
+    // and then the file the script waits for.
+    std::string script = "scope main\nwait-visible 1023\n";
+    for (size_t i = 0; i < copies.size(); ++i) {
+        script += "click 1023\nwait-file " + Quote((folder.Dir() / ("next" + std::to_string(i))).string()) +
+                  " 120000\n";
+    }
+    script += "click 1023\nwait-text 1015 " + Quote(Dict("connected", "EN")) + " 60000\n";
+    e2e::WriteFile(library, copies[0].bytes);
+    folder.Start(script);
+
+    const std::string refused = "cannot load " + library.string() + ": ";
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(copies[i].name);
+        // The refusal of this copy, naming the library.
+        std::string said;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        size_t count = 0;
+        while (std::chrono::steady_clock::now() < end && folder.Running()) {
+            said = e2e::ReadFile(folder.Dir() / "stderr.txt");
+            count = 0;
+            for (size_t at = said.find(refused); at != std::string::npos; at = said.find(refused, at + 1)) ++count;
+            if (count > i) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (count != i + 1) FAIL() << "no refusal of the copy\n" << Describe(folder.Wait(std::chrono::seconds(1)));
+        const std::string why = said.substr(said.rfind(refused) + refused.size());
+        EXPECT_TRUE(why.rfind("a damaged library", 0) == 0 || why.rfind("a library of another kind of machine", 0) == 0)
+            << why;
+        e2e::WriteFile(library, i + 1 < copies.size() ? copies[i + 1].bytes : good);
+        e2e::WriteFile(folder.Dir() / ("next" + std::to_string(i)), "");
+    }
     const auto r = folder.Wait();
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
 }

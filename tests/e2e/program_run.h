@@ -50,7 +50,7 @@ public:
         std::string pattern = (fs::temp_directory_path() / "marbolt-e2e-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
         const fs::path app = MARBOLT_APP_DIR;
-        for (const char* f : {"MARBOLT", "libplatform.so"}) fs::copy_file(app / f, dir_ / f);
+        for (const char* f : {"MARBOLT", "libplatform.so", "library-probe"}) fs::copy_file(app / f, dir_ / f);
         fs::copy(app / "Dict", dir_ / "Dict", fs::copy_options::recursive);
         fs::copy(app / "Res", dir_ / "Res", fs::copy_options::recursive);
         // A screen large enough for the whole main window.
@@ -137,6 +137,13 @@ public:
         const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(rc, 0) << "cannot start " << exe;
+    }
+
+    // Whether the started program is still running (it is not collected).
+    bool Running() const {
+        siginfo_t info{};
+        return pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
     }
 
     ProgramResult Wait(std::chrono::seconds timeout = std::chrono::seconds(120)) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "damaged_library.h"
 #include "host_callback.h"
 #include "host_fixture.h"
 #include "plugin_loader.h"
@@ -179,39 +180,19 @@ std::string ReadBytes(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Where the loadable segments of a 64-bit library lie in its file, read
-// here on its own so the test does not trust the code it checks.
-struct LoadSegment {
-    uint64_t offset, size;
-};
-std::vector<LoadSegment> LoadSegments(const std::string& lib) {
-    Elf64_Ehdr eh;
-    std::memcpy(&eh, lib.data(), sizeof eh);
-    std::vector<LoadSegment> r;
-    for (int i = 0; i < eh.e_phnum; ++i) {
-        Elf64_Phdr ph;
-        std::memcpy(&ph, lib.data() + eh.e_phoff + i * sizeof ph, sizeof ph);
-        if (ph.p_type == PT_LOAD) r.push_back({ph.p_offset, ph.p_filesz});
-    }
-    return r;
-}
-
 // A library cut short anywhere inside its loaded segments (an interrupted
-// copy), empty, not a library at all or of another word size is refused
-// before the loader maps it, the way a library without the entry point is:
-// the host stays up without a plug-in, and the whole library loads after.
+// copy), empty, not a library at all, of another word size or machine, or
+// damaged inside so that loading it crashes, is refused before it is mapped
+// in this process, the way a library without the entry point is: the host
+// stays up without a plug-in, and the whole library loads after.
 TEST_F(Loader, DamagedLibraryIsRefusedBeforeItIsMapped) {
     const std::string good = ReadBytes(std::filesystem::path(MARBOLT_HOST_TEST_PLUGIN_DIR) / "HostTestPlugin.so");
-    const std::vector<LoadSegment> segs = LoadSegments(good);
+    const std::vector<Segment> segs = Segments(good, PT_LOAD);
     ASSERT_GE(segs.size(), 2u);
-    const LoadSegment last = segs.back();
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
+    const Segment last = segs.back();
     std::string otherClass = good;
     otherClass[EI_CLASS] = ELFCLASS32;
-    const Case cases[] = {
+    std::vector<DamagedCopy> cases = {
         {"empty", ""},
         {"text", std::string(20, '\n') + "this is no library, only a note left in the folder\n"},
         {"cut in the header", good.substr(0, 20)},
@@ -221,8 +202,9 @@ TEST_F(Loader, DamagedLibraryIsRefusedBeforeItIsMapped) {
         {"last byte of the last segment missing", good.substr(0, last.offset + last.size - 1)},
         {"another word size", otherClass},
     };
+    for (DamagedCopy& c : DamagedInside(good)) cases.push_back(std::move(c));
     auto& g = Global();
-    for (const Case& c : cases) {
+    for (const DamagedCopy& c : cases) {
         SCOPED_TRACE(c.name);
         folder.Write("Driver/00000001/Damaged.so", c.bytes);
         g.identity = {0x60A7, 0x00C8, 0x05, 0x10, 0, 0};

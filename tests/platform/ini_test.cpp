@@ -4,8 +4,10 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/ini.h"
@@ -122,6 +124,33 @@ TEST(Ini, SameSizeRewriteByAnotherWriterIsSeen) {
     for (char v = '1'; v <= '4'; ++v) {
         dir.Write("c.ini", std::string("[COM]\nPORT=") + v + "\n");
         EXPECT_EQ(IniReadString(dir.Path("c.ini"), "COM", "PORT"), std::string(1, v));
+    }
+}
+
+// A file read well after its last change is served from the cache; an
+// in-place rewrite of the same size is still seen, also when the writer
+// puts the old modification time back (an unpacker or a copy keeping
+// times): the status change time moves on regardless.
+TEST(Ini, SameSizeRewriteOfAFileReadLongAfterItsChangeIsSeen) {
+    for (const bool keepModificationTime : {false, true}) {
+        SCOPED_TRACE(keepModificationTime ? "modification time put back" : "plain rewrite");
+        TempDir dir;
+        dir.Write("c.ini", "[COM]\nPORT=1\n");
+        struct stat before {};
+        ASSERT_EQ(stat(dir.Path("c.ini").c_str(), &before), 0);
+        // The cache trusts a read that starts a little after the change.
+        const auto changed = std::filesystem::last_write_time(dir.Path("c.ini"));
+        while (std::filesystem::file_time_type::clock::now() - changed < std::chrono::milliseconds(250))
+            usleep(20000);
+        EXPECT_EQ(IniReadString(dir.Path("c.ini"), "COM", "PORT"), "1");
+        EXPECT_EQ(IniReadString(dir.Path("c.ini"), "COM", "PORT"), "1");
+
+        dir.Write("c.ini", "[COM]\nPORT=2\n");
+        if (keepModificationTime) {
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(utimensat(AT_FDCWD, dir.Path("c.ini").c_str(), times, 0), 0);
+        }
+        EXPECT_EQ(IniReadString(dir.Path("c.ini"), "COM", "PORT"), "2");
     }
 }
 

@@ -35,6 +35,14 @@ TEST(Paths, BackslashPathsMatchComponentsIgnoringCase) {
     EXPECT_FALSE(FileExists("Dict\\none.dct"));
     // Absolute paths are matched too; "." and ".." are honoured.
     EXPECT_EQ(ResolvePath(base + "DICT/./../config.INI"), base + "Config.ini");
+    EXPECT_EQ(ResolvePath(base + "Dict/./../Config.ini"), base + "Config.ini");
+    // Doubled and trailing slashes come out the same whether the spelling
+    // exists as written or not.
+    EXPECT_EQ(ResolvePath(base + "Dict//hart.dct"), base + "Dict/hart.dct");
+    EXPECT_EQ(ResolvePath(base + "DICT//hart.dct"), base + "Dict/hart.dct");
+    EXPECT_EQ(ResolvePath(base + "Dict/"), base + "Dict/");
+    EXPECT_EQ(ResolvePath(base + "dict/"), base + "Dict/");
+    EXPECT_EQ(ResolvePath("/"), "/");
     SetProgramDirForTesting(oldDir);
 }
 

@@ -15,11 +15,20 @@ public:
     // path resolved with ResolvePath. A file that is not a whole library of
     // this machine (empty, not ELF, another word size or byte order, a
     // segment reaching past its end) is refused before the loader maps it.
-    bool Load(const std::string& path);
+    // A library damaged inside (whatever makes the loader or the library's
+    // initialisation crash or hang) is refused too: it is first loaded, and
+    // entryPoint resolved when given, by a short-lived helper process
+    // (`library-probe` beside libplatform.so), and only loaded here when
+    // that process came through. A missing entry point is not a refusal:
+    // Resolve reports it.
+    bool Load(const std::string& path, const std::string& entryPoint = "");
     void* Resolve(const std::string& name);
     void Free();
     bool IsLoaded() const { return handle_ != nullptr; }
     const std::string& LastError() const { return error_; }
+
+    // How long the helper process may take before the library is refused.
+    static constexpr int kProbeTimeoutMs = 20000;
 
 private:
     void* handle_ = nullptr;

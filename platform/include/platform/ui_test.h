@@ -170,6 +170,8 @@ std::string OutputDir();
 //   wait-visible <id> [ms]           wait until the control is visible
 //   wait-box [ms]                    wait until a message box is open
 //   wait-modal [ms]                  wait until a modal dialog is open
+//   wait-file "<path>" [ms]          wait until the file exists (a test driving
+//                                    the run from outside says it is ready)
 //   sleep <ms>
 //   screenshot <name>          save the scope's top window as <output>/<name>.png
 //   close                      post WM_CLOSE to the main window

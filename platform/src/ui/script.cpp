@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace plat::test {
@@ -66,7 +67,7 @@ const Arity kCommands[] = {
     {"expect-box", 1, 1},    {"expect-enabled", 2, 2}, {"expect-visible", 2, 2}, {"expect-checked", 2, 2},
     {"wait-text", 2, 3},     {"wait-visible", 1, 2},   {"wait-box", 0, 1},      {"wait-modal", 0, 1},
     {"sleep", 1, 1},         {"screenshot", 1, 1},     {"close", 0, 0},         {"stamp", 1, 1},
-    {"expect-tree", 2, 2},   {"wait-tree", 2, 3},
+    {"expect-tree", 2, 2},   {"wait-tree", 2, 3},      {"wait-file", 1, 2},
 };
 
 bool IsNumber(const std::string& s) {
@@ -264,6 +265,11 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
         } else if (c == "wait-modal") {
             ok = WaitFor([] { return OpenModal() != nullptr; }, ms(a, 0, 10000));
             if (!ok) why = "no modal dialog opened";
+        } else if (c == "wait-file") {
+            // A run driven from outside waits here until the driver says it
+            // has done its part (changed a file of the program folder).
+            ok = WaitFor([&] { return FileExists(a[0]); }, ms(a, 1, 10000));
+            if (!ok) why = "no file " + a[0];
         } else if (c == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms(a, 0, 0)));
         } else if (c == "screenshot") {
