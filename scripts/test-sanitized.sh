@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (libraries, plug-ins, programs, tests) into ./build-asan
-# under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
-# there. Any finding ends its process with an error, so the test fails.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (float-to-integer
+# overflow included) and runs every test there. Any finding ends its process
+# with an error, so the test fails.
 # Run after scripts/test.sh (which installs the packages). Arguments go to
 # ctest (scripts/test-sanitized.sh -R Monitor runs the monitor tests only).
 set -euo pipefail

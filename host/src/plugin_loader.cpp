@@ -66,6 +66,11 @@ std::string ModbusLinkSection() {
     return plat::SafeFormat("%04X-%04X-%04X", g.identity[0], g.identity[1], g.identity[3]);
 }
 
+LinkEntry ReadLinkEntry(const std::string& file, const std::string& section, const std::string& language) {
+    return {ReadIniString(section, language + "-DLL", file), ReadIniString(section, "NAME", file),
+            ReadIniString(section, language + "-DICT", file)};
+}
+
 int LoadDevicePlugin() {
     CMyGlobal& g = Global();
     if (g.library.IsLoaded() || g.entry.load()) ForgetPlugin();
@@ -83,10 +88,10 @@ int LoadDevicePlugin() {
     } else {
         return 0;
     }
-    const std::string lang = Dictionary().LanguageCode();
-    g.libraryName = ReadIniString(g.sectionKey, lang + "-DLL", file);
-    g.modelName = ReadIniString(g.sectionKey, "NAME", file);
-    g.dictName = ReadIniString(g.sectionKey, lang + "-DICT", file);
+    LinkEntry entry = ReadLinkEntry(file, g.sectionKey, Dictionary().LanguageCode());
+    g.libraryName = std::move(entry.library);
+    g.modelName = std::move(entry.model);
+    g.dictName = std::move(entry.dict);
     // The names are matched case-insensitively against the files present.
     g.libraryPath = g.programFolder + plat::ToLower(folder + g.libraryName);
     g.dictPath = g.programFolder + plat::ToLower("Dict\\" + g.dictName);

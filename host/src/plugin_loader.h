@@ -12,6 +12,15 @@ namespace host {
 std::string HartLinkSection();
 std::string ModbusLinkSection();
 
+// What a link file names for a device section in a language: the plug-in
+// library, the model's name and the dictionary (each empty when missing).
+struct LinkEntry {
+    std::string library;
+    std::string model;
+    std::string dict;
+};
+LinkEntry ReadLinkEntry(const std::string& file, const std::string& section, const std::string& language);
+
 int LoadDevicePlugin();
 int ReadPluginTreeMenu();
 void UnloadDevicePlugin();

@@ -113,7 +113,13 @@ int64_t SqliteRow::Int(const std::string& field, int64_t def) const {
     const SqlValue* v = Find(field);
     if (!v) return def;
     if (auto p = std::get_if<int64_t>(v)) return *p;
-    if (auto d = std::get_if<double>(v)) return static_cast<int64_t>(*d);
+    if (auto d = std::get_if<double>(v)) {
+        // [-2^63, 2^63): both bounds are exact doubles; NaN fails both tests.
+        constexpr double kLimit = 9223372036854775808.0;
+        if (!(*d >= -kLimit && *d < kLimit))
+            throw SqliteError(SQLITE_MISMATCH, "value of " + field + " out of integer range: " + FormatDouble("%g", *d));
+        return static_cast<int64_t>(*d);
+    }
     if (auto s = std::get_if<std::string>(v)) return ParseInt(*s);
     return def;
 }

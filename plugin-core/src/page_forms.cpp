@@ -27,4 +27,26 @@ plat::ModuleResources PageResources(std::span<const PageForm> forms) {
     return r;
 }
 
+namespace {
+
+const PageOverride* OverrideOf(std::span<const PageOverride> overrides, int dialogId) {
+    for (const PageOverride& o : overrides)
+        if (o.dialogId == dialogId) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<PageEntry> WithPageOverrides(std::span<const PageEntry> pages, std::span<const PageOverride> overrides) {
+    std::vector<PageEntry> v(pages.begin(), pages.end());
+    for (PageEntry& e : v)
+        if (const PageOverride* o = OverrideOf(overrides, e.dialogId)) e.create = o->create;
+    return v;
+}
+
+void OverrideTemplates(plat::ModuleResources& resources, std::span<const PageOverride> overrides) {
+    for (plat::DialogTemplate& t : resources.dialogs)
+        if (const PageOverride* o = OverrideOf(overrides, t.id); o && o->layout) t = o->layout();
+}
+
 }  // namespace pcore

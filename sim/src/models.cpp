@@ -215,22 +215,31 @@ std::unique_ptr<PraxoS3VB0Device> NewPraxoS3VB0(uint32_t deviceId) {
                         models::kPraxoS3VB0Version3, "PT-301", "PT-301 SIMULATED S3VB0");
 }
 
+// Full tables over -100 to 250 kPa: linePoints linearisation points, 11
+// temperatures by `pressures` compensation points, userPoints user-trim
+// points, each at even steps.
+void FillTables(MakerState& m, int linePoints, int pressures, int userPoints) {
+    const float lineStep = 350.0f / static_cast<float>(linePoints - 1);
+    const float pressureStep = 350.0f / static_cast<float>(pressures - 1);
+    const float userStep = 350.0f / static_cast<float>(userPoints - 1);
+    m.linePointCount = static_cast<uint8_t>(linePoints);
+    for (int i = 0; i < linePoints; ++i) m.line[i] = {2.0f + 7.5f * i + 0.01f * i * i, -100.0f + lineStep * i};
+    m.tempPointCount = 11;
+    m.pressurePointCount = static_cast<uint8_t>(pressures);
+    for (int t = 0; t < 11; ++t) m.temperature[t] = {-40.0f + 12.0f * t + 0.1f, -40.0f + 12.0f * t};
+    for (int p = 0; p < pressures; ++p) m.pressureReference[p] = -100.0f + pressureStep * p;
+    for (int t = 0; t < 11; ++t)
+        for (int p = 0; p < pressures; ++p) m.cells[t][p] = m.pressureReference[p] + 0.05f * t + 0.01f * p;
+    m.userPointCount = static_cast<uint8_t>(userPoints);
+    for (int i = 0; i < userPoints; ++i) m.user[i] = {0.2f + userStep * i, userStep * i};
+}
+
 // The PraxoT4 clone source with this model's tables full: 21 linearisation
 // points, the 11 x 11 compensation grid and 11 user-trim points.
 std::unique_ptr<PraxoS3VB0Device> NewTrimmedPraxoS3VB0() {
     auto d = NewPraxoS3VB0(models::kPraxoS3VB0DeviceId);
     ApplyT4CloneSource(*d);
-    MakerState& m = d->maker;
-    m.linePointCount = 21;
-    for (int i = 0; i < 21; ++i) m.line[i] = {2.0f + 7.5f * i + 0.01f * i * i, -100.0f + 17.5f * i};
-    m.tempPointCount = 11;
-    m.pressurePointCount = 11;
-    for (int t = 0; t < 11; ++t) m.temperature[t] = {-40.0f + 12.0f * t + 0.1f, -40.0f + 12.0f * t};
-    for (int p = 0; p < 11; ++p) m.pressureReference[p] = -100.0f + 35.0f * p;
-    for (int t = 0; t < 11; ++t)
-        for (int p = 0; p < 11; ++p) m.cells[t][p] = m.pressureReference[p] + 0.05f * t + 0.01f * p;
-    m.userPointCount = 11;
-    for (int i = 0; i < 11; ++i) m.user[i] = {0.2f + 35.0f * i, 35.0f * i};
+    FillTables(d->maker, 21, 11, 11);
     return d;
 }
 
@@ -266,6 +275,35 @@ std::unique_ptr<PraxoT2V0BDevice> NewSparePraxoT2V0B() {
     return d;
 }
 
+// PraxoT3: PraxoT4's device (15 linearisation points, the 11 x 15 grid, 15
+// user-trim points, 239 with the custom unit, factor and density, both 238
+// layouts, 0xC0, 200, 184/185 and 33) under an identity of its own.
+std::unique_ptr<PraxoT4Device> NewPraxoT3(uint32_t deviceId) {
+    return FamilyDevice(
+        std::make_unique<PraxoT4Device>("PraxoT3", OwnIdentity(models::kPraxoT3DeviceType, 3, deviceId)),
+        models::kPraxoT3Version3, "PT-301T", "PT-301 SIMULATED T3");
+}
+
+// The PraxoT4 clone source with every table of this model full: 15
+// linearisation points, 11 x 15 compensation cells, 15 user-trim points.
+std::unique_ptr<PraxoT4Device> NewTrimmedPraxoT3() {
+    auto d = NewPraxoT3(models::kPraxoT3DeviceId);
+    ApplyT4CloneSource(*d);
+    FillTables(d->maker, 15, 15, 15);
+    return d;
+}
+
+// A second PraxoT3 on the bench: another device id and settings, no trim.
+std::unique_ptr<PraxoT4Device> NewSparePraxoT3() {
+    auto d = NewPraxoT3(models::kPraxoT3SpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.longTag = "SPARE T3";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->state.sensorSerial = 0x000777;
+    return d;
+}
+
 }  // namespace
 
 void RegisterBuiltinModels(ModelRegistry& r) {
@@ -292,6 +330,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoT2V0B(); });
     r.Add("PraxoT2V0BSpare", "a second PraxoT2V0B with another device id and settings",
           [] { return NewSparePraxoT2V0B(); });
+    r.Add("PraxoT3", "pressure transmitter of the maker's second family with an 11 x 15 compensation grid, HART 7",
+          [] { return NewPraxoT3(models::kPraxoT3DeviceId); });
+    r.Add("PraxoT3Trimmed", "PraxoT3 with every trim applied and its 15, 11 x 15 and 15 point tables full",
+          [] { return NewTrimmedPraxoT3(); });
+    r.Add("PraxoT3Spare", "a second PraxoT3 with another device id and settings, no trim applied",
+          [] { return NewSparePraxoT3(); });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

@@ -34,6 +34,7 @@ struct T4FamilyCloneCase {
     int linePoints, userPoints, pressurePoints;  // the source's tables
     bool sensorFrontEnd;  // the sensor group writes sub-commands 0x40-0x44 and the additional group 0xC0
     size_t otherModelFile;  // length of another model's clone file
+    bool pressureDirection = true;  // with a sensor front end: the additional group writes 0xC0
 };
 
 class T4FamilyClone : public CloneFixture {
@@ -148,7 +149,7 @@ protected:
         for (int absent : {166, 167, 155, 53}) EXPECT_EQ(count(absent), 0) << absent;
         // Without a sensor front end the sensor group puts back the range alone.
         EXPECT_EQ(MakerWrites(0x40, 0x44), c.sensorFrontEnd ? 4u : 0u);
-        EXPECT_EQ(MakerWrites(0xC0, 0xC0), c.sensorFrontEnd ? 1u : 0u);
+        EXPECT_EQ(MakerWrites(0xC0, 0xC0), c.sensorFrontEnd && c.pressureDirection ? 1u : 0u);
         T4([&](sim::PraxoT4Device& d) {
             EXPECT_EQ(d.identity.deviceId, c.spareDeviceId);
             EXPECT_EQ(d.maker.trimFlags & 0x3F, 0x3F);

@@ -236,6 +236,37 @@ TEST_F(TempTrimStore, AnOlderTableWithoutAColumnFailsTheLoad) {
     EXPECT_THROW(Db().Save(Device(), Grid(), "t"), plat::SqliteError);
 }
 
+// A count or key field holding a REAL that no integer holds (an edited or
+// damaged file) is a damaged row: the load refuses it and the file stays.
+TEST_F(TempTrimStore, ACountOrKeyBeyondTheIntegerRangeIsRefused) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"TempPoints", "1e30"}, {"PresPoints", "9e999"}, {"TempPoints", "-9e999"},
+        {"ManufactureID", "1e30"}, {"SubVersion", "9e999"}, {"LongAddress", "-1e19"}};
+    for (const auto& [field, value] : cases) {
+        SCOPED_TRACE(field + "=" + value);
+        std::filesystem::remove(DbPath());
+        ASSERT_TRUE(Db().CheckTable());
+        Db().Save(Device(), Grid(), "t");
+        Exec("update TempTrim001 set " + field + "=" + value + " where TTNumber=1");
+        const std::string before = dir.Read(TempTrimDatabase::kRelativePath);
+        EXPECT_THROW(Db().Load(Device()), plat::SqliteError);
+        // A save looks the row up by its keys; the counts it rewrites.
+        if (field != "TempPoints" && field != "PresPoints") {
+            EXPECT_THROW(Db().Save(Device(), Grid(), "t"), plat::SqliteError);
+        }
+        EXPECT_EQ(dir.Read(TempTrimDatabase::kRelativePath), before);
+    }
+    // The largest whole REALs inside the range still load (as counts held to the grid).
+    std::filesystem::remove(DbPath());
+    ASSERT_TRUE(Db().CheckTable());
+    Db().Save(Device(), Grid(), "t");
+    Exec("update TempTrim001 set TempPoints=9.2e18, PresPoints=-9.2e18 where TTNumber=1");
+    const auto r = Db().Load(Device());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->tempPoints, int64_t(9200000000000000000));
+    EXPECT_EQ(r->presPoints, -int64_t(9200000000000000000));
+}
+
 // ---------------------------------------------------------------------------
 // Test-plan file
 

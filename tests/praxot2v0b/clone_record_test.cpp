@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "../plugincore/clone_layout_check.h"
 #include "plugincore/clone/clone_record.h"
 #include "praxot2v0b/clone_page.h"
 
@@ -31,22 +32,9 @@ TEST(PraxoT2V0BCloneRecord, FieldsTileTheRecordButItsReservedBytes) {
         {l.upperTrim, 8}, {l.zeroShift, 4}, {u.codes, 5}, {u.factor, 4}, {u.furtherByte, 1}, {u.sensitivity, 4},
         {x.optionFlags, 1}, {l.lcdTemperatureDisplay, 1}, {l.construction, 11}, {l.constructionExtra, 2},
     };
-    std::vector<int> owner(static_cast<size_t>(l.size), -1);
-    for (size_t f = 0; f < std::size(fields); ++f) {
-        const auto [at, length] = fields[f];
-        ASSERT_GE(at, 0) << f;
-        ASSERT_LE(at + length, l.size) << f;
-        for (int b = at; b < at + length; ++b) {
-            EXPECT_EQ(owner[static_cast<size_t>(b)], -1) << "byte " << b << " of field " << f;
-            owner[static_cast<size_t>(b)] = static_cast<int>(f);
-        }
-    }
-    std::set<int> reserved;
-    for (int b = 0; b < l.size; ++b)
-        if (owner[static_cast<size_t>(b)] < 0) reserved.insert(b);
-    const std::set<int> expected = {17,  22,  23,  31,  38,  39,  133, 134, 135, 144, 150, 151, 282,
+    const std::set<int> reserved = {17,  22,  23,  31,  38,  39,  133, 134, 135, 144, 150, 151, 282,
                                     283, 509, 510, 511, 581, 582, 583, 589, 590, 591, 611};
-    EXPECT_EQ(reserved, expected);
+    pcore_test::ExpectFieldsTileTheRecord(l.size, fields, reserved);
     // Fields the model does not have are not stored anywhere.
     for (int absent : {l.mediumDensity, l.pressureDirection, l.customUnitText, l.customUnitFactor, l.currents,
                        l.temperatureUnit, l.squareRootMode})

@@ -27,6 +27,8 @@ using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
 class SqliteRow {
 public:
     bool IsNull(const std::string& field) const;
+    // A REAL is cut to its whole part; one that no 64-bit integer holds
+    // (beyond the range, infinite, NaN) is a damaged value: SqliteError.
     int64_t Int(const std::string& field, int64_t def = 0) const;
     double Double(const std::string& field, double def = 0) const;
     std::string Text(const std::string& field, const std::string& def = "") const;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "platform/ui_dialog.h"
 #include "plugincore/plugin_interface.h"
@@ -26,5 +27,19 @@ constexpr std::array<PageEntry, N> PageEntriesOf(const std::array<PageForm, N>& 
 }
 
 plat::ModuleResources PageResources(std::span<const PageForm> forms);
+
+// A later model's form of an earlier model's page: the factory and the
+// layout it puts in place of those of the page with that dialog number.
+struct PageOverride {
+    int dialogId;
+    PageBase* (*create)(int);
+    plat::DialogTemplate (*layout)();
+};
+
+// The earlier model's pages in their order and at their addresses, each
+// overridden page with the later model's factory.
+std::vector<PageEntry> WithPageOverrides(std::span<const PageEntry> pages, std::span<const PageOverride> overrides);
+// The earlier model's templates with those of the overridden pages replaced.
+void OverrideTemplates(plat::ModuleResources& resources, std::span<const PageOverride> overrides);
 
 }  // namespace pcore

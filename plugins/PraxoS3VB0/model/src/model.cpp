@@ -6,6 +6,7 @@
 
 #include "plugincore/calibration/calibration_model.h"
 #include "plugincore/calibration/point_trim_page.h"
+#include "plugincore/page_forms.h"
 #include "plugincore/pages/additional_functions.h"
 #include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/temp_trim_dialog.h"
@@ -44,37 +45,21 @@ constexpr pcore::DictLabel kBasicCutoffStateLabel[] = {{17090, "BASIC_DLG_STATIC
 pcore::PageBase* NewBasic(int) { return new praxot4::CT4BasicSetDlg({{}, kBasicCutoffStateLabel}); }
 
 // This model's forms of PraxoT4's pages and their layouts.
-struct PageForm {
-    int dialogId;
-    pcore::PageBase* (*create)(int);
-    plat::DialogTemplate (*layout)();
-};
-
-const PageForm kForms[] = {
+const pcore::PageOverride kForms[] = {
     {pcore::CLineTrimDlg::kDialogId, pcore::NewPage<LineTrimDlg>, LineTrimDlg::Template},
     {pcore::CAdditionalFuncDlg::kDialogId, pcore::NewPage<AdditionalFuncDlg>, AdditionalFuncDlg::Template},
     {praxot4::CT4BasicSetDlg::kDialogId, NewBasic, praxot4::CT4BasicSetDlg::Template},
     {pcore::CCloneDlg::kDialogId, NewClone, pcore::CCloneDlg::Template},
+    {pcore::CMonitorDlg::kDialogId, NewMonitor, nullptr},
+    {pcore::CTempTrimDlg::kDialogId, NewTempTrim, TempTrimTemplate},
+    // No sensor front end: the report's sensor section is its title.
+    {pcore::CReviewDialog::kDialogId, praxot4::NewReviewPageWithoutSensor, nullptr},
 };
-
-const PageForm* FormOf(int dialogId) {
-    for (const PageForm& f : kForms)
-        if (f.dialogId == dialogId) return &f;
-    return nullptr;
-}
 
 const std::vector<pcore::PageEntry>& Pages() {
     static const std::vector<pcore::PageEntry> pages = [] {
-        std::vector<pcore::PageEntry> v;
-        for (pcore::PageEntry e : praxot4::PageList()) {
-            if (!Present(e)) continue;
-            if (e.dialogId == pcore::CMonitorDlg::kDialogId) e.create = NewMonitor;
-            if (const PageForm* f = FormOf(e.dialogId)) e.create = f->create;
-            if (e.dialogId == pcore::CTempTrimDlg::kDialogId) e.create = NewTempTrim;
-            // No sensor front end: the report's sensor section is its title.
-            if (e.dialogId == pcore::CReviewDialog::kDialogId) e.create = praxot4::NewReviewPageWithoutSensor;
-            v.push_back(e);
-        }
+        std::vector<pcore::PageEntry> v = pcore::WithPageOverrides(praxot4::PageList(), kForms);
+        std::erase_if(v, [](const pcore::PageEntry& e) { return !Present(e); });
         return v;
     }();
     return pages;
@@ -110,10 +95,7 @@ plat::ModuleResources Resources() {
     std::erase_if(all.dialogs, [](const plat::DialogTemplate& t) {
         return std::find(std::begin(kAbsentDialogs), std::end(kAbsentDialogs), t.id) != std::end(kAbsentDialogs);
     });
-    for (plat::DialogTemplate& t : all.dialogs) {
-        if (const PageForm* f = FormOf(t.id)) t = f->layout();
-        if (t.id == pcore::CTempTrimDlg::kDialogId) t = TempTrimTemplate();
-    }
+    pcore::OverrideTemplates(all, kForms);
     return all;
 }
 

@@ -139,25 +139,36 @@ const TemplateTabForm& InspectionV3Form() {
     return f;
 }
 
-const pcore::InspectionPageForm& InspectionPage() {
-    static const pcore::InspectionPageForm page = [] {
-        pcore::InspectionPageForm p;
-        p.dialogId = kInspectionDialog;
-        p.width = 863;
-        p.title = Chinese("精度测试");
-        p.tabs = {{Chinese("标准模板"), MakeTab<InspectionNormalForm>},
-                  {Chinese("模板1"), MakeTab<InspectionV1Form>},
-                  {Chinese("模板2"), MakeTab<InspectionV2Form>},
-                  {Chinese("模板3"), MakeTab<InspectionV3Form>}};
-        p.help = Help();
-        p.helpChineseOnly = false;
-        return p;
-    }();
-    return page;
+namespace {
+
+pcore::InspectionPageForm InspectionPageOn(int dialogId) {
+    pcore::InspectionPageForm p;
+    p.dialogId = dialogId;
+    p.width = 863;
+    p.title = Chinese("精度测试");
+    p.tabs = {{Chinese("标准模板"), MakeTab<InspectionNormalForm>},
+              {Chinese("模板1"), MakeTab<InspectionV1Form>},
+              {Chinese("模板2"), MakeTab<InspectionV2Form>},
+              {Chinese("模板3"), MakeTab<InspectionV3Form>}};
+    p.help = Help();
+    p.helpChineseOnly = false;
+    return p;
 }
 
-pcore::PageBase* NewInspectionPage(int) { return new pcore::CMainDialog(InspectionPage()); }
+}  // namespace
+
+const pcore::InspectionPageForm& InspectionPage(int dialogId) {
+    static const pcore::InspectionPageForm own = InspectionPageOn(kInspectionDialog);
+    static const pcore::InspectionPageForm shared = InspectionPageOn(pcore::CMainDialog::kDialogId);
+    return dialogId == pcore::CMainDialog::kDialogId ? shared : own;
+}
+
+pcore::PageBase* NewInspectionPage(int dialogId) { return new pcore::CMainDialog(InspectionPage(dialogId)); }
 
 plat::DialogTemplate InspectionPageTemplate() { return pcore::CMainDialog::Template(InspectionPage()); }
+
+plat::DialogTemplate SharedDialogInspectionPageTemplate() {
+    return pcore::CMainDialog::Template(InspectionPage(pcore::CMainDialog::kDialogId));
+}
 
 }  // namespace praxot2v0b

@@ -28,8 +28,8 @@ pcore::CollectPopupParams TempCollectParams() {
     return p;
 }
 
-pcore::PointTrimParams UserTrimParams() {
-    pcore::PointTrimParams p = pcore::UserTrimParams(kUserTrimPoints);
+pcore::PointTrimParams UserTrimParams(int rows) {
+    pcore::PointTrimParams p = pcore::UserTrimParams(rows);
     // This page asks its overwrite and cancel questions with the question icon.
     p.questionIcon = plat::MB_ICONQUESTION;
     return p;

@@ -50,12 +50,6 @@ void PraxoT2V0BDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     }
 }
 
-void PraxoT2V0BDeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool isWrite) {
-    // No pressure direction in this model.
-    if (r.Has(base, 1) && r.At(base) == praxot4::kSubPressureDirection) return;
-    PraxoT4DeviceData::DecodeMakerReply(r, base, isWrite);
-}
-
 void PraxoT2V0BDeviceData::SetUnitFactorFromKpa(uint8_t unitCode) {
     double factor = 1.0;
     double offset = 0.0;
@@ -127,17 +121,19 @@ std::span<const EnumEntry> GainListFor(uint32_t workMode, uint32_t sensorType) {
     }
 }
 
-std::string PraxoT2V0BDeviceData::GainText() const {
-    return pcore::GetEnumText(SensorGainCode.Int(), GainListFor(SensorWorkMode.UInt(), ExcitationKind.UInt()));
+std::string GainTextOf(const pcore::HartDeviceData& d) {
+    return pcore::GetEnumText(d.SensorGainCode.Int(), GainListFor(d.SensorWorkMode.UInt(), d.ExcitationKind.UInt()));
 }
 
-float PraxoT2V0BDeviceData::ExcitationMilliamps(uint8_t code) const {
+std::string PraxoT2V0BDeviceData::GainText() const { return GainTextOf(*this); }
+
+float ExcitationCodeToMilliamps(uint8_t code) {
     for (const ExcitationStep& s : kExcitationSteps)
         if (s.code == code) return s.milliamps;
     return static_cast<float>(code * 3300.0 / 119850.0);
 }
 
-float ExcitationCodeToMilliamps(uint8_t code) { return Data().ExcitationMilliamps(code); }
+float PraxoT2V0BDeviceData::ExcitationMilliamps(uint8_t code) const { return ExcitationCodeToMilliamps(code); }
 
 std::string GetGainText(const pcore::HartDeviceData& data) { return pcore::GetGainText(data); }
 

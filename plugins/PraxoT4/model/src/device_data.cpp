@@ -122,7 +122,9 @@ void PraxoT4DeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool i
         r.Number(CutoffMode, p1);
         r.Float(CutoffValue, f1);
         break;
-    case kSubPressureDirection: r.Number(PressureDirection, p1); break;
+    case kSubPressureDirection:
+        if (hasPressureDirection) r.Number(PressureDirection, p1);
+        break;
     case pcore::kSubTempSensorSource: break;  // not in this model
     default:
         // The shared sub-commands; the shared decoder stops at 0x44.

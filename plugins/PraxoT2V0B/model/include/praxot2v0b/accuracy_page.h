@@ -22,9 +22,12 @@ const pcore::TemplateTabForm& InspectionV2Form();
 const pcore::TemplateTabForm& InspectionV3Form();
 
 // The page: dialog 12130 (kInspectionDialog) with the four tabs, whose
-// dialogs are the shared tabs' (CMainDialog::AddTabTemplates).
-const pcore::InspectionPageForm& InspectionPage();
-pcore::PageBase* NewInspectionPage(int);
+// dialogs are the shared tabs' (CMainDialog::AddTabTemplates). A model that
+// carries the page on the shared page's dialog number (12107) takes the
+// same page and layout there.
+const pcore::InspectionPageForm& InspectionPage(int dialogId = kInspectionDialog);
+pcore::PageBase* NewInspectionPage(int dialogId);
 plat::DialogTemplate InspectionPageTemplate();
+plat::DialogTemplate SharedDialogInspectionPageTemplate();
 
 }  // namespace praxot2v0b

@@ -30,8 +30,9 @@ pcore::CalibrationModel CalibrationConfig();
 // range unit with 4 decimals.
 pcore::CollectPopupParams TempCollectParams();
 
-// The user-trim page of this model's five points and its layout.
-pcore::PointTrimParams UserTrimParams();
+// The user-trim page of this model's five points (a model that carries the
+// page passes its rows) and its layout.
+pcore::PointTrimParams UserTrimParams(int rows = 5);
 pcore::PageBase* NewUserTrimPage(int);
 plat::DialogTemplate UserTrimTemplate();
 

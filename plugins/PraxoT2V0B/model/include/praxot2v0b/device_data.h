@@ -32,7 +32,8 @@ inline constexpr int kLcdUnitLength = 5;
 
 class PraxoT2V0BDeviceData : public praxot4::PraxoT4DeviceData {
 public:
-    PraxoT2V0BDeviceData() = default;
+    // No pressure direction in this model.
+    PraxoT2V0BDeviceData() { hasPressureDirection = false; }
 
     // Commands 238/239: the custom unit as 5 LCD character codes, its
     // factor, a further byte the pages keep as read, and the sensitivity.
@@ -45,7 +46,6 @@ public:
     // device reports once.
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
-    void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
     void SetUnitFactorFromKpa(uint8_t unitCode) override;
     std::string GainText() const override;
     float ExcitationMilliamps(uint8_t code) const override;
@@ -92,14 +92,17 @@ double CustomFactorShown(float deviceFactor);
 float CustomFactorToDevice(double shownFactor);
 
 // The excitation current of a code, in mA: 11 fixed codes, every other
-// code * 3300 / 119850.
+// code * 3300 / 119850. A model that carries this front end answers its
+// ExcitationMilliamps with it.
 float ExcitationCodeToMilliamps(uint8_t code);
 // The gain list of a work mode and sensor type: constant voltage (mode 0,
 // type 0), constant current and the temperature sensors, the ceramic
 // capacitive sensor (4) and the magnetic flap (3).
 std::span<const pcore::EnumEntry> GainListFor(uint32_t workMode, uint32_t sensorType);
 // The gain text of GainCode in the gain list of the work mode and sensor
-// type; empty when the code is not in it.
+// type; empty when the code is not in it. GainTextOf is this front end's
+// answer to HartDeviceData::GainText for a model that carries it.
 std::string GetGainText(const pcore::HartDeviceData& data = Data());
+std::string GainTextOf(const pcore::HartDeviceData& data);
 
 }  // namespace praxot2v0b

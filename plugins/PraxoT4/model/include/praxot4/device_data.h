@@ -67,6 +67,9 @@ public:
     // decoder covers the sub-commands up to 0x0D and the version bytes
     // only, so the replies of 0x40 to 0x44 and 0xC0 store nothing.
     bool hasSensorFrontEnd = true;
+    // False in a model without the pressure direction: replies of
+    // sub-command 0xC0 store nothing.
+    bool hasPressureDirection = true;
 
     // Every record stale but the second version byte, the loop current mode
     // and the shift value, which the device only reports once.

@@ -1,0 +1,63 @@
+// The reply decoders of one model (chosen at build time: the shared record
+// set, PraxoT4, PraxoS3VB0 or PraxoT2V0B) fed any reply frame, long or
+// short, to any command, and every record read back as the pages show it.
+// Input: the command, then the frame from its delimiter.
+#include "fuzz_support.h"
+#include "plugincore/enum_tables.h"
+#include "plugincore/hart_decoder.h"
+#include "plugincore/hart_variables.h"
+#include "plugincore/plugin_interface.h"
+
+#if defined(FUZZ_MODEL_PRAXOT4) || defined(FUZZ_MODEL_PRAXOS3VB0) || defined(FUZZ_MODEL_PRAXOT2V0B)
+#include "praxot4/device_data.h"
+#endif
+#if defined(FUZZ_MODEL_PRAXOS3VB0)
+#include "praxos3vb0/model.h"
+#endif
+#if defined(FUZZ_MODEL_PRAXOT2V0B)
+#include "praxot2v0b/device_data.h"
+#endif
+
+const pcore::PluginModel& pcore::ThisPluginModel() {
+#if defined(FUZZ_MODEL_PRAXOT4)
+    static const PluginModel model = {"FuzzPraxoT4", {}, {}, nullptr, praxot4::ModelDeviceData, praxot4::InitialiseModel};
+#elif defined(FUZZ_MODEL_PRAXOS3VB0)
+    static const PluginModel model = {"FuzzPraxoS3VB0", {}, {}, nullptr, praxot4::ModelDeviceData,
+                                      praxos3vb0::InitialiseModel};
+#elif defined(FUZZ_MODEL_PRAXOT2V0B)
+    static const PluginModel model = {"FuzzPraxoT2V0B", {}, {}, nullptr, praxot2v0b::ModelDeviceData,
+                                      praxot2v0b::InitialiseModel};
+#else
+    static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
+#endif
+    return model;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // What code 168 sets up before the first reply, without a dictionary.
+    pcore::InitDeviceTables([](const std::string&) { return std::string(); });
+    if (const auto initialise = pcore::ThisPluginModel().initialise) initialise();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Input in(data, size);
+    const uint8_t command = in.U8();
+    const std::string frame = in.Rest();
+    pcore::HartDeviceData& d = pcore::g_DeviceData;
+    d.MarkAllStale();
+    pcore::DecodeReplyFrame(command, reinterpret_cast<const uint8_t*>(frame.data()), frame.size(), d);
+    size_t sink = 0;
+    for (const pcore::HartVariable* v : d.AllVariables()) {
+        sink += v->UInt();
+        sink += static_cast<size_t>(v->Float() == 0.0f);
+        sink += v->Date().year;
+        if (auto* c = dynamic_cast<const pcore::HartChoiceVariable*>(v)) sink += c->FormatText().size();
+        if (auto* t = dynamic_cast<const pcore::HartTextVariable*>(v)) sink += t->GetAnsiText().size();
+    }
+    sink += d.GainText().size();
+    sink += static_cast<size_t>(d.ExcitationMilliamps(static_cast<uint8_t>(command)) > 0);
+    d.SetUnitFactorFromKpa(static_cast<uint8_t>(command));
+    fuzz::Keep(static_cast<double>(sink));
+    return 0;
+}

@@ -1,0 +1,100 @@
+// The compensation database's rows: one row of any values (NULL, integers,
+// REALs up to the infinities, texts, blobs) in any column of the table,
+// then the device's row loaded and a grid saved over it. A damaged value is
+// refused with plat::SqliteError; nothing may crash. Input: per column a
+// type byte and its value, in the table's column order.
+#include <vector>
+
+#include "fuzz_support.h"
+#include "platform/sqlite.h"
+#include "plugincore/plugin_interface.h"
+#include "plugincore/temp_trim_store.h"
+
+const pcore::PluginModel& pcore::ThisPluginModel() {
+    static const PluginModel model = {"FuzzTempTrimRows", {}, {}, nullptr, nullptr, nullptr};
+    return model;
+}
+
+namespace {
+
+pcore::TempTrimDeviceKey Device() {
+    pcore::TempTrimDeviceKey k;
+    k.manufacturer = 0x60;
+    k.deviceType = 0x60A1;
+    k.com0 = 0x60;
+    k.com1 = 0xA1;
+    k.deviceId = k.longAddress = 0x0A1B2C;
+    k.embedVersion = 3;
+    k.subVersion = 2;
+    return k;
+}
+
+// The device's own value of a key column (so that the row is found), else
+// a small count.
+int64_t Matching(const std::string& column, uint8_t small) {
+    const pcore::TempTrimDeviceKey k = Device();
+    if (column == "TTNumber") return 1;
+    if (column == "ManufactureID") return k.manufacturer;
+    if (column == "DeviceID") return k.deviceType;
+    if (column == "COM0") return k.com0;
+    if (column == "COM1") return k.com1;
+    if (column == "LongAddress") return k.longAddress;
+    if (column == "EmbedVersion") return k.embedVersion;
+    if (column == "SubVersion") return k.subVersion;
+    return small % 16;
+}
+
+plat::SqlValue Value(fuzz::Input& in, const std::string& column) {
+    switch (in.U8() % 6) {
+    case 0: return nullptr;
+    case 1: return Matching(column, in.U8());
+    case 2: {
+        int64_t v = 0;
+        for (int i = 0; i < 8; ++i) v = static_cast<int64_t>(static_cast<uint64_t>(v) << 8 | in.U8());
+        return v;
+    }
+    case 3: return in.Double();
+    case 4: return in.Take(in.U8() % 12);
+    default: {
+        // Text with a NUL inside.
+        std::string b = in.Take(in.U8() % 12);
+        b.push_back('\0');
+        return b;
+    }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Input in(data, size);
+    const std::string path = (fuzz::WorkDir() / pcore::TempTrimDatabase::kRelativePath).string();
+    const pcore::TempTrimDatabase db(path, pcore::kTempTrimLayout11x15, 100);
+    if (!db.CheckTable()) fuzz::Finding("the table cannot be made");
+    try {
+        plat::SqliteDb raw;
+        raw.Open(path);
+        raw.Exec(std::string("delete from ") + pcore::TempTrimDatabase::kTable);
+        std::string names, marks;
+        std::vector<plat::SqlValue> values;
+        for (const auto& [name, type] : pcore::TempTrimDatabase::Columns()) {
+            if (in.Left() == 0) break;
+            values.push_back(Value(in, name));
+            names += (names.empty() ? "" : ",") + name;
+            marks += marks.empty() ? "?" : ",?";
+        }
+        if (!values.empty())
+            raw.Exec(std::string("insert into ") + pcore::TempTrimDatabase::kTable + " (" + names + ") values (" +
+                         marks + ")",
+                     values);
+    } catch (const plat::SqliteError&) {
+        return 0;  // a row the table does not take (TTNumber NULL, ...)
+    }
+    try {
+        const auto record = db.Load(Device());
+        if (record) (void)db.Save(Device(), *record, "t");
+    } catch (const plat::SqliteError&) {
+        // A damaged row is refused.
+    }
+    return 0;
+}
