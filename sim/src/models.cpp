@@ -248,12 +248,12 @@ std::unique_ptr<PraxoT2V0BDevice> NewPraxoT2V0B(uint32_t deviceId) {
                         models::kPraxoT2V0BVersion3, "PT-201", "PT-201 SIMULATED T2V0B");
 }
 
-// A PraxoT2V0B clone source: every trim applied, the tables inside its
-// 15 / 5 / 7 x 5 limits, and this model's own settings away from their
-// defaults (the LCD unit "MMH2O" with a factor, a further byte and a
+// A clone source of the PraxoT2V0B line: every trim applied, the tables
+// inside its 15 / 5 / 7 x 5 limits, and the line's own settings away from
+// their defaults (the LCD unit "MMH2O" with a factor, a further byte and a
 // sensitivity of its own).
-std::unique_ptr<PraxoT2V0BDevice> NewTrimmedPraxoT2V0B() {
-    auto d = NewPraxoT2V0B(models::kPraxoT2V0BDeviceId);
+template <class Device>
+std::unique_ptr<Device> WithT2CloneSource(std::unique_ptr<Device> d) {
     ApplyFamilyCloneSource(*d);
     d->t2.lcdUnitCodes = {12, 12, 7, 28, 14};  // "MMH2O"
     d->t2.lcdUnitFactor = 0.0245f;
@@ -273,6 +273,11 @@ std::unique_ptr<PraxoT2V0BDevice> NewSparePraxoT2V0B() {
     d->t2.lcdUnitCodes = {12, 1, 0, 17, 26};  // "MBAR"
     d->t2.sensitivity = 0.02f;
     return d;
+}
+
+std::unique_ptr<PraxoT2VA5Device> NewPraxoT2VA5(uint32_t deviceId) {
+    return FamilyDevice(std::make_unique<PraxoT2VA5Device>(OwnIdentity(models::kPraxoT2VA5DeviceType, 3, deviceId)),
+                        models::kPraxoT2VA5Version3, "PT-2A5", "PT-2A5 SIMULATED T2VA5");
 }
 
 // PraxoT3: PraxoT4's device (15 linearisation points, the 11 x 15 grid, 15
@@ -327,9 +332,15 @@ void RegisterBuiltinModels(ModelRegistry& r) {
     r.Add("PraxoT2V0B", "pressure transmitter of the maker's second family with ceramic and Pt1000 sensors, HART 7",
           [] { return NewPraxoT2V0B(models::kPraxoT2V0BDeviceId); });
     r.Add("PraxoT2V0BTrimmed", "PraxoT2V0B with every trim applied and its tables filled",
-          [] { return NewTrimmedPraxoT2V0B(); });
+          [] { return WithT2CloneSource(NewPraxoT2V0B(models::kPraxoT2V0BDeviceId)); });
     r.Add("PraxoT2V0BSpare", "a second PraxoT2V0B with another device id and settings",
           [] { return NewSparePraxoT2V0B(); });
+    r.Add("PraxoT2VA5", "PraxoT2V0B transmitter without alarm and saturation currents (no 155/189), HART 7",
+          [] { return NewPraxoT2VA5(models::kPraxoT2VA5DeviceId); });
+    r.Add("PraxoT2VA5Trimmed", "PraxoT2VA5 with every trim applied and its tables filled",
+          [] { return WithT2CloneSource(NewPraxoT2VA5(models::kPraxoT2VA5DeviceId)); });
+    r.Add("PraxoT2VA5Spare", "a second PraxoT2VA5 with another device id",
+          [] { return NewPraxoT2VA5(models::kPraxoT2VA5SpareDeviceId); });
     r.Add("PraxoT3", "pressure transmitter of the maker's second family with an 11 x 15 compensation grid, HART 7",
           [] { return NewPraxoT3(models::kPraxoT3DeviceId); });
     r.Add("PraxoT3Trimmed", "PraxoT3 with every trim applied and its 15, 11 x 15 and 15 point tables full",

@@ -1,6 +1,7 @@
 #include "praxot2v0b_device.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "marbolt/maker_values.h"
 
@@ -22,7 +23,8 @@ constexpr uint8_t kUnitOhm = 37;
 
 }  // namespace
 
-PraxoT2V0BDevice::PraxoT2V0BDevice(const HartIdentity& identity) : PraxoT4Device("PraxoT2V0B", identity) {
+PraxoT2V0BDevice::PraxoT2V0BDevice(const HartIdentity& identity, std::string model)
+    : PraxoT4Device(std::move(model), identity) {
     SetTableSizes(15, 5, 7, 5);
     maker.excitationCode = 36;  // 1.0 mA
     maker.gainCode = 2;
@@ -59,6 +61,11 @@ void PraxoT2V0BDevice::RegisterPraxoT2V0B() {
         MarkChanged();
         return Ok(Bytes(r.begin(), r.begin() + kLcdUnitWriteLength));
     }, true);
+}
+
+PraxoT2VA5Device::PraxoT2VA5Device(const HartIdentity& identity) : PraxoT2V0BDevice(identity, "PraxoT2VA5") {
+    Off(155);
+    Off(189);
 }
 
 }  // namespace sim

@@ -20,7 +20,7 @@ struct PraxoT2V0BState {
 
 class PraxoT2V0BDevice : public PraxoT4Device {
 public:
-    explicit PraxoT2V0BDevice(const HartIdentity& identity);
+    explicit PraxoT2V0BDevice(const HartIdentity& identity, std::string model = "PraxoT2V0B");
     PraxoT2V0BState t2;
 
     double ExcitationMa() const override { return maker.excitationCode * 3300.0 / 119850.0; }
@@ -37,6 +37,13 @@ protected:
 
 private:
     void RegisterPraxoT2V0B();
+};
+
+// The PraxoT2VA5 transmitter: the PraxoT2V0B device without the alarm and
+// saturation currents; it answers 155 and 189 as not implemented.
+class PraxoT2VA5Device : public PraxoT2V0BDevice {
+public:
+    explicit PraxoT2VA5Device(const HartIdentity& identity);
 };
 
 }  // namespace sim

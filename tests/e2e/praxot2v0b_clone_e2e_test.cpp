@@ -6,18 +6,12 @@
 #include <cstring>
 
 #include "praxot2v0b_device.h"
-#include "t4_family_clone_fixture.h"
+#include "t2_clone_case.h"
 
 namespace pagee2e {
 namespace {
 
-constexpr size_t kRecord = 612, kFile = 616;
-// Record offsets the checks use.
-constexpr size_t kUpperLimit = 136, kLowerLimit = 140, kCutoffValue = 152, kCutoffMode = 156,
-                 kTrimFlags = 157, kLineCount = 159, kTempCount = 280, kPresCount = 281, kFactors = 500,
-                 kUserCount = 508, kUserFirst = 512, kUserSecond = 532, kLcdCodes = 576, kLcdFactor = 584,
-                 kLcdByte = 588, kSensitivity = 592, kOptionFlags = 596, kLcdTemperature = 597,
-                 kConstructionExtra = 609;
+using namespace t2clone;
 
 void SetLeFloat(std::string& f, size_t at, float v) {
     uint32_t bits;
@@ -32,33 +26,13 @@ sim::Bytes Wire(float v) {
             static_cast<uint8_t>(u)};
 }
 
-const T4FamilyCloneCase kCase = {
-    .model = "PraxoT2V0B",
-    .shot = "praxot2v0b",
-    .golden = "clone_praxot2v0b_trimmed.cf7",
-    .record = kRecord,
-    .deviceType = sim::models::kPraxoT2V0BDeviceType,
-    .version3 = sim::models::kPraxoT2V0BVersion3,
-    .deviceId = sim::models::kPraxoT2V0BDeviceId,
-    .spareDeviceId = sim::models::kPraxoT2V0BSpareDeviceId,
-    .trimFlags = kTrimFlags,
-    .cutoffMode = kCutoffMode,
-    .cutoffValue = kCutoffValue,
-    .optionFlags = kOptionFlags,
-    .lcdTemperature = kLcdTemperature,
-    .lineCount = kLineCount,
-    .tempFactors = kFactors,
-    .constructionExtra = kConstructionExtra,
-    .linePoints = 5,
-    .userPoints = 3,
-    .pressurePoints = 4,
-    .sensorFrontEnd = true,
-    .otherModelFile = 1288,
-};
+const T4FamilyCloneCase kCase =
+    T2CloneCase("PraxoT2V0B", "praxot2v0b", sim::models::kPraxoT2V0BDeviceType, sim::models::kPraxoT2V0BVersion3,
+                sim::models::kPraxoT2V0BDeviceId, sim::models::kPraxoT2V0BSpareDeviceId);
 
-class PraxoT2V0BClone : public T4FamilyClone {
+class PraxoT2V0BClone : public T2LineClone {
 protected:
-    PraxoT2V0BClone() : T4FamilyClone(kCase) {}
+    PraxoT2V0BClone() : T2LineClone(kCase) {}
     // A record edited by hand with its sum made to match.
     std::string Resummed(std::string f) const {
         const uint32_t s = Sum(f);
@@ -69,21 +43,12 @@ protected:
     auto T2(F&& f) {
         return DeviceAs<sim::PraxoT2V0BDevice>(std::forward<F>(f));
     }
-    // The clone page: its group is one higher in Chinese, where the
-    // inspection group comes before it.
-    plat::HWND ClonePage() { return Open(GetParam() == "CN" ? 7 : 6, 2); }
     std::vector<sim::Bytes> RequestsSince(int command) {
         std::vector<sim::Bytes> found;
         const auto log = sim.Requests();
         for (size_t i = before_; i < log.size(); ++i)
             if (log[i].command == command) found.push_back(log[i].data);
         return found;
-    }
-    // The clone file of the trimmed unit, read and saved as name.
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, kReadAndSave, {}, name);
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
 };
 
@@ -93,11 +58,8 @@ TEST_P(PraxoT2V0BClone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ASSERT_TRUE(WaitFor(Settled));
 
     const std::string source = ReadAndSave(page, "source");
-    ASSERT_EQ(source.size(), kFile);
-    EXPECT_EQ(Le32(source, kRecord), Sum(source));
-    EXPECT_EQ(Byte(source, 20) | Byte(source, 21) << 8, sim::models::kPraxoT2V0BDeviceType);
-    EXPECT_EQ(Byte(source, 28), sim::models::kPraxoT2V0BVersion3);
-    EXPECT_EQ(Le32(source, kDeviceId), sim::models::kPraxoT2V0BDeviceId);
+    ExpectFileOf(source, sim::models::kPraxoT2V0BDeviceId);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(std::string(source.begin() + 7, source.begin() + 17), std::string(10, '\1'));
     EXPECT_EQ(Byte(source, kTrimFlags), 0x7F);
     EXPECT_EQ(Byte(source, kTrimFlags + 1), 0x90);

@@ -23,6 +23,7 @@ PraxoT2V0BDeviceData& Data() { return pcore::DeviceDataAs<PraxoT2V0BDeviceData>(
 pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<PraxoT2V0BDeviceData>(); }
 
 void PraxoT2V0BDeviceData::MarkAllStale() {
+    if (!hasAlarmCurrents_) return PraxoT4DeviceData::MarkAllStale();
     HartVariable* const kept[] = {&AlarmHighCurrent, &AlarmLowCurrent, &SaturationHighCurrent, &SaturationLowCurrent};
     uint8_t status[std::size(kept)];
     for (size_t i = 0; i < std::size(kept); ++i) status[i] = kept[i]->status;
@@ -34,7 +35,9 @@ void PraxoT2V0BDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     switch (command) {
     // The alarm and saturation currents, as the shared set decodes them.
     case 155:
-    case 189: HartDeviceData::DecodeCommand(command, r); break;
+    case 189:
+        if (hasAlarmCurrents_) HartDeviceData::DecodeCommand(command, r);
+        break;
     // 238 echoes its request, which opens with the maker's guard; the
     // reply of 239 has one leading byte.
     case kCmdWriteLcdUnit:

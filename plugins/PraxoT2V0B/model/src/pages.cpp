@@ -47,7 +47,7 @@ using pcore::PageForm;
 
 // Creation order and tree addresses of the Chinese set; a null factory
 // keeps the slot empty until this model's page comes.
-constexpr std::array<PageForm, 16> kForms = {{
+constexpr std::array<PageForm, kChinesePageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, NewRange}, pcore::CRerangeDlg::Template},
     {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<CT2SnsrAutoConfigDlg>}, CT2SnsrAutoConfigDlg::Template},
     {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<CT2SnsrManuConfigDlg>}, CT2SnsrManuConfigDlg::Template},
@@ -68,43 +68,53 @@ constexpr std::array<PageForm, 16> kForms = {{
 
 constexpr int kInspectionGroup = 5;
 
-// The same pages without the inspection page; the groups after its group
-// move up by one.
-constexpr std::array<pcore::PageEntry, kForms.size() - 1> WithoutInspection() {
-    std::array<pcore::PageEntry, kForms.size() - 1> e{};
-    size_t n = 0;
-    for (const PageForm& f : kForms) {
-        if (f.entry.dialogId == kInspectionDialog) continue;
-        e[n] = f.entry;
-        if (e[n].group > kInspectionGroup) --e[n].group;
-        ++n;
-    }
-    return e;
-}
-
-constexpr std::array<pcore::PageEntry, kForms.size()> kPagesWithInspection = pcore::PageEntriesOf(kForms);
-constexpr std::array<pcore::PageEntry, kForms.size() - 1> kPagesWithoutInspection = WithoutInspection();
 constexpr std::array<uint16_t, 8> kItemsWithInspection = {3, 3, 2, 2, 1, 1, 1, 3};
 constexpr std::array<uint16_t, 7> kItemsWithoutInspection = {3, 3, 2, 2, 1, 1, 3};
 constexpr std::array<uint8_t, 7> kKeysWithoutInspection = {0, 1, 2, 3, 4, 6, 7};
 
-const std::array<pcore::LanguagePageSet, 1> kLanguageSets = {{
-    {kInspectionLanguage, kPagesWithInspection, kItemsWithInspection, {}},
-}};
-
 }  // namespace
 
-std::span<const pcore::PageEntry> PageList() { return kPagesWithoutInspection; }
-std::span<const uint16_t> TreeItemCounts() { return kItemsWithoutInspection; }
-std::span<const uint8_t> GroupKeys() { return kKeysWithoutInspection; }
-std::span<const pcore::LanguagePageSet> LanguagePageSets() { return kLanguageSets; }
+ModelPageSets::ModelPageSets(std::span<const PageForm> replacements) : forms_(kForms) {
+    for (const PageForm& r : replacements)
+        for (PageForm& f : forms_) {
+            if (f.entry.dialogId != r.entry.dialogId) continue;
+            f.entry.className = r.entry.className;
+            f.entry.create = r.entry.create;
+            f.layout = r.layout;
+        }
+    withInspection_ = pcore::PageEntriesOf(forms_);
+    // The same pages without the inspection page; the groups after its
+    // group move up by one.
+    size_t n = 0;
+    for (const PageForm& f : forms_) {
+        if (f.entry.dialogId == kInspectionDialog) continue;
+        withoutInspection_[n] = f.entry;
+        if (withoutInspection_[n].group > kInspectionGroup) --withoutInspection_[n].group;
+        ++n;
+    }
+    languageSets_ = {{{kInspectionLanguage, withInspection_, kItemsWithInspection, {}}}};
+}
 
-plat::ModuleResources Resources() {
-    plat::ModuleResources r = pcore::PageResources(kForms);
+std::span<const uint16_t> ModelPageSets::TreeItemCounts() const { return kItemsWithoutInspection; }
+std::span<const uint8_t> ModelPageSets::GroupKeys() const { return kKeysWithoutInspection; }
+
+plat::ModuleResources ModelPageSets::Resources() const {
+    plat::ModuleResources r = pcore::PageResources(forms_);
     pcore::AddWiringPictures(r, true);
     // The tabs of the inspection page.
     pcore::CMainDialog::AddTabTemplates(r);
     return r;
 }
+
+const ModelPageSets& PageSets() {
+    static const ModelPageSets sets;
+    return sets;
+}
+
+std::span<const pcore::PageEntry> PageList() { return PageSets().PageList(); }
+std::span<const uint16_t> TreeItemCounts() { return PageSets().TreeItemCounts(); }
+std::span<const uint8_t> GroupKeys() { return PageSets().GroupKeys(); }
+std::span<const pcore::LanguagePageSet> LanguagePageSets() { return PageSets().LanguagePageSets(); }
+plat::ModuleResources Resources() { return PageSets().Resources(); }
 
 }  // namespace praxot2v0b

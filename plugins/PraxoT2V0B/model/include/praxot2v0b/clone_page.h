@@ -26,7 +26,9 @@ extern const pcore::CloneModel kCloneModel;
 
 class CloneDlg : public praxot4::CloneDlg {
 public:
-    CloneDlg() : praxot4::CloneDlg(kCloneModel, kCloneExtraFields) {}
+    // model: a later model's form of this page (its config.ini section),
+    // with this record.
+    explicit CloneDlg(const pcore::CloneModel& model = kCloneModel) : praxot4::CloneDlg(model, kCloneExtraFields) {}
 
 protected:
     int32_t ReadGroup(int group) override;

@@ -1,8 +1,9 @@
 // The PraxoT2V0B device data: PraxoT4's record set and decoder with this
 // model's differences. Commands 238 and 239 carry the LCD's custom unit in
 // the LCD character code with its factor, a further byte and the sensor's
-// sensitivity coefficient; 155/189 carry the alarm and saturation currents;
-// there is no pressure direction (sub-command 0xC0). Its tables hold 15
+// sensitivity coefficient; 155/189 carry the alarm and saturation currents
+// (a later model of this line has none); there is no pressure direction
+// (sub-command 0xC0). Its tables hold 15
 // linearisation points, 5 user-trim points and a 7 x 5 compensation grid;
 // its unit factors, gain texts and excitation currents are its own.
 #pragma once
@@ -33,7 +34,13 @@ inline constexpr int kLcdUnitLength = 5;
 class PraxoT2V0BDeviceData : public praxot4::PraxoT4DeviceData {
 public:
     // No pressure direction in this model.
-    PraxoT2V0BDeviceData() { hasPressureDirection = false; }
+    PraxoT2V0BDeviceData() : PraxoT2V0BDeviceData(true) {}
+    // alarmCurrents false: a model whose device has no alarm and saturation
+    // currents; its replies to 155 and 189 change no record.
+    explicit PraxoT2V0BDeviceData(bool alarmCurrents) : hasAlarmCurrents_(alarmCurrents) {
+        hasPressureDirection = false;
+    }
+    bool HasAlarmCurrents() const { return hasAlarmCurrents_; }
 
     // Commands 238/239: the custom unit as 5 LCD character codes, its
     // factor, a further byte the pages keep as read, and the sensitivity.
@@ -49,6 +56,9 @@ public:
     void SetUnitFactorFromKpa(uint8_t unitCode) override;
     std::string GainText() const override;
     float ExcitationMilliamps(uint8_t code) const override;
+
+private:
+    const bool hasAlarmCurrents_ = true;
 };
 
 // The plug-in's device data (g_DeviceData) as this model's records: the
