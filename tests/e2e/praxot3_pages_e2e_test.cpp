@@ -135,6 +135,52 @@ TEST_P(PraxoT3Pages, InspectionPageKeepsTheChosenTab) {
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
+// Whether a UTF-8 text holds a Han character or CJK punctuation.
+bool HasCjk(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (n == 3 && i + 2 < s.size()) {
+            const unsigned cp = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6 |
+                                (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+            if ((cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
+        }
+        i += n;
+    }
+    return false;
+}
+
+// Every text shown by a window and its children.
+void CollectShownTexts(plat::HWND w, std::vector<std::string>& out) {
+    if (!plat::IsWindowVisible(w)) return;
+    out.push_back(plat::Window::GetWindowText(w));
+    for (plat::HWND c : plat::GetChildren(w)) CollectShownTexts(c, out);
+}
+
+// The inspection page's own Chinese texts show in the chosen language on
+// screen: the title, the tab names and every tab's captions.
+TEST_P(PraxoT3Pages, InspectionPageShowsTheChosenLanguage) {
+    const plat::HWND page = Open(5, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    const plat::HWND tabs = plat::GetDlgItem(page, 30087);
+    if (GetParam() == "CN") {
+        EXPECT_EQ(Text(page, 3006), "精度测试");
+        EXPECT_EQ(plat::TabGetItemText(tabs, 3), "模板3");
+        return;
+    }
+    EXPECT_EQ(Text(page, 3006), Dict("精度测试"));
+    EXPECT_EQ(plat::TabGetItemText(tabs, 3), Dict("模板3"));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(plat::test::SelectTab(tabs, i));
+        std::vector<std::string> texts = {plat::TabGetItemText(tabs, i)};
+        CollectShownTexts(page, texts);
+        for (const std::string& t : texts) EXPECT_FALSE(HasCjk(t)) << t;
+    }
+    Screenshot(page, std::string("praxot3_") + GetParam() + "_inspection_language");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT3Pages, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

@@ -144,6 +144,7 @@ plat::BOOL CMainDialog::OnInitDialog() {
     ShowHelpTexts();
     SetDialogFont(m_hWnd);
     if (!form_.title.literal) SetDlgItemDictText(m_hWnd, kIdPageTitle, form_.title.value);
+    else if (g_LanguageDictionary.languageIndex != kLanguageChinese) SetDlgItemText(kIdPageTitle, form_.title.Get());
     InitTemplateTabs();
     return plat::TRUE;
 }

@@ -60,7 +60,13 @@ std::string PageFilePath(const std::string& chosen, const std::string& extension
     return chosen + extension;
 }
 
-std::string TabText::Get() const { return literal ? value : GetDictText(value); }
+std::string ShownLiteral(const std::string& text) {
+    if (g_LanguageDictionary.languageIndex == kLanguageChinese) return text;
+    const std::string shown = FindDictText(text);
+    return shown.empty() ? text : shown;
+}
+
+std::string TabText::Get() const { return literal ? ShownLiteral(value) : GetDictText(value); }
 
 std::string WordTemplatePath(const std::string& appDirectory, const std::string& name, const std::string& languageCode) {
     const std::string code = plat::ToUpper(languageCode);
@@ -162,10 +168,13 @@ plat::BOOL CTemplateTab::OnInitDialog() {
 }
 
 void CTemplateTab::InitDictTexts() {
-    for (const TabCaption& c : form_.captions) {
-        if (c.text.literal) SetDlgItemText(c.controlId, c.text.value);
+    const auto set = [&](const TabCaption& c) {
+        if (c.text.literal) SetDlgItemText(c.controlId, c.text.Get());
         else SetDlgItemDictText(m_hWnd, c.controlId, c.text.value);
-    }
+    };
+    if (g_LanguageDictionary.languageIndex != kLanguageChinese)
+        for (const TabCaption& c : form_.otherLanguageCaptions) set(c);
+    for (const TabCaption& c : form_.captions) set(c);
 }
 
 void CTemplateTab::ErrorBox(const TabText& text, const std::string& argument) {
@@ -189,7 +198,7 @@ void CTemplateTab::ShowEmptyCurve() {
 }
 
 void CTemplateTab::SetToday() {
-    const std::string today = Today(form_.dateFormat);
+    const std::string today = Today(ShownLiteral(form_.dateFormat).c_str());
     for (int id : form_.dateFields) SetDlgItemText(id, today);
 }
 
@@ -456,6 +465,11 @@ void CTemplateTab::OutputReport() {
         for (const KeywordRecord& k : form_.keywords) {
             std::string value = GetDlgItemText(k.controlId);
             if (value.empty() && IsGridCell(k.controlId)) value = kEmptyCellText;
+            // The verdict goes into the report as the revision words it.
+            if (k.controlId == kIdVerdict) {
+                if (value == form_.texts.pass.Get()) value = form_.texts.pass.Report();
+                else if (value == form_.texts.fail.Get()) value = form_.texts.fail.Report();
+            }
             doc.ReplaceAll(k.keyword, value);
         }
         error = doc.SaveAs(path);

@@ -63,7 +63,10 @@ struct ExampleField {
 };
 
 // A text of a tab: a dictionary key, or, in the older revisions that carry
-// their own (Chinese) texts, the text itself.
+// their own (Chinese) texts, the text itself. Such a literal shows as it
+// stands in Chinese; in every other language the screen shows the
+// dictionary's text of the section named by the literal (the literal where
+// the dictionary has none), while the report files keep the literal.
 struct TabText {
     TabText(const char* key = "") : value(key) {}
     static TabText Literal(std::string text) {
@@ -72,12 +75,17 @@ struct TabText {
         t.literal = true;
         return t;
     }
-    // The text in the current language.
+    // The text on screen in the current language.
     std::string Get() const;
+    // The text a report file carries: a literal as it stands.
+    std::string Report() const { return literal ? value : Get(); }
 
     std::string value;
     bool literal = false;
 };
+
+// A literal text of an older revision as the screen shows it (TabText).
+std::string ShownLiteral(const std::string& text);
 
 // The caption of a control (a text may caption several).
 struct TabCaption {
@@ -162,8 +170,11 @@ struct TemplateTabForm {
     bool hasCurve = true;
     bool keywordCursor = true;          // the edit cursor over the keyword controls (else over any edit)
     std::vector<int> dateFields = {30174, 30173};  // today's date at the start and on clearing
-    const char* dateFormat = "%04d/%02d/%02d";
+    const char* dateFormat = "%04d/%02d/%02d";  // a literal (ShownLiteral)
     std::vector<TabCaption> captions;
+    // Captions set before `captions` in every language but Chinese: the
+    // dictionary texts of a revision whose own captions are the dialog's.
+    std::vector<TabCaption> otherLanguageCaptions;
     TemplateTabTexts texts;
     std::string verdictFace = "Times New Roman";
     int maxPointCount = 10;

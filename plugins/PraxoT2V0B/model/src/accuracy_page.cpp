@@ -48,6 +48,9 @@ pcore::TemplateTabTexts LiteralTexts(const std::string& templateName) {
 TemplateTabForm LiteralRevision(const TemplateTabForm& shared, const std::string& templateName,
                                 std::vector<TabCaption> captions) {
     TemplateTabForm f = shared;
+    // Outside Chinese (where a model shows this page in every language) the
+    // dialog's own captions give way to the shared dictionary texts.
+    f.otherLanguageCaptions = shared.captions;
     f.captions = std::move(captions);
     f.captions.push_back({Chinese("平均分配 \"压力值\""), pcore::kIdDistribute});
     f.texts = LiteralTexts(templateName);
@@ -141,6 +144,9 @@ const TemplateTabForm& InspectionV3Form() {
 
 namespace {
 
+// The page on a dialog number; on the shared page's number it shows in
+// every language, its help column (the dialog's own Chinese texts) in
+// Chinese only.
 pcore::InspectionPageForm InspectionPageOn(int dialogId) {
     pcore::InspectionPageForm p;
     p.dialogId = dialogId;
@@ -151,7 +157,7 @@ pcore::InspectionPageForm InspectionPageOn(int dialogId) {
               {Chinese("模板2"), MakeTab<InspectionV2Form>},
               {Chinese("模板3"), MakeTab<InspectionV3Form>}};
     p.help = Help();
-    p.helpChineseOnly = false;
+    p.helpChineseOnly = dialogId == pcore::CMainDialog::kDialogId;
     return p;
 }
 
