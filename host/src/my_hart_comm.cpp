@@ -8,26 +8,6 @@
 
 namespace host {
 
-uint8_t HartErrorForResponse(uint8_t rc) {
-    if (rc == 0) return HartOk;
-    if (rc & 0x80) {
-        if (rc >= 0xC0) return HartCommVerticalParity;
-        if (rc & 0x20) return HartCommOverrun;
-        if (rc & 0x10) return HartCommFraming;
-        if (rc & 0x08) return HartCommLongitudinalParity;
-        if (rc & 0x04) return HartCommBit2Or0;
-        if (rc & 0x02) return HartCommBufferOverflow;
-        if (rc & 0x01) return HartCommBit2Or0;
-        return HartCommErrorOther;
-    }
-    if (rc >= 2 && rc <= 7) return static_cast<uint8_t>(16 + rc);
-    if (rc >= 9 && rc <= 16) return static_cast<uint8_t>(15 + rc);
-    if (rc == 28) return 32;
-    if (rc == 32) return HartResponseBusy;
-    if (rc == 64) return HartResponseNotImplemented;
-    return HartResponseOther;
-}
-
 CMyHartComm::CMyHartComm() = default;
 CMyHartComm::~CMyHartComm() = default;
 

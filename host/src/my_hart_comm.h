@@ -11,35 +11,14 @@
 #include <mutex>
 #include <vector>
 
+#include "marbolt/hart_errors.h"
 #include "my_serial_port.h"
 
 namespace host {
 
-// Error code of the last HART request.
-enum HartErrorCode : uint8_t {
-    HartOk = 0,
-    HartBadDelimiter = 3,
-    HartBadAddress = 4,
-    HartBadCommand = 5,
-    HartBadByteCount = 6,
-    HartBadChecksum = 7,
-    HartTimeout = 8,
-    HartCommErrorOther = 9,
-    HartShortFrameNotZero = 10,
-    HartPortClosed = 11,
-    HartCommVerticalParity = 12,
-    HartCommOverrun = 13,
-    HartCommFraming = 14,
-    HartCommLongitudinalParity = 15,
-    HartCommBit2Or0 = 16,
-    HartCommBufferOverflow = 17,
-    HartResponseBusy = 33,
-    HartResponseNotImplemented = 34,
-    HartResponseOther = 35,
-};
-
-// The error code for a non-zero response code.
-uint8_t HartErrorForResponse(uint8_t responseCode);
+// Error codes of the last HART request and their mapping from response
+// codes: shared with the plug-ins.
+using namespace marbolt::hart;
 
 // Receiver states.
 enum : uint8_t {

@@ -117,6 +117,12 @@ std::string FindDictText(const std::string& key) {
     return ReadIniString(key, ld.languageCode, ld.dictPath);
 }
 
+std::string GetDictFileText(const std::string& key, const std::string& file) {
+    const LanguageDictionary& ld = g_LanguageDictionary;
+    if (!IsPlainFileName(file) || ld.languageCode.empty()) return {};
+    return ReadIniString(key, ld.languageCode, plat::ResolvePath(GetAppDirectory() + "Dict/" + file));
+}
+
 std::string GetDictText(const std::string& key) {
     std::string text = FindDictText(key);
     return text.empty() ? key : text;

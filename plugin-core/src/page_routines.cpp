@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "marbolt/hart_errors.h"
 #include "marbolt/plugin_abi.h"
 #include "platform/sync.h"
 #include "platform/text.h"
@@ -103,6 +104,37 @@ int DictMessageBox(const std::string& textKey, const std::string& captionKey, pl
     return plat::MessageBox(owner, GetDictText(textKey), GetDictText(captionKey), style);
 }
 
+namespace {
+
+// What the host keeps of the last request (code 164); all zero without a host.
+marbolt::LastReplyInfo LastReply() {
+    marbolt::LastReplyInfo info{};
+    int32_t len = 0;
+    if (CallHost(marbolt::HostGetLastReply, nullptr, 0, &info, sizeof(info), &len) != 1) info = {};
+    return info;
+}
+
+}  // namespace
+
+std::string HartErrorText(uint8_t errorCode) {
+    return GetDictFileText(marbolt::hart::HartErrorKey(errorCode), marbolt::hart::kErrorDictionary);
+}
+
+std::string SendFailedText() {
+    const marbolt::LastReplyInfo last = LastReply();
+    if (marbolt::hart::IsDeviceRefusal(last.errorCode)) {
+        const std::string format = GetDictFileText("device_refused_request", marbolt::hart::kErrorDictionary);
+        std::string meaning = HartErrorText(last.errorCode);
+        if (meaning.empty()) meaning = marbolt::hart::HartErrorKey(last.errorCode);
+        if (!format.empty()) return plat::SafeFormat(format, last.responseCode, meaning);
+    }
+    return GetDictText("send_failed");
+}
+
+void ShowSendFailed(plat::HWND owner) {
+    plat::MessageBox(owner, SendFailedText(), GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
+}
+
 const plat::Font& DialogFont() {
     return GetLanguageFont(g_LanguageDictionary.languageIndex == kLanguageRussian ? 10 : 11);
 }
@@ -162,7 +194,7 @@ int32_t RunDeviceRoutine(plat::HWND owner, int32_t steps, bool verify, const std
         }
         return !commands || commands() ? 1 : 0;
     });
-    if (ok != 1) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (ok != 1) ShowSendFailed(owner);
     return ok == 1 ? 1 : 0;
 }
 

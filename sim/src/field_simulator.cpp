@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kModbusGap = std::chrono::milliseconds(20);      // end of a frame of unknown length
 constexpr auto kHartStaleFrame = std::chrono::milliseconds(300); // a frame that stopped half-way
 constexpr uint8_t kDefaultCommError = 0x88;                      // longitudinal parity error
+constexpr uint8_t kDefaultRefusal = rc::kWriteProtected;
 constexpr uint8_t kDefaultException = 4;                         // slave device failure
 constexpr size_t kLogLimit = 100000;
 const Bytes kNoise = {0x00, 0x37, 0xA5, 0x12};
@@ -252,6 +253,7 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
     case FaultKind::WrongCommand:
     case FaultKind::Busy:
     case FaultKind::CommError:
+    case FaultKind::Refuse:
     case FaultKind::NoData: return protocol == Protocol::Hart;
     case FaultKind::WrongCrc:
     case FaultKind::Exception: return protocol == Protocol::Modbus;
@@ -409,6 +411,8 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
                 r.responseCode = rc::kBusy;
             } else if (fault && fault->kind == FaultKind::CommError) {
                 r.responseCode = fault->code ? fault->code : kDefaultCommError;
+            } else if (fault && fault->kind == FaultKind::Refuse) {
+                r.responseCode = fault->code ? fault->code : kDefaultRefusal;
             } else {
                 r = dev->Handle(req.command, req.data);
                 if (fault && fault->kind == FaultKind::NoData && !r.silent) r.data.clear();

@@ -31,6 +31,7 @@ enum class FaultKind {
     WrongCommand,          // HART: the reply names another command
     Busy,                  // HART: response code 32, the request is not carried out
     CommError,             // HART: communication error status (code, default 0x88)
+    Refuse,                // HART: response code (code, default 7: write protected), not carried out
     NoData,                // HART: response code 0 but no data after the status bytes
     Truncated,             // the reply stops half-way
     ExtraBytes,            // bytes after the end of the reply
@@ -51,7 +52,7 @@ struct Fault {
     FaultKind kind = FaultKind::NoReply;
     int count = 1;                   // applies to the next count answered requests
     std::optional<uint8_t> command;  // only requests with this HART command / Modbus function
-    uint8_t code = 0;                // CommError status byte / Modbus exception code (0: default)
+    uint8_t code = 0;                // CommError status / Refuse response code / Modbus exception code (0: default)
     int delayMs = 1500;              // LateReply
     // Only requests whose data begin with these bytes (HART data / Modbus
     // PDU after the function code); empty: any.

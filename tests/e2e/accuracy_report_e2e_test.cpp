@@ -72,7 +72,13 @@ protected:
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0].initialName, "A1234_" + DeviceIdText());
         EXPECT_EQ(dialogs[0].defaultExt, "docx");
-        EXPECT_EQ(dialogs[0].filter, "(*.doc)|*.doc|(*.docx)|*.docx|");
+        // The type written comes first; both types carry their names.
+        EXPECT_EQ(dialogs[0].filter,
+                  Dict("REPORT_TYPE_DOCX") + " (*.docx)|*.docx|" + Dict("REPORT_TYPE_DOC") + " (*.doc)|*.doc|");
+        EXPECT_FALSE(Dict("REPORT_TYPE_DOCX").empty());
+        EXPECT_FALSE(Dict("REPORT_TYPE_DOC").empty());
+        if (GetParam() == "EN")
+            EXPECT_EQ(dialogs[0].filter, "Word document (*.docx)|*.docx|Word document, older extension (*.doc)|*.doc|");
         EXPECT_EQ(dialogs[0].title, Dict("save"));
         EXPECT_TRUE(plat::test::MessageBoxes().empty());
         ASSERT_TRUE(fs::exists(path));

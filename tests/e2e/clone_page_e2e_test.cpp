@@ -171,6 +171,50 @@ TEST_P(ClonePage, RefusedFilesTargetsAndAFailedWriteSendNothingMoreThanTheyShoul
     Screenshot(page, "clone_page_write_failed");
 }
 
+// A clone file whose linearisation points are not strictly ordered (the sum
+// made to match, so the file opens): the write stops at that group with a
+// box that names the file's table, and nothing of the group goes out.
+TEST_P(ClonePage, AFileWithAnUnorderedLinearisationTableIsNamedAndNothingOfItIsSent) {
+    constexpr size_t kHeader = 7, kRecord = 1300, kLineSensor = kHeader + 192;
+    std::string file = pagee2e::ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/clone_praxop_trimmed.cf7");
+    ASSERT_EQ(file.size(), kHeader + kRecord + 4);
+    ASSERT_NE(file[kHeader + 185] & 0x01, 0);  // the record carries a linearisation
+    // Points 1 and 2 change places.
+    std::swap_ranges(file.begin() + kLineSensor + 4, file.begin() + kLineSensor + 8, file.begin() + kLineSensor + 8);
+    uint32_t sum = 0;
+    for (size_t i = kHeader; i < kHeader + kRecord; ++i) sum += static_cast<uint8_t>(file[i]);
+    for (size_t i = 0; i < 4; ++i) file[kHeader + kRecord + i] = static_cast<char>(sum >> (8 * i));
+    folder.Write("CloneFiles/unordered.cf7", file);
+
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(7, 2);
+    ASSERT_TRUE(page);
+    ClickAnswering(page, kOpenFile, {}, "unordered.cf7");
+    ASSERT_TRUE(Boxes().empty());
+    Exchange(Model("PraxoPSpare"));
+    const auto spareLine = [this] {
+        return Device([](sim::MakerHartDevice& d) { return std::make_pair(d.maker.trimFlags & 0x01, d.maker.line); });
+    };
+    const auto lineBefore = spareLine();
+
+    std::thread shot = PhotographNextBox("clone_table_invalid_box");
+    ClickAnswering(page, kWrite, {plat::IDYES});
+    shot.join();
+    EXPECT_TRUE(boxShot);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Dict("CLONE_DLG_MSG_S16"),
+                                                 plat::SafeFormat(Dict("CLONE_DLG_MSG_TABLE_INVALID"),
+                                                                  Dict("CLONE_DLG_STATIC_S3"))}));
+    EXPECT_NE(Boxes().back(), Dict("send_failed"));
+    EXPECT_EQ(spareLine(), lineBefore);
+    // The range and sensor groups are done, the linearisation failed, the
+    // groups after it were not reached.
+    EXPECT_TRUE(SameBitmap(page, kWritePictures[1], kWritePictures[0]));
+    EXPECT_FALSE(SameBitmap(page, kWritePictures[2], kWritePictures[0]));
+    EXPECT_FALSE(SameBitmap(page, kWritePictures[2], kWritePictures[3]));
+    EXPECT_TRUE(SameBitmap(page, kWritePictures[3], kWritePictures[9]));
+    Screenshot(page, "clone_page_table_invalid");
+}
+
 // A transmitter connected at poll address 2 is identified there before the
 // write (one of another sub-version here, so the write stops after it).
 TEST_P(ClonePage, TheWriteIdentifiesTheTargetAtTheAddressItWasConnectedAt) {

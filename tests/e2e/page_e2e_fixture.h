@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -177,6 +178,16 @@ protected:
     std::string Dict(const std::string& key) {
         return plat::IniReadString(folder.Dir() + "Dict/" + model_ + ".dct", key, GetParam());
     }
+    // A text of the host's dictionary "hart.dct" as a box shows it.
+    std::string HartText(const std::string& key) {
+        std::string t = plat::IniReadString(folder.Dir() + "Dict/hart.dct", key, GetParam());
+        for (size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at)) t.replace(at, 2, "\n");
+        return t;
+    }
+    // What a request the device answered with this response code shows.
+    std::string Refused(int responseCode, const std::string& meaningKey) {
+        return plat::SafeFormat(HartText("device_refused_request"), responseCode, HartText(meaningKey));
+    }
     std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
     // The information page of the PraxoT4 family: its long-tag edit is
     // 12087 (there is no 12088) and comes before the Read and Write buttons.
@@ -244,6 +255,20 @@ protected:
         t.join();
         EXPECT_TRUE(sampled);
     }
+    // From another thread: waits for the next message box that opens
+    // unanswered, photographs it as <shot>_<language>.png and answers it
+    // with OK; the test thread serves the interface meanwhile. Join the
+    // thread once the box's operation has ended; boxShot says whether the
+    // picture was taken.
+    std::thread PhotographNextBox(const std::string& shot) {
+        boxShot = false;
+        return std::thread([this, shot] {
+            if (!plat::test::WaitForOpenMessageBox(30000)) return;
+            boxShot = plat::test::SaveMessageBoxScreenshot(plat::test::OutputDir() + shot + "_" + GetParam() + ".png");
+            plat::test::AnswerMessageBox(plat::IDOK);
+        });
+    }
+    std::atomic<bool> boxShot{false};
     void Screenshot(plat::HWND page, const std::string& name) {
         plat::test::Settle(300);
         ASSERT_TRUE(plat::test::SaveScreenshot(page, plat::test::OutputDir() + name + "_" + GetParam() + ".png"));

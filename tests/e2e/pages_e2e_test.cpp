@@ -91,6 +91,41 @@ TEST_P(PluginPageTest, InformationPageWritesTagDescriptorMessageAndDateAndReadsT
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
+// Whatever page's request the device answers with a response code, the box
+// says that the device refused it, with the code and its meaning.
+TEST_P(PluginPageTest, ARequestTheDeviceRefusesIsNamedWithItsResponseCodeOnEveryPage) {
+    struct Case {
+        const char* what;
+        int group, item, button;
+        int edit;  // typed into first (0: none)
+        sim::Fault fault;
+        int responseCode;
+        const char* meaning;
+    };
+    const Case cases[] = {
+        {"information write", 3, 1, 12060, 15004, sim::Fault(sim::FaultKind::Refuse, 1, 18), 7,
+         "in_write_protect_mode"},
+        {"information write, busy", 3, 1, 12060, 15004, sim::Fault(sim::FaultKind::Busy, 3, 18), 32, "busy"},
+        {"self test", 6, 0, 3030, 0, sim::Fault(sim::FaultKind::Refuse, 1, 48, 64), 64, "rinvalid_selection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const plat::HWND page = Open(c.group, c.item);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(WaitFor([&] { return plat::IsWindowVisible(plat::GetDlgItem(page, c.button)) && Idle(); }));
+        AwaitSettled();
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        if (c.edit) Type(page, c.edit, "FT-9");
+        sim.InjectFault(c.fault);
+        Click(page, c.button);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+        EXPECT_EQ(sim.PendingFaults(), 0u);
+        ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Refused(c.responseCode, c.meaning));
+    }
+}
+
 TEST_P(PluginPageTest, LoopCurrentPageTrimsAtFourAndTwentyAndLeavesFixedCurrentOnExit) {
     const plat::HWND page = Open(2, 1);
     ASSERT_TRUE(page);

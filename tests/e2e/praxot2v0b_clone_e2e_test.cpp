@@ -169,7 +169,8 @@ TEST_P(PraxoT2V0BClone, CorruptFilesAreRefusedAndNothingIsWritten) {
 
 // Counts edited past the record's tables (the sum made to match): a user
 // trim of 9 or 1 points goes out as 5; a 9 x 6 compensation grid is refused
-// before any table request, and the write stops there.
+// before any table request as a table of the file that is not valid, and the
+// write stops there.
 TEST_P(PraxoT2V0BClone, CountsBeyondTheTablesNeverReachPastThem) {
     std::string file = ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/" + kCase.golden);
     ASSERT_EQ(file.size(), kFile);
@@ -201,7 +202,9 @@ TEST_P(PraxoT2V0BClone, CountsBeyondTheTablesNeverReachPastThem) {
     const uint8_t spareTemps = T2([](sim::PraxoT2V0BDevice& d) { return d.maker.tempPointCount; });
     ClickAnswering(page, kOpenFile, {}, "grid.cf7");
     ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{Dict("CLONE_DLG_MSG_S16"), Dict("send_failed")}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Dict("CLONE_DLG_MSG_S16"),
+                                                 plat::SafeFormat(Dict("CLONE_DLG_MSG_TABLE_INVALID"),
+                                                                  Dict("CLONE_DLG_STATIC_S4"))}));
     for (const sim::Bytes& r : RequestsSince(201))
         EXPECT_FALSE(r.size() > 2 && r[2] >= 0x0B && r[2] <= 0x0D) << static_cast<int>(r[2]);
     EXPECT_TRUE(RequestsSince(129).empty());  // nothing after the compensation group

@@ -96,7 +96,7 @@ TEST_P(PraxoT2V0BSettings, BasicSettingsReadTheCurrentsAndWriteAllFourTogether) 
     Type(page, 15007, "3.95");
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
-    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Refused(2, "invalid_selection"));
     EXPECT_EQ(LastRequest(155), Join({Wire(21.5f), Wire(3.95f), Wire(21.0f), Wire(3.8f)}));
     EXPECT_FLOAT_EQ(T2([](sim::PraxoT2V0BDevice& d) { return d.maker.alarmLowMa; }), 3.7f);
 
@@ -298,7 +298,54 @@ TEST_P(PraxoT2V0BSettings, InformationPageWritesAndReadsBackThroughThisModelsDec
     CheckInformationPage("praxot2v0b_written", "PT-201");
 }
 
+// A write the device answers with a response code names the code and its
+// meaning; a line that stays silent, or a device that reports the request
+// garbled on every attempt, is a failed transfer as before.
+using PraxoT2V0BRefusal = PraxoT2V0BSettings;
+
+TEST_P(PraxoT2V0BRefusal, ARefusedWriteNamesTheResponseCodeAndAFailedLineTheTransfer) {
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15007).empty() && Settled(); }));
+    const float alarmLow = T2([](sim::PraxoT2V0BDevice& d) { return d.maker.alarmLowMa; });
+
+    plat::test::ClearRecords();
+    std::thread shot = PhotographNextBox("praxot2v0b_write_refused_box");
+    Type(page, 15007, "5.000");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    shot.join();
+    EXPECT_TRUE(boxShot);
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    const plat::test::ShownMessageBox box = plat::test::MessageBoxes()[0];
+    EXPECT_EQ(box.text, Refused(2, "invalid_selection"));
+    EXPECT_EQ(box.caption, Dict("error"));
+    EXPECT_EQ(box.type, plat::MB_OK | plat::MB_ICONERROR);
+    if (GetParam() == "EN") EXPECT_EQ(box.text, "The device refused the request.\nResponse code 2: Invalid selection");
+    EXPECT_EQ(LastRequest(155).size(), 16u);
+    EXPECT_FLOAT_EQ(T2([](sim::PraxoT2V0BDevice& d) { return d.maker.alarmLowMa; }), alarmLow);
+
+    const std::pair<const char*, sim::Fault> lineFaults[] = {
+        {"silent", sim::Fault(sim::FaultKind::NoReply, 3, 155)},
+        {"garbled", sim::Fault(sim::FaultKind::CommError, 3, 155)},
+    };
+    for (const auto& [what, fault] : lineFaults) {
+        SCOPED_TRACE(what);
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        sim.InjectFault(fault);
+        Type(page, 15007, "3.650");
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+        ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+        EXPECT_EQ(sim.PendingFaults(), 0u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2V0BSettings, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2V0BRefusal, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace
 }  // namespace pagee2e

@@ -278,6 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SimFault{"wrong_command", sim::FaultKind::WrongCommand, 3, true, 0, host::HartBadCommand},
                       SimFault{"truncated", sim::FaultKind::Truncated, 3, true, 0, host::HartTimeout},
                       SimFault{"comm_error_once", sim::FaultKind::CommError, 1, true, 1, host::HartOk},
+                      // Response code 7: write protected; the host does not try again.
+                      SimFault{"refused", sim::FaultKind::Refuse, 1, true, 0, 23},
                       // The host takes a reply without data; what it lacks is the decoder's to notice.
                       SimFault{"no_data", sim::FaultKind::NoData, 1, true, 1, host::HartOk},
                       SimFault{"extra_bytes", sim::FaultKind::ExtraBytes, 3, true, 1, host::HartOk}),

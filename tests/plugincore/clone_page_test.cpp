@@ -416,7 +416,8 @@ TEST_F(ClonePage, CountsFromAFileNeverReachPastTheRecordsTables) {
     EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x01), 0);
     EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x0B), 0);
     EXPECT_EQ(Picture(CCloneDlg::kWritePictureIds[kCloneTempTrim]), 1);
-    EXPECT_EQ(plat::test::MessageBoxes().back().text, GetDictText("send_failed"));
+    EXPECT_EQ(plat::test::MessageBoxes().back().text,
+              plat::SafeFormat(GetDictText("CLONE_DLG_MSG_TABLE_INVALID"), GetDictText("CLONE_DLG_STATIC_S4")));
 }
 
 TEST_F(ClonePage, TheOpenButtonTakesTheGroupsFromTheFile) {

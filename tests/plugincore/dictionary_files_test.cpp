@@ -7,6 +7,9 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "platform/ini.h"
 
 namespace {
 
@@ -51,6 +54,33 @@ TEST(DictionaryFiles, EveryLineIsASectionAKeyOrAComment) {
         }
     }
     EXPECT_GE(files, 4u);
+}
+
+// The shared clone and report pages look these up in every model's
+// dictionary: a model that has the page has them in every language.
+TEST(DictionaryFiles, EveryModelWithTheSharedPagesHasTheirMessages) {
+    const fs::path dir = fs::path(MARBOLT_APP_DIR) / "Dict";
+    const struct {
+        const char* pageKey;
+        std::vector<const char*> keys;
+    } pages[] = {
+        {"CLONE_DLG_TITLE", {"CLONE_DLG_MSG_TABLE_INVALID", "CLONE_DLG_STATIC_S3", "CLONE_DLG_STATIC_S4"}},
+        {"INSPECTION_TITLE", {"REPORT_TYPE_DOCX", "REPORT_TYPE_DOC"}},
+    };
+    size_t checked = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".dct" || entry.path().filename() == "hart.dct") continue;
+        const std::string file = entry.path().string();
+        for (const auto& page : pages) {
+            if (plat::IniReadString(file, page.pageKey, "EN").empty()) continue;
+            ++checked;
+            for (const char* key : page.keys)
+                for (const char* language : {"CN", "EN", "RU"})
+                    EXPECT_FALSE(plat::IniReadString(file, key, language).empty())
+                        << entry.path().filename().string() << " " << key << " " << language;
+        }
+    }
+    EXPECT_GE(checked, 8u);
 }
 
 }  // namespace

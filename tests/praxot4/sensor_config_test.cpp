@@ -103,7 +103,11 @@ protected:
     bool EndedIdle() const {
         const auto busy = std::count(host.codes.begin(), host.codes.end(), marbolt::HostSetBusy);
         const auto idle = std::count(host.codes.begin(), host.codes.end(), marbolt::HostSetIdle);
-        return busy == idle && (host.codes.empty() || busy == 0 || host.codes.back() == marbolt::HostSetIdle);
+        // The failure message may ask the host for the last error afterwards.
+        const auto last = std::find_if(host.codes.rbegin(), host.codes.rend(), [](int32_t c) {
+            return c == marbolt::HostSetBusy || c == marbolt::HostSetIdle;
+        });
+        return busy == idle && (busy == 0 || *last == marbolt::HostSetIdle);
     }
 
     FakeHost host;

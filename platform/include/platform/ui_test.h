@@ -127,6 +127,9 @@ bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs);
 
 // Saves the window (with its children) as PNG; false on failure.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
+// Saves the message box that is open (unanswered) as PNG; false when none
+// is open or saving fails.
+bool SaveMessageBoxScreenshot(const std::string& path);
 // The visible texts of the window's controls that would be cut off, each as
 // "id \"text\" width in WxH": a button or group caption wider than its
 // control, a static text that, wrapped at its width, needs more lines than

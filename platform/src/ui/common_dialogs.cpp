@@ -112,7 +112,7 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
             // An answer the box has no button for: the box's escape result.
             result = escapeResult ? escapeResult : buttons[def].result;
             loop.quit();
-        });
+        }, &box);
         box.open();
         ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, [&] {
             ui::SetOpenBox(nullptr, nullptr);

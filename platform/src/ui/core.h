@@ -211,8 +211,9 @@ std::optional<int> TakeBoxAnswer();
 // Records a box when it opens (returns its index) and its result when it closes.
 size_t RecordBox(const test::ShownMessageBox& box);
 void SetBoxResult(size_t index, int result);
-// While a box is open: how to answer it (cleared when it closes).
-void SetOpenBox(const test::ShownMessageBox* box, std::function<void(int)> answer);
+// While a box is open: how to answer it and its widget (cleared when it
+// closes).
+void SetOpenBox(const test::ShownMessageBox* box, std::function<void(int)> answer, QWidget* widget = nullptr);
 std::function<void(HWND)> TakeModalHandler();
 void RecordModal(const test::ShownDialog& d);
 std::optional<std::string> TakeFileAnswer();

@@ -30,6 +30,7 @@ struct HookState {
     std::vector<test::ShownMessageBox> boxes;
     std::optional<test::ShownMessageBox> openBox;
     std::function<void(int)> answerOpen;  // UI thread only
+    QPointer<QWidget> openBoxWidget;      // UI thread only
     std::deque<std::function<void(HWND)>> modalHandlers;
     std::vector<test::ShownDialog> modals;
     std::deque<std::string> fileAnswers;
@@ -63,11 +64,12 @@ void SetBoxResult(size_t index, int result) {
     if (index < H().boxes.size()) H().boxes[index].result = result;
 }
 
-void SetOpenBox(const test::ShownMessageBox* box, std::function<void(int)> answer) {
+void SetOpenBox(const test::ShownMessageBox* box, std::function<void(int)> answer, QWidget* widget) {
     std::lock_guard<std::mutex> lk(H().m);
     if (box) H().openBox = *box;
     else H().openBox.reset();
     H().answerOpen = std::move(answer);
+    H().openBoxWidget = box ? widget : nullptr;
 }
 
 std::function<void(HWND)> TakeModalHandler() {
@@ -446,6 +448,21 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     return b.SavePng(path);
+}
+
+bool SaveMessageBoxScreenshot(const std::string& path) {
+    return ui::OnUi([&] {
+        QPointer<QWidget> box;
+        {
+            std::lock_guard<std::mutex> lk(ui::H().m);
+            box = ui::H().openBoxWidget;
+        }
+        if (!box) return false;
+        std::error_code ec;
+        auto parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        return box->grab().save(QString::fromStdString(path), "PNG");
+    });
 }
 
 std::vector<std::string> CutTexts(HWND window, bool edits) {

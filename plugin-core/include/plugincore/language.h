@@ -60,6 +60,10 @@ int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode =
 // The text of key in the current language; empty when the dictionary has
 // none.
 std::string FindDictText(const std::string& key);
+// The text of key in the current language from another dictionary of the
+// Dict folder (a plain file name such as "hart.dct"); empty when the file or
+// the text is missing.
+std::string GetDictFileText(const std::string& key, const std::string& file);
 // The text of key in the current language; the key itself when the
 // dictionary has no text for it.
 std::string GetDictText(const std::string& key);

@@ -190,6 +190,24 @@ enum StepCode : uint32_t {
     kStepEnd = 8003,
 };
 
+// The steps with which a table write refuses its table before anything is
+// sent: a point count out of range, or values not strictly ordered.
+constexpr bool IsTableCheckStep(uint32_t step) {
+    switch (step) {
+    case kStepLineDirection:
+    case kStepLineCount:
+    case kStepTempCount:
+    case kStepPressureCount:
+    case kStepPressureRefDirection:
+    case kStepCellRowDirection:
+    case kStepTempBDirection:
+    case kStepTempADirection:
+    case kStepUserDirection:
+    case kStepUserCount: return true;
+    default: return false;
+    }
+}
+
 struct ValuePair {
     float collected;
     float reference;

@@ -43,6 +43,17 @@ int32_t IsWriteProtected();
 // Message box with dictionary texts.
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style);
 
+// The "hart.dct" text of an error code of the host's HART master; empty
+// when the dictionary has none.
+std::string HartErrorText(uint8_t errorCode);
+// What a failed device request tells the user: when the device answered
+// and refused the request, that it did, with its response code and the
+// code's meaning ("device_refused_request" of "hart.dct"); otherwise (no
+// answer, a garbled one, a check of the plug-in's own) "send_failed".
+std::string SendFailedText();
+// That text in an error box owned by owner (caption "error").
+void ShowSendFailed(plat::HWND owner);
+
 // The pages' font: the language font of 11 points (Russian 10).
 const plat::Font& DialogFont();
 // That font on every button, edit, combo box and static of the dialog.
@@ -63,7 +74,7 @@ void FinishProgressBar();
 // The frame of a page's device routine on the worker: host busy, progress
 // of steps (the device check's step included), the device
 // check, the routine's commands, the end of the progress and host idle; on
-// failure the "send_failed" message owned by the page. Returns 1 or 0.
+// failure ShowSendFailed owned by the page. Returns 1 or 0.
 int32_t RunDeviceRoutine(plat::HWND owner, int32_t steps, bool verify, const std::function<bool()>& commands);
 
 // Control numbers every page shares.

@@ -66,7 +66,7 @@ int32_t MakerReadStep(uint8_t sub, bool progress = true) { return Step(kCmdMaker
 // is reported.
 int32_t Frame(plat::HWND owner, int32_t steps, const std::function<int32_t()>& body) {
     const int32_t r = RunProgressBracket(steps, body);
-    if (r == 0) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (r == 0) ShowSendFailed(owner);
     return r;
 }
 

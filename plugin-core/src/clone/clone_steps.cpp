@@ -100,7 +100,8 @@ int32_t CCloneDlg::Send(uint8_t command, const HartRequest& request) {
     return Maker(RunCommandStep(command, request));
 }
 
-uint32_t CCloneDlg::OnStepDone(uint32_t, int32_t result, uint32_t, intptr_t) {
+uint32_t CCloneDlg::OnStepDone(uint32_t step, int32_t result, uint32_t, intptr_t) {
+    if (result != 1 && IsTableCheckStep(step)) RefuseRecordTable();
     Maker(result);
     return 0;
 }
@@ -444,8 +445,10 @@ int32_t CCloneDlg::WriteTempTrimGroup() {
     // Counts beyond the record's tables (possible only from a file) would
     // send values the record does not hold: the group is refused.
     if (temperatures > std::min(l.tempPoints, kMaxTempCompTemperatures) ||
-        pressures > std::min(l.presPoints, kMaxTempCompPressures))
+        pressures > std::min(l.presPoints, kMaxTempCompPressures)) {
+        RefuseRecordTable();
         return 0;
+    }
     TempTrimTable table;
     table.temperatureCount = temperatures;
     table.pressureCount = pressures;
@@ -600,6 +603,7 @@ int32_t CCloneDlg::WriteDevice() {
         return 0;
     }
 
+    refusedTableGroup_ = -1;
     int32_t total = WriteTotal();
     CallHost(marbolt::HostSetBusy);
     CallHost(marbolt::HostStartProgress, &total, sizeof(total));
@@ -611,7 +615,13 @@ int32_t CCloneDlg::WriteDevice() {
     }
     FinishProgressBar();
     CallHost(marbolt::HostSetIdle);
-    if (result != 1) ShowSendFailed(m_hWnd);
+    if (result != 1 && refusedTableGroup_ >= 0) {
+        const std::string group = GetDictText(plat::SafeFormat("CLONE_DLG_STATIC_S%d", refusedTableGroup_ + 1));
+        plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText("CLONE_DLG_MSG_TABLE_INVALID"), group),
+                         GetDictText("error"), kErrorBox);
+    } else if (result != 1) {
+        ShowSendFailed(m_hWnd);
+    }
     return result;
 }
 

@@ -56,7 +56,7 @@ bool CheckLoopAddress(plat::HWND owner) {
 int32_t TrimReadSettings(plat::HWND owner) {
     if (!g_DeviceData.WriteProtect.IsStale()) return 1;
     const int32_t r = RunProgressBracket(1, [] { return RunPageStep(15); });
-    if (r != 1) Error("send_failed", owner);
+    if (r != 1) ShowSendFailed(owner);
     return r == 1 ? 1 : 0;
 }
 
@@ -146,7 +146,7 @@ int32_t LoopTestSend(std::optional<int> choice, const std::string& manualText, p
     if (isServiceCode)
         DictMessageBox("DATRIM_DLG_MSG_S9", "note", owner, plat::MB_OK | plat::MB_ICONWARNING);
     else if (r != 1)
-        Error("send_failed", owner);
+        ShowSendFailed(owner);
     return r == 1 ? 1 : 0;
 }
 

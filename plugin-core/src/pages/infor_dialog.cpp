@@ -38,7 +38,7 @@ int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progr
         {16, {}, {&d.FinalAssemblyNumber}},
     };
     const int32_t r = RunProgressBracket(progress.read, [&] { return RunReadList(mode, steps); });
-    if (r != 1) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (r != 1) ShowSendFailed(owner);
     return r == 1 ? 1 : 0;
 }
 
@@ -100,7 +100,7 @@ int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforP
         }
         return int32_t{1};
     });
-    if (r != 1) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (r != 1) ShowSendFailed(owner);
     return 1;
 }
 

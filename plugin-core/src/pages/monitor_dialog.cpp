@@ -42,7 +42,7 @@ int32_t MonitorReadValues(plat::HWND owner, const MonitorReads& reads) {
         if (stale != 1) return stale;
         return RunPageStep(reads.command, HartRequest().Bytes(reads.entryCodes));
     });
-    if (r != 1) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (r != 1) ShowSendFailed(owner);
     return r == 1 ? 1 : 0;
 }
 

@@ -126,7 +126,7 @@ int32_t ReviewReadSettings(int mode, plat::HWND owner) {
         MakerReadStep(kSubEndSession, {&d.MakerVersion1, &d.MakerVersion3}),
     };
     const int32_t r = RunProgressBracket(kReadSettingsSteps, [&] { return RunReadList(mode, steps); });
-    if (r == 0) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (r == 0) ShowSendFailed(owner);
     return r;
 }
 

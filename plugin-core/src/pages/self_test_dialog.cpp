@@ -33,7 +33,7 @@ std::array<bool, 3> KeysPressed(uint8_t keyState) {
 
 int32_t SelfTestRead(plat::HWND owner) {
     const int32_t r = RunProgressBracket(1, [] { return RunPageStep(kCmdSelfTest); });
-    if (r == 0) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (r == 0) ShowSendFailed(owner);
     return r;
 }
 

@@ -19,7 +19,6 @@ int32_t Stepped(int32_t result) {
     return result;
 }
 
-void ShowSendFailed(plat::HWND owner) { DictMessageBox("send_failed", "error", owner, kErrorBox); }
 
 int32_t RunReportedRoutine(int32_t steps, plat::HWND owner, const std::function<int32_t()>& body) {
     const int32_t result = RunProgressBracket(steps, body);

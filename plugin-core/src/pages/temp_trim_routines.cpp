@@ -136,7 +136,7 @@ int32_t TempTrimReadTables(const TempTrimForm& form, TempTrimView& view, plat::H
     const int32_t state = ReadMakerSessionState();
     CallHost(marbolt::HostSetIdle);
     if (state != 1) {
-        Error("send_failed", owner);
+        ShowSendFailed(owner);
         return 0;
     }
     if (!CompensationApplied() &&
@@ -181,7 +181,7 @@ int32_t TempTrimReadTables(const TempTrimForm& form, TempTrimView& view, plat::H
         return 1;
     });
     if (r != 1) {
-        Error("send_failed", owner);
+        ShowSendFailed(owner);
         return 0;
     }
     view.FillPointCombos();
@@ -231,7 +231,7 @@ int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimVi
     // 1 it would convert with a unit never read and write wrong pressures
     // into the device, so nothing is sent then.
     if (RunCommandStep(kCmdReadPv, HartRequest{}) != 1) {
-        Error("send_failed", owner);
+        ShowSendFailed(owner);
         return 0;
     }
     if (g_DeviceData.PvUnit.UInt() == kUnitSpecial || g_DeviceData.RangeUnit.UInt() == kRangeUnitSpecial) {
@@ -300,7 +300,7 @@ int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimVi
         view.SetStateText(TempTrimStateText(t, p));
         return 1;
     });
-    if (r != 1) Error("send_failed", owner);
+    if (r != 1) ShowSendFailed(owner);
     return r == 1 ? 1 : 0;
 }
 
@@ -311,7 +311,7 @@ int32_t TempTrimCancelCompensation(plat::HWND owner) {
             return 0;
         });
     });
-    if (r != 1) Error("send_failed", owner);
+    if (r != 1) ShowSendFailed(owner);
     return r == 1 ? 1 : 0;
 }
 

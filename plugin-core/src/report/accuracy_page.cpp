@@ -99,7 +99,7 @@ int32_t InspectionReadSettings(int mode, plat::HWND owner) {
         {15, {}, {&d.RangeUnit, &d.LowerRangeValue, &d.UpperRangeValue, &d.WriteProtect}},
     };
     const int32_t r = RunProgressBracket(kReadSteps, [&] { return RunReadList(mode, steps); });
-    if (r == 0) DictMessageBox("send_failed", "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+    if (r == 0) ShowSendFailed(owner);
     return r;
 }
 

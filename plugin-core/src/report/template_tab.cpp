@@ -30,7 +30,6 @@ constexpr const char* kCurveFile = "curve.bmp";
 constexpr const char* kCurveBookmark = "POS_CURVE";
 constexpr const char* kUnitKeyword = "PVUNIT";
 constexpr const char* kEmptyCellText = "/";
-constexpr const char* kReportFilter = "(*.doc)|*.doc|(*.docx)|*.docx|";
 constexpr int kVerdictFontHeight = 20;
 constexpr int kFirstPointCount = 2;
 constexpr int kButtonIds[] = {kIdLoadPage, kIdSavePage, kIdClearPage, kIdExamplePage, kIdCompute, kIdOutputReport};
@@ -52,6 +51,12 @@ public:
 };
 
 }  // namespace
+
+std::string ReportFileFilter() {
+    // The report is Office Open XML: its own type comes first; the older
+    // extension stays for those who file reports under it.
+    return GetDictText("REPORT_TYPE_DOCX") + " (*.docx)|*.docx|" + GetDictText("REPORT_TYPE_DOC") + " (*.doc)|*.doc|";
+}
 
 std::string NumberedKeyword(int number) { return plat::SafeFormat("T%03d", number); }
 
@@ -452,7 +457,7 @@ void CTemplateTab::OutputReport() {
     }
     plat::FileDialog dialog(false, "docx",
                             DefaultReportName(GetDlgItemText(kIdSerialNumber), g_DeviceData.DeviceId.UInt()),
-                            plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, kReportFilter, m_hWnd);
+                            plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, ReportFileFilter(), m_hWnd);
     dialog.SetTitle(form_.texts.saveTitle.Get());
     if (dialog.DoModal() != plat::IDOK) return;
     const std::string path = dialog.GetPathName();

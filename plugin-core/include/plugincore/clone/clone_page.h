@@ -127,7 +127,8 @@ public:
     std::string ConfigPath() const { return configPath_; }
 
     // Step reports of the maker table routines: advance the bar of the
-    // running group.
+    // running group; a table the routine refused before sending marks the
+    // group's data as not valid.
     uint32_t OnStepDone(uint32_t step, int32_t result, uint32_t, intptr_t);
 
 protected:
@@ -156,6 +157,10 @@ protected:
     // The step reports of a maker table routine for group.
     StepCallback Steps(int group);
     bool Checked(int group) const;
+    // The record's table of the running group cannot be written as it
+    // stands (nothing of it was sent): the write reports that in place of
+    // a failed transfer.
+    void RefuseRecordTable() { refusedTableGroup_ = currentGroup_; }
 
     int32_t WriteRangeStep();
     int32_t WriteSensorStep();
@@ -194,6 +199,7 @@ private:
     bool recordComplete_ = false;
     std::string configPath_;
     int currentGroup_ = 0;
+    int refusedTableGroup_ = -1;  // -1: none
     bool readHeadingUsed_ = false;
     bool writeHeadingUsed_ = false;
     plat::HBITMAP bitmaps_[3] = {};

@@ -27,9 +27,6 @@ struct ValueField {
     float value = 0.0f;
 };
 
-// The message of a failed device request, owned by the page.
-void ShowSendFailed(plat::HWND owner);
-
 // A page's device routine in its progress bracket (host busy, steps, end of
 // progress, host idle); a result other than 1 tells the operator
 // "send_failed". Returns 1 or 0.

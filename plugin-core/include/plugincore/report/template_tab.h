@@ -182,6 +182,9 @@ struct TemplateTabForm {
 
 // Keyword "T" + three digits.
 std::string NumberedKeyword(int number);
+// The report's save-dialog filter: the type written (.docx) first, each
+// with its dictionary name.
+std::string ReportFileFilter();
 // The page-file path: the extension appended unless the chosen path holds
 // it anywhere (letter case ignored).
 std::string PageFilePath(const std::string& chosen, const std::string& extension);

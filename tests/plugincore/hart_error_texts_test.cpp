@@ -1,0 +1,57 @@
+// The error codes of the last HART request, their keys in the shared
+// dictionary "hart.dct", and which of them mean that the device answered
+// and refused the request.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "marbolt/hart_errors.h"
+#include "platform/ini.h"
+
+namespace {
+
+using namespace marbolt::hart;
+
+TEST(HartErrorTexts, KeysOfTheCodesAndTheirEnds) {
+    const struct {
+        uint8_t code;
+        const char* key;
+    } cases[] = {
+        {0, "comm_state_error"},   {1, "long_addr_is_0x00"},      {8, "no_response"},
+        {18, "invalid_selection"}, {21, "too_few_data_bytes_recieved"}, {33, "busy"},
+        {34, "rinvalid_selection"}, {35, "undefined_error"},       {36, "comm_state_error"},
+        {255, "comm_state_error"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(HartErrorKey(c.code), c.key) << int(c.code);
+}
+
+TEST(HartErrorTexts, OnlyResponseCodesOfTheDeviceAreRefusals) {
+    // A silent line, a garbled reply and a communication error the device
+    // saw in the request are failed transfers, not refusals.
+    for (uint8_t rc : {uint8_t{0x82}, uint8_t{0x88}, uint8_t{0xC0}, uint8_t{0x80}})
+        EXPECT_FALSE(IsDeviceRefusal(HartErrorForResponse(rc))) << int(rc);
+    for (uint8_t code : {HartOk, HartTimeout, HartBadChecksum, HartPortClosed, HartCommBufferOverflow})
+        EXPECT_FALSE(IsDeviceRefusal(code)) << int(code);
+    for (uint8_t rc : {uint8_t{2}, uint8_t{7}, uint8_t{8}, uint8_t{9}, uint8_t{16}, uint8_t{28}, uint8_t{32},
+                       uint8_t{64}, uint8_t{127}})
+        EXPECT_TRUE(IsDeviceRefusal(HartErrorForResponse(rc))) << int(rc);
+}
+
+TEST(HartErrorTexts, EveryKeyHasItsTextInEveryLanguage) {
+    const std::string dict = std::string(MARBOLT_APP_DIR) + "/Dict/" + kErrorDictionary;
+    for (int code = 0; code <= HartResponseOther; ++code)
+        for (const char* language : {"CN", "EN", "RU"}) {
+            const char* key = HartErrorKey(static_cast<uint8_t>(code));
+            EXPECT_FALSE(plat::IniReadString(dict, key, language).empty()) << key << " " << language;
+        }
+    // The refusal's message takes the response code, then the meaning.
+    for (const char* language : {"CN", "EN", "RU"}) {
+        const std::string format = plat::IniReadString(dict, "device_refused_request", language);
+        const size_t number = format.find("%d"), text = format.find("%s");
+        EXPECT_NE(number, std::string::npos) << language;
+        EXPECT_NE(text, std::string::npos) << language;
+        EXPECT_LT(number, text) << language;
+    }
+}
+
+}  // namespace
