@@ -13,11 +13,14 @@
 //  - the plug-in load time: the program opening the link file to the tree
 //    shown, in the run above and in a connect of its own for every model of
 //    the simulator that has a plug-in library;
-//  - the program's resident memory and open files after 1 and 30 connects.
+//  - the program's resident memory and open files after 1 and 30 connects;
+//  - the program's processor time and its threads' wake-ups (context
+//    switches) per second while idle before the first connect and while the
+//    monitor runs.
 //
 // It prints a table and passes or fails nothing.
 //
-//   line_bench [--cycles N] [--monitor-seconds S] [--keep]
+//   line_bench [--cycles N] [--monitor-seconds S] [--idle-seconds S] [--keep]
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -148,6 +152,83 @@ long OpenFiles(pid_t pid, const fs::path& list) {
         out << it->path().filename().string() << " " << fs::read_symlink(it->path(), e2).string() << "\n";
     }
     return ec ? -1 : n;
+}
+
+// The program's processor time (all its threads, ended ones included) and
+// per present thread its name, processor time and context switches.
+struct ThreadSample {
+    std::string name;
+    double cpuS = 0;
+    long long switches = 0;
+};
+struct CpuSample {
+    Us at = 0;
+    double cpuS = 0;
+    std::map<std::string, ThreadSample> threads;  // by thread id
+};
+
+// utime + stime of a /proc stat file, in seconds.
+double StatCpuS(const fs::path& stat) {
+    const std::string text = ReadFile(stat);
+    const size_t paren = text.rfind(')');
+    if (paren == std::string::npos) return 0;
+    // Fields after the command's closing parenthesis: state is field 3,
+    // utime and stime fields 14 and 15.
+    std::istringstream s(text.substr(paren + 1));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && (s >> field); ++i)
+        if (i >= 14) ticks += std::atoll(field.c_str());
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+CpuSample SampleCpu(pid_t pid) {
+    CpuSample c;
+    c.at = NowUs();
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    c.cpuS = StatCpuS(proc / "stat");
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(proc / "task", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        ThreadSample& t = c.threads[it->path().filename().string()];
+        t.cpuS = StatCpuS(it->path() / "stat");
+        std::ifstream status(it->path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Name:", 0) == 0) t.name = line.substr(line.find_first_not_of(" \t", 5));
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                t.switches += std::atoll(line.c_str() + line.find(':') + 1);
+        }
+    }
+    return c;
+}
+
+// The share of a core and the wake-ups per second between two samples,
+// and the thread that woke most often. Threads that ended in between are
+// in the processor time but not in the wake-ups.
+void PrintCpu(const char* what, const std::optional<CpuSample>& from, const std::optional<CpuSample>& to) {
+    if (!from || !to || to->at <= from->at) {
+        std::printf("%-34s not measured\n", what);
+        return;
+    }
+    const double s = (to->at - from->at) / 1e6;
+    long long switches = 0, mostSwitches = -1;
+    const ThreadSample* most = nullptr;
+    double mostCpu = 0;
+    for (const auto& [tid, t] : to->threads) {
+        const auto before = from->threads.find(tid);
+        const long long n = t.switches - (before != from->threads.end() ? before->second.switches : 0);
+        switches += n;
+        if (n > mostSwitches) {
+            mostSwitches = n;
+            most = &t;
+            mostCpu = t.cpuS - (before != from->threads.end() ? before->second.cpuS : 0);
+        }
+    }
+    std::printf("%-34s %5.1f s: processor %.2f %% of a core, %.0f wake-ups/s", what, s,
+                100.0 * (to->cpuS - from->cpuS) / s, static_cast<double>(switches) / s);
+    if (most)
+        std::printf(" (most: %s, %.0f/s, %.2f %%)", most->name.c_str(), static_cast<double>(mostSwitches) / s,
+                    100.0 * mostCpu / s);
+    std::printf("\n");
 }
 
 // The moments a file is opened (the program reading its link file).
@@ -421,14 +502,16 @@ void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
 int main(int argc, char** argv) {
     int cycles = 30;
     int monitorSeconds = 30;
+    int idleSeconds = 10;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--cycles" && i + 1 < argc) cycles = std::max(1, std::atoi(argv[++i]));
         else if (a == "--monitor-seconds" && i + 1 < argc) monitorSeconds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--idle-seconds" && i + 1 < argc) idleSeconds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--keep") keep = true;
         else {
-            std::fprintf(stderr, "usage: line_bench [--cycles N] [--monitor-seconds S] [--keep]\n");
+            std::fprintf(stderr, "usage: line_bench [--cycles N] [--monitor-seconds S] [--idle-seconds S] [--keep]\n");
             return 2;
         }
     }
@@ -468,6 +551,13 @@ int main(int argc, char** argv) {
     const int pageMs = 9000;  // long enough for any entry read at 1200 baud
     std::string script = "scope main\n"
                          "wait-visible 1023 30000\n"
+                         // Idle, not connected: the program waits for the operator.
+                         "sleep 2000\n"
+                         "stamp idle\n"
+                         "sleep " + std::to_string(idleSeconds * 1000) + "\n"
+                         "stamp idle-end\n"
+                         // Room for the sample before the connect starts.
+                         "sleep 500\n"
                          "stamp connect\n"
                          "click 1023\n"
                          // The home page says so once the plug-in's tree is in the pane.
@@ -487,6 +577,8 @@ int main(int argc, char** argv) {
               "tree 3000 " + Quote(monitorPage) + "\n"
               "sleep " + std::to_string(monitorSeconds * 1000) + "\n"
               "stamp monitor-end\n"
+              // Room for the sample before the monitor stops.
+              "sleep 500\n"
               "tree 3000 \"Basic settings\"\n"
               "sleep " + std::to_string(pageMs) + "\n"
               "stamp cycles-1\n"
@@ -513,14 +605,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "line_bench: running in %s (about %d s)\n", dir.c_str(),
-                 (static_cast<int>(pages.size()) + 3) * pageMs / 1000 + monitorSeconds + 10 + (cycles - 1) * 3);
+                 (static_cast<int>(pages.size()) + 3) * pageMs / 1000 + idleSeconds + monitorSeconds + 12 +
+                     (cycles - 1) * 3);
 
     // Memory and open files when the script says a number of connects is done.
     std::map<int, std::pair<long, long>> samples;
+    // Processor time at the stamps of the idle and monitor phases; the
+    // monitor's from a few seconds after its entry read began.
+    constexpr Us kMonitorSettleUs = 4000000;
+    std::map<std::string, CpuSample> cpu;
     int status = 0;
     for (;;) {
         if (::waitpid(program, &status, WNOHANG) == program) break;
         for (const auto& [name, at] : ReadStamps(out / "stamps.txt")) {
+            const Us delay = name == "monitor" ? kMonitorSettleUs : 0;
+            if ((name == "idle" || name == "idle-end" || name == "monitor" || name == "monitor-end") &&
+                !cpu.count(name) && NowUs() - at >= delay)
+                cpu[name] = SampleCpu(program);
             if (name.rfind("cycles-", 0) != 0) continue;
             // Half a second after the stamp: what the last connect started
             // has settled (the script sleeps two seconds there).
@@ -562,6 +663,12 @@ int main(int argc, char** argv) {
     else std::printf("plug-in load: not measured (tree %s)\n", Stamp(stamps, "tree-shown") ? "shown" : "not shown");
     for (const auto& [n, s] : samples)
         std::printf("after %2d connect(s): resident memory %ld KiB, open files %ld\n", n, s.first, s.second);
+    const auto cpuAt = [&](const char* n) -> std::optional<CpuSample> {
+        if (auto it = cpu.find(n); it != cpu.end()) return it->second;
+        return std::nullopt;
+    };
+    PrintCpu("idle, not connected", cpuAt("idle"), cpuAt("idle-end"));
+    PrintCpu("connected, monitor running", cpuAt("monitor"), cpuAt("monitor-end"));
     if (exitCode != 0) {
         std::printf("\nthe script did not pass (exit %d): %s", exitCode, ReadFile(dir / "script.log").c_str());
     }

@@ -113,7 +113,7 @@ void CPollDlg::OnBnClickedPoll() {
 void CPollDlg::WaitForWorker() {
     running_ = 0;
     // The wait keeps serving the window calls the worker makes meanwhile.
-    plat::WaitUntil([this] { return !worker_.Running(); }, plat::kInfinite);
+    plat::WaitNotified([this] { return !worker_.Running(); }, plat::kInfinite);
     worker_.Join();
 }
 

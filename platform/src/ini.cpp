@@ -192,35 +192,48 @@ bool SameFile(const CacheEntry& e, const struct stat& st) {
            SameTime(e.mtime, st.st_mtim) && SameTime(e.ctime, st.st_ctim);
 }
 
-// Looks a value up; false when the file, section or key is missing.
-bool Lookup(const std::string& file, const std::string& section, const std::string& key, std::string& value) {
+// The keys and values of a section of the file (read again when it
+// changed), with g_iniLock held; null when the file or section is missing.
+const std::map<std::string, std::string>* FindSectionLocked(const std::string& file, const std::string& section) {
     std::string path = ResolvePath(file);
-    std::lock_guard<std::mutex> lk(g_iniLock);
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         g_cache.erase(path);
-        return false;
+        return nullptr;
     }
     auto it = g_cache.find(path);
     if (it == g_cache.end() || !SameFile(it->second, st)) {
         struct timespec readStart;
         clock_gettime(CLOCK_REALTIME, &readStart);
         std::string bytes;
-        if (!ReadFileBytes(path, bytes)) return false;
+        if (!ReadFileBytes(path, bytes)) return nullptr;
         if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
         CacheEntry e{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, SettledAt(st, readStart),
                      BuildMap(Parse(bytes))};
         it = g_cache.insert_or_assign(path, std::move(e)).first;
     }
     auto sec = it->second.map.find(ToLower(Trim(section)));
-    if (sec == it->second.map.end()) return false;
-    auto k = sec->second.find(ToLower(Trim(key)));
-    if (k == sec->second.end()) return false;
+    return sec == it->second.map.end() ? nullptr : &sec->second;
+}
+
+// Looks a value up; false when the file, section or key is missing.
+bool Lookup(const std::string& file, const std::string& section, const std::string& key, std::string& value) {
+    std::lock_guard<std::mutex> lk(g_iniLock);
+    const auto* sec = FindSectionLocked(file, section);
+    if (!sec) return false;
+    auto k = sec->find(ToLower(Trim(key)));
+    if (k == sec->end()) return false;
     value = k->second;
     return true;
 }
 
 }  // namespace
+
+std::map<std::string, std::string> IniReadSection(const std::string& file, const std::string& section) {
+    std::lock_guard<std::mutex> lk(g_iniLock);
+    const auto* sec = FindSectionLocked(file, section);
+    return sec ? *sec : std::map<std::string, std::string>{};
+}
 
 std::string IniReadString(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& def, size_t maxChars) {

@@ -1,5 +1,6 @@
 #include "platform/serial.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -9,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -79,24 +81,43 @@ bool DevicePresent(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && UartPresent(path);
 }
 
-}  // namespace
-
-std::string ComDevicePath(int comNumber) {
+// The device of a COM number: its entry in the map's [PORTS] section (keys
+// in lower case), else the device the number stands for by default.
+std::string ComDevicePathIn(const std::map<std::string, std::string>& ports, int comNumber) {
     if (comNumber < 1 || comNumber > kMaxComNumber) return "";
-    std::string mapped = IniReadString(MapFile(), "PORTS", "COM" + std::to_string(comNumber));
-    if (!mapped.empty()) return mapped;
+    const auto it = ports.find("com" + std::to_string(comNumber));
+    if (it != ports.end() && !it->second.empty()) return CutChars(it->second, 4095);
     if (comNumber <= 32) return "/dev/ttyS" + std::to_string(comNumber - 1);
     if (comNumber <= 64) return "/dev/ttyUSB" + std::to_string(comNumber - 33);
     if (comNumber <= 96) return "/dev/ttyACM" + std::to_string(comNumber - 65);
     return "";
 }
 
+}  // namespace
+
+std::string ComDevicePath(int comNumber) { return ComDevicePathIn(IniReadSection(MapFile(), "PORTS"), comNumber); }
+
 std::vector<int> EnumerateComPorts() {
     std::vector<int> out;
     std::set<std::string> seen;  // a device mapped twice is listed once
+    // The map and /dev are read once for all numbers (the port watcher
+    // enumerates twice a second): most numbers stand for nodes that do not
+    // exist, and one read of the folder costs less than a look-up of each.
+    const auto ports = IniReadSection(MapFile(), "PORTS");
+    std::set<std::string> devNodes;
+    bool devListed = false;
+    if (DIR* dev = opendir("/dev")) {
+        devListed = true;
+        while (const dirent* e = readdir(dev)) devNodes.insert(e->d_name);
+        closedir(dev);
+    }
+    const auto listedAbsent = [&](const std::string& p) {
+        return devListed && p.rfind("/dev/", 0) == 0 && p.find('/', 5) == std::string::npos &&
+               !devNodes.count(p.substr(5));
+    };
     for (int n = 1; n <= kMaxComNumber; ++n) {
-        std::string p = ComDevicePath(n);
-        if (p.empty() || seen.count(p) || !DevicePresent(p)) continue;
+        std::string p = ComDevicePathIn(ports, n);
+        if (p.empty() || seen.count(p) || listedAbsent(p) || !DevicePresent(p)) continue;
         seen.insert(p);
         out.push_back(n);
     }
@@ -209,6 +230,8 @@ struct SerialPort::Impl {
     std::mutex decoderLock;
     ParityMarkDecoder decoder;
     bool marking = false;  // PARMRK on: input carries marks to decode
+    // The time one character takes on the line at the configured settings.
+    std::chrono::microseconds charTime{1000};
 
     bool Apply(const struct termios& want);
     bool SetModemLine(int bit, bool on, const char* name);
@@ -259,6 +282,8 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
     uint8_t raw[kMaxChunk];
     std::vector<uint8_t> bytes;
     bytes.reserve(2 * kMaxChunk);
+    constexpr int kFirstHangUpWaitMs = 50, kLongestHangUpWaitMs = 1000;
+    int hangUpWaitMs = kFirstHangUpWaitMs;
     // After a callback, nothing of the port is touched once stop is set:
     // the callback may have closed or destroyed it.
     while (!ctl->stop.load()) {
@@ -272,6 +297,7 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
         ssize_t n = 0;
         if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) n = read(port, raw, sizeof raw);
         if (n > 0) {
+            hangUpWaitMs = kFirstHangUpWaitMs;
             bytes.clear();
             {
                 std::lock_guard<std::mutex> lk(decoderLock);
@@ -292,9 +318,12 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         // Hang-up (the other end of a pty went away, a USB adapter was
-        // pulled): nothing will come, so wait for the stop without spinning.
+        // pulled): nothing will come, and the port reads as ready at once
+        // from now on, so wait for the stop instead, looking at the port
+        // again less often the longer the hang-up lasts.
         struct pollfd w = {ctl->pipe[0], POLLIN, 0};
-        poll(&w, 1, 50);
+        poll(&w, 1, hangUpWaitMs);
+        hangUpWaitMs = std::min(2 * hangUpWaitMs, kLongestHangUpWaitMs);
     }
 }
 
@@ -383,6 +412,8 @@ bool SerialPort::Configure(int baud, int dataBits, Parity parity, StopBits stop)
     std::lock_guard<std::mutex> dl(d.decoderLock);
     d.decoder.Reset();
     d.marking = (t.c_iflag & PARMRK) != 0;
+    const int bits = 1 + dataBits + (parity != Parity::None ? 1 : 0) + (stop == StopBits::Two ? 2 : 1);
+    d.charTime = std::chrono::microseconds(1000000LL * bits / baud);
     return true;
 }
 
@@ -454,7 +485,11 @@ bool SerialPort::Drain() {
             d.error = "output did not drain";
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // About the time the queued characters take to leave, in steps
+        // short enough to keep the bound.
+        const auto step = std::clamp<std::chrono::microseconds>(d.charTime * queued, std::chrono::milliseconds(1),
+                                                                std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(step);
     }
     if (tcdrain(d.fd) != 0 && errno != EINTR) {
         d.error = Errno("drain failed");

@@ -26,7 +26,8 @@ std::condition_variable& WaitCv() {
 std::atomic<bool (*)()> g_isUiThread{nullptr};
 std::atomic<void (*)()> g_pump{nullptr};
 
-// Longest slice a UI-thread wait blocks without serving cross-thread calls.
+// Longest slice a UI-thread WaitUntil blocks without serving cross-thread
+// calls or looking at its predicate again.
 constexpr auto kPumpSlice = std::chrono::milliseconds(2);
 
 void Pump() {
@@ -41,37 +42,61 @@ struct Deadline {
     Clock::time_point at;
 };
 
+// Counts of the wake-ups of the shared condition (guarded by the wait
+// lock): a wait that saw a count looks at its condition again once it
+// changed, so a wake-up between its look and its wait is not lost.
+// g_wakeups moves with every change of a waitable object, g_notices only
+// with NotifyWaiters and the end of a Thread (a WaitNotified predicate may
+// lock and release a Mutex without waking its own wait), g_uiCalls when a
+// call for the UI thread was queued (only the UI thread's waits wake).
+uint64_t g_wakeups = 0;
+uint64_t g_notices = 0;
+uint64_t g_uiCalls = 0;
+
+void NotifyAllLocked() {
+    ++g_wakeups;
+    WaitCv().notify_all();
+}
+
+void NoticeAllLocked() {
+    ++g_notices;
+    NotifyAllLocked();
+}
+
+// Blocks until count moves past seen or the deadline passes. On the UI
+// thread the pump runs first, and a cross-thread call queued after that
+// ends the block too, so the UI thread serves such calls at once without
+// polling.
+void BlockLocked(std::unique_lock<std::mutex>& lk, const Deadline& deadline, const uint64_t& count, uint64_t seen,
+                 bool ui) {
+    const uint64_t seenCalls = g_uiCalls;
+    if (ui) {
+        lk.unlock();
+        Pump();
+        lk.lock();
+    }
+    const auto moved = [&] { return count != seen || (ui && g_uiCalls != seenCalls); };
+    if (deadline.infinite) WaitCv().wait(lk, moved);
+    else WaitCv().wait_until(lk, deadline.at, moved);
+}
+
 // Waits until ready() holds (evaluated with the wait lock held); then runs
-// onReady() under the same lock. On the UI thread, the pump runs between
-// short slices so that other threads' calls into the UI thread go through.
+// onReady() under the same lock.
 template <typename Ready, typename OnReady>
 bool WaitLocked(uint32_t ms, Ready ready, OnReady onReady) {
     Deadline deadline(ms);
     const bool ui = IsUiThread();
     std::unique_lock<std::mutex> lk(WaitLock());
     for (;;) {
+        const uint64_t seen = g_wakeups;
         if (ready()) {
             onReady();
             return true;
         }
         if (deadline.Passed()) return false;
-        if (ui) {
-            lk.unlock();
-            Pump();
-            lk.lock();
-            if (ready()) continue;
-            auto until = Clock::now() + kPumpSlice;
-            if (!deadline.infinite && deadline.at < until) until = deadline.at;
-            WaitCv().wait_until(lk, until);
-        } else if (deadline.infinite) {
-            WaitCv().wait(lk);
-        } else {
-            WaitCv().wait_until(lk, deadline.at);
-        }
+        BlockLocked(lk, deadline, g_wakeups, seen, ui);
     }
 }
-
-void NotifyAllLocked() { WaitCv().notify_all(); }
 
 }  // namespace
 
@@ -164,13 +189,11 @@ void Sleep(uint32_t ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;
     }
+    // Only the deadline and the calls to serve end a block.
     Deadline deadline(ms);
-    do {
-        Pump();
-        auto until = Clock::now() + kPumpSlice;
-        if (!deadline.infinite && deadline.at < until) until = deadline.at;
-        std::this_thread::sleep_until(until);
-    } while (!deadline.Passed());
+    const uint64_t nothing = 0;
+    std::unique_lock<std::mutex> lk(WaitLock());
+    while (!deadline.Passed()) BlockLocked(lk, deadline, nothing, nothing, true);
 }
 
 namespace {
@@ -214,6 +237,35 @@ bool WaitUntil(const std::function<bool()>& pred, uint32_t ms) {
     }
 }
 
+void NotifyWaiters() {
+    std::lock_guard<std::mutex> lk(WaitLock());
+    NoticeAllLocked();
+}
+
+void WakeUiThreadWaits() {
+    std::lock_guard<std::mutex> lk(WaitLock());
+    ++g_uiCalls;
+    WaitCv().notify_all();
+}
+
+bool WaitNotified(const std::function<bool()>& pred, uint32_t ms) {
+    // As WaitUntil, the predicate is evaluated outside the wait lock; the
+    // count read before it tells whether a change came in meanwhile.
+    Deadline deadline(ms);
+    const bool ui = IsUiThread();
+    for (;;) {
+        uint64_t seen;
+        {
+            std::lock_guard<std::mutex> lk(WaitLock());
+            seen = g_notices;
+        }
+        if (pred()) return true;
+        if (deadline.Passed()) return false;
+        std::unique_lock<std::mutex> lk(WaitLock());
+        BlockLocked(lk, deadline, g_notices, seen, ui);
+    }
+}
+
 // ---------------------------------------------------------------- Thread
 
 namespace {
@@ -246,7 +298,7 @@ bool Thread::Start(std::function<void()> body) {
             }
             std::lock_guard<std::mutex> lk(WaitLock());
             done->store(true);
-            NotifyAllLocked();
+            NoticeAllLocked();
         });
     } catch (const std::system_error&) {
         done_.reset();

@@ -15,10 +15,11 @@ void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const
         if (!running()) return;
         // At least a moment even after a pass slower than the period: the
         // page takes its sample under the lock the next pass holds.
-        do {
-            plat::Sleep(1);
-            if (!running()) return;
-        } while (Clock::now() - start < period);
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point next = std::max(start + period, now + std::chrono::milliseconds(1));
+        // Rounded up, so that no pass starts before its time.
+        const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+        if (plat::WaitNotified([&] { return !running(); }, static_cast<uint32_t>(waitMs))) return;
     }
 }
 

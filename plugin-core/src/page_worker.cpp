@@ -19,14 +19,22 @@ namespace {
 // Joined before the next start, at 135 and when the library goes.
 std::unique_ptr<plat::Thread> g_WorkerThread;
 
+// Every change of busy or idle wakes the waits on them (a loop's wait for
+// its next pass, a wait for the worker to end).
 void SetBusy(int32_t v) {
-    plat::CsLock l(g_PageWorker.lock);
-    g_PageWorker.busy = v;
+    {
+        plat::CsLock l(g_PageWorker.lock);
+        g_PageWorker.busy = v;
+    }
+    plat::NotifyWaiters();
 }
 
 void SetIdle(int32_t v) {
-    plat::CsLock l(g_PageWorker.lock);
-    g_PageWorker.idle = v;
+    {
+        plat::CsLock l(g_PageWorker.lock);
+        g_PageWorker.idle = v;
+    }
+    plat::NotifyWaiters();
 }
 
 struct WorkerThreadReaper {
@@ -51,7 +59,7 @@ int32_t CurrentWorkerOperation() { return g_PageWorker.operation; }
 
 void JoinWorkerThread() {
     if (!g_WorkerThread) return;
-    plat::WaitUntil([] { return !g_WorkerThread->Running(); }, plat::kInfinite);
+    plat::WaitNotified([] { return !g_WorkerThread->Running(); }, plat::kInfinite);
     g_WorkerThread->Join();
     g_WorkerThread.reset();
 }
@@ -106,10 +114,10 @@ int32_t PageWorkerProc(WorkerClient* page) {
 
 void RequestWorkerStop() { SetBusy(0); }
 
-void WaitForWorkerIdle() { plat::WaitUntil([] { return IsWorkerIdle(); }, plat::kInfinite); }
+void WaitForWorkerIdle() { plat::WaitNotified([] { return IsWorkerIdle(); }, plat::kInfinite); }
 
 int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
-    plat::WaitUntil(
+    plat::WaitNotified(
         [] {
             plat::CsLock l(g_PageWorker.lock);
             if (g_PageWorker.busy != 0 || g_PageWorker.idle != 1) return false;

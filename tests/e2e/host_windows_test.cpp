@@ -301,4 +301,59 @@ TEST_F(HostWindows, DamagedPluginIsRefusedAndConnectsOnceRestored) {
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
 }
 
+// The line to the device is lost while the monitor polls: every value the
+// page shows goes blank alike, none keeps the last value it had.
+enum class LineLoss { DeviceSilent, PortClosed };
+
+class MonitorLineLoss : public HostWindows, public ::testing::WithParamInterface<LineLoss> {};
+
+TEST_P(MonitorLineLoss, EveryValueOfTheMonitorGoesBlank) {
+    StartSim({{"PraxoP", 0}});
+    // A still process: 40 kPa in a range of 0 to 100 kPa.
+    sim.With<sim::HartDevice>(0, [](sim::HartDevice& d) {
+        d.state.pressureWobbleKpa = 0;
+        return 0;
+    });
+    Configure("HART", "EN");
+    folder.InstallPlugins();
+    const std::string monitor =
+        plat::IniReadString(std::string(MARBOLT_APP_DIR) + "/Dict/PraxoP.dct", "TREE_MENU_4_0", "EN");
+    const bool closed = GetParam() == LineLoss::PortClosed;
+    std::string script = "scope main\n"
+                         "wait-visible 1023\n"
+                         "click 1023\n"
+                         "wait-text 1015 \"Connected\" 60000\n"
+                         "tree 3000 " + Quote(monitor) + "\n"
+                         "wait-text 12117 \"40.000\" 60000\n"
+                         "expect-text 12063 \"40.000\"\n";
+    // The removal's note, and the note of a failed reopen should another
+    // pseudo-terminal take the path meanwhile.
+    if (closed) script += "answer-box 1\nanswer-box 1\n";
+    script += "wait-text 12063 \"\" 60000\n";
+    // PV, loop current, percent of range, sensor, damping, range limits
+    // and temperature.
+    for (int id : {12085, 12117, 12068, 12072, 12069, 12071, 12070}) script += "expect-text " + std::to_string(id) + " \"\"\n";
+    script += "screenshot monitor_line_lost\n";
+    folder.Start(script);
+    // The monitor has shown a poll (the entry read and two polls so far).
+    const auto polls = [&] {
+        size_t n = 0;
+        for (const auto& r : sim.Requests()) n += r.command == 233;
+        return n;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (polls() < 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(polls(), 3u);
+    if (closed) sim.Stop();
+    else sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000000));
+    const auto r = folder.Wait();
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loss, MonitorLineLoss, ::testing::Values(LineLoss::DeviceSilent, LineLoss::PortClosed),
+                         [](const auto& info) {
+                             return info.param == LineLoss::PortClosed ? "PortClosed" : "DeviceSilent";
+                         });
+
 }  // namespace

@@ -207,17 +207,16 @@ TEST_P(PluginPageTest, MonitorShowsMovingValuesAndAStoppedMonitorStopsPolling) {
     ASSERT_TRUE(WaitFor([&] { return CountOf(CommandsSince(0), 233) >= 4; }));
     Screenshot(page, "monitor_page");
 
-    // A lost poll empties the values at once (the percent stays); the next
+    // A lost poll empties the values at once, the percent too; the next
     // poll brings them back.
     {
         const MonitorSamples samples(page, {12063, 12085, 12117});
         sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 233));
         ASSERT_TRUE(WaitFor([&] { return samples.GoodAfterFirstFailed() != nullptr; }));
         const MonitorSamples::Sample& lost = *samples.FirstFailed();
-        EXPECT_TRUE(lost.texts.at(12063).empty());
-        EXPECT_TRUE(lost.texts.at(12085).empty());
-        EXPECT_FALSE(lost.texts.at(12117).empty());
-        EXPECT_FALSE(samples.GoodAfterFirstFailed()->texts.at(12063).empty());
+        for (int id : {12063, 12085, 12117}) EXPECT_TRUE(lost.texts.at(id).empty()) << id;
+        for (int id : {12063, 12085, 12117})
+            EXPECT_FALSE(samples.GoodAfterFirstFailed()->texts.at(id).empty()) << id;
     }
 
     ASSERT_TRUE(OpenLeavingALoop(3, 1));

@@ -62,6 +62,15 @@ TEST(Ini, ReadRulesOfTheProfileFunctions) {
     EXPECT_EQ(IniReadInt(f, "COM", "PORT", -1), 3);
     EXPECT_EQ(IniReadInt(f, "COM", "nope", -1), -1);
     EXPECT_EQ(IniReadInt(f, "COM", "half", -1), 0);  // present but not a number
+    // A whole section by the same rules, keys in lower case.
+    EXPECT_EQ(IniReadSection(f, " com "), (std::map<std::string, std::string>{{"port", "3"},
+                                                                             {"band", "1200"},
+                                                                             {"quoted", " x "},
+                                                                             {"half", "\"open"},
+                                                                             {"parity", "1"},
+                                                                             {"empty", ""}}));
+    EXPECT_TRUE(IniReadSection(f, "NONE").empty());
+    EXPECT_TRUE(IniReadSection(dir.Path("missing.ini"), "COM").empty());
 }
 
 TEST(Ini, ReadLimitCutsByCharacters) {

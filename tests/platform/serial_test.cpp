@@ -282,7 +282,9 @@ TEST(SerialMap, ComNumberPointsAtAPseudoTerminal) {
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
     TempDir dir;
-    dir.Write("comports.ini", "[PORTS]\nCOM7=" + pty.Slave() + "\ncom120 = " + pty.Slave() + "\n");
+    // Nodes directly under /dev count as well, when they exist.
+    dir.Write("comports.ini", "[PORTS]\nCOM7=" + pty.Slave() + "\ncom120 = " + pty.Slave() +
+                                  "\nCOM130=/dev/ptmx\nCOM131=/dev/ttyNotThere\n");
     setenv("MARBOLT_COMPORTS", dir.Path("comports.ini").c_str(), 1);
     EXPECT_EQ(ComDevicePath(7), pty.Slave());
     SerialPort port;
@@ -292,6 +294,8 @@ TEST(SerialMap, ComNumberPointsAtAPseudoTerminal) {
     EXPECT_TRUE(std::is_sorted(ports.begin(), ports.end()));
     EXPECT_NE(std::find(ports.begin(), ports.end(), 7), ports.end());
     EXPECT_EQ(std::find(ports.begin(), ports.end(), 120), ports.end());  // same device, listed once
+    EXPECT_NE(std::find(ports.begin(), ports.end(), 130), ports.end());
+    EXPECT_EQ(std::find(ports.begin(), ports.end(), 131), ports.end());
     unsetenv("MARBOLT_COMPORTS");
 }
 

@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // A loop on its own thread, as the page worker runs it, stopped by clearing
-// a flag as the page's stop does.
+// a flag and waking its wait, as the page's stop does.
 class LoopThread {
 public:
     template <class F>
@@ -26,6 +26,7 @@ public:
     ~LoopThread() { Stop(); }
     void Stop() {
         running_ = false;
+        plat::NotifyWaiters();
         if (thread_.joinable()) thread_.join();
     }
 

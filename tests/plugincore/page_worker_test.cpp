@@ -106,6 +106,24 @@ TEST_F(PageWorker, StopEndsALoopAndWaitsForTheWorker) {
     EXPECT_EQ(page->Done().size(), 1u);  // only the entry read posted a completion
 }
 
+// Between its passes a paced loop sleeps: it does not look at its run
+// state until the page's stop wakes it, and then it ends at once, however
+// long its period.
+TEST_F(PageWorker, StopWakesAPacedLoopThatSleepsBetweenPasses) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 1);
+    RequestAt(PluginEnterPage, 0, 1);
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle(); }));
+    ASSERT_TRUE(StartWorkerOperation(page, kOpPacedLoop));
+    ASSERT_TRUE(WaitFor([&] { return page->pacedLooks.load() >= 1; }));
+    plat::PumpMessages(300);
+    EXPECT_EQ(page->pacedPasses.load(), 1);
+    EXPECT_LE(page->pacedLooks.load(), 2);  // a wait in steps looks hundreds of times
+    EXPECT_TRUE(StopWorkerLoop());          // returns once the loop has ended
+    EXPECT_TRUE(IsWorkerIdle());
+    EXPECT_EQ(page->pacedPasses.load(), 1);
+}
+
 TEST_F(PageWorker, ClosingWaitsForARunningOperationBeforeThePagesGo) {
     ASSERT_EQ(Init(), 1);
     TestPage* page = Page(0, 0);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/ui_dialog.h"
+#include "plugincore/paced_loop.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/plugin_interface.h"
 
@@ -31,6 +32,16 @@ pcore::OperationResult TestPage::RunOperation(int32_t operation) {
         r = {1, pcore::Completion::PostAfterIdle};
     }
     if (operation == kOpHeld) plat::WaitOne(release, 30000);
+    if (operation == kOpPacedLoop) {
+        pcore::RunPacedLoop(
+            kPacedLoopPeriodMs,
+            [this] {
+                ++pacedLooks;
+                return pcore::IsWorkerBusy();
+            },
+            [this] { ++pacedPasses; });
+        r = pcore::NotPosted();
+    }
     if (operation == kOpLoop) {
         while (pcore::IsWorkerBusy()) plat::Sleep(5);
         r = pcore::NotPosted();

@@ -24,6 +24,10 @@ inline constexpr int32_t kOpLoop = 25;  // runs while the worker is busy
 // Ends idle before its completion is posted; the completion starts the next
 // one until chainLeft is used up.
 inline constexpr int32_t kOpChained = 91;
+// A paced loop of a long period while the worker is busy, counting its
+// passes and its looks at the run state.
+inline constexpr int32_t kOpPacedLoop = 92;
+inline constexpr uint32_t kPacedLoopPeriodMs = 600000;
 
 class TestPage : public pcore::PageBase {
 public:
@@ -62,6 +66,8 @@ public:
     std::atomic<int> chainedRuns{0};
     std::atomic<int> chainedRunsWithoutBusy{0};
     std::atomic<int> chainedStartsRefused{0};
+    std::atomic<int> pacedPasses{0};
+    std::atomic<int> pacedLooks{0};
     plat::Event release{true, false};
 
 private:

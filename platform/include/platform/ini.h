@@ -8,6 +8,7 @@
 // rewrite) or the legacy 8-bit code page (see text.h).
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,11 @@ namespace plat {
 // The result is cut to maxChars characters (the callers' buffer limits).
 std::string IniReadString(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& def = "", size_t maxChars = 4095);
+
+// Every key of a section with its value, in one read of the file: keys in
+// lower case (names are case-insensitive), the first of a name kept. Empty
+// when the file or section is missing.
+std::map<std::string, std::string> IniReadSection(const std::string& file, const std::string& section);
 
 // Reads a decimal integer with atoi rules; def when the key is missing.
 int IniReadInt(const std::string& file, const std::string& section, const std::string& key, int def = 0);

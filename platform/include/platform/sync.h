@@ -96,7 +96,8 @@ uint32_t WaitOne(Waitable& w, uint32_t ms);
 // Waits for any (all=false: kWaitObject0 + index) or all objects.
 uint32_t WaitMultiple(std::initializer_list<Waitable*> objects, bool all, uint32_t ms);
 
-// Sleep; on the UI thread it keeps serving cross-thread calls.
+// Sleep; on the UI thread it keeps serving cross-thread calls (woken by
+// each, not polling).
 void Sleep(uint32_t ms);
 // A fixed pause the program makes by design (the time a device takes to
 // store, a moment in which the operator sees a finished step): Sleep(ms),
@@ -117,7 +118,20 @@ uint32_t GetTickCount();
 void SetUiWaitPump(bool (*isUiThread)(), void (*pump)());
 bool IsUiThread();
 // Waits until pred() holds or ms elapse; on the UI thread, pumps meanwhile.
+// It polls pred (every millisecond, on the UI thread every pump slice), so
+// pred may read anything.
 bool WaitUntil(const std::function<bool()>& pred, uint32_t ms);
+// Wakes the waits of this layer so that they look at their conditions
+// again. Whoever changes state that a WaitNotified predicate reads calls it
+// after the change.
+void NotifyWaiters();
+// The UI layer calls this once it has queued a call for the UI thread: a
+// wait of the UI thread then serves it at once.
+void WakeUiThreadWaits();
+// Waits until pred() holds or ms elapse without polling: pred is looked at
+// again only after NotifyWaiters, a change of a waitable object or the end
+// of a Thread. On the UI thread, cross-thread calls are served meanwhile.
+bool WaitNotified(const std::function<bool()>& pred, uint32_t ms);
 
 // A joinable thread whose join cannot hang for ever.
 class Thread {

@@ -88,6 +88,9 @@ Dispatcher* g_dispatcher = nullptr;
 
 void Wake() {
     if (g_dispatcher) QCoreApplication::postEvent(g_dispatcher, new QEvent(kWakeEvent));
+    // A UI thread inside one of the layer's waits serves the calls from
+    // there: wake it.
+    WakeUiThreadWaits();
 }
 
 bool IsUiForPump() { return IsUiThreadNow(); }

@@ -12,8 +12,9 @@ namespace pcore {
 // whatever its result: a failed transaction normally costs its attempts'
 // time-outs, but with the port gone it fails at once, and repeating it at
 // once would spin the worker. A pass slower than the period is followed
-// after a millisecond. The wait goes in short steps, so a stop ends it
-// within about a millisecond.
+// after a millisecond. The wait between passes sleeps until its time or a
+// stop: whoever makes running() read false calls plat::NotifyWaiters, which
+// ends the wait at once (the page worker's stop does).
 void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const std::function<void()>& pass);
 
 }  // namespace pcore

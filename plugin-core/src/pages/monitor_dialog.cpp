@@ -26,7 +26,7 @@ std::string Fixed3(double v) { return FormatFloat(v, 3); }
 }  // namespace
 
 const MonitorReads& SharedMonitorReads() {
-    static const MonitorReads reads{233, {4, 3, 1, 2}, {0, 1, 2, 3, 4}, false};
+    static const MonitorReads reads{233, {4, 3, 1, 2}, {0, 1, 2, 3, 4}};
     return reads;
 }
 
@@ -116,9 +116,6 @@ constexpr MonitorRow kRows[] = {
     {12072, 12078, 24022, "MONITOR_DLG_STATIC_S3", "阻尼:", "s"},
     {12070, 12058, 12083, "MONITOR_DLG_STATIC_S7", "温度:", ""},
 };
-// The value fields a failed poll empties (the percent keeps its text).
-constexpr int kClearedOnFailure[] = {12063, 12085, 12069, 12071, 12068, 12072, 12070};
-constexpr int kIdPercentField = 12117;
 
 bool IsValueField(int id) {
     for (const MonitorRow& r : kRows)
@@ -236,8 +233,9 @@ void CMonitorDlg::ShowSample(int32_t result) {
             SetDlgItemTextIfChanged(t.temperatureUnit, m_hWnd, 12058);
         }
     } else {
-        for (int id : kClearedOnFailure) SetDlgItemTextIfChanged("", m_hWnd, id);
-        if (reads_.clearsPercent) SetDlgItemTextIfChanged("", m_hWnd, kIdPercentField);
+        // Nothing of a failed poll is known: every value field is emptied
+        // alike, so that none keeps a value the device no longer confirms.
+        for (const MonitorRow& row : kRows) SetDlgItemTextIfChanged("", m_hWnd, row.value);
     }
     lock_.Unlock();
 }

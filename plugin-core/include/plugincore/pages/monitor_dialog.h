@@ -18,13 +18,12 @@ namespace pcore {
 inline constexpr uint32_t kMonitorPeriodMs = 2000;
 
 // What a model's monitor reads: its device-variable command with the codes
-// of the entry read and of every poll, and whether a failed poll also
-// empties the percent field.
+// of the entry read and of every poll. A failed poll empties every value
+// field.
 struct MonitorReads {
     uint8_t command;
     std::vector<uint8_t> entryCodes;
     std::vector<uint8_t> pollCodes;
-    bool clearsPercent;
     // The temperature row follows the sensor's work mode (read at entry
     // when stale); false in a model without a sensor front end, whose row
     // always shows device variable 3.

@@ -34,7 +34,7 @@ bool Present(const pcore::PageEntry& e) {
 // PraxoT4's monitor (HART 33) with a temperature row that never depends on
 // a work mode.
 pcore::PageBase* NewMonitor(int) {
-    static const pcore::MonitorReads reads{praxot4::kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, true, false};
+    static const pcore::MonitorReads reads{praxot4::kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, false};
     return new pcore::CMonitorDlg(reads);
 }
 

@@ -32,7 +32,7 @@
 namespace praxot4 {
 
 const pcore::MonitorReads& MonitorReads() {
-    static const pcore::MonitorReads reads{kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}, true};
+    static const pcore::MonitorReads reads{kCmdDeviceVariables, {4, 3, 1, 2}, {0, 1, 2, 3}};
     return reads;
 }
 
