@@ -125,7 +125,7 @@ std::string GetDictFileText(const std::string& key, const std::string& file) {
 
 std::string GetDictText(const std::string& key) {
     std::string text = FindDictText(key);
-    return text.empty() ? key : text;
+    return text.empty() && !g_LanguageDictionary.missingTextEmpty ? key : text;
 }
 
 void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const std::string& suffix) {

@@ -24,7 +24,7 @@ namespace pcore {
 
 using namespace marbolt;
 
-std::array<uint8_t, kExchangeBufferSize> g_ExchangeBuffer{};
+std::array<uint8_t, kExchangeBufferCapacity> g_ExchangeBuffer{};
 std::array<PageBase**, kPageSlots> g_PageTable{};
 
 namespace {
@@ -93,13 +93,14 @@ void EnsureModule() {
 // fit any more are cut at the buffer's end (always zero-terminated).
 class TreeWriter {
 public:
+    explicit TreeWriter(size_t size) : size_(std::min(size, g_ExchangeBuffer.size())) {}
     void U16(uint16_t v) {
         Put(static_cast<uint8_t>(v & 0xFF));
         Put(static_cast<uint8_t>(v >> 8));
     }
     void Text(const std::string& utf8) {
         for (char16_t c : plat::Utf8ToUtf16(utf8)) {
-            if (at_ + 4 > g_ExchangeBuffer.size()) break;
+            if (at_ + 4 > size_) break;
             U16(c);
         }
         U16(0);
@@ -107,27 +108,36 @@ public:
 
 private:
     void Put(uint8_t b) {
-        if (at_ < g_ExchangeBuffer.size()) g_ExchangeBuffer[at_++] = b;
+        if (at_ < size_) g_ExchangeBuffer[at_++] = b;
     }
+    size_t size_;
     size_t at_ = 0;
 };
 
+std::string TreeTitle(const std::string& key) {
+    return ThisPluginModel().missingTextEmpty ? FindDictText(key) : GetDictText(key);
+}
+
 void WriteTreeMenu(const LanguagePageSet& set) {
-    TreeWriter w;
+    const PluginModel& model = ThisPluginModel();
+    TreeWriter w(model.exchangeBufferSize);
     const size_t groups = std::min<size_t>(set.treeItemCounts.size(), kMaxTreeGroups);
     const auto key = [&set](size_t g) -> int { return g < set.groupKeys.size() ? set.groupKeys[g] : static_cast<int>(g); };
     w.U16(static_cast<uint16_t>(groups));
     for (size_t g = 0; g < groups; ++g) w.U16(set.treeItemCounts[g]);
-    for (size_t g = 0; g < groups; ++g) w.Text(GetDictText(plat::SafeFormat("TREE_MENU_%d", key(g))));
+    for (size_t g = 0; g < groups; ++g) w.Text(TreeTitle(plat::SafeFormat("TREE_MENU_%d", key(g))));
     for (size_t g = 0; g < groups; ++g)
         for (int i = 0; i < set.treeItemCounts[g]; ++i)
-            w.Text(GetDictText(plat::SafeFormat("TREE_MENU_%d_%d", key(g), i)));
+            w.Text(TreeTitle(plat::SafeFormat("TREE_MENU_%d_%d", key(g), i)));
+    for (const char* extra : model.extraTreeTitleKeys) w.Text(TreeTitle(extra));
 }
 
 int32_t CopyTreeMenu(void* in, int32_t inLen) {
     if (!in) return 0;
     // The length is taken as unsigned, so a negative one asks for everything.
-    const size_t n = std::min<size_t>(static_cast<uint32_t>(inLen), kTreeMenuCopyMax);
+    const PluginModel& model = ThisPluginModel();
+    const size_t n = std::min({static_cast<size_t>(static_cast<uint32_t>(inLen)), model.treeMenuCopyMax,
+                               g_ExchangeBuffer.size()});
     std::memcpy(in, g_ExchangeBuffer.data(), n);
     return 1;
 }
@@ -173,8 +183,10 @@ int32_t CreatePages(const PluginInitBlock& block) {
 }
 
 int32_t InitPlugin(const PluginInitBlock& block) {
-    LoadLanguageDictionary(block, ThisPluginModel().upperCaseLanguageCode);
-    g_ExchangeBuffer.fill(0);
+    const PluginModel& model = ThisPluginModel();
+    g_LanguageDictionary.missingTextEmpty = model.missingTextEmpty;
+    LoadLanguageDictionary(block, model.upperCaseLanguageCode);
+    std::fill_n(g_ExchangeBuffer.begin(), std::min(model.exchangeBufferSize, g_ExchangeBuffer.size()), 0);
     g_PageBrush = plat::Brush(kPageBackground);
     g_PageTable.fill(nullptr);
     InitDeviceTables([](const std::string& key) { return FindDictText(key); });
@@ -211,6 +223,7 @@ int32_t StoreHostIdentity(const HostIdentityBlock& block) {
         d.MakerVersion1.SetValue(static_cast<uint32_t>(block.field[7]));
         d.MakerVersion3.SetValue(static_cast<uint32_t>(block.field[8]));
     }
+    if (const auto own = ThisPluginModel().storeIdentity) own(block);
     return 1;
 }
 
@@ -265,7 +278,8 @@ int32_t DispatchPluginRequest(int32_t, int32_t code, void* in, int32_t inLen, vo
         return plat::WalkPreTranslateTree(g_PluginModule, *static_cast<plat::MSG*>(in)) ? 1 : 0;
     case PluginDecodeIdentityData: return DecodeHostIdentity(static_cast<const uint8_t*>(out));
     case PluginMarkStale:
-        MarkAllVariablesStale();
+        if (const auto own = ThisPluginModel().markStale) own();
+        else MarkAllVariablesStale();
         return 1;
     case PluginInit:
         if (!in) return 0;

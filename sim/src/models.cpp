@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "level_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
@@ -347,6 +348,11 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoT3(); });
     r.Add("PraxoT3Spare", "a second PraxoT3 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT3(); });
+    r.Add("Yvrel_UNICODE", "magnetostrictive level transmitter of the maker, HART 7", [] {
+        return std::make_unique<LevelHartDevice>(
+            "Yvrel_UNICODE",
+            LevelOptions{models::kYvrelDeviceType, models::kYvrelDeviceId, 0x12, 0x7F, models::kYvrelSubDeviceId});
+    });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

@@ -32,6 +32,8 @@ struct LanguageDictionary {
     std::string dictPath;        // the dictionary in use
     int32_t languageIndex = kLanguageOther;
     std::string languageCode;    // config.ini [LANGUAGE] KEY, trimmed
+    // GetDictText gives an empty text for a key without text (else the key).
+    bool missingTextEmpty = false;
 
     std::array<std::optional<plat::Font>, kFontCount>& CurrentSet();
 };
@@ -65,7 +67,7 @@ std::string FindDictText(const std::string& key);
 // the text is missing.
 std::string GetDictFileText(const std::string& key, const std::string& file);
 // The text of key in the current language; the key itself when the
-// dictionary has no text for it.
+// dictionary has no text for it (empty with missingTextEmpty).
 std::string GetDictText(const std::string& key);
 // Sets a dialog control's text from the dictionary (plus suffix); nothing
 // when the dialog has no such control.

@@ -71,6 +71,22 @@ struct PluginModel {
     std::span<const LanguagePageSet> languagePageSets = {};
     // The language code of config.ini is upper-cased as well as trimmed.
     bool upperCaseLanguageCode = false;
+
+    // The part of the exchange buffer the tree description is written into
+    // (cleared at code 168; at most kExchangeBufferCapacity) and the most
+    // that code 1024 copies out of it.
+    size_t exchangeBufferSize = marbolt::kExchangeBufferSize;
+    size_t treeMenuCopyMax = marbolt::kTreeMenuCopyMax;
+    // Title keys written after the item titles, which no item count covers.
+    std::span<const char* const> extraTreeTitleKeys = {};
+    // A key the dictionary lacks gives an empty text (tree titles and
+    // GetDictText) instead of the key itself.
+    bool missingTextEmpty = false;
+    // Code 145 beside the shared identity records (the model's own identity
+    // records); run after the shared store.
+    void (*storeIdentity)(const marbolt::HostIdentityBlock&) = nullptr;
+    // Code 163 in place of marking every record stale.
+    void (*markStale)() = nullptr;
 };
 
 // Defined once by every plug-in library.
@@ -82,8 +98,11 @@ LanguagePageSet PageSetFor(const PluginModel& model, const std::string& language
 
 inline constexpr int kPageSlots = marbolt::kMaxTreeGroups * marbolt::kMaxTreeItems;
 
-// The exchange buffer that holds the tree description for code 1024.
-extern std::array<uint8_t, marbolt::kExchangeBufferSize> g_ExchangeBuffer;
+// The largest exchange buffer a model may ask for.
+inline constexpr size_t kExchangeBufferCapacity = 8192;
+// The exchange buffer that holds the tree description for code 1024; a
+// model uses its first exchangeBufferSize bytes.
+extern std::array<uint8_t, kExchangeBufferCapacity> g_ExchangeBuffer;
 // 128 slots [group * 8 + item], each pointing to a page variable or null.
 extern std::array<PageBase**, kPageSlots> g_PageTable;
 

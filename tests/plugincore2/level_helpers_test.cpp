@@ -1,0 +1,67 @@
+// The level framework's device helpers on the Yvrel_UNICODE model: the
+// sensor type from the maker's version block and the length conversions.
+#include <gtest/gtest.h>
+
+#include "../plugincore/sim_host.h"
+#include "level_device.h"
+#include "plugincore2/level_model.h"
+#include "yvrel/pages.h"
+
+const pcore::PluginModel& pcore::ThisPluginModel() { return yvrel::Model(); }
+
+namespace {
+
+using pcore2::LevelData;
+
+TEST(LevelLengths, MillimetresInEveryLengthUnitAndBack) {
+    struct Case {
+        uint8_t unit;
+        float expected;
+    };
+    for (const Case c : {Case{44, 3.2808399f}, {45, 1.0f}, {47, 39.370079f}, {48, 100.0f}, {49, 1000.0f}, {250, 1000.0f},
+                         {0, 1000.0f}}) {
+        SCOPED_TRACE(static_cast<int>(c.unit));
+        EXPECT_FLOAT_EQ(pcore2::ConvertMmToLengthUnit(c.unit, 1000.0), c.expected);
+        EXPECT_NEAR(pcore2::ConvertLengthUnitToMm(c.unit, c.expected), 1000.0f, 1e-3f);
+    }
+}
+
+class SensorType : public ::testing::Test {
+protected:
+    void SetUp() override { pcore::g_DeviceData.MarkAllStale(); }
+    void TearDown() override { pcore::g_DeviceData.MarkAllStale(); }
+    pcore_test::SimHost host{"Yvrel_UNICODE"};
+    sim::LevelHartDevice& Level() { return dynamic_cast<sim::LevelHartDevice&>(host.Device()); }
+};
+
+TEST_F(SensorType, AStaleVersionIsReadFromTheDeviceOnce) {
+    for (auto [version, type] : {std::pair{0x7F, 1}, {0x80, 2}, {0x00, 1}, {0xFF, 2}}) {
+        SCOPED_TRACE(version);
+        pcore::g_DeviceData.MarkAllStale();
+        Level().SetSensorVersion(static_cast<uint8_t>(version));
+        host.Clear();
+        int32_t t = 0;
+        ASSERT_EQ(pcore2::ReadSensorType(&t), 1);
+        EXPECT_EQ(t, type);
+        EXPECT_EQ(host.Commands(), std::vector<uint8_t>{202});
+        EXPECT_EQ(LevelData().SensorVersion.UInt(), static_cast<uint32_t>(version));
+        EXPECT_EQ(LevelData().EmbeddedSoftwareVersion.UInt(), 0x12u);
+        EXPECT_EQ(LevelData().SubDeviceId.UInt(), 0x07u);
+        // A valid version answers without traffic.
+        host.Clear();
+        t = 0;
+        ASSERT_EQ(pcore2::ReadSensorType(&t), 1);
+        EXPECT_EQ(t, type);
+        EXPECT_TRUE(host.Commands().empty());
+    }
+}
+
+TEST_F(SensorType, AFailedReadLeavesTheTypeAlone) {
+    host.silentCommand = 202;
+    int32_t t = 5;
+    EXPECT_NE(pcore2::ReadSensorType(&t), 1);
+    EXPECT_EQ(t, 5);
+    EXPECT_TRUE(LevelData().SensorVersion.IsStale());
+}
+
+}  // namespace
