@@ -223,7 +223,6 @@ int32_t StoreHostIdentity(const HostIdentityBlock& block) {
         d.MakerVersion1.SetValue(static_cast<uint32_t>(block.field[7]));
         d.MakerVersion3.SetValue(static_cast<uint32_t>(block.field[8]));
     }
-    if (const auto own = ThisPluginModel().storeIdentity) own(block);
     return 1;
 }
 
@@ -278,8 +277,7 @@ int32_t DispatchPluginRequest(int32_t, int32_t code, void* in, int32_t inLen, vo
         return plat::WalkPreTranslateTree(g_PluginModule, *static_cast<plat::MSG*>(in)) ? 1 : 0;
     case PluginDecodeIdentityData: return DecodeHostIdentity(static_cast<const uint8_t*>(out));
     case PluginMarkStale:
-        if (const auto own = ThisPluginModel().markStale) own();
-        else MarkAllVariablesStale();
+        MarkAllVariablesStale();
         return 1;
     case PluginInit:
         if (!in) return 0;

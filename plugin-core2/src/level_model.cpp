@@ -2,6 +2,7 @@
 
 #include "marbolt/maker_values.h"
 #include "plugincore/host_link.h"
+#include "plugincore2/level_lists.h"
 
 namespace pcore2 {
 
@@ -11,6 +12,7 @@ pcore::PluginModel LevelPluginModel(const char* moduleName, std::span<const pcor
                                     plat::ModuleResources (*resources)()) {
     pcore::PluginModel m{moduleName, pages, treeItemCounts, resources};
     m.deviceData = [] () -> pcore::HartDeviceData& { return pcore::OwnDeviceData<LevelDeviceData>(); };
+    m.initialise = [] { BindEnumTables(LevelData()); };
     m.upperCaseLanguageCode = true;
     m.exchangeBufferSize = kLevelExchangeBufferSize;
     m.treeMenuCopyMax = marbolt::kTreeMenuCopyMax;

@@ -82,11 +82,6 @@ struct PluginModel {
     // A key the dictionary lacks gives an empty text (tree titles and
     // GetDictText) instead of the key itself.
     bool missingTextEmpty = false;
-    // Code 145 beside the shared identity records (the model's own identity
-    // records); run after the shared store.
-    void (*storeIdentity)(const marbolt::HostIdentityBlock&) = nullptr;
-    // Code 163 in place of marking every record stale.
-    void (*markStale)() = nullptr;
 };
 
 // Defined once by every plug-in library.

@@ -6,10 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "plugincore/hart_variables.h"
 #include "plugincore/plugin_interface.h"
+#include "plugincore/reply_data.h"
 
 namespace pcore2 {
 
@@ -24,15 +28,190 @@ pcore::PluginModel LevelPluginModel(const char* moduleName, std::span<const pcor
                                     std::span<const char* const> extraTreeTitleKeys,
                                     plat::ModuleResources (*resources)());
 
-// The level device records under their level names. The maker's version
-// block (202, sub-command 0xFF) holds the embedded software version, the
-// sensor version and the sub-device id in its bytes 1 to 3, which the
-// shared decoder keeps in the maker version records.
+// The level device records. Records the level pages share with the first
+// framework's pages are its records under their level names; the rest are
+// the level transmitter's own. The decoder stores each command's reply
+// through a table of {data offset, record} per command and per sub-code or
+// parameter code, which a later model may change.
 class LevelDeviceData : public pcore::HartDeviceData {
 public:
+    LevelDeviceData();
+
+    void MarkAllStale() override;
+    void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
+
+    // One stored field of a reply: the record at a data offset.
+    struct Field {
+        size_t offset;
+        pcore::HartVariable* record;
+    };
+    using FieldTable = std::vector<Field>;
+    // Plain commands: every field of the command's reply.
+    std::map<uint8_t, FieldTable> commandFields;
+    // Command 33's device-variable codes: {unit record, value record}.
+    std::map<uint8_t, std::pair<pcore::HartVariable*, pcore::HartVariable*>> deviceVariables;
+    // Commands 144 / 145 by parameter code (offsets from the code byte).
+    std::map<uint8_t, FieldTable> parameterFields;
+    // Commands 201 / 202 by sub-code (offsets from the first value byte:
+    // data[3] of 201, data[1] of 202).
+    std::map<uint8_t, FieldTable> makerFields;
+    // Records marking all stale leaves as they are.
+    std::vector<pcore::HartVariable*> staleExempt;
+    // User-trim points the maker sub-command 0x05 addresses.
+    size_t userTrimPoints = 11;
+
+    // Identity (the maker's version block, 202 sub-command 0xFF).
     pcore::HartVariable& EmbeddedSoftwareVersion = MakerVersion1;
     pcore::HartVariable& SensorVersion = MakerVersion2;
     pcore::HartVariable& SubDeviceId = MakerVersion3;
+    pcore::HartChoiceVariable& RequestPreambles = MinPreambles;
+    pcore::HartChoiceVariable& PrivateLabelDistributorId = PrivateLabelDistributor;
+
+    // Process values, sensor and range.
+    pcore::HartVariable& PrimaryVariable = PvValue;
+    pcore::HartVariable& SensorUpperLimit = UpperSensorLimit;
+    pcore::HartVariable& SensorLowerLimit = LowerSensorLimit;
+    pcore::HartVariable& SensorMinimumSpan = MinimumSpan;
+    pcore::HartChoiceVariable& PvRangeUnit = RangeUnit;
+    pcore::HartVariable& PvUpperRangeValue = UpperRangeValue;
+    pcore::HartVariable& PvLowerRangeValue = LowerRangeValue;
+    pcore::HartVariable& PvDamping = Damping;
+    pcore::HartChoiceVariable& PrivateLabelDistributorCode = PrivateLabelCode;
+
+    // Device variables of command 33.
+    pcore::HartChoiceVariable TemperatureUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable Temperature{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable Float1SensorUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable Float1Sensor{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable DeviceVariable5Unit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable DeviceVariable5{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable Ch2Current{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable Float2LevelUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable Float2Level{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable Ch2Percent{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable Float2SensorUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable Float2Sensor{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable DeviceVariable19Unit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable DeviceVariable19{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable Float2SignalStrengthUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable Float2SignalStrength{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable Float1SignalStrengthUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable Float1SignalStrength{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable DeviceVariable65Byte0{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable DeviceVariable65Byte1{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable DeviceVariable65Byte2{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable DeviceVariable65Byte3{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable DeviceVariable74{Records(), pcore::KindFloat, 4};
+
+    // Transmitter information (128, 129).
+    pcore::HartChoiceVariable InstallationMode{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable ExplosionProofType{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable InterfaceType{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable TubeType{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable EngineeringPressure{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable MediumTemperature{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable TubeMaterial{Records(), pcore::KindEnumerated, 1};
+
+    // Parameters by code (144, 145).
+    pcore::HartVariable BottomOffset{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable MinimumLevel{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable Float2LowerRangeValue{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable Float2UpperRangeValue{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable Float2LowAlarmLimit{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable Float2HighAlarmLimit{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable AdditionalOffset{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempRangeLowerUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempRangeLower{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempRangeUpperUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempRangeUpper{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempLowAlarmUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempLowAlarm{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempHighAlarmUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempHighAlarm{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable SoundVelocityTrimUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable SoundVelocityTrimCoeff{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempOffsetUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempOffset{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable Float1LowAlarmLimit{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable Float1HighAlarmLimit{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempTrimLowSensorUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempTrimLowSensor{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempTrimLowCalibratedUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempTrimLowCalibrated{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempTrimHighSensorUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempTrimHighSensor{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable TempTrimHighCalibratedUnit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable TempTrimHighCalibrated{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable SoundVelocityTrimState{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable Ch2OutputSource{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable ExternalTemperatureState{Records(), pcore::KindEnumerated, 1};
+
+    // Magnet block (146, 147).
+    pcore::HartVariable MagnetBlockByte0{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable MagnetBlockByte1{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable MagnetBlockByte2{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable MagnetBlockByte3{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable MagnetNumber{Records(), pcore::KindUnsigned, 1};
+    pcore::HartChoiceVariable NsPolarity{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable DeadZone{Records(), pcore::KindUnsigned, 2};
+    pcore::HartVariable SignalThreshold{Records(), pcore::KindUnsigned, 2};
+    pcore::HartVariable FloatInterval{Records(), pcore::KindUnsigned, 2};
+    pcore::HartChoiceVariable WorkMode{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable Magnification{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable MagnetBlockByte12{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable MagnetBlockByte15{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable MagnetBlockWord16{Records(), pcore::KindUnsigned, 2};
+    pcore::HartVariable MagnetBlockWord18{Records(), pcore::KindUnsigned, 2};
+    pcore::HartVariable MagnetBlockWord20{Records(), pcore::KindUnsigned, 2};
+
+    // Alarm and saturation currents, local display.
+    pcore::HartVariable& HighAlarmCurrent = AlarmHighCurrent;
+    pcore::HartVariable& LowAlarmCurrent = AlarmLowCurrent;
+    pcore::HartVariable& HighSaturationCurrent = SaturationHighCurrent;
+    pcore::HartVariable& LowSaturationCurrent = SaturationLowCurrent;
+    pcore::HartChoiceVariable& Display1Content = LcdVariable1;
+    pcore::HartChoiceVariable& Display2Content = LcdVariable2;
+    pcore::HartChoiceVariable& Display1Decimals = LcdDecimals1;
+    pcore::HartChoiceVariable& Display2Decimals = LcdDecimals2;
+
+    // Factory information (172, 173).
+    pcore::HartTextVariable QcInspector{Records(), pcore::KindAscii, 8};
+    pcore::HartVariable FactoryYear{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable FactoryMonth{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable FactoryDay{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable InstallYear{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable InstallMonth{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable InstallDay{Records(), pcore::KindUnsigned, 1};
+    pcore::HartTextVariable FloatModel{Records(), pcore::KindAscii, 8};
+
+    // Trims.
+    pcore::HartVariable TrimCollectValue{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable& TrimFlags2 = TrimDirectionFlags;
+    pcore::HartFloatArray<pcore::kMaxUserTrimPoints>& UserTrimValue1 = UserTrimValueA;
+    pcore::HartFloatArray<pcore::kMaxUserTrimPoints>& UserTrimValue2 = UserTrimValueB;
+    pcore::HartVariable ZeroTrimValue1{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable ZeroTrimValue2{Records(), pcore::KindFloat, 4};
+
+    // Output and service PIN.
+    pcore::HartChoiceVariable& AoAlarmDirection = FaultCurrentDirection;
+    pcore::HartVariable ServicePinState{Records(), pcore::KindUnsigned, 1};
+    pcore::HartVariable ServicePinCode{Records(), pcore::KindUnsigned, 2};
+    pcore::HartVariable ServicePinValidity{Records(), pcore::KindUnsigned, 2};
+
+    // Custom unit and PV output.
+    pcore::HartChoiceVariable PvOutputMode{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable CustomUnitBase{Records(), pcore::KindEnumerated, 1};
+
+    // Self test (244): key states, a set bit a released key.
+    pcore::HartVariable& SelfTestStatus0 = KeyState1;
+    pcore::HartVariable& SelfTestStatus1 = KeyState2;
+    pcore::HartVariable& SelfTestStatus2 = KeyState3;
+
+private:
+    void StoreFields(const FieldTable& fields, const pcore::detail::ReplyData& r, size_t base) const;
+    void DecodeDeviceVariables(const pcore::detail::ReplyData& r);
+    void DecodeParameter(const pcore::detail::ReplyData& r, size_t base, bool isWrite);
+    void DecodeUserTrimPoint(const pcore::detail::ReplyData& r, size_t numberAt, size_t valuesAt);
 };
 
 // The level records of the plug-in (g_DeviceData when the model's device

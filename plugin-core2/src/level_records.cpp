@@ -1,0 +1,243 @@
+// The level device records and their reply decoder: one table of
+// {data offset, record} per command, per device-variable code of command
+// 33, per parameter code of 144 / 145 and per maker sub-code of 201 / 202.
+#include "plugincore2/level_model.h"
+
+#include <algorithm>
+
+#include "marbolt/maker_values.h"
+
+namespace pcore2 {
+
+using pcore::HartVariable;
+using pcore::detail::ReplyData;
+
+LevelDeviceData::LevelDeviceData() {
+    CustomUnitText.size = 5;
+    // The service PIN is open until the device says otherwise.
+    ServicePinState.SetValue(0);
+    ServicePinCode.SetValue(0);
+    ServicePinValidity.SetValue(3600);
+
+    const FieldTable magnetBlock = {{2, &MagnetBlockByte2},   {3, &MagnetBlockByte3},   {4, &MagnetNumber},
+                                    {5, &NsPolarity},         {6, &SignalThreshold},    {8, &DeadZone},
+                                    {10, &FloatInterval},     {12, &MagnetBlockByte12}, {13, &WorkMode},
+                                    {15, &MagnetBlockByte15}, {16, &MagnetBlockWord16}, {18, &MagnetBlockWord18},
+                                    {20, &MagnetBlockWord20}};
+    FieldTable magnetBlockWithHead = {{0, &MagnetBlockByte0}, {1, &MagnetBlockByte1}};
+    magnetBlockWithHead.insert(magnetBlockWithHead.end(), magnetBlock.begin(), magnetBlock.end());
+    const FieldTable information = {{0, &InstallationMode}, {1, &EngineeringPressure}, {2, &MediumTemperature},
+                                    {3, &InterfaceType},    {4, &TubeMaterial},        {5, &TubeType},
+                                    {6, &ExplosionProofType}};
+    const FieldTable currents = {{0, &HighAlarmCurrent}, {4, &LowAlarmCurrent}, {8, &HighSaturationCurrent},
+                                 {12, &LowSaturationCurrent}};
+    const FieldTable display = {{0, &Display1Content}, {1, &Display2Content}, {2, &Display1Decimals},
+                                {3, &Display2Decimals}};
+    const FieldTable factory = {{0, &QcInspector}, {8, &FactoryYear},   {9, &FactoryMonth}, {10, &FactoryDay},
+                                {11, &InstallYear}, {12, &InstallMonth}, {13, &InstallDay},  {14, &FloatModel}};
+    const FieldTable tag = {{0, &Tag}, {6, &Descriptor}, {18, &Date}};
+    commandFields = {
+        {1, {{0, &PvUnit}, {1, &PrimaryVariable}}},
+        {2, {{0, &LoopCurrent}, {4, &PercentOfRange}}},
+        {6, {{0, &PollingAddress}}},
+        {7, {{0, &PollingAddress}}},
+        {11, {{0, &Tag}}},
+        {12, {{0, &Message}}},
+        {17, {{0, &Message}}},
+        {13, tag},
+        {18, tag},
+        {14, {{0, &SensorSerialNumber}, {3, &SensorLimitsUnit}, {4, &SensorUpperLimit}, {8, &SensorLowerLimit},
+              {12, &SensorMinimumSpan}}},
+        {15, {{0, &AlarmSelection}, {1, &TransferFunction}, {2, &PvRangeUnit}, {3, &PvUpperRangeValue},
+              {7, &PvLowerRangeValue}, {11, &PvDamping}, {15, &WriteProtect}, {16, &PrivateLabelDistributorCode}}},
+        {16, {{0, &FinalAssemblyNumber}}},
+        {19, {{0, &FinalAssemblyNumber}}},
+        {34, {{0, &PvDamping}}},
+        {35, {{0, &PvRangeUnit}, {1, &PvUpperRangeValue}, {5, &PvLowerRangeValue}}},
+        {44, {{0, &PvRangeUnit}}},
+        {49, {{0, &SensorSerialNumber}}},
+        {128, information},
+        {129, information},
+        {132, {{4, &SensorLimitsUnit}, {5, &SensorUpperLimit}, {9, &SensorLowerLimit}}},
+        {146, magnetBlockWithHead},
+        {147, magnetBlock},
+        {155, currents},
+        {189, currents},
+        {162, {{0, &AoAlarmDirection}}},
+        {163, {{0, &AoAlarmDirection}}},
+        {164, display},
+        {165, display},
+        {172, factory},
+        {173, factory},
+        {238, {{2, &CustomUnitText}, {7, &CustomUnitFactor}, {11, &CustomUnitBase}}},
+        {239, {{1, &CustomUnitText}, {6, &CustomUnitFactor}, {10, &CustomUnitBase}}},
+        {244, {{0, &SelfTestStatus0}, {1, &SelfTestStatus1}, {2, &SelfTestStatus2}}},
+    };
+    deviceVariables = {
+        {0, {nullptr, &LoopCurrent}},
+        {1, {nullptr, &PercentOfRange}},
+        {2, {&PvUnit, &PrimaryVariable}},
+        {3, {&TemperatureUnit, &Temperature}},
+        {4, {&Float1SensorUnit, &Float1Sensor}},
+        {5, {&DeviceVariable5Unit, &DeviceVariable5}},
+        {7, {nullptr, &Ch2Current}},
+        {8, {nullptr, &Ch2Percent}},
+        {9, {&Float2LevelUnit, &Float2Level}},
+        {11, {&Float2SensorUnit, &Float2Sensor}},
+        {19, {&DeviceVariable19Unit, &DeviceVariable19}},
+        {63, {&Float2SignalStrengthUnit, &Float2SignalStrength}},
+        {64, {&Float1SignalStrengthUnit, &Float1SignalStrength}},
+        {74, {nullptr, &DeviceVariable74}},
+    };
+    // Offset 1 is the unit byte, 2 the value; the codes that hold a setting
+    // in the unit byte store it as the record's value.
+    const auto value = [](HartVariable* v) { return FieldTable{{2, v}}; };
+    const auto unitAndValue = [](HartVariable* u, HartVariable* v) { return FieldTable{{1, u}, {2, v}}; };
+    const auto setting = [](HartVariable* v) { return FieldTable{{1, v}}; };
+    parameterFields = {
+        {1, value(&BottomOffset)},
+        {2, value(&MinimumLevel)},
+        {5, value(&Float1LowAlarmLimit)},
+        {6, value(&Float1HighAlarmLimit)},
+        {7, value(&Float2LowerRangeValue)},
+        {8, value(&Float2UpperRangeValue)},
+        {9, value(&Float2LowAlarmLimit)},
+        {10, value(&Float2HighAlarmLimit)},
+        {11, value(&AdditionalOffset)},
+        {12, unitAndValue(&TempRangeLowerUnit, &TempRangeLower)},
+        {13, unitAndValue(&TempRangeUpperUnit, &TempRangeUpper)},
+        {14, unitAndValue(&TempLowAlarmUnit, &TempLowAlarm)},
+        {15, unitAndValue(&TempHighAlarmUnit, &TempHighAlarm)},
+        {16, unitAndValue(&SoundVelocityTrimUnit, &SoundVelocityTrimCoeff)},
+        {31, unitAndValue(&TempOffsetUnit, &TempOffset)},
+        {32, setting(&MagnetNumber)},
+        {33, setting(&PvOutputMode)},
+        {35, setting(&SoundVelocityTrimState)},
+        {36, setting(&Ch2OutputSource)},
+        {37, setting(&ExternalTemperatureState)},
+        {65, {{1, &TempTrimLowSensorUnit}, {2, &TempTrimLowSensor}, {6, &TempTrimLowCalibratedUnit},
+              {7, &TempTrimLowCalibrated}}},
+        {66, {{1, &TempTrimHighSensorUnit}, {2, &TempTrimHighSensor}, {6, &TempTrimHighCalibratedUnit},
+              {7, &TempTrimHighCalibrated}}},
+    };
+    // Offsets from the first value byte; the user-trim points (0x05) are
+    // addressed by their number.
+    makerFields = {
+        {0x00, {{0, &TrimFlags}, {1, &TrimFlags2}}},
+        {0x03, {{0, &UserTrimPointCount}}},
+        {0x06, {{3, &LowerTrimValue1}, {8, &LowerTrimValue2}}},
+        {0x07, {{3, &UpperTrimValue1}, {8, &UpperTrimValue2}}},
+        {0x09, {{3, &ZeroTrimValue1}, {8, &ZeroTrimValue2}}},
+    };
+    staleExempt = {&TemperatureUnit,       &Temperature,          &DeviceVariable74,
+                   &AdditionalOffset,      &TempRangeLowerUnit,   &TempRangeLower,
+                   &TempRangeUpperUnit,    &TempRangeUpper,       &TempLowAlarmUnit,
+                   &TempLowAlarm,          &TempHighAlarmUnit,    &TempHighAlarm,
+                   &SoundVelocityTrimUnit, &SoundVelocityTrimCoeff, &Ch2OutputSource,
+                   &ExternalTemperatureState, &MagnetBlockWord16, &MagnetBlockWord18,
+                   &MagnetBlockWord20,     &HighAlarmCurrent,     &LowAlarmCurrent,
+                   &HighSaturationCurrent, &LowSaturationCurrent, &TrimCollectValue};
+}
+
+void LevelDeviceData::MarkAllStale() {
+    std::vector<uint8_t> kept;
+    kept.reserve(staleExempt.size());
+    for (const HartVariable* v : staleExempt) kept.push_back(v->status);
+    HartDeviceData::MarkAllStale();
+    for (size_t i = 0; i < staleExempt.size(); ++i) staleExempt[i]->status = kept[i];
+}
+
+void LevelDeviceData::StoreFields(const FieldTable& fields, const ReplyData& r, size_t base) const {
+    for (const Field& f : fields) {
+        HartVariable& v = *f.record;
+        const size_t at = base + f.offset;
+        switch (v.kind) {
+        case pcore::KindFloat: r.Float(v, at); break;
+        case pcore::KindDate: r.Date(v, at); break;
+        case pcore::KindAscii:
+        case pcore::KindPackedAscii:
+            if (auto* text = dynamic_cast<pcore::HartTextVariable*>(&v)) r.Text(*text, at);
+            break;
+        default: r.Number(v, at); break;
+        }
+    }
+}
+
+void LevelDeviceData::DecodeDeviceVariables(const ReplyData& r) {
+    for (size_t at = 0; r.Has(at, 1); at += 6) {
+        const uint8_t code = r.At(at);
+        if (code == 65) {
+            // The unit byte is the signal status; the four value bytes are
+            // single bytes of their own.
+            StoreFields({{1, &MagnetBlockByte0}, {2, &DeviceVariable65Byte0}, {3, &DeviceVariable65Byte1},
+                         {4, &DeviceVariable65Byte2}, {5, &DeviceVariable65Byte3}},
+                        r, at);
+            continue;
+        }
+        const auto found = deviceVariables.find(code);
+        if (found == deviceVariables.end()) continue;
+        if (found->second.first) StoreFields({{1, found->second.first}}, r, at);
+        StoreFields({{2, found->second.second}}, r, at);
+    }
+}
+
+void LevelDeviceData::DecodeParameter(const ReplyData& r, size_t base, bool isWrite) {
+    const auto found = parameterFields.find(r.At(base));
+    if (!r.Has(base, 1) || found == parameterFields.end()) return;
+    for (const Field& f : found->second) {
+        // A write of the sound-velocity coefficient keeps the unit byte.
+        if (isWrite && f.record == &SoundVelocityTrimUnit) continue;
+        StoreFields({f}, r, base);
+    }
+}
+
+void LevelDeviceData::DecodeUserTrimPoint(const ReplyData& r, size_t numberAt, size_t valuesAt) {
+    if (!r.Has(numberAt, 1)) return;
+    const size_t point = r.At(numberAt);
+    if (point >= std::min(userTrimPoints, UserTrimValue1.size())) return;
+    StoreFields({{valuesAt, &UserTrimValue1[point]}, {valuesAt + 5, &UserTrimValue2[point]}}, r, 0);
+}
+
+void LevelDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
+    switch (command) {
+    case 0: HartDeviceData::DecodeCommand(command, r); return;
+    case 33: DecodeDeviceVariables(r); return;
+    case 144: DecodeParameter(r, 0, false); return;
+    case 145: DecodeParameter(r, 2, true); return;
+    case 169:
+        StoreFields({{0, &WriteProtect}}, r, 0);
+        if (!r.Has(1, 1)) return;
+        if (r.At(1) == 0) StoreFields({{3, &ServicePinState}}, r, 0);
+        else if (r.At(1) == 1) StoreFields({{3, &ServicePinState}, {4, &ServicePinCode}, {6, &ServicePinValidity}}, r, 0);
+        return;
+    case 200:
+        if (r.Has(0, 1) && r.At(0) == 3) StoreFields({{2, &TrimCollectValue}}, r, 0);
+        return;
+    case 201:
+    case 202: {
+        // 201 repeats the request (guard prefix, sub-code, values); 202
+        // answers with the sub-code and the values.
+        const size_t sub = command == 201 ? 2 : 0;
+        if (!r.Has(sub, 1)) return;
+        const uint8_t code = r.At(sub);
+        if (code == 0x05) {
+            DecodeUserTrimPoint(r, sub + 1, sub + 4);
+            return;
+        }
+        if (command == 202 && code == marbolt::maker::kVersionQuerySub) {
+            StoreFields({{1, &EmbeddedSoftwareVersion}, {2, &SensorVersion}, {3, &SubDeviceId}}, r, 0);
+            return;
+        }
+        if (const auto found = makerFields.find(code); found != makerFields.end()) StoreFields(found->second, r, sub + 1);
+        return;
+    }
+    default: break;
+    }
+    const auto found = commandFields.find(command);
+    if (found == commandFields.end()) return;
+    StoreFields(found->second, r, 0);
+    // The gain mode is the low three bits of its byte.
+    if ((command == 146 || command == 147) && r.Has(14, 1)) Magnification.SetValue(r.At(14) & 7);
+}
+
+}  // namespace pcore2
