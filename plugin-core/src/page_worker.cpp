@@ -37,9 +37,14 @@ void SetIdle(int32_t v) {
     plat::NotifyWaiters();
 }
 
+// Code 135 has stopped and joined the worker before the library goes; a
+// loop still running here (a host that never sent it) is told to end
+// rather than waited for in vain.
 struct WorkerThreadReaper {
     ~WorkerThreadReaper() {
-        if (g_WorkerThread) g_WorkerThread->Join(5000);
+        if (!g_WorkerThread) return;
+        RequestWorkerStop();
+        g_WorkerThread->Join(5000);
     }
 } g_Reaper;
 

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::Describe;
+using e2e::Quote;
 using e2e::ProgramFolder;
 
 constexpr int kCom = 5;
@@ -24,15 +25,6 @@ constexpr int kCom = 5;
 // A text of the program's dictionary, as the windows show it.
 std::string Dict(const std::string& key, const std::string& lang) {
     return plat::IniReadString(std::string(MARBOLT_APP_DIR) + "/Dict/hart.dct", key, lang);
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') q += '\\';
-        q += c;
-    }
-    return q + "\"";
 }
 
 class HostWindows : public ::testing::Test {

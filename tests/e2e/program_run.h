@@ -101,6 +101,10 @@ public:
 
     std::string Ini(const std::string& file) const { return ReadFile(dir_ / file); }
 
+    // Where the script's screenshots and stamps go when not the shared
+    // test output.
+    void SetScriptOutput(const fs::path& dir) { output_ = dir; }
+
     // Starts the program with the script; Wait() collects it.
     void Start(const std::string& script) {
         WriteFile(dir_ / "script.txt", script);
@@ -118,6 +122,10 @@ public:
         for (auto& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
         std::vector<std::string> args = {exe, "--script", scriptPath, "--script-log", logPath};
+        if (!output_.empty()) {
+            fs::create_directories(output_);
+            args.insert(args.end(), {"--script-output", output_.string()});
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -168,8 +176,19 @@ public:
 
 private:
     fs::path dir_;
+    fs::path output_;
     pid_t pid_ = -1;
 };
+
+// A text as a quoted argument of a script step.
+inline std::string Quote(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
 
 inline std::string Describe(const ProgramResult& r) {
     return "exit " + std::to_string(r.exitCode) + "\n--- script log\n" + r.log + "\n--- stderr\n" + r.stderrText;

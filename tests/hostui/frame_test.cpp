@@ -150,17 +150,26 @@ TEST_F(Frame, TreeClicksChooseOnlyNewPagesAndTheRootShowsTheHomePage) {
     EXPECT_TRUE(HartPage()->IsWindowVisible());
 }
 
-TEST_F(Frame, TreeIgnoresClicksWhileBusy) {
+TEST_F(Frame, TreeIgnoresClicksAndSelectingKeysWhileBusy) {
     FillMenu();
     const std::string root = " HART Device";
     FrameSend(kMsgPaneRelay, kPaneFillTree, reinterpret_cast<plat::LPARAM>(root.c_str()));
-    plat::MSG msg;
-    msg.hwnd = g_DevicePane->Tree().GetSafeHwnd();
-    msg.message = plat::WM_LBUTTONDOWN;
-    SetCommStateBusy();
-    EXPECT_TRUE(plat::WalkPreTranslateTree(plat::kHostModule, msg));
-    SetCommStateIdle();
-    EXPECT_FALSE(plat::WalkPreTranslateTree(plat::kHostModule, msg));
+    struct Case {
+        plat::UINT message;
+        plat::WPARAM key;
+        bool consumedWhileBusy;
+    };
+    for (const Case c : {Case{plat::WM_LBUTTONDOWN, 0, true}, Case{plat::WM_KEYDOWN, plat::VK_DOWN, true},
+                         Case{plat::WM_KEYDOWN, 'S', true}, Case{plat::WM_KEYDOWN, plat::VK_TAB, false}}) {
+        plat::MSG msg;
+        msg.hwnd = g_DevicePane->Tree().GetSafeHwnd();
+        msg.message = c.message;
+        msg.wParam = c.key;
+        SetCommStateBusy();
+        EXPECT_EQ(plat::WalkPreTranslateTree(plat::kHostModule, msg), c.consumedWhileBusy) << c.message << " " << c.key;
+        SetCommStateIdle();
+        EXPECT_FALSE(plat::WalkPreTranslateTree(plat::kHostModule, msg)) << c.message << " " << c.key;
+    }
 }
 
 TEST_F(Frame, ClosingWhileBusyIsRefusedAndIdleClosingDisconnects) {

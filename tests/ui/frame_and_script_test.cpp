@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
 #include "ui_fixture.h"
 
 using namespace plat;
@@ -137,6 +141,113 @@ TEST_F(UiTest, TreeItemsDataBoldExpandHitTestAndClicks) {
     TreeDeleteAllItems(tree);
     EXPECT_EQ(TreeGetItemData(tree, i12), 0);
     EXPECT_FALSE(TreeSetItemText(tree, i12, "x"));
+}
+
+// The user's selection: a left click anywhere on a row (the expand button
+// only expands), the keyboard; a right click or a drag selects nothing, and
+// every change says how it came about.
+TEST_F(UiTest, TreeSelectionFollowsTheUserAndSaysHow) {
+    struct Page : RecordingDialog {
+        Page() : RecordingDialog(kPopupDialog) {}
+        struct Change {
+            UINT action;
+            HTREEITEM item;
+            bool operator==(const Change&) const = default;
+        };
+        std::vector<Change> changes;
+        int clicks = 0;
+        bool OnNotify(const NMHDR& hdr, LRESULT&) override {
+            if (hdr.code == NM_CLICK) ++clicks;
+            if (hdr.code != TVN_SELCHANGED) return false;
+            const auto& nm = reinterpret_cast<const NMTREEVIEW&>(hdr);
+            changes.push_back({nm.action, nm.itemNew});
+            return true;
+        }
+        bool busy = false;
+        bool PreTranslateMessage(MSG& msg) override { return busy && msg.message == WM_LBUTTONDOWN; }
+    };
+    Page page;
+    ASSERT_TRUE(page.Create());
+    ShowWindow(page, SW_SHOW);
+    HWND tree = GetDlgItem(page, IDC_TREE);
+    HTREEITEM root = TreeInsertItem(tree, "HART");
+    HTREEITEM group = TreeInsertItem(tree, "组", root);
+    HTREEITEM first = TreeInsertItem(tree, "a", group);
+    HTREEITEM second = TreeInsertItem(tree, "b", group);
+    TreeExpand(tree, root);
+    TreeExpand(tree, group);
+    PumpMessages(0);
+    const RECT client = GetClientRect(tree);
+    auto rowMiddle = [&](HTREEITEM i) {
+        RECT r{};
+        EXPECT_TRUE(TreeGetItemRect(tree, i, &r, true));
+        return (r.top + r.bottom) / 2;
+    };
+    using C = Page::Change;
+
+    // The far right of a short row selects it, then the click is reported.
+    ASSERT_TRUE(TreeClickAt(tree, POINT{client.right - 4, rowMiddle(first)}));
+    EXPECT_EQ(TreeGetSelectedItem(tree), first);
+    EXPECT_EQ(page.changes, (std::vector<C>{{TVC_BYMOUSE, first}}));
+    EXPECT_EQ(page.clicks, 1);
+    // Clicking the selected item again changes nothing.
+    ASSERT_TRUE(TreeClickItem(tree, first));
+    EXPECT_EQ(page.changes.size(), 1u);
+
+    // The group's expand button collapses and expands it; the selection stays.
+    RECT label{};
+    ASSERT_TRUE(TreeGetItemRect(tree, group, &label, true));
+    const POINT button{label.left - 6, rowMiddle(group)};
+    UINT flags = 0;
+    ASSERT_EQ(TreeHitTest(tree, button, &flags), group);
+    ASSERT_EQ(flags, TVHT_ONITEMBUTTON);
+    TreeClickAt(tree, button);
+    EXPECT_FALSE(TreeIsExpanded(tree, group));
+    TreeClickAt(tree, button);
+    EXPECT_TRUE(TreeIsExpanded(tree, group));
+    EXPECT_EQ(TreeGetSelectedItem(tree), first);
+
+    // A right click and a drag to another row select nothing.
+    QTreeWidget* widget = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* t = qobject_cast<QTreeWidget*>(w); t && t->isVisible()) widget = t;
+    ASSERT_TRUE(widget);
+    QWidget* vp = widget->viewport();
+    auto send = [&](QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPointF at = vp->mapFrom(widget, QPoint(client.right - 4, y));
+        QMouseEvent e(type, at, vp->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    send(QEvent::MouseButtonPress, rowMiddle(second), Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, rowMiddle(second), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(TreeGetSelectedItem(tree), first);
+    send(QEvent::MouseButtonPress, rowMiddle(root), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, rowMiddle(second), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, rowMiddle(second), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(TreeGetSelectedItem(tree), first);
+    EXPECT_EQ(page.changes.size(), 1u);
+
+    // The keyboard moves the selection and says so; code selects as code.
+    ASSERT_TRUE(test::PressKey(tree, VK_DOWN));
+    EXPECT_EQ(TreeGetSelectedItem(tree), second);
+    ASSERT_TRUE(test::PressKey(tree, VK_HOME));
+    EXPECT_EQ(TreeGetSelectedItem(tree), root);
+    TreeSelectItem(tree, group);
+    TreeSelectItem(tree, nullptr);
+    EXPECT_EQ(TreeGetSelectedItem(tree), nullptr);
+    EXPECT_EQ(page.changes, (std::vector<C>{{TVC_BYMOUSE, first},
+                                            {TVC_BYKEYBOARD, second},
+                                            {TVC_BYKEYBOARD, root},
+                                            {TVC_UNKNOWN, group},
+                                            {TVC_UNKNOWN, nullptr}}));
+    EXPECT_TRUE(widget->selectionModel()->selectedIndexes().isEmpty());
+
+    // A press the pre-translation consumed makes neither a selection nor a click.
+    const int clicks = page.clicks;
+    page.busy = true;
+    TreeClickItem(tree, second);
+    EXPECT_EQ(TreeGetSelectedItem(tree), nullptr);
+    EXPECT_EQ(page.clicks, clicks);
 }
 
 TEST_F(UiTest, TabsAndListBoxes) {

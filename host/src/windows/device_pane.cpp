@@ -21,16 +21,32 @@ void UpdateBusyCursor() { SetCursor(LoadSystemCursor(GetCommState() == kCommBusy
 
 bool CMyTreeCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if ((msg != WM_NOTIFY && msg != OCM_NOTIFY) || !lParam) return TreeCtrl::OnChildNotify(msg, wParam, lParam, result);
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr->code != NM_CLICK) return TreeCtrl::OnChildNotify(msg, wParam, lParam, result);
+    const auto* nm = reinterpret_cast<const NMTREEVIEW*>(lParam);
+    // The pane's own selections (a new tree, the first page) choose nothing.
+    if (nm->hdr.code != TVN_SELCHANGED || nm->action == TVC_UNKNOWN)
+        return TreeCtrl::OnChildNotify(msg, wParam, lParam, result);
     if (result) *result = 0;
-    UINT flags = 0;
-    HTREEITEM item = HitTest(ScreenToClient(m_hWnd, GetMessagePos()), &flags);
-    if (item && (flags & TVHT_ONITEM)) {
-        SelectItem(item);
-        plat::SendMessage(GetParent(), kMsgTreeItemChosen, static_cast<WPARAM>(GetItemData(GetSelectedItem())), 0);
-    }
+    OnUserSelection(nm->itemOld, nm->itemNew, nm->action == TVC_BYKEYBOARD);
     return true;
+}
+
+void CMyTreeCtrl::OnUserSelection(HTREEITEM before, HTREEITEM now, bool byKeyboard) {
+    HTREEITEM chosen = now;
+    if (chosen && GetItemData(chosen) == kItemGroup) {
+        // A group has no page, so it never stays selected beside another
+        // item's page: the keyboard passes over it the way it moved; a click
+        // on it keeps the item that was selected.
+        chosen = nullptr;
+        if (byKeyboard && before) {
+            bool down = false;
+            for (HTREEITEM i = GetNextVisibleItem(before); i && !down; i = GetNextVisibleItem(i)) down = i == now;
+            for (HTREEITEM i = now; i && !chosen; i = down ? GetNextVisibleItem(i) : GetPrevVisibleItem(i))
+                if (GetItemData(i) != kItemGroup) chosen = i;
+        }
+        if (!chosen) chosen = before;
+        SelectItem(chosen);
+    }
+    if (chosen) plat::SendMessage(GetParent(), kMsgTreeItemChosen, static_cast<WPARAM>(GetItemData(chosen)), 0);
 }
 
 bool CMyDockablePane::Init() {
@@ -136,8 +152,12 @@ LRESULT CMyDockablePane::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool CMyDockablePane::PreTranslateMessage(MSG& msg) {
-    // No page may be chosen while the device is being talked to.
-    if (msg.message == WM_LBUTTONDOWN && GetCommState() == kCommBusy) return true;
+    // No page may be chosen while the device is being talked to: neither by
+    // a click nor by a key that moves the tree's selection.
+    if (GetCommState() == kCommBusy) {
+        if (msg.message == WM_LBUTTONDOWN) return true;
+        if (msg.message == WM_KEYDOWN && msg.hwnd == tree_.GetSafeHwnd() && msg.wParam != VK_TAB) return true;
+    }
     return Window::PreTranslateMessage(msg);
 }
 

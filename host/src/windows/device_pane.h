@@ -1,6 +1,6 @@
 // The device tree pane: root (connection kind and device), the plug-in's
-// page groups and their pages. A click on an item sends its item data to
-// the frame, which has the page shown.
+// page groups and their pages. Selecting an item sends its item data to the
+// frame, which has the page shown.
 #pragma once
 
 #include <platform/ui.h>
@@ -20,11 +20,15 @@ inline constexpr int kPaneResetTree = 1004;
 inline constexpr int kPaneRefreshRoot = 1009;
 inline constexpr plat::UINT kMsgRebuildTree = 0x0400 + 110;  // 1134
 
+// The selected item is the page shown: whatever the user selects (a click
+// anywhere on an item's row, the keyboard) sends its item data to the pane,
+// which has its page shown. A group has no page and is not left selected.
 class CMyTreeCtrl : public plat::TreeCtrl {
 public:
-    // A left click on an item's label or icon selects it and sends its item
-    // data to the pane; clicks elsewhere on the tree send nothing.
     bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
+
+private:
+    void OnUserSelection(plat::HTREEITEM before, plat::HTREEITEM now, bool byKeyboard);
 };
 
 class CMyDockablePane : public plat::Window {

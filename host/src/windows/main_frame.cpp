@@ -134,11 +134,17 @@ bool CMainFrame::OnClose() {
         return false;
     }
     BeginWaitCursor();
-    SendViewCommand(kViewDisconnect, 0);
-    Global().serialPort.Close();
+    ReleaseDevice();
     EndWaitCursor();
-    portWatcher_.reset();
     return FrameWindow::OnClose();
+}
+
+void CMainFrame::ReleaseDevice() {
+    // Code 135 stops the plug-in's page loops and joins its worker before
+    // the pages and the library go.
+    DisconnectAll();
+    Global().serialPort.Close();
+    portWatcher_.reset();
 }
 
 bool CMainFrame::PreTranslateMessage(MSG& msg) {

@@ -39,6 +39,11 @@ public:
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     bool OnClose() override;
+    // Ends everything that talks to the device: the plug-in (its page loops
+    // stopped and threads joined), the serial port and the port watcher.
+    // Closing the window does it; so does the program's end, however the
+    // message loop ended.
+    void ReleaseDevice();
     bool PreTranslateMessage(plat::MSG& msg) override;
     bool IsCommandEnabled(int commandId) override;
 

@@ -64,6 +64,9 @@ int RunMarbolt(int argc, char** argv) {
         rc = app.Run();
         // A connect still running reports to a view that is going away.
         WaitConnectThread(30000);
+        // The loop may have ended without the window's close (a quit
+        // request): the plug-in's loops must not outlive its pages.
+        frame.ReleaseDevice();
     }
     SetUi(nullptr);
     return rc;

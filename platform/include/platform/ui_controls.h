@@ -142,9 +142,16 @@ inline constexpr UINT TVE_COLLAPSE = 0x0001;
 inline constexpr UINT TVE_EXPAND = 0x0002;
 inline constexpr UINT TVE_TOGGLE = 0x0003;
 
-// Notifications to the parent (WM_NOTIFY): NM_CLICK for every left click
-// (then hit-test GetMessagePos() to find the item), TVN_SELCHANGED when the
-// selection changes (by user or code).
+// A tree has at most one selected item. The user selects one by a left
+// click anywhere on its row (press and release on that row; the expand
+// button only expands or collapses) or by the keyboard; a right click or a
+// drag selects nothing.
+// Notifications to the parent (WM_NOTIFY): NM_CLICK after every left click
+// that reached the tree (then hit-test GetMessagePos() to find the item),
+// NM_RCLICK, NM_DBLCLK, and TVN_SELCHANGED (an NMTREEVIEW) for every change
+// of the selection: action TVC_BYMOUSE or TVC_BYKEYBOARD for the user's,
+// sent once the click or key has been handled (before NM_CLICK), TVC_UNKNOWN
+// for the program's own.
 HTREEITEM TreeInsertItem(HWND tree, const std::string& text, HTREEITEM parent = TVI_ROOT,
                          HTREEITEM insertAfter = TVI_LAST);
 bool TreeDeleteItem(HWND tree, HTREEITEM item);
@@ -162,6 +169,10 @@ HTREEITEM TreeGetRootItem(HWND tree);
 HTREEITEM TreeGetChildItem(HWND tree, HTREEITEM item);
 HTREEITEM TreeGetNextSiblingItem(HWND tree, HTREEITEM item);
 HTREEITEM TreeGetParentItem(HWND tree, HTREEITEM item);
+// The item shown just below / above item (children of collapsed items are
+// not shown); null at the end.
+HTREEITEM TreeGetNextVisibleItem(HWND tree, HTREEITEM item);
+HTREEITEM TreeGetPrevVisibleItem(HWND tree, HTREEITEM item);
 bool TreeSelectItem(HWND tree, HTREEITEM item);
 HTREEITEM TreeGetSelectedItem(HWND tree);
 bool TreeSetItemHeight(HWND tree, int height);  // pixels
@@ -265,6 +276,8 @@ public:
     HTREEITEM GetRootItem() const { return TreeGetRootItem(m_hWnd); }
     HTREEITEM GetChildItem(HTREEITEM i) const { return TreeGetChildItem(m_hWnd, i); }
     HTREEITEM GetNextSiblingItem(HTREEITEM i) const { return TreeGetNextSiblingItem(m_hWnd, i); }
+    HTREEITEM GetNextVisibleItem(HTREEITEM i) const { return TreeGetNextVisibleItem(m_hWnd, i); }
+    HTREEITEM GetPrevVisibleItem(HTREEITEM i) const { return TreeGetPrevVisibleItem(m_hWnd, i); }
     bool SelectItem(HTREEITEM i) const { return TreeSelectItem(m_hWnd, i); }
     HTREEITEM GetSelectedItem() const { return TreeGetSelectedItem(m_hWnd); }
     bool SetItemHeight(int h) const { return TreeSetItemHeight(m_hWnd, h); }

@@ -109,7 +109,11 @@ bool Click(HWND control);                             // buttons, checks, radios
 bool TypeText(HWND edit, const std::string& text);    // replaces the text as typed
 bool SelectIndex(HWND comboOrList, int index);        // CBN_SELCHANGE / LBN_SELCHANGE
 bool SelectText(HWND comboOrList, const std::string& text);
-bool SelectTreeItem(HWND tree, const std::string& text);  // clicks the first item with this text
+// Clicks the first item with this text: on its label, or at the right end
+// of its row (rowEnd).
+bool SelectTreeItem(HWND tree, const std::string& text, bool rowEnd = false);
+// The text of the tree's selected item ("" when none is selected).
+std::string SelectedTreeText(HWND tree);
 bool SelectTab(HWND tab, int index);
 bool PressKey(HWND target, WPARAM virtualKey);        // through the pre-translation chain
 

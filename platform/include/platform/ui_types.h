@@ -185,6 +185,10 @@ inline constexpr WPARAM VK_SHIFT = 0x10;
 inline constexpr WPARAM VK_CONTROL = 0x11;
 inline constexpr WPARAM VK_ESCAPE = 0x1B;
 inline constexpr WPARAM VK_SPACE = 0x20;
+inline constexpr WPARAM VK_PRIOR = 0x21;
+inline constexpr WPARAM VK_NEXT = 0x22;
+inline constexpr WPARAM VK_END = 0x23;
+inline constexpr WPARAM VK_HOME = 0x24;
 inline constexpr WPARAM VK_LEFT = 0x25;
 inline constexpr WPARAM VK_UP = 0x26;
 inline constexpr WPARAM VK_RIGHT = 0x27;
@@ -262,6 +266,20 @@ struct NMHDR {
     HWND hwndFrom = nullptr;
     UINT_PTR idFrom = 0;
     UINT code = 0;
+};
+
+// How a tree's selection changed (NMTREEVIEW::action).
+inline constexpr UINT TVC_UNKNOWN = 0;     // by code
+inline constexpr UINT TVC_BYMOUSE = 1;
+inline constexpr UINT TVC_BYKEYBOARD = 2;
+
+// TVN_SELCHANGED: the item selected before and the one selected now (either
+// may be null).
+struct NMTREEVIEW {
+    NMHDR hdr;
+    UINT action = TVC_UNKNOWN;
+    HTREEITEM itemOld = nullptr;
+    HTREEITEM itemNew = nullptr;
 };
 
 // ---------------------------------------------------------------------------

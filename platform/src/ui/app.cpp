@@ -161,28 +161,35 @@ private:
     }
 
 public:
+    // Qt keys and virtual keys that differ in number; the first entry of a
+    // virtual key is the key it is pressed as.
+    struct KeyPair {
+        int qt;
+        WPARAM vk;
+    };
+    static constexpr KeyPair kKeys[] = {
+        {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},    {Qt::Key_Backspace, VK_BACK},
+        {Qt::Key_Space, VK_SPACE},   {Qt::Key_Left, VK_LEFT},      {Qt::Key_Right, VK_RIGHT},
+        {Qt::Key_Up, VK_UP},         {Qt::Key_Down, VK_DOWN},      {Qt::Key_Delete, VK_DELETE},
+        {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},        {Qt::Key_PageUp, VK_PRIOR},
+        {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Shift, VK_SHIFT},    {Qt::Key_Control, VK_CONTROL},
+    };
+
     static WPARAM VirtualKeyOf(int key) {
-        switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Escape: return VK_ESCAPE;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return VK_TAB;
-        case Qt::Key_Backspace: return VK_BACK;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_Delete: return VK_DELETE;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
-        default: break;
-        }
+        for (const KeyPair& k : kKeys)
+            if (k.qt == key) return k.vk;
         if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
         if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
             return static_cast<WPARAM>(key);
         return 0;
+    }
+
+    static int QtKeyOf(WPARAM vk) {
+        for (const KeyPair& k : kKeys)
+            if (k.vk == vk) return k.qt;
+        if (vk >= VK_F1 && vk < VK_F1 + 12) return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+        return static_cast<int>(vk);  // digits and letters are the same numbers
     }
 
 private:
@@ -274,6 +281,7 @@ void SetMessagePos(POINT p) {
 }
 
 WPARAM VirtualKeyOfQtKey(int key) { return KeyFilter::VirtualKeyOf(key); }
+int QtKeyOfVirtualKey(WPARAM vk) { return KeyFilter::QtKeyOf(vk); }
 
 }  // namespace ui
 

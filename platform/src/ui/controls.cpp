@@ -1,7 +1,10 @@
 // Operations of the control kinds by handle.
 
+#include <QApplication>
 #include <QBitmap>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -748,10 +751,8 @@ HTREEITEM TreeInsertItem(HWND tree, const std::string& text, HTREEITEM parent, H
             int idx = p ? p->indexOfChild(Item(insertAfter)) : t->indexOfTopLevelItem(Item(insertAfter));
             if (idx >= 0) at = idx + 1;
         }
-        t->settingSel = true;
         if (p) p->insertChild(at, item);
         else t->insertTopLevelItem(at, item);
-        t->settingSel = false;
         return Handle(item);
     });
 }
@@ -891,6 +892,22 @@ HTREEITEM TreeGetParentItem(HWND tree, HTREEITEM item) {
     });
 }
 
+HTREEITEM TreeGetNextVisibleItem(HWND tree, HTREEITEM item) {
+    return OnUi([&]() -> HTREEITEM {
+        auto* t = WidgetAs<ui::TreeW>(tree);
+        if (!t || !Owns(t, item)) return nullptr;
+        return Handle(t->itemBelow(Item(item)));
+    });
+}
+
+HTREEITEM TreeGetPrevVisibleItem(HWND tree, HTREEITEM item) {
+    return OnUi([&]() -> HTREEITEM {
+        auto* t = WidgetAs<ui::TreeW>(tree);
+        if (!t || !Owns(t, item)) return nullptr;
+        return Handle(t->itemAbove(Item(item)));
+    });
+}
+
 bool TreeSelectItem(HWND tree, HTREEITEM item) {
     return OnUi([&] {
         auto* t = WidgetAs<ui::TreeW>(tree);
@@ -954,12 +971,8 @@ namespace {
 
 // The label of an item in the tree's client coordinates.
 QRect LabelRect(ui::TreeW* t, QTreeWidgetItem* i) {
-    QRect cell = t->visualItemRect(i);
-    if (!cell.isValid()) return QRect();
-    QFont f = i->font(0);
-    int w = QFontMetrics(f).horizontalAdvance(i->text(0)) + 6;
-    QPoint off = t->viewport()->mapTo(t, QPoint(0, 0));
-    return QRect(cell.left() + off.x(), cell.top() + off.y(), w, cell.height());
+    const QRect r = t->LabelRect(i);
+    return r.isValid() ? r.translated(t->viewport()->mapTo(t, QPoint(0, 0))) : r;
 }
 
 }  // namespace
@@ -981,17 +994,7 @@ HTREEITEM TreeHitTest(HWND tree, POINT p, UINT* flags) {
         auto* t = WidgetAs<ui::TreeW>(tree);
         if (flags) *flags = TVHT_NOWHERE;
         if (!t) return nullptr;
-        QPoint vp = t->viewport()->mapFrom(t, QPoint(p.x, p.y));
-        QTreeWidgetItem* i = t->itemAt(vp);
-        if (!i) return nullptr;
-        QRect label = LabelRect(t, i);
-        UINT f;
-        if (p.x >= label.left() && p.x < label.right() + 1) f = TVHT_ONITEMLABEL;
-        else if (p.x >= label.right() + 1) f = TVHT_ONITEMRIGHT;
-        else if (i->childCount() > 0 && p.x >= label.left() - t->indentation()) f = TVHT_ONITEMBUTTON;
-        else f = TVHT_ONITEMINDENT;
-        if (flags) *flags = f;
-        return Handle(i);
+        return Handle(t->HitTest(t->viewport()->mapFrom(t, QPoint(p.x, p.y)), flags));
     });
 }
 
@@ -999,22 +1002,20 @@ bool TreeClickAt(HWND tree, POINT clientPt) {
     return OnUi([&] {
         auto* t = WidgetAs<ui::TreeW>(tree);
         if (!t || !t->isEnabled()) return false;
-        POINT screen = ClientToScreen(tree, clientPt);
-        ui::SetMessagePos(screen);
-        // A click goes through the pre-translation chain like the user's.
-        MSG msg;
-        msg.hwnd = tree;
-        msg.message = WM_LBUTTONDOWN;
-        msg.lParam = MAKELPARAM(static_cast<uint32_t>(clientPt.x), static_cast<uint32_t>(clientPt.y));
-        msg.pt = screen;
-        if (ui::PreTranslateAndDialogKeys(msg)) return true;
-        UINT f = 0;
-        HTREEITEM hit = TreeHitTest(tree, clientPt, &f);
-        if (hit && (f & TVHT_ONITEM)) t->setCurrentItem(Item(hit));
-        else if (hit && f == TVHT_ONITEMBUTTON) Item(hit)->setExpanded(!Item(hit)->isExpanded());
-        NMHDR hdr;
-        hdr.code = NM_CLICK;
-        SendNotify(tree, hdr);
+        // The toolkit's own press and release, so that the click takes the
+        // user's road: the pre-translation chain, then the tree's handling.
+        QPointer<QWidget> vp = t->viewport();
+        const QPointF local = vp->mapFrom(t, QPoint(clientPt.x, clientPt.y));
+        const QPointF global = vp->mapToGlobal(local);
+        static quint64 stamp = 0;
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            if (!vp) break;  // the click's handling destroyed the tree
+            QMouseEvent e(type, local, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            // Each event its own time: the pre-translation looks at an event once.
+            e.setTimestamp(++stamp);
+            QApplication::sendEvent(vp, &e);
+        }
         return true;
     });
 }

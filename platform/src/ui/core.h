@@ -160,6 +160,9 @@ UINT CtlColorMessageFor(WindowRec* r);
 
 // Messages-position bookkeeping (GetMessagePos).
 void SetMessagePos(POINT screen);
+// Virtual keys and toolkit keys (app.cpp).
+WPARAM VirtualKeyOfQtKey(int key);
+int QtKeyOfVirtualKey(WPARAM vk);
 
 // Keyboard: pre-translation and the dialog keys. True when consumed.
 bool PreTranslateAndDialogKeys(MSG& msg);

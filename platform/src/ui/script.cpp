@@ -62,12 +62,12 @@ struct Arity {
 
 const Arity kCommands[] = {
     {"scope", 1, 2},         {"click", 1, 1},          {"type", 2, 2},          {"select", 2, 2},
-    {"select-text", 2, 2},   {"tree", 2, 2},           {"tab", 2, 2},           {"key", 1, 2},
+    {"select-text", 2, 2},   {"tree", 2, 3},           {"tab", 2, 2},           {"key", 1, 2},
     {"answer-box", 1, 1},    {"answer-modal", 1, 1},   {"answer-file", 1, 1},   {"expect-text", 2, 2},
     {"expect-box", 1, 1},    {"expect-enabled", 2, 2}, {"expect-visible", 2, 2}, {"expect-checked", 2, 2},
     {"wait-text", 2, 3},     {"wait-visible", 1, 2},   {"wait-box", 0, 1},      {"wait-modal", 0, 1},
     {"sleep", 1, 1},         {"screenshot", 1, 1},     {"close", 0, 0},         {"stamp", 1, 1},
-    {"wait-file", 1, 2},
+    {"expect-tree", 2, 2},   {"wait-tree", 2, 3},      {"wait-file", 1, 2},
 };
 
 bool IsNumber(const std::string& s) {
@@ -84,6 +84,12 @@ WPARAM KeyOf(const std::string& k) {
     if (EqualsNoCase(k, "escape") || EqualsNoCase(k, "esc")) return VK_ESCAPE;
     if (EqualsNoCase(k, "tab")) return VK_TAB;
     if (EqualsNoCase(k, "space")) return VK_SPACE;
+    if (EqualsNoCase(k, "up")) return VK_UP;
+    if (EqualsNoCase(k, "down")) return VK_DOWN;
+    if (EqualsNoCase(k, "left")) return VK_LEFT;
+    if (EqualsNoCase(k, "right")) return VK_RIGHT;
+    if (EqualsNoCase(k, "home")) return VK_HOME;
+    if (EqualsNoCase(k, "end")) return VK_END;
     if (IsNumber(k)) return static_cast<WPARAM>(ParseInt(k));
     return 0;
 }
@@ -193,9 +199,10 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
             if (h) {
                 if (c == "select") ok = IsNumber(a[1]) && SelectIndex(h, ParseInt(a[1]));
                 else if (c == "select-text") ok = SelectText(h, a[1]);
-                else if (c == "tree") ok = SelectTreeItem(h, a[1]);
+                else if (c == "tree" && a.size() > 2 && a[2] != "row-end") why = "unknown place '" + a[2] + "'";
+                else if (c == "tree") ok = SelectTreeItem(h, a[1], a.size() > 2);
                 else ok = IsNumber(a[1]) && SelectTab(h, ParseInt(a[1]));
-                if (!ok) why = "cannot choose \"" + a[1] + "\" in control " + a[0];
+                if (!ok && why.empty()) why = "cannot choose \"" + a[1] + "\" in control " + a[0];
             } else {
                 ok = false;
             }
@@ -215,13 +222,18 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
             else why = "code must be a number";
         } else if (c == "answer-file") {
             AnswerFileDialog(a[0]);
-        } else if (c == "expect-text" || c == "wait-text") {
+        } else if (c == "expect-text" || c == "wait-text" || c == "expect-tree" || c == "wait-tree") {
+            // A control's text, or the text of a tree's selected item.
             HWND h = control(a[0], why);
             ok = h != nullptr;
             if (ok) {
-                uint32_t t = c == "wait-text" ? ms(a, 2, 10000) : 0;
-                ok = WaitFor([&] { return GetWindowText(h) == a[1]; }, t);
-                if (!ok) why = "control " + a[0] + " shows \"" + GetWindowText(h) + "\", expected \"" + a[1] + "\"";
+                const bool tree = c.ends_with("-tree");
+                const auto shown = [&] { return tree ? SelectedTreeText(h) : GetWindowText(h); };
+                uint32_t t = c.starts_with("wait-") ? ms(a, 2, 10000) : 0;
+                ok = WaitFor([&] { return shown() == a[1]; }, t);
+                if (!ok)
+                    why = "control " + a[0] + (tree ? " has \"" : " shows \"") + shown() + "\"" +
+                          (tree ? " selected" : "") + ", expected \"" + a[1] + "\"";
             }
         } else if (c == "expect-box") {
             auto last = LastMessageBox();

@@ -359,7 +359,7 @@ bool SelectText(HWND comboOrList, const std::string& text) {
     return index >= 0 && SelectIndex(comboOrList, index);
 }
 
-bool SelectTreeItem(HWND tree, const std::string& text) {
+bool SelectTreeItem(HWND tree, const std::string& text, bool rowEnd) {
     if (!CanAct(tree)) return false;
     HTREEITEM found = ui::OnUi([&]() -> HTREEITEM {
         auto* t = ui::WidgetAs<ui::TreeW>(tree);
@@ -369,7 +369,19 @@ bool SelectTreeItem(HWND tree, const std::string& text) {
         return nullptr;
     });
     if (!found) return false;
-    return Act([tree, found] { return TreeClickItem(tree, found); });
+    if (!rowEnd) return Act([tree, found] { return TreeClickItem(tree, found); });
+    return Act([tree, found] {
+        RECT row{};
+        if (!TreeGetItemRect(tree, found, &row, false)) return false;
+        // A few pixels inside the tree's frame, well right of the label.
+        const RECT client = GetClientRect(tree);
+        return TreeClickAt(tree, POINT{client.right - 6, (row.top + row.bottom) / 2});
+    });
+}
+
+std::string SelectedTreeText(HWND tree) {
+    HTREEITEM item = TreeGetSelectedItem(tree);
+    return item ? TreeGetItemText(tree, item) : std::string();
 }
 
 bool SelectTab(HWND tab, int index) {
@@ -388,11 +400,7 @@ bool PressKey(HWND target, WPARAM vk) {
         msg.message = WM_KEYDOWN;
         msg.wParam = vk;
         if (ui::PreTranslateAndDialogKeys(msg)) return true;
-        int key = vk == VK_RETURN   ? Qt::Key_Return
-                  : vk == VK_ESCAPE ? Qt::Key_Escape
-                  : vk == VK_TAB    ? Qt::Key_Tab
-                  : vk == VK_SPACE  ? Qt::Key_Space
-                                    : static_cast<int>(vk);
+        const int key = ui::QtKeyOfVirtualKey(vk);
         QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : r->widget.data();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);

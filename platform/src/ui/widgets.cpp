@@ -20,7 +20,6 @@
 namespace plat {
 namespace ui {
 
-WPARAM VirtualKeyOfQtKey(int key);  // app.cpp
 void UpdateCursorFor(HWND h, QWidget* w, UINT mouseMsg);  // window.cpp
 
 QString QStr(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -459,17 +458,133 @@ TreeW::TreeW(QWidget* p) : Hooked<QTreeWidget>(p) {
     setColumnCount(1);
     setItemDelegate(new TreeItemDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setExpandsOnDoubleClick(true);
+    // The double click is handled below, as a tree control does it.
+    setExpandsOnDoubleClick(false);
+    QObject::connect(this, &QTreeWidget::currentItemChanged, this,
+                     [this](QTreeWidgetItem* now, QTreeWidgetItem* before) { CurrentChanged(now, before); });
+}
+
+QRect TreeW::LabelRect(QTreeWidgetItem* item) const {
+    const QRect cell = visualItemRect(item);
+    if (!cell.isValid()) return QRect();
+    const int w = QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)) + 6;
+    return QRect(cell.left(), cell.top(), w, cell.height());
+}
+
+QTreeWidgetItem* TreeW::HitTest(QPoint p, UINT* flags) const {
+    if (flags) *flags = TVHT_NOWHERE;
+    QTreeWidgetItem* i = itemAt(p);
+    if (!i) return nullptr;
+    const QRect label = LabelRect(i);
+    UINT f;
+    if (p.x() >= label.left() && p.x() <= label.right()) f = TVHT_ONITEMLABEL;
+    else if (p.x() > label.right()) f = TVHT_ONITEMRIGHT;
+    else if (i->childCount() > 0 && p.x() >= label.left() - indentation()) f = TVHT_ONITEMBUTTON;
+    else f = TVHT_ONITEMINDENT;
+    if (flags) *flags = f;
+    return i;
+}
+
+// One selected item: whatever the user does on a valid item selects that
+// item alone (a Ctrl click or Ctrl+Space does not clear it); a cleared
+// current item clears the selection too.
+QItemSelectionModel::SelectionFlags TreeW::selectionCommand(const QModelIndex& index, const QEvent*) const {
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                           : QItemSelectionModel::Clear;
+}
+
+void TreeW::CurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before) {
+    if (inUserAction_) {
+        changedInAction_ = true;
+        return;
+    }
+    Announce(TVC_UNKNOWN, before, now);
+}
+
+void TreeW::Announce(UINT action, QTreeWidgetItem* before, QTreeWidgetItem* now) {
+    NMTREEVIEW nm;
+    nm.hdr.code = TVN_SELCHANGED;
+    nm.action = action;
+    nm.itemOld = reinterpret_cast<HTREEITEM>(before);
+    nm.itemNew = reinterpret_cast<HTREEITEM>(now);
+    SendNotify(hwnd, nm.hdr);
+}
+
+// A user's action: its selection change is announced once the action is
+// complete, so that the parent may select again in its handler.
+template <class F>
+void TreeW::UserAction(UINT action, F&& f) {
+    QTreeWidgetItem* before = currentItem();
+    inUserAction_ = true;
+    changedInAction_ = false;
+    QPointer<TreeW> alive(this);
+    f();
+    if (!alive) return;
+    inUserAction_ = false;
+    if (changedInAction_ && currentItem() != before) Announce(action, before, currentItem());
+}
+
+void TreeW::mousePressEvent(QMouseEvent* e) {
+    // The view's own press handling would select wherever the press lands
+    // (any button); a tree selects on a left click only.
+    if (e->button() != Qt::LeftButton) return;
+    UINT f = 0;
+    QTreeWidgetItem* i = HitTest(e->position().toPoint(), &f);
+    pressedSeen_ = true;
+    pressed_ = i && f != TVHT_ONITEMBUTTON ? QPersistentModelIndex(indexFromItem(i)) : QPersistentModelIndex();
+    if (i && f == TVHT_ONITEMBUTTON) i->setExpanded(!i->isExpanded());
 }
 
 void TreeW::mouseReleaseEvent(QMouseEvent* e) {
-    QTreeWidget::mouseReleaseEvent(e);
-    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return;
+    const Qt::MouseButton b = e->button();
+    if (b != Qt::LeftButton && b != Qt::RightButton) return;
+    QPoint g = e->globalPosition().toPoint();
+    SetMessagePos(POINT{g.x(), g.y()});
+    if (b == Qt::LeftButton) {
+        // A press consumed before the tree saw it (a busy program) makes no click.
+        if (!pressedSeen_) return;
+        pressedSeen_ = false;
+        const QPersistentModelIndex pressed = pressed_;
+        pressed_ = QPersistentModelIndex();
+        UINT f = 0;
+        QTreeWidgetItem* i = HitTest(e->position().toPoint(), &f);
+        if (i && pressed.isValid() && f != TVHT_ONITEMBUTTON && QPersistentModelIndex(indexFromItem(i)) == pressed) {
+            // The parent's handler may destroy the tree.
+            QPointer<TreeW> alive(this);
+            UserAction(TVC_BYMOUSE, [&] { setCurrentItem(i); });
+            if (!alive) return;
+        }
+    }
+    NMHDR hdr;
+    hdr.code = b == Qt::LeftButton ? NM_CLICK : NM_RCLICK;
+    SendNotify(hwnd, hdr);
+}
+
+void TreeW::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second press of a double click toggles the item's expansion (on
+    // its button as on its row) and makes no further click.
+    if (e->button() != Qt::LeftButton) return;
+    pressedSeen_ = false;
+    pressed_ = QPersistentModelIndex();
+    UINT f = 0;
+    QTreeWidgetItem* i = HitTest(e->position().toPoint(), &f);
+    if (!i || f == TVHT_NOWHERE) return;
+    if (i->childCount() > 0) i->setExpanded(!i->isExpanded());
     QPoint g = e->globalPosition().toPoint();
     SetMessagePos(POINT{g.x(), g.y()});
     NMHDR hdr;
-    hdr.code = e->button() == Qt::LeftButton ? NM_CLICK : NM_RCLICK;
+    hdr.code = NM_DBLCLK;
     SendNotify(hwnd, hdr);
+}
+
+void TreeW::mouseMoveEvent(QMouseEvent* e) {
+    // Dragging with a button down selects nothing.
+    if (e->buttons() != Qt::NoButton) return;
+    QTreeWidget::mouseMoveEvent(e);
+}
+
+void TreeW::keyPressEvent(QKeyEvent* e) {
+    UserAction(TVC_BYKEYBOARD, [&] { QTreeWidget::keyPressEvent(e); });
 }
 
 QSize TreeItemDelegate::sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const {
@@ -728,13 +843,7 @@ QWidget* MakeWidget(WindowRec* r, QWidget* container) {
         return w;
     }
     case Kind::Tree: {
-        auto* w = new TreeW(container);
-        QObject::connect(w, &QTreeWidget::currentItemChanged, w, [h] {
-            NMHDR hdr;
-            hdr.code = TVN_SELCHANGED;
-            SendNotify(h, hdr);
-        });
-        return w;
+        return new TreeW(container);
     }
     case Kind::Tab: {
         auto* w = new TabW(container);

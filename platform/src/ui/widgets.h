@@ -177,15 +177,43 @@ public:
     int lower = 0, upper = 100, pos = 0;
 };
 
+// A tree keeps one selected item, which is its current item: the user
+// selects by a click anywhere on an item's row (press and release on the
+// same row; the expand button only expands) or by the keyboard, and every
+// change, by the user or by code, is announced with TVN_SELCHANGED and how
+// it came about. A right click or a drag selects nothing.
 class TreeW : public Hooked<QTreeWidget> {
 public:
     explicit TreeW(QWidget* p);
     int itemHeight = 0;
-    bool settingSel = false;
     void Relayout() { scheduleDelayedItemsLayout(); }
 
+    // The label of an item in viewport coordinates (empty when not laid out).
+    QRect LabelRect(QTreeWidgetItem* item) const;
+    // The item at a viewport point and where on it (TVHT_*).
+    QTreeWidgetItem* HitTest(QPoint viewportPt, UINT* flags) const;
+
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void CurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before);
+    void Announce(UINT action, QTreeWidgetItem* before, QTreeWidgetItem* now);
+    template <class F>
+    void UserAction(UINT action, F&& f);
+
+    bool inUserAction_ = false;
+    bool changedInAction_ = false;
+    // The row a left press came down on; null when the press was on the
+    // expand button, beside the items or never reached the tree.
+    QPersistentModelIndex pressed_;
+    bool pressedSeen_ = false;
 };
 
 class TreeItemDelegate : public QStyledItemDelegate {
