@@ -126,6 +126,20 @@ TEST_P(PraxoT3Compensation, FullGridWrittenIn82RequestsItsRowFullAndContinuedAft
     EXPECT_EQ(Text(page, kRefPres[14]), "140.0000");
     EXPECT_EQ(Text(page, kState), plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S0"), 11, 15));
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
+
+    // A row whose counts exceed the grid (12 and 16) loads its 11 x 15
+    // cells and chooses no count.
+    {
+        plat::SqliteDb db;
+        db.Open(DbPath());
+        db.Exec("update TempTrim001 set TempPoints=12, PresPoints=16, PresCJZ10_14=77.5");
+    }
+    Click(page, kContinue);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, Cell(10, 14)) == "77.50000" && Settled(); }));
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kTempCount)), -1);
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kPresCount)), -1);
+    EXPECT_EQ(Text(page, kRefPres[14]), "140.0000");
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
 // The 21st cell request goes unanswered: the write stops there with

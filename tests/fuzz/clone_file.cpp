@@ -9,6 +9,7 @@
 #include "plugincore/plugin_interface.h"
 #include "praxos3vb0/clone_page.h"
 #include "praxot2v0b/clone_page.h"
+#include "praxot3/clone_page.h"
 #include "praxot4/clone_page.h"
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
@@ -17,8 +18,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::array<const pcore::CloneRecordLayout*, 4> kLayouts = {
-        &pcore::kPraxoPCloneLayout, &praxot4::kCloneLayout, &praxos3vb0::kCloneLayout, &praxot2v0b::kCloneLayout};
+    static const std::array<const pcore::CloneRecordLayout*, 5> kLayouts = {
+        &pcore::kPraxoPCloneLayout, &praxot4::kCloneLayout, &praxos3vb0::kCloneLayout, &praxot2v0b::kCloneLayout,
+        &praxot3::kCloneLayout};
     fuzz::Input in(data, size);
     const pcore::CloneRecordLayout& layout = *kLayouts[in.U8() % kLayouts.size()];
     const bool fixSum = in.U8() & 1;

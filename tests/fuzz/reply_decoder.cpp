@@ -1,5 +1,5 @@
 // The reply decoders of one model (chosen at build time: the shared record
-// set, PraxoT4, PraxoS3VB0 or PraxoT2V0B) fed any reply frame, long or
+// set, PraxoT4, PraxoS3VB0, PraxoT2V0B or PraxoT3) fed any reply frame, long or
 // short, to any command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
 #include "fuzz_support.h"
@@ -17,6 +17,9 @@
 #if defined(FUZZ_MODEL_PRAXOT2V0B)
 #include "praxot2v0b/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_PRAXOT3)
+#include "praxot3/device_data.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -27,6 +30,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_PRAXOT2V0B)
     static const PluginModel model = {"FuzzPraxoT2V0B", {}, {}, nullptr, praxot2v0b::ModelDeviceData,
                                       praxot2v0b::InitialiseModel};
+#elif defined(FUZZ_MODEL_PRAXOT3)
+    static const PluginModel model = {"FuzzPraxoT3", {}, {}, nullptr, praxot3::ModelDeviceData,
+                                      praxot3::InitialiseModel};
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif
