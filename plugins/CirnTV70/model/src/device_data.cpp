@@ -32,26 +32,25 @@ constexpr EnumEntry kGains05mA[] = {{0, u"1 (±825mV)"}, {1, u"2 (±410mV)"}, {2
 constexpr EnumEntry kGains1mA[] = {{0, u"1 (±1650mV)"}, {1, u"2 (±825mV)"},  {2, u"4 (±410mV)"},
                                    {3, u"8 (±200mV)"},  {4, u"16 (±100mV)"}, {5, u"32 (±50mV)"},
                                    {6, u"64 (±25mV)"},  {7, u"128 (±12mV)"}};
-constexpr EnumEntry kGainsVoltage[] = {{0, u"1 (±5000mV)"}, {1, u"2 (±2500mV)"}, {2, u"4 (±1250mV)"},
-                                       {3, u"8 (±625mV)"},  {4, u"16 (±310mV)"}, {5, u"32 (±150mV)"},
-                                       {6, u"64 (±75mV)"},  {7, u"128 (±35mV)"}};
-constexpr EnumEntry kGainsCeramic[] = {{0, u"1 (±5000mV)"}, {1, u"2 (±2500mV)"}, {2, u"4 (±1250mV)"}};
 constexpr EnumEntry kGainsMagnet[] = {{0, u"1 (0~10k ohm)"}, {1, u"2 (0~5k ohm)"}, {2, u"4 (0~2.5k ohm)"}};
 
 }  // namespace
 
 std::span<const EnumEntry> BridgeGains05mA() { return kGains05mA; }
 std::span<const EnumEntry> BridgeGains1mA() { return kGains1mA; }
-std::span<const EnumEntry> ConstVoltageGains() { return kGainsVoltage; }
-std::span<const EnumEntry> CeramicGains() { return kGainsCeramic; }
+// The constant-voltage and ceramic lists are PraxoT2V0B's.
+std::span<const EnumEntry> ConstVoltageGains() {
+    return praxot2v0b::GainListFor(pcore::kWorkModePressure, pcore::kExcitationVoltage);
+}
+std::span<const EnumEntry> CeramicGains() { return praxot2v0b::GainListFor(pcore::kWorkModeOtherPressure, 0); }
 std::span<const EnumEntry> MagnetGains() { return kGainsMagnet; }
 
 std::span<const EnumEntry> GainListFor(uint32_t workMode, uint32_t sensorType, uint32_t excitationCode) {
     switch (workMode) {
-    case pcore::kWorkModeOtherPressure: return kGainsCeramic;
+    case pcore::kWorkModeOtherPressure: return CeramicGains();
     case pcore::kWorkModeMagnetFlap: return kGainsMagnet;
     case pcore::kWorkModePressure:
-        if (sensorType == pcore::kExcitationVoltage) return kGainsVoltage;
+        if (sensorType == pcore::kExcitationVoltage) return ConstVoltageGains();
         if (sensorType == pcore::kExcitationCurrent && excitationCode == kExcitation1mA) return kGains1mA;
         return kGains05mA;
     default: return kGains05mA;
