@@ -86,6 +86,90 @@ TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
 }
 
+// The information write: each field alone, as the device takes it; the
+// eleven installation options together; a final assembly number wider than
+// its 3 bytes refused; a failure half-way keeps what was typed.
+TEST_P(CirnTV70Pages, InformationIsWrittenFieldByField) {
+    sim.SetTimeRunning(false);
+    Cirn([](sim::CirnTV70Device& d) {
+        d.state.date = {14, 5, 110};  // 2010
+        return 0;
+    });
+    const plat::HWND page = Open(3, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "PT-701" && Settled(); }));
+    const auto write = [&](size_t requests) {
+        const size_t before = sim.Requests().size();
+        Click(page, 12060);
+        EXPECT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= requests && Settled(); }, 20000))
+            << ::testing::PrintToString(CommandsSince(before));
+        plat::PumpMessages(100);
+        std::vector<sim::ReceivedRequest> sent;
+        const auto log = sim.Requests();
+        sent.assign(log.begin() + static_cast<long>(before), log.end());
+        return sent;
+    };
+    // The long tag alone, space-padded to 32 bytes; a longer one cut there.
+    Type(page, 12087, "LONG TAG OF THE BENCH UNIT FORTY CHARS..");
+    auto sent = write(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, 22);
+    EXPECT_EQ(std::string(sent[0].data.begin(), sent[0].data.end()), "LONG TAG OF THE BENCH UNIT FORTY");
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+    Type(page, 12087, "BENCH");
+    sent = write(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::string(sent[0].data.begin(), sent[0].data.end()), "BENCH" + std::string(27, ' '));
+
+    // The year as its offset from 1900; the final assembly number in 3 bytes.
+    Type(page, 15006, "2024");
+    Type(page, 15005, "100000");
+    sent = write(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].command, 18);
+    ASSERT_EQ(sent[0].data.size(), 21u);
+    EXPECT_EQ(sent[0].data[20], 124);
+    EXPECT_EQ(sent[1].command, 19);
+    EXPECT_EQ(sent[1].data, (sim::Bytes{0x01, 0x86, 0xA0}));
+
+    // One option changed: 129 with all eleven, the others as shown.
+    const sim::Bytes shown = Cirn([](sim::CirnTV70Device& d) {
+        return sim::Bytes(d.maker.installOptions.begin(), d.maker.installOptions.begin() + 11);
+    });
+    Select(page, 19100, 1);  // meter
+    sent = write(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, 129);
+    ASSERT_EQ(sent[0].data.size(), 11u);
+    for (size_t i = 0; i < 11; ++i)
+        if (i != 3) EXPECT_EQ(sent[0].data[i], shown[i]) << i;
+
+    // 16777216 does not fit: refused, nothing sent.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Type(page, 15005, "16777216");
+    sent = write(0);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("INFOR_DLG_MSG_S0"));
+    Type(page, 15005, "100000");
+
+    // The tag's answer is lost: "send_failed", the message is not sent, and
+    // what was typed stays on the page.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Type(page, 15004, "PT-702");
+    Type(page, 2014, "NEW MESSAGE");
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 18));
+    sent = write(3);
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    for (const auto& r : sent) EXPECT_EQ(r.command, 18);
+    EXPECT_EQ(Text(page, 15004), "PT-702");
+    EXPECT_EQ(Text(page, 2014), "NEW MESSAGE");
+    Screenshot(page, "cirntv70_information_send_failed");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CirnTV70Pages, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

@@ -319,6 +319,232 @@ TEST_P(CirnTV70Sensor, WriteProtectionLeavesOnlyRead) {
     EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(SubPage(page), kRate)));
 }
 
+// The auto-configuration procedures, each from a device in a known state:
+// the boxes shown, the requests sent and the steps announced.
+class CirnTV70AutoConfig : public CirnTV70Sensor {
+protected:
+    static constexpr int kAuto = 12060, kResistance = 2015;
+    struct Run {
+        std::vector<std::string> boxes;
+        std::vector<Sent> sent;
+    };
+    // Resets the device, reads it on the page, clicks the radios, runs the
+    // procedure answering its boxes (first the given answer, then OK).
+    Run Procedure(plat::HWND page, std::initializer_list<int> radios, size_t boxes, int first = plat::IDYES,
+                  bool read = true) {
+        if (read) ReadAgain(page);
+        for (int radio : radios) Click(page, radio);
+        const size_t before = sim.Requests().size();
+        AwaitSettled();
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(first);
+        for (size_t i = 1; i < boxes; ++i) plat::test::AnswerMessageBox(plat::IDOK);
+        plat::test::Click(plat::GetDlgItem(page, kAuto));
+        EXPECT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() >= boxes && Settled(); }, 30000))
+            << ::testing::PrintToString(BoxTexts());
+        plat::PumpMessages(100);
+        return {BoxTexts(), SentSince(before)};
+    }
+    std::vector<std::string> Keys(std::initializer_list<const char*> keys) {
+        std::vector<std::string> texts;
+        for (const char* k : keys) texts.push_back(Dict(k));
+        return texts;
+    }
+    void Queue(std::vector<float> signals, std::vector<float> raw) {
+        Cirn([&](sim::CirnTV70Device& d) {
+            d.nextBridgeSignals.assign(signals.begin(), signals.end());
+            d.nextRawCodes.assign(raw.begin(), raw.end());
+            return 0;
+        });
+    }
+    int DeviceGain() { return Cirn([](sim::CirnTV70Device& d) { return int(d.maker.gainCode); }); }
+};
+
+TEST_P(CirnTV70AutoConfig, ConstantVoltageChoosesGainsOneToSeven) {
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    const std::vector<Sent> head = {W(0x42, 0), W(0x41, 0), W(0x40, 1), H(33)};
+    const auto with = [&](std::vector<Sent> tail) {
+        std::vector<Sent> all = head;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<float> raw;
+        std::vector<std::string> boxes;
+        std::vector<Sent> sent;
+        int steps, gain;
+    };
+    const auto ok = Keys({"AUTOCONFIG_MSG_S7", "AUTOCONFIG_MSG_S8", "AUTOCONFIG_MSG_S2"});
+    const Case cases[] = {
+        // d = 0x100000: 16777214 / (d x 1.2) = 13.3, gain 3.
+        {"gain_3", 0, {0x900000, 0x900000}, ok, with({W(0x40, 3), H(33)}), 6, 3},
+        // d = 0: gain 7 without dividing; overdriven on the re-read: 6.
+        {"mid_scale_then_overdriven", 0, {0x800000, 0xF00001}, ok, with({W(0x40, 7), H(33), W(0x40, 6)}), 6, 6},
+        // 0xF00000 is inside (gain 1), and gain 1 stays when overdriven.
+        {"gain_1_stays", 0, {0xF00000, 0xF00001}, ok, with({W(0x40, 1), H(33)}), 6, 1},
+        {"below_the_window", 0, {0x0FFFFF}, Keys({"AUTOCONFIG_MSG_S7", "AUTOCONFIG_MSG_S8", "AUTOCONFIG_MSG_S9"}),
+         head, 6, 1},
+        {"above_the_window", 0, {0xF00001}, Keys({"AUTOCONFIG_MSG_S7", "AUTOCONFIG_MSG_S8", "AUTOCONFIG_MSG_S9"}),
+         head, 6, 1},
+        // From the temperature family: the kPa unit and the range data.
+        {"from_pt100", 1, {0x900000, 0x900000}, ok,
+         with({W(0x40, 3), H(33), H(44), H(14), H(15), H(128), H(33)}), 11, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDevice(c.mode, 2);
+        Queue({}, c.raw);
+        const Run r = Procedure(page, c.mode == 1 ? std::initializer_list<int>{kPressure, kConstVoltage}
+                                                  : std::initializer_list<int>{kConstVoltage},
+                                c.boxes.size());
+        EXPECT_EQ(r.boxes, c.boxes);
+        EXPECT_EQ(r.sent, c.sent);
+        EXPECT_EQ(Steps(), c.steps);
+        EXPECT_EQ(DeviceGain(), c.gain);
+    }
+    EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.state.rangeUnit); }), 12);
+    Screenshot(page, "cirntv70_sensor_auto_constant_voltage");
+
+    // No: nothing written.
+    SetDevice(0, 2);
+    const Run no = Procedure(page, {kConstVoltage}, 1, plat::IDNO);
+    EXPECT_EQ(no.boxes, Keys({"AUTOCONFIG_MSG_S7"}));
+    EXPECT_TRUE(no.sent.empty());
+}
+
+TEST_P(CirnTV70AutoConfig, ConstantCurrentMeasuresInWorkModeFiveAndJudgesTheBridgeSignal) {
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    // 0x810000: 8388607 / (65536 x 1.2) = 106.7, gain 6.
+    const std::vector<Sent> measure = {W(0x44, 18), W(0x42, 5), W(0x41, 2), W(0x40, 0), H(33),
+                                       W(0x42, 0),  W(0x41, 2), W(0x40, 0), H(33),      H(33)};
+    const auto with = [&](std::vector<Sent> tail) {
+        std::vector<Sent> all = measure;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const std::vector<Sent> gain6 = {W(0x40, 6), H(33)};
+    const auto cat = [](std::vector<Sent> a, const std::vector<Sent>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        int rate;
+        float signal;
+        std::vector<float> raw;
+        std::vector<const char*> keys;  // after the question and the pressure note
+        std::vector<Sent> sent;
+        int excitation;
+    };
+    const Case cases[] = {
+        {"small_signal_standard_rate", 85, 2000, {0x810000, 0x810000}, {"AUTOCONFIG_MSG_S2"},
+         with(cat(gain6, {R(0x43), W(0x44, 36)})), 36},
+        {"small_signal_high_speed", 90, 2000, {0x810000, 0x810000}, {"AUTOCONFIG_MSG_S31"},
+         with(cat(gain6, {R(0x43), W(0x43, 85), W(0x44, 36)})), 36},
+        {"normal_signal", 85, 2000.5f, {0x810000, 0x810000}, {"AUTOCONFIG_MSG_S2"}, with(gain6), 18},
+        {"large_signal", 85, 6000, {0x810000, 0x810000}, {"AUTOCONFIG_MSG_S30"}, with(gain6), 18},
+        {"too_large_signal", 85, 6000.1f, {0x810000, 0x810000}, {"AUTOCONFIG_MSG_S29"}, with(gain6), 18},
+        {"raw_code_below_the_window", 85, 3000, {0x0FFFFF}, {"AUTOCONFIG_MSG_S9"}, measure, 18},
+        // Overdriven after the gain: one lower.
+        {"overdriven", 85, 3000, {0x810000, 0xF00001}, {"AUTOCONFIG_MSG_S2"}, with({W(0x40, 6), H(33), W(0x40, 5)}),
+         18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDevice(0, 2, 36, 2, c.rate);
+        Queue({c.signal}, c.raw);
+        std::vector<std::string> boxes = Keys({"AUTOCONFIG_MSG_S24", "AUTOCONFIG_MSG_S8"});
+        for (const char* k : c.keys) boxes.push_back(Dict(k));
+        const Run r = Procedure(page, {kConstCurrent}, boxes.size());
+        EXPECT_EQ(r.boxes, boxes);
+        EXPECT_EQ(r.sent, c.sent);
+        EXPECT_EQ(Steps(), 8);
+        EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.maker.excitationCode); }), c.excitation);
+        EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.maker.workMode); }), 0);
+    }
+    // The page shows the configuration the procedure left: 1 mA, gain 6.
+    SetDevice(0, 2, 36, 2, 85);
+    Queue({2000}, {0x810000, 0x810000});
+    Procedure(page, {kConstCurrent}, 3);
+    ReadAgain(page);
+    EXPECT_EQ(Text(page, 2013), "1.000");
+    EXPECT_EQ(Text(page, 2014), "64 (±25mV)");
+    Screenshot(page, "cirntv70_sensor_auto_constant_current");
+
+    // The small-signal check's read is lost: the failure message, not silence.
+    SetDevice(0, 2, 36, 2, 85);
+    Queue({2000}, {0x810000, 0x810000});
+    ReadAgain(page);
+    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 202, {0x5A, 0xC3, 0x43}));
+    const Run lost = Procedure(page, {kConstCurrent}, 3, plat::IDYES, false);
+    EXPECT_EQ(lost.boxes, Keys({"AUTOCONFIG_MSG_S24", "AUTOCONFIG_MSG_S8", "AUTOCONFIG_MSG_S3"}));
+    sim.ClearFaults();
+}
+
+TEST_P(CirnTV70AutoConfig, MagnetFlapTakesItsResistanceAndTheTemperatureSensorsTheirUnit) {
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    const std::vector<Sent> flap = {W(0x43, 85), W(0x42, 3), W(0x41, 2), W(0x40, 0)};
+    const std::vector<Sent> reread = {H(44), H(14), H(15), H(128), H(33)};
+    const auto cat = [](std::vector<Sent> a, const std::vector<Sent>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        const char* ohm;
+        std::vector<const char*> keys;
+        std::vector<Sent> sent;
+        int steps;  // -1: no procedure ran
+    };
+    const Case cases[] = {
+        {"empty", 0, "", {"AUTOCONFIG_MSG_S0"}, {}, -1},
+        {"below_the_page_limit", 0, "149.9", {"AUTOCONFIG_MSG_S1"}, {}, -1},
+        {"above_the_page_limit", 0, "15000.5", {"AUTOCONFIG_MSG_S1"}, {}, -1},
+        {"cut_to_4000", 0, "4000.7", {"AUTOCONFIG_MSG_S6", "AUTOCONFIG_MSG_S2"}, cat(cat(flap, {W(0x40, 1)}), reread), 8},
+        {"2000", 0, "2000", {"AUTOCONFIG_MSG_S6", "AUTOCONFIG_MSG_S2"}, cat(cat(flap, {W(0x40, 2)}), reread), 8},
+        {"10000_of_a_flap", 3, "10000", {"AUTOCONFIG_MSG_S6", "AUTOCONFIG_MSG_S2"}, cat(flap, {W(0x40, 0)}), 3},
+        {"12000", 0, "12000", {"AUTOCONFIG_MSG_S6", "AUTOCONFIG_MSG_S5", "AUTOCONFIG_MSG_S3"}, flap, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDevice(c.mode, 2);
+        ReadAgain(page);
+        Click(page, c.mode == 3 ? kFlapSensor : kFlap);
+        Type(page, kResistance, c.ohm);
+        const size_t starts = ui.Of(host::kMsgProgressStart).size();
+        const Run r = Procedure(page, {}, c.keys.size(), plat::IDYES, false);
+        std::vector<std::string> boxes;
+        for (const char* k : c.keys) boxes.push_back(Dict(k));
+        EXPECT_EQ(r.boxes, boxes);
+        EXPECT_EQ(r.sent, c.sent);
+        if (c.steps >= 0) EXPECT_EQ(Steps(), c.steps);
+        if (c.steps < 0) EXPECT_EQ(ui.Of(host::kMsgProgressStart).size(), starts);
+    }
+    Screenshot(page, "cirntv70_sensor_auto_magnet_flap");
+
+    // Pt1000 onto a pressure device: degC and the range data; Pt100 onto
+    // that Pt1000 device: the two writes alone.
+    SetDevice(0, 2);
+    Run r = Procedure(page, {kTemperature, kPt1000}, 2);
+    EXPECT_EQ(r.boxes, Keys({"AUTOCONFIG_MSG_S28", "AUTOCONFIG_MSG_S2"}));
+    EXPECT_EQ(r.sent, cat({W(0x43, 85), W(0x42, 2)}, reread));
+    EXPECT_EQ(Steps(), 7);
+    EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.state.rangeUnit); }), 32);
+    r = Procedure(page, {kPt100}, 2);
+    EXPECT_EQ(r.boxes, Keys({"AUTOCONFIG_MSG_S27", "AUTOCONFIG_MSG_S2"}));
+    EXPECT_EQ(r.sent, (std::vector<Sent>{W(0x43, 85), W(0x42, 1)}));
+    EXPECT_EQ(Steps(), 2);
+    Screenshot(page, "cirntv70_sensor_auto_pt100");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CirnTV70AutoConfig, ::testing::Values("CN", "EN"));
+
 INSTANTIATE_TEST_SUITE_P(Languages, CirnTV70Sensor, ::testing::Values("CN", "EN"));
 
 }  // namespace
