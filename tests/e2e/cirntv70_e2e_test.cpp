@@ -71,6 +71,13 @@ TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
         EnterQuietly({p}, "cirntv70_");
         if (HasFatalFailure()) return;
     }
+    // The self test: entered without a request, no key test on it.
+    const size_t before = sim.Requests().size();
+    const plat::HWND selfTest = Open(5, 0);
+    ASSERT_TRUE(selfTest);
+    EXPECT_EQ(sim.Requests().size(), before);
+    for (int absent : {3001, 19044, 3011}) EXPECT_EQ(plat::GetDlgItem(selfTest, absent), nullptr) << absent;
+    EXPECT_EQ(Text(selfTest, 3012), Dict("SELFTST_DLG_STATIC_S3") + ":");
     const plat::HWND info = Open(3, 1);
     ASSERT_TRUE(info);
     EXPECT_EQ(plat::Trim(Text(info, 15004)), "PT-701");
