@@ -14,6 +14,8 @@ LanguageDictionary g_LanguageDictionary;
 
 namespace {
 
+DictTextSource g_DictTextSource = nullptr;
+
 // A value fills a buffer of 1024 characters with its terminating zero.
 constexpr size_t kIniValueMaxChars = 1023;
 // Screen resolution of the window layer's fixed rule.
@@ -111,7 +113,10 @@ int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode) 
     return CreateLanguageFonts();
 }
 
+void SetDictTextSource(DictTextSource source) { g_DictTextSource = source; }
+
 std::string FindDictText(const std::string& key) {
+    if (g_DictTextSource) return g_DictTextSource(key);
     const LanguageDictionary& ld = g_LanguageDictionary;
     if (ld.dictPath.empty() || ld.languageCode.empty()) return {};
     return ReadIniString(key, ld.languageCode, ld.dictPath);
@@ -124,6 +129,7 @@ std::string GetDictFileText(const std::string& key, const std::string& file) {
 }
 
 std::string GetDictText(const std::string& key) {
+    if (g_DictTextSource) return g_DictTextSource(key);
     std::string text = FindDictText(key);
     return text.empty() && !g_LanguageDictionary.missingTextEmpty ? key : text;
 }

@@ -139,8 +139,9 @@ const plat::Font& DialogFont() {
     return GetLanguageFont(g_LanguageDictionary.languageIndex == kLanguageRussian ? 10 : 11);
 }
 
-void SetDialogFont(plat::HWND dialog) {
-    const plat::Font& font = DialogFont();
+void SetDialogFont(plat::HWND dialog) { SetDialogFont(dialog, DialogFont()); }
+
+void SetDialogFont(plat::HWND dialog, const plat::Font& font) {
     for (plat::HWND child : plat::GetChildren(dialog))
         if (IsClassOf(child, kFontClasses)) plat::SetWindowFont(child, font, true);
 }

@@ -69,6 +69,12 @@ std::string GetDictFileText(const std::string& key, const std::string& file);
 // The text of key in the current language; the key itself when the
 // dictionary has no text for it (empty with missingTextEmpty).
 std::string GetDictText(const std::string& key);
+// A plug-in whose dictionary has a layout of its own hands its lookup here:
+// FindDictText and GetDictText then give what it returns for a key (null:
+// the language dictionary above).
+using DictTextSource = std::string (*)(const std::string& key);
+void SetDictTextSource(DictTextSource source);
+
 // Sets a dialog control's text from the dictionary (plus suffix); nothing
 // when the dialog has no such control.
 void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const std::string& suffix = "");
