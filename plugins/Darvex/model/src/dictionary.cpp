@@ -136,7 +136,10 @@ const char* FixedTextKey(const std::string& chinese) {
 
 std::string FixedText(const std::string& chinese) {
     const char* key = FixedTextKey(chinese);
-    return *key ? GetDictText(key) : chinese;
+    if (!*key) return chinese;
+    // Without a dictionary entry the text shows as the page gives it.
+    std::string text = GetDictText(key);
+    return text == kMissingText ? chinese : text;
 }
 
 const FixedTextEntry* FixedTexts(size_t* count) {

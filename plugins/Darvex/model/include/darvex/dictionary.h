@@ -32,7 +32,7 @@ void LoadCaptions();
 
 // A text that the pages and the tree give in Chinese, as the screen shows
 // it: the text of the dictionary key whose Chinese text it is; a text with
-// no key (units, numbers) shows as it stands.
+// no key (units, numbers) or no entry shows as it stands.
 std::string FixedText(const std::string& chinese);
 // The key of such a text (empty when none).
 const char* FixedTextKey(const std::string& chinese);
