@@ -21,14 +21,6 @@ constexpr size_t kIniValueMaxChars = 1023;
 // Screen resolution of the window layer's fixed rule.
 constexpr int kScreenDpi = 96;
 
-// A dictionary name is a plain file name in the Dict folder; anything that
-// could lead elsewhere is refused and leaves the plug-in without texts.
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 struct FaceList {
     std::array<const char*, 5> candidates;
     const char* fallback;
@@ -70,8 +62,17 @@ std::array<std::optional<plat::Font>, kFontCount>& LanguageDictionary::CurrentSe
 
 std::string GetAppDirectory() { return plat::ProgramDir(); }
 
-std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file) {
-    const std::string value = plat::IniReadString(file, section, key, "", kIniValueMaxChars);
+// A dictionary name is a plain file name in the Dict folder; anything that
+// could lead elsewhere is refused and leaves the plug-in without texts.
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file,
+                          const std::string& defaultValue) {
+    const std::string value = plat::IniReadString(file, section, key, defaultValue, kIniValueMaxChars);
     std::string out;
     out.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "darvex/dictionary.h"
 #include "darvex/registers.h"
 #include "fake_host.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
 
@@ -23,6 +24,8 @@ protected:
     void SetUp() override {
         plat::EnsureUiApp();
         plat::test::ClearRecords();
+        plat::SetProgramDirForTesting(std::string(MARBOLT_APP_DIR) + "/");
+        SetDictionaryName("Darvex_EN.dct");
         ResetVariables();
     }
     FakeHost host;

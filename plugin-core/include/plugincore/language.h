@@ -43,9 +43,13 @@ extern LanguageDictionary g_LanguageDictionary;
 // Program folder of the host with a trailing separator.
 std::string GetAppDirectory();
 
-// Profile-string read (empty default, at most 1023 characters) with every
-// backslash-n turned into a line break.
-std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file);
+// Profile-string read (empty default unless one is given, at most 1023
+// characters) with every backslash-n turned into a line break.
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file,
+                          const std::string& defaultValue = "");
+// Whether a dictionary name is a plain file name of the Dict folder
+// (nothing that could lead elsewhere).
+bool IsPlainFileName(const std::string& name);
 // Returns non-zero on success.
 int32_t WriteIniString(const std::string& section, const std::string& key, const std::string& file,
                        const std::string& value);

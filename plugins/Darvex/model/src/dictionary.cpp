@@ -19,8 +19,6 @@ std::string g_CaptionPrompt;
 
 namespace {
 
-constexpr size_t kIniValueMaxChars = 1023;
-
 // The texts the pages, tables and tree give in Chinese and their keys.
 constexpr FixedTextEntry kFixedTexts[] = {
     // Tree
@@ -80,33 +78,15 @@ constexpr FixedTextEntry kFixedTexts[] = {
     {"Dremol_MSG_NO_VARIABLE", "错误: 未找到地址%d[0x%04X]的变量定义"},
 };
 
-// A dictionary name is a plain file name in the Dict folder.
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 }  // namespace
 
 void SetDictionaryName(const std::string& name) {
-    g_DictPath = IsPlainFileName(name) ? plat::ResolvePath(pcore::GetAppDirectory() + "Dict/" + name) : std::string();
+    g_DictPath = pcore::IsPlainFileName(name) ? plat::ResolvePath(pcore::GetAppDirectory() + "Dict/" + name) : std::string();
 }
 
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file) {
     if (file.empty()) return kMissingText;
-    const std::string value = plat::IniReadString(file, section, key, kMissingText, kIniValueMaxChars);
-    std::string out;
-    out.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
+    return pcore::ReadIniString(section, key, file, kMissingText);
 }
 
 std::string GetDictText(const std::string& key) {
