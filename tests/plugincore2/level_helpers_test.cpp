@@ -4,10 +4,16 @@
 
 #include "../plugincore/sim_host.h"
 #include "level_device.h"
+#include "level_test_model.h"
 #include "plugincore2/level_model.h"
 #include "yvrel/pages.h"
 
-const pcore::PluginModel& pcore::ThisPluginModel() { return yvrel::Model(); }
+pcore::PluginModel& pcore2_test::TestModel() {
+    static pcore::PluginModel model = yvrel::Model();
+    return model;
+}
+
+const pcore::PluginModel& pcore::ThisPluginModel() { return pcore2_test::TestModel(); }
 
 namespace {
 
@@ -62,6 +68,42 @@ TEST_F(SensorType, AFailedReadLeavesTheTypeAlone) {
     EXPECT_NE(pcore2::ReadSensorType(&t), 1);
     EXPECT_EQ(t, 5);
     EXPECT_TRUE(LevelData().SensorVersion.IsStale());
+}
+
+}  // namespace
+
+namespace {
+
+class WriteProtection : public ::testing::Test {
+protected:
+    void SetUp() override { pcore::g_DeviceData.MarkAllStale(); }
+    void TearDown() override { pcore::g_DeviceData.MarkAllStale(); }
+    pcore_test::SimHost host{"Yvrel_UNICODE"};
+};
+
+TEST_F(WriteProtection, WritableOnlyUnprotectedWithTheServicePinAccepted) {
+    struct Case {
+        int writeProtect;  // -1: stale, read from the device (not protected)
+        uint32_t pinState;
+        int32_t expected;
+        std::vector<uint8_t> commands;
+    };
+    for (const Case& c : {Case{0, 2, 0, {}}, {0, 1, 1, {}}, {0, 0, 1, {}}, {0xFB, 2, 0xFB, {}}, {1, 2, 1, {}},
+                          {-1, 2, 0, {15}}}) {
+        SCOPED_TRACE(c.writeProtect * 10 + static_cast<int>(c.pinState));
+        pcore::g_DeviceData.MarkAllStale();
+        if (c.writeProtect >= 0) LevelData().WriteProtect.SetValue(static_cast<uint32_t>(c.writeProtect));
+        LevelData().ServicePinState.SetValue(c.pinState);
+        host.Clear();
+        EXPECT_EQ(pcore2::IsWriteProtected(), c.expected);
+        EXPECT_EQ(host.Commands(), c.commands);
+    }
+    // A failed read counts as protected.
+    pcore::g_DeviceData.MarkAllStale();
+    LevelData().ServicePinState.SetValue(2);
+    host.silentCommand = 15;
+    EXPECT_EQ(pcore2::IsWriteProtected(), 1);
+    EXPECT_TRUE(LevelData().WriteProtect.IsStale());
 }
 
 }  // namespace
