@@ -1,8 +1,13 @@
 // The level framework's device helpers on the Yvrel_UNICODE model: the
-// sensor type from the maker's version block and the length conversions.
+// sensor type from the maker's version block, the length conversions, the
+// write-protection test, the number texts and the pages' font.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../plugincore/sim_host.h"
+#include "plugincore/language.h"
+#include "plugincore/page_routines.h"
 #include "level_device.h"
 #include "level_test_model.h"
 #include "plugincore2/level_model.h"
@@ -104,6 +109,35 @@ TEST_F(WriteProtection, WritableOnlyUnprotectedWithTheServicePinAccepted) {
     host.silentCommand = 15;
     EXPECT_EQ(pcore2::IsWriteProtected(), 1);
     EXPECT_TRUE(LevelData().WriteProtect.IsStale());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelTexts, NumbersWithDecimalsByMagnitude) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    // The sum with 0.00000005 chooses the format: -1 becomes -0.99999995.
+    for (const Case c : {Case{0.3, "0.300000"}, {12.3456, "12.34560"}, {-1.0, "-1.000000"}, {123456.0, "123456.0"},
+                         {-99999.0, "-99999.00"}, {999.9999, "999.9999"}}) {
+        EXPECT_EQ(pcore::FormatFloatAuto6(c.value), c.text) << c.value;
+    }
+    EXPECT_EQ(pcore::FormatFloat(2.5, 3), "2.500");
+    EXPECT_EQ(pcore::FormatFloat(std::nan(""), 3), "NaN");
+}
+
+TEST(LevelTexts, ThePagesFontHasTheLevelPointsPerLanguage) {
+    EXPECT_EQ(pcore2_test::TestModel().dialogFontPoints, (std::array<int, 3>{12, 11, 10}));
+    const int32_t saved = pcore::g_LanguageDictionary.languageIndex;
+    for (auto [language, points] : {std::pair{pcore::kLanguageChinese, 12}, {pcore::kLanguageOther, 11},
+                                    {pcore::kLanguageRussian, 10}}) {
+        pcore::g_LanguageDictionary.languageIndex = language;
+        EXPECT_EQ(pcore::DialogFontPoints(), points) << language;
+    }
+    pcore::g_LanguageDictionary.languageIndex = saved;
 }
 
 }  // namespace
