@@ -4,6 +4,7 @@
 // language, the last two titled by the keys of groups 6 and 7.
 #include <algorithm>
 
+#include "calibration_e2e_fixture.h"
 #include "cirntv70_device.h"
 #include "models.h"
 #include "praxot4_family_fixture.h"
@@ -177,7 +178,64 @@ TEST_P(CirnTV70Pages, InformationIsWrittenFieldByField) {
     Screenshot(page, "cirntv70_information_send_failed");
 }
 
+// The range page (PraxoT2V0B's): the sensor limits in kPa with the maker
+// guard, read back; a failure half-way stops there.
+TEST_P(CirnTV70Pages, RangeIsWrittenAndReadBack) { CheckRangeWrite("cirntv70"); }
+
 INSTANTIATE_TEST_SUITE_P(Languages, CirnTV70Pages, ::testing::Values("CN", "EN", "RU"));
+
+}  // namespace
+}  // namespace pagee2e
+
+namespace pagee2e {
+namespace {
+
+class CirnTV70Calibration : public CalibrationPageTest {
+protected:
+    CirnTV70Calibration() : CalibrationPageTest("CirnTV70") {}
+};
+
+// A two-point user trim collected through its popup (maker 200 selector 1),
+// written and read back; the device then reads the references.
+TEST_P(CirnTV70Calibration, UserTrimIsCollectedThroughItsPopupWrittenAndReadBack) {
+    constexpr int kCombo = 15010, kWrite = 12060, kRead = 12059;
+    constexpr int kCollected[] = {15004, 15005}, kCollect[] = {3030, 3001}, kReference[] = {19083, 17017};
+    const plat::HWND page = Open(1, 2);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 19032).empty() && Settled(); }));
+    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, kCombo)), 4);  // 2 to 5 points
+    for (int id : {3030, 3001, 19044, 19045, 19046}) EXPECT_EQ(Text(page, id), Dict("USERTRIM_DLG_BTN_S3")) << id;
+    EXPECT_EQ(Text(page, 3006), Dict("USERTRIM_DLG_TITLE") + ":");
+    Select(page, kCombo, 0);
+    Type(page, kReference[0], "0");
+    Type(page, kReference[1], "100");
+    const double applied[2] = {0.5, 100.5};
+    size_t before = sim.Requests().size();
+    for (int i = 0; i < 2; ++i) {
+        Apply(applied[i]);
+        Collect(page, kCollect[i], i == 1 ? "cirntv70_user_collect_popup" : "");
+        EXPECT_NEAR(std::atof(Text(page, kCollected[i]).c_str()), applied[i], 1e-3) << i;
+    }
+    const auto polls = RequestsOf(200, -1, before);
+    ASSERT_FALSE(polls.empty());
+    for (const auto& p : polls) EXPECT_EQ(p.data, (sim::Bytes{1}));
+    before = sim.Requests().size();
+    ClickAndAnswer(page, kWrite);
+    const auto points = RequestsOf(201, 0x05, before);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(FloatAt(points[1].data, 6), 100.5, 1e-3);
+    EXPECT_FLOAT_EQ(FloatAt(points[1].data, 11), 100.0f);
+    Apply(100.5);
+    EXPECT_NEAR(Pv(), 100.0, 1e-3);
+    for (int id : kCollected) Type(page, id, "");
+    Click(page, kRead);
+    ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kCollected[1]).empty(); }));
+    EXPECT_NEAR(std::atof(Text(page, kCollected[1]).c_str()), 100.5, 1e-3);
+    EXPECT_EQ(Text(page, 19032), Dict("calibrated"));
+    Screenshot(page, "cirntv70_user_trim_page");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CirnTV70Calibration, ::testing::Values("CN", "EN"));
 
 }  // namespace
 }  // namespace pagee2e
