@@ -126,20 +126,11 @@ protected:
     std::optional<PopupCloser> closer_;
 };
 
-// Pages that still show the Chinese texts of their resources in English and
-// Russian (model, English tree title as in the pictures' names): each is
-// yet to get its dictionary keys; every other page of the model is held
-// to the test.
-const std::set<std::pair<std::string, std::string>> kNotYetTranslated = {
-    {"PraxoT3", "Inspection_report"},
-};
-
 TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
     ExpectNoCjk("tree", plat::test::VisibleTexts(Tree()));
     ForEachPage([&](plat::HTREEITEM item, const std::string& name, plat::HWND page) {
         const std::string shot = ShotName(item);
         Shot(frame->GetSafeHwnd(), shot);
-        if (kNotYetTranslated.count({GetParam().model, shot})) return;
         ExpectNoCjk(name, plat::test::VisibleTexts(page));
         const std::vector<plat::HWND> tabs = VisibleTabControls(page);
         if (!Exercise(name, page)) return;
