@@ -4,20 +4,14 @@
 
 namespace praxos3vb0 {
 
-namespace {
-
-constexpr pcore::CloneRecordLayout kLayout =
-    praxot4::FamilyCloneLayout(praxot4::FamilyCloneLayoutHead(), {.trimFlags = 161,
-                                                                  .lineTrimPoints = kLinePoints,
-                                                                  .tempPoints = kTempPoints,
-                                                                  .presPoints = kPressurePoints,
-                                                                  .userTrimPoints = kUserTrimPoints,
-                                                                  .sensorFrontEnd = false});
-
-}  // namespace
-
-constinit const pcore::CloneRecordLayout kCloneLayout = kLayout;
-constinit const praxot4::CloneExtraFields kCloneExtraFields = praxot4::FamilyCloneExtraFields(kLayout);
+// No sensor front end after the user trim.
+constexpr praxot4::FamilyCloneRecord kRecord{
+    praxot4::FamilyCloneLayoutHead(),
+    {.trimFlags = 161,
+     .tables = {kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints},
+     .sensorFrontEnd = false}};
+constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
+constinit const praxot4::CloneExtraFields kCloneExtraFields = kRecord.extra;
 
 const pcore::CloneModel kCloneModel = [] {
     pcore::CloneModel m = praxot4::FamilyCloneModel("PraxoS3VB0_CONFIG", kCloneLayout);

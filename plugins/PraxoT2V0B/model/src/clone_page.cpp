@@ -8,29 +8,23 @@
 
 namespace praxot2v0b {
 
-namespace {
-
 // Bytes 0 to 149 are the family's; from 152 on this model's smaller tables
 // and, after the zero shift, the 20 bytes of 238/239 in place of the
 // density and the custom unit.
-constexpr pcore::CloneRecordLayout kLayout = [] {
+constexpr pcore::CloneRecordLayout kHead = [] {
     pcore::CloneRecordLayout head = praxot4::FamilyCloneLayoutHead();
     head.mediumDensity = -1;
     head.cutoffValue = 152;
     head.cutoffMode = 156;
-    return praxot4::FamilyCloneLayout(head, {.trimFlags = 157,
-                                             .lineTrimPoints = kLinePoints,
-                                             .tempPoints = kTempPoints,
-                                             .presPoints = kPressurePoints,
-                                             .userTrimPoints = kUserTrimPoints,
-                                             .customUnit = false,
-                                             .unitBytes = 20});
+    return head;
 }();
-
-}  // namespace
-
-constinit const pcore::CloneRecordLayout kCloneLayout = kLayout;
-constinit const praxot4::CloneExtraFields kCloneExtraFields = praxot4::FamilyCloneExtraFields(kLayout);
+constexpr praxot4::FamilyCloneRecord kRecord{kHead,
+                                             {.trimFlags = 157,
+                                              .tables = {kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints},
+                                              .customUnit = false,
+                                              .unitBytes = 20}};
+constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
+constinit const praxot4::CloneExtraFields kCloneExtraFields = kRecord.extra;
 const LcdUnitFields kCloneLcdUnitFields{};
 
 const pcore::CloneModel kCloneModel = [] {

@@ -4,19 +4,11 @@
 
 namespace praxot3 {
 
-namespace {
-
-constexpr pcore::CloneRecordLayout kLayout =
-    praxot4::FamilyCloneLayout(praxot4::FamilyCloneLayoutHead(), {.trimFlags = 161,
-                                                                  .lineTrimPoints = kLinePoints,
-                                                                  .tempPoints = kTempPoints,
-                                                                  .presPoints = kPressurePoints,
-                                                                  .userTrimPoints = kUserTrimPoints});
-
-}  // namespace
-
-constinit const pcore::CloneRecordLayout kCloneLayout = kLayout;
-constinit const praxot4::CloneExtraFields kCloneExtraFields = praxot4::FamilyCloneExtraFields(kLayout);
+constexpr praxot4::FamilyCloneRecord kRecord{
+    praxot4::FamilyCloneLayoutHead(),
+    {.trimFlags = 161, .tables = {kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints}}};
+constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
+constinit const praxot4::CloneExtraFields kCloneExtraFields = kRecord.extra;
 
 const pcore::CloneModel kCloneModel = praxot4::FamilyCloneModel("PraxoT3_CONFIG", kCloneLayout);
 

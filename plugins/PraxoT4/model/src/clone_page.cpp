@@ -13,20 +13,16 @@ namespace mk = marbolt::maker;
 using pcore::HartRequest;
 using pcore::MakerRequestFrame;
 
-namespace {
-
 // The pressure direction before the trim flags, and three spare bytes
 // before the linearisation tables.
-constexpr pcore::CloneRecordLayout kLayout = [] {
+constexpr pcore::CloneRecordLayout kHead = [] {
     pcore::CloneRecordLayout head = FamilyCloneLayoutHead();
     head.pressureDirection = 161;
-    return FamilyCloneLayout(head, {.trimFlags = 162, .lineTrimGap = 4});
+    return head;
 }();
-
-}  // namespace
-
-constinit const pcore::CloneRecordLayout kCloneLayout = kLayout;
-constinit const CloneExtraFields kCloneExtraFields = FamilyCloneExtraFields(kLayout);
+constexpr FamilyCloneRecord kRecord{kHead, {.trimFlags = 162, .lineTrimGap = 4}};
+constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
+constinit const CloneExtraFields kCloneExtraFields = kRecord.extra;
 
 pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::CloneRecordLayout& layout) {
     pcore::CloneModel m{configSection, "Transmitter_%d", &layout};

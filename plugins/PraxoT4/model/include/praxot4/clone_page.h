@@ -51,6 +51,14 @@ constexpr pcore::CloneRecordLayout FamilyCloneLayoutHead() {
     };
 }
 
+// The point counts of a family record's tables.
+struct FamilyCloneTables {
+    int linePoints = 15;
+    int tempPoints = 11;
+    int presPoints = 15;
+    int userTrimPoints = 15;
+};
+
 // The family's record from the trim flags on. Its fields follow one another
 // in one order, each table as long as the model's point counts: the trim
 // flags, the linearisation (count, sensor and reference tables), the
@@ -63,10 +71,7 @@ constexpr pcore::CloneRecordLayout FamilyCloneLayoutHead() {
 struct FamilyCloneTail {
     int trimFlags = 0;
     int lineTrimGap = 1;  // from the linearisation count to its first table
-    int lineTrimPoints = 15;
-    int tempPoints = 11;
-    int presPoints = 15;
-    int userTrimPoints = 15;
+    FamilyCloneTables tables;
     bool sensorFrontEnd = true;  // gain, type, work mode and excitation
     // After the zero shift: the custom unit (its 6-byte text, two spare
     // bytes, its factor) or, without it, a model's own block of this size.
@@ -86,22 +91,23 @@ constexpr pcore::CloneRecordLayout FamilyCloneLayout(pcore::CloneRecordLayout l,
     l.trimFlags = take(1);
     l.trimFlags2 = take(1);
     l.lineTrimCount = take(t.lineTrimGap);
-    l.lineTrimPoints = t.lineTrimPoints;
-    l.lineTrimSensor = take(4 * t.lineTrimPoints);
-    l.lineTrimReference = take(4 * t.lineTrimPoints);
+    const FamilyCloneTables& n = t.tables;
+    l.lineTrimPoints = n.linePoints;
+    l.lineTrimSensor = take(4 * n.linePoints);
+    l.lineTrimReference = take(4 * n.linePoints);
     l.tempPointCount = take(1);
     l.presPointCount = take(3);
-    l.tempPoints = t.tempPoints;
-    l.presPoints = t.presPoints;
-    l.tempCollected = take(4 * t.tempPoints);
-    l.tempReference = take(4 * t.tempPoints);
-    l.presReference = take(4 * t.presPoints);
-    l.presCollected = take(4 * t.tempPoints * t.presPoints);
+    l.tempPoints = n.tempPoints;
+    l.presPoints = n.presPoints;
+    l.tempCollected = take(4 * n.tempPoints);
+    l.tempReference = take(4 * n.tempPoints);
+    l.presReference = take(4 * n.presPoints);
+    l.presCollected = take(4 * n.tempPoints * n.presPoints);
     take(8);  // the temperature factors (CloneExtraFields)
     l.userTrimCount = take(4);
-    l.userTrimPoints = t.userTrimPoints;
-    l.userTrimFirst = take(4 * t.userTrimPoints);
-    l.userTrimSecond = take(4 * t.userTrimPoints);
+    l.userTrimPoints = n.userTrimPoints;
+    l.userTrimFirst = take(4 * n.userTrimPoints);
+    l.userTrimSecond = take(4 * n.userTrimPoints);
     if (t.sensorFrontEnd) {
         l.sensorGain = take(1);
         l.sensorType = take(1);
@@ -129,6 +135,15 @@ constexpr CloneExtraFields FamilyCloneExtraFields(const pcore::CloneRecordLayout
     return {.tempFactorA = l.userTrimCount - 8, .tempFactorB = l.userTrimCount - 4,
             .optionFlags = l.lcdTemperatureDisplay - 1};
 }
+
+// Both, as constants a model publishes as its kCloneLayout and
+// kCloneExtraFields.
+struct FamilyCloneRecord {
+    constexpr FamilyCloneRecord(const pcore::CloneRecordLayout& head, const FamilyCloneTail& tail)
+        : layout(FamilyCloneLayout(head, tail)), extra(FamilyCloneExtraFields(layout)) {}
+    pcore::CloneRecordLayout layout;
+    CloneExtraFields extra;
+};
 
 extern const pcore::CloneRecordLayout kCloneLayout;
 extern const CloneExtraFields kCloneExtraFields;
