@@ -3,6 +3,7 @@
 // CirnTV70.so with the dynamic loader. Its tree has seven groups in every
 // language, the last two titled by the keys of groups 6 and 7.
 #include <algorithm>
+#include <functional>
 
 #include "calibration_e2e_fixture.h"
 #include "cirntv70_device.h"
@@ -57,7 +58,7 @@ TEST_P(CirnTV70Pages, ASecondInitialisationCreatesNoSecondPage) {
 }
 
 // Every page there is enters without a message and shows the device's
-// values; the slots of the pages this model does not have yet stay empty.
+// values; the compensation, review and clone slots stay empty.
 TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
     for (const PageShot& p : std::initializer_list<PageShot>{{0, 0, "range"},
                                                             {0, 1, "sensor_auto"},
@@ -66,6 +67,7 @@ TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
                                                             {1, 2, "user_trim"},
                                                             {2, 0, "sensor_trim"},
                                                             {2, 1, "current_trim"},
+                                                            {3, 0, "basic_settings"},
                                                             {3, 1, "information"},
                                                             {5, 0, "self_test"}}) {
         SCOPED_TRACE(p.shot);
@@ -82,7 +84,7 @@ TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
     const plat::HWND info = Open(3, 1);
     ASSERT_TRUE(info);
     EXPECT_EQ(plat::Trim(Text(info, 15004)), "PT-701");
-    for (auto [g, i] : {std::pair{1, 1}, {3, 0}, {6, 0}, {6, 1}}) {
+    for (auto [g, i] : {std::pair{1, 1}, {6, 0}, {6, 1}}) {
         SCOPED_TRACE(::testing::Message() << g << "," << i);
         EXPECT_EQ(ChooseInTree(g, i), nullptr);
     }
@@ -181,6 +183,142 @@ TEST_P(CirnTV70Pages, InformationIsWrittenFieldByField) {
 // The range page (PraxoT2V0B's): the sensor limits in kPa with the maker
 // guard, read back; a failure half-way stops there.
 TEST_P(CirnTV70Pages, RangeIsWrittenAndReadBack) { CheckRangeWrite("cirntv70"); }
+
+// The basic settings: read without the display and the square-root mode,
+// each control written alone, the restore code's silent restart, the
+// cut-off value's range, write protection and a failure half-way.
+TEST_P(CirnTV70Pages, BasicSettingsAreReadAndWrittenControlByControl) {
+    sim.SetTimeRunning(false);
+    Cirn([](sim::CirnTV70Device& d) {
+        d.t4.cutoffMode = 6;
+        d.t4.cutoffPercent = 1.5f;
+        d.maker.trimFlags = 0x01;
+        d.maker.trimDirections = 0x00;  // cut-off off
+        return 0;
+    });
+    const size_t entry = sim.Requests().size();
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Settled(); })) << Text(page, 2013);
+    const std::vector<int> read = CommandsSince(entry);
+    EXPECT_EQ(std::vector<int>(read.end() - 5, read.end()), (std::vector<int>{15, 162, 189, 202, 202}));
+    for (int absent : {164, 184, 166}) EXPECT_EQ(Count(read, absent), 0u) << absent;
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+    EXPECT_EQ(Text(page, 15005), "100.000");
+    EXPECT_EQ(Text(page, 15010), "kPa");
+    EXPECT_EQ(Text(page, 12117), Dict("LIST1_1"));
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
+    for (int absent : {19092, 19099}) EXPECT_EQ(plat::GetDlgItem(page, absent), nullptr) << absent;
+    Screenshot(page, "cirntv70_basic_settings_page");
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {
+        {"cutoff_on", [&] { Select(page, 12117, 0); }, {202, 201, 201}},
+        {"cutoff_value", [&] { Type(page, 2013, "2.5"); }, {201}},
+        {"damping", [&] { Type(page, 15006, "2.5"); }, {34}},
+        {"transfer_function", [&] { Select(page, 15011, 1); }, {47}},
+        {"fault_current", [&] { Select(page, 19100, 1); }, {163}},
+        {"alarm_low", [&] { Type(page, 15007, "3.65"); }, {155}},
+        {"range", [&] { Type(page, 15005, "150"); }, {35}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const size_t before = sim.Requests().size();
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= c.sent.size() && Settled(); }, 20000))
+            << ::testing::PrintToString(CommandsSince(before));
+        EXPECT_EQ(CommandsSince(before), c.sent);
+        EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 8u);
+        if (std::string(c.name) == "cutoff_on") {
+            EXPECT_EQ(sim.Requests()[before + 1].data[4] & 0x10, 0x10);
+            EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
+        }
+        if (std::string(c.name) == "cutoff_value") {
+            const auto q = sim.Requests()[before].data;
+            ASSERT_GE(q.size(), 6u) << ::testing::PrintToString(q);
+            EXPECT_EQ((sim::Bytes{q[0], q[1], q[2], q[3], q[5]}), (sim::Bytes{0x5A, 0xC3, 0x0A, 6, 57}))
+                << ::testing::PrintToString(q);
+        }
+        if (std::string(c.name) == "alarm_low") EXPECT_EQ(sim.Requests()[before].data.size(), 16u);
+    }
+    Cirn([](sim::CirnTV70Device& d) {
+        EXPECT_EQ(d.maker.trimDirections & 0x10, 0x10);
+        EXPECT_FLOAT_EQ(d.t4.cutoffPercent, 2.5f);
+        EXPECT_NEAR(d.state.dampingSeconds, 2.5, 1e-6);
+        EXPECT_FLOAT_EQ(d.maker.alarmLowMa, 3.65f);
+        EXPECT_DOUBLE_EQ(d.state.upperRange, 150.0);
+        return 0;
+    });
+
+    // A cut-off value of 25 is refused before anything is sent.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Type(page, 2013, "25");
+    size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
+    EXPECT_TRUE(CommandsSince(before).empty());
+    Type(page, 2013, "2.500");
+
+    // The restore code: the device restarts without answering; the note,
+    // and the write goes on.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Type(page, 15006, "3917.5");
+    Select(page, 15011, 0);
+    before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 47) == 1 && Settled(); }, 20000))
+        << ::testing::PrintToString(CommandsSince(before));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{34, 47}));
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S3"));
+
+    // A failure half-way: the transfer function's answer is lost; the fault
+    // current is not sent.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    ASSERT_TRUE(WaitFor(Settled));
+    before = sim.Requests().size();
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 5 && Settled(); }));
+    plat::test::Settle();
+    Select(page, 15011, 1);
+    Select(page, 19100, 0);
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 47));
+    before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }, 20000));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{47, 47, 47}));
+    sim.ClearFaults();
+}
+
+TEST_P(CirnTV70Pages, BasicSettingsOfAWriteProtectedDeviceOnlySwitchItOff) {
+    Cirn([](sim::CirnTV70Device& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15005).empty() && Settled(); }));
+    for (int id : {15005, 15006, 15011, 19100, 12117, 15007}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    for (int id : {2017, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    Screenshot(page, "cirntv70_basic_settings_write_protected");
+    Select(page, 2017, 1);  // off
+    const size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty() && Settled(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{169}));
+    EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0}));
+    EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.state.writeProtect); }), 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Languages, CirnTV70Pages, ::testing::Values("CN", "EN", "RU"));
 

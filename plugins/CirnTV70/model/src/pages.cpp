@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cirntv70/auto_config.h"
+#include "cirntv70/basic_settings_page.h"
 #include "cirntv70/sensor_pages.h"
 #include "plugincore/pages/infor_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
@@ -40,7 +41,7 @@ const PageForm kOwnForms[] = {
     {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<CSnsrManuConfigDlg>}, CSnsrManuConfigDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, SelfTestTemplate},
-    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
     {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
