@@ -13,6 +13,8 @@ namespace yvrel {
 std::span<const pcore::PageEntry> PageList();
 std::span<const uint16_t> TreeItemCounts();
 std::span<const char* const> ExtraTreeTitleKeys();
+// The dialog templates and pictures of the pages.
+plat::ModuleResources Resources();
 // The plug-in's model on the level framework.
 const pcore::PluginModel& Model();
 
