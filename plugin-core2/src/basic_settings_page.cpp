@@ -275,7 +275,7 @@ void CBasicSetDlg::ShowDeviceValues() {
     pcore::ShowValue(alarmHigh_, d.HighAlarmCurrent.Float(), 3);
     pcore::ShowValue(satLow_, d.LowSaturationCurrent.Float(), 3);
     pcore::ShowValue(satHigh_, d.HighSaturationCurrent.Float(), 3);
-    const bool unprotected = d.WriteProtect.UInt() == 0;
+    const bool unprotected = IsWriteProtected() == 0;
     pcore::EnableControls(m_hWnd, {kIdUnitText, kIdUnitFactor, kIdBackup}, unprotected);
     pcore::EnableControls(m_hWnd, {pcore::kIdReadButton, pcore::kIdWriteButton}, true);
 }

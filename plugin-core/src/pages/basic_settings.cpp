@@ -23,7 +23,6 @@ constexpr uint8_t kSubSqrtMode = 12;
 
 uint8_t Code(const ChoiceField& c) { return static_cast<uint8_t>(c.code); }
 
-void SetAttempts(uint8_t n) { CallHost(marbolt::HostSetAttempts, &n, 1); }
 
 // The note key of a damping service code, or null for an ordinary damping
 // (a huge or non-finite one is ordinary, and never reaches the conversion).
@@ -45,10 +44,10 @@ const char* ServiceNoteKey(float damping, const DampingNoteKeys& notes) {
 int32_t WriteDamping(float damping, plat::HWND owner, const DampingNoteKeys& notes) {
     const char* note = ServiceNoteKey(damping, notes);
     if (!note) return RunPageStep(34, HartRequest().Float(damping));
-    SetAttempts(1);
+    SetHostAttempts(1);
     HartReplyBuffer reply{};
     const int32_t r = RunCommandStep(34, HartRequest().Float(damping), reply);
-    SetAttempts(3);
+    SetHostAttempts(3);
     if (r == 1) {
         CallHost(marbolt::HostStepProgress);
         return 1;
@@ -154,14 +153,14 @@ int32_t RunDataRestore(plat::HWND owner, const DataBackupForm& form) {
     if (DictMessageBox(form.restoreQuestionKey, "note", owner, kQuestionBox) != plat::IDYES) return 0;
     HartReplyBuffer reply{};
     RunProgressBracket(1, [&] {
-        SetAttempts(1);
+        SetHostAttempts(1);
         // The device restarts with its backup and does not answer.
         RunCommandStep(34, HartRequest().Float(static_cast<float>(kDampingRestoreBackup)), reply);
         CallHost(marbolt::HostStepProgress);
         plat::Pause(g_RestorePauseMs);
         return 1;
     });
-    SetAttempts(3);
+    SetHostAttempts(3);
     // Silence is the device restarting; a refusal (write protection, for
     // one) means nothing was restored.
     if (DeviceRefused(reply)) {

@@ -19,6 +19,7 @@
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/settings_page.h"
 #include "plugincore/trend_graph.h"
+#include "plugincore2/level_messages.h"
 
 namespace pcore2 {
 
@@ -48,11 +49,6 @@ int32_t RunLevelRead(plat::HWND owner, int32_t steps, int mode, const std::vecto
 // range unit comes back in it. A failure clears the combo's choice before
 // "send_failed". Read and Write are off meanwhile.
 int32_t WriteLevelPvUnit(plat::HWND page, pcore::CDDLComboBox& unit);
-
-// Error and note boxes of the level pages with their module icon (failure
-// 19104, success 19105).
-inline constexpr int kIconFailure = 19104;
-inline constexpr int kIconSuccess = 19105;
 
 // ---------------------------------------------------------------------------
 // Range (12029)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "plugincore/page_forms.h"
+#include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
 
@@ -38,8 +39,13 @@ constexpr std::array<const char*, 1> kExtraTitles = {"TREE_MENU_6_1"};
 
 }  // namespace
 
+plat::ModuleResources Resources() {
+    plat::ModuleResources resources = pcore::PageResources(kForms);
+    pcore2::AddLevelResources(resources);
+    return resources;
+}
+
 std::span<const pcore::PageEntry> PageList() { return kPages; }
-plat::ModuleResources Resources() { return pcore::PageResources(kForms); }
 std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
 std::span<const char* const> ExtraTreeTitleKeys() { return kExtraTitles; }
 

@@ -10,11 +10,11 @@
 
 namespace yvrel {
 
+// The module's dialog templates and images: the framework's and the pages'.
+plat::ModuleResources Resources();
 std::span<const pcore::PageEntry> PageList();
 std::span<const uint16_t> TreeItemCounts();
 std::span<const char* const> ExtraTreeTitleKeys();
-// The dialog templates and pictures of the pages.
-plat::ModuleResources Resources();
 // The plug-in's model on the level framework.
 const pcore::PluginModel& Model();
 
