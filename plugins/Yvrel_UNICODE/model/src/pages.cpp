@@ -2,30 +2,37 @@
 
 #include <array>
 
+#include "plugincore/page_forms.h"
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
+#include "plugincore2/level_pages.h"
 
 namespace yvrel {
 
 namespace {
 
+using pcore::PageForm;
+using pcore::NewPage;
+
 // In creation order; a page without a factory keeps its slot empty.
-constexpr std::array<pcore::PageEntry, 14> kPages = {{
-    {"CServicePinDlg", 12109, 0, 0, nullptr},
-    {"CRerangeDlg", 12029, 0, 2, nullptr},
-    {"CMagnetParametersDlg", 12056, 0, 1, nullptr},
-    {"CHFloat2Dlg", 12079, 0, 3, nullptr},
-    {"CUserTrimDlg", 12032, 1, 0, nullptr},
-    {"CTempTrimDlg", 12106, 1, 1, nullptr},
-    {"CHighLowTrimDlg", 12089, 2, 0, nullptr},
-    {"CCurrentTrimDlg", 12057, 2, 1, nullptr},
-    {"CCurrentTrimF2Dlg", 12093, 2, 2, nullptr},
-    {"CBasicSetDlg", 12039, 3, 0, nullptr},
-    {"CInforDlg", 12040, 3, 1, nullptr},
-    {"CMonitorDlg", 12041, 4, 0, nullptr},
-    {"CSelfTestDlg", 12043, 5, 0, nullptr},
-    {"CReviewDialog", 12046, 6, 0, nullptr},
+constexpr std::array<PageForm, 14> kForms = {{
+    {{"CServicePinDlg", 12109, 0, 0, nullptr}, nullptr},
+    {{"CRerangeDlg", 12029, 0, 2, NewPage<pcore2::CRerangeDlg>}, pcore2::CRerangeDlg::Template},
+    {{"CMagnetParametersDlg", 12056, 0, 1, nullptr}, nullptr},
+    {{"CHFloat2Dlg", 12079, 0, 3, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
+    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CCurrentTrimDlg", 12057, 2, 1, nullptr}, nullptr},
+    {{"CCurrentTrimF2Dlg", 12093, 2, 2, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, NewPage<pcore2::CBasicSetDlg>}, pcore2::CBasicSetDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewPage<pcore2::CInforDlg>}, pcore2::CInforDlg::Template},
+    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
+    {{"CSelfTestDlg", 12043, 5, 0, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
 }};
+
+constexpr std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
 
 constexpr std::array<uint16_t, 7> kTreeItemCounts = {4, 2, 3, 2, 1, 1, 1};
 constexpr std::array<const char*, 1> kExtraTitles = {"TREE_MENU_6_1"};
@@ -33,7 +40,7 @@ constexpr std::array<const char*, 1> kExtraTitles = {"TREE_MENU_6_1"};
 }  // namespace
 
 plat::ModuleResources Resources() {
-    plat::ModuleResources resources;
+    plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
     return resources;
 }
