@@ -123,7 +123,9 @@ double LevelHartDevice::Ch2Percent() const {
 }
 
 float LevelHartDevice::Ch2CurrentMa() const {
-    return static_cast<float>(std::clamp(4.0 + 16.0 * Ch2Percent() / 100.0, 3.8, 20.5));
+    const double nominal =
+        level.ch2FixedMa ? *level.ch2FixedMa : std::clamp(4.0 + 16.0 * Ch2Percent() / 100.0, 3.8, 20.5);
+    return static_cast<float>(nominal * level.ch2GainTrim + level.ch2ZeroTrimMa);
 }
 
 void LevelHartDevice::Advance(double seconds) {
@@ -243,6 +245,35 @@ void LevelHartDevice::RegisterLevel() {
     for (uint8_t c : {130, 131, 132, 166, 167, 233, 253}) Off(c);
 
     On(33, [this](const Bytes& r) { return DeviceVariableSlots(r, 246); });
+    // The second output's fixed current and trims, as 40, 45 and 46 of the first.
+    On(140, [this](const Bytes& r) {
+        if (r.size() < 4) return Fail(rc::kTooFewBytes);
+        const float v = GetFloat(r.data());
+        if (v == 0.0f) {
+            level.ch2FixedMa.reset();
+        } else {
+            if (!(v >= 3.6f)) return Fail(rc::kTooSmall);
+            if (!(v <= 23.0f)) return Fail(rc::kTooLarge);
+            level.ch2FixedMa = v;
+        }
+        return Ok(Bytes(r.begin(), r.begin() + 4));
+    });
+    auto ch2Trim = [this](float point, bool zero) {
+        return [this, point, zero](const Bytes& r) {
+            if (r.size() < 4) return Fail(rc::kTooFewBytes);
+            if (!level.ch2FixedMa || std::fabs(*level.ch2FixedMa - point) > 0.01f) return Fail(rc::kWrongMode);
+            const float measured = GetFloat(r.data());
+            if (!(std::fabs(measured - point) <= 1.0f)) return Fail(measured > point ? rc::kTooLarge : rc::kTooSmall);
+            if (zero)
+                level.ch2ZeroTrimMa += point - measured;
+            else
+                level.ch2GainTrim *= point / measured;
+            MarkChanged();
+            return Ok(Bytes(r.begin(), r.begin() + 4));
+        };
+    };
+    On(141, ch2Trim(4.0f, true), true);
+    On(142, ch2Trim(20.0f, false), true);
     On(144, [this](const Bytes& r) {
         if (r.empty()) return Fail(rc::kTooFewBytes);
         const uint8_t code = r[0];

@@ -81,6 +81,10 @@ struct LevelState {
     std::array<uint8_t, 5> customUnitText = {'L', 'E', 'V', ' ', ' '};
     float customUnitFactor = 1.0f;
     uint8_t customUnitBase = 49;
+    // The second output: fixed current (140) and its trims (141, 142).
+    std::optional<float> ch2FixedMa;
+    float ch2ZeroTrimMa = 0.0f;
+    float ch2GainTrim = 1.0f;
 };
 
 class LevelHartDevice : public MakerHartDevice {

@@ -6,6 +6,7 @@
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
+#include "plugincore2/loop_current_page.h"
 
 namespace yvrel {
 
@@ -23,8 +24,8 @@ constexpr std::array<PageForm, 14> kForms = {{
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
     {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
-    {{"CCurrentTrimDlg", 12057, 2, 1, nullptr}, nullptr},
-    {{"CCurrentTrimF2Dlg", 12093, 2, 2, nullptr}, nullptr},
+    {{"CCurrentTrimDlg", 12057, 2, 1, NewPage<pcore2::CCurrentTrimDlg>}, pcore2::CCurrentTrimDlg::Template},
+    {{"CCurrentTrimF2Dlg", 12093, 2, 2, NewPage<pcore2::CCurrentTrimF2Dlg>}, pcore2::CCurrentTrimF2Dlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, NewPage<pcore2::CBasicSetDlg>}, pcore2::CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewPage<pcore2::CInforDlg>}, pcore2::CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
