@@ -207,6 +207,21 @@ TEST_P(DarvexPages, AFailedEntryShowsTheReenterViewUntilTheDeviceAnswers) {
     EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(page, 1021)));
 }
 
+TEST_P(DarvexPages, UnloadingWhileAReadRunsWaitsForIt) {
+    // The first reply comes late, yet in time for the master.
+    sim.InjectFault(sim::Fault(sim::FaultKind::LateReply, 1, 3, 0, 300));
+    AwaitSettled();
+    host::ForwardTreeSelection(marbolt::TreeItemData(0, 1));
+    ASSERT_TRUE(WaitFor([this] { return !sim.Requests().empty(); }, 10000));
+    ASSERT_EQ(e2e::ThreadsNamed("page-worker"), 1);
+    // Code 135 (the unload) returns once the read has ended; the library
+    // goes after it.
+    host::UnloadDevicePlugin();
+    EXPECT_EQ(e2e::ThreadsNamed("page-worker"), 0);
+    EXPECT_EQ(sim.Requests().size(), 4u);  // the whole entry read went on
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, DarvexPages,
                          ::testing::Values(std::make_tuple("RS485", "EN"), std::make_tuple("ZELT", "CN")), CaseName);
 
