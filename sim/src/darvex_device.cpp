@@ -95,7 +95,10 @@ void DarvexDevice::Refresh() {
     }
     const double lo = HoldingFloat(0x2004), hi = HoldingFloat(0x2006);
     const double percent = hi != lo ? (pv - lo) / (hi - lo) * 100.0 : 0.0;
-    SetHoldingFloat(0x4000, static_cast<float>(4.0 + 16.0 * percent / 100.0));
+    // A non-zero fixed current (0x6000) drives the loop in place of the
+    // measured value.
+    const float fixed = HoldingFloat(0x6000);
+    SetHoldingFloat(0x4000, fixed != 0.0f ? fixed : static_cast<float>(4.0 + 16.0 * percent / 100.0));
     SetHoldingFloat(0x4002, static_cast<float>(percent));
     SetHoldingFloat(0x4004, static_cast<float>(pv));
     SetHoldingFloat(0x400E, static_cast<float>(temperatureC));

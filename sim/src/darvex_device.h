@@ -2,7 +2,7 @@
 // or a Pt100 temperature meter (1) on holding registers 0x2003 to 0x2057
 // (settings), 0x4000 to 0x4019 (measured values, refreshed before every
 // read from the level or temperature a test sets) and 0x6000 to 0x600D
-// (commands). The first registers of the older map (holding 0 to 15, input
+// (commands: a non-zero 0x6000 fixes the loop current 0x4000). The first registers of the older map (holding 0 to 15, input
 // 0 to 3, one coil and one discrete input) stay as they were.
 #pragma once
 
