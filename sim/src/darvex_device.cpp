@@ -106,6 +106,22 @@ void DarvexDevice::Refresh() {
     SetHoldingFloat(0x4018, 0.0f);
 }
 
+void DarvexDevice::OnWrite(uint16_t start, uint16_t count) {
+    const auto wrote = [&](uint16_t reg) { return reg >= start && reg < start + count; };
+    const float sensorOhm = static_cast<float>(20.0 + 0.1 * levelMm);
+    if (wrote(0x6008)) {
+        SetHoldingFloat(0x204C, sensorOhm);
+        SetHoldingFloat(0x204E, HoldingFloat(0x6008));
+        holding[0x2055] = static_cast<uint16_t>(holding[0x2055] | 0x0002);
+    }
+    if (wrote(0x600A)) {
+        SetHoldingFloat(0x2048, sensorOhm);
+        SetHoldingFloat(0x204A, HoldingFloat(0x600A));
+        holding[0x2055] = static_cast<uint16_t>(holding[0x2055] | 0x0001);
+    }
+    if (wrote(0x600C)) SetHoldingFloat(0x2050, static_cast<float>(HoldingFloat(0x600C) - levelMm));
+}
+
 std::unique_ptr<DarvexDevice> NewDarvex() { return std::make_unique<DarvexDevice>(DarvexDevice::Meter::Level); }
 std::unique_ptr<DarvexDevice> NewDarvexTemp() {
     return std::make_unique<DarvexDevice>(DarvexDevice::Meter::Temperature, "DarvexTemp");

@@ -16,11 +16,6 @@ public:
 };
 
 // The pages of the calibration and monitor slots.
-class CHighLowTrimDlg : public CPendingPage {
-public:
-    static constexpr int kDialogId = 12057;
-    CHighLowTrimDlg() : CPendingPage(kDialogId) {}
-};
 class CTempTrimDlg : public CPendingPage {
 public:
     static constexpr int kDialogId = 12030;
