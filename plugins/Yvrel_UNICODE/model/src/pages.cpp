@@ -17,10 +17,10 @@ using pcore::NewPage;
 
 // In creation order; a page without a factory keeps its slot empty.
 constexpr std::array<PageForm, 14> kForms = {{
-    {{"CServicePinDlg", 12109, 0, 0, nullptr}, nullptr},
+    {{"CServicePinDlg", 12109, 0, 0, NewPage<pcore2::CServicePinDlg>}, pcore2::CServicePinDlg::Template},
     {{"CRerangeDlg", 12029, 0, 2, NewPage<pcore2::CRerangeDlg>}, pcore2::CRerangeDlg::Template},
     {{"CMagnetParametersDlg", 12056, 0, 1, nullptr}, nullptr},
-    {{"CHFloat2Dlg", 12079, 0, 3, nullptr}, nullptr},
+    {{"CHFloat2Dlg", 12079, 0, 3, NewPage<pcore2::CHFloat2Dlg>}, pcore2::CHFloat2Dlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
     {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
@@ -28,9 +28,9 @@ constexpr std::array<PageForm, 14> kForms = {{
     {{"CCurrentTrimF2Dlg", 12093, 2, 2, NewPage<pcore2::CCurrentTrimF2Dlg>}, pcore2::CCurrentTrimF2Dlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, NewPage<pcore2::CBasicSetDlg>}, pcore2::CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewPage<pcore2::CInforDlg>}, pcore2::CInforDlg::Template},
-    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
-    {{"CSelfTestDlg", 12043, 5, 0, nullptr}, nullptr},
-    {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
+    {{"CMonitorDlg", 12041, 4, 0, NewPage<pcore2::CMonitorDlg>}, pcore2::CMonitorDlg::Template},
+    {{"CSelfTestDlg", 12043, 5, 0, NewPage<pcore2::CSelfTestDlg>}, pcore2::CSelfTestDlg::Template},
+    {{"CReviewDialog", 12046, 6, 0, NewPage<pcore2::CReviewDialog>}, pcore2::CReviewDialog::Template},
 }};
 
 constexpr std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
@@ -43,6 +43,8 @@ constexpr std::array<const char*, 1> kExtraTitles = {"TREE_MENU_6_1"};
 plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
+    pcore2::CMonitorDlg::AddTemplates(resources);
+    resources.dialogs.push_back(pcore2::CPasswordDlg::Template());
     return resources;
 }
 
