@@ -86,8 +86,24 @@ LevelHartDevice::LevelHartDevice(std::string model, const LevelOptions& options)
     RegisterLevel();
 }
 
-double LevelHartDevice::Float1Mm() const {
+double LevelHartDevice::RawFloat1Mm() const {
     return level.float1Mm + level.levelWobbleMm * std::sin(2 * kPi * time_ / kLevelPeriodS);
+}
+
+double LevelHartDevice::Float1Mm() const {
+    // The limit trims (130, 131) and the PV offset (201 sub-command 0x09)
+    // act on the raw level, in mm.
+    const MakerState& m = maker;
+    double v = RawFloat1Mm();
+    const bool lower = m.trimFlags & 0x10, upper = m.trimFlags & 0x08;
+    if (lower && upper && m.upper1 != m.lower1)
+        v = m.lower2 + (v - m.lower1) * (m.upper2 - m.lower2) / (m.upper1 - m.lower1);
+    else if (lower)
+        v += m.lower2 - m.lower1;
+    else if (upper)
+        v += m.upper2 - m.upper1;
+    if (m.trimFlags & 0x20) v += level.pvOffsetTargetMm - m.zeroShift;
+    return v;
 }
 
 double LevelHartDevice::Float2Mm() const {
@@ -227,6 +243,8 @@ Bytes LevelHartDevice::PinReply(uint8_t form) const {
 }
 
 HartReply LevelHartDevice::MakerWrite(const Bytes& r) {
+    // The PV offset's target (bytes 11 to 14) beside the collected value.
+    if (Guarded(r) && r.size() >= 15 && r[2] == 0x09) level.pvOffsetTargetMm = GetFloat(r.data() + 11);
     if (!Guarded(r) || r.size() < 3 || r[2] != mk::kServicePinSetSub) return MakerHartDevice::MakerWrite(r);
     if (r.size() < 8) return Fail(rc::kTooFewBytes);
     const uint16_t pin = GetU16(r.data() + 4), second = GetU16(r.data() + 6);
@@ -242,7 +260,24 @@ HartReply LevelHartDevice::MakerWrite(const Bytes& r) {
 
 void LevelHartDevice::RegisterLevel() {
     // What this transmitter does not have.
-    for (uint8_t c : {130, 131, 132, 166, 167, 233, 253}) Off(c);
+    for (uint8_t c : {132, 166, 167, 233, 253}) Off(c);
+    // Lower (131) and upper (130) limit trim: the level as the device
+    // measures it now shall read the typed value (in the given unit).
+    auto limitTrim = [this](bool upper) {
+        return [this, upper](const Bytes& r) {
+            if (r.size() < 5) return Fail(rc::kTooFewBytes);
+            if (!AcceptsPvUnit(r[0])) return Fail(rc::kInvalidUnits);
+            const float v = GetFloat(r.data() + 1);
+            if (!std::isfinite(v)) return Fail(rc::kInvalidSelection);
+            (upper ? maker.upper1 : maker.lower1) = static_cast<float>(RawFloat1Mm());
+            (upper ? maker.upper2 : maker.lower2) = static_cast<float>(BaseFromUnit(v, r[0]));
+            maker.trimFlags |= upper ? 0x08 : 0x10;
+            MarkChanged();
+            return Ok(Bytes(r.begin(), r.begin() + 5));
+        };
+    };
+    On(130, limitTrim(true), true);
+    On(131, limitTrim(false), true);
 
     On(33, [this](const Bytes& r) { return DeviceVariableSlots(r, 246); });
     // The second output's fixed current and trims, as 40, 45 and 46 of the first.
@@ -331,7 +366,7 @@ void LevelHartDevice::RegisterLevel() {
         if (r.empty()) return Fail(rc::kTooFewBytes);
         if (r[0] != 3) return Fail(rc::kInvalidSelection);
         Bytes d{3, 49};
-        PutFloat(d, static_cast<float>(Float1Mm()));
+        PutFloat(d, static_cast<float>(RawFloat1Mm()));
         return Ok(d);
     });
     On(239, [this](const Bytes&) {

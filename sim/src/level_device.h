@@ -85,6 +85,9 @@ struct LevelState {
     std::optional<float> ch2FixedMa;
     float ch2ZeroTrimMa = 0.0f;
     float ch2GainTrim = 1.0f;
+    // The PV offset's target level (mm); its collected level is the maker's
+    // zero shift.
+    float pvOffsetTargetMm = 0.0f;
 };
 
 class LevelHartDevice : public MakerHartDevice {
@@ -98,7 +101,8 @@ public:
     HartReply Handle(uint8_t command, const Bytes& request) override;
     void Advance(double seconds) override;
 
-    double Float1Mm() const;
+    double Float1Mm() const;     // the trimmed level
+    double RawFloat1Mm() const;  // as the sensor measures it (200 selector 3)
     double Float2Mm() const;
     uint8_t MagnetNumber() const { return level.magnetBlock[4]; }
     uint8_t Setting(uint8_t code) const;

@@ -6,6 +6,7 @@
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
+#include "plugincore2/limit_trim_page.h"
 #include "plugincore2/loop_current_page.h"
 
 namespace yvrel {
@@ -23,7 +24,7 @@ constexpr std::array<PageForm, 14> kForms = {{
     {{"CHFloat2Dlg", 12079, 0, 3, NewPage<pcore2::CHFloat2Dlg>}, pcore2::CHFloat2Dlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
-    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CHighLowTrimDlg", 12089, 2, 0, NewPage<pcore2::CHighLowTrimDlg>}, pcore2::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewPage<pcore2::CCurrentTrimDlg>}, pcore2::CCurrentTrimDlg::Template},
     {{"CCurrentTrimF2Dlg", 12093, 2, 2, NewPage<pcore2::CCurrentTrimF2Dlg>}, pcore2::CCurrentTrimF2Dlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, NewPage<pcore2::CBasicSetDlg>}, pcore2::CBasicSetDlg::Template},
@@ -45,6 +46,7 @@ plat::ModuleResources Resources() {
     pcore2::AddLevelResources(resources);
     pcore2::CMonitorDlg::AddTemplates(resources);
     resources.dialogs.push_back(pcore2::CPasswordDlg::Template());
+    resources.dialogs.push_back(pcore2::CHighLowColDlg::Template());
     return resources;
 }
 
