@@ -93,16 +93,8 @@ double LevelHartDevice::RawFloat1Mm() const {
 double LevelHartDevice::Float1Mm() const {
     // The limit trims (130, 131) and the PV offset (201 sub-command 0x09)
     // act on the raw level, in mm.
-    const MakerState& m = maker;
-    double v = RawFloat1Mm();
-    const bool lower = m.trimFlags & 0x10, upper = m.trimFlags & 0x08;
-    if (lower && upper && m.upper1 != m.lower1)
-        v = m.lower2 + (v - m.lower1) * (m.upper2 - m.lower2) / (m.upper1 - m.lower1);
-    else if (lower)
-        v += m.lower2 - m.lower1;
-    else if (upper)
-        v += m.upper2 - m.upper1;
-    if (m.trimFlags & 0x20) v += level.pvOffsetTargetMm - m.zeroShift;
+    double v = ThroughLimitTrims(RawFloat1Mm());
+    if (maker.trimFlags & 0x20) v += level.pvOffsetTargetMm - maker.zeroShift;
     return v;
 }
 

@@ -2,10 +2,7 @@
 // range unit, the PV offset collected through its popup and written in mm,
 // the trim states and every cancel combination, on the simulated level
 // transmitter over a pseudo-terminal.
-#include <cmath>
-
-#include "level_device.h"
-#include "page_e2e_fixture.h"
+#include "yvrel_fixture.h"
 
 namespace pagee2e {
 namespace {
@@ -15,26 +12,8 @@ constexpr int kOffsetCollected = 15008, kOffsetTarget = 15007, kCollect = 30022,
 constexpr int kReadTrimData = 19046, kCancelTrim = 30021;
 constexpr int kCancelLower = 19073, kCancelUpper = 13002, kCancelOffset = 13003;
 
-class YvrelLimitTrim : public PluginPageTest {
+class YvrelLimitTrim : public YvrelPageTest {
 protected:
-    YvrelLimitTrim() : PluginPageTest("Yvrel_UNICODE") {}
-    void SetUp() override {
-        PluginPageTest::SetUp();
-        sim.SetTimeRunning(false);
-    }
-    template <class F>
-    auto Level(F&& f) {
-        return DeviceAs<sim::LevelHartDevice>(f);
-    }
-    std::vector<int> ClickAndSettle(plat::HWND page, int id) {
-        const size_t before = sim.Requests().size();
-        const size_t boxes = plat::test::MessageBoxes().size();
-        Click(page, id);
-        WaitFor([&] { return sim.Requests().size() > before || plat::test::MessageBoxes().size() > boxes; }, 3000);
-        EXPECT_TRUE(WaitFor(Settled));
-        plat::test::Settle();
-        return CommandsSince(before);
-    }
     // The 201 / 202 requests since from: their data after the guard prefix.
     std::vector<sim::Bytes> MakerData(size_t from, int command) {
         std::vector<sim::Bytes> r;
@@ -49,7 +28,7 @@ protected:
         for (const auto& d : MakerData(from, command)) subs.push_back(d[0]);
         return subs;
     }
-    sim::Bytes LastData(int command) {
+    sim::Bytes LastOf(int command) {
         const auto log = sim.Requests();
         for (size_t i = log.size(); i-- > 0;)
             if (log[i].command == command) return log[i].data;
@@ -123,13 +102,13 @@ TEST_P(YvrelLimitTrim, LimitTrimsAndThePvOffsetInMillimetresAndFeet) {
         size_t before = sim.Requests().size();
         plat::test::AnswerMessageBox(plat::IDYES);
         EXPECT_EQ(ClickAndSettle(page, kLowerTrim), (std::vector<int>{15, 131, 202, 202}));
-        EXPECT_EQ(LastData(131), UnitAndFloat(unit, 4.5f));
+        EXPECT_EQ(LastOf(131), UnitAndFloat(unit, 4.5f));
         EXPECT_EQ(Subs(before, 202), (std::vector<int>{0x00, 0x06}));
         Type(page, kUpperEntry, "9.5");
         before = sim.Requests().size();
         plat::test::AnswerMessageBox(plat::IDYES);
         EXPECT_EQ(ClickAndSettle(page, kUpperTrim), (std::vector<int>{15, 130, 202, 202}));
-        EXPECT_EQ(LastData(130), UnitAndFloat(unit, 9.5f));
+        EXPECT_EQ(LastOf(130), UnitAndFloat(unit, 9.5f));
         EXPECT_EQ(Subs(before, 202), (std::vector<int>{0x00, 0x07}));
         Level([mmPer](sim::LevelHartDevice& d) {
             EXPECT_EQ(d.maker.trimFlags & 0x18, 0x18);
@@ -157,7 +136,7 @@ TEST_P(YvrelLimitTrim, LimitTrimsAndThePvOffsetInMillimetresAndFeet) {
         before = sim.Requests().size();
         plat::test::AnswerMessageBox(plat::IDYES);
         EXPECT_EQ(ClickAndSettle(page, kWriteOffset), (std::vector<int>{169, 15, 200, 201, 202, 201, 201, 201}));
-        EXPECT_EQ(LastData(200), (sim::Bytes{3}));
+        EXPECT_EQ(LastOf(200), (sim::Bytes{3}));
         const std::vector<sim::Bytes> writes = MakerData(before, 201);
         ASSERT_EQ(writes.size(), 4u);
         sim::Bytes offset{0x09, 0, 0, 0};

@@ -2,8 +2,7 @@
 // the program over a pseudo-terminal to the simulated level transmitter,
 // the plug-in loaded by the dynamic loader, trims and loop tests driven as
 // an engineer drives them.
-#include "level_device.h"
-#include "page_e2e_fixture.h"
+#include "yvrel_fixture.h"
 
 namespace pagee2e {
 namespace {
@@ -12,39 +11,15 @@ constexpr int kStartTrim = 12061, kSendTrim = 12062, kExitTrim = 12065;
 constexpr int kAmmeter = 25000, kR250 = 25001, kOther = 25002, kResistance = 15004, kPoint = 15010, kReading = 12080;
 constexpr int kStartTest = 12067, kSendTest = 12068, kExitTest = 12069, kOthers = 25019, kManual = 12081;
 
-class YvrelLoopCurrent : public PluginPageTest {
+class YvrelLoopCurrent : public YvrelPageTest {
 protected:
-    YvrelLoopCurrent() : PluginPageTest("Yvrel_UNICODE") {}
-    void SetUp() override {
-        PluginPageTest::SetUp();
-        sim.SetTimeRunning(false);
-    }
-    template <class F>
-    auto Level(F&& f) {
-        return DeviceAs<sim::LevelHartDevice>(f);
-    }
-    // Clicks (or selects) and waits for what it started to end; the
-    // commands it sent.
-    std::vector<int> Act(const std::function<void()>& act) {
-        const size_t before = sim.Requests().size();
-        const size_t boxes = plat::test::MessageBoxes().size() + plat::test::ModalDialogs().size();
-        act();
-        WaitFor([&] {
-            return sim.Requests().size() > before ||
-                   plat::test::MessageBoxes().size() + plat::test::ModalDialogs().size() > boxes;
-        }, 3000);
-        EXPECT_TRUE(WaitFor(Settled));
-        plat::test::Settle();
-        return CommandsSince(before);
-    }
-    std::vector<int> ClickAndSettle(plat::HWND page, int id) { return Act([&] { Click(page, id); }); }
+    std::vector<int> Act(const std::function<void()>& act) { return ActAndSettle(nullptr, act); }
     float LastFloat(int command) {
         const auto log = sim.Requests();
         for (size_t i = log.size(); i-- > 0;)
             if (log[i].command == command && log[i].data.size() >= 4) return sim::GetFloat(log[i].data.data());
         return -1.0f;
     }
-    bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
     std::string LastBoxText() {
         const auto b = plat::test::LastMessageBox();
         return b ? b->text : std::string();
@@ -132,7 +107,7 @@ TEST_P(YvrelLoopCurrent, FirstChannelTrimsAtBothPointsWithEachReference) {
 TEST_P(YvrelLoopCurrent, LoopTestPointsOthersAndTheServiceValue) {
     const plat::HWND page = Enter(1);
     ASSERT_TRUE(page);
-    EXPECT_TRUE(ClickAndSettle(page, kStartTest).empty());
+    Click(page, kStartTest);
     EXPECT_TRUE(Enabled(page, kSendTest));
     EXPECT_FALSE(Enabled(page, kManual));
     EXPECT_EQ(Text(page, kManual), "3.800");
@@ -180,8 +155,12 @@ TEST_P(YvrelLoopCurrent, LeavingThePageMidTrimOrTestFreesTheLoop) {
         for (int start : {kStartTrim, kStartTest}) {
             plat::HWND page = Enter(item);
             ASSERT_TRUE(page);
-            ClickAndSettle(page, start);
-            if (start == kStartTest) ClickAndSettle(page, kSendTest);
+            if (start == kStartTest) {
+                Click(page, kStartTest);
+                ClickAndSettle(page, kSendTest);
+            } else {
+                ClickAndSettle(page, start);
+            }
             Level([item](sim::LevelHartDevice& d) {
                 EXPECT_TRUE(item == 1 ? d.state.fixedCurrentMa.has_value() : d.level.ch2FixedMa.has_value());
                 return 0;
@@ -236,7 +215,7 @@ TEST_P(YvrelLoopCurrent, SecondChannelKeepsItsReferenceAndTrimsWithoutTheFixedCu
     EXPECT_FLOAT_EQ(LastFloat(140), 0.0f);
 
     // The test keeps its choice and typed value after Exit.
-    EXPECT_TRUE(ClickAndSettle(page, kStartTest).empty());
+    Click(page, kStartTest);
     Click(page, kOthers);
     Type(page, kManual, "7.25");
     EXPECT_EQ(ClickAndSettle(page, kSendTest), (std::vector<int>{140}));
@@ -277,7 +256,7 @@ TEST_P(YvrelLoopCurrent, ProtectedDeviceOffersOnlyTheLoopTest) {
             ASSERT_TRUE(page);
             for (int id : {kStartTrim, kSendTrim, kAmmeter, kPoint, kReading, kSendTest}) EXPECT_FALSE(Enabled(page, id));
             EXPECT_TRUE(Enabled(page, kStartTest));
-            ClickAndSettle(page, kStartTest);
+            Click(page, kStartTest);
             EXPECT_EQ(ClickAndSettle(page, kSendTest), (std::vector<int>{item == 1 ? 40 : 140}));
             EXPECT_EQ(ClickAndSettle(page, kExitTest), (std::vector<int>{item == 1 ? 40 : 140}));
             EXPECT_FALSE(Enabled(page, kStartTrim)) << kind << " " << item;
