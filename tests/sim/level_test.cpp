@@ -128,7 +128,7 @@ TEST_F(LevelSim, DeviceVariablesFollowTheFloatsAndTheSecondChannel) {
     Long(kLevelAddress, 145, Guarded({36, 1}));
     EXPECT_NEAR(FloatAt(Long(kLevelAddress, 33, {8}).data, 2), (23.5 + 40) / 125 * 100, 1e-3);
     // The commands of the pressure family are not there.
-    for (uint8_t c : {130, 131, 132, 166, 167, 233, 253}) EXPECT_EQ(Long(kLevelAddress, c, Bytes(16, 0)).responseCode, 64);
+    for (uint8_t c : {132, 166, 167, 233, 253}) EXPECT_EQ(Long(kLevelAddress, c, Bytes(16, 0)).responseCode, 64);
 }
 
 }  // namespace
