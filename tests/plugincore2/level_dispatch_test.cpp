@@ -144,6 +144,10 @@ TEST_F(LevelSpine, TheResolverChoosesTheSlotsPageBeforeEveryAddressedCode) {
     EXPECT_EQ(pcore::PageAt({0, 1})->GetTemplateId(), 12079);
     EXPECT_EQ(At(marbolt::PluginIsPageVisible, 0, 1), 1);
     EXPECT_FALSE(plat::IsWindowVisible(second->GetSafeHwnd()));
+    // A slot outside the table or a page past the list changes nothing.
+    pcore::PointSlotAt(16, 0, 2);
+    pcore::PointSlotAt(0, 1, 14);
+    EXPECT_EQ(pcore::PageAt({0, 1})->GetTemplateId(), 12079);
     g_ResolveToThird = false;
 }
 
