@@ -69,6 +69,9 @@ struct CollectPopupParams {
     // response, too short) counts as a failed poll, so the popup never
     // offers the reading of an earlier poll as the present one.
     std::vector<HartVariable*> sampleRecords;
+    // A transaction of the model's own in place of the HART request (a
+    // Modbus read); its result is the cycle's.
+    int32_t (*transaction)() = nullptr;
 };
 
 // The waits of the popups (tests shorten them).
