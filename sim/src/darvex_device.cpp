@@ -102,8 +102,8 @@ void DarvexDevice::Refresh() {
     SetHoldingFloat(0x4002, static_cast<float>(percent));
     SetHoldingFloat(0x4004, static_cast<float>(pv));
     SetHoldingFloat(0x400E, static_cast<float>(temperatureC));
-    SetHoldingFloat(0x4016, static_cast<float>(ohm));
-    SetHoldingFloat(0x4018, 0.0f);
+    SetHoldingFloat(0x4016, static_cast<float>(ohm + leadOhm));
+    SetHoldingFloat(0x4018, static_cast<float>(leadOhm));
 }
 
 void DarvexDevice::OnWrite(uint16_t start, uint16_t count) {

@@ -22,6 +22,9 @@ public:
     // The level the flap shows (mm) and the sensor's temperature (degC).
     double levelMm = 350.0;
     double temperatureC = 25.0;
+    // The lead resistance the capture subtracts (0x4018); 0x4016 is the
+    // sensor's resistance with it.
+    double leadOhm = 0.0;
 
     float HoldingFloat(uint16_t reg) const;
     void Advance(double seconds) override { time_ += seconds; }

@@ -220,7 +220,7 @@ TEST_F(Boundary, TheMeterTypeSwitchesTheConfigurationAndCalibrationSlots) {
     Var(0x202D).value = 1;
     EXPECT_EQ(show(0, 1), 1);
     EXPECT_NE(dynamic_cast<CTempConfigDlg*>(PageAt({0, 1})), nullptr);
-    EXPECT_EQ(plat::GetWindowText(PageAt({1, 0})->GetDlgItem(kIdTitle)), "Meter calibration");
+    EXPECT_EQ(plat::GetWindowText(PageAt({1, 0})->GetDlgItem(kIdTitle)), "Temperature calibration:");
     Var(0x202D).value = 0x10000;  // only the low 16 bits count
     EXPECT_EQ(show(1, 0), 1);
     EXPECT_NE(dynamic_cast<CLevelConfigDlg*>(PageAt({0, 1})), nullptr);
@@ -235,6 +235,7 @@ TEST_F(Boundary, TheMeterTypeSwitchesTheConfigurationAndCalibrationSlots) {
 TEST_F(Boundary, ProgressBarCountsItsSteps) {
     StartProgressBar(1);
     EXPECT_EQ(host.total, 1);
+    EXPECT_EQ(host.Of(marbolt::HostStartProgress).back().inLen, 4);  // the host checks it
     EXPECT_EQ(StepProgressBar(), 1);
     EXPECT_EQ(host.step, 0);  // advanced, then emptied
     EXPECT_EQ(g_ProgressActive, 0);

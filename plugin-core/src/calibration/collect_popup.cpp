@@ -77,7 +77,8 @@ void CCollectPopup::PollSensorValue() {
         for (HartVariable* v : params_.sampleRecords) v->status = kVariableStale;
         HartReplyBuffer reply{};
         // A long-frame reply to a good transaction is decoded into the records.
-        int32_t result = RunCommandStep(params_.request.command, request, reply);
+        int32_t result = params_.transaction ? params_.transaction()
+                                             : RunCommandStep(params_.request.command, request, reply);
         for (const HartVariable* v : params_.sampleRecords)
             if (result == 1 && !v->IsValid()) result = 0;
         mutex_.Unlock();

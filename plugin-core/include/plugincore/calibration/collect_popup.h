@@ -72,6 +72,9 @@ struct CollectPopupParams {
     // The popup's own poll period (0: g_CollectTiming's) and OK button.
     uint32_t pollPeriodMs = 0;
     int okId = kIdCollectOk;
+    // A transaction of the model's own in place of the HART request (a
+    // Modbus read); its result is the cycle's.
+    int32_t (*transaction)() = nullptr;
 };
 
 // The waits of the popups (tests shorten them).

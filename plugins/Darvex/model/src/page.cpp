@@ -35,7 +35,7 @@ int32_t QueryCommState() {
 
 void StartProgressBar(int32_t n) {
     int32_t steps = std::max(n - 1, 1);
-    pcore::CallHost(marbolt::HostStartProgress, &steps, 1);
+    pcore::CallHost(marbolt::HostStartProgress, &steps, sizeof steps);
     g_ProgressActive = 1;
 }
 

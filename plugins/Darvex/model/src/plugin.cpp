@@ -7,6 +7,7 @@
 #include "darvex/config_pages.h"
 #include "darvex/current_trim_page.h"
 #include "darvex/level_trim_page.h"
+#include "darvex/temp_trim_page.h"
 #include "darvex/dictionary.h"
 #include "darvex/page.h"
 #include "darvex/pending_page.h"
@@ -70,7 +71,9 @@ plat::ModuleResources Resources() {
     r.dialogs.push_back(CConfigDlg::Template(TempConfigForm()));
     r.dialogs.push_back(CCurrentTrimDlg::Template());
     r.dialogs.push_back(CHighLowTrimDlg::Template());
-    r.dialogs.push_back(CPendingPage::Template(CTempTrimDlg::kDialogId, "仪表校准"));
+    r.dialogs.push_back(CTempTrimDlg::Template());
+    r.dialogs.push_back(CSensorColDlg::Template());
+    r.dialogs.push_back(CUserColDlg::Template());
     r.dialogs.push_back(CPendingPage::Template(CMonitorDlg::kDialogId, "过程监控"));
     return r;
 }

@@ -16,11 +16,6 @@ public:
 };
 
 // The pages of the calibration and monitor slots.
-class CTempTrimDlg : public CPendingPage {
-public:
-    static constexpr int kDialogId = 12030;
-    CTempTrimDlg() : CPendingPage(kDialogId) {}
-};
 class CMonitorDlg : public CPendingPage {
 public:
     static constexpr int kDialogId = 12060;
