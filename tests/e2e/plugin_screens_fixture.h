@@ -34,13 +34,16 @@ inline std::string ReadAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The models of the installed link file, in its order.
+// The models of the installed link file, in its order, each once (one
+// plug-in may serve several sections).
 inline std::vector<std::string> LinkedModels() {
     std::vector<std::string> models;
     std::istringstream link(ReadAll(fs::path(MARBOLT_APP_DIR) / "Driver/00000001/Device.link"));
     for (std::string line; std::getline(link, line);) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.rfind("NAME=", 0) == 0) models.push_back(line.substr(5));
+        if (line.rfind("NAME=", 0) != 0) continue;
+        const std::string model = line.substr(5);
+        if (std::find(models.begin(), models.end(), model) == models.end()) models.push_back(model);
     }
     return models;
 }
