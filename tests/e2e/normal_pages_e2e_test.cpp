@@ -85,15 +85,7 @@ protected:
 };
 
 TEST_P(NormalPage, TheTreeHasItsThreeGroupsAndEveryPageEntersQuietly) {
-    const host::HostMenuTables& m = host::Global().menu;
-    ASSERT_EQ(m.groupCount, 3);
-    EXPECT_EQ((std::vector<int>{m.itemCount[0], m.itemCount[1], m.itemCount[2]}), (std::vector<int>{3, 1, 1}));
-    const std::pair<std::u16string, const char*> titles[] = {
-        {m.groupTitle[0], "TREE_MENU_0"},      {m.groupTitle[1], "TREE_MENU_1"},      {m.groupTitle[2], "TREE_MENU_2"},
-        {m.itemTitle[0][0], "TREE_MENU_0_0"},  {m.itemTitle[0][1], "TREE_MENU_0_1"},  {m.itemTitle[0][2], "TREE_MENU_0_2"},
-        {m.itemTitle[1][0], "TREE_MENU_1_0"},  {m.itemTitle[2][0], "TREE_MENU_2_0"}};
-    for (const auto& [shown, key] : titles) EXPECT_EQ(plat::Utf16ToUtf8(shown), Dict(key)) << key;
-
+    e2e::ExpectTree(host::Global().menu, [this](const std::string& key) { return Dict(key); }, {3, 1, 1});
     sim.SetTimeRunning(false);
     EnterQuietly({{0, 0, "normal_review"}, {0, 1, "normal_basic"}, {0, 2, "normal_sensor_trim"},
                   {2, 0, "normal_loop_current"}},
