@@ -44,6 +44,9 @@ int FinishHartIdentity() {
     CMyGlobal& g = Global();
     CMyHartComm& h = g.hart;
     g.guardedQuerySent = 0;
+    // A device that is not asked has no guarded bytes: none of the previous
+    // device's may go into its link section or root text.
+    h.guardedRevision = {};
     if (marbolt::maker::IsGuardedFamily(h.manufacturer, h.deviceType, h.universalRevision)) {
         g.guardedQuerySent = 1;
         const auto& q = marbolt::maker::kGuardedQuery;

@@ -89,6 +89,10 @@ int LoadDevicePlugin() {
         return 0;
     }
     LinkEntry entry = ReadLinkEntry(file, g.sectionKey, Dictionary().LanguageCode());
+    // A HART device whose section names no library for the language gets
+    // the one the file names for every other device.
+    if (protocol == kProtocolHart && entry.library.empty())
+        entry = ReadLinkEntry(file, kDefaultLinkSection, Dictionary().LanguageCode());
     g.libraryName = std::move(entry.library);
     g.modelName = std::move(entry.model);
     g.dictName = std::move(entry.dict);

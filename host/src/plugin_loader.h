@@ -19,6 +19,9 @@ struct LinkEntry {
     std::string model;
     std::string dict;
 };
+// The section of the HART link file that serves an identity without a
+// library of its own.
+inline constexpr const char* kDefaultLinkSection = "DEFAULT";
 LinkEntry ReadLinkEntry(const std::string& file, const std::string& section, const std::string& language);
 
 int LoadDevicePlugin();

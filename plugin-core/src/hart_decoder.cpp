@@ -247,7 +247,8 @@ void DecodeReplyFrame(uint8_t command, const uint8_t* frame, size_t frameLen, Ha
     const size_t byteCount = frame[kShortFrameByteCount];
     size_t dataLen = byteCount >= 2 ? byteCount - 2 : 0;
     dataLen = std::min(dataLen, frameLen - kShortFrameData);
-    DecodeCmd0Response(frame + kShortFrameData, dataLen, d);
+    // Through the model's decoder, which may read command 0 its own way.
+    d.DecodeCommand(0, ReplyData{frame + kShortFrameData, dataLen});
 }
 
 }  // namespace pcore

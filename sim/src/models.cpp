@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "generic_device.h"
 #include "cirntv70_device.h"
 #include "darvex_device.h"
 #include "level_device.h"
@@ -282,6 +283,18 @@ std::unique_ptr<PraxoT4Device> NewSparePraxoT3() {
     return AsFamilySpare(NewPraxoT3(models::kPraxoT3SpareDeviceId), "SPARE T3");
 }
 
+// A HART 7 device of another manufacturer: universal and common-practice
+// commands only.
+std::unique_ptr<GenericHartDevice> NewHart7Generic(const char* model, uint16_t manufacturer, uint16_t deviceType,
+                                                   uint32_t deviceId) {
+    auto id = HartIdentity::Make(manufacturer, deviceType, 7, 4, 0x21, deviceId);
+    id.privateLabel = manufacturer;
+    auto d = std::make_unique<GenericHartDevice>(model, id);
+    d->state.tag = "FT-707";
+    d->state.descriptor = "GENERIC HART 7";
+    return d;
+}
+
 std::unique_ptr<CirnTV70Device> NewCirnTV70(uint32_t deviceId) {
     return FamilyDevice(std::make_unique<CirnTV70Device>(OwnIdentity(models::kCirnTV70DeviceType, 3, deviceId)),
                         models::kCirnTV70Version3, "PT-701", "PT-701 SIMULATED TV70");
@@ -349,13 +362,32 @@ void RegisterBuiltinModels(ModelRegistry& r) {
             "Yvrel_UNICODE",
             LevelOptions{models::kYvrelDeviceType, models::kYvrelDeviceId, 0x12, 0x7F, models::kYvrelSubDeviceId});
     });
-    r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer", [] {
+    r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer (no HART 6 or 7 commands)", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);
-        auto d = std::make_unique<HartDevice>("Hart5Generic", id);
+        auto d = std::make_unique<GenericHartDevice>("Hart5Generic", id);
         d->state.tag = "PT-205";
         return d;
     });
+    r.Add("Hart6Generic", "HART 6 pressure transmitter of another manufacturer", [] {
+        const auto id = HartIdentity::Make(models::kHart6Manufacturer,
+                                           uint16_t{models::kHart6Manufacturer} << 8 | models::kHart6DeviceType, 6, 2,
+                                           0x13, models::kHart6DeviceId);
+        auto d = std::make_unique<GenericHartDevice>("Hart6Generic", id);
+        d->state.tag = "PT-606";
+        d->state.message = "HART SIX DEVICE";
+        return d;
+    });
+    r.Add("Hart7Generic", "HART 7 pressure transmitter of another manufacturer, expanded device type",
+          [] { return NewHart7Generic("Hart7Generic", models::kHart7Manufacturer, models::kHart7DeviceType,
+                                      models::kHart7DeviceId); });
+    r.Add("HartUnlisted", "HART 7 transmitter of a manufacturer no section of the link file names",
+          [] { return NewHart7Generic("HartUnlisted", models::kUnlistedManufacturer, models::kUnlistedDeviceType,
+                                      models::kUnlistedDeviceId); });
+    // The device the installed Normal plug-in is shown with.
+    r.Add("Normal", "Hart7Generic under the name of the plug-in that serves it",
+          [] { return NewHart7Generic("Normal", models::kHart7Manufacturer, models::kHart7DeviceType,
+                                      models::kHart7DeviceId); });
     r.Add("Darvex", "D-series Modbus RTU magnetic-flap level gauge, slave 1", [] { return NewDarvex(); });
     r.Add("DarvexTemp", "D-series Modbus RTU Pt100 temperature meter, slave 1", [] { return NewDarvexTemp(); });
 }

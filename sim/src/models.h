@@ -68,6 +68,19 @@ inline constexpr uint8_t kYvrelSubDeviceId = 0x07;  // version byte 3 of the gua
 inline constexpr uint8_t kHart5Manufacturer = 0x26;
 inline constexpr uint8_t kHart5DeviceType = 0x03;
 inline constexpr uint32_t kHart5DeviceId = 0x001234;
+// The HART 6 device of a third manufacturer: its expanded device type is
+// the manufacturer byte and the type byte.
+inline constexpr uint8_t kHart6Manufacturer = 0x37;
+inline constexpr uint8_t kHart6DeviceType = 0x0B;
+inline constexpr uint32_t kHart6DeviceId = 0x00A616;
+// The HART 7 device of a fourth manufacturer, with an expanded device type.
+inline constexpr uint16_t kHart7Manufacturer = 0x0048;
+inline constexpr uint16_t kHart7DeviceType = 0xE2B7;
+inline constexpr uint32_t kHart7DeviceId = 0x07B707;
+// An identity that no section of the link file names.
+inline constexpr uint16_t kUnlistedManufacturer = 0x0051;
+inline constexpr uint16_t kUnlistedDeviceType = 0xE101;
+inline constexpr uint32_t kUnlistedDeviceId = 0x051E01;
 inline constexpr uint8_t kModbusSlave = 1;
 }  // namespace models
 

@@ -99,10 +99,12 @@ private:
 
 // Parameter: the language (CN, EN or RU). The model (simulated device,
 // plug-in library and dictionary of one name) is PraxoP unless a derived
-// fixture names another.
+// fixture names another; device names a simulated device of another name
+// that the model's plug-in serves.
 class PluginPageTest : public ::testing::TestWithParam<std::string> {
 protected:
-    explicit PluginPageTest(std::string model = "PraxoP") : model_(std::move(model)), folder("HART", GetParam()) {}
+    explicit PluginPageTest(std::string model = "PraxoP", std::string device = "")
+        : model_(std::move(model)), device_(device.empty() ? model_ : std::move(device)), folder("HART", GetParam()) {}
 
     void SetUp() override {
         plat::EnsureUiApp();
@@ -122,7 +124,7 @@ protected:
         fs::create_directories(folder.Dir() + "CloneFiles");
         hosttest::ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
-        sim.AddModel(model_, 0);
+        sim.AddModel(device_, 0);
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
@@ -314,6 +316,7 @@ protected:
     }
 
     const std::string model_;
+    const std::string device_;
     hosttest::ProgramFolder folder;
     PageViewUi ui;
     sim::FieldSimulator sim;

@@ -34,15 +34,18 @@ inline std::string ReadAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The models of the installed link files, in their order: the HART
-// devices', then the Modbus devices'.
+// The models of the installed link files, in their order, each once (one
+// plug-in may serve several sections): the HART devices', then the Modbus
+// devices'.
 inline std::vector<std::string> LinkedModels() {
     std::vector<std::string> models;
     for (const char* file : {"Driver/00000001/Device.link", "Driver/00000002/device.link"}) {
         std::istringstream link(ReadAll(fs::path(MARBOLT_APP_DIR) / file));
         for (std::string line; std::getline(link, line);) {
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-            if (line.rfind("NAME=", 0) == 0) models.push_back(line.substr(5));
+            if (line.rfind("NAME=", 0) != 0) continue;
+            const std::string model = line.substr(5);
+            if (std::find(models.begin(), models.end(), model) == models.end()) models.push_back(model);
         }
     }
     return models;

@@ -1,5 +1,5 @@
 // The reply decoders of one model (chosen at build time: the shared record
-// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, CirnTV70 or the level
+// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, CirnTV70, Normal or the level
 // records of Yvrel_UNICODE) fed any reply frame, long or short, to any command, and
 // every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
@@ -21,6 +21,9 @@
 #if defined(FUZZ_MODEL_PRAXOT3)
 #include "praxot3/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_NORMAL)
+#include "normal/device_data.h"
+#endif
 #if defined(FUZZ_MODEL_CIRNTV70)
 #include "cirntv70/device_data.h"
 #endif
@@ -41,6 +44,8 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_PRAXOT3)
     static const PluginModel model = {"FuzzPraxoT3", {}, {}, nullptr, praxot3::ModelDeviceData,
                                       praxot3::InitialiseModel};
+#elif defined(FUZZ_MODEL_NORMAL)
+    static const PluginModel model = {"FuzzNormal", {}, {}, nullptr, normal::ModelDeviceData, normal::InitialiseModel};
 #elif defined(FUZZ_MODEL_CIRNTV70)
     static const PluginModel model = {"FuzzCirnTV70", {}, {}, nullptr, cirntv70::ModelDeviceData,
                                       cirntv70::InitialiseModel};

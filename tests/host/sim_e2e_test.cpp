@@ -198,6 +198,59 @@ TEST_F(SimLine, ADeviceWithoutAPluginConnectsWithoutTreeOrMessage) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// The link file's [DEFAULT] serves every HART identity whose section
+// names no library for the language: one without a section, and one whose
+// section has no library in this language; the device's own section key
+// stays its identity. A Modbus device gets no such fallback.
+TEST_F(SimLine, TheDefaultSectionServesAHartDeviceWithoutALibraryOfItsOwn) {
+    StartSim({{"HartUnlisted", 0}, {"Hart5Generic", 1}});
+    InstallTestPlugin("DEFAULT", "00000001", "Device.link", "Normal");
+    folder.Write("Driver/00000001/Device.link", "[DEFAULT]\nNAME=Normal\nEN-DLL=HostTestPlugin.so\nEN-DICT=Normal\n"
+                                                "[002600030002]\nNAME=Other\nCN-DLL=Other.so\n");
+    OpenHartLine();
+    for (int address : {0, 1}) {
+        SCOPED_TRACE(address);
+        ASSERT_EQ(Connect(address), 1);
+        EXPECT_EQ(Global().connected, 1);
+        EXPECT_EQ(Global().modelName, "Normal");
+        EXPECT_EQ(Global().dictName, "Normal");
+        EXPECT_EQ(Global().sectionKey, address == 0 ? "0051E1010021" : "002600030002");
+    }
+
+    Global().mode = "ZELT";
+    Global().connected = 0;
+    host::UnloadDevicePlugin();
+    sim.Stop();
+    sim::FieldSimulator modbus;
+    modbus.AddModel("Darvex", 1);
+    std::string err;
+    ASSERT_TRUE(modbus.Start(&err)) << err;
+    folder.Write("comports.ini", "[PORTS]\nCOM3=" + modbus.PortPath() + "\n");
+    folder.Write("Driver/00000002/device.link", "[DEFAULT]\nNAME=Normal\nEN-DLL=HostTestPlugin.so\n");
+    std::filesystem::copy_file(std::filesystem::path(MARBOLT_HOST_TEST_PLUGIN_DIR) / "HostTestPlugin.so",
+                               folder.Dir() + "Driver/00000002/HostTestPlugin.so");
+    OpenHartLine();
+    EXPECT_EQ(Connect(1), 1);
+    EXPECT_EQ(Global().connected, 0);
+    modbus.Stop();
+}
+
+// A device the guarded query is not sent to has zero guarded bytes in its
+// section and root text, whatever the device connected before it answered.
+TEST_F(SimLine, AGenericDeviceAfterAMakerDeviceKeepsNoneOfItsGuardedBytes) {
+    StartSim({{"PraxoT4", 0}, {"Hart5Generic", 3}});
+    InstallTestPlugin("002600030002", "00000001", "Device.link", "Normal");
+    OpenHartLine();
+    EXPECT_EQ(Connect(0), 1);
+    EXPECT_EQ(Global().guardedQuerySent, 1);
+    EXPECT_EQ(host::HartLinkSection(), "60A760A40405");
+    ASSERT_EQ(Connect(3), 1);
+    EXPECT_EQ(Global().guardedQuerySent, 0);
+    EXPECT_EQ(Global().sectionKey, "002600030002");
+    EXPECT_EQ(Global().connected, 1);
+    EXPECT_EQ(host::TreeRootText(), " HART Device(0026-0003-000200)");
+}
+
 TEST_F(SimLine, ZeltConnectLoadsTheModbusPluginThroughItsLinkFile) {
     Global().mode = "ZELT";
     StartSim({{"Darvex", 1}});

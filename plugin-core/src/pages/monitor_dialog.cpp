@@ -37,9 +37,10 @@ int32_t MonitorReadValues(plat::HWND owner, const MonitorReads& reads) {
         {kCmdMakerRead, MakerRequestFrame::Read(kSubSensorWorkMode), {&d.SensorWorkMode}},
     };
     if (!reads.workModeTemperature) steps.pop_back();
-    const int32_t r = RunProgressBracket(kEntrySteps - (reads.workModeTemperature ? 0 : 1), [&] {
+    const bool universal = !reads.pollCommands.empty();
+    const int32_t r = RunProgressBracket(universal ? 1 : kEntrySteps - (reads.workModeTemperature ? 0 : 1), [&] {
         const int32_t stale = RunReadList(kReadStale, steps);
-        if (stale != 1) return stale;
+        if (stale != 1 || universal) return stale;
         return RunPageStep(reads.command, HartRequest().Bytes(reads.entryCodes));
     });
     if (r != 1) ShowSendFailed(owner);
@@ -48,7 +49,10 @@ int32_t MonitorReadValues(plat::HWND owner, const MonitorReads& reads) {
 
 int32_t MonitorPoll(plat::Mutex& lock, const MonitorReads& reads) {
     lock.Lock();
-    const int32_t r = RunCommandStep(reads.command, HartRequest().Bytes(reads.pollCodes));
+    int32_t r = 1;
+    if (reads.pollCommands.empty()) r = RunCommandStep(reads.command, HartRequest().Bytes(reads.pollCodes));
+    for (uint8_t command : reads.pollCommands)
+        if ((r = RunCommandStep(command, HartRequest{})) != 1) break;
     lock.Unlock();
     return r;
 }
@@ -125,10 +129,11 @@ bool IsValueField(int id) {
 
 }  // namespace
 
-plat::DialogTemplate CMonitorDlg::Template() {
+plat::DialogTemplate CMonitorDlg::Template(bool sensorRows) {
     std::vector<plat::ControlTemplate> body;
     for (size_t i = 0; i < std::size(kRows); ++i) {
         const MonitorRow& r = kRows[i];
+        if (!sensorRows && (r.value == 12068 || r.value == 12070)) continue;
         const int x = i < 4 ? 10 : 270, y = 28 + 15 * static_cast<int>(i % 4);
         body.push_back(plat::RText(r.defaultLabel, r.label, x, y + 2, 90, 10));
         body.push_back(plat::Control("", r.value, "Static", plat::SS_RIGHT | plat::WS_BORDER, x + 94, y, 90, 12));

@@ -1,6 +1,8 @@
 // The review page.
 #include "plugincore/pages/review_dialog.h"
 
+#include <algorithm>
+
 #include "marbolt/plugin_abi.h"
 #include "platform/text.h"
 #include "platform/ui_common_dialogs.h"
@@ -110,9 +112,9 @@ int32_t ReadTrimTables() {
 
 }  // namespace
 
-int32_t ReviewReadSettings(int mode, plat::HWND owner) {
+int32_t ReviewReadSettings(int mode, plat::HWND owner, bool makerReads) {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> steps = {
+    std::vector<ReadStep> steps = {
         {0, {}, {&d.ManufacturerId, &d.DeviceType, &d.UniversalRevision, &d.DeviceRevision, &d.SoftwareRevision,
                  &d.HardwareRevision, &d.DeviceId, &d.MinPreambles}},
         {12, {}, {&d.Message}},
@@ -121,10 +123,12 @@ int32_t ReviewReadSettings(int mode, plat::HWND owner) {
         {15, {}, {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
                   &d.Damping, &d.WriteProtect}},
         {16, {}, {&d.FinalAssemblyNumber}},
-        MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
-        MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}),
-        MakerReadStep(kSubEndSession, {&d.MakerVersion1, &d.MakerVersion3}),
     };
+    if (makerReads) {
+        steps.push_back(MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}));
+        steps.push_back(MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}));
+        steps.push_back(MakerReadStep(kSubEndSession, {&d.MakerVersion1, &d.MakerVersion3}));
+    }
     const int32_t r = RunProgressBracket(kReadSettingsSteps, [&] { return RunReadList(mode, steps); });
     if (r == 0) ShowSendFailed(owner);
     return r;
@@ -210,17 +214,19 @@ std::string ReviewModelName() {
 // ---------------------------------------------------------------------------
 // The page
 
-plat::DialogTemplate CReviewDialog::Template() {
+plat::DialogTemplate CReviewDialog::Template(const Layout& layout) {
     constexpr int kTop = 26, kStep = 12, kLabelWidth = 150, kValueX = 166;
     std::vector<plat::ControlTemplate> body;
     int y = kTop;
     for (const ReviewRow& r : kRows) {
+        if (std::find(layout.withoutRows.begin(), layout.withoutRows.end(), r.value) != layout.withoutRows.end())
+            continue;
         body.push_back(plat::RText(r.defaultLabel, r.label, 10, y, kLabelWidth, 10));
         body.push_back(plat::LText(kEmptyValue, r.value, kValueX, y, 244, 10, plat::SS_LEFTNOWORDWRAP));
         y += kStep;
     }
     body.push_back(plat::Control("", kIdVerticalSeparator, "Static", plat::SS_ETCHEDVERT, 162, kTop, 1, y - kTop));
-    body.push_back(plat::PushButton("保存信息到PC文件", kIdSave, 10, y + 10, 120, 16));
+    if (layout.saveButton) body.push_back(plat::PushButton("保存信息到PC文件", kIdSave, 10, y + 10, 120, 16));
     plat::DialogTemplate t = PageTemplate(kDialogId, 420, 300, "详细信息", std::move(body));
     return t;
 }
@@ -272,11 +278,23 @@ plat::LRESULT CReviewDialog::OnEnterKey() {
     return 0;
 }
 
-void CReviewDialog::ShowDeviceInfo() {
-    const HartDeviceData& d = g_DeviceData;
+void CReviewDialog::ShowIdentityRows() {
     SetDlgItemText(3008, ReviewIdentityText());
     SetDlgItemText(3010, ReviewModelName());
-    SetDlgItemText(17081, HighLow(d.MakerVersion1.UInt()));
+    SetDlgItemText(17081, HighLow(g_DeviceData.MakerVersion1.UInt()));
+}
+
+void CReviewDialog::ShowTrimRow() {
+    const HartDeviceData& d = g_DeviceData;
+    if (d.TrimFlags.UInt() & TrimFlags::kUserTrim)
+        SetDlgItemText(17083, plat::SafeFormat(GetDictText("REVIEW_DLG_STATIC_S18"), d.UserTrimPointCount.Int()));
+    else
+        SetDlgItemText(17083, GetDictText("not_trimed"));
+}
+
+void CReviewDialog::ShowDeviceInfo() {
+    const HartDeviceData& d = g_DeviceData;
+    ShowIdentityRows();
     SetDlgItemText(17082, HighLow(d.SoftwareRevision.UInt()));
     SetDlgItemText(3011, std::to_string(d.UniversalRevision.UInt()));
     SetDlgItemText(3012, std::to_string(d.DeviceRevision.UInt()));
@@ -292,10 +310,7 @@ void CReviewDialog::ShowDeviceInfo() {
     SetDlgItemText(17078, LimitsText(d.LowerRangeValue.Float(), d.UpperRangeValue.Float(), d.RangeUnit));
     SetDlgItemText(17079, plat::SafeFormat("%.03f s", d.Damping.Float()));
     SetDlgItemText(17080, GetDictText(IsWriteProtected() ? "on" : "off"));
-    if (d.TrimFlags.UInt() & TrimFlags::kUserTrim)
-        SetDlgItemText(17083, plat::SafeFormat(GetDictText("REVIEW_DLG_STATIC_S18"), d.UserTrimPointCount.Int()));
-    else
-        SetDlgItemText(17083, GetDictText("not_trimed"));
+    ShowTrimRow();
 }
 
 int32_t CReviewDialog::SaveReport() {

@@ -28,6 +28,10 @@ struct MonitorReads {
     // when stale); false in a model without a sensor front end, whose row
     // always shows device variable 3.
     bool workModeTemperature = true;
+    // A device without device-variable command: the entry reads only the
+    // output settings (when stale), and each poll sends these universal
+    // commands in order, the first failure ending it (command is unused).
+    std::vector<uint8_t> pollCommands = {};
 };
 // Command 233: codes 4, 3, 1, 2 at entry, 0 to 4 per poll.
 const MonitorReads& SharedMonitorReads();
@@ -65,7 +69,9 @@ public:
     static constexpr int kIdGraph = 24005;
 
     explicit CMonitorDlg(const MonitorReads& reads = SharedMonitorReads()) : PageBase(kDialogId), reads_(reads) {}
-    static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template() { return Template(true); }
+    // sensorRows false: without the sensor and temperature rows.
+    static plat::DialogTemplate Template(bool sensorRows);
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace pcore {
 // Worker routines of the page (worker thread). owner receives the messages.
 // The page's read: mode kReadStale or kReadAll; "send_failed" when a request
 // fails with result 0. Returns the last request's result.
-int32_t ReviewReadSettings(int mode, plat::HWND owner);
+// makerReads false: the universal commands alone (0, 12 to 16).
+int32_t ReviewReadSettings(int mode, plat::HWND owner, bool makerReads = true);
 // The progress total of the report read; reads the table sizes it needs.
 int32_t ReviewReportProgressTotal();
 // One request of the report read: its command and data, whether a success
@@ -58,7 +60,14 @@ public:
     explicit CReviewDialog(const ReviewReads& reads = SharedReviewReads(),
                            const ReviewReportForm& form = SharedReviewReportForm())
         : PageBase(kDialogId), reads_(reads), form_(form) {}
-    static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template() { return Template({}); }
+    // A model's form of the page: rows left out (by value field) and
+    // whether it has the save button.
+    struct Layout {
+        std::span<const int> withoutRows = {};
+        bool saveButton = true;
+    };
+    static plat::DialogTemplate Template(const Layout& layout);
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;
@@ -66,8 +75,15 @@ public:
     plat::LRESULT OnEnterKey() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
 
-    // Fills the value fields from the device variables (UI thread).
+    // Fills the value fields from the device variables (UI thread): the
+    // identity rows, the settings rows and the trim row.
     void ShowDeviceInfo();
+
+protected:
+    // The identity key, the model, the embedded software version.
+    virtual void ShowIdentityRows();
+    // The user trim's point count, or "not_trimed".
+    virtual void ShowTrimRow();
 
 private:
     void InitDictTexts();
