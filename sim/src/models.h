@@ -58,6 +58,11 @@ inline constexpr uint16_t kPraxoT3DeviceType = 0x60B3;
 inline constexpr uint32_t kPraxoT3DeviceId = 0x0E3A01;
 inline constexpr uint32_t kPraxoT3SpareDeviceId = 0x0E3A02;
 inline constexpr uint8_t kPraxoT3Version3 = 0x06;
+inline constexpr uint16_t kPraxoT2PVA5DeviceType = 0x60D5;
+inline constexpr uint32_t kPraxoT2PVA5DeviceId = 0x0F2A51;
+inline constexpr uint32_t kPraxoT2PVA5SpareDeviceId = 0x0F2A52;
+inline constexpr uint8_t kPraxoT2PVA5Version3 = 0x08;
+inline constexpr uint8_t kPraxoT2PVA5Version8 = 0x0A;  // the link file's SOFTVERSION=NEW byte
 inline constexpr uint16_t kYvrelDeviceType = 0x60C1;
 inline constexpr uint32_t kYvrelDeviceId = 0x0F1C01;
 inline constexpr uint8_t kYvrelSubDeviceId = 0x07;  // version byte 3 of the guarded query
