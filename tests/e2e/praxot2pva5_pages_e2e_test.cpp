@@ -1,0 +1,66 @@
+// The PraxoT2PVA5 plug-in end to end: the host connects over a
+// pseudo-terminal to the simulated PraxoT2PVA5, finds its section in the
+// link file by the version byte 8 (SOFTVERSION=NEW), loads
+// PraxoT2PVA5.so with the dynamic loader and shows its tree of fifteen
+// pages in seven groups in every language; each page enters, reads the
+// device and shows its values.
+#include "page_e2e_fixture.h"
+#include "praxot2pva5_device.h"
+
+namespace pagee2e {
+namespace {
+
+class PraxoT2PVA5Pages : public PluginPageTest {
+protected:
+    PraxoT2PVA5Pages() : PluginPageTest("PraxoT2PVA5") {}
+    template <class F>
+    auto PVA5(F&& f) {
+        return DeviceAs<sim::PraxoT2PVA5Device>(std::forward<F>(f));
+    }
+};
+
+TEST_P(PraxoT2PVA5Pages, TheTreeHasSevenGroupsWithoutTheInspectionPage) {
+    EXPECT_EQ(host::Global().modelName, "PraxoT2PVA5");
+    const auto dict = [this](const std::string& key) { return Dict(key); };
+    e2e::ExpectTree(host::Global().menu, dict, {3, 3, 2, 2, 1, 1, 3}, {0, 1, 2, 3, 4, 6, 7});
+    for (const std::string key : {"TREE_MENU_6_0", "TREE_MENU_7_2"}) EXPECT_FALSE(Dict(key).empty()) << key;
+    // {7, 0} has no page: choosing it shows none.
+    EXPECT_EQ(ChooseInTree(7, 0), nullptr);
+}
+
+TEST_P(PraxoT2PVA5Pages, EveryPageEntersQuietlyAndShowsTheDevicesValues) {
+    EnterQuietly({{0, 0, "range"},
+                  {0, 1, "sensor_auto"},
+                  {0, 2, "sensor_manual"},
+                  {1, 0, "line_trim"},
+                  {1, 1, "temp_trim"},
+                  {1, 2, "user_trim"},
+                  {2, 0, "sensor_trim"},
+                  {2, 1, "current_trim"},
+                  {3, 0, "basic_settings"},
+                  {3, 1, "information"},
+                  {5, 0, "self_test"},
+                  {6, 0, "additional_functions"},
+                  {6, 1, "review"},
+                  {6, 2, "clone"}},
+                 "praxot2pva5_");
+    const plat::HWND basic = Open(3, 0);
+    ASSERT_TRUE(basic);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_EQ(Text(basic, 15005), "100.000");
+    EXPECT_EQ(Text(basic, 15010), "kPa");
+    const plat::HWND info = Open(3, 1);
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_EQ(plat::Trim(Text(info, 12087)), "PT-2P5 SIMULATED T2PVA5");
+    const plat::HWND monitor = Open(4, 0);
+    ASSERT_TRUE(monitor);
+    ASSERT_TRUE(WaitFor([&] { return !Text(monitor, 12085).empty(); }));
+    Screenshot(monitor, "praxot2pva5_monitor_page");
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2PVA5Pages, ::testing::Values("CN", "EN", "RU"));
+
+}  // namespace
+}  // namespace pagee2e
