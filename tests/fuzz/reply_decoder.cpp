@@ -20,6 +20,9 @@
 #if defined(FUZZ_MODEL_PRAXOT3)
 #include "praxot3/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_PRAXOT2PVA5)
+#include "praxot2pva5/device_data.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -33,6 +36,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_PRAXOT3)
     static const PluginModel model = {"FuzzPraxoT3", {}, {}, nullptr, praxot3::ModelDeviceData,
                                       praxot3::InitialiseModel};
+#elif defined(FUZZ_MODEL_PRAXOT2PVA5)
+    static const PluginModel model = {"FuzzPraxoT2PVA5", {}, {}, nullptr, praxot2pva5::ModelDeviceData,
+                                      praxot2pva5::InitialiseModel};
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif

@@ -14,7 +14,8 @@
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "praxot2v0b/page_texts.h"
-#include "praxot2v0b/sensor_pages.h"
+#include "praxot2pva5/clone_page.h"
+#include "praxot2pva5/sensor_pages.h"
 #include "praxot4/pages.h"
 
 namespace praxot2pva5 {
@@ -30,29 +31,31 @@ pcore::PageBase* NewInfor(int) {
     return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, praxot2v0b::kInforTexts);
 }
 plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
+// The basic settings page numbers its saturation-high current edit 2018.
+inline constexpr int kIdSaturationHigh = 2018;
+pcore::PageBase* NewBasicSettings(int) { return new pcore::CBasicSetDlg(kIdSaturationHigh); }
+plat::DialogTemplate BasicSettingsTemplate() { return pcore::CBasicSetDlg::Template(kIdSaturationHigh); }
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(praxot2v0b::kSelfTestTexts); }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2v0b::kCurrentTrimTexts); }
 
 // Creation order and tree addresses.
 constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, pcore::NewPage<pcore::CRerangeDlg>}, pcore::CRerangeDlg::Template},
-    {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<praxot2v0b::CT2SnsrAutoConfigDlg>},
-     praxot2v0b::CT2SnsrAutoConfigDlg::Template},
-    {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<praxot2v0b::CT2SnsrManuConfigDlg>},
-     praxot2v0b::CT2SnsrManuConfigDlg::Template},
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, NewAutoSensorPage}, AutoSensorTemplate},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, NewManualSensorPage}, ManualSensorTemplate},
     {{"CUserTrimDlg", 12032, 1, 2, pcore::NewPage<pcore::CUserTrimDlg>}, pcore::CUserTrimDlg::Template},
     {{"CHighLowTrimDlg", 12089, 2, 0, pcore::NewPage<pcore::CHighLowTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, pcore::NewPage<pcore::CLineTrimDlg>}, pcore::CLineTrimDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, pcore::NewPage<pcore::CTempTrimDlg>}, pcore::CTempTrimDlg::Template11x15},
-    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<pcore::CBasicSetDlg>}, pcore::CBasicSetDlg::Template},
+    {{"CBasicSetDlg", 12039, 3, 0, NewBasicSettings}, BasicSettingsTemplate},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>}, pcore::CMonitorDlg::Template},
     {{"CSelfTestDlg", 12043, 5, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 6, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 6, 1, pcore::NewPage<pcore::CReviewDialog>}, pcore::CReviewDialog::Template},
-    {{"CCloneDlg", 12047, 6, 2, pcore::NewPage<pcore::CCloneDlg>}, pcore::CCloneDlg::Template},
+    {{"CCloneDlg", 12047, 6, 2, pcore::NewPage<CloneDlg>}, pcore::CCloneDlg::Template},
 }};
 
 constexpr std::array<uint16_t, 7> kTreeItemCounts = {3, 3, 2, 2, 1, 1, 3};

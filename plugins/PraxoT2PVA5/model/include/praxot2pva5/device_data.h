@@ -57,7 +57,8 @@ std::string GainTextFor(uint32_t gainCode, uint32_t sensorType, uint32_t excitat
 uint8_t MilliampsToExcitationCode(double milliamps);
 
 // The maker limits: 15 linearisation and user-trim points, the 11 x 15 grid,
-// the temperature factors A and B, the density read with HART 166 sub-code 1.
+// the temperature factors A and B, the density read with HART 166 sub-code 1
+// ahead of a compensation table read.
 pcore::MakerModelConfig MakerConfig();
 
 // The model's part of code 168 (PluginModel::initialise): the option lists
