@@ -63,6 +63,10 @@ inline constexpr uint32_t kPraxoT2PVA5DeviceId = 0x0F2A51;
 inline constexpr uint32_t kPraxoT2PVA5SpareDeviceId = 0x0F2A52;
 inline constexpr uint8_t kPraxoT2PVA5Version3 = 0x08;
 inline constexpr uint8_t kPraxoT2PVA5Version8 = 0x0A;  // the link file's SOFTVERSION=NEW byte
+inline constexpr uint16_t kCirnTV70DeviceType = 0x60D7;
+inline constexpr uint32_t kCirnTV70DeviceId = 0x1A7001;
+inline constexpr uint32_t kCirnTV70SpareDeviceId = 0x1A7002;
+inline constexpr uint8_t kCirnTV70Version3 = 0x0A;
 inline constexpr uint16_t kYvrelDeviceType = 0x60C1;
 inline constexpr uint32_t kYvrelDeviceId = 0x0F1C01;
 inline constexpr uint8_t kYvrelSubDeviceId = 0x07;  // version byte 3 of the guarded query
