@@ -343,6 +343,9 @@ std::unique_ptr<PraxoT2PVA5Device> NewSparePraxoT2PVA5() {
     d->state.sensorSerial = 0x000777;
     d->maker.gainCode = 4;
     d->maker.lcd = {1, 2, 0, 0};
+    return d;
+}
+
 std::unique_ptr<CirnTV70Device> NewCirnTV70(uint32_t deviceId) {
     return FamilyDevice(std::make_unique<CirnTV70Device>(OwnIdentity(models::kCirnTV70DeviceType, 3, deviceId)),
                         models::kCirnTV70Version3, "PT-701", "PT-701 SIMULATED TV70");

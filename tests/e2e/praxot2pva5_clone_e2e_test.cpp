@@ -3,10 +3,12 @@
 // PraxoT2PVA5 with every trim applied and its tables full. The clone file
 // is the newer form: a UTF-16 title and save time, the 1276-byte record,
 // the sum; 1366 bytes exactly.
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
 #include "clone_e2e_fixture.h"
+#include "models.h"
 #include "praxot2pva5_device.h"
 
 namespace pagee2e {

@@ -4,6 +4,8 @@
 // PraxoT2PVA5.so with the dynamic loader and shows its tree of fifteen
 // pages in seven groups in every language; each page enters, reads the
 // device and shows its values.
+#include <algorithm>
+
 #include "page_e2e_fixture.h"
 #include "praxot2pva5_device.h"
 
@@ -58,6 +60,29 @@ TEST_P(PraxoT2PVA5Pages, EveryPageEntersQuietlyAndShowsTheDevicesValues) {
     ASSERT_TRUE(WaitFor([&] { return !Text(monitor, 12085).empty(); }));
     Screenshot(monitor, "praxot2pva5_monitor_page");
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
+}
+
+// The saturation-high current is edit 2018 on this model's page; typed
+// there it goes out with the other three currents in one 155.
+TEST_P(PraxoT2PVA5Pages, TheSaturationHighCurrentIsWrittenFromEdit2018) {
+    sim.SetTimeRunning(false);
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 2018).empty() && Settled(); }));
+    EXPECT_EQ(plat::GetDlgItem(page, 2022), nullptr);
+    EXPECT_EQ(Text(page, 2018), "20.500");
+    Type(page, 2018, "20.8");
+    const size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Settled() && !CommandsSince(before).empty(); }));
+    const std::vector<int> sent = CommandsSince(before);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 155), 1);
+    PVA5([](sim::PraxoT2PVA5Device& d) {
+        EXPECT_FLOAT_EQ(d.maker.saturationHighMa, 20.8f);
+        EXPECT_FLOAT_EQ(d.maker.alarmHighMa, 21.0f);
+        return 0;
+    });
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2PVA5Pages, ::testing::Values("CN", "EN", "RU"));
