@@ -20,25 +20,6 @@ protected:
     auto PVA5(F&& f) {
         return DeviceAs<sim::PraxoT2PVA5Device>(std::forward<F>(f));
     }
-    uint8_t Excitation() { return Device([](sim::MakerHartDevice& d) { return d.maker.excitationCode; }); }
-    std::vector<int> Write(plat::HWND page, size_t commands) {
-        const size_t before = sim.Requests().size();
-        Click(page, kWrite);
-        EXPECT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= commands && Settled(); }));
-        return CommandsSince(before);
-    }
-    std::vector<std::pair<int, int>> MakerWritesSince(size_t from) {
-        std::vector<std::pair<int, int>> w;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == 201 && log[i].data.size() > 3) w.emplace_back(log[i].data[2], log[i].data[3]);
-        return w;
-    }
-    std::vector<std::string> Texts(std::initializer_list<const char*> keys) {
-        std::vector<std::string> texts;
-        for (const char* k : keys) texts.push_back(Dict(k));
-        return texts;
-    }
 };
 
 TEST_P(PraxoT2PVA5SensorPages, ManualPageWritesTheTemperatureSensorAndTheFieldsExcitation) {
@@ -134,7 +115,7 @@ TEST_P(PraxoT2PVA5SensorPages, ConstantCurrentEndsInEachWindowOfItsThreeStages) 
         });
         const size_t before = sim.Requests().size();
         EXPECT_EQ(RunProcedure(page, 25009, 3),
-                  Texts({"提示: 确定要进行扩散硅(恒流)自动配置吗?", "提示: 请给变送器施加最大压力!", c.last}));
+                  Keys({"提示: 确定要进行扩散硅(恒流)自动配置吗?", "提示: 请给变送器施加最大压力!", c.last}));
         EXPECT_EQ(Excitation(), c.excitationCode);
         const std::vector<int> sent = CommandsSince(before);
         EXPECT_EQ(Count(sent, 33), 0u);
