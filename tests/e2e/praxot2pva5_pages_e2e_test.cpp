@@ -54,7 +54,8 @@ TEST_P(PraxoT2PVA5Pages, EveryPageEntersQuietlyAndShowsTheDevicesValues) {
     const plat::HWND info = Open(3, 1);
     ASSERT_TRUE(info);
     ASSERT_TRUE(WaitFor(Settled));
-    EXPECT_EQ(plat::Trim(Text(info, 12087)), "PT-2P5 SIMULATED T2PVA5");
+    EXPECT_EQ(plat::Trim(Text(info, 15007)), "PT-2P5 SIMULATED T2PVA5");
+    EXPECT_EQ(plat::GetDlgItem(info, 12087), nullptr);
     const plat::HWND monitor = Open(4, 0);
     ASSERT_TRUE(monitor);
     ASSERT_TRUE(WaitFor([&] { return !Text(monitor, 12085).empty(); }));

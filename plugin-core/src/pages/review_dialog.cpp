@@ -275,7 +275,7 @@ plat::LRESULT CReviewDialog::OnEnterKey() {
 void CReviewDialog::ShowDeviceInfo() {
     const HartDeviceData& d = g_DeviceData;
     SetDlgItemText(3008, ReviewIdentityText());
-    SetDlgItemText(3010, ReviewModelName());
+    SetDlgItemText(3010, form_.modelName ? form_.modelName() : ReviewModelName());
     SetDlgItemText(17081, HighLow(d.MakerVersion1.UInt()));
     SetDlgItemText(17082, HighLow(d.SoftwareRevision.UInt()));
     SetDlgItemText(3011, std::to_string(d.UniversalRevision.UInt()));

@@ -6,7 +6,6 @@
 #include "plugincore/pages/sensor_config.h"
 #include "plugincore/reply_data.h"
 #include "praxot2v0b/device_data.h"
-#include "praxot4/device_data.h"
 
 namespace praxot2pva5 {
 
@@ -70,13 +69,14 @@ uint8_t MilliampsToExcitationCode(double c) {
 }
 
 pcore::MakerModelConfig MakerConfig() {
-    // PraxoT4's limits and compensation transfer (factors A and B, 0xFE
-    // with 200 ms, then 0xF9 with 2000 ms), the density read with HART 166
-    // sub-code 1 in place of 239.
-    pcore::MakerModelConfig m = pcore::WithTableLimits(praxot4::MakerConfig(), kLinePoints, kUserTrimPoints,
-                                                       kTempPoints, kPressurePoints);
-    m.readDensity = nullptr;
-    m.tempTableReadsDensity = true;
+    // PraxoT4's compensation transfer (factors A and B, 0xFE with 200 ms,
+    // then 0xF9 with 2000 ms) with the density read by HART 166 sub-code 1
+    // in place of 239; the page's own write stores with 0xF9 (2000 ms).
+    pcore::MakerModelConfig m =
+        pcore::WithTableLimits(pcore::MakerModelConfig{}, kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);
+    m.tempFactors = true;
+    m.factorTableStoreSub = pcore::kSubStoreData;
+    m.factorTableStoreWaitMs = 200;
     return m;
 }
 

@@ -15,8 +15,8 @@
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot2pva5/clone_page.h"
+#include "praxot2pva5/review_page.h"
 #include "praxot2pva5/sensor_pages.h"
-#include "praxot4/pages.h"
 
 namespace praxot2pva5 {
 
@@ -24,13 +24,15 @@ namespace {
 
 using pcore::PageForm;
 
-// The information page as PraxoT4 builds it (the long tag 12087 before the
-// buttons, 6 read and 5 write steps) with PraxoT2V0B's labels, which give
-// the long-tag label 3017 its text and colon.
+// The information page as PraxoT4 builds it (the long tag before the
+// buttons, 6 read and 5 write steps), its long-tag edit numbered 15007,
+// with PraxoT2V0B's labels, which give the long-tag label 3017 its text
+// and colon.
+constexpr pcore::InforLongTag kInforLongTag{15007, true};
 pcore::PageBase* NewInfor(int) {
-    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, praxot2v0b::kInforTexts);
+    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, kInforLongTag, praxot2v0b::kInforTexts);
 }
-plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
+plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforLongTag); }
 // The basic settings page numbers its saturation-high current edit 2018.
 inline constexpr int kIdSaturationHigh = 2018;
 pcore::PageBase* NewBasicSettings(int) { return new pcore::CBasicSetDlg(kIdSaturationHigh); }
@@ -54,7 +56,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CSelfTestDlg", 12043, 5, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 6, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},
-    {{"CReviewDialog", 12046, 6, 1, pcore::NewPage<pcore::CReviewDialog>}, pcore::CReviewDialog::Template},
+    {{"CReviewDialog", 12046, 6, 1, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 6, 2, pcore::NewPage<CloneDlg>}, pcore::CCloneDlg::Template},
 }};
 
