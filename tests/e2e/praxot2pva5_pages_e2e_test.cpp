@@ -86,6 +86,29 @@ TEST_P(PraxoT2PVA5Pages, TheSaturationHighCurrentIsWrittenFromEdit2018) {
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
+// The temperature correction goes out in the device's sensor temperature
+// unit, and the label beside it names that unit, not a fixed degC.
+TEST_P(PraxoT2PVA5Pages, TheTemperatureCorrectionShowsTheUnitItIsWrittenIn) {
+    sim.SetTimeRunning(false);
+    PVA5([](sim::PraxoT2PVA5Device& d) { return d.state.temperatureUnit = sim::unit::kDegF; });
+    const plat::HWND page = Open(6, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15026).empty() && Settled(); }));
+    EXPECT_NE(Text(page, 15026), "degC");
+    EXPECT_NE(Text(page, 15026).find('F'), std::string::npos) << Text(page, 15026);
+    Type(page, 2014, "1.5");
+    const size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Settled() && !CommandsSince(before).empty(); }));
+    const auto log = sim.Requests();
+    const auto correction = std::find_if(log.begin() + static_cast<long>(before), log.end(), [](const auto& r) {
+        return r.command == 167 && r.data.size() >= 6 && r.data[0] == 33;
+    });
+    ASSERT_NE(correction, log.end());
+    EXPECT_EQ(correction->data[1], sim::unit::kDegF);
+    Screenshot(page, "praxot2pva5_additional_functions_degf");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2PVA5Pages, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace
