@@ -102,7 +102,7 @@ TEST_P(PraxoT2PVA5Pages, TheTemperatureCorrectionShowsTheUnitItIsWrittenIn) {
     ASSERT_TRUE(WaitFor([&] { return Settled() && !CommandsSince(before).empty(); }));
     const auto log = sim.Requests();
     const auto correction = std::find_if(log.begin() + static_cast<long>(before), log.end(), [](const auto& r) {
-        return r.command == 167 && r.data.size() >= 6 && r.data[0] == 33;
+        return r.command == 167 && r.data.size() >= 6 && r.data[0] == 0x20;  // the correction
     });
     ASSERT_NE(correction, log.end());
     EXPECT_EQ(correction->data[1], sim::unit::kDegF);
