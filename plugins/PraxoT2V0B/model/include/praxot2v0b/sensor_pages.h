@@ -82,6 +82,9 @@ public:
 
 protected:
     void OnKindShown(pcore::SensorKind kind) override;
+    // The total resistance typed for the magnetic flap (worker thread):
+    // false after the message when it is missing or outside 150..15000 ohm.
+    bool EnteredResistance(double& ohm);
 
 private:
     const bool showTempSensor_;
