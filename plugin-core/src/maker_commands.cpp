@@ -522,7 +522,14 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
                                                TrimFlags::kTempCompensation);
     if (r = step(kStepFlagsWrite, BeginMakerSession(flags, directions)); r != 1) return r;
     if (m.tempFactors) {
-        if (r = step(kStepDataStore, StoreMakerData()); r != 1) return r;
+        int32_t first = 0;
+        if (m.factorTableStoreSub) {
+            first = MakerWrite(m.factorTableStoreSub);
+            if (first == 1) plat::Pause(m.factorTableStoreWaitMs);
+        } else {
+            first = StoreMakerData();
+        }
+        if (r = step(kStepDataStore, first); r != 1) return r;
         r = MakerWrite(kSubStoreTempComp);
         if (r == 1) plat::Pause(m.tempCompStoreWaitMs);
         if (step(kStepTempStore, r) != 1) return r;

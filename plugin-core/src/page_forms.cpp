@@ -27,6 +27,16 @@ plat::ModuleResources PageResources(std::span<const PageForm> forms) {
     return r;
 }
 
+void ReplacePageForms(std::span<PageForm> forms, std::span<const PageForm> replacements) {
+    for (const PageForm& r : replacements)
+        for (PageForm& f : forms) {
+            if (f.entry.dialogId != r.entry.dialogId) continue;
+            f.entry.className = r.entry.className;
+            f.entry.create = r.entry.create;
+            f.layout = r.layout;
+        }
+}
+
 namespace {
 
 const PageOverride* OverrideOf(std::span<const PageOverride> overrides, int dialogId) {

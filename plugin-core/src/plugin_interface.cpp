@@ -300,7 +300,8 @@ int32_t DispatchPluginRequest(int32_t, int32_t code, void* in, int32_t inLen, vo
     case PluginCloseAllPages: return CloseAllPages();
     case PluginNoOp: return 1;
     case PluginStoreIdentity:
-        if (out) StoreHostIdentity(*static_cast<const HostIdentityBlock*>(out));
+        if (out && ThisPluginModel().storesHostIdentity)
+            StoreHostIdentity(*static_cast<const HostIdentityBlock*>(out));
         return 1;
     case PluginDecodeReply:
         if (in) DecodeReplyFrame(static_cast<uint8_t>(inLen & 0xFF), static_cast<const uint8_t*>(in));

@@ -74,7 +74,7 @@ int ReportPointCount(const HartVariable& count, int maxPoints) {
 
 std::string Auto6(float v) { return FormatFloatAuto6(static_cast<double>(v)); }
 
-void WriteDeviceInformation(ReportText& r, const HartDeviceData& d) {
+void WriteDeviceInformation(ReportText& r, const HartDeviceData& d, const ReviewReportForm& form) {
     r.Text("REVIEW_DLG_MSG_S4").Literal("\n");
     r.Format("REVIEW_DLG_MSG_S5", d.ManufacturerId.UInt(), d.DeviceType.UInt()).Literal("\n");
     r.Format("REVIEW_DLG_MSG_S6", d.SoftwareRevision.UInt()).Literal("\n");
@@ -85,11 +85,12 @@ void WriteDeviceInformation(ReportText& r, const HartDeviceData& d) {
     r.Heading("REVIEW_DLG_MSG_S11");
     r.Field("REVIEW_DLG_MSG_S55", PackedText(d.Message));
     r.Field("REVIEW_DLG_MSG_S56", PackedText(d.Tag));
-    r.Field("REVIEW_DLG_MSG_S61", d.LongTag.GetAnsiText());
+    if (form.longTagLine) r.Field("REVIEW_DLG_MSG_S61", d.LongTag.GetAnsiText());
     r.Field("REVIEW_DLG_MSG_S57", PackedText(d.Descriptor));
     const HartDate date = d.Date.Date();
     r.Format("REVIEW_DLG_MSG_S12", date.year, date.month, date.day).Literal("\n");
     r.Field("REVIEW_DLG_STATIC_S10", std::to_string(d.FinalAssemblyNumber.UInt()));
+    if (form.blankLineAfterAssembly) r.Literal("\n");
     r.Heading("REVIEW_DLG_MSG_S13");
     const std::string unit = d.RangeUnit.FormatText();
     r.Literal(GetDictText("REVIEW_DLG_MSG_S14") + ": " + unit + " (" + std::to_string(d.RangeUnit.Int()) + ")\n");
@@ -120,7 +121,8 @@ void WriteWorkMode(ReportText& r, const HartDeviceData& d) {
         r.Literal(plat::SafeFormat("%s(Error): Work Mode Code: %d\n", label, mode));
 }
 
-void WriteSensorConfiguration(ReportText& r, const HartDeviceData& d, ReviewSensorSection form) {
+void WriteSensorConfiguration(ReportText& r, const HartDeviceData& d, const ReviewReportForm& reportForm) {
+    const ReviewSensorSection form = reportForm.sensor;
     if (form == ReviewSensorSection::Shared) {
         r.Heading("REVIEW_DLG_MSG_S60");
     } else {
@@ -131,8 +133,11 @@ void WriteSensorConfiguration(ReportText& r, const HartDeviceData& d, ReviewSens
     const uint32_t excitation = d.ExcitationKind.UInt();
     r.Text(excitation == 0 ? "REVIEW_DLG_MSG_S18" : excitation == 2 ? "REVIEW_DLG_MSG_S17" : "REVIEW_DLG_MSG_S19");
     const auto currentCode = static_cast<uint8_t>(d.ExcitationCurrentCode.UInt());
-    r.Literal(plat::SafeFormat("%s: %f mA <0x%02X>\n", GetDictText("REVIEW_DLG_MSG_S20"),
-                               ExcitationCodeToMilliamps(currentCode), currentCode));
+    if (reportForm.excitationAsFormat)
+        r.Format("REVIEW_DLG_MSG_S20", static_cast<double>(ExcitationCodeToMilliamps(currentCode)));
+    else
+        r.Literal(plat::SafeFormat("%s: %f mA <0x%02X>\n", GetDictText("REVIEW_DLG_MSG_S20"),
+                                   ExcitationCodeToMilliamps(currentCode), currentCode));
     r.Format("REVIEW_DLG_MSG_S21", GetGainText(d), d.SensorGainCode.UInt());
     if (form != ReviewSensorSection::Shared) return;
     r.Literal(plat::SafeFormat("%s: %s<0x%02X>\n", GetDictText("REVIEW_DLG_MSG_S59"), d.TempSensorSource.FormatText(),
@@ -225,11 +230,12 @@ void WriteSingleTrims(ReportText& r, uint32_t flags) {
     }
 }
 
-void WriteBasicSettings(ReportText& r, const HartDeviceData& d, bool withAlarmBlock) {
+void WriteBasicSettings(ReportText& r, const HartDeviceData& d, const ReviewReportForm& form) {
+    const bool withAlarmBlock = !form.basicWithoutAlarmBlock;
     r.Literal("\n------Basic Setting------\n");
     r.Format("REVIEW_DLG_MSG_S39", static_cast<double>(d.Damping.Float()));
     r.Field("REVIEW_DLG_MSG_S40", d.TransferFunction.FormatText());
-    if (withAlarmBlock) r.Field("REVIEW_DLG_MSG_S41", d.SqrtMode.FormatText());
+    if (withAlarmBlock) r.Field(form.sqrtModeKey, d.SqrtMode.FormatText());
     r.Field("REVIEW_DLG_MSG_S42", d.FaultCurrentDirection.FormatText());
     if (withAlarmBlock) {
         r.Current("REVIEW_DLG_MSG_S43", d.AlarmLowCurrent.Float());
@@ -284,13 +290,13 @@ std::string BuildReviewReport(const ReportTime& time, const ReviewReportForm& fo
 
     const std::string unit = d.RangeUnit.FormatText();
     const uint32_t flags = d.TrimFlags.UInt();
-    WriteDeviceInformation(r, d);
-    WriteSensorConfiguration(r, d, form.sensor);
+    WriteDeviceInformation(r, d, form);
+    WriteSensorConfiguration(r, d, form);
     WriteLinearisation(r, d, flags, unit);
     WriteTemperatureCompensation(r, d, flags, form);
     WriteUserTrim(r, d, flags, unit);
     WriteSingleTrims(r, flags);
-    WriteBasicSettings(r, d, !form.basicWithoutAlarmBlock);
+    WriteBasicSettings(r, d, form);
     return std::move(r.str());
 }
 

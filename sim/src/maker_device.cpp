@@ -342,6 +342,14 @@ HartReply MakerHartDevice::MakerRead(const Bytes& r) {
     return Ok(b.Encode());
 }
 
+Bytes MakerHartDevice::CustomUnitBlock() const {
+    Bytes d(mk::kGuard238.begin(), mk::kGuard238.end());
+    PutFloat(d, maker.customUnitFactor);
+    d.insert(d.end(), maker.customUnitText.begin(), maker.customUnitText.end());
+    d.resize(17, 0);
+    return d;
+}
+
 void MakerHartDevice::RegisterMaker() {
     On(201, [this](const Bytes& r) { return MakerWrite(r); }, true);
     On(202, [this](const Bytes& r) { return MakerRead(r); });
@@ -464,13 +472,7 @@ void MakerHartDevice::RegisterMaker() {
     }, true);
     On(169, ByteSetting(state.writeProtect, 1));
     On(233, [this](const Bytes& r) { return DeviceVariableSlots(r, 246); });
-    auto customUnit = [this]() {
-        Bytes d(mk::kGuard238.begin(), mk::kGuard238.end());
-        PutFloat(d, maker.customUnitFactor);
-        d.insert(d.end(), maker.customUnitText.begin(), maker.customUnitText.end());
-        d.resize(17, 0);
-        return d;
-    };
+    auto customUnit = [this]() { return CustomUnitBlock(); };
     On(239, [customUnit](const Bytes& r) {
         if (!StartsWith(r, mk::kGuard238)) return Fail(rc::kAccessRestricted);
         return Ok(customUnit());

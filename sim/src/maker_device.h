@@ -129,6 +129,8 @@ protected:
     virtual HartReply MakerWrite(const Bytes& request);
     virtual HartReply MakerRead(const Bytes& request);
     virtual std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const;
+    // The reply data of 238 and 239: the guard pair, the factor, the text.
+    Bytes CustomUnitBlock() const;
     // The reply of a device-variable read: {code, unit, float} per code
     // asked for, at most maxBytes of them.
     HartReply DeviceVariableSlots(const Bytes& codes, size_t maxBytes) const;

@@ -10,6 +10,7 @@
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
 #include "praxos3vb0_device.h"
+#include "praxot2pva5_device.h"
 #include "praxot2v0b_device.h"
 #include "praxot4_device.h"
 
@@ -295,6 +296,40 @@ std::unique_ptr<GenericHartDevice> NewHart7Generic(const char* model, uint16_t m
     return d;
 }
 
+std::unique_ptr<PraxoT2PVA5Device> NewPraxoT2PVA5(uint32_t deviceId) {
+    auto d = FamilyDevice(std::make_unique<PraxoT2PVA5Device>(OwnIdentity(models::kPraxoT2PVA5DeviceType, 3, deviceId)),
+                          models::kPraxoT2PVA5Version3, "PT-2P5", "PT-2P5 SIMULATED T2PVA5");
+    d->maker.versions[3] = models::kPraxoT2PVA5Version8;
+    // The six-type front end's excitation: 1.0 mA (code 36).
+    d->maker.excitationCode = 36;
+    return d;
+}
+
+// The PraxoP clone source with this model's tables full: 15 linearisation
+// points, the 11 x 15 grid, 15 user-trim points, factors of its own.
+std::unique_ptr<PraxoT2PVA5Device> NewTrimmedPraxoT2PVA5() {
+    auto d = NewPraxoT2PVA5(models::kPraxoT2PVA5DeviceId);
+    ApplyCloneSource(*d);
+    FillTables(d->maker, 15, 15, 15);
+    d->maker.excitationCode = 58;
+    d->pva5.factorA = 0.98f;
+    d->pva5.factorB = 0.4f;
+    return d;
+}
+
+// A second PraxoT2PVA5 on the bench: another device id and settings.
+std::unique_ptr<PraxoT2PVA5Device> NewSparePraxoT2PVA5() {
+    auto d = NewPraxoT2PVA5(models::kPraxoT2PVA5SpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.longTag = "SPARE T2PVA5";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->state.sensorSerial = 0x000777;
+    d->maker.gainCode = 4;
+    d->maker.lcd = {1, 2, 0, 0};
+    return d;
+}
+
 std::unique_ptr<CirnTV70Device> NewCirnTV70(uint32_t deviceId) {
     return FamilyDevice(std::make_unique<CirnTV70Device>(OwnIdentity(models::kCirnTV70DeviceType, 3, deviceId)),
                         models::kCirnTV70Version3, "PT-701", "PT-701 SIMULATED TV70");
@@ -353,6 +388,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoT3(); });
     r.Add("PraxoT3Spare", "a second PraxoT3 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT3(); });
+    r.Add("PraxoT2PVA5", "pressure transmitter of the maker's first family with six sensor types, HART 7",
+          [] { return NewPraxoT2PVA5(models::kPraxoT2PVA5DeviceId); });
+    r.Add("PraxoT2PVA5Trimmed", "PraxoT2PVA5 with every trim applied and its 15, 11 x 15 and 15 point tables full",
+          [] { return NewTrimmedPraxoT2PVA5(); });
+    r.Add("PraxoT2PVA5Spare", "a second PraxoT2PVA5 with another device id and settings, no trim applied",
+          [] { return NewSparePraxoT2PVA5(); });
     r.Add("CirnTV70", "multi-sensor pressure transmitter of the maker with an 8 x 3 compensation grid, HART 7",
           [] { return NewCirnTV70(models::kCirnTV70DeviceId); });
     r.Add("CirnTV70Spare", "a second CirnTV70 with another device id and settings, a constant-voltage bridge",

@@ -58,6 +58,11 @@ inline constexpr uint16_t kPraxoT3DeviceType = 0x60B3;
 inline constexpr uint32_t kPraxoT3DeviceId = 0x0E3A01;
 inline constexpr uint32_t kPraxoT3SpareDeviceId = 0x0E3A02;
 inline constexpr uint8_t kPraxoT3Version3 = 0x06;
+inline constexpr uint16_t kPraxoT2PVA5DeviceType = 0x60D5;
+inline constexpr uint32_t kPraxoT2PVA5DeviceId = 0x0F2A51;
+inline constexpr uint32_t kPraxoT2PVA5SpareDeviceId = 0x0F2A52;
+inline constexpr uint8_t kPraxoT2PVA5Version3 = 0x08;
+inline constexpr uint8_t kPraxoT2PVA5Version8 = 0x0A;  // the link file's SOFTVERSION=NEW byte
 inline constexpr uint16_t kCirnTV70DeviceType = 0x60D7;
 inline constexpr uint32_t kCirnTV70DeviceId = 0x1A7001;
 inline constexpr uint32_t kCirnTV70SpareDeviceId = 0x1A7002;

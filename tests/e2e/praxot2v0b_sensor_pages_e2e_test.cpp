@@ -15,28 +15,7 @@ class PraxoT2V0BSensorPages : public SensorPagesTest {
 protected:
     PraxoT2V0BSensorPages() : SensorPagesTest("PraxoT2V0B") {}
 
-    uint8_t Excitation() { return Device([](sim::MakerHartDevice& d) { return d.maker.excitationCode; }); }
     uint8_t Gain() { return Device([](sim::MakerHartDevice& d) { return d.maker.gainCode; }); }
-    // A write from the manual page; the commands it sent.
-    std::vector<int> Write(plat::HWND page, size_t commands) {
-        const size_t before = sim.Requests().size();
-        Click(page, kWrite);
-        EXPECT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= commands && Settled(); }));
-        return CommandsSince(before);
-    }
-    // The pairs of maker sub-command and value written since from.
-    std::vector<std::pair<int, int>> MakerWritesSince(size_t from) {
-        std::vector<std::pair<int, int>> w;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == 201 && log[i].data.size() > 3) w.emplace_back(log[i].data[2], log[i].data[3]);
-        return w;
-    }
-    std::vector<std::string> Keys(std::initializer_list<const char*> keys) {
-        std::vector<std::string> texts;
-        for (const char* k : keys) texts.push_back(Dict(k));
-        return texts;
-    }
 };
 
 TEST_P(PraxoT2V0BSensorPages, ManualPageWritesEachOfTheSixSensorTypes) {

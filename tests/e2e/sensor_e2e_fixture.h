@@ -50,6 +50,28 @@ protected:
         for (const auto& b : plat::test::MessageBoxes()) texts.push_back(b.text);
         return texts;
     }
+    uint8_t Excitation() { return Device([](sim::MakerHartDevice& d) { return d.maker.excitationCode; }); }
+    // The dictionary texts of keys, as the boxes show them.
+    std::vector<std::string> Keys(std::initializer_list<const char*> keys) {
+        std::vector<std::string> texts;
+        for (const char* k : keys) texts.push_back(Dict(k));
+        return texts;
+    }
+    // A write from the manual page; the commands it sent.
+    std::vector<int> Write(plat::HWND page, size_t commands) {
+        const size_t before = sim.Requests().size();
+        Click(page, kWrite);
+        EXPECT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= commands && Settled(); }));
+        return CommandsSince(before);
+    }
+    // The pairs of maker sub-command and value written since from.
+    std::vector<std::pair<int, int>> MakerWritesSince(size_t from) {
+        std::vector<std::pair<int, int>> w;
+        const auto log = sim.Requests();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].command == 201 && log[i].data.size() > 3) w.emplace_back(log[i].data[2], log[i].data[3]);
+        return w;
+    }
     std::vector<int> MakerSubsSince(size_t from, uint8_t command) {
         std::vector<int> subs;
         const auto log = sim.Requests();

@@ -8,6 +8,7 @@
 #include "plugincore/clone/clone_record.h"
 #include "plugincore/plugin_interface.h"
 #include "praxos3vb0/clone_page.h"
+#include "praxot2pva5/clone_page.h"
 #include "praxot2v0b/clone_page.h"
 #include "praxot3/clone_page.h"
 #include "praxot4/clone_page.h"
@@ -18,14 +19,14 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::array<const pcore::CloneRecordLayout*, 5> kLayouts = {
+    static const std::array<const pcore::CloneRecordLayout*, 6> kLayouts = {
         &pcore::kPraxoPCloneLayout, &praxot4::kCloneLayout, &praxos3vb0::kCloneLayout, &praxot2v0b::kCloneLayout,
-        &praxot3::kCloneLayout};
+        &praxot3::kCloneLayout, &praxot2pva5::kCloneLayout};
     fuzz::Input in(data, size);
     const pcore::CloneRecordLayout& layout = *kLayouts[in.U8() % kLayouts.size()];
     const bool fixSum = in.U8() & 1;
     std::string bytes = in.Rest();
-    const size_t start = layout.saveTime < 0 ? pcore::CloneRecordLayout::kSaveTimeBytes : 0;
+    const size_t start = static_cast<size_t>(layout.HeaderSize());
     if (fixSum && bytes.size() >= static_cast<size_t>(layout.FileSize())) {
         uint32_t sum = 0;
         for (int i = 0; i < layout.size; ++i) sum += static_cast<uint8_t>(bytes[start + static_cast<size_t>(i)]);

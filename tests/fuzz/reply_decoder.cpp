@@ -24,6 +24,9 @@
 #if defined(FUZZ_MODEL_NORMAL)
 #include "normal/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_PRAXOT2PVA5)
+#include "praxot2pva5/device_data.h"
+#endif
 #if defined(FUZZ_MODEL_CIRNTV70)
 #include "cirntv70/device_data.h"
 #endif
@@ -46,6 +49,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
                                       praxot3::InitialiseModel};
 #elif defined(FUZZ_MODEL_NORMAL)
     static const PluginModel model = {"FuzzNormal", {}, {}, nullptr, normal::ModelDeviceData, normal::InitialiseModel};
+#elif defined(FUZZ_MODEL_PRAXOT2PVA5)
+    static const PluginModel model = {"FuzzPraxoT2PVA5", {}, {}, nullptr, praxot2pva5::ModelDeviceData,
+                                      praxot2pva5::InitialiseModel};
 #elif defined(FUZZ_MODEL_CIRNTV70)
     static const PluginModel model = {"FuzzCirnTV70", {}, {}, nullptr, cirntv70::ModelDeviceData,
                                       cirntv70::InitialiseModel};

@@ -43,6 +43,10 @@ inline constexpr uint8_t kServicePinSetSub = 0x5A;
 inline constexpr std::array<uint8_t, 2> kGuard240 = {0xA5, 0x3C};
 // Guard pair leading commands 238 and 239 (and their replies).
 inline constexpr std::array<uint8_t, 2> kGuard238 = {0x7E, 0x81};
+// A 239 request of the guard's first byte and this selector asks for the
+// polynomial-coefficient block; a device without that block answers with
+// its custom-unit block.
+inline constexpr uint8_t kCoefficientBlockSelector = 0x5C;
 
 // The second maker family (PraxoT4 and the models built on it) reads its
 // custom display unit, unit factor and medium density with command 239

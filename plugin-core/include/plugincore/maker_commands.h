@@ -103,6 +103,10 @@ struct MakerModelConfig {
     bool tempTableReadsDensity = true;
     bool tempFactors = false;
     uint32_t tempCompStoreWaitMs = 2000;  // after the second store (0xF9)
+    // The first store of a compensation transfer with the factors, and the
+    // wait after it; 0: storeTableSub with storeTableWaitMs.
+    uint8_t factorTableStoreSub = 0;
+    uint32_t factorTableStoreWaitMs = 200;
 };
 
 // The model this plug-in serves; a plug-in sets it before its pages run.

@@ -28,6 +28,10 @@ constexpr std::array<PageEntry, N> PageEntriesOf(const std::array<PageForm, N>& 
 
 plat::ModuleResources PageResources(std::span<const PageForm> forms);
 
+// A later model's forms put in place of the pages of forms with the same
+// dialog number (class name, factory and layout; the tree address stays).
+void ReplacePageForms(std::span<PageForm> forms, std::span<const PageForm> replacements);
+
 // A later model's form of an earlier model's page: the factory and the
 // layout it puts in place of those of the page with that dialog number.
 struct PageOverride {

@@ -86,6 +86,9 @@ struct PluginModel {
     // A key the dictionary lacks gives an empty text (tree titles and
     // GetDictText) instead of the key itself.
     bool missingTextEmpty = false;
+    // False: code 145 leaves the identity records alone (the model takes
+    // its identity from the device's own replies) and still returns 1.
+    bool storesHostIdentity = true;
 
     // Code 178: the probe's answer; a model that reads the device there
     // returns its send's result. None: 1.

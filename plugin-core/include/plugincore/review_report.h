@@ -47,6 +47,18 @@ struct ReviewReportForm {
     bool basicWithoutAlarmBlock = false;
     // Dictionary key of the save dialog's title; null: the plain "Save".
     const char* saveTitleKey = nullptr;
+    // The long-tag line of the device information.
+    bool longTagLine = true;
+    // An empty line after the final assembly number.
+    bool blankLineAfterAssembly = false;
+    // The excitation line is the dictionary text of REVIEW_DLG_MSG_S20
+    // used as the format of the current (mA); otherwise the label, the
+    // current and the code.
+    bool excitationAsFormat = false;
+    // Label key of the square-root mode line.
+    const char* sqrtModeKey = "REVIEW_DLG_MSG_S41";
+    // The model name the page shows; null: the shared link-file lookup.
+    std::string (*modelName)() = nullptr;
 };
 const ReviewReportForm& SharedReviewReportForm();
 

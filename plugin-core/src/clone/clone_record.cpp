@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace pcore {
 
@@ -164,9 +165,30 @@ uint32_t CloneRecord::Sum() const {
     return sum;
 }
 
+namespace {
+
+// count UTF-16 little-endian code units of text, zeros after its end.
+void AppendUtf16(std::string& image, const std::string& utf8, int count) {
+    const std::u16string text = plat::Utf8ToUtf16(utf8);
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = i < static_cast<int>(text.size()) ? text[static_cast<size_t>(i)] : u'\0';
+        image.push_back(static_cast<char>(c & 0xFF));
+        image.push_back(static_cast<char>(c >> 8));
+    }
+}
+
+}  // namespace
+
 std::string CloneFileImage(CloneRecord& record, const CloneSaveTime& time) {
     std::string image;
-    if (record.Layout().saveTime < 0) {
+    if (const char* title = record.Layout().fileTitle) {
+        AppendUtf16(image, title, CloneRecordLayout::kTitleChars);
+        AppendUtf16(image,
+                    plat::SafeFormat("%04d-%02d-%02d %02d:%02d.", static_cast<int>(time.year),
+                                     static_cast<int>(time.month), static_cast<int>(time.day),
+                                     static_cast<int>(time.hour), static_cast<int>(time.minute)),
+                    CloneRecordLayout::kTimeChars);
+    } else if (record.Layout().saveTime < 0) {
         const std::array<uint8_t, 7> stamp = time.Bytes();
         image.append(reinterpret_cast<const char*>(stamp.data()), stamp.size());
     } else {
@@ -186,7 +208,7 @@ CloneFileStatus ParseCloneFile(const std::string& bytes, CloneRecord& record) {
     if (bytes.size() < static_cast<size_t>(layout.FileSize())) return CloneFileStatus::TooShort;
     if (layout.exactFileLength && bytes.size() != static_cast<size_t>(layout.FileSize()))
         return CloneFileStatus::WrongLength;
-    const size_t start = layout.saveTime < 0 ? CloneRecordLayout::kSaveTimeBytes : 0;
+    const size_t start = static_cast<size_t>(layout.HeaderSize());
     CloneRecord scratch(layout);
     scratch.SetBytes(0, reinterpret_cast<const uint8_t*>(bytes.data()) + start, static_cast<size_t>(layout.size));
     uint32_t stored = 0;

@@ -413,6 +413,7 @@ int32_t CCloneDlg::WriteRangeStep() {
                             .Byte(static_cast<uint8_t>(serial >> 8))
                             .Byte(static_cast<uint8_t>(serial)));
     };
+    if (!model_.rangeWritesLimits) return writeSerial();
     if (model_.serialBeforeLimits) return writeSerial() == 1 ? writeLimits() : 0;
     return writeLimits() == 1 ? writeSerial() : 0;
 }

@@ -221,7 +221,7 @@ void Row(std::vector<plat::ControlTemplate>& b, int labelId, const char* label, 
 
 }  // namespace
 
-plat::DialogTemplate CBasicSetDlg::Template() {
+plat::DialogTemplate CBasicSetDlg::Template(int saturationHighId) {
     std::vector<plat::ControlTemplate> b;
     const auto heading = [&](int id, const char* text, int x, int y) {
         b.push_back(plat::LText(text, id, x - 4, y, 110, 10));
@@ -251,7 +251,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     edit(15024, "报警下限电流:", 2014, 182, "mA", plat::IDC_STATIC);
     edit(17076, "报警上限电流:", 2015, 195, "mA", plat::IDC_STATIC);
     edit(17079, "饱和下限电流:", 2016, 208, "mA", plat::IDC_STATIC);
-    edit(17080, "饱和上限电流:", 2022, 221, "mA", plat::IDC_STATIC);
+    edit(17080, "饱和上限电流:", saturationHighId, 221, "mA", plat::IDC_STATIC);
     b.push_back(plat::PushButton("读取", kIdReadButton, kLeftControl, 244, 44, 14));
     b.push_back(plat::PushButton("写入", kIdWriteButton, kLeftControl + 50, 244, 44, 14));
 
@@ -373,7 +373,7 @@ plat::BOOL CBasicSetDlg::OnInitDialog() {
     InitPage(kLabels);
     AttachSharedControls(g_DeviceData, g_List5);
     const std::pair<CDDLEdit*, int> edits[] = {
-        {&alarmLow_, 2014}, {&alarmHigh_, 2015}, {&saturationLow_, 2016}, {&saturationHigh_, 2022}};
+        {&alarmLow_, 2014}, {&alarmHigh_, 2015}, {&saturationLow_, 2016}, {&saturationHigh_, saturationHighId_}};
     for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
     return plat::TRUE;
 }

@@ -280,7 +280,7 @@ plat::LRESULT CReviewDialog::OnEnterKey() {
 
 void CReviewDialog::ShowIdentityRows() {
     SetDlgItemText(3008, ReviewIdentityText());
-    SetDlgItemText(3010, ReviewModelName());
+    SetDlgItemText(3010, form_.modelName ? form_.modelName() : ReviewModelName());
     SetDlgItemText(17081, HighLow(g_DeviceData.MakerVersion1.UInt()));
 }
 

@@ -197,7 +197,7 @@ int32_t ConstCurrentAutoConfig::Run(uint8_t tempSensorCode) {
     if (result == 1)
         Show(t_.bridgeSucceeded, owner_);
     else if (!reported_)
-        Show(t_.bridgeFailed, owner_);  // a request went unanswered
+        Show(t_.currentUnanswered.text ? t_.currentUnanswered : t_.bridgeFailed, owner_);  // a request went unanswered
     return result == 1 ? 1 : 0;
 }
 

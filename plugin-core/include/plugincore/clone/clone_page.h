@@ -41,7 +41,10 @@ struct CloneModel {
     bool serialBeforeLimits = false;
     // The guard prefix of the limits' write (132).
     std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
-    // The order of the information write's commands (18, 19, 17, 22, 129).
+    // False: the range write leaves the sensor limits alone (no 132).
+    bool rangeWritesLimits = true;
+    // The order of the information write's commands (18, 19, 17, 22, 129;
+    // 0 sends nothing).
     std::array<uint8_t, 5> informationOrder = {18, 19, 17, 22, 129};
     // The page entry's read: the write protection, the identity and the
     // maker version before the trim state and the counts; or the identity

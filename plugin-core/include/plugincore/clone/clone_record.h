@@ -103,10 +103,23 @@ struct CloneRecordLayout {
     int construction = -1;       // uint8[11]
     int constructionExtra = -1;  // uint8[2]
 
-    // Bytes of the clone file: the save-time header when the record has no
-    // place for it, the record, the 4-byte sum.
-    int FileSize() const { return (saveTime < 0 ? kSaveTimeBytes : 0) + size + 4; }
+    // The newer file form of the later models: set, the file opens with the
+    // first kTitleChars characters of this title and the save time as
+    // kTimeChars characters "YYYY-MM-DD hh:mm.", both UTF-16 little-endian
+    // without terminators (saveTime is then -1); a reader skips both.
+    const char* fileTitle = nullptr;
+
+    // Bytes of the clone file: the header (the save time when the record
+    // has no place for it, or the title and time of the newer form), the
+    // record, the 4-byte sum.
+    int HeaderSize() const {
+        if (fileTitle) return 2 * (kTitleChars + kTimeChars);
+        return saveTime < 0 ? kSaveTimeBytes : 0;
+    }
+    int FileSize() const { return HeaderSize() + size + 4; }
     static constexpr int kSaveTimeBytes = 7;
+    static constexpr int kTitleChars = 26;
+    static constexpr int kTimeChars = 17;
 };
 
 // The PraxoP record: 1300 bytes, the save time in the file's header.

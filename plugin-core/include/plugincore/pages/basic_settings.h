@@ -137,10 +137,16 @@ protected:
     CDDLEdit lower_, upper_, damping_, cutoff_;
 };
 
-// The basic settings page (dialog 12039).
+// The basic settings page (dialog 12039). A model whose dialog numbers the
+// saturation-high current edit otherwise passes its number to the page and
+// to the template.
 class CBasicSetDlg : public BasicSettingsPageBase {
 public:
-    static plat::DialogTemplate Template();
+    static constexpr int kIdSaturationHigh = 2022;
+
+    explicit CBasicSetDlg(int saturationHighId = kIdSaturationHigh) : saturationHighId_(saturationHighId) {}
+    static plat::DialogTemplate Template(int saturationHighId);
+    static plat::DialogTemplate Template() { return Template(kIdSaturationHigh); }
 
     plat::BOOL OnInitDialog() override;
 
@@ -153,6 +159,7 @@ protected:
     int32_t WriteSettings() override;
 
 private:
+    const int saturationHighId_;
     CDDLEdit alarmLow_, alarmHigh_, saturationLow_, saturationHigh_;
 };
 

@@ -116,6 +116,9 @@ struct AutoConfigTexts {
     // The closing box of the two bridge procedures, and of the magnetic
     // flap and temperature procedures.
     SensorMessage bridgeSucceeded, bridgeFailed, kindSucceeded, kindFailed;
+    // The closing box of a constant-current run that ended on an
+    // unanswered request (no text: bridgeFailed).
+    SensorMessage currentUnanswered = {};
 };
 
 // The numbers of the auto-configuration procedures.

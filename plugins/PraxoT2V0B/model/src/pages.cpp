@@ -75,13 +75,7 @@ constexpr std::array<uint8_t, 7> kKeysWithoutInspection = {0, 1, 2, 3, 4, 6, 7};
 }  // namespace
 
 ModelPageSets::ModelPageSets(std::span<const PageForm> replacements) : forms_(kForms) {
-    for (const PageForm& r : replacements)
-        for (PageForm& f : forms_) {
-            if (f.entry.dialogId != r.entry.dialogId) continue;
-            f.entry.className = r.entry.className;
-            f.entry.create = r.entry.create;
-            f.layout = r.layout;
-        }
+    pcore::ReplacePageForms(forms_, replacements);
     withInspection_ = pcore::PageEntriesOf(forms_);
     // The same pages without the inspection page; the groups after its
     // group move up by one.

@@ -6,6 +6,7 @@
 
 #include "platform/text.h"
 #include "platform/ui_window.h"
+#include "plugincore/enum_tables.h"
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
 #include "praxot2v0b/device_data.h"
@@ -59,7 +60,9 @@ constexpr pcore::SpanStage kNextStages[] = {
     {0.19274, 7, kThirdWindows, Error("AUTOCONFIG_MSG_S21"), Error("AUTOCONFIG_MSG_S23")},
 };
 
-pcore::AutoConfigModel AutoConfig() {
+}  // namespace
+
+pcore::AutoConfigModel AutoConfigModel() {
     pcore::AutoConfigModel m = pcore::SharedAutoConfigModel();
     m.converterSpan = 16777214.0;
     m.voltageMargin = 1.2;
@@ -103,7 +106,7 @@ pcore::AutoConfigModel AutoConfig() {
     return m;
 }
 
-// The gain list a sensor type offers (the device's lists by work mode).
+// The device's lists by work mode.
 std::span<const EnumEntry> GainsOf(SensorKind kind) {
     switch (kind) {
     case SensorKind::ConstantVoltage: return GainListFor(pcore::kWorkModePressure, pcore::kExcitationVoltage);
@@ -113,9 +116,12 @@ std::span<const EnumEntry> GainsOf(SensorKind kind) {
     }
 }
 
+namespace {
+
 constexpr uint32_t kCombo = plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED;
 // The lower group starts below the sensor-type group of six radios.
 constexpr int kLowerTop = 164 + pcore::SensorPage::kSixKindsExtra;
+constexpr int kTempSensorRow = 16;
 
 constexpr DictLabel kCommonLabels[] = {
     {3002, "AUTOCONFIG_DLG_STATIC_S0", true},
@@ -128,6 +134,14 @@ constexpr DictLabel kManualLabels[] = {
     {pcore::kIdPageTitle, "MANUCONFIG_DLG_TITLE", true}, {3029, "MANUCONFIG_DLG_STATIC_S0", true},
     {3010, "AUTOCONFIG_DLG_STATIC_S20", true},           {3011, "AUTOCONFIG_DLG_STATIC_S15", true},
     {3012, "AUTOCONFIG_DLG_STATIC_S16", true},
+};
+
+// The temperature-sensor labels of a model with the setting.
+constexpr DictLabel kTempSensorLabels[] = {
+    {CT2SnsrManuConfigDlg::kIdTempSensorLabel, "MANUCONFIG_DLG_STATIC_S1", true},
+};
+constexpr DictLabel kAutoTempSensorLabels[] = {
+    {CT2SnsrAutoConfigDlg::kIdTempSensorLabel, "MANUCONFIG_DLG_STATIC_S1", true},
 };
 
 constexpr DictLabel kAutoLabels[] = {
@@ -157,17 +171,19 @@ uint8_t FlapExcitationForResistance(float ohm) {
 
 const pcore::SensorFrontEnd& SensorFrontEnd() {
     static const pcore::SensorFrontEnd fe{false, praxot4::kCmdDeviceVariables, kExcitations,
-                                          GainsOf(SensorKind::ConstantCurrent), AutoConfig(), true, true, true};
+                                          GainsOf(SensorKind::ConstantCurrent), AutoConfigModel(), true, true, true};
     return fe;
 }
 
 // The manual page ------------------------------------------------------------
 
-plat::DialogTemplate CT2SnsrManuConfigDlg::Template() {
+plat::DialogTemplate CT2SnsrManuConfigDlg::Template(bool tempSensorList) {
     std::vector<plat::ControlTemplate> b;
     AddSensorTypeControls(b, true);
     const int y = kLowerTop;
-    b.push_back(plat::GroupBox("手动配置参数", 3029, 12, y, 396, 66));
+    // The temperature-sensor row below the gain moves the buttons down.
+    const int more = tempSensorList ? kTempSensorRow : 0;
+    b.push_back(plat::GroupBox("手动配置参数", 3029, 12, y, 396, 66 + more));
     b.push_back(plat::LText("激励电流选择:", 3010, 24, y + 16, 100, 10));
     b.push_back(plat::ComboBox(kIdExcitation, 130, y + 14, 110, 120, kCombo));
     b.push_back(plat::LText("激励电流:", 3011, 24, y + 32, 100, 10));
@@ -176,8 +192,12 @@ plat::DialogTemplate CT2SnsrManuConfigDlg::Template() {
     b.push_back(plat::LText("mA", 3013, 244, y + 32, 30, 10));
     b.push_back(plat::LText("放大倍数:", 3012, 24, y + 48, 100, 10));
     b.push_back(plat::ComboBox(kIdGain, 130, y + 46, 110, 120, kCombo));
-    b.push_back(plat::PushButton("读取", pcore::kIdReadButton, 130, y + 76, 52, 14));
-    b.push_back(plat::PushButton("写入", pcore::kIdWriteButton, 188, y + 76, 52, 14));
+    if (tempSensorList) {
+        b.push_back(plat::LText("温度传感器:", kIdTempSensorLabel, 24, y + 64, 100, 10));
+        b.push_back(plat::ComboBox(kIdTempSensor, 130, y + 62, 110, 120, kCombo));
+    }
+    b.push_back(plat::PushButton("读取", pcore::kIdReadButton, 130, y + 76 + more, 52, 14));
+    b.push_back(plat::PushButton("写入", pcore::kIdWriteButton, 188, y + 76 + more, 52, 14));
     return pcore::PageTemplate(kDialogId, 420, 300, "传感器手动配置", std::move(b));
 }
 
@@ -185,6 +205,7 @@ plat::BOOL CT2SnsrManuConfigDlg::OnInitDialog() {
     CSnsrManuConfigDlg::OnInitDialog();
     pcore::SetDictLabels(m_hWnd, kCommonLabels);
     pcore::SetDictLabels(m_hWnd, kManualLabels);
+    pcore::SetDictLabels(m_hWnd, kTempSensorLabels);
     excitationMa_.SubclassDlgItem(kIdExcitationMa, m_hWnd);
     return plat::TRUE;
 }
@@ -193,6 +214,9 @@ void CT2SnsrManuConfigDlg::OnKindShown(SensorKind kind) {
     const bool excitation = kind == SensorKind::ConstantCurrent || kind == SensorKind::MagnetFlap;
     pcore::EnableControls(m_hWnd, {3010, kIdExcitation, 3011, kIdExcitationMa, 3013}, excitation);
     pcore::EnableControls(m_hWnd, {3012, kIdGain}, !pcore::IsTemperature(kind));
+    if (HasTempSensor())
+        pcore::EnableControls(m_hWnd, {kIdTempSensorLabel, kIdTempSensor},
+                              !pcore::IsTemperature(kind) && kind != SensorKind::MagnetFlap);
     pcore::FillCombo(gain_, GainsOf(kind));
     // A temperature sensor has no gain to choose: the list shows its first.
     if (pcore::IsTemperature(kind)) gain_.SetCurSel(0);
@@ -236,18 +260,24 @@ bool CT2SnsrManuConfigDlg::OnCommand(int id, plat::UINT code, plat::HWND control
 
 int32_t CT2SnsrManuConfigDlg::WriteSettings() {
     pcore::SensorConfigForm f = Form();
+    if (fieldExcitationCode_) {
+        // Every bridge takes the field's current.
+        f.excitationCode = f.flapExcitationCode = fieldExcitationCode_(excitationMa_.GetFloatValue());
+        return pcore::WriteSensorConfig(f, m_hWnd, frontEnd_);
+    }
     f.flapExcitationCode = ManualFlapExcitationCode(excitationMa_.GetFloatValue());
     return pcore::WriteSensorConfig(f, m_hWnd, frontEnd_);
 }
 
 // The auto-configuration page -------------------------------------------------
 
-plat::DialogTemplate CT2SnsrAutoConfigDlg::Template() {
+plat::DialogTemplate CT2SnsrAutoConfigDlg::Template(bool tempSensorList) {
     std::vector<plat::ControlTemplate> b;
     AddSensorTypeControls(b, true);
     const uint32_t kReadOnly = plat::ES_AUTOHSCROLL | plat::ES_READONLY;
     const int y = kLowerTop;
-    b.push_back(plat::GroupBox("传感器配置", 3029, 12, y, 396, 66));
+    const int more = tempSensorList ? kTempSensorRow : 0;
+    b.push_back(plat::GroupBox("传感器配置", 3029, 12, y, 396, 66 + more));
     b.push_back(plat::LText("激励电流:", 3010, 24, y + 16, 100, 10));
     b.push_back(plat::EditText(kIdExcitation, 130, y + 14, 110, 12, kReadOnly));
     b.push_back(plat::LText("mA", 3012, 244, y + 16, 30, 10));
@@ -257,8 +287,12 @@ plat::DialogTemplate CT2SnsrAutoConfigDlg::Template() {
     b.push_back(plat::EditText(kIdResistance, 130, y + 46, 110, 12,
                                plat::ES_AUTOHSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED));
     b.push_back(plat::LText("ohm", 3014, 244, y + 48, 30, 10));
-    b.push_back(plat::PushButton("读取", pcore::kIdReadButton, 130, y + 76, 52, 14));
-    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, y + 76, 80, 14));
+    if (tempSensorList) {
+        b.push_back(plat::LText("温度传感器:", kIdTempSensorLabel, 24, y + 64, 100, 10));
+        b.push_back(plat::ComboBox(kIdTempSensor, 130, y + 62, 110, 120, kCombo));
+    }
+    b.push_back(plat::PushButton("读取", pcore::kIdReadButton, 130, y + 76 + more, 52, 14));
+    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, y + 76 + more, 80, 14));
     return pcore::PageTemplate(kDialogId, 420, 300, "传感器自动配置", std::move(b));
 }
 
@@ -266,7 +300,24 @@ plat::BOOL CT2SnsrAutoConfigDlg::OnInitDialog() {
     CSnsrAutoConfigDlg::OnInitDialog();
     pcore::SetDictLabels(m_hWnd, kCommonLabels);
     pcore::SetDictLabels(m_hWnd, kAutoLabels);
+    if (showTempSensor_) {
+        pcore::SetDictLabels(m_hWnd, kAutoTempSensorLabels);
+        shownTempSensor_.SubclassDlgItem(kIdTempSensor, m_hWnd);
+        pcore::FillCombo(shownTempSensor_, pcore::g_List6);
+    }
     return plat::TRUE;
+}
+
+void CT2SnsrAutoConfigDlg::OnKindShown(SensorKind kind) {
+    CSnsrAutoConfigDlg::OnKindShown(kind);
+    if (showTempSensor_)
+        pcore::EnableControls(m_hWnd, {kIdTempSensorLabel, kIdTempSensor},
+                              !pcore::IsTemperature(kind) && kind != SensorKind::MagnetFlap);
+}
+
+void CT2SnsrAutoConfigDlg::ShowDeviceValues() {
+    if (showTempSensor_) shownTempSensor_.SelectByCode(pcore::g_DeviceData.TempSensorSource.Int());
+    CSnsrAutoConfigDlg::ShowDeviceValues();
 }
 
 bool CT2SnsrAutoConfigDlg::EnteredResistance(double& ohm) {

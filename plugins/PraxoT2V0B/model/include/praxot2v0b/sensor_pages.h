@@ -22,14 +22,27 @@ uint8_t ManualFlapExcitationCode(float milliamps);
 // least code 3.
 uint8_t FlapExcitationForResistance(float ohm);
 
+// The AutoConfigModel of this front end (a model that carries the
+// procedures with texts of its own starts from it).
+pcore::AutoConfigModel AutoConfigModel();
+// The gain list a sensor type offers.
+std::span<const pcore::EnumEntry> GainsOf(pcore::SensorKind kind);
+
 // The manual page: the excitation list and the excitation-current field,
-// the gain list of the shown type.
+// the gain list of the shown type. A model that carries the page with the
+// temperature-sensor setting passes its front end (the list 12087 and its
+// label 3014 in the template) and, when its writes take the excitation
+// code of every bridge from the field, that conversion.
 class CT2SnsrManuConfigDlg : public pcore::CSnsrManuConfigDlg {
 public:
     static constexpr int kIdExcitationMa = 2013;
+    static constexpr int kIdTempSensorLabel = 3014;
 
-    CT2SnsrManuConfigDlg() : CSnsrManuConfigDlg(SensorFrontEnd()) {}
-    static plat::DialogTemplate Template();
+    explicit CT2SnsrManuConfigDlg(const pcore::SensorFrontEnd& fe = SensorFrontEnd(),
+                                  uint8_t (*fieldExcitationCode)(double milliamps) = nullptr)
+        : CSnsrManuConfigDlg(fe), fieldExcitationCode_(fieldExcitationCode) {}
+    static plat::DialogTemplate Template(bool tempSensorList);
+    static plat::DialogTemplate Template() { return Template(false); }
 
     plat::BOOL OnInitDialog() override;
     void ShowDeviceValues() override;
@@ -45,24 +58,37 @@ private:
     void ShowExcitationCurrent();
 
     pcore::CDDLEdit excitationMa_;
+    uint8_t (*const fieldExcitationCode_)(double milliamps);
 };
 
 // The auto-configuration page: the total resistance of a magnetic-flap
-// chain in place of the temperature sensor.
+// chain. A model that carries it may show the temperature sensor the
+// records hold in the list 12087 with its label 3017 (showTempSensor): the
+// page neither reads nor writes it, its procedures leave it alone.
 class CT2SnsrAutoConfigDlg : public pcore::CSnsrAutoConfigDlg {
 public:
-    CT2SnsrAutoConfigDlg() : CSnsrAutoConfigDlg(SensorFrontEnd()) {}
-    static plat::DialogTemplate Template();
+    static constexpr int kIdTempSensorLabel = 3017;
+
+    explicit CT2SnsrAutoConfigDlg(const pcore::SensorFrontEnd& fe = SensorFrontEnd(), bool showTempSensor = false)
+        : CSnsrAutoConfigDlg(fe), showTempSensor_(showTempSensor) {}
+    static plat::DialogTemplate Template(bool tempSensorList);
+    static plat::DialogTemplate Template() { return Template(false); }
 
     plat::BOOL OnInitDialog() override;
+    void ShowDeviceValues() override;
     // The flap's resistance is checked before its procedure runs: 0 when
     // it is missing or outside 150..15000 ohm.
     int32_t RunAutoConfig() override;
 
 protected:
+    void OnKindShown(pcore::SensorKind kind) override;
     // The total resistance typed for the magnetic flap (worker thread):
     // false after the message when it is missing or outside 150..15000 ohm.
     bool EnteredResistance(double& ohm);
+
+private:
+    const bool showTempSensor_;
+    pcore::CDDLComboBox shownTempSensor_;
 };
 
 }  // namespace praxot2v0b

@@ -1,0 +1,28 @@
+// The PraxoT2PVA5 plug-in: the model library's device data, set-up, page
+// set and resources; code 145 leaves the identity alone and the exchange
+// buffer is 8192 bytes.
+#include "plugincore/plugin_interface.h"
+#include "praxot2pva5/device_data.h"
+#include "praxot2pva5/pages.h"
+
+// Built on first use: the framework asks for it while the library's statics
+// are being initialised.
+const pcore::PluginModel& pcore::ThisPluginModel() {
+    const praxot2pva5::ModelPageSet& pages = praxot2pva5::PageSet();
+    static const PluginModel model = [&] {
+        PluginModel m{"PraxoT2PVA5",
+                      pages.PageList(),
+                      pages.TreeItemCounts(),
+                      praxot2pva5::Resources,
+                      praxot2pva5::ModelDeviceData,
+                      praxot2pva5::InitialiseModel,
+                      pages.GroupKeys()};
+        m.upperCaseLanguageCode = true;
+        m.exchangeBufferSize = praxot2pva5::kExchangeBufferSize;
+        m.storesHostIdentity = false;
+        return m;
+    }();
+    return model;
+}
+
+PCORE_DEFINE_PLUGIN_EXPORTS()

@@ -1,0 +1,173 @@
+// The PraxoT2PVA5 clone page through the real program path: PraxoT2PVA5.so
+// loaded by the host, talking over a pseudo-terminal to a simulated
+// PraxoT2PVA5 with every trim applied and its tables full. The clone file
+// is the newer form: a UTF-16 title and save time, the 1276-byte record,
+// the sum; 1366 bytes exactly.
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "clone_e2e_fixture.h"
+#include "models.h"
+#include "praxot2pva5_device.h"
+
+namespace pagee2e {
+namespace {
+
+constexpr size_t kHeader = 86, kRecord = 1276, kFile = 1366;
+constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
+
+class PraxoT2PVA5Clone : public CloneFixture {
+protected:
+    PraxoT2PVA5Clone() : CloneFixture("PraxoT2PVA5") {}
+    void SetUp() override {
+        CloneFixture::SetUp();
+        if (HasFatalFailure()) return;
+        sim.SetTimeRunning(false);
+        Exchange("PraxoT2PVA5Trimmed");
+    }
+    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
+    template <class F>
+    auto PVA5(F&& f) {
+        return DeviceAs<sim::PraxoT2PVA5Device>(std::forward<F>(f));
+    }
+    // Record fields of a file, by record offset.
+    static uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(kHeader + at)); }
+    static uint32_t Le32(const std::string& f, size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
+        return v;
+    }
+    static float LeFloat(const std::string& f, size_t at) {
+        const uint32_t bits = Le32(f, kHeader + at);
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+    static uint32_t Sum(const std::string& f) {
+        uint32_t s = 0;
+        for (size_t i = 0; i < kRecord; ++i) s += static_cast<uint8_t>(f[kHeader + i]);
+        return s;
+    }
+    static std::string Utf16(const std::string& ascii) {
+        std::string s;
+        for (char c : ascii) s += std::string{c, '\0'};
+        return s;
+    }
+    // The record without what belongs to the unit and what no step writes
+    // back: the device id, the sensor limits, the temperature factors and
+    // the construction codes.
+    static std::string Comparable(const std::string& f) {
+        std::string r = f.substr(kHeader, kRecord);
+        for (auto [at, n] : {std::pair<size_t, size_t>{16, 4}, {96, 8}, {1084, 8}, {1260, 13}})
+            std::fill_n(r.begin() + static_cast<long>(at), n, '\0');
+        return r;
+    }
+    std::string ReadAndSave(plat::HWND page, const char* name) {
+        ClickAnswering(page, kReadAndSave, {}, name);
+        EXPECT_TRUE(Boxes().empty());
+        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
+    }
+};
+
+// The trimmed unit read and saved, the file opened and written into a
+// spare of other settings: the spare reads back the same record. The range
+// group sends no sensor limits and the information group neither the long
+// tag nor the construction codes.
+TEST_P(PraxoT2PVA5Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
+    const plat::HWND page = Open(6, 2);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    const std::string source = ReadAndSave(page, "source");
+    ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
+    EXPECT_EQ(plat::test::FileDialogs()[0].initialName,
+              "PraxoT2PVA5_" + std::to_string(sim::models::kPraxoT2PVA5DeviceId));
+    ASSERT_EQ(source.size(), kFile);
+    EXPECT_EQ(source.substr(0, 52), Utf16("QORVAT PraxoT2PVA5 Clone F"));
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char day[16];
+    std::strftime(day, sizeof(day), "%Y-%m-%d ", &tm);
+    EXPECT_EQ(source.substr(52, 22), Utf16(day));
+    EXPECT_EQ(source.substr(84, 2), Utf16("."));
+    EXPECT_EQ(Le32(source, kHeader + kRecord), Sum(source));
+    // The record where its layout puts each field.
+    EXPECT_EQ(std::string(source.begin() + kHeader, source.begin() + kHeader + 10), std::string(10, '\1'));
+    EXPECT_EQ(Byte(source, 12) | Byte(source, 13) << 8, sim::models::kPraxoT2PVA5DeviceType);
+    EXPECT_EQ(Byte(source, 20), sim::models::kPraxoT2PVA5Version3);
+    EXPECT_EQ(Byte(source, 146), 0x7F);
+    EXPECT_EQ(Byte(source, 148), 15);
+    const auto m = PVA5([](sim::PraxoT2PVA5Device& d) { return d.maker; });
+    const auto factors = PVA5([](sim::PraxoT2PVA5Device& d) { return d.pva5; });
+    EXPECT_FLOAT_EQ(LeFloat(source, 152 + 4 * 14), m.line[14].first);
+    EXPECT_FLOAT_EQ(LeFloat(source, 212 + 4 * 14), m.line[14].second);
+    EXPECT_EQ(Byte(source, 272), 11);
+    EXPECT_EQ(Byte(source, 273), 15);
+    EXPECT_FLOAT_EQ(LeFloat(source, 424 + 60 * 10 + 4 * 14), m.cells[10][14]);
+    EXPECT_FLOAT_EQ(LeFloat(source, 1084), factors.factorA);
+    EXPECT_FLOAT_EQ(LeFloat(source, 1088), factors.factorB);
+    EXPECT_FLOAT_EQ(LeFloat(source, 1156 + 4 * 14), m.user[14].second);
+    EXPECT_EQ(Byte(source, 1216), m.gainCode);
+    EXPECT_EQ(Byte(source, 1219), m.excitationCode);
+    EXPECT_FLOAT_EQ(LeFloat(source, 1236), m.zeroShift);
+    EXPECT_EQ(source.substr(kHeader + 1240, 6), std::string(m.customUnitText.begin(), m.customUnitText.end()));
+    EXPECT_EQ(Byte(source, 1272), m.installOptions[12]);
+    // The file of this fixed device, byte by byte but for the save time.
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_praxot2pva5_trimmed.cf7";
+    std::string masked = source;
+    std::fill_n(masked.begin() + 52, 34, '\0');
+    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << masked;
+    EXPECT_EQ(masked, ReadBytes(golden));
+    Screenshot(page, "praxot2pva5_clone_read");
+
+    ClickAnswering(page, kOpenFile, {}, "source.cf7");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
+    Exchange("PraxoT2PVA5Spare");
+    ClickAnswering(page, kWrite, {plat::IDYES});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    const std::vector<int> sent = Sent();
+    for (int absent : {132, 22, 129}) EXPECT_EQ(std::count(sent.begin(), sent.end(), absent), 0) << absent;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 49), 1);
+    Screenshot(page, "praxot2pva5_clone_written");
+
+    const std::string spare = ReadAndSave(page, "spare");
+    ASSERT_EQ(spare.size(), kFile);
+    EXPECT_EQ(Comparable(spare), Comparable(source));
+    EXPECT_EQ(Le32(spare, kHeader + 16), sim::models::kPraxoT2PVA5SpareDeviceId);
+}
+
+// A file with one record byte changed, or of another length, is refused
+// with the path, leaves the page's record as it was and sends nothing; a
+// changed title or save time does not matter.
+TEST_P(PraxoT2PVA5Clone, AChangedRecordByteOrAnotherLengthIsRefusedAndNothingIsSent) {
+    const plat::HWND page = Open(6, 2);
+    ASSERT_TRUE(page);
+    const std::string good = ReadAndSave(page, "good");
+    ASSERT_EQ(good.size(), kFile);
+    std::string corrupt = good;
+    corrupt[kHeader + 40] ^= 0x01;
+    std::string retitled = good;
+    retitled[2] = 'X';
+    retitled[60] = '9';
+    folder.Write("CloneFiles/corrupt.cf7", corrupt);
+    folder.Write("CloneFiles/long.cf7", good + std::string(4, '\0'));
+    folder.Write("CloneFiles/short.cf7", good.substr(0, kFile - 1));
+    folder.Write("CloneFiles/retitled.cf7", retitled);
+    for (const char* name : {"corrupt.cf7", "long.cf7", "short.cf7"}) {
+        SCOPED_TRACE(name);
+        ClickAnswering(page, kOpenFile, {plat::IDOK}, name);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
+        EXPECT_EQ(Text(page, kPath), "");
+        EXPECT_TRUE(Sent().empty());
+    }
+    ClickAnswering(page, kOpenFile, {}, "retitled.cf7");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(page, kPath), CloneFile("retitled.cf7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2PVA5Clone, ::testing::Values("CN", "EN"));
+
+}  // namespace
+}  // namespace pagee2e
