@@ -170,11 +170,16 @@ void LayoutReenterControls(plat::HWND page) {
 }
 
 void ShowPageContent(plat::HWND page, int32_t ok) {
+    constexpr int kKept[] = {kIdSeparator, kIdPageTitle};
+    TogglePageContent(page, ok == 1, kKept);
+}
+
+void TogglePageContent(plat::HWND page, bool shown, std::span<const int> untouched) {
     for (plat::HWND child : plat::GetChildren(page)) {
         const int id = plat::GetDlgCtrlID(child);
-        if (id == kIdSeparator || id == kIdPageTitle) continue;
+        if (std::find(untouched.begin(), untouched.end(), id) != untouched.end()) continue;
         const bool errorView = id == kIdReenterButton || id == kIdEntryFailedText;
-        const bool want = errorView ? ok == 0 : ok == 1;
+        const bool want = errorView ? !shown : shown;
         if (IsVisibleFlag(child) != want) plat::ShowWindow(child, want ? plat::SW_SHOW : plat::SW_HIDE);
     }
 }

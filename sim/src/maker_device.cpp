@@ -87,7 +87,7 @@ bool MakerHartDevice::AcceptsPvUnit(uint8_t unitCode) const {
 
 // Piecewise-linear correction through the table's points (collected value
 // to reference value), extrapolated beyond its ends; one point is an offset.
-static double ThroughTable(const std::pair<float, float>* points, size_t n, double x) {
+double ThroughTable(const std::pair<float, float>* points, size_t n, double x) {
     if (n == 0) return x;
     if (n == 1) return x + points[0].second - points[0].first;
     const bool up = points[1].first > points[0].first;

@@ -62,6 +62,11 @@ struct MakerState {
     double driftReferenceC = 20.0;
 };
 
+// Piecewise-linear correction through a trim table's points (collected
+// value to reference value), extrapolated beyond its ends; one point is an
+// offset.
+double ThroughTable(const std::pair<float, float>* points, size_t n, double x);
+
 class MakerHartDevice : public HartDevice {
 public:
     MakerHartDevice(std::string model, const HartIdentity& identity);

@@ -9,6 +9,7 @@
 #include "praxos3vb0_device.h"
 #include "praxot2v0b_device.h"
 #include "praxot4_device.h"
+#include "praxowd_device.h"
 
 namespace sim {
 
@@ -348,6 +349,11 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoT3(); });
     r.Add("PraxoT3Spare", "a second PraxoT3 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT3(); });
+    r.Add("PraxoWD", "temperature transmitter of the maker (RTD, thermocouple, resistance and mV inputs), HART 7", [] {
+        return FamilyDevice(std::make_unique<PraxoWDDevice>(OwnIdentity(models::kPraxoWDDeviceType, 3,
+                                                                        models::kPraxoWDDeviceId)),
+                            models::kPraxoWDVersion3, "TT-101", "TT-101 SIMULATED WD");
+    });
     r.Add("Yvrel_UNICODE", "magnetostrictive level transmitter of the maker, HART 7", [] {
         return std::make_unique<LevelHartDevice>(
             "Yvrel_UNICODE",

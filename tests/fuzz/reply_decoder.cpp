@@ -1,5 +1,5 @@
 // The reply decoders of one model (chosen at build time: the shared record
-// set, PraxoT4, PraxoS3VB0, PraxoT2V0B or PraxoT3) fed any reply frame, long or
+// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3 or PraxoWD) fed any reply frame, long or
 // short, to any command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
 #include "fuzz_support.h"
@@ -20,6 +20,9 @@
 #if defined(FUZZ_MODEL_PRAXOT3)
 #include "praxot3/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_PRAXOWD)
+#include "praxowd/device_data.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -33,6 +36,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_PRAXOT3)
     static const PluginModel model = {"FuzzPraxoT3", {}, {}, nullptr, praxot3::ModelDeviceData,
                                       praxot3::InitialiseModel};
+#elif defined(FUZZ_MODEL_PRAXOWD)
+    static const PluginModel model = {"FuzzPraxoWD", {}, {}, nullptr, praxowd::ModelDeviceData,
+                                      praxowd::InitialiseModel};
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif

@@ -93,11 +93,9 @@ constexpr DictLabel kLabels[] = {
     {15025, "RANGE_DLG_STATIC_S11", false},
 };
 
-// The name of a unit code in the range-unit list, empty when it has none.
-std::string RangeUnitName(uint32_t code) {
-    for (const EnumEntry& e : g_RangeUnits)
-        if (static_cast<uint32_t>(e.code) == code) return e.Text();
-    return {};
+// A page's range unit list, the shared one when it names none.
+std::span<const EnumEntry> UnitsOr(std::span<const EnumEntry> units) {
+    return units.empty() ? std::span<const EnumEntry>(g_RangeUnits) : units;
 }
 
 }  // namespace
@@ -143,7 +141,7 @@ plat::BOOL CRerangeDlg::OnInitDialog() {
     rangeUnit_.SubclassDlgItem(kIdRangeUnit, m_hWnd);
     write_.SubclassDlgItem(kIdWriteButton, m_hWnd);
     serial_.LimitText(kSerialDigits);
-    FillCombo(rangeUnit_, g_RangeUnits);
+    FillCombo(rangeUnit_, UnitsOr(units_));
     return plat::TRUE;
 }
 
@@ -167,7 +165,7 @@ int32_t CRerangeDlg::WriteSettings() { return WriteRangeSettings(Form(), m_hWnd,
 void CRerangeDlg::ShowDeviceValues() {
     const HartDeviceData& d = g_DeviceData;
     serial_.SetUIntText(d.SensorSerialNumber.UInt());
-    limitUnit_.SetText(RangeUnitName(d.SensorLimitsUnit.UInt()));
+    limitUnit_.SetText(GetEnumText(d.SensorLimitsUnit.Int(), UnitsOr(units_)));
     ShowValue(lowerLimit_, d.LowerSensorLimit.Float(), -1);
     ShowValue(upperLimit_, d.UpperSensorLimit.Float(), -1);
     ShowValue(lowerRange_, d.LowerRangeValue.Float(), -1);

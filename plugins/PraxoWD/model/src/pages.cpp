@@ -1,0 +1,45 @@
+#include "praxowd/pages.h"
+
+#include <array>
+
+#include "plugincore/page_forms.h"
+#include "plugincore/pages/current_trim_dialog.h"
+#include "plugincore/pages/range_settings.h"
+#include "plugincore/pages/self_test_dialog.h"
+#include "praxowd/device_data.h"
+#include "praxowd/sensor_config_page.h"
+
+namespace praxowd {
+
+namespace {
+
+// The shared range page on the temperature units, no conversion.
+pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg({}, {}, kTemperatureUnits); }
+
+using pcore::PageForm;
+
+// Creation order and tree addresses; a null factory keeps the slot empty
+// until this model's page comes.
+constexpr std::array<PageForm, 10> kForms = {{
+    {{"CSensorConfigDlg", 12056, 0, 0, pcore::NewPage<CSensorConfigDlg>}, CSensorConfigDlg::Template},
+    {{"CRerangeDlg", 12029, 0, 1, NewRange}, pcore::CRerangeDlg::Template},
+    {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
+    {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
+    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
+    {{"CInforDlg", 12040, 3, 1, nullptr}, nullptr},
+    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
+    {{"CSelfTestDlg", 12043, 5, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
+    {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
+    {{"CHighLowTrimDlg", 12053, 2, 0, nullptr}, nullptr},
+}};
+
+constexpr std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
+constexpr std::array<uint16_t, 7> kTreeItemCounts = {2, 1, 2, 2, 1, 1, 1};
+
+}  // namespace
+
+std::span<const pcore::PageEntry> PageList() { return kPages; }
+std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
+plat::ModuleResources Resources() { return pcore::PageResources(kForms); }
+
+}  // namespace praxowd
