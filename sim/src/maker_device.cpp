@@ -67,6 +67,16 @@ MakerBody Floats(uint8_t sub, uint8_t p1, uint8_t p2, uint8_t u, std::initialize
 
 }  // namespace
 
+Bytes MakerReadReply(uint8_t sub, uint8_t p1, uint8_t unit, std::initializer_list<float> values) {
+    Bytes b{sub, p1, 0};
+    for (float v : values) {
+        b.push_back(unit);
+        PutFloat(b, v);
+    }
+    b.resize(18, 0);
+    return b;
+}
+
 MakerHartDevice::MakerHartDevice(std::string model, const HartIdentity& id) : HartDevice(std::move(model), id) {
     RegisterMaker();
 }

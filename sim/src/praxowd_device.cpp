@@ -41,16 +41,6 @@ const SensorLimits* LimitsOf(uint8_t code) {
     return nullptr;
 }
 
-// A 202 reply: sub-command, two parameters, then (unit, float) slots.
-Bytes ReadReply(uint8_t sub, uint8_t p1, uint8_t unit, std::initializer_list<float> values) {
-    Bytes b{sub, p1, 0};
-    for (float v : values) {
-        b.push_back(unit);
-        PutFloat(b, v);
-    }
-    b.resize(18, 0);
-    return b;
-}
 
 }  // namespace
 
@@ -122,11 +112,9 @@ HartReply PraxoWDDevice::MakerWrite(const Bytes& r) {
         [[fallthrough]];
     case 0x00:
     case 0x05:
+    case 0x09:
     case 0xFB:
     case 0xFF: return MakerHartDevice::MakerWrite(r);
-    case 0x09:
-        wd.sub09Value = GetFloat(padded.data() + 6);
-        break;
     case kSubPvOffset:
         wd.pvOffsetC = GetFloat(padded.data() + 6);
         maker.trimFlags |= kFlagPvOffset;
@@ -144,9 +132,9 @@ HartReply PraxoWDDevice::MakerRead(const Bytes& r) {
     case 0x00:
     case 0x03:
     case 0x05:
+    case 0x09:
     case mk::kVersionQuerySub: return MakerHartDevice::MakerRead(r);
-    case 0x09: return Ok(ReadReply(0x09, 0, unit::kDegC, {wd.sub09Value}));
-    case kSubPvOffset: return Ok(ReadReply(kSubPvOffset, 0, unit::kDegC, {wd.pvOffsetC}));
+    case kSubPvOffset: return Ok(MakerReadReply(kSubPvOffset, 0, unit::kDegC, {wd.pvOffsetC}));
     default: return Fail(rc::kInvalidSelection);
     }
 }

@@ -7,7 +7,7 @@
 // variables 0 to 6, 9 and 10, 155/189, 162 to 165, 169, 240, 244, the
 // damping's service codes and the maker sub-commands 0x00, 0x03, 0x05,
 // 0x09, 0x20, 0xFB and 0xFF; everything else of the maker family is
-// refused. The user trim acts on the sensor temperature (device variable
+// refused (0x09 is kept as written and read back). The user trim acts on the sensor temperature (device variable
 // 9 is its input, 10 its output) and the PV offset is added after it.
 #pragma once
 
@@ -21,7 +21,6 @@ struct PraxoWDState {
     uint8_t coldJunction = 2;  // 0 none, 1 external, 2 internal
     float leadOhm = 0.0f;
     float pvOffsetC = 0.0f;    // maker sub-command 0x20, applied with trim flag bit 5
-    float sub09Value = 0.0f;   // maker sub-command 0x09, kept as written
     double terminalC = 25.0;   // device variable 3: the terminals' temperature
 };
 

@@ -41,10 +41,8 @@ const std::array<EnumEntry, 64> kPollAddressList = [] {
 void PraxoWDDeviceData::MarkAllStale() {
     HartVariable* const kept[] = {&DeviceVariable10Unit, &DeviceVariable10Value, &PvOffsetValue,
                                   &KeyState1,            &KeyState2,             &KeyState3};
-    uint8_t status[std::size(kept)];
-    for (size_t i = 0; i < std::size(kept); ++i) status[i] = kept[i]->status;
+    const pcore::KeptStatus keep(kept);
     HartDeviceData::MarkAllStale();
-    for (size_t i = 0; i < std::size(kept); ++i) kept[i]->status = status[i];
 }
 
 void PraxoWDDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
