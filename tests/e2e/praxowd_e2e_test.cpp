@@ -3,6 +3,7 @@
 // file and loads PraxoWD.so with the dynamic loader; its pages are driven
 // as an engineer drives them, in Chinese, English and Russian.
 #include <algorithm>
+#include <ctime>
 
 #include "page_e2e_fixture.h"
 #include "praxowd_device.h"
@@ -45,7 +46,9 @@ TEST_P(PraxoWDPages, TheTreeHasSevenGroups) {
 
 // Every page there is enters without a message and shows the device.
 TEST_P(PraxoWDPages, EveryPageEntersQuietly) {
-    EnterQuietly({{0, 0, "sensor"}, {0, 1, "range"}, {2, 1, "current_trim"}, {5, 0, "self_test"}}, "praxowd_");
+    EnterQuietly({{0, 0, "sensor"}, {0, 1, "range"}, {1, 0, "user_trim"}, {2, 0, "pv_offset"}, {2, 1, "current_trim"}, {3, 0, "basic_settings"}, {3, 1, "information"},
+                  {5, 0, "self_test"}},
+                 "praxowd_");
 }
 
 TEST_P(PraxoWDPages, SensorPageShowsTheDeviceAndEnablesByTheSensorClass) {
@@ -167,6 +170,387 @@ TEST_P(PraxoWDPages, RangePageShowsTheTemperatureUnits) {
     EXPECT_EQ(Text(page, 15015), "212.0000");
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, 15010)), 6);
     Screenshot(page, "praxowd_range_degf");
+}
+
+TEST_P(PraxoWDPages, BasicSettingsShowTheDeviceAndTheLinearOutput) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.state.transferFunction = 1;
+        return 0;
+    });
+    const plat::HWND page = Entered(3, 0, 15006);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Text(page, 15010), "degC");
+    EXPECT_EQ(Text(page, 15005), "100.000");
+    EXPECT_EQ(Text(page, 15006), "0.500");
+    EXPECT_EQ(Text(page, 2014), Dict("LIST0_0"));  // linear, whatever the device says
+    EXPECT_EQ(Text(page, 2013), "3.700");
+    EXPECT_EQ(Text(page, 2018), "21.000");
+    EXPECT_EQ(Text(page, 19092), Dict("LIST4_2"));
+    EXPECT_EQ(Text(page, 2017), Dict("LIST1_1"));
+    EXPECT_EQ(Text(page, 18226), "=  4 " + Dict("mA"));
+    EXPECT_EQ(CommandsSince(0).back(), 189);
+    Screenshot(page, "praxowd_basic_settings");
+}
+
+// Protection off goes first, on last; only the second line's decimals
+// changed still sends all four LCD bytes.
+TEST_P(PraxoWDPages, BasicSettingsWriteInTheDevicesOrder) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    const plat::HWND page = Entered(3, 0, 15006);
+    ASSERT_TRUE(page);
+    for (int id : {2017, 12059, 12060}) EXPECT_TRUE(Enabled(page, id)) << id;
+    for (int id : {15010, 15004, 15006, 19100, 2013, 19092, 19095, 19045}) EXPECT_FALSE(Enabled(page, id)) << id;
+    Choose(page, 2017, Dict("LIST1_1"));
+    // Changing only the protection and pressing Enter writes nothing.
+    const size_t quiet = sim.Requests().size();
+    plat::SendMessage(page, marbolt::WM_PAGE_ENTERKEY);
+    AwaitSettled();
+    EXPECT_EQ(sim.Requests().size(), quiet);
+    EXPECT_EQ(WriteAndLog(page), std::vector<int>{169});
+    ASSERT_TRUE(Enabled(page, 15006));
+    Type(page, 15006, "1.5");
+    Choose(page, 19095, "4");
+    Choose(page, 2017, Dict("LIST1_0"));
+    const size_t before = sim.Requests().size();
+    EXPECT_EQ(WriteAndLog(page), (std::vector<int>{34, 165, 169}));
+    const auto log = sim.Requests();
+    EXPECT_EQ(log[before + 1].data, (std::vector<uint8_t>{2, 2, 1, 4}));
+    EXPECT_EQ(log[before + 2].data, std::vector<uint8_t>{1});
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_NEAR(d.state.dampingSeconds, 1.5, 1e-6);
+        EXPECT_EQ(d.maker.lcd[3], 4);
+        EXPECT_EQ(d.state.writeProtect, 1);
+        return 0;
+    });
+}
+
+// The restore code in the damping (a fraction behind it) makes the device
+// restart in silence: its note, and the write goes on with the rest.
+TEST_P(PraxoWDPages, DampingServiceCodeIsNotedAndTheWriteGoesOn) {
+    const plat::HWND page = Entered(3, 0, 15006);
+    ASSERT_TRUE(page);
+    Type(page, 15006, "3917.5");
+    Choose(page, 19100, Dict("LIST5_1"));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const std::vector<int> sent = WriteAndLog(page);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S3"));
+    EXPECT_EQ(sent, (std::vector<int>{34, 163}));
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_EQ(d.maker.faultDirection, 1);
+        return 0;
+    });
+}
+
+// A write whose second request loses its answer stops there with
+// "send_failed": the range reached the device, the currents did not.
+TEST_P(PraxoWDPages, BasicSettingsWriteFailingHalfway) {
+    const plat::HWND page = Entered(3, 0, 15006);
+    ASSERT_TRUE(page);
+    Type(page, 15005, "150");
+    Type(page, 2013, "3.6");
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 155));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_EQ(WriteAndLog(page), (std::vector<int>{35, 155, 155, 155}));
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_DOUBLE_EQ(d.state.upperRange, 150.0);
+        return 0;
+    });
+    Screenshot(page, "praxowd_basic_settings_send_failed");
+}
+
+// An unset date (day and month 0xFF) is replaced with today's on entry,
+// tag and descriptor written back as they are; not while protected.
+TEST_P(PraxoWDPages, InformationRepairsAnImpossibleDate) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.state.date = {0xFF, 0xFF, 124};
+        return 0;
+    });
+    const plat::HWND page = Entered(3, 1, 15006);
+    ASSERT_TRUE(page);
+    const std::vector<int> sent = CommandsSince(0);
+    ASSERT_EQ(std::count(sent.begin(), sent.end(), 18), 1);
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    WD([&](sim::PraxoWDDevice& d) {
+        EXPECT_EQ(d.state.date[0], tm.tm_mday);
+        EXPECT_EQ(d.state.date[1], tm.tm_mon + 1);
+        EXPECT_EQ(d.state.date[2], tm.tm_year);
+        EXPECT_EQ(d.state.tag, "TT-101");
+        EXPECT_EQ(d.state.descriptor, "TEMPERATURE");
+        return 0;
+    });
+    EXPECT_EQ(Text(page, 15006), plat::SafeFormat("%04d", tm.tm_year + 1900));
+    EXPECT_EQ(Text(page, 15004), "TT-101  ");  // 8 characters of Packed ASCII
+    Screenshot(page, "praxowd_information");
+}
+
+TEST_P(PraxoWDPages, InformationLeavesTheDateOfAProtectedDevice) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.state.date = {0xFF, 0xFF, 124};
+        d.state.writeProtect = 1;
+        return 0;
+    });
+    const plat::HWND page = Entered(3, 1, 15006);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(plat::test::MessageBoxes().size(), 0u);
+    const std::vector<int> sent = CommandsSince(0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 18), 0);
+    // The long tag stays writable; everything else waits for the protection.
+    EXPECT_TRUE(Enabled(page, 15007));
+    for (int id : {15010, 15004, 15005, 2013, 15006, 2015, 15009, 2014, 12060}) EXPECT_FALSE(Enabled(page, id)) << id;
+}
+
+// Only the long tag: only 22, blank-padded to 32 bytes; Enter alone does
+// not write it. Only the day: 18 with the tag and descriptor of the edits.
+TEST_P(PraxoWDPages, InformationWritesOnlyWhatChanged) {
+    const plat::HWND page = Entered(3, 1, 15006);
+    ASSERT_TRUE(page);
+    Type(page, 15007, "TT-101 NORTH");
+    const size_t quiet = sim.Requests().size();
+    plat::SendMessage(page, marbolt::WM_PAGE_ENTERKEY);
+    AwaitSettled();
+    EXPECT_EQ(sim.Requests().size(), quiet);
+    EXPECT_EQ(WriteAndLog(page), std::vector<int>{22});
+    const std::string padded = "TT-101 NORTH" + std::string(20, ' ');
+    EXPECT_EQ(sim.Requests().back().data, std::vector<uint8_t>(padded.begin(), padded.end()));
+    Type(page, 15004, "TT-9");
+    Type(page, 15009, "07");
+    EXPECT_EQ(WriteAndLog(page), std::vector<int>{18});
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_EQ(d.state.tag, "TT-9");
+        EXPECT_EQ(d.state.date[0], 7);
+        EXPECT_EQ(d.state.longTag.substr(0, 12), "TT-101 NORTH");
+        return 0;
+    });
+}
+
+// A two-digit year, a year past 2155 and an assembly number beyond 24 bits
+// are refused with their message before anything is sent.
+TEST_P(PraxoWDPages, InformationRefusesWhatTheDeviceCannotHold) {
+    const plat::HWND page = Entered(3, 1, 15006);
+    ASSERT_TRUE(page);
+    struct Case {
+        int id;
+        const char* text;
+        const char* key;
+    };
+    for (const Case& c : {Case{15006, "24", "INFOR_DLG_MSG_S0"}, Case{15006, "2156", "INFOR_DLG_MSG_S0"},
+                          Case{15005, "16777216", "INFOR_DLG_MSG_S3"}}) {
+        SCOPED_TRACE(c.text);
+        WriteAndLog(page, 12059);  // the device's values back in the edits
+        Type(page, c.id, c.text);
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        const size_t before = sim.Requests().size();
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }, 5000))
+            << Text(page, c.id) << " " << CommandsSince(before).size();
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(c.key));
+        EXPECT_EQ(sim.Requests().size(), before);
+    }
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_EQ(d.state.finalAssembly, 0x00A001u);
+        return 0;
+    });
+}
+
+// degF: 212 typed, variable 10 at 99.5 degC: the offset written is 0.5
+// degC; the status follows the flags read again, and Cancel clears bit 5.
+TEST_P(PraxoWDPages, PvOffsetIsWrittenInCelsiusAndCancelled) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.state.rangeUnit = 33;
+        d.SetSensorTemperature(99.5);
+        return 0;
+    });
+    const plat::HWND page = Entered(2, 0, 19011);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Text(page, 19011), Dict("not_trimed"));
+    EXPECT_EQ(Text(page, 19010), "");
+    EXPECT_EQ(Text(page, 3008), "degF");
+    Type(page, 19007, "212");
+    plat::test::AnswerMessageBox(plat::IDYES);
+    const size_t before = sim.Requests().size();
+    EXPECT_EQ(WriteAndLog(page), (std::vector<int>{15, 33, 201, 202, 202}));
+    const auto log = sim.Requests();
+    EXPECT_EQ(log[before + 1].data, (std::vector<uint8_t>{10, 10, 10, 10}));
+    EXPECT_EQ(std::vector<uint8_t>(log[before + 2].data.begin(), log[before + 2].data.begin() + 10),
+              (std::vector<uint8_t>{0x5A, 0xC3, 0x20, 0, 0, 0, 0x3F, 0, 0, 0}));
+    EXPECT_EQ(log[before + 4].data[2], 0x09);
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_FLOAT_EQ(d.wd.pvOffsetC, 0.5f);
+        EXPECT_EQ(d.maker.trimFlags & 0x20, 0x20);
+        return 0;
+    });
+    EXPECT_EQ(Text(page, 19011), Dict("trimed"));
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 19010) == "0.900000" && Settled(); })) << Text(page, 19010);
+    Screenshot(page, "praxowd_pv_offset");
+
+    plat::test::AnswerMessageBox(plat::IDYES);
+    EXPECT_EQ(WriteAndLog(page, 2016), (std::vector<int>{201, 202, 201, 201, 202}));
+    const auto cancel = sim.Requests();
+    const auto& flags = cancel[cancel.size() - 3].data;
+    EXPECT_EQ(flags[2], 0x00);
+    EXPECT_EQ(flags[3], 0x00);  // 0x20 AND 0xDF
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_EQ(d.maker.trimFlags & 0x20, 0);
+        return 0;
+    });
+    EXPECT_EQ(Text(page, 19011), Dict("not_trimed"));
+}
+
+// A typed text that is no number, or a declined question, sends nothing.
+TEST_P(PraxoWDPages, PvOffsetRefusesWhatIsNoTemperature) {
+    const plat::HWND page = Entered(2, 0, 19011);
+    ASSERT_TRUE(page);
+    for (const char* typed : {"", "12abc", "nan", "1e999"}) {
+        SCOPED_TRACE(typed);
+        plat::test::ClearRecords();
+        Type(page, 19007, typed);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        const size_t before = sim.Requests().size();
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("PVOFFSET_DLG_MSG_S1"));
+        EXPECT_EQ(sim.Requests().size(), before);
+    }
+    plat::test::ClearRecords();
+    Type(page, 19007, "25");
+    plat::test::AnswerMessageBox(plat::IDNO);
+    const size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    EXPECT_EQ(sim.Requests().size(), before);
+}
+
+// Rows of the user trim: collected edit, standard edit.
+constexpr int kCollected[] = {15004, 15005, 15006, 2013, 2014};
+constexpr int kStandard[] = {19083, 17017, 17018, 17019, 17020};
+
+// A degF user trim goes out in degC (each point with the unit byte 12),
+// is switched on with its direction, stored (0xFB) and shows the echoed
+// points in degF again; Read brings the table back.
+TEST_P(PraxoWDPages, UserTrimInDegFGoesOutInCelsiusAndReadsBack) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.state.rangeUnit = 33;
+        return 0;
+    });
+    const plat::HWND page = Entered(1, 0, 19034);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Text(page, 19034), "degF");
+    EXPECT_EQ(Text(page, 19032), Dict("not_calibrated"));
+    Choose(page, 15010, "2");
+    const char* collected[] = {"32.36", "211.64"};
+    const char* standard[] = {"32", "212"};
+    for (int i = 0; i < 2; ++i) {
+        Type(page, kCollected[i], collected[i]);
+        Type(page, kStandard[i], standard[i]);
+    }
+    plat::test::AnswerMessageBox(plat::IDYES);
+    const size_t before = sim.Requests().size();
+    EXPECT_EQ(WriteAndLog(page), (std::vector<int>{15, 202, 201, 201, 201, 201, 202, 201, 201, 201}));
+    const auto log = sim.Requests();
+    const auto& point = log[before + 5].data;
+    ASSERT_EQ(point.size(), 20u);
+    EXPECT_EQ((std::vector<uint8_t>{point[2], point[3], point[4], point[5], point[10], point[15]}),
+              (std::vector<uint8_t>{0x05, 1, 0, 12, 12, 12}));
+    EXPECT_EQ(log[before + 8].data[2], 0xFB);
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_NEAR(d.maker.user[0].first, 0.2f, 1e-4);
+        EXPECT_NEAR(d.maker.user[1].first, 99.8f, 1e-4);
+        EXPECT_NEAR(d.maker.user[1].second, 100.0f, 1e-4);
+        EXPECT_EQ(d.maker.userPointCount, 2);
+        EXPECT_EQ(d.maker.trimFlags & 0x04, 0x04);
+        EXPECT_EQ(d.maker.trimDirections & 0x02, 0);
+        return 0;
+    });
+    EXPECT_EQ(Text(page, kStandard[1]), "212.0000");
+    EXPECT_EQ(Text(page, kCollected[1]), "211.6400");
+    EXPECT_EQ(Text(page, 19032), Dict("calibrated"));
+    EXPECT_EQ(Text(page, 19033), "2");
+    EXPECT_EQ(WriteAndLog(page, 12059), (std::vector<int>{202, 202, 15, 202, 202}));
+    EXPECT_EQ(Text(page, kCollected[0]), "32.36000");
+    EXPECT_EQ(Text(page, 15010), "2");
+    Screenshot(page, "praxowd_user_trim_degf");
+}
+
+// The popup polls variable 9 and shows it in the range unit: 25 degC in
+// degF is 77.000; OK hands it to the row.
+TEST_P(PraxoWDPages, UserTrimCollectsVariable9InTheRangeUnit) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.state.rangeUnit = 33;
+        d.SetSensorTemperature(25.0);
+        return 0;
+    });
+    const plat::HWND page = Entered(1, 0, 19034);
+    ASSERT_TRUE(page);
+    Choose(page, 15010, "3");
+    Type(page, kStandard[0], "77");
+    const size_t before = sim.Requests().size();
+    std::string shown;
+    Collect(page, 3030, "praxowd_user_trim_popup", {},
+            [&](plat::HWND popup) { shown = plat::GetDlgItemText(popup, 19090); });
+    EXPECT_EQ(shown, "77.000");
+    EXPECT_EQ(Text(page, kCollected[0]), "77.00000");
+    const auto log = sim.Requests();
+    ASSERT_GT(log.size(), before);
+    EXPECT_EQ(log[before].command, 33);
+    EXPECT_EQ(log[before].data, (std::vector<uint8_t>{9, 9, 9, 9}));
+}
+
+// Falling collected values set the second flag's bit 1; unordered values
+// and a value that is no number are refused before anything is sent.
+TEST_P(PraxoWDPages, UserTrimChecksItsTable) {
+    const plat::HWND page = Entered(1, 0, 19034);
+    ASSERT_TRUE(page);
+    Choose(page, 15010, "3");
+    struct Case {
+        const char *c0, *c1, *c2, *s0, *s1, *s2, *key;
+    };
+    const Case refused[] = {{"0.2", "50.1", "99.8", "0", "50", "50", "err_trim_value_sort"},
+                            {"0.2", "50.1", "99.8", "0", "100", "50", "err_trim_value_sort"},
+                            {"0.2", "nan", "99.8", "0", "50", "100", "err_col_value_sort"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.key);
+        const char* texts[] = {c.c0, c.c1, c.c2, c.s0, c.s1, c.s2};
+        for (int i = 0; i < 3; ++i) {
+            Type(page, kCollected[i], texts[i]);
+            Type(page, kStandard[i], texts[3 + i]);
+        }
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(c.key));
+        EXPECT_EQ(CommandsSince(sim.Requests().size() - 1), std::vector<int>{15});  // only the unit read
+    }
+    const char* falling[] = {"99.8", "50.1", "0.2", "0", "50", "100"};
+    for (int i = 0; i < 3; ++i) {
+        Type(page, kCollected[i], falling[i]);
+        Type(page, kStandard[i], falling[3 + i]);
+    }
+    plat::test::AnswerMessageBox(plat::IDYES);
+    WriteAndLog(page);
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_EQ(d.maker.trimDirections & 0x02, 0x02);
+        EXPECT_EQ(d.maker.userPointCount, 3);
+        return 0;
+    });
+    // Cancel: the flags with bits 2 to 5 cleared, then the end of the sequence.
+    plat::test::AnswerMessageBox(plat::IDYES);
+    EXPECT_EQ(WriteAndLog(page, 12061), (std::vector<int>{202, 201, 201}));
+    WD([](sim::PraxoWDDevice& d) {
+        EXPECT_EQ(d.maker.trimFlags & 0x3C, 0);
+        return 0;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoWDPages, ::testing::Values("CN", "EN", "RU"));

@@ -103,6 +103,9 @@ struct MakerModelConfig {
     bool tempTableReadsDensity = true;
     bool tempFactors = false;
     uint32_t tempCompStoreWaitMs = 2000;  // after the second store (0xF9)
+    // False in a model whose devices have no authenticity handshake (253):
+    // the routines check the identity only.
+    bool checksAuthenticity = true;
 };
 
 // The model this plug-in serves; a plug-in sets it before its pages run.

@@ -8,6 +8,7 @@
 #include "plugincore/reply_data.h"
 #include "platform/text.h"
 #include "praxowd/sensor_types.h"
+#include "praxowd/user_trim_page.h"
 
 namespace praxowd {
 
@@ -117,22 +118,43 @@ void PraxoWDDeviceData::DecodeMakerReply(const ReplyData& r, size_t base, bool i
     }
 }
 
-float ConvertFromCelsius(double c, uint32_t unitCode) {
+namespace {
+
+// A temperature unit from degC: value = celsius * factor + offset.
+struct TemperatureScale {
+    double factor, offset;
+};
+TemperatureScale ScaleOf(uint32_t unitCode) {
     switch (unitCode) {
-    case kUnitDegF: return static_cast<float>(c * 1.8 + 32.0);
-    case kUnitDegR: return static_cast<float>(c * 1.8 + 491.61);
-    case kUnitKelvin: return static_cast<float>(c + 273.15);
-    default: return static_cast<float>(c);
+    case kUnitDegF: return {1.8, 32.0};
+    case kUnitDegR: return {1.8, 491.61};
+    case kUnitKelvin: return {1.0, 273.15};
+    default: return {1.0, 0.0};
     }
 }
 
+}  // namespace
+
+float ConvertFromCelsius(double c, uint32_t unitCode) {
+    const TemperatureScale s = ScaleOf(unitCode);
+    return static_cast<float>(c * s.factor + s.offset);
+}
+
+float CelsiusDifferenceIn(double difference, uint32_t unitCode) {
+    return static_cast<float>(difference * ScaleOf(unitCode).factor);
+}
+
 double ConvertToCelsius(double x, uint32_t unitCode) {
-    switch (unitCode) {
-    case kUnitDegF: return (x - 32.0) / 1.8;
-    case kUnitDegR: return (x - 491.61) / 1.8;
-    case kUnitKelvin: return x - 273.15;
-    default: return x;
-    }
+    const TemperatureScale s = ScaleOf(unitCode);
+    return (x - s.offset) / s.factor;
+}
+
+// The shared pages' unit conversion (the user trim's tables) is the
+// temperature scale: the device keeps degC.
+void PraxoWDDeviceData::SetUnitFactorFromKpa(uint8_t unitCode) {
+    const TemperatureScale s = ScaleOf(unitCode);
+    ConversionFactor = s.factor;
+    ConversionOffset = s.offset;
 }
 
 void FillEnumTables() {
@@ -154,6 +176,8 @@ pcore::MakerModelConfig MakerConfig() {
     // A user trim's write and cancel clear the user trim and every trim
     // after it (bits 2 to 5).
     m.cancelUserTrimKeepMask = kUserTrimKeepMask;
+    // No authenticity handshake: the device answers no 253.
+    m.checksAuthenticity = false;
     return m;
 }
 
@@ -174,6 +198,7 @@ void InitialiseModel() {
     d.LcdDecimals2.Attach(kDecimalsList);
     d.FaultCurrentDirection.Attach(g_FaultCurrentList);
     pcore::g_MakerModel = MakerConfig();
+    InitialiseCalibration();
 }
 
 }  // namespace praxowd

@@ -85,6 +85,8 @@ public:
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
+    // From degC into a temperature unit (ConvertFromCelsius).
+    void SetUnitFactorFromKpa(uint8_t unitCode) override;
 };
 
 // The plug-in's device data (g_DeviceData) as this model's records.
@@ -112,6 +114,9 @@ void InitialiseModel();
 // A degC value in the unit of code (degF, degR, Kelvin; any other code
 // unchanged), in double precision, as float.
 float ConvertFromCelsius(double celsius, uint32_t unitCode);
+// A temperature difference (an offset) in degC in the unit of code: scaled,
+// never shifted.
+float CelsiusDifferenceIn(double difference, uint32_t unitCode);
 // The inverse: a value in the unit of code in degC.
 double ConvertToCelsius(double value, uint32_t unitCode);
 
