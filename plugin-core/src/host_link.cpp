@@ -41,6 +41,11 @@ std::vector<uint8_t> HartRequest::WireBytes() const {
     return out;
 }
 
+int32_t SetHostAttempts(int32_t attempts) {
+    uint8_t n = static_cast<uint8_t>(attempts);
+    return CallHost(marbolt::HostSetAttempts, &n, 1);
+}
+
 int32_t StageRequest(const HartRequest& request) {
     uint8_t length = request.Length();
     if (CallHost(marbolt::HostBeginRequest, &length, 1) != 1) return 0;

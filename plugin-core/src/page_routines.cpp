@@ -17,6 +17,7 @@
 #include "plugincore/language.h"
 #include "plugincore/page_base.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/plugin_interface.h"
 
 namespace pcore {
 
@@ -104,17 +105,12 @@ int DictMessageBox(const std::string& textKey, const std::string& captionKey, pl
     return plat::MessageBox(owner, GetDictText(textKey), GetDictText(captionKey), style);
 }
 
-namespace {
-
-// What the host keeps of the last request (code 164); all zero without a host.
 marbolt::LastReplyInfo LastReply() {
     marbolt::LastReplyInfo info{};
     int32_t len = 0;
     if (CallHost(marbolt::HostGetLastReply, nullptr, 0, &info, sizeof(info), &len) != 1) info = {};
     return info;
 }
-
-}  // namespace
 
 std::string HartErrorText(uint8_t errorCode) {
     return GetDictFileText(marbolt::hart::HartErrorKey(errorCode), marbolt::hart::kErrorDictionary);
@@ -135,9 +131,13 @@ void ShowSendFailed(plat::HWND owner) {
     plat::MessageBox(owner, SendFailedText(), GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
 }
 
-const plat::Font& DialogFont() {
-    return GetLanguageFont(g_LanguageDictionary.languageIndex == kLanguageRussian ? 10 : 11);
+int DialogFontPoints() {
+    const std::array<int, 3>& points = ThisPluginModel().dialogFontPoints;
+    const int32_t language = g_LanguageDictionary.languageIndex;
+    return points[language >= 0 && language < 3 ? static_cast<size_t>(language) : kLanguageOther];
 }
+
+const plat::Font& DialogFont() { return GetLanguageFont(DialogFontPoints()); }
 
 void SetDialogFont(plat::HWND dialog) {
     const plat::Font& font = DialogFont();

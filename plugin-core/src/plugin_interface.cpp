@@ -66,10 +66,23 @@ bool InTable(const PageAddress& a) {
     return a.group >= 0 && a.group < kMaxTreeGroups && a.item >= 0 && a.item < kMaxTreeItems;
 }
 
+// The page variables of the language's set.
+std::vector<PageBase*>& CurrentPageVariables() {
+    return PageVariables(PageSetIndex(ThisPluginModel(), g_LanguageDictionary.languageCode));
+}
+
+// Every page in table order, then the pages of the set no slot leads to
+// (one a slot resolver swapped out), each once.
 template <typename F>
 void ForEachPage(F&& f) {
+    std::vector<PageBase*> visited;
     for (PageBase** variable : g_PageTable)
-        if (variable && *variable) f(*variable);
+        if (variable && *variable && std::find(visited.begin(), visited.end(), *variable) == visited.end()) {
+            visited.push_back(*variable);
+            f(*variable);
+        }
+    for (PageBase* page : CurrentPageVariables())
+        if (page && std::find(visited.begin(), visited.end(), page) == visited.end()) f(page);
 }
 
 // The folder of this library, where its image resources live.
@@ -159,7 +172,7 @@ int32_t CreatePages(const PluginInitBlock& block) {
     const PluginModel& model = ThisPluginModel();
     const std::string& language = g_LanguageDictionary.languageCode;
     const LanguagePageSet set = PageSetFor(model, language);
-    std::vector<PageBase*>& variables = PageVariables(PageSetIndex(model, language));
+    std::vector<PageBase*>& variables = CurrentPageVariables();
     const plat::HWND host = static_cast<plat::HWND>(block.hostWindow);
     for (size_t i = 0; i < set.pages.size(); ++i) {
         const PageEntry& entry = set.pages[i];
@@ -201,18 +214,35 @@ int32_t CloseAllPages() {
     // worker is left using a page (or this library) once it is gone.
     ForEachPage([](PageBase* page) { plat::SendMessage(page->GetSafeHwnd(), WM_PAGE_STOP); });
     JoinWorkerThread();
-    for (PageBase** variable : g_PageTable) {
-        if (!variable || !*variable) continue;
-        PageBase* page = *variable;
+    const auto close = [](PageBase*& variable) {
+        if (!variable) return;
+        PageBase* page = variable;
         if (plat::IsWindow(page->GetSafeHwnd())) plat::SendMessage(page->GetSafeHwnd(), WM_PAGE_CLOSE);
         else delete page;  // a page whose window could not be made
-        *variable = nullptr;
+        variable = nullptr;
+    };
+    const PluginModel& model = ThisPluginModel();
+    std::vector<PageBase*>& variables = CurrentPageVariables();
+    if (model.closeOrder.empty()) {
+        for (PageBase** variable : g_PageTable)
+            if (variable) close(*variable);
+    } else {
+        for (uint8_t i : model.closeOrder)
+            if (i < variables.size()) close(variables[i]);
     }
+    // A page no slot leads to (one a resolver has swapped out) goes too.
+    for (PageBase*& variable : variables) close(variable);
     if (g_PluginModule != plat::kNoModule) {
         plat::UnregisterModule(g_PluginModule);
         g_PluginModule = plat::kNoModule;
     }
     return 0;
+}
+
+void PointSlotAt(int group, int item, size_t pageIndex) {
+    if (!InTable({group, item})) return;
+    std::vector<PageBase*>& variables = CurrentPageVariables();
+    if (pageIndex < variables.size()) g_PageTable[group * kMaxTreeItems + item] = &variables[pageIndex];
 }
 
 int32_t StoreHostIdentity(const HostIdentityBlock& block) {
@@ -263,6 +293,9 @@ int32_t DispatchPluginRequest(int32_t, int32_t code, void* in, int32_t inLen, vo
         std::memcpy(&a, in, sizeof(a));
         return a;
     };
+    const auto resolve = [] {
+        if (const auto resolver = ThisPluginModel().resolveSlots) resolver();
+    };
     switch (code) {
     case PluginCloseAllPages: return CloseAllPages();
     case PluginNoOp: return 1;
@@ -283,9 +316,11 @@ int32_t DispatchPluginRequest(int32_t, int32_t code, void* in, int32_t inLen, vo
         if (!in) return 0;
         return InitPlugin(*static_cast<const PluginInitBlock*>(in));
     case PluginShowPage:
+        resolve();
         if (PageBase* page = PageAt(address()); page && !page->IsWindowVisible()) page->ShowWindow(plat::SW_SHOWNA);
         return 0;
     case PluginHideAllPages:
+        resolve();
         ForEachPage([](PageBase* page) {
             if (page->IsWindowVisible()) page->ShowWindow(plat::SW_HIDE);
         });
@@ -296,19 +331,24 @@ int32_t DispatchPluginRequest(int32_t, int32_t code, void* in, int32_t inLen, vo
         });
         return 0;
     case PluginEnterPage:
+        resolve();
         if (PageBase* page = PageAt(address())) {
             page->ShowWindow(plat::SW_SHOWNORMAL);
             page->SendMessage(WM_PAGE_ENTER);
         }
         return 1;
     case PluginIsPageVisible: {
+        resolve();
         PageBase* page = PageAt(address());
         return page && page->IsWindowVisible() ? 1 : 0;
     }
     case PluginSetHostCallback:
         g_HostCallback = reinterpret_cast<HostCallback>(in);
         return 1;
-    case PluginProbe: return 1;
+    case PluginProbe: {
+        const auto probe = ThisPluginModel().probe;
+        return probe ? probe() : 1;
+    }
     case PluginGetTreeMenu: return CopyTreeMenu(in, inLen);
     default: return 0;
     }

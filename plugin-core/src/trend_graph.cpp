@@ -140,8 +140,12 @@ void C2DPushGraph::DrawPvAxis(plat::DC& dc, const plat::RECT& client) {
     const int top = topMargin_;
     DrawAxisCaption(dc, 0, top + step - 7, plat::FormatDouble("%.03f", pvUpper_));
     DrawAxisCaption(dc, 0, top + 11 * step - 7, plat::FormatDouble("%.03f", pvLower_));
+    DrawPvCaptions(dc, step);
+}
+
+void C2DPushGraph::DrawPvCaptions(plat::DC& dc, int step) {
     dc.SelectFont(axisFont_);
-    const int y0 = top + 4 * step - 20;
+    const int y0 = topMargin_ + 4 * step - 20;
     const AxisNames names = PvAxisNames();
     for (int k = 0; k < 3; ++k) dc.TextOut(22, y0 + 35 * k, names.names[k]);
     DrawAxisCaption(dc, 0, y0 + 100, pvUnitCaption_);
@@ -154,12 +158,16 @@ void C2DPushGraph::DrawCurrentAxis(plat::DC& dc, const plat::RECT& client) {
     const int top = topMargin_;
     DrawAxisCaption(dc, x, top + step - 7, "20.000");
     DrawAxisCaption(dc, x, top + 11 * step - 7, "4.000");
+    DrawCurrentCaptions(dc, x, step);
+}
+
+void C2DPushGraph::DrawCurrentCaptions(plat::DC& dc, int axisX, int step) {
     dc.SelectFont(axisFont_);
-    const int y0 = top + 4 * step - 20;
+    const int y0 = topMargin_ + 4 * step - 20;
     const AxisNames names = CurrentAxisNames();
-    for (int k = 0; k < 3; ++k) dc.TextOut(x + 25, y0 + 35 * k, names.names[k]);
+    for (int k = 0; k < 3; ++k) dc.TextOut(axisX + 25, y0 + 35 * k, names.names[k]);
     dc.SelectFont(captionFont_);
-    dc.TextOut(x + 25, y0 + 100, "mA");
+    dc.TextOut(axisX + 25, y0 + 100, "mA");
 }
 
 void C2DPushGraph::DrawAxisCaption(plat::DC& dc, int x, int y, std::string text) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cirntv70_device.h"
 #include "level_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
@@ -311,6 +312,26 @@ std::unique_ptr<PraxoT4Device> NewSparePraxoT3() {
     return d;
 }
 
+std::unique_ptr<CirnTV70Device> NewCirnTV70(uint32_t deviceId) {
+    return FamilyDevice(std::make_unique<CirnTV70Device>(OwnIdentity(models::kCirnTV70DeviceType, 3, deviceId)),
+                        models::kCirnTV70Version3, "PT-701", "PT-701 SIMULATED TV70");
+}
+
+// A second CirnTV70 on the bench: another device id and settings, a
+// constant-voltage bridge.
+std::unique_ptr<CirnTV70Device> NewSpareCirnTV70() {
+    auto d = NewCirnTV70(models::kCirnTV70SpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.longTag = "SPARE TV70";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->state.sensorSerial = 0x000777;
+    d->maker.excitationKind = 0;
+    d->maker.gainCode = 3;
+    d->outputRate = 90;
+    return d;
+}
+
 }  // namespace
 
 void RegisterBuiltinModels(ModelRegistry& r) {
@@ -354,6 +375,10 @@ void RegisterBuiltinModels(ModelRegistry& r) {
                                                                         models::kPraxoWDDeviceId)),
                             models::kPraxoWDVersion3, "TT-101", "TT-101 SIMULATED WD");
     });
+    r.Add("CirnTV70", "multi-sensor pressure transmitter of the maker with an 8 x 3 compensation grid, HART 7",
+          [] { return NewCirnTV70(models::kCirnTV70DeviceId); });
+    r.Add("CirnTV70Spare", "a second CirnTV70 with another device id and settings, a constant-voltage bridge",
+          [] { return NewSpareCirnTV70(); });
     r.Add("Yvrel_UNICODE", "magnetostrictive level transmitter of the maker, HART 7", [] {
         return std::make_unique<LevelHartDevice>(
             "Yvrel_UNICODE",

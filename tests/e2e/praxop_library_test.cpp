@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "marbolt/plugin_abi.h"
+#include "plugin_entry.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -21,7 +22,7 @@ namespace {
 
 int32_t NoHost(int32_t, int32_t, void*, int32_t, void*, int32_t, int32_t*) { return 0; }
 
-class PraxoPLibrary : public ::testing::Test {
+class PraxoPLibrary : public ::testing::Test, protected e2e::PluginEntryDriver {
 protected:
     void SetUp() override {
         plat::EnsureUiApp();
@@ -45,22 +46,7 @@ protected:
         plat::DestroyWindow(view_);
         plat::SetProgramDirForTesting("");
     }
-    int32_t Code(int32_t code, void* in = nullptr, int32_t inLen = 0) {
-        return entry_(0, code, in, inLen, nullptr, 0, nullptr);
-    }
-    int32_t At(int32_t code, int group, int item) {
-        marbolt::PageAddress a{group, item};
-        return Code(code, &a, 2);
-    }
-    int32_t Init() {
-        marbolt::PluginInitBlock b{};
-        b.hostWindow = view_;
-        b.x = b.y = 30;
-        b.width = b.height = -1;
-        const std::u16string name = u"PraxoP";
-        std::copy(name.begin(), name.end(), b.dictName);
-        return Code(marbolt::PluginInit, &b);
-    }
+    int32_t Init() { return InitWith(view_, u"PraxoP"); }
     static std::string TextAt(const std::vector<uint8_t>& block, size_t offset) {
         std::u16string s;
         for (size_t p = offset; p + 1 < block.size() && (block[p] || block[p + 1]); p += 2)
@@ -71,7 +57,6 @@ protected:
     fs::path dir_;
     plat::HWND view_ = nullptr;
     void* lib_ = nullptr;
-    marbolt::PluginEntry entry_ = nullptr;
 };
 
 TEST_F(PraxoPLibrary, TreeBlockAndPageTableOfTheModel) {

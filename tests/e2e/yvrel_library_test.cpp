@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "marbolt/plugin_abi.h"
+#include "plugin_entry.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -35,7 +36,7 @@ std::vector<std::string> TitleKeys() {
     return keys;
 }
 
-class YvrelLibrary : public ::testing::Test {
+class YvrelLibrary : public ::testing::Test, protected e2e::PluginEntryDriver {
 protected:
     void SetUp() override {
         plat::EnsureUiApp();
@@ -68,22 +69,7 @@ protected:
         fs::copy_file(fs::path(MARBOLT_APP_DIR) / "Dict/Yvrel_UNICODE.dct", dir_ / "Dict/Yvrel_UNICODE.dct",
                       fs::copy_options::overwrite_existing);
     }
-    int32_t Code(int32_t code, void* in = nullptr, int32_t inLen = 0) {
-        return entry_(0, code, in, inLen, nullptr, 0, nullptr);
-    }
-    int32_t At(int32_t code, int group, int item) {
-        marbolt::PageAddress a{group, item};
-        return Code(code, &a, 2);
-    }
-    int32_t Init() {
-        marbolt::PluginInitBlock b{};
-        b.hostWindow = view_;
-        b.x = b.y = 30;
-        b.width = b.height = -1;
-        const std::u16string name = u"Yvrel_UNICODE";
-        std::copy(name.begin(), name.end(), b.dictName);
-        return Code(marbolt::PluginInit, &b);
-    }
+    int32_t Init() { return InitWith(view_, u"Yvrel_UNICODE"); }
     std::vector<uint8_t> Fetch(size_t size, int32_t inLen) {
         std::vector<uint8_t> block(size, 0xAA);
         EXPECT_EQ(Code(marbolt::PluginGetTreeMenu, block.data(), inLen), 1);
@@ -103,7 +89,6 @@ protected:
     fs::path dir_;
     plat::HWND view_ = nullptr;
     void* lib_ = nullptr;
-    marbolt::PluginEntry entry_ = nullptr;
 };
 
 TEST_F(YvrelLibrary, WithoutADictionaryEveryTitleIsEmpty) {
@@ -182,6 +167,17 @@ TEST_F(YvrelLibrary, EveryAddressIsNoPageUntilThePagesExist) {
     const std::vector<uint8_t> first = Fetch(1024, 1024);
     ASSERT_EQ(Init(), 1);
     EXPECT_EQ(Fetch(1024, 1024), first);
+}
+
+// The framework's message box and icons come with the library's module.
+TEST_F(YvrelLibrary, TheModuleCarriesTheMessageBoxAndItsIcons) {
+    ASSERT_EQ(Init(), 1);
+    plat::ModuleId module = plat::kNoModule;
+    for (plat::ModuleId id = 1; id < 256; ++id)
+        if (plat::IsModuleRegistered(id) && plat::ModuleName(id) == "Yvrel_UNICODE") module = id;
+    ASSERT_NE(module, plat::kNoModule);
+    EXPECT_TRUE(plat::FindDialogTemplate(module, 12127));
+    for (int icon : {19104, 19105}) EXPECT_TRUE(plat::LoadIcon(module, icon)) << icon;
 }
 
 TEST_F(YvrelLibrary, RequestCodes) {

@@ -1,6 +1,7 @@
 // The reply decoders of one model (chosen at build time: the shared record
-// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3 or PraxoWD) fed any reply frame, long or
-// short, to any command, and every record read back as the pages show it.
+// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoWD or the level
+// records of Yvrel_UNICODE) fed any reply frame, long or short, to any
+// command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
 #include "fuzz_support.h"
 #include "plugincore/enum_tables.h"
@@ -23,6 +24,10 @@
 #if defined(FUZZ_MODEL_PRAXOWD)
 #include "praxowd/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_LEVEL)
+#include "plugincore2/level_model.h"
+#include "yvrel/pages.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -39,6 +44,8 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_PRAXOWD)
     static const PluginModel model = {"FuzzPraxoWD", {}, {}, nullptr, praxowd::ModelDeviceData,
                                       praxowd::InitialiseModel};
+#elif defined(FUZZ_MODEL_LEVEL)
+    const PluginModel& model = yvrel::Model();
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif
@@ -67,6 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (auto* c = dynamic_cast<const pcore::HartChoiceVariable*>(v)) sink += c->FormatText().size();
         if (auto* t = dynamic_cast<const pcore::HartTextVariable*>(v)) sink += t->GetAnsiText().size();
     }
+#if defined(FUZZ_MODEL_LEVEL)
+    // The level pages show lengths in the range unit.
+    sink += static_cast<size_t>(pcore2::ConvertMmToLengthUnit(static_cast<uint8_t>(pcore2::LevelData().PvRangeUnit.UInt()),
+                                                               pcore2::LevelData().BottomOffset.Float()) > 0);
+#endif
     sink += d.GainText().size();
     sink += static_cast<size_t>(d.ExcitationMilliamps(static_cast<uint8_t>(command)) > 0);
     d.SetUnitFactorFromKpa(static_cast<uint8_t>(command));

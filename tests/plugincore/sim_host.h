@@ -60,6 +60,8 @@ public:
     int commState = 1;
     // The host's poll address (code 143): where the device was connected.
     int32_t pollAddress = 0;
+    // The error code of the last request as code 164 reports it.
+    uint8_t lastError = 0;
 
 private:
     static int32_t Callback(int32_t, int32_t code, void* in, int32_t, void* out, int32_t outMax, int32_t* outLen) {
@@ -99,6 +101,13 @@ private:
             if (out) std::memcpy(out, f.data(), std::min<size_t>(f.size(), static_cast<size_t>(outMax)));
             return 1;
         }
+        case marbolt::HostGetLastReply:
+            if (out && outMax > 0) {
+                std::memset(out, 0, static_cast<size_t>(outMax));
+                out[0] = lastError;
+            }
+            if (outLen) *outLen = lastError;
+            return 1;
         case marbolt::HostGetPollAddress:
             if (outLen) *outLen = pollAddress;
             return 1;

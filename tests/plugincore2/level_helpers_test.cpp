@@ -1,13 +1,24 @@
 // The level framework's device helpers on the Yvrel_UNICODE model: the
-// sensor type from the maker's version block and the length conversions.
+// sensor type from the maker's version block, the length conversions, the
+// write-protection test, the number texts and the pages' font.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../plugincore/sim_host.h"
+#include "plugincore/language.h"
+#include "plugincore/page_routines.h"
 #include "level_device.h"
+#include "level_test_model.h"
 #include "plugincore2/level_model.h"
 #include "yvrel/pages.h"
 
-const pcore::PluginModel& pcore::ThisPluginModel() { return yvrel::Model(); }
+pcore::PluginModel& pcore2_test::TestModel() {
+    static pcore::PluginModel model = yvrel::Model();
+    return model;
+}
+
+const pcore::PluginModel& pcore::ThisPluginModel() { return pcore2_test::TestModel(); }
 
 namespace {
 
@@ -62,6 +73,71 @@ TEST_F(SensorType, AFailedReadLeavesTheTypeAlone) {
     EXPECT_NE(pcore2::ReadSensorType(&t), 1);
     EXPECT_EQ(t, 5);
     EXPECT_TRUE(LevelData().SensorVersion.IsStale());
+}
+
+}  // namespace
+
+namespace {
+
+class WriteProtection : public ::testing::Test {
+protected:
+    void SetUp() override { pcore::g_DeviceData.MarkAllStale(); }
+    void TearDown() override { pcore::g_DeviceData.MarkAllStale(); }
+    pcore_test::SimHost host{"Yvrel_UNICODE"};
+};
+
+TEST_F(WriteProtection, WritableOnlyUnprotectedWithTheServicePinAccepted) {
+    struct Case {
+        int writeProtect;  // -1: stale, read from the device (not protected)
+        uint32_t pinState;
+        int32_t expected;
+        std::vector<uint8_t> commands;
+    };
+    for (const Case& c : {Case{0, 2, 0, {}}, {0, 1, 1, {}}, {0, 0, 1, {}}, {0xFB, 2, 0xFB, {}}, {1, 2, 1, {}},
+                          {-1, 2, 0, {15}}}) {
+        SCOPED_TRACE(c.writeProtect * 10 + static_cast<int>(c.pinState));
+        pcore::g_DeviceData.MarkAllStale();
+        if (c.writeProtect >= 0) LevelData().WriteProtect.SetValue(static_cast<uint32_t>(c.writeProtect));
+        LevelData().ServicePinState.SetValue(c.pinState);
+        host.Clear();
+        EXPECT_EQ(pcore2::IsWriteProtected(), c.expected);
+        EXPECT_EQ(host.Commands(), c.commands);
+    }
+    // A failed read counts as protected.
+    pcore::g_DeviceData.MarkAllStale();
+    LevelData().ServicePinState.SetValue(2);
+    host.silentCommand = 15;
+    EXPECT_EQ(pcore2::IsWriteProtected(), 1);
+    EXPECT_TRUE(LevelData().WriteProtect.IsStale());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelTexts, NumbersWithDecimalsByMagnitude) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    // The sum with 0.00000005 chooses the format: -1 becomes -0.99999995.
+    for (const Case c : {Case{0.3, "0.300000"}, {12.3456, "12.34560"}, {-1.0, "-1.000000"}, {123456.0, "123456.0"},
+                         {-99999.0, "-99999.00"}, {999.9999, "999.9999"}}) {
+        EXPECT_EQ(pcore::FormatFloatAuto6(c.value), c.text) << c.value;
+    }
+    EXPECT_EQ(pcore::FormatFloat(2.5, 3), "2.500");
+    EXPECT_EQ(pcore::FormatFloat(std::nan(""), 3), "NaN");
+}
+
+TEST(LevelTexts, ThePagesFontHasTheLevelPointsPerLanguage) {
+    EXPECT_EQ(pcore2_test::TestModel().dialogFontPoints, (std::array<int, 3>{12, 11, 10}));
+    const int32_t saved = pcore::g_LanguageDictionary.languageIndex;
+    for (auto [language, points] : {std::pair{pcore::kLanguageChinese, 12}, {pcore::kLanguageOther, 11},
+                                    {pcore::kLanguageRussian, 10}}) {
+        pcore::g_LanguageDictionary.languageIndex = language;
+        EXPECT_EQ(pcore::DialogFontPoints(), points) << language;
+    }
+    pcore::g_LanguageDictionary.languageIndex = saved;
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ namespace plat {
 // box with Escape gives IDCANCEL where there is a Cancel button, IDOK for
 // a single OK button, else nothing. owner may be null (no owner).
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type = MB_OK);
+// The same box with the icon resource iconId of a module in place of the
+// system icon (MB_USERICON is added to type; an icon the module lacks shows
+// none). Test hooks answer it like any message box and record the icon.
+int MessageBoxWithIcon(HWND owner, const std::string& text, const std::string& caption, UINT type, ModuleId module,
+                       int iconId);
 
 // Open and save dialogs with MFC-style filters:
 //   "Trim files (*.trm)|*.trm|All files (*.*)|*.*||"

@@ -28,6 +28,9 @@ struct ShownMessageBox {
     std::string caption;
     UINT type = 0;    // MB_* buttons | icon
     int result = 0;   // what it returned
+    // A box with MB_USERICON: its module and icon resource.
+    ModuleId iconModule = kNoModule;
+    int iconId = 0;
 };
 
 // Queues the answer for the next message box, or answers the open one.

@@ -484,6 +484,7 @@ inline constexpr UINT MB_ICONEXCLAMATION = MB_ICONWARNING;
 inline constexpr UINT MB_ICONINFORMATION = 0x00000040;
 inline constexpr UINT MB_ICONASTERISK = MB_ICONINFORMATION;
 inline constexpr UINT MB_ICONMASK = 0x000000F0;
+inline constexpr UINT MB_USERICON = 0x00000080;
 inline constexpr UINT MB_DEFBUTTON2 = 0x00000100;
 
 }  // namespace plat

@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "core.h"
+#include "gdi_impl.h"
+#include "platform/ui_dialog.h"
 
 namespace plat {
 
@@ -53,15 +55,21 @@ protected:
     }
 };
 
-}  // namespace
-
-int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+// The box of MessageBox and MessageBoxWithIcon; a user icon (MB_USERICON)
+// is the icon resource of the module.
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type, ModuleId iconModule,
+                   int iconId) {
     return ui::OnUi([&]() -> int {
         test::ShownMessageBox rec;
         rec.owner = owner;
         rec.text = text;
         rec.caption = caption;
         rec.type = type;
+        const bool userIcon = (type & MB_USERICON) != 0;
+        if (userIcon) {
+            rec.iconModule = iconModule;
+            rec.iconId = iconId;
+        }
         auto buttons = ButtonsOf(type);
         if (auto a = ui::TakeBoxAnswer()) {
             rec.result = *a;
@@ -77,8 +85,12 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
         default: break;
         }
         ui::WindowRec* ow = ui::Rec(GetTopLevel(owner));
+        if (userIcon) icon = QMessageBox::NoIcon;
         Box box(icon, ui::QStr(caption), ui::QStr(text), QMessageBox::NoButton, ow ? ow->widget.data() : nullptr);
         box.setTextFormat(Qt::PlainText);
+        if (userIcon)
+            if (HBITMAP picture = LoadIcon(iconModule, iconId))
+                box.setIconPixmap(QPixmap::fromImage(picture->impl().img));
         box.setWindowModality(Qt::ApplicationModal);
         int escapeResult = 0;
         for (auto& b : buttons) {
@@ -125,6 +137,17 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
         ui::SetBoxResult(recIndex, result);
         return result;
     });
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    return ShowMessageBox(owner, text, caption, type & ~MB_USERICON, kNoModule, 0);
+}
+
+int MessageBoxWithIcon(HWND owner, const std::string& text, const std::string& caption, UINT type, ModuleId module,
+                       int iconId) {
+    return ShowMessageBox(owner, text, caption, type | MB_USERICON, module, iconId);
 }
 
 // ---------------------------------------------------------------- file dialogs

@@ -47,6 +47,10 @@ private:
     uint8_t length_ = 0;
 };
 
+// The number of attempts the host's HART master makes for each following
+// transaction (host code 158).
+int32_t SetHostAttempts(int32_t attempts);
+
 // Stages a request in the host: code 131 with the length, then 129 / 130.
 int32_t StageRequest(const HartRequest& request);
 

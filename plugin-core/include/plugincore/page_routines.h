@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "marbolt/plugin_abi.h"
 #include "platform/ui_gdi.h"
 #include "platform/ui_types.h"
 #include "plugincore/hart_variables.h"  // EnumEntry
@@ -43,6 +44,9 @@ int32_t IsWriteProtected();
 // Message box with dictionary texts.
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style);
 
+// What the host keeps of the last request (code 164); all zero without a
+// host.
+marbolt::LastReplyInfo LastReply();
 // The "hart.dct" text of an error code of the host's HART master; empty
 // when the dictionary has none.
 std::string HartErrorText(uint8_t errorCode);
@@ -54,7 +58,9 @@ std::string SendFailedText();
 // That text in an error box owned by owner (caption "error").
 void ShowSendFailed(plat::HWND owner);
 
-// The pages' font: the language font of 11 points (Russian 10).
+// The pages' font: the language font of the model's points for the
+// language (11 points, Russian 10, unless the model says otherwise).
+int DialogFontPoints();
 const plat::Font& DialogFont();
 // That font on every button, edit, combo box and static of the dialog.
 void SetDialogFont(plat::HWND dialog);

@@ -13,6 +13,10 @@
 #include "platform/ui_dialog.h"
 #include "plugincore/host_link.h"
 
+namespace pcore2 {
+struct LevelForm;
+}
+
 namespace pcore {
 
 class PageBase;
@@ -82,6 +86,22 @@ struct PluginModel {
     // A key the dictionary lacks gives an empty text (tree titles and
     // GetDictText) instead of the key itself.
     bool missingTextEmpty = false;
+
+    // Code 178: the probe's answer; a model that reads the device there
+    // returns its send's result. None: 1.
+    int32_t (*probe)() = nullptr;
+    // Run before codes 169, 170, 173 and 174 look pages up: points the
+    // slots whose page follows the device's state at that page
+    // (PointSlotAt).
+    void (*resolveSlots)() = nullptr;
+    // Code 135 closes the pages in this order (indices into pages, creation
+    // order); empty: in page-table order. Pages in no slot close last.
+    std::span<const uint8_t> closeOrder = {};
+    // The pages' font in points by language index: Chinese, other, Russian.
+    std::array<int, 3> dialogFontPoints = {11, 11, 10};
+    // The level framework's settings (plugin-core2); none for the first
+    // framework's plug-ins.
+    const pcore2::LevelForm* levelForm = nullptr;
 };
 
 // Defined once by every plug-in library.
@@ -104,6 +124,11 @@ extern std::array<PageBase**, kPageSlots> g_PageTable;
 // The page at an address; null for an address outside the table, an empty
 // slot or a slot whose page is gone.
 PageBase* PageAt(const marbolt::PageAddress& address);
+
+// Points the slot {group, item} at the page of creation index pageIndex of
+// the current page set (a slot resolver's step); an address outside the
+// table or an index past the set changes nothing.
+void PointSlotAt(int group, int item, size_t pageIndex);
 
 // DLLFuncControl: every request code of the host.
 int32_t DispatchPluginRequest(int32_t reserved, int32_t code, void* in, int32_t inLen, void* out, int32_t outMax,

@@ -66,18 +66,19 @@ protected:
     // An axis line at x with its ticks to the left (-1) or right (1);
     // returns the division step.
     int DrawVerticalAxis(plat::DC& dc, const plat::RECT& client, int x, int direction);
+    // The two scales, each with its captions (the scale's name and unit)
+    // four divisions of step below the top; a later framework writes its
+    // own captions.
     void DrawPvAxis(plat::DC& dc, const plat::RECT& client);
     void DrawCurrentAxis(plat::DC& dc, const plat::RECT& client);
+    virtual void DrawPvCaptions(plat::DC& dc, int step);
+    virtual void DrawCurrentCaptions(plat::DC& dc, int axisX, int step);
     void DrawGrid(plat::DC& dc, const plat::RECT& client);
     void DrawTimeAxis(plat::DC& dc, const plat::RECT& client);
     void DrawAxisCaption(plat::DC& dc, int x, int y, std::string text);
     void DrawCurve(plat::DC& dc, const std::deque<float>& samples, plat::COLORREF color, double lower, double upper);
 
-private:
-    float pendingCurrent_ = 0;
-    float pendingPv_ = 0;
-    int32_t pushBusy_ = 0;
-    // Geometry of the last drawing.
+    // Geometry and look of the last drawing.
     int32_t gridLeft_ = 0, gridRight_ = 0, gridTop_ = 0, gridBottom_ = 0;
     int32_t gap_ = 10;
     int32_t labelColumn_ = 70;
@@ -97,6 +98,11 @@ private:
     int16_t pixelsPerSample_ = 2;
     std::deque<float> currentSamples_;
     std::deque<float> pvSamples_;
+
+private:
+    float pendingCurrent_ = 0;
+    float pendingPv_ = 0;
+    int32_t pushBusy_ = 0;
 };
 
 }  // namespace pcore

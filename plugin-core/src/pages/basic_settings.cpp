@@ -23,7 +23,6 @@ constexpr uint8_t kSubSqrtMode = 12;
 
 uint8_t Code(const ChoiceField& c) { return static_cast<uint8_t>(c.code); }
 
-void SetAttempts(uint8_t n) { CallHost(marbolt::HostSetAttempts, &n, 1); }
 
 // The note key of a damping service code, or null for an ordinary damping.
 const char* ServiceNoteKey(float damping) {
@@ -44,10 +43,10 @@ const char* ServiceNoteKey(float damping) {
 int32_t WriteDamping(float damping, plat::HWND owner) {
     const char* note = ServiceNoteKey(damping);
     if (!note) return RunPageStep(34, HartRequest().Float(damping));
-    SetAttempts(1);
+    SetHostAttempts(1);
     HartReplyBuffer reply{};
     const int32_t r = RunCommandStep(34, HartRequest().Float(damping), reply);
-    SetAttempts(3);
+    SetHostAttempts(3);
     if (r == 1) {
         CallHost(marbolt::HostStepProgress);
         return 1;
@@ -153,14 +152,14 @@ int32_t RunDataRestore(plat::HWND owner) {
     if (DictMessageBox("BASIC_DLG_MSG_S6", "note", owner, kQuestionBox) != plat::IDYES) return 0;
     HartReplyBuffer reply{};
     RunProgressBracket(1, [&] {
-        SetAttempts(1);
+        SetHostAttempts(1);
         // The device restarts with its backup and does not answer.
         RunCommandStep(34, HartRequest().Float(static_cast<float>(kDampingRestoreBackup)), reply);
         CallHost(marbolt::HostStepProgress);
         plat::Pause(g_RestorePauseMs);
         return 1;
     });
-    SetAttempts(3);
+    SetHostAttempts(3);
     // Silence is the device restarting; a refusal (write protection, for
     // one) means nothing was restored.
     if (DeviceRefused(reply)) {

@@ -25,8 +25,6 @@ void Error(const std::string& key, plat::HWND owner) {
     DictMessageBox(key, "error", owner, plat::MB_OK | plat::MB_ICONERROR);
 }
 
-int32_t SetAttempts(int32_t attempts) { return CallHost(marbolt::HostSetAttempts, &attempts, sizeof(attempts)); }
-
 // Command 40 as one progress step.
 int32_t FixCurrentStep(float milliamps) {
     const int32_t r = SetFixedCurrent(milliamps);
@@ -108,9 +106,9 @@ int32_t TrimSendValue(int point, TrimReference reference, const std::string& rea
         CallHost(marbolt::HostStepProgress);
         plat::Pause(kTrimSettleMs);
         // The trim is not repeated: a second attempt would trim twice.
-        SetAttempts(1);
+        SetHostAttempts(1);
         const int32_t sent = RunCommandStep(point == 4 ? kCmdTrimZero : kCmdTrimGain, HartRequest().Float(measured));
-        SetAttempts(3);
+        SetHostAttempts(3);
         if (sent == 1) CallHost(marbolt::HostStepProgress);
         return sent;
     });
@@ -140,9 +138,9 @@ int32_t LoopTestSend(std::optional<int> choice, const std::string& manualText, p
         }
     }
     const bool serviceValue = plat::SafeFormat("%f", v) == plat::SafeFormat("%f", ParseFloat(serviceCode));
-    if (serviceValue) SetAttempts(1);
+    if (serviceValue) SetHostAttempts(1);
     const int32_t r = FixCurrent(v);
-    if (serviceValue) SetAttempts(3);
+    if (serviceValue) SetHostAttempts(3);
     if (isServiceCode)
         DictMessageBox("DATRIM_DLG_MSG_S9", "note", owner, plat::MB_OK | plat::MB_ICONWARNING);
     else if (r != 1)

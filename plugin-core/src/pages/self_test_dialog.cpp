@@ -21,8 +21,6 @@ namespace {
 constexpr uint8_t kCmdSelfTest = 48;
 constexpr uint8_t kCmdKeyState = 244;
 
-int32_t SetAttempts(int32_t attempts) { return CallHost(marbolt::HostSetAttempts, &attempts, sizeof(attempts)); }
-
 }  // namespace
 
 std::array<bool, 3> KeysPressed(uint8_t keyState) {
@@ -39,9 +37,9 @@ int32_t SelfTestRead(plat::HWND owner) {
 
 int32_t KeyTestPass(plat::Mutex& lock, std::array<uint8_t, 3>& keyState) {
     // The key test repeats at once; a lost reply is simply the next pass.
-    SetAttempts(1);
+    SetHostAttempts(1);
     const int32_t r = RunCommandStep(kCmdKeyState, {});
-    SetAttempts(3);
+    SetHostAttempts(3);
     if (r == 1) {
         const HartDeviceData& d = g_DeviceData;
         lock.Lock();

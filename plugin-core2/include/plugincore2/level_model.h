@@ -20,9 +20,10 @@ namespace pcore2 {
 // The exchange buffer of the level plug-ins.
 inline constexpr size_t kLevelExchangeBufferSize = 8192;
 
-// A level plug-in's model: its pages, tree and resources with the level
-// settings; a later model changes the fields it differs in (buffer size,
-// copy cap, extra titles, hooks) on the returned descriptor.
+// A level plug-in's model: its pages, tree and resources (null: the
+// framework's own, see AddLevelResources) with the level settings; a later
+// model changes the fields it differs in (buffer size, copy cap, extra
+// titles, hooks, font points, its LevelForm) on the returned descriptor.
 pcore::PluginModel LevelPluginModel(const char* moduleName, std::span<const pcore::PageEntry> pages,
                                     std::span<const uint16_t> treeItemCounts,
                                     std::span<const char* const> extraTreeTitleKeys,
@@ -217,6 +218,12 @@ private:
 // The level records of the plug-in (g_DeviceData when the model's device
 // data is a LevelDeviceData).
 LevelDeviceData& LevelData();
+
+// 0 when the device may be written: not write-protected (command 15 is
+// read while the record is stale; a failed read counts as protected, 1)
+// and the service PIN accepted (state 2); otherwise the device's
+// write-protect code, or 1. Worker or UI thread; sends nothing else.
+int32_t IsWriteProtected();
 
 // Sensor types of ReadSensorType.
 enum SensorType : int32_t {

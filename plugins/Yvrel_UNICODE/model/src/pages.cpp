@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
 
 namespace yvrel {
@@ -31,13 +32,19 @@ constexpr std::array<const char*, 1> kExtraTitles = {"TREE_MENU_6_1"};
 
 }  // namespace
 
+plat::ModuleResources Resources() {
+    plat::ModuleResources resources;
+    pcore2::AddLevelResources(resources);
+    return resources;
+}
+
 std::span<const pcore::PageEntry> PageList() { return kPages; }
 std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
 std::span<const char* const> ExtraTreeTitleKeys() { return kExtraTitles; }
 
 const pcore::PluginModel& Model() {
     static const pcore::PluginModel model =
-        pcore2::LevelPluginModel("Yvrel_UNICODE", PageList(), TreeItemCounts(), ExtraTreeTitleKeys(), nullptr);
+        pcore2::LevelPluginModel("Yvrel_UNICODE", PageList(), TreeItemCounts(), ExtraTreeTitleKeys(), Resources);
     return model;
 }
 

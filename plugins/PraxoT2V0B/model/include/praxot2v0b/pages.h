@@ -40,6 +40,10 @@ public:
     // The templates of every page of the Chinese set, the wiring pictures
     // and the inspection tabs.
     plat::ModuleResources Resources() const;
+    // Every page of the Chinese set with its layout, in creation order at
+    // its Chinese tree address (a later model that leaves pages out builds
+    // its own set from them).
+    std::span<const pcore::PageForm> Forms() const { return forms_; }
 
 private:
     std::array<pcore::PageForm, kChinesePageCount> forms_;

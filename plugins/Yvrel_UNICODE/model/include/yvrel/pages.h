@@ -10,6 +10,8 @@
 
 namespace yvrel {
 
+// The module's dialog templates and images: the framework's and the pages'.
+plat::ModuleResources Resources();
 std::span<const pcore::PageEntry> PageList();
 std::span<const uint16_t> TreeItemCounts();
 std::span<const char* const> ExtraTreeTitleKeys();

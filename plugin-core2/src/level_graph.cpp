@@ -1,0 +1,27 @@
+#include "plugincore2/level_graph.h"
+
+namespace pcore2 {
+
+namespace {
+
+// The captions stand four divisions below the top.
+constexpr int kCaptionDivision = 4;
+
+}  // namespace
+
+void CLevelPushGraph::DrawPvCaptions(plat::DC& dc, int step) {
+    const int y = topMargin_ + kCaptionDivision * step;
+    dc.SelectFont(axisFont_);
+    dc.TextOut(22, y + 15, "PV");
+    DrawAxisCaption(dc, 0, y + 80, pvUnitCaption_);
+}
+
+void CLevelPushGraph::DrawCurrentCaptions(plat::DC& dc, int axisX, int step) {
+    const int y = topMargin_ + kCaptionDivision * step;
+    dc.SelectFont(axisFont_);
+    dc.TextOut(axisX + 25, y + 35, "SV");
+    dc.SelectFont(captionFont_);
+    dc.TextOut(axisX + 25, y + 100, "mA");
+}
+
+}  // namespace pcore2

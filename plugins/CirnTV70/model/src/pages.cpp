@@ -1,0 +1,71 @@
+#include "cirntv70/pages.h"
+
+#include <algorithm>
+#include <array>
+
+#include "plugincore/pages/sensor_config.h"
+#include "praxot2v0b/pages.h"
+
+namespace cirntv70 {
+
+namespace {
+
+using pcore::PageForm;
+
+// This model's forms of the pages; a form without a factory keeps its slot
+// empty.
+const PageForm kOwnForms[] = {
+    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
+    {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
+};
+
+// PraxoT2V0B's pages that this model has not: the inspection page and the
+// additional functions.
+constexpr int kLeftOut[] = {praxot2v0b::kInspectionDialog, 12119};
+// The groups after PraxoT2V0B's inspection group move up by one; the
+// review and the clone page take the additional functions' place.
+constexpr int kInspectionGroup = 5;
+constexpr int kLastGroup = 7;
+
+struct PageSet {
+    std::array<PageForm, kPageCount> forms{};
+    std::array<pcore::PageEntry, kPageCount> entries{};
+};
+
+const PageSet& Set() {
+    static const PageSet set = [] {
+        static const praxot2v0b::ModelPageSets t2(kOwnForms);
+        PageSet s;
+        size_t n = 0;
+        for (const PageForm& f : t2.Forms()) {
+            if (std::find(std::begin(kLeftOut), std::end(kLeftOut), f.entry.dialogId) != std::end(kLeftOut)) continue;
+            PageForm form = f;
+            if (form.entry.group == kLastGroup) --form.entry.item;
+            if (form.entry.group > kInspectionGroup) --form.entry.group;
+            s.forms[n++] = form;
+        }
+        s.entries = pcore::PageEntriesOf(s.forms);
+        return s;
+    }();
+    return set;
+}
+
+constexpr std::array<uint16_t, 7> kItems = {3, 3, 2, 2, 1, 1, 2};
+constexpr std::array<uint8_t, 7> kKeys = {0, 1, 2, 3, 4, 6, 7};
+
+}  // namespace
+
+std::span<const PageForm> PageForms() { return Set().forms; }
+std::span<const pcore::PageEntry> PageList() { return Set().entries; }
+std::span<const uint16_t> TreeItemCounts() { return kItems; }
+std::span<const uint8_t> GroupKeys() { return kKeys; }
+
+plat::ModuleResources Resources() {
+    plat::ModuleResources r = pcore::PageResources(PageForms());
+    pcore::AddWiringPictures(r, true);
+    return r;
+}
+
+}  // namespace cirntv70
