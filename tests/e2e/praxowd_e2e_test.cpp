@@ -4,6 +4,8 @@
 // as an engineer drives them, in Chinese, English and Russian.
 #include <algorithm>
 #include <ctime>
+#include <fstream>
+#include <regex>
 
 #include "page_e2e_fixture.h"
 #include "praxowd_device.h"
@@ -47,7 +49,7 @@ TEST_P(PraxoWDPages, TheTreeHasSevenGroups) {
 // Every page there is enters without a message and shows the device.
 TEST_P(PraxoWDPages, EveryPageEntersQuietly) {
     EnterQuietly({{0, 0, "sensor"}, {0, 1, "range"}, {1, 0, "user_trim"}, {2, 0, "pv_offset"}, {2, 1, "current_trim"}, {3, 0, "basic_settings"}, {3, 1, "information"},
-                  {5, 0, "self_test"}},
+                  {5, 0, "self_test"}, {6, 0, "review"}},
                  "praxowd_");
 }
 
@@ -155,6 +157,21 @@ TEST_P(PraxoWDPages, SensorPageProtectedAndFailingHalfway) {
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 14), 0);
     EXPECT_EQ(sent.front(), 145);
+}
+
+// The other-resistor radio is as wide as its text in the language; the
+// resistance edit and its unit keep their distance to it.
+TEST_P(PraxoWDPages, LoopCurrentRadioFitsItsText) {
+    const plat::HWND page = Open(2, 1);
+    ASSERT_TRUE(page);
+    const plat::RECT radio = plat::GetWindowRectInParent(plat::GetDlgItem(page, 25002));
+    const plat::RECT edit = plat::GetWindowRectInParent(plat::GetDlgItem(page, 15004));
+    const plat::RECT ohm = plat::GetWindowRectInParent(plat::GetDlgItem(page, 3012));
+    const int gap = edit.left - radio.right;
+    EXPECT_GT(gap, 0);
+    EXPECT_LT(gap, 20);  // the template's few units, whatever the text's length
+    EXPECT_GT(ohm.left, edit.right);
+    EXPECT_LT(ohm.left - edit.right, 20);
 }
 
 // The range page is the shared one on the temperature units: a degF
@@ -552,6 +569,163 @@ TEST_P(PraxoWDPages, UserTrimChecksItsTable) {
         return 0;
     });
 }
+
+// The monitor: codes 0, 1, 2, 4 then 3, 5, 6, 6 per cycle; the
+// temperature row's label by the sensor class; a lost first request sends
+// no second one and empties the values.
+TEST_P(PraxoWDPages, MonitorPollsTwiceAPassAndLabelsByTheSensor) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.wd.sensorType = 131;
+        return 0;
+    });
+    const plat::HWND page = Open(4, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 3018).empty(); }));
+    EXPECT_EQ(Text(page, 24019), Dict("MONITOR_DLG_STATIC_S10"));
+    EXPECT_EQ(Text(page, 12066), "mA");
+    EXPECT_EQ(Text(page, 12063), "23.500");
+    const auto log = sim.Requests();
+    std::vector<std::vector<uint8_t>> polls;
+    for (const auto& r : log)
+        if (r.command == 33) polls.push_back(r.data);
+    ASSERT_GE(polls.size(), 2u);
+    EXPECT_EQ(polls[0], (std::vector<uint8_t>{0, 1, 2, 4}));
+    EXPECT_EQ(polls[1], (std::vector<uint8_t>{3, 5, 6, 6}));
+    Screenshot(page, "praxowd_monitor");
+    MonitorSamples samples(page, {12063, 12065, 3018});
+    const size_t before = sim.Requests().size();
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 33));
+    ASSERT_TRUE(WaitFor([&] { return samples.FirstFailed() != nullptr; }, 20000));
+    for (const auto& [id, text] : samples.FirstFailed()->texts) EXPECT_EQ(text, "") << id;
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+    const std::vector<int> sent = CommandsSince(before);
+    // The lost request's three attempts, none of the second request.
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ((std::vector<int>(sent.begin(), sent.begin() + 3)), (std::vector<int>{33, 33, 33}));
+    const auto after = sim.Requests();
+    if (after.size() > before + 3) EXPECT_NE(after[before + 3].data, (std::vector<uint8_t>{3, 5, 6, 6}));
+}
+
+// The review page shows the identity and settings; its entry reads 12
+// steps' worth.
+TEST_P(PraxoWDPages, ReviewShowsTheIdentityAndTheUserTrim) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.maker.trimFlags = 0x04;
+        d.maker.userPointCount = 3;
+        return 0;
+    });
+    const plat::HWND page = Entered(6, 0, 17083);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Text(page, 3008), "60A7-60E7-0B0504-0E7D01");
+    EXPECT_EQ(Text(page, 3010), "PraxoWD");
+    EXPECT_EQ(Text(page, 3017), "0.4");
+    EXPECT_EQ(Text(page, 15023), "TT-101  ");
+    EXPECT_EQ(Text(page, 17078), "0.000 ~ 100.000 degC");
+    EXPECT_EQ(Text(page, 17080), Dict("LIST1_1"));
+    EXPECT_EQ(Text(page, 17083), plat::SafeFormat(Dict("REVIEW_DLG_MSG_S58") + ".\n", 3));
+    Screenshot(page, "praxowd_review");
+}
+
+// A report's bytes with the moment it was saved masked.
+std::string MaskedTime(const std::string& bytes) {
+    return std::regex_replace(bytes, std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"), "YYYY-MM-DD hh:mm",
+                              std::regex_constants::format_first_only);
+}
+
+class PraxoWDReport : public PraxoWDPages {
+protected:
+    // Saves the report as path from the review page; the message boxes
+    // answered with OK.
+    void Save(const std::string& path) {
+        const plat::HWND page = Entered(6, 0, 17083);
+        ASSERT_TRUE(page);
+        plat::test::ClearRecords();
+        if (path.empty()) plat::test::CancelFileDialog();
+        else plat::test::AnswerFileDialog(path);
+        // The question whether to replace a file, then a failure's message.
+        if (fs::exists(path)) plat::test::AnswerMessageBox(plat::IDYES);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Click(page, 3001);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::FileDialogs().empty() && Settled(); }));
+        plat::PumpMessages(100);
+    }
+    // The report against tests/data/praxowd_<name>_<language>.inf (time
+    // masked; MARBOLT_UPDATE_GOLDEN rewrites it).
+    void ExpectGolden(const std::string& path, const std::string& name) {
+        const std::string bytes = ReadBytes(path);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_NE(bytes.substr(0, 2), "\xFF\xFE");
+        EXPECT_EQ(bytes.find('\n') == std::string::npos || bytes[bytes.find('\n') - 1] == '\r', true);
+        if (GetParam() == "RU") return;
+        const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/praxowd_" + name + "_" + GetParam() + ".inf";
+        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << MaskedTime(bytes);
+        EXPECT_EQ(MaskedTime(bytes), ReadBytes(golden)) << golden;
+    }
+};
+
+TEST_P(PraxoWDReport, TwoWireRtd) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.wd.wiring = 2;
+        d.wd.leadOhm = 1.5f;
+        return 0;
+    });
+    const std::string path = folder.Dir() + "rtd.inf";
+    Save(path);
+    EXPECT_EQ(plat::test::FileDialogs()[0].initialName, "60A760E70B0E7D01");
+    EXPECT_EQ(plat::test::MessageBoxes().size(), 0u);
+    ExpectGolden(path, "rtd");
+}
+
+TEST_P(PraxoWDReport, Thermocouple) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.wd.sensorType = 131;
+        return 0;
+    });
+    const std::string path = folder.Dir() + "tc.inf";
+    Save(path);
+    ExpectGolden(path, "thermocouple");
+}
+
+// Two points of 0 and 100 degC in a degF device: 32.00000 and 212.0000.
+TEST_P(PraxoWDReport, ActiveUserTrimInDegF) {
+    WD([](sim::PraxoWDDevice& d) {
+        d.state.rangeUnit = 33;
+        d.maker.trimFlags = 0x24;
+        d.maker.userPointCount = 2;
+        d.maker.user[0] = {0.0f, 0.0f};
+        d.maker.user[1] = {100.0f, 100.0f};
+        d.wd.pvOffsetC = 0.5f;
+        return 0;
+    });
+    const std::string path = folder.Dir() + "trim.inf";
+    Save(path);
+    // 14 steps, one per point, one for the offset.
+    const auto starts = ui.Of(host::kMsgProgressStart);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.back().wParam, 17u);
+    ExpectGolden(path, "user_trim_degf");
+    EXPECT_NE(ReadBytes(path).find("32.00000   |   32.00000"), std::string::npos);
+    EXPECT_NE(ReadBytes(path).find("212.0000   |   212.0000"), std::string::npos);
+}
+
+// Cancel creates nothing; a request that fails halfway says so and leaves
+// the old file as it was.
+TEST_P(PraxoWDReport, CancelOrAFailedRequestWritesNothing) {
+    const std::string path = folder.Dir() + "old.inf";
+    Save("");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(CommandsSince(0).back(), 202);  // the page's entry read, nothing after
+    std::ofstream(path, std::ios::binary) << "old report";
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 162));
+    Save(path);
+    ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() == 2 && Settled(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[1].text, Dict("send_failed"));
+    EXPECT_EQ(ReadBytes(path), "old report");
+    for (const auto& e : fs::directory_iterator(folder.Dir()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PraxoWDReport, ::testing::Values("CN", "EN", "RU"));
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoWDPages, ::testing::Values("CN", "EN", "RU"));
 

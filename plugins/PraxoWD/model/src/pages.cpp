@@ -3,13 +3,15 @@
 #include <array>
 
 #include "plugincore/page_forms.h"
-#include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "praxowd/basic_settings_page.h"
+#include "praxowd/current_trim_page.h"
 #include "praxowd/device_data.h"
 #include "praxowd/infor_page.h"
+#include "praxowd/monitor_page.h"
 #include "praxowd/pv_offset_page.h"
+#include "praxowd/review_page.h"
 #include "praxowd/user_trim_page.h"
 #include "praxowd/sensor_config_page.h"
 
@@ -28,12 +30,12 @@ constexpr std::array<PageForm, 10> kForms = {{
     {{"CSensorConfigDlg", 12056, 0, 0, pcore::NewPage<CSensorConfigDlg>}, CSensorConfigDlg::Template},
     {{"CRerangeDlg", 12029, 0, 1, NewRange}, pcore::CRerangeDlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, NewUserTrimPage}, UserTrimTemplate},
-    {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<pcore::CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
+    {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, pcore::NewPage<CInforDlg>}, CInforDlg::Template},
-    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
+    {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<CMonitorDlg>}, CMonitorDlg::Template},
     {{"CSelfTestDlg", 12043, 5, 0, pcore::NewPage<pcore::CSelfTestDlg>}, pcore::CSelfTestDlg::Template},
-    {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 6, 0, pcore::NewPage<CReviewDialog>}, CReviewDialog::Template},
     {{"CHighLowTrimDlg", 12053, 2, 0, pcore::NewPage<CHighLowTrimDlg>}, CHighLowTrimDlg::Template},
 }};
 
