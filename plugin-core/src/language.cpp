@@ -14,18 +14,12 @@ LanguageDictionary g_LanguageDictionary;
 
 namespace {
 
+DictTextSource g_DictTextSource = nullptr;
+
 // A value fills a buffer of 1024 characters with its terminating zero.
 constexpr size_t kIniValueMaxChars = 1023;
 // Screen resolution of the window layer's fixed rule.
 constexpr int kScreenDpi = 96;
-
-// A dictionary name is a plain file name in the Dict folder; anything that
-// could lead elsewhere is refused and leaves the plug-in without texts.
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
 
 struct FaceList {
     std::array<const char*, 5> candidates;
@@ -68,8 +62,17 @@ std::array<std::optional<plat::Font>, kFontCount>& LanguageDictionary::CurrentSe
 
 std::string GetAppDirectory() { return plat::ProgramDir(); }
 
-std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file) {
-    const std::string value = plat::IniReadString(file, section, key, "", kIniValueMaxChars);
+// A dictionary name is a plain file name in the Dict folder; anything that
+// could lead elsewhere is refused and leaves the plug-in without texts.
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file,
+                          const std::string& defaultValue) {
+    const std::string value = plat::IniReadString(file, section, key, defaultValue, kIniValueMaxChars);
     std::string out;
     out.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
@@ -111,7 +114,10 @@ int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode) 
     return CreateLanguageFonts();
 }
 
+void SetDictTextSource(DictTextSource source) { g_DictTextSource = source; }
+
 std::string FindDictText(const std::string& key) {
+    if (g_DictTextSource) return g_DictTextSource(key);
     const LanguageDictionary& ld = g_LanguageDictionary;
     if (ld.dictPath.empty() || ld.languageCode.empty()) return {};
     return ReadIniString(key, ld.languageCode, ld.dictPath);
@@ -124,6 +130,7 @@ std::string GetDictFileText(const std::string& key, const std::string& file) {
 }
 
 std::string GetDictText(const std::string& key) {
+    if (g_DictTextSource) return g_DictTextSource(key);
     std::string text = FindDictText(key);
     return text.empty() && !g_LanguageDictionary.missingTextEmpty ? key : text;
 }

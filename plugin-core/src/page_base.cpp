@@ -19,18 +19,16 @@ namespace {
 constexpr int kFailedTextOffset = 30;
 constexpr int kReenterButtonOffset = 70;
 
-// Texts of the error view: dictionary keys, with the resource texts as
-// they stand in the templates.
-constexpr const char* kReenterKey = "PAGE_REENTER";
-constexpr const char* kEntryFailedKey = "PAGE_ENTRY_FAILED";
-constexpr const char* kReenterResourceText = "重新进入";
-constexpr const char* kEntryFailedResourceText = "读取设备参数失败。";
+EntryViewIds g_EntryView;
 
 constexpr int32_t kCommStateBusy = 2;
 
 bool IsVisibleFlag(plat::HWND h) { return (plat::GetWindowStyle(h) & plat::WS_VISIBLE) != 0; }
 
 }  // namespace
+
+void SetEntryViewIds(const EntryViewIds& ids) { g_EntryView = ids; }
+const EntryViewIds& EntryView() { return g_EntryView; }
 
 PageBase::PageBase(int dialogId) : plat::Dialog(g_PluginModule, dialogId) {}
 
@@ -65,15 +63,15 @@ plat::LRESULT PageBase::OnKeyTest(int32_t) { return 0; }
 
 plat::BOOL PageBase::OnInitDialog() {
     plat::Dialog::OnInitDialog();
-    SetDlgItemDictText(m_hWnd, kIdReenterButton, kReenterKey);
-    SetDlgItemDictText(m_hWnd, kIdEntryFailedText, kEntryFailedKey);
+    SetDlgItemDictText(m_hWnd, g_EntryView.reenterButton, g_EntryView.reenterKey);
+    SetDlgItemDictText(m_hWnd, g_EntryView.failedLabel, g_EntryView.failedKey);
     if (LaysOutErrorView()) LayoutReenterControls(m_hWnd);
     return plat::TRUE;
 }
 
 bool PageBase::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code == plat::BN_CLICKED) {
-        if (id == kIdReenterButton && HasReenterButton()) {
+        if (id == g_EntryView.reenterButton && HasReenterButton()) {
             SendMessage(marbolt::WM_PAGE_ENTER);
             return true;
         }
@@ -94,7 +92,7 @@ bool PageBase::OnCommand(int id, plat::UINT code, plat::HWND control) {
 }
 
 plat::HBRUSH PageBase::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) {
-    if (plat::GetDlgCtrlID(ctl) == kIdEntryFailedText) {
+    if (plat::GetDlgCtrlID(ctl) == g_EntryView.failedLabel) {
         dc.SetTextColor(kEntryFailedTextColor);
         dc.SetBkColor(kPageBackground);
     }
@@ -128,7 +126,7 @@ bool SetBusyOrEditCursor(plat::ModuleId module, bool overEdit) {
         return true;
     }
     if (overEdit) {
-        plat::HCURSOR cursor = plat::LoadCursor(module, kIdEditCursor);
+        plat::HCURSOR cursor = plat::LoadCursor(module, g_EntryView.editCursor);
         plat::SetCursor(cursor ? cursor : plat::LoadSystemCursor(plat::IDC_IBEAM));
         return true;
     }
@@ -156,7 +154,7 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
 }
 
 void LayoutReenterControls(plat::HWND page) {
-    plat::HWND separator = plat::GetDlgItem(page, kIdSeparator);
+    plat::HWND separator = plat::GetDlgItem(page, g_EntryView.separator);
     if (!separator) return;
     const plat::RECT sep = plat::GetWindowRectInParent(separator);
     const auto place = [&](int id, int offset) {
@@ -165,20 +163,20 @@ void LayoutReenterControls(plat::HWND page) {
         const plat::RECT rc = plat::GetWindowRectInParent(control);
         plat::MoveWindow(control, sep.left, sep.bottom + offset, rc.Width(), rc.Height(), true);
     };
-    place(kIdEntryFailedText, kFailedTextOffset);
-    place(kIdReenterButton, kReenterButtonOffset);
+    place(g_EntryView.failedLabel, kFailedTextOffset);
+    place(g_EntryView.reenterButton, kReenterButtonOffset);
 }
 
 void ShowPageContent(plat::HWND page, int32_t ok) {
-    constexpr int kKept[] = {kIdSeparator, kIdPageTitle};
-    TogglePageContent(page, ok == 1, kKept);
+    const int kept[] = {g_EntryView.separator, g_EntryView.title};
+    TogglePageContent(page, ok == 1, kept);
 }
 
 void TogglePageContent(plat::HWND page, bool shown, std::span<const int> untouched) {
     for (plat::HWND child : plat::GetChildren(page)) {
         const int id = plat::GetDlgCtrlID(child);
         if (std::find(untouched.begin(), untouched.end(), id) != untouched.end()) continue;
-        const bool errorView = id == kIdReenterButton || id == kIdEntryFailedText;
+        const bool errorView = id == g_EntryView.reenterButton || id == g_EntryView.failedLabel;
         const bool want = errorView ? !shown : shown;
         if (IsVisibleFlag(child) != want) plat::ShowWindow(child, want ? plat::SW_SHOW : plat::SW_HIDE);
     }
@@ -191,11 +189,12 @@ plat::DialogTemplate PageTemplate(int dialogId, int cx, int cy, const std::strin
     t.cx = cx;
     t.cy = cy;
     t.style = plat::WS_CHILD;
-    t.controls.push_back(plat::LText(title, kIdPageTitle, 10, 6, cx - 20, 10));
-    t.controls.push_back(plat::EtchedLine(kIdSeparator, 10, 18, cx - 20));
+    const EntryViewIds& v = g_EntryView;
+    t.controls.push_back(plat::LText(title, v.title, 10, 6, cx - 20, 10));
+    t.controls.push_back(plat::EtchedLine(v.separator, 10, 18, cx - 20));
     for (auto& c : body) t.controls.push_back(std::move(c));
-    t.controls.push_back(plat::Hidden(plat::LText(kEntryFailedResourceText, kIdEntryFailedText, 10, 40, cx - 20, 12)));
-    t.controls.push_back(plat::Hidden(plat::PushButton(kReenterResourceText, kIdReenterButton, 10, 60, 60, 14)));
+    t.controls.push_back(plat::Hidden(plat::LText(v.failedResourceText, v.failedLabel, 10, 40, cx - 20, 12)));
+    t.controls.push_back(plat::Hidden(plat::PushButton(v.reenterResourceText, v.reenterButton, 10, 60, 60, 14)));
     return t;
 }
 

@@ -139,8 +139,9 @@ int DialogFontPoints() {
 
 const plat::Font& DialogFont() { return GetLanguageFont(DialogFontPoints()); }
 
-void SetDialogFont(plat::HWND dialog) {
-    const plat::Font& font = DialogFont();
+void SetDialogFont(plat::HWND dialog) { SetDialogFont(dialog, DialogFont()); }
+
+void SetDialogFont(plat::HWND dialog, const plat::Font& font) {
     for (plat::HWND child : plat::GetChildren(dialog))
         if (IsClassOf(child, kFontClasses)) plat::SetWindowFont(child, font, true);
 }

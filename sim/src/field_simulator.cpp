@@ -256,7 +256,8 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
     case FaultKind::Refuse:
     case FaultKind::NoData: return protocol == Protocol::Hart;
     case FaultKind::WrongCrc:
-    case FaultKind::Exception: return protocol == Protocol::Modbus;
+    case FaultKind::Exception:
+    case FaultKind::ShortData: return protocol == Protocol::Modbus;
     default: return true;
     }
 }
@@ -491,6 +492,11 @@ bool FieldSimulator::HandleModbus(const Bytes& frame) {
                 r.exception = fault->code ? fault->code : kDefaultException;
             else
                 r = dev->Handle(Bytes(frame.begin() + 1, frame.end() - 2));
+            if (fault && fault->kind == FaultKind::ShortData && !r.exception && r.pdu.size() >= 4 && r.pdu[0] >= 1 &&
+                r.pdu[0] <= 4) {
+                r.pdu[1] = static_cast<uint8_t>(r.pdu[1] - 2);
+                r.pdu.resize(r.pdu.size() - 2);
+            }
             reply.push_back(frame[0]);
             if (r.exception) {
                 reply.push_back(static_cast<uint8_t>(frame[1] | 0x80));

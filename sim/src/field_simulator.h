@@ -37,6 +37,8 @@ enum class FaultKind {
     ExtraBytes,            // bytes after the end of the reply
     WrongCrc,              // Modbus: CRC wrong
     Exception,             // Modbus: exception reply (code, default 4), not carried out
+    ShortData,             // Modbus: a read reply with two data bytes fewer than asked for, its
+                           // byte count and CRC to match
 };
 
 // Whether a fault kind can change a reply of this protocol (the others

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cirntv70_device.h"
+#include "darvex_device.h"
 #include "level_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
@@ -40,32 +41,6 @@ std::unique_ptr<SimDevice> ModelRegistry::Create(const std::string& name) const 
 }
 
 namespace {
-
-// A Modbus level gauge: level and temperature as floats in input registers
-// 0 and 2, its settings in holding registers 0 to 15.
-class ModbusGauge : public ModbusDevice {
-public:
-    ModbusGauge() : ModbusDevice("Darvex", models::kModbusSlave, {0x4458, 0x0001, 0x0102, 0x0000}) {
-        for (uint16_t r = 0; r < 16; ++r) holding[r] = 0;
-        holding[0] = models::kModbusSlave;  // slave address
-        holding[1] = 3;                     // baud code: 9600
-        SetHoldingFloat(2, 0.0f);           // lower range, mm
-        SetHoldingFloat(4, 2000.0f);        // upper range, mm
-        coils[0] = false;
-        discreteInputs[0] = false;
-        Refresh();
-    }
-    void Advance(double seconds) override { time_ += seconds; }
-
-protected:
-    void Refresh() override {
-        SetInputFloat(0, static_cast<float>(850.0 + 5.0 * std::sin(time_ / 10.0)));
-        SetInputFloat(2, 21.5f);
-    }
-
-private:
-    double time_ = 0;
-};
 
 // The maker's own HART 7 identity: five device variables, its own private
 // label.
@@ -391,7 +366,8 @@ void RegisterBuiltinModels(ModelRegistry& r) {
         d->state.tag = "PT-205";
         return d;
     });
-    r.Add("Darvex", "Modbus RTU level gauge, slave 1", [] { return std::make_unique<ModbusGauge>(); });
+    r.Add("Darvex", "D-series Modbus RTU magnetic-flap level gauge, slave 1", [] { return NewDarvex(); });
+    r.Add("DarvexTemp", "D-series Modbus RTU Pt100 temperature meter, slave 1", [] { return NewDarvexTemp(); });
 }
 
 }  // namespace sim

@@ -14,6 +14,7 @@
 #include "../plugincore/sim_host.h"
 #include "level_test_model.h"
 #include "marbolt/hart_errors.h"
+#include "marbolt/maker_values.h"
 #include "marbolt/plugin_abi.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -78,6 +79,8 @@ plat::ModuleResources HookResources() {
 class LevelSpine : public ::testing::Test, protected e2e::PluginEntryDriver {
 protected:
     void SetUp() override {
+        entry_ = pcore::DispatchPluginRequest;
+        saved_ = model();
         plat::EnsureUiApp();
         plat::test::ClearRecords();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -88,8 +91,6 @@ protected:
             fs::copy_file(fs::path(MARBOLT_APP_DIR) / "Dict" / dict, dir_ / "Dict" / dict);
         plat::SetProgramDirForTesting(dir_.string() + "/");
         view_ = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
-        saved_ = model();
-        entry_ = pcore::DispatchPluginRequest;
         g_Closed.clear();
         g_OperationEnded = false;
     }
@@ -155,7 +156,7 @@ TEST_F(LevelSpine, CloseOrderIsTheModelsListOrTheTablesAndNoPageIsLeft) {
     };
     // Table order visits {0, 1}, {0, 2}, {0, 3}; a page the resolver swapped
     // out of its slot is closed after them.
-    const std::vector<Case> cases = {
+    static const std::vector<Case> cases = {
         {{}, false, {12056, 12029, 12079}},
         {{}, true, {12079, 12029, 12056}},
         {{3, 1, 2}, false, {12079, 12029, 12056}},
@@ -326,6 +327,50 @@ TEST_F(LevelSpine, TheLevelGraphWritesItsOwnScaleCaptions) {
     EXPECT_GT(redPixels(level, y + 15, y + 35), 0);
     EXPECT_EQ(redPixels(level, y + 40, y + 75), 0);
     EXPECT_GT(redPixels(first, y + 40, y + 75), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelIdentity : public ::testing::Test {
+protected:
+    void SetUp() override { pcore::g_DeviceData.MarkAllStale(); }
+    void TearDown() override { pcore::g_DeviceData.MarkAllStale(); }
+    static int32_t Code(int32_t code, void* in, int32_t inLen, void* out) {
+        return pcore::DispatchPluginRequest(0, code, in, inLen, out, 0, nullptr);
+    }
+};
+
+TEST_F(LevelIdentity, TheHostsIdentityBlockKeepsTheMakerWordsForTheMakersDevicesOnly) {
+    pcore2::LevelDeviceData& d = pcore2::LevelData();
+    marbolt::HostIdentityBlock other{{0x1234, 0x60C1, 1, 2, 7, 5, 18, 0x11, 0x22}};
+    EXPECT_EQ(Code(marbolt::PluginStoreIdentity, nullptr, 0, &other), 1);
+    EXPECT_EQ(d.ManufacturerId.UInt(), 0x1234u);
+    EXPECT_EQ(d.DeviceType.UInt(), 0x60C1u);
+    EXPECT_TRUE(d.EmbeddedSoftwareVersion.IsStale());
+    EXPECT_TRUE(d.SubDeviceId.IsStale());
+    marbolt::HostIdentityBlock own = other;
+    own.field[0] = marbolt::maker::kOwnManufacturer;
+    EXPECT_EQ(Code(marbolt::PluginStoreIdentity, nullptr, 0, &own), 1);
+    EXPECT_EQ(d.EmbeddedSoftwareVersion.UInt(), 0x11u);
+    EXPECT_EQ(d.SubDeviceId.UInt(), 0x22u);
+}
+
+TEST_F(LevelIdentity, AShortCommandZeroReplyIsReadFromByteSix) {
+    pcore2::LevelDeviceData& d = pcore2::LevelData();
+    const std::vector<uint8_t> data = {254, 0xE5, 0xC1, 5, 7, 1, 2, 3, 4, 0x07, 0x05, 0x12, 5,
+                                       5,   0,    1,    0, 0x60, 0xA7, 0x60, 0xA7, 1};
+    std::vector<uint8_t> frame = {0x06, 0x80, 0, static_cast<uint8_t>(data.size() + 2), 0, 0};
+    frame.insert(frame.end(), data.begin(), data.end());
+    frame.resize(marbolt::kHartReplyBufferSize);
+    // Another command's short frame is passed over.
+    EXPECT_EQ(Code(marbolt::PluginDecodeReply, frame.data(), 3, nullptr), 1);
+    EXPECT_TRUE(d.DeviceId.IsStale());
+    EXPECT_EQ(Code(marbolt::PluginDecodeReply, frame.data(), 0x100, nullptr), 1);  // the low byte: command 0
+    EXPECT_EQ(d.ManufacturerId.UInt(), 0x60A7u);
+    EXPECT_EQ(d.DeviceType.UInt(), 0xE5C1u);
+    EXPECT_EQ(d.DeviceId.UInt(), 0x070512u);
 }
 
 }  // namespace

@@ -43,9 +43,13 @@ extern LanguageDictionary g_LanguageDictionary;
 // Program folder of the host with a trailing separator.
 std::string GetAppDirectory();
 
-// Profile-string read (empty default, at most 1023 characters) with every
-// backslash-n turned into a line break.
-std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file);
+// Profile-string read (empty default unless one is given, at most 1023
+// characters) with every backslash-n turned into a line break.
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file,
+                          const std::string& defaultValue = "");
+// Whether a dictionary name is a plain file name of the Dict folder
+// (nothing that could lead elsewhere).
+bool IsPlainFileName(const std::string& name);
 // Returns non-zero on success.
 int32_t WriteIniString(const std::string& section, const std::string& key, const std::string& file,
                        const std::string& value);
@@ -69,6 +73,12 @@ std::string GetDictFileText(const std::string& key, const std::string& file);
 // The text of key in the current language; the key itself when the
 // dictionary has no text for it (empty with missingTextEmpty).
 std::string GetDictText(const std::string& key);
+// A plug-in whose dictionary has a layout of its own hands its lookup here:
+// FindDictText and GetDictText then give what it returns for a key (null:
+// the language dictionary above).
+using DictTextSource = std::string (*)(const std::string& key);
+void SetDictTextSource(DictTextSource source);
+
 // Sets a dialog control's text from the dictionary (plus suffix); nothing
 // when the dialog has no such control.
 void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const std::string& suffix = "");

@@ -25,6 +25,24 @@ inline constexpr int kIdEntryFailedText = 3016;
 // Cursor resource shown over edit controls.
 inline constexpr int kIdEditCursor = 12001;
 
+// The controls of the entry view as a plug-in's templates number them, and
+// the dictionary keys of the error view's texts. The framework's numbers
+// unless the plug-in sets others (before its pages are made).
+struct EntryViewIds {
+    int title = kIdPageTitle;
+    int separator = kIdSeparator;
+    int reenterButton = kIdReenterButton;
+    int failedLabel = kIdEntryFailedText;
+    int editCursor = kIdEditCursor;
+    const char* reenterKey = "PAGE_REENTER";
+    const char* failedKey = "PAGE_ENTRY_FAILED";
+    // The texts PageTemplate puts into the templates.
+    const char* reenterResourceText = "重新进入";
+    const char* failedResourceText = "读取设备参数失败。";
+};
+void SetEntryViewIds(const EntryViewIds& ids);
+const EntryViewIds& EntryView();
+
 inline constexpr plat::COLORREF kPageBackground = 0xF0F0F0;
 inline constexpr plat::COLORREF kEntryFailedTextColor = 0x0000FF;
 

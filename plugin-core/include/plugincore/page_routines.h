@@ -64,6 +64,8 @@ int DialogFontPoints();
 const plat::Font& DialogFont();
 // That font on every button, edit, combo box and static of the dialog.
 void SetDialogFont(plat::HWND dialog);
+// The same with a font of the plug-in's own.
+void SetDialogFont(plat::HWND dialog, const plat::Font& font);
 // Redraws every button, edit, combo box and static of the window at once.
 void RedrawDialogControls(plat::HWND window);
 // The end of a page's operation: shown, the page body shows, fill() puts
