@@ -162,13 +162,7 @@ plat::BOOL CInforDlg::OnInitDialog() {
 InforChanges CInforDlg::Changes() {
     InforChanges c;
     if (pollAddress_.IsHighlighted()) c.pollingAddress = static_cast<uint8_t>(SelectedCode(pollAddress_));
-    c.dateChanged = year_.IsModified() || month_.IsModified() || day_.IsModified();
-    c.tagDescriptorDateChanged = c.dateChanged || tag_.IsModified() || descriptor_.IsModified();
-    tag_.GetPackedAscii(c.packedTag.data(), static_cast<int>(c.packedTag.size()));
-    descriptor_.GetPackedAscii(c.packedDescriptor.data(), static_cast<int>(c.packedDescriptor.size()));
-    c.year = year_.GetWindowText();
-    c.month = month_.GetWindowText();
-    c.day = day_.GetWindowText();
+    CollectTagDescriptorDate(c, tag_, descriptor_, year_, month_, day_);
     if (finalAssembly_.IsModified()) c.finalAssemblyNumber = finalAssembly_.GetWindowText();
     if (message_.IsModified()) {
         std::array<uint8_t, 24> packed{};

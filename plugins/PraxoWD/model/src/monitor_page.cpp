@@ -7,6 +7,7 @@
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/paced_loop.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/settings_routines.h"
 #include "praxowd/device_data.h"
 #include "praxowd/page_outcome.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int32_t kEntrySteps = 2;
 constexpr int32_t kOpMonitor = 25;
-constexpr int kGraphWidth = 760, kGraphHeight = 290;
 
 // One row: value field, unit field, label and its key; the value and the
 // unit as a sample shows them.
@@ -116,13 +116,7 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
     for (const MonitorField& f : kFields) SetDlgItemDictText(m_hWnd, f.label, f.key);
     SetDlgItemDictText(m_hWnd, kIdEntryFailedText, "enter_failed");
     SetDlgItemDictText(m_hWnd, kIdReenterButton, "resend");
-    // The graph takes the place of its static.
-    const plat::HWND placeholder = GetDlgItem(kIdGraph);
-    const plat::RECT at = plat::GetWindowRectInParent(placeholder);
-    plat::DestroyWindow(placeholder);
-    graph_.Create("", "", plat::WS_CHILD | plat::WS_VISIBLE,
-                  {at.left, at.top, at.left + kGraphWidth, at.top + kGraphHeight}, m_hWnd, kIdGraph);
-    graph_.Invalidate();
+    pcore::CreateMonitorGraph(m_hWnd, kIdGraph, graph_);
     return plat::TRUE;
 }
 
