@@ -158,13 +158,20 @@ std::unique_ptr<PraxoT4Device> NewTrimmedPraxoT4() {
     return d;
 }
 
-std::unique_ptr<PraxoT4Device> NewSparePraxoT4() {
-    auto d = NewPraxoT4(models::kPraxoT4SpareDeviceId);
+// What a second device of the family on the bench has of its own: the
+// tag "SPARE" and its long tag, a range of 0 to 5 bar, another sensor.
+template <class Device>
+std::unique_ptr<Device> AsFamilySpare(std::unique_ptr<Device> d, const char* longTag) {
     d->state.tag = "SPARE";
-    d->state.longTag = "SPARE T4";
+    d->state.longTag = longTag;
     d->state.rangeUnit = 7;  // bar
     d->state.upperRange = 5.0;
     d->state.sensorSerial = 0x000777;
+    return d;
+}
+
+std::unique_ptr<PraxoT4Device> NewSparePraxoT4() {
+    auto d = AsFamilySpare(NewPraxoT4(models::kPraxoT4SpareDeviceId), "SPARE T4");
     d->t4.pressureDirection = 1;  // reversed: a clone puts the source's back
     return d;
 }
@@ -242,12 +249,7 @@ std::unique_ptr<Device> WithT2CloneSource(std::unique_ptr<Device> d) {
 
 // A second PraxoT2V0B on the bench: another device id and settings.
 std::unique_ptr<PraxoT2V0BDevice> NewSparePraxoT2V0B() {
-    auto d = NewPraxoT2V0B(models::kPraxoT2V0BSpareDeviceId);
-    d->state.tag = "SPARE";
-    d->state.longTag = "SPARE T2V0B";
-    d->state.rangeUnit = 7;  // bar
-    d->state.upperRange = 5.0;
-    d->state.sensorSerial = 0x000777;
+    auto d = AsFamilySpare(NewPraxoT2V0B(models::kPraxoT2V0BSpareDeviceId), "SPARE T2V0B");
     d->t2.lcdUnitCodes = {12, 1, 0, 17, 26};  // "MBAR"
     d->t2.sensitivity = 0.02f;
     return d;
@@ -278,13 +280,7 @@ std::unique_ptr<PraxoT4Device> NewTrimmedPraxoT3() {
 
 // A second PraxoT3 on the bench: another device id and settings, no trim.
 std::unique_ptr<PraxoT4Device> NewSparePraxoT3() {
-    auto d = NewPraxoT3(models::kPraxoT3SpareDeviceId);
-    d->state.tag = "SPARE";
-    d->state.longTag = "SPARE T3";
-    d->state.rangeUnit = 7;  // bar
-    d->state.upperRange = 5.0;
-    d->state.sensorSerial = 0x000777;
-    return d;
+    return AsFamilySpare(NewPraxoT3(models::kPraxoT3SpareDeviceId), "SPARE T3");
 }
 
 std::unique_ptr<CirnTV70Device> NewCirnTV70(uint32_t deviceId) {

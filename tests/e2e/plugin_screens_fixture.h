@@ -93,6 +93,104 @@ inline bool IsPushButton(plat::HWND h) {
     return kind == plat::BS_PUSHBUTTON || kind == plat::BS_DEFPUSHBUTTON;
 }
 
+// A popup as it showed its first values: its title, its texts and what of
+// it does not fit (texts cut off, controls reaching out of it).
+struct SeenPopup {
+    std::string title;
+    std::vector<std::string> texts;
+    std::vector<std::string> misfits;
+};
+
+// The texts of the popup's controls that are cut off, and its controls that
+// reach beyond its inside (UI thread).
+inline std::vector<std::string> PopupMisfits(plat::HWND popup) {
+    std::vector<std::string> misfits = plat::test::CutTexts(popup);
+    const plat::RECT inside = plat::GetClientRect(popup);
+    for (plat::HWND c : plat::GetChildren(popup)) {
+        if (!plat::IsWindowVisible(c)) continue;
+        const plat::RECT r = plat::ScreenToClient(popup, plat::GetWindowRect(c));
+        if (r.left < inside.left || r.top < inside.top || r.right > inside.right || r.bottom > inside.bottom)
+            misfits.push_back("control " + std::to_string(plat::GetDlgCtrlID(c)) + " \"" + plat::GetWindowText(c) +
+                              "\" reaches out of the popup");
+    }
+    return misfits;
+}
+
+// Answers every message box the way that changes least (No, Cancel, OK),
+// and reads and closes every popup once it shows its first values; what
+// each showed goes to the test thread.
+class PopupCloser {
+public:
+    // shot: the name of a picture of each popup in the test output, if any.
+    explicit PopupCloser(std::string shot = "") : shot_(std::move(shot)), thread_([this] { Run(); }) {}
+    // Serves the UI while the thread ends: it may be in a call the UI
+    // thread carries out.
+    ~PopupCloser() {
+        stop_ = true;
+        e2e::WaitFor([this] { return ended_.load(); }, 30000);
+        thread_.join();
+    }
+    std::vector<SeenPopup> TakePopups() {
+        std::lock_guard<std::mutex> lock(m_);
+        return std::exchange(popups_, {});
+    }
+
+private:
+    void Run() {
+        RunUntilStopped();
+        ended_ = true;
+    }
+    void RunUntilStopped() {
+        while (!stop_) {
+            if (plat::test::WaitForOpenMessageBox(20)) {
+                const auto box = plat::test::WaitForOpenMessageBox(0);
+                const plat::UINT buttons = box ? box->type & 0x0F : 0;
+                plat::test::AnswerMessageBox(buttons == plat::MB_YESNO                ? plat::IDNO
+                                             : buttons == plat::MB_ABORTRETRYIGNORE ? plat::IDABORT
+                                             : buttons == plat::MB_OK              ? plat::IDOK
+                                                                                   : plat::IDCANCEL);
+                continue;
+            }
+            if (plat::HWND popup = plat::test::OpenModal()) {
+                plat::test::WaitFor([] { return false; }, 400);  // its first sample
+                if (plat::test::OpenModal() != popup) continue;
+                SeenPopup seen{plat::GetWindowText(popup), plat::test::VisibleTexts(popup), {}};
+                plat::RunOnUiThread([&] { seen.misfits = PopupMisfits(popup); });
+                if (!shot_.empty()) plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot_ + ".png");
+                {
+                    std::lock_guard<std::mutex> lock(m_);
+                    popups_.push_back(std::move(seen));
+                }
+                const plat::HWND cancel = plat::GetDlgItem(popup, plat::IDCANCEL);
+                if (cancel && plat::IsWindowVisible(cancel) && plat::IsWindowEnabled(cancel))
+                    plat::test::Click(cancel);
+                else
+                    plat::test::PressKey(popup, plat::VK_ESCAPE);
+                plat::test::WaitFor([&] { return plat::test::OpenModal() != popup; }, 5000);
+                if (plat::test::OpenModal() == popup) plat::EndDialog(popup, plat::IDCANCEL);
+            }
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ended_{false};
+    std::mutex m_;
+    std::vector<SeenPopup> popups_;
+    const std::string shot_;
+    std::thread thread_;
+};
+
+// The compensation page's controls: its test-plan load button beside the
+// two point-count lists, and the button that collects the chosen cell.
+inline constexpr int kPlanLoadButton = 30035, kTempPointCount = 15012, kPresPointCount = 18026;
+inline constexpr int kCollectChosenCell = 19044;
+
+inline bool IsPlanLoadButton(plat::HWND b) {
+    const plat::HWND page = plat::GetParent(b);
+    return plat::GetDlgCtrlID(b) == kPlanLoadButton && plat::GetDlgItem(page, kTempPointCount) &&
+           plat::GetDlgItem(page, kPresPointCount);
+}
+
 class PluginScreens : public hostui::WindowTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
     PluginScreens() : WindowTest("HART", GetParam().language) {}
@@ -107,6 +205,11 @@ protected:
             fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures,
                      fs::copy_options::recursive);
         fs::create_directories(folder.Dir() + "CloneFiles");
+        // Two temperatures by two pressures, which every compensation grid
+        // takes: with its references filled the page's collect buttons open
+        // the collect popup.
+        folder.Write(kPlanFile, "[TTRIM_DATA]\r\nTPOINTS=2\r\nPPOINTS=2\r\nTEMPVAL0=-20\r\nTEMPVAL1=60\r\n"
+                                "PRESVAL0=0\r\nPRESVAL1=50\r\n");
         // The installed settings (the inspection examples among them) in
         // this mode and language.
         folder.Write("config.ini", ReadAll(app / "config.ini"));
@@ -247,6 +350,14 @@ protected:
                                           GetParam().language + ".png");
     }
 
+    std::string PlanFile() const { return folder.Dir() + kPlanFile; }
+    // The compensation page's plan load button, or null on another page.
+    static plat::HWND PlanLoadButton(plat::HWND page) {
+        const plat::HWND b = plat::GetDlgItem(page, kPlanLoadButton);
+        return b && IsPlanLoadButton(b) ? b : nullptr;
+    }
+
+    static constexpr const char* kPlanFile = "screens_plan.ttf";
     sim::FieldSimulator sim_;
     plat::HWND view_ = nullptr;
 };

@@ -7,65 +7,6 @@ namespace {
 
 using namespace screens;
 
-// Answers every message box the way that changes least (No, Cancel, OK),
-// and reads and closes every popup once it shows its first values; the
-// texts of each go to the test thread.
-class PopupCloser {
-public:
-    PopupCloser() : thread_([this] { Run(); }) {}
-    // Serves the UI while the thread ends: it may be in a call the UI
-    // thread carries out.
-    ~PopupCloser() {
-        stop_ = true;
-        e2e::WaitFor([this] { return ended_.load(); }, 30000);
-        thread_.join();
-    }
-    std::vector<std::pair<std::string, std::vector<std::string>>> TakePopups() {
-        std::lock_guard<std::mutex> lock(m_);
-        return std::exchange(popups_, {});
-    }
-
-private:
-    void Run() {
-        RunUntilStopped();
-        ended_ = true;
-    }
-    void RunUntilStopped() {
-        while (!stop_) {
-            if (plat::test::WaitForOpenMessageBox(20)) {
-                const auto box = plat::test::WaitForOpenMessageBox(0);
-                const plat::UINT buttons = box ? box->type & 0x0F : 0;
-                plat::test::AnswerMessageBox(buttons == plat::MB_YESNO                ? plat::IDNO
-                                             : buttons == plat::MB_ABORTRETRYIGNORE ? plat::IDABORT
-                                             : buttons == plat::MB_OK              ? plat::IDOK
-                                                                                   : plat::IDCANCEL);
-                continue;
-            }
-            if (plat::HWND popup = plat::test::OpenModal()) {
-                plat::test::WaitFor([] { return false; }, 400);  // its first sample
-                if (plat::test::OpenModal() != popup) continue;
-                {
-                    std::lock_guard<std::mutex> lock(m_);
-                    popups_.emplace_back(plat::GetWindowText(popup), plat::test::VisibleTexts(popup));
-                }
-                const plat::HWND cancel = plat::GetDlgItem(popup, plat::IDCANCEL);
-                if (cancel && plat::IsWindowVisible(cancel) && plat::IsWindowEnabled(cancel))
-                    plat::test::Click(cancel);
-                else
-                    plat::test::PressKey(popup, plat::VK_ESCAPE);
-                plat::test::WaitFor([&] { return plat::test::OpenModal() != popup; }, 5000);
-                if (plat::test::OpenModal() == popup) plat::EndDialog(popup, plat::IDCANCEL);
-            }
-        }
-    }
-
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> ended_{false};
-    std::mutex m_;
-    std::vector<std::pair<std::string, std::vector<std::string>>> popups_;
-    std::thread thread_;
-};
-
 class PluginScreenTexts : public PluginScreens {
 protected:
     void SetUp() override {
@@ -89,14 +30,17 @@ protected:
             std::erase_if(kind, [](char c) { return c >= '0' && c <= '9'; });
             if (!pressed.insert(kind).second) continue;
             plat::test::ClearRecords();
-            plat::test::CancelFileDialog();
+            // The compensation page loads the test plan; every other file
+            // dialog is cancelled.
+            plat::test::AnswerFileDialog(IsPlanLoadButton(b) ? PlanFile() : "");
             plat::test::Click(b);
             const bool settled = AwaitSettled();
             const std::string what = where + " after \"" + caption + "\"";
             for (const auto& box : plat::test::MessageBoxes()) ExpectNoCjk(what + " box", {box.caption, box.text});
-            for (const auto& [title, texts] : closer_->TakePopups()) {
-                ExpectNoCjk(what + " popup", {title});
-                ExpectNoCjk(what + " popup", texts);
+            for (const SeenPopup& popup : closer_->TakePopups()) {
+                ++popupsSeen_;
+                ExpectNoCjk(what + " popup", {popup.title});
+                ExpectNoCjk(what + " popup", popup.texts);
             }
             ExpectNoCjk(what, plat::test::VisibleTexts(window));
             if (!settled) return false;
@@ -124,14 +68,7 @@ protected:
     }
 
     std::optional<PopupCloser> closer_;
-};
-
-// Pages that still show the Chinese texts of their resources in English and
-// Russian (model, English tree title as in the pictures' names): each is
-// yet to get its dictionary keys; every other page of the model is held
-// to the test.
-const std::set<std::pair<std::string, std::string>> kNotYetTranslated = {
-    {"PraxoT3", "Inspection_report"},
+    int popupsSeen_ = 0;
 };
 
 TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
@@ -139,10 +76,13 @@ TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
     ForEachPage([&](plat::HTREEITEM item, const std::string& name, plat::HWND page) {
         const std::string shot = ShotName(item);
         Shot(frame->GetSafeHwnd(), shot);
-        if (kNotYetTranslated.count({GetParam().model, shot})) return;
         ExpectNoCjk(name, plat::test::VisibleTexts(page));
         const std::vector<plat::HWND> tabs = VisibleTabControls(page);
-        if (!Exercise(name, page)) return;
+        const int popupsBefore = popupsSeen_;
+        const bool settled = Exercise(name, page);
+        // With the plan loaded the compensation page's collect popup opened.
+        if (PlanLoadButton(page)) EXPECT_GT(popupsSeen_, popupsBefore) << name << ": no collect popup";
+        if (!settled) return;
         for (plat::HWND tab : tabs) {
             for (int i = 0; i < plat::TabGetItemCount(tab); ++i) {
                 plat::test::SelectTab(tab, i);

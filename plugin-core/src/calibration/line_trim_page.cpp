@@ -98,10 +98,8 @@ PointTrimParams LineTrimParams() {
                {kIdOption, "LINE_DLG_CHECK_S0"},    {15024, "LINE_DLG_STATIC_S9"},
                {19085, "LINE_DLG_STATIC_S10"},      {19086, "LINE_DLG_STATIC_S11"},
                {kIdDistribute, "LINE_DLG_BTN_S0"},  {kIdLoad, "LINE_DLG_BTN_S1"},
-               {kIdSave, "LINE_DLG_BTN_S2"},        {kIdReadButton, "read"},
-               {kIdWriteButton, "write"}};
-    for (int i = 0; i < p.rows && i < static_cast<int>(p.collectIds.size()); ++i)
-        p.texts.push_back({p.collectIds[static_cast<size_t>(i)], "LINE_DLG_BTN_S3"});
+               {kIdSave, "LINE_DLG_BTN_S2"}};
+    AddPointTrimButtonTexts(p, "LINE_DLG_BTN_S3");
     return p;
 }
 

@@ -26,6 +26,13 @@ const std::vector<int> kPointCollectedIds = {15004, 15005, 15006, 2013,  2014,  
 const std::vector<int> kPointCollectIds = {3030,  3001,  19044, 19045, 19046, 19047, 30020, 30021,
                                            30022, 30023, 30024, 17091, 19054, 19055, 19056};
 
+void AddPointTrimButtonTexts(PointTrimParams& p, const char* collectKey) {
+    p.texts.push_back({kIdReadButton, "read"});
+    p.texts.push_back({kIdWriteButton, "write"});
+    for (int i = 0; i < p.rows && i < static_cast<int>(p.collectIds.size()); ++i)
+        p.texts.push_back({p.collectIds[static_cast<size_t>(i)], collectKey});
+}
+
 namespace {
 
 constexpr uint8_t kCmdReadPvOutput = 15;

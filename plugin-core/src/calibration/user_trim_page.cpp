@@ -80,10 +80,8 @@ PointTrimParams UserTrimParams(int rows) {
                {3008, "USERTRIM_DLG_STATIC_S9", true},  {19085, "USERTRIM_DLG_STATIC_S10", true},
                {19086, "USERTRIM_DLG_STATIC_S11", true}, {kIdDistribute, "USERTRIM_DLG_BTN_S0"},
                {kIdLoad, "USERTRIM_DLG_BTN_S1"},         {kIdSave, "USERTRIM_DLG_BTN_S2"},
-               {kIdCancelTrim, "USERTRIM_DLG_BTN_S4"},   {kIdReadButton, "read"},
-               {kIdWriteButton, "write"}};
-    for (int i = 0; i < p.rows && i < static_cast<int>(p.collectIds.size()); ++i)
-        p.texts.push_back({p.collectIds[static_cast<size_t>(i)], "USERTRIM_DLG_BTN_S3"});
+               {kIdCancelTrim, "USERTRIM_DLG_BTN_S4"}};
+    AddPointTrimButtonTexts(p, "USERTRIM_DLG_BTN_S3");
     return p;
 }
 

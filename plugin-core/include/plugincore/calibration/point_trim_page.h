@@ -85,6 +85,10 @@ struct PointTrimParams {
     std::vector<DictText> texts;
 };
 
+// Adds the texts every point-trim page ends its list with: Read, Write and,
+// on the collect button of each row, collectKey.
+void AddPointTrimButtonTexts(PointTrimParams& p, const char* collectKey);
+
 class CPointTrimPage : public PageBase {
 public:
     explicit CPointTrimPage(PointTrimParams params);

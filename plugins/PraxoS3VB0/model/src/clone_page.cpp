@@ -4,39 +4,14 @@
 
 namespace praxos3vb0 {
 
-constinit const pcore::CloneRecordLayout kCloneLayout = [] {
-    pcore::CloneRecordLayout l = praxot4::FamilyCloneLayoutHead();
-    l.size = 1100;
-    l.trimFlags = 161;
-    l.trimFlags2 = 162;
-    l.lineTrimCount = 163;
-    l.lineTrimSensor = 164;
-    l.lineTrimReference = 248;
-    l.lineTrimPoints = kLinePoints;
-    l.tempPointCount = 332;
-    l.presPointCount = 333;
-    l.tempCollected = 336;
-    l.tempReference = 380;
-    l.presReference = 424;
-    l.presCollected = 468;
-    l.tempPoints = kTempPoints;
-    l.presPoints = kPressurePoints;
-    l.userTrimCount = 960;
-    l.userTrimFirst = 964;
-    l.userTrimSecond = 1008;
-    l.userTrimPoints = kUserTrimPoints;
-    l.lowerTrim = 1052;
-    l.upperTrim = 1060;
-    l.zeroShift = 1068;
-    l.customUnitText = 1072;
-    l.customUnitFactor = 1080;
-    l.lcdTemperatureDisplay = 1085;
-    l.construction = 1086;
-    l.constructionExtra = 1097;
-    return l;
-}();
-
-const praxot4::CloneExtraFields kCloneExtraFields{.tempFactorA = 952, .tempFactorB = 956, .optionFlags = 1084};
+// No sensor front end after the user trim.
+constexpr praxot4::FamilyCloneRecord kRecord{
+    praxot4::FamilyCloneLayoutHead(),
+    {.trimFlags = 161,
+     .tables = {kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints},
+     .sensorFrontEnd = false}};
+constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
+constinit const praxot4::CloneExtraFields kCloneExtraFields = kRecord.extra;
 
 const pcore::CloneModel kCloneModel = [] {
     pcore::CloneModel m = praxot4::FamilyCloneModel("PraxoS3VB0_CONFIG", kCloneLayout);

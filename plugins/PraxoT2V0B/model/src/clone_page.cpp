@@ -9,45 +9,22 @@
 namespace praxot2v0b {
 
 // Bytes 0 to 149 are the family's; from 152 on this model's smaller tables
-// and the bytes of 238/239 in place of the density.
-constinit const pcore::CloneRecordLayout kCloneLayout = [] {
-    pcore::CloneRecordLayout l = praxot4::FamilyCloneLayoutHead();
-    l.size = 612;
-    l.mediumDensity = -1;
-    l.cutoffValue = 152;
-    l.cutoffMode = 156;
-    l.trimFlags = 157;
-    l.trimFlags2 = 158;
-    l.lineTrimCount = 159;
-    l.lineTrimSensor = 160;
-    l.lineTrimReference = 220;
-    l.lineTrimPoints = kLinePoints;
-    l.tempPointCount = 280;
-    l.presPointCount = 281;
-    l.tempCollected = 284;
-    l.tempReference = 312;
-    l.presReference = 340;
-    l.presCollected = 360;
-    l.tempPoints = kTempPoints;
-    l.presPoints = kPressurePoints;
-    l.userTrimCount = 508;
-    l.userTrimFirst = 512;
-    l.userTrimSecond = 532;
-    l.userTrimPoints = kUserTrimPoints;
-    l.sensorGain = 552;
-    l.sensorType = 553;
-    l.sensorWorkMode = 554;
-    l.sensorExcitation = 555;
-    l.lowerTrim = 556;
-    l.upperTrim = 564;
-    l.zeroShift = 572;
-    l.lcdTemperatureDisplay = 597;
-    l.construction = 598;
-    l.constructionExtra = 609;
-    return l;
+// and, after the zero shift, the 20 bytes of 238/239 in place of the
+// density and the custom unit.
+constexpr pcore::CloneRecordLayout kHead = [] {
+    pcore::CloneRecordLayout head = praxot4::FamilyCloneLayoutHead();
+    head.mediumDensity = -1;
+    head.cutoffValue = 152;
+    head.cutoffMode = 156;
+    return head;
 }();
-
-const praxot4::CloneExtraFields kCloneExtraFields{.tempFactorA = 500, .tempFactorB = 504, .optionFlags = 596};
+constexpr praxot4::FamilyCloneRecord kRecord{kHead,
+                                             {.trimFlags = 157,
+                                              .tables = {kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints},
+                                              .customUnit = false,
+                                              .unitBytes = 20}};
+constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
+constinit const praxot4::CloneExtraFields kCloneExtraFields = kRecord.extra;
 const LcdUnitFields kCloneLcdUnitFields{};
 
 const pcore::CloneModel kCloneModel = [] {

@@ -13,44 +13,16 @@ namespace mk = marbolt::maker;
 using pcore::HartRequest;
 using pcore::MakerRequestFrame;
 
-constinit const pcore::CloneRecordLayout kCloneLayout = [] {
-    pcore::CloneRecordLayout l = FamilyCloneLayoutHead();
-    l.size = 1284;
-    l.pressureDirection = 161;
-    l.trimFlags = 162;
-    l.trimFlags2 = 163;
-    l.lineTrimCount = 164;
-    l.lineTrimSensor = 168;
-    l.lineTrimReference = 228;
-    l.lineTrimPoints = 15;
-    l.tempPointCount = 288;
-    l.presPointCount = 289;
-    l.tempCollected = 292;
-    l.tempReference = 336;
-    l.presReference = 380;
-    l.presCollected = 440;
-    l.tempPoints = 11;
-    l.presPoints = 15;
-    l.userTrimCount = 1108;
-    l.userTrimFirst = 1112;
-    l.userTrimSecond = 1172;
-    l.userTrimPoints = 15;
-    l.sensorGain = 1232;
-    l.sensorType = 1233;
-    l.sensorWorkMode = 1234;
-    l.sensorExcitation = 1235;
-    l.lowerTrim = 1236;
-    l.upperTrim = 1244;
-    l.zeroShift = 1252;
-    l.customUnitText = 1256;
-    l.customUnitFactor = 1264;
-    l.lcdTemperatureDisplay = 1269;
-    l.construction = 1270;
-    l.constructionExtra = 1281;
-    return l;
+// The pressure direction before the trim flags, and three spare bytes
+// before the linearisation tables.
+constexpr pcore::CloneRecordLayout kHead = [] {
+    pcore::CloneRecordLayout head = FamilyCloneLayoutHead();
+    head.pressureDirection = 161;
+    return head;
 }();
-
-const CloneExtraFields kCloneExtraFields{};
+constexpr FamilyCloneRecord kRecord{kHead, {.trimFlags = 162, .lineTrimGap = 4}};
+constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
+constinit const CloneExtraFields kCloneExtraFields = kRecord.extra;
 
 pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::CloneRecordLayout& layout) {
     pcore::CloneModel m{configSection, "Transmitter_%d", &layout};

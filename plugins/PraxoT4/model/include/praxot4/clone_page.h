@@ -51,6 +51,100 @@ constexpr pcore::CloneRecordLayout FamilyCloneLayoutHead() {
     };
 }
 
+// The point counts of a family record's tables.
+struct FamilyCloneTables {
+    int linePoints = 15;
+    int tempPoints = 11;
+    int presPoints = 15;
+    int userTrimPoints = 15;
+};
+
+// The family's record from the trim flags on. Its fields follow one another
+// in one order, each table as long as the model's point counts: the trim
+// flags, the linearisation (count, sensor and reference tables), the
+// compensation (two counts, two spare bytes, the collected and reference
+// temperatures, the reference pressures, the collected grid), the two
+// temperature factors, the user trim (count, three spare bytes, two
+// tables), the sensor front end, the lower and upper trims, the zero shift,
+// the unit block, the 184/185 byte, the LCD temperature display, the
+// construction (11 and 2 bytes) and one spare byte at the end.
+struct FamilyCloneTail {
+    int trimFlags = 0;
+    int lineTrimGap = 1;  // from the linearisation count to its first table
+    FamilyCloneTables tables;
+    bool sensorFrontEnd = true;  // gain, type, work mode and excitation
+    // After the zero shift: the custom unit (its 6-byte text, two spare
+    // bytes, its factor) or, without it, a model's own block of this size.
+    bool customUnit = true;
+    int unitBytes = 12;
+};
+
+// The family's record: its head (FamilyCloneLayoutHead, as the model has
+// it) with the tail laid out after it.
+constexpr pcore::CloneRecordLayout FamilyCloneLayout(pcore::CloneRecordLayout l, const FamilyCloneTail& t) {
+    int at = t.trimFlags;
+    const auto take = [&at](int bytes) {
+        const int field = at;
+        at += bytes;
+        return field;
+    };
+    l.trimFlags = take(1);
+    l.trimFlags2 = take(1);
+    l.lineTrimCount = take(t.lineTrimGap);
+    const FamilyCloneTables& n = t.tables;
+    l.lineTrimPoints = n.linePoints;
+    l.lineTrimSensor = take(4 * n.linePoints);
+    l.lineTrimReference = take(4 * n.linePoints);
+    l.tempPointCount = take(1);
+    l.presPointCount = take(3);
+    l.tempPoints = n.tempPoints;
+    l.presPoints = n.presPoints;
+    l.tempCollected = take(4 * n.tempPoints);
+    l.tempReference = take(4 * n.tempPoints);
+    l.presReference = take(4 * n.presPoints);
+    l.presCollected = take(4 * n.tempPoints * n.presPoints);
+    take(8);  // the temperature factors (CloneExtraFields)
+    l.userTrimCount = take(4);
+    l.userTrimPoints = n.userTrimPoints;
+    l.userTrimFirst = take(4 * n.userTrimPoints);
+    l.userTrimSecond = take(4 * n.userTrimPoints);
+    if (t.sensorFrontEnd) {
+        l.sensorGain = take(1);
+        l.sensorType = take(1);
+        l.sensorWorkMode = take(1);
+        l.sensorExcitation = take(1);
+    }
+    l.lowerTrim = take(8);
+    l.upperTrim = take(8);
+    l.zeroShift = take(4);
+    const int unit = take(t.unitBytes);
+    if (t.customUnit) {
+        l.customUnitText = unit;
+        l.customUnitFactor = unit + 8;
+    }
+    take(1);  // the 184/185 byte (CloneExtraFields)
+    l.lcdTemperatureDisplay = take(1);
+    l.construction = take(11);
+    l.constructionExtra = take(2);
+    l.size = at + 1;
+    return l;
+}
+
+// The fields of such a record that the framework's layout has no name for.
+constexpr CloneExtraFields FamilyCloneExtraFields(const pcore::CloneRecordLayout& l) {
+    return {.tempFactorA = l.userTrimCount - 8, .tempFactorB = l.userTrimCount - 4,
+            .optionFlags = l.lcdTemperatureDisplay - 1};
+}
+
+// Both, as constants a model publishes as its kCloneLayout and
+// kCloneExtraFields.
+struct FamilyCloneRecord {
+    constexpr FamilyCloneRecord(const pcore::CloneRecordLayout& head, const FamilyCloneTail& tail)
+        : layout(FamilyCloneLayout(head, tail)), extra(FamilyCloneExtraFields(layout)) {}
+    pcore::CloneRecordLayout layout;
+    CloneExtraFields extra;
+};
+
 extern const pcore::CloneRecordLayout kCloneLayout;
 extern const CloneExtraFields kCloneExtraFields;
 extern const pcore::CloneModel kCloneModel;
