@@ -186,6 +186,8 @@ TEST_P(PraxoWDPages, RangePageShowsTheTemperatureUnits) {
     EXPECT_EQ(Text(page, 15010), "degF");
     EXPECT_EQ(Text(page, 15015), "212.0000");
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, 15010)), 6);
+    // The limits belong to the sensor type: shown, not typed.
+    for (int id : {15006, 2013}) EXPECT_TRUE(plat::EditIsReadOnly(plat::GetDlgItem(page, id))) << id;
     Screenshot(page, "praxowd_range_degf");
 }
 

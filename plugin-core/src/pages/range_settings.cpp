@@ -100,7 +100,8 @@ std::span<const EnumEntry> UnitsOr(std::span<const EnumEntry> units) {
 
 }  // namespace
 
-plat::DialogTemplate CRerangeDlg::Template() {
+plat::DialogTemplate CRerangeDlg::Template(bool limitsReadOnly) {
+    const uint32_t limitStyle = plat::ES_AUTOHSCROLL | (limitsReadOnly ? plat::ES_READONLY : 0u);
     constexpr int kLabel = 24, kControl = 130, kWidth = 100, kNote = 236;
     std::vector<plat::ControlTemplate> b;
     const auto row = [&](int labelId, const char* label, int y) {
@@ -113,9 +114,9 @@ plat::DialogTemplate CRerangeDlg::Template() {
     row(3010, "传感器量程单位:", 55);
     b.push_back(plat::EditText(kIdLimitUnit, kControl, 55, kWidth, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
     row(3011, "传感器量程下限:", 70);
-    b.push_back(plat::EditText(kIdLowerLimit, kControl, 70, kWidth, 12));
+    b.push_back(plat::EditText(kIdLowerLimit, kControl, 70, kWidth, 12, limitStyle));
     row(3012, "传感器量程上限:", 85);
-    b.push_back(plat::EditText(kIdUpperLimit, kControl, 85, kWidth, 12));
+    b.push_back(plat::EditText(kIdUpperLimit, kControl, 85, kWidth, 12, limitStyle));
     b.push_back(plat::GroupBox("变送器量程设置:", 3003, 12, 120, 396, 72));
     row(3013, "量程单位:", 134);
     b.push_back(plat::ComboBox(kIdRangeUnit, kControl, 134, kWidth, 160,

@@ -58,7 +58,10 @@ public:
     explicit CRerangeDlg(SensorLimitWrite limits = {}, DictLabelForm texts = {},
                          std::span<const EnumEntry> units = {})
         : SettingsPage(kDialogId), limits_(limits), texts_(texts), units_(units) {}
-    static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template() { return Template(false); }
+    // limitsReadOnly: the sensor limits are shown only (a model whose
+    // device reports them by its sensor type).
+    static plat::DialogTemplate Template(bool limitsReadOnly);
 
     plat::BOOL OnInitDialog() override;
     plat::LRESULT OnEnterKey() override;

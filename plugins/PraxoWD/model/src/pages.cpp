@@ -21,6 +21,8 @@ namespace {
 
 // The shared range page on the temperature units, no conversion.
 pcore::PageBase* NewRange(int) { return new pcore::CRerangeDlg({}, {}, kTemperatureUnits); }
+// Its sensor limits come from the sensor type: shown only.
+plat::DialogTemplate RangeTemplate() { return pcore::CRerangeDlg::Template(true); }
 
 using pcore::PageForm;
 
@@ -28,7 +30,7 @@ using pcore::PageForm;
 // until this model's page comes.
 constexpr std::array<PageForm, 10> kForms = {{
     {{"CSensorConfigDlg", 12056, 0, 0, pcore::NewPage<CSensorConfigDlg>}, CSensorConfigDlg::Template},
-    {{"CRerangeDlg", 12029, 0, 1, NewRange}, pcore::CRerangeDlg::Template},
+    {{"CRerangeDlg", 12029, 0, 1, NewRange}, RangeTemplate},
     {{"CUserTrimDlg", 12032, 1, 0, NewUserTrimPage}, UserTrimTemplate},
     {{"CCurrentTrimDlg", 12057, 2, 1, pcore::NewPage<CCurrentTrimDlg>}, pcore::CCurrentTrimDlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
