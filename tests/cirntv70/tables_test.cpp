@@ -99,3 +99,33 @@ TEST(CirnTables, CompensationGettersConvertGroupZeroOnly) {
 }
 
 }  // namespace
+
+#include "cirntv70/auto_config.h"
+
+namespace {
+
+// The gain tables of the two bridge procedures and of the flap.
+TEST(CirnTables, GainsByRawCodeAndByResistance) {
+    struct Case {
+        uint32_t raw;
+        int voltage, current;
+    };
+    const Case cases[] = {
+        {0x800000, 7, 7},            // mid-scale: the highest gain, nothing divided
+        {0x810000, 7, 6},            // 213.3 / 106.7
+        {0xF00000, 1, 0},            // 1.9 / 0.95
+        {0x100000, 1, 0},
+        {0x800000 + 1747627, 2, 1},  // just below 8 / integer ratio 3
+        {0x800000 - 1747627, 2, 1},
+        {0x800000 + 1747626, 3, 2},  // just above 8 / 4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(cirntv70::VoltageGainFor(c.raw), c.voltage);
+        EXPECT_EQ(cirntv70::CurrentGainFor(c.raw), c.current);
+    }
+    for (auto [ohm, gain] : {std::pair{150u, 2}, {2000u, 2}, {2001u, 1}, {4000u, 1}, {4001u, 0}, {10000u, 0}})
+        EXPECT_EQ(cirntv70::FlapGainFor(ohm), gain) << ohm;
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // The reply decoders of one model (chosen at build time: the shared record
-// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoWD or the level
-// records of Yvrel_UNICODE) fed any reply frame, long or short, to any
+// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoWD, CirnTV70 or the
+// level records of Yvrel_UNICODE) fed any reply frame, long or short, to any
 // command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
 #include "fuzz_support.h"
@@ -24,6 +24,9 @@
 #if defined(FUZZ_MODEL_PRAXOWD)
 #include "praxowd/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_CIRNTV70)
+#include "cirntv70/device_data.h"
+#endif
 #if defined(FUZZ_MODEL_LEVEL)
 #include "plugincore2/level_model.h"
 #include "yvrel/pages.h"
@@ -44,6 +47,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_PRAXOWD)
     static const PluginModel model = {"FuzzPraxoWD", {}, {}, nullptr, praxowd::ModelDeviceData,
                                       praxowd::InitialiseModel};
+#elif defined(FUZZ_MODEL_CIRNTV70)
+    static const PluginModel model = {"FuzzCirnTV70", {}, {}, nullptr, cirntv70::ModelDeviceData,
+                                      cirntv70::InitialiseModel};
 #elif defined(FUZZ_MODEL_LEVEL)
     const PluginModel& model = yvrel::Model();
 #else

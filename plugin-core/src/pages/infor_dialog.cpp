@@ -2,6 +2,7 @@
 #include "plugincore/pages/infor_dialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "marbolt/plugin_abi.h"
@@ -81,8 +82,18 @@ std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& c) {
     return data;
 }
 
-int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforProgress& progress) {
-    if (c.dateChanged && InforCheckDate(c, owner) != 1) return 0;
+int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforProgress& progress,
+                           const InforWriteRules& rules) {
+    if ((c.dateChanged || rules.checkDateAlways) && InforCheckDate(c, owner) != 1) return 0;
+    if (rules.finalAssemblyRangeKey && c.finalAssemblyNumber) {
+        const std::string text = plat::Trim(*c.finalAssemblyNumber);
+        char* end = nullptr;
+        const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || text[0] == '-' || v > 0xFFFFFF) {
+            DictMessageBox(rules.finalAssemblyRangeKey, "error", owner, plat::MB_OK | plat::MB_ICONERROR);
+            return 0;
+        }
+    }
     const int32_t r = RunProgressBracket(progress.write, [&] {
         struct Write {
             bool wanted;
@@ -112,7 +123,7 @@ int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforP
         return int32_t{1};
     });
     if (r != 1) ShowSendFailed(owner);
-    return 1;
+    return r != 1 && rules.failureKeepsInput ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -279,7 +290,7 @@ OperationResult CInforDlg::RunOperation(int32_t operation) {
     switch (operation) {
     case kOpEnterRead: return Posted(InforReadSettings(kReadStale, m_hWnd, progress_));
     case kOpReadAll: return Posted(InforReadSettings(kReadAll, m_hWnd, progress_));
-    case kOpWrite: return Posted(InforWriteSettings(CollectChanges(), m_hWnd, progress_));
+    case kOpWrite: return Posted(InforWriteSettings(CollectChanges(), m_hWnd, progress_, writeRules_));
     default: return Posted(0);
     }
 }

@@ -2,6 +2,7 @@
 #include "plugincore/pages/self_test_dialog.h"
 
 #include <cmath>
+#include <vector>
 
 #include "marbolt/plugin_abi.h"
 #include "platform/ui_gdi.h"
@@ -105,7 +106,7 @@ bool CSwitchStatic::OnPaint(plat::DC& dc) {
     return true;
 }
 
-plat::DialogTemplate CSelfTestDlg::Template() {
+plat::DialogTemplate CSelfTestDlg::Template(bool keyTest) {
     std::vector<plat::ControlTemplate> body = {
         plat::LText("自检信息", 3010, 10, 26, 200, 10),
         plat::RText("AD状态:", 3012, 20, 42, 90, 10),
@@ -119,9 +120,10 @@ plat::DialogTemplate CSelfTestDlg::Template() {
         plat::RText("系统复位:", 15024, 20, 106, 90, 10),
         plat::EditText(2014, 115, 104, 100, 13, plat::ES_READONLY),
         plat::PushButton("读取自检状态", kIdRead, 230, 102, 80, 16),
-        plat::EtchedLine(17077, 10, 128, 400),
-        plat::LText("按键测试", 3011, 10, 136, 200, 10),
     };
+    if (!keyTest) return PageTemplate(kDialogId, 420, 300, "自检测试", std::move(body));
+    body.push_back(plat::EtchedLine(17077, 10, 128, 400));
+    body.push_back(plat::LText("按键测试", 3011, 10, 136, 200, 10));
     for (int k = 0; k < 3; ++k) {
         const int x = 30 + 70 * k;
         body.push_back(plat::CText(k == 0 ? "S" : k == 1 ? "M" : "Z", k == 0 ? 15025 : k == 1 ? 15026 : 17076, x, 152,
@@ -137,22 +139,30 @@ plat::DialogTemplate CSelfTestDlg::Template() {
 plat::BOOL CSelfTestDlg::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(kPageBackground);
-    for (size_t k = 0; k < keys_.size(); ++k) {
+    for (size_t k = 0; keyTest_ && k < keys_.size(); ++k) {
         keys_[k].SubclassDlgItem(kIndicatorIds[k], m_hWnd);
         keys_[k].MoveWindow(plat::GetWindowRectInParent(keys_[k]).left, plat::GetWindowRectInParent(keys_[k]).top,
                             CSwitchStatic::kWidth, CSwitchStatic::kHeight);
     }
     SetDialogFont(m_hWnd);
-    static constexpr DictLabel kLabels[] = {
-        {kIdTitle, "SELFTST_DLG_TITLE", true},         {3010, "SELFTST_DLG_STATIC_S2", true},
-        {3012, "SELFTST_DLG_STATIC_S3", true},         {3013, "SELFTST_DLG_STATIC_S4", true},
-        {3014, "SELFTST_DLG_STATIC_S5", true},         {15023, "SELFTST_DLG_STATIC_S6", true},
-        {15024, "SELFTST_DLG_STATIC_S7", true},        {3011, "SELFTST_DLG_STATIC_S8", true},
-        {kIdRead, "read", false},                      {kIdStart, "start", false},
-        {kIdStop, "stop", false},                      {kStateTextIds[0], "SELFTST_DLG_STATIC_S1", false},
-        {kStateTextIds[1], "SELFTST_DLG_STATIC_S1", false}, {kStateTextIds[2], "SELFTST_DLG_STATIC_S1", false},
+    static constexpr DictLabel kStatusLabels[] = {
+        {kIdTitle, "SELFTST_DLG_TITLE", true},  {3010, "SELFTST_DLG_STATIC_S2", true},
+        {3012, "SELFTST_DLG_STATIC_S3", true},  {3013, "SELFTST_DLG_STATIC_S4", true},
+        {3014, "SELFTST_DLG_STATIC_S5", true},  {15023, "SELFTST_DLG_STATIC_S6", true},
+        {15024, "SELFTST_DLG_STATIC_S7", true},
     };
-    SetDictLabels(m_hWnd, kLabels, texts_);
+    static constexpr DictLabel kKeyTestLabels[] = {
+        {3011, "SELFTST_DLG_STATIC_S8", true},
+        {kIdStart, "start", false},
+        {kIdStop, "stop", false},
+        {kStateTextIds[0], "SELFTST_DLG_STATIC_S1", false},
+        {kStateTextIds[1], "SELFTST_DLG_STATIC_S1", false},
+        {kStateTextIds[2], "SELFTST_DLG_STATIC_S1", false},
+    };
+    std::vector<DictLabel> labels(std::begin(kStatusLabels), std::end(kStatusLabels));
+    labels.push_back({kIdRead, "read", false});
+    if (keyTest_) labels.insert(labels.end(), std::begin(kKeyTestLabels), std::end(kKeyTestLabels));
+    SetDictLabels(m_hWnd, labels, texts_);
     pressedText_ = GetDictText("SELFTST_DLG_STATIC_S0");
     releasedText_ = GetDictText("SELFTST_DLG_STATIC_S1");
     return plat::TRUE;
@@ -165,6 +175,9 @@ bool CSelfTestDlg::PreTranslateMessage(plat::MSG& msg) {
 
 OperationResult CSelfTestDlg::RunOperation(int32_t operation) {
     if (operation == kOpEnterRead) return Posted(1);
+    // Without the key test the page knows no other operation: it ends
+    // without a message.
+    if (!keyTest_) return NotPosted();
     if (operation != kOpSelfTestLoop) return Posted(0);
     const plat::HWND page = m_hWnd;
     KeyTestLoop(keyLock_, keyState_, IsWorkerBusy, [page](int32_t r) {
@@ -182,6 +195,7 @@ plat::LRESULT CSelfTestDlg::OnOperationDone(int32_t operation, int32_t result) {
 }
 
 plat::LRESULT CSelfTestDlg::OnKeyTest(int32_t) {
+    if (!keyTest_) return 0;
     keyLock_.Lock();
     const std::array<bool, 3> pressed = KeysPressed(keyState_[0]);
     for (int k : {kKeyM, kKeyS, kKeyZ}) {
@@ -200,8 +214,11 @@ bool CSelfTestDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code == plat::BN_CLICKED) {
         switch (id) {
         case kIdRead: OnBnClickedRead(); return true;
-        case kIdStart: OnBnClickedStart(); return true;
-        case kIdStop: OnBnClickedStop(); return true;
+        case kIdStart:
+        case kIdStop:
+            if (!keyTest_) break;
+            id == kIdStart ? OnBnClickedStart() : OnBnClickedStop();
+            return true;
         default: break;
         }
     }

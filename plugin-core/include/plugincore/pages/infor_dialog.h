@@ -37,6 +37,19 @@ struct InforProgress {
     int32_t write = 6;
 };
 
+// How a model's write treats what was typed and a failed transaction.
+struct InforWriteRules {
+    // The date is checked before every write, also when it was not changed.
+    bool checkDateAlways = false;
+    // A failed transaction ends the write with 0, so that the page keeps
+    // what was typed instead of showing the device's values again.
+    bool failureKeepsInput = false;
+    // A final assembly number that does not fit its 3 bytes (or is no
+    // number) is refused with this key before anything is sent, instead of
+    // travelling cut to its low 24 bits. Null: no check.
+    const char* finalAssemblyRangeKey = nullptr;
+};
+
 // The long-tag edit: the shared page has it as 12088 after the buttons in
 // the dialog's order, some models as 12087 before them.
 struct InforLongTag {
@@ -52,7 +65,9 @@ int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progr
 int32_t InforCheckDate(const InforChanges& changes, plat::HWND owner);
 // Sends what changed, in the page's fixed order; 0 only when the date was
 // refused (nothing sent), else 1 so the page shows what the device echoed.
-int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner, const InforProgress& progress = {});
+// rules: the model's form of the write (the shared one by default).
+int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner, const InforProgress& progress = {},
+                           const InforWriteRules& rules = {});
 
 // The tag, descriptor and date group of the changes from the page's edits.
 void CollectTagDescriptorDate(InforChanges& c, CDDLEdit& tag, CDDLEdit& descriptor, CDDLEdit& year, CDDLEdit& month,
@@ -70,12 +85,13 @@ public:
     // isolatorMaterials: the model's list of module isolating diaphragm
     // materials (combo 19095) where it has fewer than the shared one.
     explicit CInforDlg(InforProgress progress = {}, InforLongTag longTag = {}, DictLabelForm texts = {},
-                       std::span<const EnumEntry> isolatorMaterials = {})
+                       std::span<const EnumEntry> isolatorMaterials = {}, InforWriteRules writeRules = {})
         : PageBase(kDialogId),
           progress_(progress),
           longTagForm_(longTag),
           texts_(texts),
-          isolatorMaterials_(isolatorMaterials) {}
+          isolatorMaterials_(isolatorMaterials),
+          writeRules_(writeRules) {}
     static plat::DialogTemplate Template() { return Template(InforLongTag{}); }
     static plat::DialogTemplate Template(InforLongTag longTag);
 
@@ -99,6 +115,7 @@ private:
     const InforLongTag longTagForm_;
     const DictLabelForm texts_;
     const std::span<const EnumEntry> isolatorMaterials_;
+    const InforWriteRules writeRules_;
     CDDLComboBox pollingAddress_;
     std::array<CDDLComboBox, kConstructionCount> construction_;
     CDDLEdit tag_, longTag_, finalAssembly_, descriptor_, year_, month_, day_, message_;

@@ -59,8 +59,12 @@ public:
     static constexpr int kIdStart = 3001;
     static constexpr int kIdStop = 19044;
 
-    explicit CSelfTestDlg(DictLabelForm texts = {}) : PageBase(kDialogId), texts_(texts) {}
-    static plat::DialogTemplate Template();
+    // keyTest false: the page of a model without the key test (no start
+    // and stop buttons, no key indicators, no key-test loop).
+    explicit CSelfTestDlg(DictLabelForm texts = {}, bool keyTest = true)
+        : PageBase(kDialogId), texts_(texts), keyTest_(keyTest) {}
+    static plat::DialogTemplate Template() { return Template(true); }
+    static plat::DialogTemplate Template(bool keyTest);
 
     plat::BOOL OnInitDialog() override;
     bool PreTranslateMessage(plat::MSG& msg) override;
@@ -76,6 +80,7 @@ private:
     void OnBnClickedStop();
 
     const DictLabelForm texts_;
+    const bool keyTest_;
     plat::Mutex keyLock_;
     std::array<CSwitchStatic, 3> keys_;
     std::array<uint8_t, 3> keyState_ = {0x16, 0, 0};

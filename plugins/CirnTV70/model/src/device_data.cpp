@@ -122,6 +122,7 @@ void InitialiseModel() {
     praxot2v0b::InitialiseModel();
     pcore::g_MakerModel = MakerConfig();
     pcore::g_CalibrationModel.userTrimRows = kUserTrimPoints;
+    pcore::g_CalibrationModel.lineTableReadSteps = 18;
 
     // The range units' texts over the HART unit table (codes 238 and 239
     // lose their reference temperature); a code the table lacks changes

@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "cirntv70/auto_config.h"
+#include "cirntv70/basic_settings_page.h"
+#include "cirntv70/sensor_pages.h"
+#include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
+#include "praxot2v0b/page_texts.h"
 #include "praxot2v0b/pages.h"
+#include "praxot4/device_data.h"
+#include "praxot4/pages.h"
 
 namespace cirntv70 {
 
@@ -12,10 +20,28 @@ namespace {
 
 using pcore::PageForm;
 
+// The information page: PraxoT2V0B's with 6 write steps and its date
+// always checked; a failed request leaves what was typed on the page, and a
+// final assembly number that does not fit its 3 bytes is refused.
+constexpr pcore::InforWriteRules kInforWrite{true, true, "INFOR_DLG_MSG_S0"};
+pcore::PageBase* NewInfor(int) {
+    return new pcore::CInforDlg(pcore::InforProgress{6, 6}, praxot4::kInforLongTag, praxot2v0b::kInforTexts,
+                                praxot4::g_IsolatorMaterials, kInforWrite);
+}
+plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
+// The self test without the key test.
+pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(praxot2v0b::kSelfTestTexts, false); }
+plat::DialogTemplate SelfTestTemplate() { return pcore::CSelfTestDlg::Template(false); }
+
 // This model's forms of the pages; a form without a factory keeps its slot
 // empty.
 const PageForm kOwnForms[] = {
-    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, pcore::NewPage<CSnsrAutoConfigDlg>},
+     praxot2v0b::CT2SnsrAutoConfigDlg::Template},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, pcore::NewPage<CSnsrManuConfigDlg>}, CSnsrManuConfigDlg::Template},
+    {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
+    {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, SelfTestTemplate},
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
     {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
     {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
@@ -65,6 +91,7 @@ std::span<const uint8_t> GroupKeys() { return kKeys; }
 plat::ModuleResources Resources() {
     plat::ModuleResources r = pcore::PageResources(PageForms());
     pcore::AddWiringPictures(r, true);
+    CSnsrManuConfigDlg::AddSubPageTemplates(r);
     return r;
 }
 

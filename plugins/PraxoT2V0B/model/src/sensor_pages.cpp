@@ -269,24 +269,27 @@ plat::BOOL CT2SnsrAutoConfigDlg::OnInitDialog() {
     return plat::TRUE;
 }
 
+bool CT2SnsrAutoConfigDlg::EnteredResistance(double& ohm) {
+    const std::string text = GetDlgItemText(kIdResistance);
+    if (text.empty()) {
+        pcore::DictMessageBox("AUTOCONFIG_MSG_S0", "error", m_hWnd, kErrorBox);
+        return false;
+    }
+    // Text that is not a number reads as 0.
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value >= 150.0 && value <= 15000.0)) {
+        pcore::DictMessageBox("AUTOCONFIG_MSG_S1", "error", m_hWnd, kErrorBox);
+        return false;
+    }
+    ohm = value;
+    return true;
+}
+
 int32_t CT2SnsrAutoConfigDlg::RunAutoConfig() {
     const SensorKind kind = SelectedKind();
-    float ohm = 0;
-    if (kind == SensorKind::MagnetFlap) {
-        const std::string text = GetDlgItemText(kIdResistance);
-        if (text.empty()) {
-            pcore::DictMessageBox("AUTOCONFIG_MSG_S0", "error", m_hWnd, kErrorBox);
-            return 0;
-        }
-        // Text that is not a number reads as 0.
-        const double value = std::strtod(text.c_str(), nullptr);
-        if (!(value >= 150.0 && value <= 15000.0)) {
-            pcore::DictMessageBox("AUTOCONFIG_MSG_S1", "error", m_hWnd, kErrorBox);
-            return 0;
-        }
-        ohm = static_cast<float>(value);
-    }
-    pcore::RunAutoConfigProcedure(kind, m_hWnd, 0, frontEnd_, ohm);
+    double ohm = 0;
+    if (kind == SensorKind::MagnetFlap && !EnteredResistance(ohm)) return 0;
+    pcore::RunAutoConfigProcedure(kind, m_hWnd, 0, frontEnd_, static_cast<float>(ohm));
     return 1;
 }
 

@@ -17,8 +17,6 @@ using namespace pcore;
 
 namespace {
 
-constexpr int32_t kReadSteps = 8;
-constexpr int32_t kWriteSteps = 11;
 constexpr uint8_t kUnitPercent = 57;
 constexpr uint32_t kSlowCheckMs = 50;
 
@@ -60,8 +58,14 @@ int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
 }  // namespace
 
 int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents) {
+    T4BasicSettingsReads reads;
+    reads.currents = withCurrents;
+    return ReadT4BasicSettings(mode, owner, reads);
+}
+
+int32_t ReadT4BasicSettings(int mode, plat::HWND owner, const T4BasicSettingsReads& reads) {
     PraxoT4DeviceData& d = Data();
-    return RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
+    return RunReportedRoutine(reads.readSteps, owner, [&]() -> int32_t {
         uint32_t elapsed = 0;
         if (VerifyDeviceAuthenticity(&elapsed) != 1) return 0;
         if (elapsed > kSlowCheckMs) CallHost(marbolt::HostStepProgress);
@@ -69,10 +73,10 @@ int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents) {
             {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
                       &d.Damping}},
             {162, {}, {&d.FaultCurrentDirection}},
-            {164, {}, {&d.LcdVariable1, &d.LcdDecimals1, &d.LcdDecimals2}},
-            {kCmdReadOptions, {}, {&d.OptionFlags}},
         };
-        if (withCurrents)
+        if (reads.lcd) list.push_back({164, {}, {&d.LcdVariable1, &d.LcdDecimals1, &d.LcdDecimals2}});
+        if (reads.optionFlags) list.push_back({kCmdReadOptions, {}, {&d.OptionFlags}});
+        if (reads.currents)
             list.push_back({189, {}, {&d.AlarmHighCurrent, &d.AlarmLowCurrent, &d.SaturationHighCurrent,
                                       &d.SaturationLowCurrent}});
         if (const int32_t r = RunReadList(mode, list); r != 1) return r;
@@ -90,9 +94,9 @@ int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents) {
     });
 }
 
-int32_t WriteT4BasicSettings(const T4BasicSettingsForm& f, plat::HWND owner) {
+int32_t WriteT4BasicSettings(const T4BasicSettingsForm& f, plat::HWND owner, int32_t steps) {
     if (CheckCutoffValue(f, owner) != 1) return 0;
-    return RunReportedRoutine(kWriteSteps, owner, [&] { return WriteSequence(f, owner); });
+    return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f, owner); });
 }
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,11 @@ public:
     // The flap's resistance is checked before its procedure runs: 0 when
     // it is missing or outside 150..15000 ohm.
     int32_t RunAutoConfig() override;
+
+protected:
+    // The total resistance typed for the magnetic flap (worker thread):
+    // false after the message when it is missing or outside 150..15000 ohm.
+    bool EnteredResistance(double& ohm);
 };
 
 }  // namespace praxot2v0b

@@ -22,9 +22,21 @@ struct T4BasicSettingsForm : pcore::BasicSettingsFields {
     std::optional<AlarmCurrentsForm> currents;  // none on PraxoT4
 };
 
+// What a model of the family reads on the page beside the range, the
+// fault current and the cut-off, and the progress steps of its read and
+// write.
+struct T4BasicSettingsReads {
+    bool lcd = true;           // 164
+    bool optionFlags = true;   // 184 (the square-root mode)
+    bool currents = false;     // 189
+    int32_t readSteps = 8;
+    int32_t writeSteps = 11;
+};
+
 // Worker routines (owner gets the messages). withCurrents: 189 follows 184.
 int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents = false);
-int32_t WriteT4BasicSettings(const T4BasicSettingsForm& form, plat::HWND owner);
+int32_t ReadT4BasicSettings(int mode, plat::HWND owner, const T4BasicSettingsReads& reads);
+int32_t WriteT4BasicSettings(const T4BasicSettingsForm& form, plat::HWND owner, int32_t steps = 11);
 
 class CT4BasicSetDlg : public pcore::BasicSettingsPageBase {
 public:

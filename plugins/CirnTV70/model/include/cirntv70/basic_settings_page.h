@@ -1,0 +1,21 @@
+// The CirnTV70 basic settings page (dialog 12039): PraxoT2V0B's page with
+// its alarm and saturation currents, without the display settings and the
+// square-root mode: the read is 15, 162, 189 and the maker reads of the
+// flags and the cut-off (6 steps), the write 169, 35, 34, 47, 163, 155, the
+// cut-off state and value, 169 (8 steps).
+#pragma once
+
+#include "praxot2v0b/basic_settings_page.h"
+
+namespace cirntv70 {
+
+class CBasicSetDlg : public praxot2v0b::CT2BasicSetDlg {
+public:
+    static plat::DialogTemplate Template();
+
+protected:
+    int32_t ReadSettings(int mode) override;
+    int32_t WriteSettings() override;
+};
+
+}  // namespace cirntv70
