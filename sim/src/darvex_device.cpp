@@ -95,12 +95,31 @@ void DarvexDevice::Refresh() {
     }
     const double lo = HoldingFloat(0x2004), hi = HoldingFloat(0x2006);
     const double percent = hi != lo ? (pv - lo) / (hi - lo) * 100.0 : 0.0;
-    SetHoldingFloat(0x4000, static_cast<float>(4.0 + 16.0 * percent / 100.0));
+    // A non-zero fixed current (0x6000) drives the loop in place of the
+    // measured value.
+    const float fixed = HoldingFloat(0x6000);
+    SetHoldingFloat(0x4000, fixed != 0.0f ? fixed : static_cast<float>(4.0 + 16.0 * percent / 100.0));
     SetHoldingFloat(0x4002, static_cast<float>(percent));
     SetHoldingFloat(0x4004, static_cast<float>(pv));
     SetHoldingFloat(0x400E, static_cast<float>(temperatureC));
     SetHoldingFloat(0x4016, static_cast<float>(ohm));
     SetHoldingFloat(0x4018, 0.0f);
+}
+
+void DarvexDevice::OnWrite(uint16_t start, uint16_t count) {
+    const auto wrote = [&](uint16_t reg) { return reg >= start && reg < start + count; };
+    const float sensorOhm = static_cast<float>(20.0 + 0.1 * levelMm);
+    if (wrote(0x6008)) {
+        SetHoldingFloat(0x204C, sensorOhm);
+        SetHoldingFloat(0x204E, HoldingFloat(0x6008));
+        holding[0x2055] = static_cast<uint16_t>(holding[0x2055] | 0x0002);
+    }
+    if (wrote(0x600A)) {
+        SetHoldingFloat(0x2048, sensorOhm);
+        SetHoldingFloat(0x204A, HoldingFloat(0x600A));
+        holding[0x2055] = static_cast<uint16_t>(holding[0x2055] | 0x0001);
+    }
+    if (wrote(0x600C)) SetHoldingFloat(0x2050, static_cast<float>(HoldingFloat(0x600C) - levelMm));
 }
 
 std::unique_ptr<DarvexDevice> NewDarvex() { return std::make_unique<DarvexDevice>(DarvexDevice::Meter::Level); }

@@ -2,7 +2,8 @@
 // or a Pt100 temperature meter (1) on holding registers 0x2003 to 0x2057
 // (settings), 0x4000 to 0x4019 (measured values, refreshed before every
 // read from the level or temperature a test sets) and 0x6000 to 0x600D
-// (commands). The first registers of the older map (holding 0 to 15, input
+// (commands: a non-zero 0x6000 fixes the loop current 0x4000; 0x6008 to
+// 0x600C calibrate the level). The first registers of the older map (holding 0 to 15, input
 // 0 to 3, one coil and one discrete input) stay as they were.
 #pragma once
 
@@ -27,6 +28,10 @@ public:
 
 protected:
     void Refresh() override;
+    // 0x6008 / 0x600A: the present sensor value becomes the lower / upper
+    // calibration point with the written level (mm), its state bit set;
+    // 0x600C: the shift is the written level less the measured one.
+    void OnWrite(uint16_t start, uint16_t count) override;
 
 private:
     double time_ = 0;

@@ -69,6 +69,7 @@ ModbusReply ModbusDevice::Handle(const Bytes& pdu) {
         const uint16_t reg = GetU16(&pdu[1]);
         if (!holding.count(reg)) return Exception(mb::kIllegalAddress);
         holding[reg] = GetU16(&pdu[3]);
+        OnWrite(reg, 1);
         return ModbusReply{std::nullopt, Bytes(pdu.begin(), pdu.begin() + 5)};
     }
     case 16: {
@@ -80,6 +81,7 @@ ModbusReply ModbusDevice::Handle(const Bytes& pdu) {
         for (uint16_t i = 0; i < count; ++i)
             if (!holding.count(static_cast<uint16_t>(start + i))) return Exception(mb::kIllegalAddress);
         for (uint16_t i = 0; i < count; ++i) holding[static_cast<uint16_t>(start + i)] = GetU16(&pdu[6 + 2 * i]);
+        OnWrite(start, count);
         return ModbusReply{std::nullopt, Bytes(pdu.begin(), pdu.begin() + 5)};
     }
     default: return Exception(mb::kIllegalFunction);

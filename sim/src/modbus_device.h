@@ -51,6 +51,9 @@ public:
 protected:
     // Called before every read; models refresh their measured values here.
     virtual void Refresh() {}
+    // Called after a write of count holding registers from start; models
+    // carry out their commands here.
+    virtual void OnWrite(uint16_t /*start*/, uint16_t /*count*/) {}
 
 private:
     ModbusReply ReadBits(const Bytes& pdu, const std::map<uint16_t, bool>& table);

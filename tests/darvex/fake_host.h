@@ -90,7 +90,7 @@ private:
             if (replies.empty()) return 0;
             const QueuedReply r = replies.front();
             replies.pop_front();
-            if (out && outMax > 0)
+            if (out && outMax > 0 && !r.frame.empty())
                 std::memcpy(out, r.frame.data(), std::min<size_t>(r.frame.size(), static_cast<size_t>(outMax)));
             if (outLen) *outLen = code == marbolt::HostModbusRead ? static_cast<int32_t>(r.frame.size()) : 0;
             return r.result;

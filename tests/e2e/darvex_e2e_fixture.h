@@ -63,15 +63,21 @@ protected:
             folder.Write(f, ReadBytes(app / f));
         hosttest::ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
-        sim.AddModel(model_, 1);
-        std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
-        folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
+        const std::string port = StartLine();
+        ASSERT_FALSE(port.empty());
+        folder.Write("comports.ini", "[PORTS]\nCOM3=" + port + "\n");
         ASSERT_EQ(host::Global().serialPort.Open(3, 9600, 8, 0, 1), 1) << host::Global().serialPort.LastError();
         ASSERT_EQ(host::RunConnectSequence(), 1);
         host::OnConnectResult(1);
         ASSERT_EQ(host::Global().connected, 1);
         sim.ClearRequests();
+    }
+    // The slave on the line; returns the path the program opens.
+    virtual std::string StartLine() {
+        sim.AddModel(model_, 1);
+        std::string error;
+        EXPECT_TRUE(sim.Start(&error)) << error;
+        return sim.PortPath();
     }
     void TearDown() override {
         host::UnloadDevicePlugin();

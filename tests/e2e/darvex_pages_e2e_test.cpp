@@ -15,6 +15,52 @@ constexpr int kReenter = 12031;
 
 class DarvexPages : public DarvexPageTest {};
 
+// CRC-16/MODBUS worked out here on its own: bitwise, polynomial 0xA001.
+Bytes WithCrc(Bytes f) {
+    uint16_t crc = 0xFFFF;
+    for (uint8_t b : f) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    f.push_back(static_cast<uint8_t>(crc));
+    f.push_back(static_cast<uint8_t>(crc >> 8));
+    return f;
+}
+
+TEST_P(DarvexPages, RequestsGoOnTheLineWithTheirCrc) {
+    sim.With<sim::DarvexDevice>(0, [](sim::DarvexDevice& d) { d.SetHoldingFloat(0x2006, 5.0f); });
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    Type(page, 1002, "1000");
+    sim.ClearRequests();
+    Click(page, kWrite);
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].frame,
+              WithCrc({0x01, 0x10, 0x20, 0x04, 0x00, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00, 0x44, 0x7A, 0x00, 0x00}));
+    sim.ClearRequests();
+    Click(page, kRead);
+    const auto reads = sim.Requests();
+    ASSERT_EQ(reads.size(), 4u);
+    EXPECT_EQ(reads[0].frame, WithCrc({0x01, 0x03, 0x20, 0x2C, 0x00, 0x04}));
+    EXPECT_EQ(reads[3].frame, WithCrc({0x01, 0x03, 0x20, 0x03, 0x00, 0x07}));
+}
+
+TEST_P(DarvexPages, AMeterTypeWriteWhoseUnitIsRefusedSaysSo) {
+    const plat::HWND type = Open(0, 0);
+    ASSERT_TRUE(type);
+    sim::Fault refuse(sim::FaultKind::Exception, 1, 16);
+    refuse.skip = 1;
+    sim.InjectFault(refuse);
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Select(type, 1021, 1);
+    Click(type, kWrite);
+    EXPECT_EQ(Holding(0x202D), 1);
+    EXPECT_EQ(Holding(0x2003), 49);
+    ASSERT_TRUE(plat::test::LastMessageBox());
+    EXPECT_EQ(plat::test::LastMessageBox()->text, Dict("Dremol_CONFIG_S1"));
+}
+
 TEST_P(DarvexPages, LoadsFromTheModbusLinkSectionWithItsTree) {
     EXPECT_EQ(host::Global().modelName, "Darvex");
     const auto& menu = host::Global().menu;
@@ -207,6 +253,21 @@ TEST_P(DarvexPages, AFailedEntryShowsTheReenterViewUntilTheDeviceAnswers) {
     EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(page, 1021)));
 }
 
+TEST_P(DarvexPages, UnloadingWhileAReadRunsWaitsForIt) {
+    // The first reply comes late, yet in time for the master.
+    sim.InjectFault(sim::Fault(sim::FaultKind::LateReply, 1, 3, 0, 300));
+    AwaitSettled();
+    host::ForwardTreeSelection(marbolt::TreeItemData(0, 1));
+    ASSERT_TRUE(WaitFor([this] { return !sim.Requests().empty(); }, 10000));
+    ASSERT_EQ(e2e::ThreadsNamed("page-worker"), 1);
+    // Code 135 (the unload) returns once the read has ended; the library
+    // goes after it.
+    host::UnloadDevicePlugin();
+    EXPECT_EQ(e2e::ThreadsNamed("page-worker"), 0);
+    EXPECT_EQ(sim.Requests().size(), 4u);  // the whole entry read went on
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, DarvexPages,
                          ::testing::Values(std::make_tuple("RS485", "EN"), std::make_tuple("ZELT", "CN")), CaseName);
 
@@ -216,7 +277,7 @@ protected:
     DarvexTempPages() : DarvexPageTest("DarvexTemp") {}
 };
 
-TEST_P(DarvexTempPages, UnitChangeWritesTheUnitAloneAndWiringGoesTo0x2028) {
+TEST_P(DarvexTempPages, WritesItsOwnRowsAndAUnitChangeAlone) {
     const plat::HWND page = Open(0, 1);
     ASSERT_TRUE(page);
     EXPECT_EQ(Text(page, kTitle), Dict("Dremol_TITLE_TEMP_CONFIG"));
@@ -232,9 +293,29 @@ TEST_P(DarvexTempPages, UnitChangeWritesTheUnitAloneAndWiringGoesTo0x2028) {
 
     sim.ClearRequests();
     Select(page, 1022, 3);  // Pt1000, 4 wires
+    Type(page, 1003, "0.5");
     Click(page, kWrite);
-    EXPECT_EQ(Writes(), (std::vector<std::pair<uint16_t, Bytes>>{{0x2028, {0, 19}}}));
+    EXPECT_EQ(Writes(), (std::vector<std::pair<uint16_t, Bytes>>{{0x2028, {0, 19}}, {0x2008, FloatBytes(0.5f)}}));
     EXPECT_EQ(Holding(0x2028), 19);
+    // Read back as the device has it.
+    Type(page, 1003, "7");
+    Click(page, 12035);
+    EXPECT_EQ(Text(page, 1003), "0.500");
+    EXPECT_EQ(ComboText(page, 1022), Dict("Dremol_LIST_PT1000_4_WIRE"));
+    // Failing half-way: the wiring goes, the alarm is refused, nothing after.
+    sim::Fault refuse(sim::FaultKind::Exception, 1, 16);
+    refuse.skip = 1;
+    sim.InjectFault(refuse);
+    Select(page, 1022, 0);
+    Select(page, 1095, 2);
+    sim.ClearRequests();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, 12034);
+    ASSERT_EQ(Writes().size(), 2u);
+    EXPECT_EQ(Holding(0x2028), 1);
+    EXPECT_EQ(Holding(0x202C), 0);
+    ASSERT_TRUE(plat::test::LastMessageBox());
+    EXPECT_EQ(plat::test::LastMessageBox()->text, Dict("Dremol_CONFIG_S1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DarvexTempPages,

@@ -34,15 +34,32 @@ inline std::string ReadAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The models of the installed link file, in its order.
+// The models of the installed link files, in their order: the HART
+// devices', then the Modbus devices'.
 inline std::vector<std::string> LinkedModels() {
     std::vector<std::string> models;
-    std::istringstream link(ReadAll(fs::path(MARBOLT_APP_DIR) / "Driver/00000001/Device.link"));
-    for (std::string line; std::getline(link, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.rfind("NAME=", 0) == 0) models.push_back(line.substr(5));
+    for (const char* file : {"Driver/00000001/Device.link", "Driver/00000002/device.link"}) {
+        std::istringstream link(ReadAll(fs::path(MARBOLT_APP_DIR) / file));
+        for (std::string line; std::getline(link, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (line.rfind("NAME=", 0) == 0) models.push_back(line.substr(5));
+        }
     }
     return models;
+}
+
+// The Modbus link file's section of a model (empty: a HART model).
+inline std::string ModbusSection(const std::string& model) {
+    const std::string file = (fs::path(MARBOLT_APP_DIR) / "Driver/00000002/device.link").string();
+    std::istringstream link(ReadAll(file));
+    for (std::string line; std::getline(link, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            const std::string section = line.substr(1, line.size() - 2);
+            if (plat::IniReadString(file, section, "NAME") == model) return section;
+        }
+    }
+    return {};
 }
 
 struct ScreenCase {
@@ -193,17 +210,31 @@ inline bool IsPlanLoadButton(plat::HWND b) {
 
 class PluginScreens : public hostui::WindowTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
-    PluginScreens() : WindowTest("HART", GetParam().language) {}
+    // A Modbus device is reached on the RS-485 line.
+    PluginScreens()
+        : WindowTest(ModbusSection(GetParam().model).empty() ? "HART" : "RS485", GetParam().language),
+          modbus_(!ModbusSection(GetParam().model).empty()) {}
 
     void SetUp() override {
         const std::string& model = GetParam().model;
         const fs::path app = MARBOLT_APP_DIR;
-        for (const std::string& f : std::vector<std::string>{"Driver/00000001/Device.link", "Driver/00000001/" + model + ".so",
-                                    "Dict/" + model + ".dct"})
-            folder.Write(f, ReadAll(app / f));
-        for (const char* pictures : {"wiring", "clone", "tempcomp"})
-            fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures,
-                     fs::copy_options::recursive);
+        if (modbus_) {
+            // The link file's library and dictionaries.
+            const std::string link = "Driver/00000002/device.link", section = ModbusSection(model);
+            std::set<std::string> files = {link};
+            for (const char* lang : {"CN", "EN", "RU"}) {
+                files.insert("Driver/00000002/" + plat::IniReadString((app / link).string(), section, std::string(lang) + "-DLL"));
+                files.insert("Dict/" + plat::IniReadString((app / link).string(), section, std::string(lang) + "-DICT"));
+            }
+            for (const std::string& f : files) folder.Write(f, ReadAll(app / f));
+        } else {
+            for (const std::string& f : std::vector<std::string>{"Driver/00000001/Device.link",
+                                                                 "Driver/00000001/" + model + ".so", "Dict/" + model + ".dct"})
+                folder.Write(f, ReadAll(app / f));
+            for (const char* pictures : {"wiring", "clone", "tempcomp"})
+                fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures,
+                         fs::copy_options::recursive);
+        }
         fs::create_directories(folder.Dir() + "CloneFiles");
         // Two temperatures by two pressures, which every compensation grid
         // takes: with its references filled the page's collect buttons open
@@ -213,9 +244,9 @@ protected:
         // The installed settings (the inspection examples among them) in
         // this mode and language.
         folder.Write("config.ini", ReadAll(app / "config.ini"));
-        plat::IniWriteString(folder.Dir() + "config.ini", "TRANSMITTER", "TYPE", "HART");
+        plat::IniWriteString(folder.Dir() + "config.ini", "TRANSMITTER", "TYPE", modbus_ ? "RS485" : "HART");
         plat::IniWriteString(folder.Dir() + "config.ini", "LANGUAGE", "KEY", GetParam().language);
-        sim_.AddModel(model, 0);
+        sim_.AddModel(model, modbus_ ? 1 : 0);
         std::string error;
         ASSERT_TRUE(sim_.Start(&error)) << model << ": " << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
@@ -226,7 +257,8 @@ protected:
         ASSERT_TRUE(host::Global().serialPort.IsOpen()) << host::Global().serialPort.LastError();
         view_ = frame->GetView();
         ASSERT_TRUE(plat::test::SetViewportSize(view_, 1024, 700));
-        ASSERT_TRUE(plat::test::Click(HartPage()->GetDlgItem(host::res::kIdcConnect)));
+        ASSERT_TRUE(plat::test::Click(modbus_ ? plat::test::FindControl(frame->GetSafeHwnd(), host::res::kIdcConnect)
+                                              : HartPage()->GetDlgItem(host::res::kIdcConnect)));
         ASSERT_TRUE(e2e::WaitFor([] { return host::Global().connected == 1 && Settled(); }, 60000)) << model;
         plat::test::Settle();
     }
@@ -360,6 +392,7 @@ protected:
     static constexpr const char* kPlanFile = "screens_plan.ttf";
     sim::FieldSimulator sim_;
     plat::HWND view_ = nullptr;
+    bool modbus_ = false;
 };
 
 }  // namespace screens

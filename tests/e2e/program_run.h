@@ -139,6 +139,9 @@ public:
         ASSERT_EQ(rc, 0) << "cannot start " << exe;
     }
 
+    // The started program's process (-1 when none runs).
+    pid_t Pid() const { return pid_; }
+
     // Whether the started program is still running (it is not collected).
     bool Running() const {
         siginfo_t info{};

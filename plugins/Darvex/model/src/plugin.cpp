@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "darvex/config_pages.h"
+#include "darvex/current_trim_page.h"
+#include "darvex/level_trim_page.h"
 #include "darvex/dictionary.h"
 #include "darvex/page.h"
 #include "darvex/pending_page.h"
@@ -66,8 +68,8 @@ plat::ModuleResources Resources() {
     r.dialogs.push_back(CMeterTypeDlg::Template());
     r.dialogs.push_back(CConfigDlg::Template(LevelConfigForm()));
     r.dialogs.push_back(CConfigDlg::Template(TempConfigForm()));
-    r.dialogs.push_back(CPendingPage::Template(CCurrentTrimDlg::kDialogId, "电流校准"));
-    r.dialogs.push_back(CPendingPage::Template(CHighLowTrimDlg::kDialogId, "仪表校准"));
+    r.dialogs.push_back(CCurrentTrimDlg::Template());
+    r.dialogs.push_back(CHighLowTrimDlg::Template());
     r.dialogs.push_back(CPendingPage::Template(CTempTrimDlg::kDialogId, "仪表校准"));
     r.dialogs.push_back(CPendingPage::Template(CMonitorDlg::kDialogId, "过程监控"));
     return r;

@@ -16,16 +16,6 @@ public:
 };
 
 // The pages of the calibration and monitor slots.
-class CCurrentTrimDlg : public CPendingPage {
-public:
-    static constexpr int kDialogId = 12018;
-    CCurrentTrimDlg() : CPendingPage(kDialogId) {}
-};
-class CHighLowTrimDlg : public CPendingPage {
-public:
-    static constexpr int kDialogId = 12057;
-    CHighLowTrimDlg() : CPendingPage(kDialogId) {}
-};
 class CTempTrimDlg : public CPendingPage {
 public:
     static constexpr int kDialogId = 12030;
