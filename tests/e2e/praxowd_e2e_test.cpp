@@ -409,8 +409,9 @@ TEST_P(PraxoWDPages, PvOffsetIsWrittenInCelsiusAndCancelled) {
         return 0;
     });
     EXPECT_EQ(Text(page, 19011), Dict("trimed"));
-    Click(page, 12059);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 19010) == "0.900000" && Settled(); })) << Text(page, 19010);
+    // The offset in degF is a difference: 0.9, not 32.9.
+    EXPECT_EQ(WriteAndLog(page, 12059), (std::vector<int>{15, 202, 202}));
+    EXPECT_EQ(Text(page, 19010), "0.900000");
     Screenshot(page, "praxowd_pv_offset");
 
     plat::test::AnswerMessageBox(plat::IDYES);
