@@ -206,6 +206,7 @@ TEST_P(CirnTV70Pages, BasicSettingsAreReadAndWrittenControlByControl) {
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
     EXPECT_EQ(Text(page, 15005), "100.000");
     EXPECT_EQ(Text(page, 15010), "kPa");
+    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, 15010)), 25);
     EXPECT_EQ(Text(page, 12117), Dict("LIST1_1"));
     EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
     for (int absent : {19092, 19099}) EXPECT_EQ(plat::GetDlgItem(page, absent), nullptr) << absent;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "cirntv70/device_data.h"
+#include "plugincore/pages/settings_page.h"
+
 namespace cirntv70 {
 
 namespace {
@@ -31,6 +34,12 @@ plat::DialogTemplate CBasicSetDlg::Template() {
         if (std::find(std::begin(kBackupRows), std::end(kBackupRows), c.id) != std::end(kBackupRows)) c.y -= 13;
     }
     return t;
+}
+
+plat::BOOL CBasicSetDlg::OnInitDialog() {
+    praxot2v0b::CT2BasicSetDlg::OnInitDialog();
+    pcore::FillCombo(rangeUnit_, kRangeUnitList);
+    return plat::TRUE;
 }
 
 int32_t CBasicSetDlg::ReadSettings(int mode) { return praxot4::ReadT4BasicSettings(mode, m_hWnd, kReads); }

@@ -13,6 +13,9 @@ class CBasicSetDlg : public praxot2v0b::CT2BasicSetDlg {
 public:
     static plat::DialogTemplate Template();
 
+    // The range unit list holds this model's 25 units.
+    plat::BOOL OnInitDialog() override;
+
 protected:
     int32_t ReadSettings(int mode) override;
     int32_t WriteSettings() override;
