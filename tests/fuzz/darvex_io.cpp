@@ -10,6 +10,13 @@
 #include "darvex/registers.h"
 #include "fuzz_support.h"
 #include "plugincore/host_link.h"
+#include "plugincore/plugin_interface.h"
+
+// The framework's entry needs the model; the readers here use none of it.
+const pcore::PluginModel& pcore::ThisPluginModel() {
+    static const PluginModel model = {"FuzzDarvex", {}, {}, nullptr};
+    return model;
+}
 
 namespace {
 
