@@ -382,7 +382,7 @@ void HartDevice::RegisterUniversal() {
     On(35, [this](const Bytes& r) {
         if (r.size() < 9) return Fail(rc::kTooFewBytes);
         if (!AcceptsPvUnit(r[0])) return Fail(rc::kInvalidSelection);
-        return WriteRange(r[0], FromUnit(GetFloat(r.data() + 1), r[0]), FromUnit(GetFloat(r.data() + 5), r[0]));
+        return WriteRange(r[0], BaseFromUnit(GetFloat(r.data() + 1), r[0]), BaseFromUnit(GetFloat(r.data() + 5), r[0]));
     }, true);
     On(36, [this](const Bytes&) {
         auto reply = WriteRange(state.rangeUnit, PvBase(), state.lowerRange);

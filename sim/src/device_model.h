@@ -173,9 +173,10 @@ public:
 
     // Runs the handler of the command; unknown commands answer 64 and
     // writes to a write-protected device answer 7.
-    HartReply Handle(uint8_t command, const Bytes& request);
+    virtual HartReply Handle(uint8_t command, const Bytes& request);
     uint8_t DeviceStatus() const;
     bool Implements(uint8_t command) const { return handlers_.count(command) != 0; }
+    bool IsWriteCommand(uint8_t command) const { return writeCommands_.count(command) != 0; }
 
     // Addressing: poll address in a short frame, unique ID in a long one.
     bool MatchesShortAddress(uint8_t addressByte) const;
@@ -199,7 +200,11 @@ public:
     // Base unit (kPa or degC) to and from a unit code.
     static double ToUnit(double base, uint8_t unitCode);
     static double FromUnit(double value, uint8_t unitCode);
-    float RangeToUnit(double base) const { return static_cast<float>(ToUnit(base, state.rangeUnit)); }
+    // The same for the range values of this device (a model whose primary
+    // variable is no pressure or temperature converts its own units).
+    virtual double UnitFromBase(double base, uint8_t unitCode) const { return ToUnit(base, unitCode); }
+    virtual double BaseFromUnit(double value, uint8_t unitCode) const { return FromUnit(value, unitCode); }
+    float RangeToUnit(double base) const { return static_cast<float>(UnitFromBase(base, state.rangeUnit)); }
 
     Bytes Command0Data() const;
 

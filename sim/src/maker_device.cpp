@@ -120,15 +120,18 @@ double MakerHartDevice::StageKpa(TrimStage stage) const {
     if (stage == TrimStage::Compensated) return v;
     if (m.trimFlags & 0x04) v = ThroughTable(m.user.data(), std::min<size_t>(m.userPointCount, maxUserPoints), v);
     if (stage == TrimStage::UserTrimmed) return v;
-    const bool lower = m.trimFlags & 0x10, upper = m.trimFlags & 0x08;
-    if (lower && upper && m.upper1 != m.lower1)
-        v = m.lower2 + (v - m.lower1) * (m.upper2 - m.lower2) / (m.upper1 - m.lower1);
-    else if (lower)
-        v += m.lower2 - m.lower1;
-    else if (upper)
-        v += m.upper2 - m.upper1;
+    v = ThroughLimitTrims(v);
     if (stage == TrimStage::SensorTrimmed) return v;
     if (m.trimFlags & 0x20) v += shiftSign * m.zeroShift;
+    return v;
+}
+
+double MakerHartDevice::ThroughLimitTrims(double v) const {
+    const MakerState& m = maker;
+    const bool lower = m.trimFlags & 0x10, upper = m.trimFlags & 0x08;
+    if (lower && upper && m.upper1 != m.lower1) return m.lower2 + (v - m.lower1) * (m.upper2 - m.lower2) / (m.upper1 - m.lower1);
+    if (lower) return v + (m.lower2 - m.lower1);
+    if (upper) return v + (m.upper2 - m.upper1);
     return v;
 }
 

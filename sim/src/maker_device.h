@@ -104,6 +104,8 @@ public:
         Pv,             // zero trim and point shift
     };
     double StageKpa(TrimStage stage) const;
+    // A value through the lower (0x10) and upper (0x08) trims of the flags.
+    double ThroughLimitTrims(double v) const;
     double PvKpa() const override { return StageKpa(TrimStage::Pv); }
 
     // The pressure the sensor element reports: the applied pressure moved

@@ -236,19 +236,19 @@ protected:
     // sampledPopup sees the popup after its first good sample.
     void Collect(plat::HWND page, int button, const std::string& shot = "",
                  const std::function<void()>& afterOk = {},
-                 const std::function<void(plat::HWND)>& sampledPopup = {}) {
+                 const std::function<void(plat::HWND)>& sampledPopup = {}, int okId = 3030) {
         AwaitSettled();
         bool sampled = false;
         std::thread t([&] {
             plat::HWND popup = nullptr;
             plat::test::WaitFor([&] { return (popup = plat::test::OpenModal()) != nullptr; }, 20000);
-            sampled = plat::test::WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(popup, 3030)); }, 20000);
+            sampled = plat::test::WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(popup, okId)); }, 20000);
             if (sampled && sampledPopup) sampledPopup(popup);
             if (!shot.empty()) {
                 plat::test::Settle(300);
                 plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot + "_" + GetParam() + ".png");
             }
-            plat::test::Click(plat::GetDlgItem(popup, 3030));
+            plat::test::Click(plat::GetDlgItem(popup, okId));
             if (afterOk) afterOk();
         });
         plat::test::Click(plat::GetDlgItem(page, button));

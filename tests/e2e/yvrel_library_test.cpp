@@ -150,10 +150,12 @@ TEST_F(YvrelLibrary, TitlesTooLongForTheBufferAreCut) {
     EXPECT_EQ(block[16 + 2002], 'x');
 }
 
-TEST_F(YvrelLibrary, EveryAddressIsNoPageUntilThePagesExist) {
+TEST_F(YvrelLibrary, AnAddressWithoutAPageShowsNothing) {
     ASSERT_EQ(Init(), 1);
-    EXPECT_TRUE(plat::GetChildren(view_).empty());
-    for (auto [g, i] : {std::pair{0, 0}, {0, 3}, {2, 2}, {6, 0}, {6, 1}, {16, 0}, {-1, 0}, {0, 8}}) {
+    for (plat::HWND h : plat::GetChildren(view_)) EXPECT_FALSE(plat::IsWindowVisible(h));
+    // The calibration pages come later; the extra title and the addresses
+    // outside the table have none.
+    for (auto [g, i] : {std::pair{0, 1}, {1, 0}, {1, 1}, {6, 1}, {16, 0}, {-1, 0}, {0, 8}}) {
         SCOPED_TRACE(g * 100 + i);
         EXPECT_EQ(At(marbolt::PluginShowPage, g, i), 0);
         EXPECT_EQ(At(marbolt::PluginEnterPage, g, i), 1);

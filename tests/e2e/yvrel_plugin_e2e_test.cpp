@@ -19,18 +19,18 @@ TEST_P(YvrelPlugin, LoadsThroughTheLinkFileWithSevenGroups) {
     for (int g = 0; g < 7; ++g) EXPECT_FALSE(Dict(plat::SafeFormat("TREE_MENU_%d", g)).empty()) << g;
     EXPECT_TRUE(e2e::LibraryMapped("Yvrel_UNICODE.so"));
     EXPECT_TRUE(e2e::ModuleRegistered("Yvrel_UNICODE"));
-    // The pages are not there yet: choosing an item shows nothing and asks
-    // the device nothing.
+    // The calibration pages are not there yet: choosing one shows nothing
+    // and asks the device nothing.
     const size_t requests = sim.Requests().size();
     const marbolt::PluginEntry entry = host::Global().entry.load();
     ASSERT_TRUE(entry);
-    for (auto [g, i] : {std::pair{0, 0}, {3, 1}, {6, 0}}) {
+    for (auto [g, i] : {std::pair{0, 1}, {1, 0}, {1, 1}}) {
         marbolt::PageAddress a{g, i};
         EXPECT_EQ(entry(0, marbolt::PluginEnterPage, &a, 2, nullptr, 0, nullptr), 1);
         EXPECT_EQ(entry(0, marbolt::PluginIsPageVisible, &a, 2, nullptr, 0, nullptr), 0);
     }
     EXPECT_EQ(sim.Requests().size(), requests);
-    EXPECT_TRUE(plat::GetChildren(ui.view).empty());
+    for (plat::HWND h : plat::GetChildren(ui.view)) EXPECT_FALSE(plat::IsWindowVisible(h));
 
     host::UnloadDevicePlugin();
     EXPECT_FALSE(e2e::LibraryMapped("Yvrel_UNICODE.so"));

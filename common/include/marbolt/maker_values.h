@@ -33,6 +33,12 @@ inline constexpr uint8_t kVersionQuerySub = 0xFF;
 inline constexpr std::array<uint8_t, 5> kGuardedQuery = {kMakerGuard[0], kMakerGuard[1], kVersionQuerySub, 0x00,
                                                          0x00};
 
+// The level transmitters' service PIN: the marker byte 2 of the write form
+// of command 169 (PIN code and validity time), and the sub-command of maker
+// command 201 that sets a new service PIN.
+inline constexpr uint8_t kServicePinWriteMarker = 0xFE;
+inline constexpr uint8_t kServicePinSetSub = 0x5A;
+
 // Guard pair leading commands 240 and 132.
 inline constexpr std::array<uint8_t, 2> kGuard240 = {0xA5, 0x3C};
 // Guard pair leading commands 238 and 239 (and their replies).

@@ -49,7 +49,7 @@ plat::BOOL CCollectPopup::OnInitDialog() {
     SetDialogFont(m_hWnd);
     InitDictTexts();
     plat::SetWindowFont(m_hWnd, DialogFont(), true);
-    plat::EnableWindow(GetDlgItem(kIdCollectOk), false);
+    plat::EnableWindow(GetDlgItem(params_.okId), false);
     // The poll takes the worker unless an operation still runs; the popup
     // then stays empty and only Cancel is of use.
     if (!IsWorkerBusy()) StartWorkerOperation(this, params_.pollOperation);
@@ -57,7 +57,7 @@ plat::BOOL CCollectPopup::OnInitDialog() {
 }
 
 void CCollectPopup::InitDictTexts() {
-    SetDlgItemDictText(m_hWnd, kIdCollectOk, "ok");
+    SetDlgItemDictText(m_hWnd, params_.okId, "ok");
     SetDlgItemDictText(m_hWnd, kIdCollectCancel, "cancel");
     for (const auto& [id, key] : params_.labelKeys) SetDlgItemDictText(m_hWnd, id, key, ":");
     SetWindowText(GetDictText(params_.titleKey));
@@ -72,7 +72,7 @@ void CCollectPopup::PollSensorValue() {
     HartRequest request;
     for (uint8_t b : params_.request.data) request.Byte(b);
     const plat::HWND hwnd = m_hWnd;
-    RunPacedLoop(g_CollectTiming.pollPeriodMs, IsWorkerBusy, [&] {
+    RunPacedLoop(params_.pollPeriodMs ? params_.pollPeriodMs : g_CollectTiming.pollPeriodMs, IsWorkerBusy, [&] {
         mutex_.Lock();
         for (HartVariable* v : params_.sampleRecords) v->status = kVariableStale;
         HartReplyBuffer reply{};
@@ -110,7 +110,7 @@ void CCollectPopup::OnSample(int32_t result) {
             const std::string unit = f.unitText();
             if (GetDlgItemText(f.unitId) != unit) SetDlgItemText(f.unitId, unit);
         }
-        plat::EnableWindow(GetDlgItem(kIdCollectOk), true);
+        plat::EnableWindow(GetDlgItem(params_.okId), true);
         if (params_.unitText) {
             unit_ = params_.unitText();
             if (params_.unitId != 0 && GetDlgItemText(params_.unitId) != unit_) SetDlgItemText(params_.unitId, unit_);
@@ -120,7 +120,7 @@ void CCollectPopup::OnSample(int32_t result) {
             values_[i] = 0.0f;
             edits_[i]->ClearValue();
         }
-        plat::EnableWindow(GetDlgItem(kIdCollectOk), false);
+        plat::EnableWindow(GetDlgItem(params_.okId), false);
     }
     mutex_.Unlock();
 }
@@ -153,8 +153,8 @@ void CCollectPopup::OnOK() {}
 void CCollectPopup::OnCancel() { OnBnClickedCancel(); }
 
 bool CCollectPopup::OnCommand(int id, plat::UINT code, plat::HWND control) {
-    if (code == plat::BN_CLICKED && id == kIdCollectOk) {
-        if (plat::IsWindowEnabled(GetDlgItem(kIdCollectOk))) OnBnClickedOk();
+    if (code == plat::BN_CLICKED && id == params_.okId) {
+        if (plat::IsWindowEnabled(GetDlgItem(params_.okId))) OnBnClickedOk();
         return true;
     }
     if (code == plat::BN_CLICKED && id == kIdCollectCancel) {

@@ -24,13 +24,14 @@ constexpr uint8_t kSubSqrtMode = 12;
 uint8_t Code(const ChoiceField& c) { return static_cast<uint8_t>(c.code); }
 
 
-// The note key of a damping service code, or null for an ordinary damping.
-const char* ServiceNoteKey(float damping) {
+// The note key of a damping service code, or null for an ordinary damping
+// (a huge or non-finite one is ordinary, and never reaches the conversion).
+const char* ServiceNoteKey(float damping, const DampingNoteKeys& notes) {
     if (!std::isfinite(damping) || std::fabs(damping) > 1e9f) return nullptr;
     switch (static_cast<long>(std::trunc(damping))) {
-    case kDampingRestoreBackup: return "BASIC_DLG_MSG_S3";
-    case kDampingHart7: return "BASIC_DLG_MSG_S4";
-    case kDampingHart5: return "BASIC_DLG_MSG_S5";
+    case kDampingRestoreBackup: return notes.restore;
+    case kDampingHart7: return notes.hart7;
+    case kDampingHart5: return notes.hart5;
     default: return nullptr;
     }
 }
@@ -40,8 +41,8 @@ const char* ServiceNoteKey(float damping) {
 // A service code makes the device restart without an answer: one attempt
 // only, and the silence is expected (a note instead of the failure). A
 // device that answers with a refusal has not done it.
-int32_t WriteDamping(float damping, plat::HWND owner) {
-    const char* note = ServiceNoteKey(damping);
+int32_t WriteDamping(float damping, plat::HWND owner, const DampingNoteKeys& notes) {
+    const char* note = ServiceNoteKey(damping, notes);
     if (!note) return RunPageStep(34, HartRequest().Float(damping));
     SetHostAttempts(1);
     HartReplyBuffer reply{};
@@ -139,17 +140,17 @@ int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner) {
     return RunReportedRoutine(kWriteSteps, owner, [&] { return WriteSequence(form, owner); });
 }
 
-int32_t RunDataBackup(plat::HWND owner) {
-    if (DictMessageBox("BASIC_DLG_MSG_S8", "note", owner, kQuestionBox) != plat::IDYES) return 0;
-    const int32_t result = RunProgressBracket(1, [] {
-        return RunPageStep(240, HartRequest().Bytes(marbolt::maker::kGuard240)) == 0 ? 0 : 1;
+int32_t RunDataBackup(plat::HWND owner, const DataBackupForm& form) {
+    if (DictMessageBox(form.backupQuestionKey, "note", owner, kQuestionBox) != plat::IDYES) return 0;
+    const int32_t result = RunProgressBracket(1, [&form] {
+        return RunPageStep(240, HartRequest().Bytes(form.backupGuard)) == 0 ? 0 : 1;
     });
     if (result != 1) ShowSendFailed(owner);
     return result;
 }
 
-int32_t RunDataRestore(plat::HWND owner) {
-    if (DictMessageBox("BASIC_DLG_MSG_S6", "note", owner, kQuestionBox) != plat::IDYES) return 0;
+int32_t RunDataRestore(plat::HWND owner, const DataBackupForm& form) {
+    if (DictMessageBox(form.restoreQuestionKey, "note", owner, kQuestionBox) != plat::IDYES) return 0;
     HartReplyBuffer reply{};
     RunProgressBracket(1, [&] {
         SetHostAttempts(1);
@@ -166,7 +167,7 @@ int32_t RunDataRestore(plat::HWND owner) {
         ShowSendFailed(owner);
         return 0;
     }
-    DictMessageBox("BASIC_DLG_MSG_S7", "note", owner, kNoteBox);
+    DictMessageBox(form.restoredNoteKey, "note", owner, kNoteBox);
     return 1;
 }
 
@@ -361,7 +362,7 @@ bool BasicSettingsPageBase::OnCommand(int id, plat::UINT code, plat::HWND contro
     // Backup and restore talk to the device on the UI thread; never while
     // a page operation runs.
     if (code == plat::BN_CLICKED && (id == kIdBackup || id == kIdRestore)) {
-        if (!IsWorkerBusy()) (id == kIdBackup ? RunDataBackup : RunDataRestore)(m_hWnd);
+        if (!IsWorkerBusy()) id == kIdBackup ? RunDataBackup(m_hWnd) : RunDataRestore(m_hWnd);
         return true;
     }
     return SettingsPage::OnCommand(id, code, control);

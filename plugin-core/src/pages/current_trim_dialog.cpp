@@ -40,9 +40,11 @@ float ParseFloat(const std::string& text) { return static_cast<float>(plat::Pars
 
 }  // namespace
 
-std::string LoopTestServiceCode() {
-    const std::string code = ReadIniString("CURRENT_TRIM", "SERVICE_CODE", GetAppDirectory() + "config.ini");
-    return code.empty() ? kServiceCodeDefault : code;
+std::string LoopTestServiceCode() { return LoopTestServiceCode("CURRENT_TRIM", kServiceCodeDefault); }
+
+std::string LoopTestServiceCode(const char* section, const char* fallback) {
+    const std::string code = ReadIniString(section, "SERVICE_CODE", GetAppDirectory() + "config.ini");
+    return code.empty() ? fallback : code;
 }
 
 bool CheckLoopAddress(plat::HWND owner) {

@@ -69,6 +69,9 @@ struct CollectPopupParams {
     // response, too short) counts as a failed poll, so the popup never
     // offers the reading of an earlier poll as the present one.
     std::vector<HartVariable*> sampleRecords;
+    // The popup's own poll period (0: g_CollectTiming's) and OK button.
+    uint32_t pollPeriodMs = 0;
+    int okId = kIdCollectOk;
 };
 
 // The waits of the popups (tests shorten them).

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "marbolt/maker_values.h"
 #include "platform/ui_types.h"
 #include "plugincore/pages/settings_routines.h"
 
@@ -65,10 +66,16 @@ int32_t WriteBasicSettingsSequence(const BasicSettingsFields& form, plat::HWND o
 // Worker routines (owner gets the messages). Each returns 1 or 0.
 int32_t ReadBasicSettings(int mode, plat::HWND owner);
 int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner);
+// The notes after a damping service code (backup restore, HART 7, HART 5).
+struct DampingNoteKeys {
+    const char* restore = "BASIC_DLG_MSG_S3";
+    const char* hart7 = "BASIC_DLG_MSG_S4";
+    const char* hart5 = "BASIC_DLG_MSG_S5";
+};
 // The damping write of a settings page: command 34; a service code (backup
 // restore, HART 7, HART 5) is sent once, the device's silence is expected
 // and noted, a refusal fails. Moves the progress on success.
-int32_t WriteDamping(float damping, plat::HWND owner);
+int32_t WriteDamping(float damping, plat::HWND owner, const DampingNoteKeys& notes = {});
 // 1 when the cut-off may be written (or is not being written), 0 after the
 // message.
 int32_t CheckCutoffValue(const BasicSettingsFields& form, plat::HWND owner);
@@ -76,8 +83,16 @@ int32_t CheckCutoffValue(const BasicSettingsFields& form, plat::HWND owner);
 // The device stores its configuration (backup) or returns to the stored
 // one (restore), each after the operator's confirmation. 1 when done, 0
 // when cancelled or failed.
-int32_t RunDataBackup(plat::HWND owner);
-int32_t RunDataRestore(plat::HWND owner);
+// A model's texts and guard of the two: the questions, the note after a
+// restore and the guard pair that opens command 240.
+struct DataBackupForm {
+    const char* backupQuestionKey = "BASIC_DLG_MSG_S8";
+    const char* restoreQuestionKey = "BASIC_DLG_MSG_S6";
+    const char* restoredNoteKey = "BASIC_DLG_MSG_S7";
+    std::array<uint8_t, 2> backupGuard = marbolt::maker::kGuard240;
+};
+int32_t RunDataBackup(plat::HWND owner, const DataBackupForm& form = {});
+int32_t RunDataRestore(plat::HWND owner, const DataBackupForm& form = {});
 
 // The pause after a restore before the page goes on (ms); tests shorten it.
 extern uint32_t g_RestorePauseMs;

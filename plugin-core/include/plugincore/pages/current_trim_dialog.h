@@ -30,6 +30,9 @@ inline constexpr double kLoopTestMax = 22.8;
 // The service value of the manual field, which skips the range check; a
 // setting (config.ini, section CURRENT_TRIM, key SERVICE_CODE).
 std::string LoopTestServiceCode();
+// The same setting of another page: key SERVICE_CODE of section, fallback
+// when it is not set.
+std::string LoopTestServiceCode(const char* section, const char* fallback);
 
 // Both enter buttons: only a device at polling address 0 drives its loop;
 // otherwise the DATRIM_DLG_MSG_S0 message and false.

@@ -1,0 +1,80 @@
+// The level plug-ins' limit trim page: the lower and upper limit trims
+// (typed in the range unit, sent with 131 and 130), the PV offset (a reading
+// collected through the popup and the value it shall become, in mm with the
+// maker's 201 sub-command 0x09), the trim state and the cancel of chosen
+// trims. The flag bits, the cancel masks and the commands are the form's.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui_dialog.h"
+#include "plugincore/calibration/collect_popup.h"
+#include "plugincore/ddl_controls.h"
+#include "plugincore/host_link.h"
+#include "plugincore/page_base.h"
+
+namespace pcore2 {
+
+struct LimitTrimForm {
+    uint8_t lowerCommand = 131, upperCommand = 130;
+    // Trim-state flag bits of the maker's sub-command 0x00.
+    uint8_t lowerBit = 0x10, upperBit = 0x08, offsetBit = 0x20;
+    // What cancelling each trim leaves of the flags: a limit trim's cancel
+    // takes the PV offset with it.
+    uint8_t cancelLowerMask = 0xCF, cancelUpperMask = 0xD7, cancelOffsetMask = 0xDF;
+    uint32_t upperTrimPauseMs = 500;
+};
+
+const LimitTrimForm& DefaultLimitTrimForm();
+
+// The maker requests of the page: a read (202, 5 bytes), a flag write
+// (201/0x00), a bare sub-command (201, zeros after it) and the PV offset
+// (201/0x09: collected and target in mm, byte 10 the mm code).
+pcore::HartRequest MakerRead(uint8_t sub);
+pcore::HartRequest MakerFlagsWrite(uint8_t flags, uint8_t flags2);
+pcore::HartRequest MakerBareWrite(uint8_t sub);
+pcore::HartRequest PvOffsetWrite(float collectedMm, float targetMm);
+
+// The PV offset's collect popup: the device's raw level (200 selector 3)
+// in the range unit, every 100 ms.
+pcore::CollectPopupParams LevelCollectParams();
+class CHighLowColDlg : public pcore::CCollectPopup {
+public:
+    static constexpr int kDialogId = 12130;
+    CHighLowColDlg() : CCollectPopup(LevelCollectParams()) {}
+    static plat::DialogTemplate Template();
+};
+
+class CHighLowTrimDlg : public pcore::PageBase {
+public:
+    static constexpr int kDialogId = 12089;
+    explicit CHighLowTrimDlg(const LimitTrimForm& form = DefaultLimitTrimForm()) : PageBase(kDialogId), form_(form) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    pcore::OperationResult RunOperation(int32_t operation) override;
+    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    bool UsesSharedCursor() const override { return true; }
+
+private:
+    int32_t ReadSettings(int mode);
+    int32_t LimitTrim(bool upper);
+    int32_t ReadTrimData();
+    int32_t ReadPointShift();
+    int32_t WritePointShift();
+    int32_t ReadTrimState();
+    int32_t CancelTrim();
+    int32_t Reported(int32_t r);
+    bool Confirm(const char* key);
+    void ShowDeviceValues();
+    void ShowLimitValues();
+    void ShowStates(bool limits, bool statics);
+    void OnCollect();
+
+    const LimitTrimForm& form_;
+    pcore::CDDLEdit lowerState_, upperState_, lowerCollected_, upperCollected_, lowerTrimmed_, upperTrimmed_,
+        offsetCollected_;
+};
+
+}  // namespace pcore2
