@@ -8,6 +8,7 @@
 #include "plugincore/hart_decoder.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/host_link.h"
+#include "plugincore/maker_commands.h"
 
 namespace pcore {
 
@@ -79,7 +80,7 @@ int32_t VerifyDeviceAuthenticity(uint32_t* elapsedMs) {
     if (g_DeviceData.DeviceId.IsStale()) {
         if (ReadIdentity() != 1) return 0;
     }
-    if (CheckDeviceAuthenticity() != 0) return 0;
+    if (g_MakerModel.checksAuthenticity && CheckDeviceAuthenticity() != 0) return 0;
     if (elapsedMs) *elapsedMs = plat::GetTickCount() - start;
     return 1;
 }

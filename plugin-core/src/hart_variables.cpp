@@ -145,6 +145,14 @@ void HartDeviceData::MarkAllStale() {
     for (HartVariable* v : all_) v->status = kVariableStale;
 }
 
+KeptStatus::KeptStatus(std::span<HartVariable* const> kept) : kept_(kept) {
+    for (const HartVariable* v : kept_) status_.push_back(v->status);
+}
+
+KeptStatus::~KeptStatus() {
+    for (size_t i = 0; i < kept_.size(); ++i) kept_[i]->status = status_[i];
+}
+
 void MarkAllVariablesStale() { g_DeviceData.MarkAllStale(); }
 
 }  // namespace pcore

@@ -168,11 +168,16 @@ void LayoutReenterControls(plat::HWND page) {
 }
 
 void ShowPageContent(plat::HWND page, int32_t ok) {
+    const int kept[] = {g_EntryView.separator, g_EntryView.title};
+    TogglePageContent(page, ok == 1, kept);
+}
+
+void TogglePageContent(plat::HWND page, bool shown, std::span<const int> untouched) {
     for (plat::HWND child : plat::GetChildren(page)) {
         const int id = plat::GetDlgCtrlID(child);
-        if (id == g_EntryView.separator || id == g_EntryView.title) continue;
+        if (std::find(untouched.begin(), untouched.end(), id) != untouched.end()) continue;
         const bool errorView = id == g_EntryView.reenterButton || id == g_EntryView.failedLabel;
-        const bool want = errorView ? ok == 0 : ok == 1;
+        const bool want = errorView ? !shown : shown;
         if (IsVisibleFlag(child) != want) plat::ShowWindow(child, want ? plat::SW_SHOW : plat::SW_HIDE);
     }
 }

@@ -67,6 +67,16 @@ MakerBody Floats(uint8_t sub, uint8_t p1, uint8_t p2, uint8_t u, std::initialize
 
 }  // namespace
 
+Bytes MakerReadReply(uint8_t sub, uint8_t p1, uint8_t unit, std::initializer_list<float> values) {
+    Bytes b{sub, p1, 0};
+    for (float v : values) {
+        b.push_back(unit);
+        PutFloat(b, v);
+    }
+    b.resize(18, 0);
+    return b;
+}
+
 MakerHartDevice::MakerHartDevice(std::string model, const HartIdentity& id) : HartDevice(std::move(model), id) {
     RegisterMaker();
 }
@@ -87,7 +97,7 @@ bool MakerHartDevice::AcceptsPvUnit(uint8_t unitCode) const {
 
 // Piecewise-linear correction through the table's points (collected value
 // to reference value), extrapolated beyond its ends; one point is an offset.
-static double ThroughTable(const std::pair<float, float>* points, size_t n, double x) {
+double ThroughTable(const std::pair<float, float>* points, size_t n, double x) {
     if (n == 0) return x;
     if (n == 1) return x + points[0].second - points[0].first;
     const bool up = points[1].first > points[0].first;

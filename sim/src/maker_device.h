@@ -62,6 +62,15 @@ struct MakerState {
     double driftReferenceC = 20.0;
 };
 
+// Piecewise-linear correction through a trim table's points (collected
+// value to reference value), extrapolated beyond its ends; one point is an
+// offset.
+double ThroughTable(const std::pair<float, float>* points, size_t n, double x);
+
+// A 202 reply of 18 bytes: sub-command, a parameter, a zero, then a
+// (unit, float) slot per value.
+Bytes MakerReadReply(uint8_t sub, uint8_t p1, uint8_t unit, std::initializer_list<float> values);
+
 class MakerHartDevice : public HartDevice {
 public:
     MakerHartDevice(std::string model, const HartIdentity& identity);

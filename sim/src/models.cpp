@@ -13,6 +13,7 @@
 #include "praxot2pva5_device.h"
 #include "praxot2v0b_device.h"
 #include "praxot4_device.h"
+#include "praxowd_device.h"
 
 namespace sim {
 
@@ -394,6 +395,11 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoT2PVA5(); });
     r.Add("PraxoT2PVA5Spare", "a second PraxoT2PVA5 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT2PVA5(); });
+    r.Add("PraxoWD", "temperature transmitter of the maker (RTD, thermocouple, resistance and mV inputs), HART 7", [] {
+        return FamilyDevice(std::make_unique<PraxoWDDevice>(OwnIdentity(models::kPraxoWDDeviceType, 3,
+                                                                        models::kPraxoWDDeviceId)),
+                            models::kPraxoWDVersion3, "TT-101", "TT-101 SIMULATED WD");
+    });
     r.Add("CirnTV70", "multi-sensor pressure transmitter of the maker with an 8 x 3 compensation grid, HART 7",
           [] { return NewCirnTV70(models::kCirnTV70DeviceId); });
     r.Add("CirnTV70Spare", "a second CirnTV70 with another device id and settings, a constant-voltage bridge",

@@ -63,6 +63,9 @@ inline constexpr uint32_t kPraxoT2PVA5DeviceId = 0x0F2A51;
 inline constexpr uint32_t kPraxoT2PVA5SpareDeviceId = 0x0F2A52;
 inline constexpr uint8_t kPraxoT2PVA5Version3 = 0x08;
 inline constexpr uint8_t kPraxoT2PVA5Version8 = 0x0A;  // the link file's SOFTVERSION=NEW byte
+inline constexpr uint16_t kPraxoWDDeviceType = 0x60E7;
+inline constexpr uint32_t kPraxoWDDeviceId = 0x0E7D01;
+inline constexpr uint8_t kPraxoWDVersion3 = 0x0B;
 inline constexpr uint16_t kCirnTV70DeviceType = 0x60D7;
 inline constexpr uint32_t kCirnTV70DeviceId = 0x1A7001;
 inline constexpr uint32_t kCirnTV70SpareDeviceId = 0x1A7002;

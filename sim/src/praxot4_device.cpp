@@ -15,17 +15,6 @@ HartReply Fail(uint8_t code) { return HartReply{code, {}, false}; }
 
 bool Guarded(const Bytes& r) { return r.size() >= 2 && r[0] == mk::kMakerGuard[0] && r[1] == mk::kMakerGuard[1]; }
 
-// A 202 reply: sub-command, two parameters, then (unit, float) slots.
-Bytes ReadReply(uint8_t sub, uint8_t p1, uint8_t unit, std::initializer_list<float> values) {
-    Bytes b{sub, p1, 0};
-    for (float v : values) {
-        b.push_back(unit);
-        PutFloat(b, v);
-    }
-    b.resize(18, 0);
-    return b;
-}
-
 constexpr uint8_t kUnitPercent = 57;
 
 }  // namespace
@@ -95,9 +84,9 @@ HartReply PraxoT4Device::MakerRead(const Bytes& r) {
     if (!Guarded(r)) return Fail(rc::kAccessRestricted);
     if (r.size() < 5) return Fail(rc::kTooFewBytes);
     switch (r[2]) {
-    case 0x08: return Ok(ReadReply(0x08, 0, 0, {t4.factorA, t4.factorB}));
-    case 0x0A: return Ok(ReadReply(0x0A, t4.cutoffMode, kUnitPercent, {t4.cutoffPercent}));
-    case 0xC0: return Ok(ReadReply(0xC0, t4.pressureDirection, 0, {}));
+    case 0x08: return Ok(MakerReadReply(0x08, 0, 0, {t4.factorA, t4.factorB}));
+    case 0x0A: return Ok(MakerReadReply(0x0A, t4.cutoffMode, kUnitPercent, {t4.cutoffPercent}));
+    case 0xC0: return Ok(MakerReadReply(0xC0, t4.pressureDirection, 0, {}));
     case 0x0F: return Fail(rc::kInvalidSelection);
     default: return MakerHartDevice::MakerRead(r);
     }

@@ -1,7 +1,7 @@
 // The reply decoders of one model (chosen at build time: the shared record
-// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, CirnTV70, Normal or the level
-// records of Yvrel_UNICODE) fed any reply frame, long or short, to any command, and
-// every record read back as the pages show it.
+// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, PraxoWD, CirnTV70,
+// Normal or the level records of Yvrel_UNICODE) fed any reply frame, long or
+// short, to any command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
 #include "fuzz_support.h"
 #include "plugincore/enum_tables.h"
@@ -26,6 +26,9 @@
 #endif
 #if defined(FUZZ_MODEL_PRAXOT2PVA5)
 #include "praxot2pva5/device_data.h"
+#endif
+#if defined(FUZZ_MODEL_PRAXOWD)
+#include "praxowd/device_data.h"
 #endif
 #if defined(FUZZ_MODEL_CIRNTV70)
 #include "cirntv70/device_data.h"
@@ -52,6 +55,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_PRAXOT2PVA5)
     static const PluginModel model = {"FuzzPraxoT2PVA5", {}, {}, nullptr, praxot2pva5::ModelDeviceData,
                                       praxot2pva5::InitialiseModel};
+#elif defined(FUZZ_MODEL_PRAXOWD)
+    static const PluginModel model = {"FuzzPraxoWD", {}, {}, nullptr, praxowd::ModelDeviceData,
+                                      praxowd::InitialiseModel};
 #elif defined(FUZZ_MODEL_CIRNTV70)
     static const PluginModel model = {"FuzzCirnTV70", {}, {}, nullptr, cirntv70::ModelDeviceData,
                                       cirntv70::InitialiseModel};

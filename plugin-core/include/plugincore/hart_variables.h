@@ -346,6 +346,21 @@ public:
     HartVariable& TempCompCell(int t, int p) { return TempCompCells[t * kMaxTempCompPressures + p]; }
 };
 
+// Holds the status of some records and puts it back when it goes: a
+// model's stale marking keeps the records its device reports only once or
+// only on request.
+class KeptStatus {
+public:
+    explicit KeptStatus(std::span<HartVariable* const> kept);
+    ~KeptStatus();
+    KeptStatus(const KeptStatus&) = delete;
+    KeptStatus& operator=(const KeptStatus&) = delete;
+
+private:
+    std::span<HartVariable* const> kept_;
+    std::vector<uint8_t> status_;
+};
+
 // The plug-in's device data: the object its PluginModel names, or the
 // shared record set when it names none.
 extern HartDeviceData& g_DeviceData;

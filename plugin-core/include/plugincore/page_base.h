@@ -131,6 +131,9 @@ void LayoutReenterControls(plat::HWND page);
 // ok 1: the page body shows and the error view hides; ok 0: the reverse.
 // Title and separator stay as they are.
 void ShowPageContent(plat::HWND page, int32_t ok);
+// The same with another set of children left as they are (a page whose
+// title goes with its body and whose frame stays).
+void TogglePageContent(plat::HWND page, bool shown, std::span<const int> untouched);
 
 // A page template: title and separator at the top, the body, and the
 // hidden error view (failure text and re-enter button) that every page

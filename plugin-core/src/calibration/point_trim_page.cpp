@@ -216,6 +216,8 @@ void CPointTrimPage::ShowTrimState() {
 // Collecting, spreading, files (UI thread)
 
 void CPointTrimPage::CollectPoint(int row) {
+    // The popup's OK and Cancel end the worker's operation: never another's.
+    if (IsWorkerBusy()) return;
     if (Reference(row).IsEmpty()) {
         Message(params_.collectNeedsReferenceKey);
         return;
@@ -348,7 +350,8 @@ int32_t CPointTrimPage::WriteTrim() {
                 params_.pointSub, static_cast<uint8_t>(i), 0, kUnitKpa, {c, kpa(reference[static_cast<size_t>(i)]), params_.pointTail});
             if (RunPageStep(kCmdMakerWrite, point) != 1) return false;
             if (params_.showEchoedPoints) {
-                ShowValue(Collected(i), params_.collectedRecord(i)->Float());
+                const float echoed = params_.collectedRecord(i)->Float();
+                ShowValue(Collected(i), params_.collectedInKpa ? KpaToRangeUnit(echoed) : echoed);
                 ShowValue(Reference(i), KpaToRangeUnit(params_.referenceRecord(i)->Float()));
             }
         }
@@ -456,8 +459,11 @@ std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const
     }
     side.push_back(plat::PushButton("", p.distributeButton, kSideX, y, kSideWidth, 14));
     y += 22;
-    heading(l.fileHeading);
-    buttonPair(p.loadButton, p.saveButton, 14);
+    // A page without trim files has no file group.
+    if (p.loadButton != 0 || p.saveButton != 0) {
+        heading(l.fileHeading);
+        buttonPair(p.loadButton, p.saveButton, 14);
+    }
     heading(l.deviceHeading);
     field(l.stateLabel, plat::EditText(p.stateEdit, 0, 0, 0, 0, plat::ES_READONLY));
     field(l.storedLabel, plat::EditText(p.storedCountEdit, 0, 0, 0, 0, plat::ES_READONLY));

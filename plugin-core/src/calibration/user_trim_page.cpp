@@ -101,7 +101,7 @@ int32_t CUserTrimDlg::ReadSettings() {
         {kCmdPvOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
     };
     std::vector<ReadStep> density = DensityReadSteps();
-    const int32_t progress = kEntryReads + static_cast<int32_t>(density.size());
+    const int32_t progress = params_.entrySteps > 0 ? params_.entrySteps : kEntryReads + static_cast<int32_t>(density.size());
     for (ReadStep& s : density) steps.push_back(std::move(s));
     steps.push_back(MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}));
     steps.push_back(MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}));

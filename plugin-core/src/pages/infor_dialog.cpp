@@ -61,6 +61,17 @@ int32_t InforCheckDate(const InforChanges& c, plat::HWND owner) {
     return 1;
 }
 
+void CollectTagDescriptorDate(InforChanges& c, CDDLEdit& tag, CDDLEdit& descriptor, CDDLEdit& year, CDDLEdit& month,
+                              CDDLEdit& day) {
+    c.dateChanged = year.IsModified() || month.IsModified() || day.IsModified();
+    c.tagDescriptorDateChanged = c.dateChanged || tag.IsModified() || descriptor.IsModified();
+    tag.GetPackedAscii(c.packedTag.data(), static_cast<int>(c.packedTag.size()));
+    descriptor.GetPackedAscii(c.packedDescriptor.data(), static_cast<int>(c.packedDescriptor.size()));
+    c.year = year.GetWindowText();
+    c.month = month.GetWindowText();
+    c.day = day.GetWindowText();
+}
+
 std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& c) {
     std::array<uint8_t, 21> data{};
     std::copy(c.packedTag.begin(), c.packedTag.end(), data.begin());
@@ -253,13 +264,7 @@ void CInforDlg::InitDictTexts() {
 InforChanges CInforDlg::CollectChanges() {
     InforChanges c;
     if (pollingAddress_.GetCurSel() != pollingAddress_.DeviceSelection()) c.pollingAddress = SelectedCode(pollingAddress_);
-    c.dateChanged = year_.IsModified() || month_.IsModified() || day_.IsModified();
-    c.tagDescriptorDateChanged = c.dateChanged || tag_.IsModified() || descriptor_.IsModified();
-    tag_.GetPackedAscii(c.packedTag.data(), static_cast<int>(c.packedTag.size()));
-    descriptor_.GetPackedAscii(c.packedDescriptor.data(), static_cast<int>(c.packedDescriptor.size()));
-    c.year = year_.GetWindowText();
-    c.month = month_.GetWindowText();
-    c.day = day_.GetWindowText();
+    CollectTagDescriptorDate(c, tag_, descriptor_, year_, month_, day_);
     if (longTag_.IsModified()) {
         std::string text(32, ' ');
         longTag_.GetPaddedAnsiText(text.data(), 32);

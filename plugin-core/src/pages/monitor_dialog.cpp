@@ -148,14 +148,18 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
     SetBackgroundColor(kPageBackground);
     SetDialogFont(m_hWnd);
     InitDictTexts();
+    CreateMonitorGraph(m_hWnd, kIdGraph, graph_);
+    return plat::TRUE;
+}
+
+void CreateMonitorGraph(plat::HWND page, int id, C2DPushGraph& graph) {
     // The graph takes the place of its static.
-    const plat::HWND placeholder = GetDlgItem(kIdGraph);
+    const plat::HWND placeholder = plat::GetDlgItem(page, id);
     const plat::RECT at = plat::GetWindowRectInParent(placeholder);
     plat::DestroyWindow(placeholder);
-    graph_.Create("", "", plat::WS_CHILD | plat::WS_VISIBLE,
-                  {at.left, at.top, at.left + kGraphWidth, at.top + kGraphHeight}, m_hWnd, kIdGraph);
-    graph_.Invalidate();
-    return plat::TRUE;
+    graph.Create("", "", plat::WS_CHILD | plat::WS_VISIBLE, {at.left, at.top, at.left + kGraphWidth, at.top + kGraphHeight},
+                 page, id);
+    graph.Invalidate();
 }
 
 void CMonitorDlg::InitDictTexts() {

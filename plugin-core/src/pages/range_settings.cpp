@@ -93,16 +93,15 @@ constexpr DictLabel kLabels[] = {
     {15025, "RANGE_DLG_STATIC_S11", false},
 };
 
-// The name of a unit code in the range-unit list, empty when it has none.
-std::string RangeUnitName(uint32_t code) {
-    for (const EnumEntry& e : g_RangeUnits)
-        if (static_cast<uint32_t>(e.code) == code) return e.Text();
-    return {};
+// A page's range unit list, the shared one when it names none.
+std::span<const EnumEntry> UnitsOr(std::span<const EnumEntry> units) {
+    return units.empty() ? std::span<const EnumEntry>(g_RangeUnits) : units;
 }
 
 }  // namespace
 
-plat::DialogTemplate CRerangeDlg::Template() {
+plat::DialogTemplate CRerangeDlg::Template(bool limitsReadOnly) {
+    const uint32_t limitStyle = plat::ES_AUTOHSCROLL | (limitsReadOnly ? plat::ES_READONLY : 0u);
     constexpr int kLabel = 24, kControl = 130, kWidth = 100, kNote = 236;
     std::vector<plat::ControlTemplate> b;
     const auto row = [&](int labelId, const char* label, int y) {
@@ -115,9 +114,9 @@ plat::DialogTemplate CRerangeDlg::Template() {
     row(3010, "传感器量程单位:", 55);
     b.push_back(plat::EditText(kIdLimitUnit, kControl, 55, kWidth, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
     row(3011, "传感器量程下限:", 70);
-    b.push_back(plat::EditText(kIdLowerLimit, kControl, 70, kWidth, 12));
+    b.push_back(plat::EditText(kIdLowerLimit, kControl, 70, kWidth, 12, limitStyle));
     row(3012, "传感器量程上限:", 85);
-    b.push_back(plat::EditText(kIdUpperLimit, kControl, 85, kWidth, 12));
+    b.push_back(plat::EditText(kIdUpperLimit, kControl, 85, kWidth, 12, limitStyle));
     b.push_back(plat::GroupBox("变送器量程设置:", 3003, 12, 120, 396, 72));
     row(3013, "量程单位:", 134);
     b.push_back(plat::ComboBox(kIdRangeUnit, kControl, 134, kWidth, 160,
@@ -143,7 +142,7 @@ plat::BOOL CRerangeDlg::OnInitDialog() {
     rangeUnit_.SubclassDlgItem(kIdRangeUnit, m_hWnd);
     write_.SubclassDlgItem(kIdWriteButton, m_hWnd);
     serial_.LimitText(kSerialDigits);
-    FillCombo(rangeUnit_, g_RangeUnits);
+    FillCombo(rangeUnit_, UnitsOr(units_));
     return plat::TRUE;
 }
 
@@ -167,7 +166,7 @@ int32_t CRerangeDlg::WriteSettings() { return WriteRangeSettings(Form(), m_hWnd,
 void CRerangeDlg::ShowDeviceValues() {
     const HartDeviceData& d = g_DeviceData;
     serial_.SetUIntText(d.SensorSerialNumber.UInt());
-    limitUnit_.SetText(RangeUnitName(d.SensorLimitsUnit.UInt()));
+    limitUnit_.SetText(GetEnumText(d.SensorLimitsUnit.Int(), UnitsOr(units_)));
     ShowValue(lowerLimit_, d.LowerSensorLimit.Float(), -1);
     ShowValue(upperLimit_, d.UpperSensorLimit.Float(), -1);
     ShowValue(lowerRange_, d.LowerRangeValue.Float(), -1);

@@ -70,12 +70,13 @@ struct PointTrimParams {
     uint8_t keepMask = 0;       // what a write keeps of the trim flags
     float pointTail = 0.0f;     // the third float of a point write
     int writeExtraSteps = 0;    // progress steps of a write besides the points
+    int32_t entrySteps = 0;     // progress steps of the entry read (0: its reads)
     HartVariable* storedCount = nullptr;
     HartVariable* (*collectedRecord)(int i) = nullptr;
     HartVariable* (*referenceRecord)(int i) = nullptr;
     bool collectedInKpa = false;      // collected values convert with the range unit
     bool densityBeforeWrite = false;  // the write's unit check also reads the density
-    bool showEchoedPoints = false;    // each point write shows the values the device echoed
+    bool showEchoedPoints = false;    // each point write shows the values the device echoed (in the range unit)
     // Messages.
     plat::UINT questionIcon = plat::MB_ICONEXCLAMATION;  // of the overwrite and cancel questions
     const char* collectedMissingKey = "";

@@ -69,6 +69,10 @@ int32_t InforCheckDate(const InforChanges& changes, plat::HWND owner);
 int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner, const InforProgress& progress = {},
                            const InforWriteRules& rules = {});
 
+// The tag, descriptor and date group of the changes from the page's edits.
+void CollectTagDescriptorDate(InforChanges& c, CDDLEdit& tag, CDDLEdit& descriptor, CDDLEdit& year, CDDLEdit& month,
+                              CDDLEdit& day);
+
 // The data of command 18: packed tag, packed descriptor, day, month, year - 1900.
 std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& changes);
 

@@ -63,6 +63,10 @@ struct MonitorTexts {
 MonitorTexts MonitorSampleTexts(bool byWorkMode = true);
 
 
+// Puts the monitor's trend graph (760 x 290 pixels) in place of the
+// placeholder static id of page.
+void CreateMonitorGraph(plat::HWND page, int id, C2DPushGraph& graph);
+
 class CMonitorDlg : public PageBase {
 public:
     static constexpr int kDialogId = 12041;

@@ -53,9 +53,15 @@ public:
     static constexpr int kIdLowerRange = 2015;
     static constexpr int kIdUpperRange = 15015;
 
-    explicit CRerangeDlg(SensorLimitWrite limits = {}, DictLabelForm texts = {})
-        : SettingsPage(kDialogId), limits_(limits), texts_(texts) {}
-    static plat::DialogTemplate Template();
+    // units: the range unit list (empty: the shared pressure and
+    // temperature list).
+    explicit CRerangeDlg(SensorLimitWrite limits = {}, DictLabelForm texts = {},
+                         std::span<const EnumEntry> units = {})
+        : SettingsPage(kDialogId), limits_(limits), texts_(texts), units_(units) {}
+    static plat::DialogTemplate Template() { return Template(false); }
+    // limitsReadOnly: the sensor limits are shown only (a model whose
+    // device reports them by its sensor type).
+    static plat::DialogTemplate Template(bool limitsReadOnly);
 
     plat::BOOL OnInitDialog() override;
     plat::LRESULT OnEnterKey() override;
@@ -72,6 +78,7 @@ protected:
 private:
     const SensorLimitWrite limits_;
     const DictLabelForm texts_;
+    const std::span<const EnumEntry> units_;
     CDDLEdit serial_, limitUnit_, lowerLimit_, upperLimit_, lowerRange_, upperRange_;
     CDDLComboBox rangeUnit_;
     CMyButton write_;

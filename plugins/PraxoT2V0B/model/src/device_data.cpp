@@ -25,10 +25,8 @@ pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<PraxoT2V0
 void PraxoT2V0BDeviceData::MarkAllStale() {
     if (!hasAlarmCurrents_) return PraxoT4DeviceData::MarkAllStale();
     HartVariable* const kept[] = {&AlarmHighCurrent, &AlarmLowCurrent, &SaturationHighCurrent, &SaturationLowCurrent};
-    uint8_t status[std::size(kept)];
-    for (size_t i = 0; i < std::size(kept); ++i) status[i] = kept[i]->status;
+    const pcore::KeptStatus keep(kept);
     PraxoT4DeviceData::MarkAllStale();
-    for (size_t i = 0; i < std::size(kept); ++i) kept[i]->status = status[i];
 }
 
 void PraxoT2V0BDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
