@@ -236,7 +236,7 @@ bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
     // Backup and restore talk to the device on the UI thread; never while
     // a page operation runs.
     if (code == plat::BN_CLICKED && (id == kIdBackup || id == kIdRestore)) {
-        if (!IsWorkerBusy()) (id == kIdBackup ? RunDataBackup : RunDataRestore)(m_hWnd);
+        if (!IsWorkerBusy()) id == kIdBackup ? RunDataBackup(m_hWnd) : RunDataRestore(m_hWnd);
         return true;
     }
     return SettingsPage::OnCommand(id, code, control);
