@@ -35,7 +35,7 @@ const std::array<pcore::PageForm, 5> kForms = {{
     {{"CReviewDialog", pcore::CReviewDialog::kDialogId, 0, 0, pcore::NewPage<CReviewDialog>}, CReviewDialog::Template},
 }};
 
-constexpr std::array<pcore::PageEntry, 5> kPages = pcore::PageEntriesOf(kForms);
+const std::array<pcore::PageEntry, 5> kPages = pcore::PageEntriesOf(kForms);
 constexpr std::array<uint16_t, 3> kTreeItemCounts = {3, 1, 1};
 
 }  // namespace
