@@ -340,6 +340,20 @@ std::unique_ptr<OmbekVA5Device> NewOmbekVA5(uint32_t deviceId) {
     return d;
 }
 
+// The PraxoP clone source with this model's tables full, an interval of
+// 1800 s and the ZigBee signal strength on the display.
+std::unique_ptr<OmbekVA5Device> NewTrimmedOmbekVA5() {
+    auto d = NewOmbekVA5(models::kOmbekVA5DeviceId);
+    ApplyCloneSource(*d);
+    FillTables(d->maker, 15, 15, 15);
+    d->maker.excitationCode = 58;
+    d->pva5.factorA = 0.98f;
+    d->pva5.factorB = 0.4f;
+    d->acquisitionIntervalS = 1800;
+    d->maker.settings[13].first = 2;
+    return d;
+}
+
 // A second OmbekVA5 on the bench: another device id, module and settings.
 std::unique_ptr<OmbekVA5Device> NewSpareOmbekVA5() {
     auto d = NewOmbekVA5(models::kOmbekVA5SpareDeviceId);
@@ -419,6 +433,8 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedPraxoT2PVA5(); });
     r.Add("OmbekVA5", "multi-sensor transmitter of the maker's first family with a ZigBee module, HART 7",
           [] { return NewOmbekVA5(models::kOmbekVA5DeviceId); });
+    r.Add("OmbekVA5Trimmed", "OmbekVA5 with every trim applied, its tables full and an interval of 1800 s",
+          [] { return NewTrimmedOmbekVA5(); });
     r.Add("OmbekVA5Spare", "a second OmbekVA5 with another device id, module and settings",
           [] { return NewSpareOmbekVA5(); });
     r.Add("PraxoT2PVA5Spare", "a second PraxoT2PVA5 with another device id and settings, no trim applied",

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "ombekva5/clone_page.h"
 #include "ombekva5/settings_pages.h"
 #include "ombekva5/zigbee_page.h"
+#include "plugincore/clone/clone_page.h"
 #include "plugincore/pages/range_settings.h"
 
 namespace ombekva5 {
@@ -24,6 +26,7 @@ const std::vector<PageForm>& OwnForms() {
         {{"CRerangeDlg", 12029, 0, 0, NewRangePage}, pcore::CRerangeDlg::Template},
         {{"CInforDlg", 12040, 3, 1, NewInforPage}, InforTemplate},
         {{"CAdditionalFuncDlg", 12119, 6, 0, NewAdditionalFunctionsPage}, CAdditionalFuncDlg::Template},
+        {{"CCloneDlg", 12047, 6, 2, NewClonePage}, pcore::CCloneDlg::Template},
     };
     return forms;
 }
