@@ -309,13 +309,17 @@ std::unique_ptr<PraxoT2PVA5Device> NewPraxoT2PVA5(uint32_t deviceId) {
 
 // The PraxoP clone source with this model's tables full: 15 linearisation
 // points, the 11 x 15 grid, 15 user-trim points, factors of its own.
+void ApplyPVA5CloneSource(PraxoT2PVA5Device& d) {
+    ApplyCloneSource(d);
+    FillTables(d.maker, 15, 15, 15);
+    d.maker.excitationCode = 58;
+    d.pva5.factorA = 0.98f;
+    d.pva5.factorB = 0.4f;
+}
+
 std::unique_ptr<PraxoT2PVA5Device> NewTrimmedPraxoT2PVA5() {
     auto d = NewPraxoT2PVA5(models::kPraxoT2PVA5DeviceId);
-    ApplyCloneSource(*d);
-    FillTables(d->maker, 15, 15, 15);
-    d->maker.excitationCode = 58;
-    d->pva5.factorA = 0.98f;
-    d->pva5.factorB = 0.4f;
+    ApplyPVA5CloneSource(*d);
     return d;
 }
 
@@ -344,11 +348,7 @@ std::unique_ptr<OmbekVA5Device> NewOmbekVA5(uint32_t deviceId) {
 // 1800 s and the ZigBee signal strength on the display.
 std::unique_ptr<OmbekVA5Device> NewTrimmedOmbekVA5() {
     auto d = NewOmbekVA5(models::kOmbekVA5DeviceId);
-    ApplyCloneSource(*d);
-    FillTables(d->maker, 15, 15, 15);
-    d->maker.excitationCode = 58;
-    d->pva5.factorA = 0.98f;
-    d->pva5.factorB = 0.4f;
+    ApplyPVA5CloneSource(*d);
     d->acquisitionIntervalS = 1800;
     d->maker.settings[13].first = 2;
     return d;

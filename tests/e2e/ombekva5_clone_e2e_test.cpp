@@ -4,7 +4,6 @@
 // interval of 1800 s. The clone file is the newer form with this model's
 // 1280-byte record: 1370 bytes exactly.
 #include <algorithm>
-#include <cstring>
 
 #include "clone_e2e_fixture.h"
 #include "models.h"
@@ -13,7 +12,7 @@
 namespace pagee2e {
 namespace {
 
-constexpr size_t kHeader = 86, kRecord = 1280, kFile = 1370;
+constexpr size_t kHeader = CloneFileV2View::kHeader, kRecord = 1280, kFile = 1370;
 constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047;
 
 class OmbekVA5Clone : public CloneFixture {
@@ -30,27 +29,15 @@ protected:
     auto Ombek(F&& f) {
         return DeviceAs<sim::OmbekVA5Device>(std::forward<F>(f));
     }
-    static uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(kHeader + at)); }
-    static float LeFloat(const std::string& f, size_t at) {
-        uint32_t bits = 0;
-        for (int i = 3; i >= 0; --i) bits = (bits << 8) | Byte(f, at + static_cast<size_t>(i));
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return v;
-    }
-    static std::string Utf16(const std::string& ascii) {
-        std::string s;
-        for (char c : ascii) s += std::string{c, '\0'};
-        return s;
-    }
+    static constexpr CloneFileV2View kView{kRecord};
+    static uint8_t Byte(const std::string& f, size_t at) { return CloneFileV2View::Byte(f, at); }
+    static float LeFloat(const std::string& f, size_t at) { return CloneFileV2View::LeFloat(f, at); }
+    static std::string Utf16(const std::string& ascii) { return CloneFileV2View::Utf16(ascii); }
     // The record without what belongs to the unit and what no step writes
     // back: the device id, the sensor limits, the temperature factors and
     // the construction codes.
     static std::string Comparable(const std::string& f) {
-        std::string r = f.substr(kHeader, kRecord);
-        for (auto [at, n] : {std::pair<size_t, size_t>{16, 4}, {96, 8}, {1084, 8}, {1264, 13}})
-            std::fill_n(r.begin() + static_cast<long>(at), n, '\0');
-        return r;
+        return kView.Masked(f, {{16, 4}, {96, 8}, {1084, 8}, {1264, 13}});
     }
     std::string ReadAndSave(plat::HWND page, const char* name) {
         ClickAnswering(page, kReadAndSave, {}, name);

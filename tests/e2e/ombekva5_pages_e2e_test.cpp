@@ -177,6 +177,35 @@ TEST_P(OmbekVA5Pages, TheWirelessWriteRefusesNumbersThatDoNotFitAndReportsAFaile
     EXPECT_EQ(Text(page, kNumber), "42");
 }
 
+// The user-trim page saves the calibration values of the chosen points,
+// byte for byte as the golden file; a file that cannot be written is
+// reported.
+TEST_P(OmbekVA5Pages, TheUserTrimValuesAreSavedAndAFailedSaveIsReported) {
+    const plat::HWND page = Open(1, 2);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    Select(page, 15010, 3);  // 5 points
+    const int references[] = {19083, 17017, 17018, 17019, 17020};
+    const char* values[] = {"0", "12.5", "25", "37.5", "50"};
+    for (int i = 0; i < 5; ++i) Type(page, references[i], values[i]);
+    const std::string path = folder.Dir() + "points.utf";
+    plat::test::AnswerFileDialog(path);
+    Click(page, 17054);
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/ombekva5_user_trim_points.utf";
+    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << ReadBytes(path);
+    EXPECT_EQ(ReadBytes(path), ReadBytes(golden));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Text(page, references[i]), values[i]);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+
+    // A folder in place of the file: nothing is written, the operator is told.
+    fs::create_directories(folder.Dir() + "taken.utf");
+    plat::test::AnswerFileDialog(folder.Dir() + "taken.utf");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Click(page, 17054);
+    ASSERT_TRUE(WaitFor([] { return !plat::test::MessageBoxes().empty(); }));
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("err_trim_file_not_saved"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, OmbekVA5Pages, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

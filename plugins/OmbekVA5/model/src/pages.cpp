@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ombekva5/clone_page.h"
+#include "ombekva5/sensor_pages.h"
 #include "ombekva5/settings_pages.h"
 #include "ombekva5/zigbee_page.h"
 #include "plugincore/clone/clone_page.h"
@@ -24,6 +25,8 @@ const PageForm kZigBeeForm = {{"CZigBeeDlg", CZigBeeDlg::kDialogId, 6, 1, NewZig
 const std::vector<PageForm>& OwnForms() {
     static const std::vector<PageForm> forms = {
         {{"CRerangeDlg", 12029, 0, 0, NewRangePage}, pcore::CRerangeDlg::Template},
+        {{"CSnsrAutoConfigDlg", 12056, 0, 1, NewAutoSensorPage}, CSnsrAutoConfigDlg::Template},
+        {{"CSnsrManuConfigDlg", 12079, 0, 2, NewManualSensorPage}, CSnsrManuConfigDlg::Template},
         {{"CInforDlg", 12040, 3, 1, NewInforPage}, InforTemplate},
         {{"CAdditionalFuncDlg", 12119, 6, 0, NewAdditionalFunctionsPage}, CAdditionalFuncDlg::Template},
         {{"CCloneDlg", 12047, 6, 2, NewClonePage}, pcore::CCloneDlg::Template},
