@@ -108,7 +108,14 @@ HartReply OmbekVA5Device::Handle(uint8_t command, const Bytes& r) {
         if (state.writeProtect) return Fail(rc::kWriteProtected);
         return WriteWireless(r);
     }
-    return PraxoT2PVA5Device::Handle(command, r);
+    if (command != 233 || nextRawCodes.empty()) return PraxoT2PVA5Device::Handle(command, r);
+    // Every slot of this request that asks for device variable 5 reports the
+    // same queued code.
+    rawCode_ = nextRawCodes.front();
+    nextRawCodes.pop_front();
+    HartReply reply = PraxoT2PVA5Device::Handle(command, r);
+    rawCode_.reset();
+    return reply;
 }
 
 HartReply OmbekVA5Device::MakerWrite(const Bytes& r) {
@@ -137,11 +144,7 @@ HartReply OmbekVA5Device::MakerRead(const Bytes& r) {
 }
 
 std::optional<std::pair<uint8_t, float>> OmbekVA5Device::DeviceVariable(uint8_t code) const {
-    if (code == 5 && !nextRawCodes.empty()) {
-        const float raw = nextRawCodes.front();
-        nextRawCodes.pop_front();
-        return std::pair{unit::kNone, raw};
-    }
+    if (code == 5 && rawCode_) return std::pair{unit::kNone, *rawCode_};
     return PraxoT2PVA5Device::DeviceVariable(code);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "praxot2pva5_device.h"
@@ -33,9 +34,9 @@ public:
     explicit OmbekVA5Device(const HartIdentity& identity, std::string model = "OmbekVA5");
     ZigBeeState zigbee;
     uint16_t acquisitionIntervalS = 60;
-    // Raw converter codes device variable 5 reports next, one per read of
-    // it (the measured value after them).
-    mutable std::deque<float> nextRawCodes;
+    // Raw converter codes device variable 5 reports next, one per request
+    // that reads it (the measured value after them).
+    std::deque<float> nextRawCodes;
 
     HartReply Handle(uint8_t command, const Bytes& request) override;
     void SetNodeName(const std::string& name);
@@ -49,6 +50,7 @@ private:
     // The reply data of a wireless sub-code (sub-code first).
     Bytes WirelessData(uint8_t sub) const;
     HartReply WriteWireless(const Bytes& request);
+    std::optional<float> rawCode_;  // of the request being answered
 };
 
 }  // namespace sim

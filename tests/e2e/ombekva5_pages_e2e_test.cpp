@@ -200,10 +200,11 @@ TEST_P(OmbekVA5Pages, TheUserTrimValuesAreSavedAndAFailedSaveIsReported) {
     // A folder in place of the file: nothing is written, the operator is told.
     fs::create_directories(folder.Dir() + "taken.utf");
     plat::test::AnswerFileDialog(folder.Dir() + "taken.utf");
+    plat::test::AnswerMessageBox(plat::IDYES);  // replace it
     plat::test::AnswerMessageBox(plat::IDOK);
     Click(page, 17054);
-    ASSERT_TRUE(WaitFor([] { return !plat::test::MessageBoxes().empty(); }));
-    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("err_trim_file_not_saved"));
+    ASSERT_TRUE(WaitFor([] { return plat::test::MessageBoxes().size() >= 2; }));
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("err_trim_file_not_saved"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OmbekVA5Pages, ::testing::Values("CN", "EN", "RU"));

@@ -68,6 +68,7 @@ TEST_P(OmbekVA5SensorPages, ManualPageWritesEachKindWithTheUnitRuleOfThePrevious
     before = sim.Requests().size();
     EXPECT_EQ(Write(page, 5).size(), 5u);
     // Constant voltage from the flap: the unit back to kPa.
+    Click(page, 25000);
     Click(page, 25010);
     Select(page, kGainList, 7);
     EXPECT_EQ(Write(page, 9), (std::vector<int>{201, 201, 201, 201, 44, 14, 15, 128, 233}));
