@@ -6,14 +6,7 @@
 
 namespace cirntv70 {
 
-pcore::TempTrimLayout TempTrimLayout() {
-    pcore::TempTrimLayout l;
-    l.rows = kTempPoints;
-    l.columns = kPressurePoints;
-    l.minRows = 2;
-    l.minColumns = 1;
-    return l;
-}
+pcore::TempTrimLayout TempTrimLayout() { return praxot2v0b::TempTrimLayout(kTempPoints, kPressurePoints); }
 
 pcore::TempTrimForm TempTrimForm() {
     pcore::TempTrimForm f = praxot2v0b::TempTrimForm(TempTrimLayout(), kTempTrimEntrySteps, kTempTrimContinueSteps);
