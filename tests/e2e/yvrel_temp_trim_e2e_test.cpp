@@ -219,6 +219,22 @@ TEST_P(YvrelTempTrim, AFailedSampleDisablesOkAndWaitsOutThePeriod) {
     EXPECT_EQ(Text(page, kLowSensor), before);
 }
 
+TEST_P(YvrelTempTrim, CollectBesideARunningOperationOpensNoPopup) {
+    SetExternal(1);
+    const plat::HWND page = Enter();
+    ASSERT_TRUE(page);
+    // The popup's OK and Cancel would end the page's operation instead of
+    // its own sampling, and both would stage requests at once.
+    sim.InjectFault(sim::Fault(sim::FaultKind::LateReply, 1, 144, 0, 1500));
+    const size_t from = sim.Requests().size();
+    Click(page, kReadOffset);
+    ASSERT_TRUE(WaitFor([&] { return sim.Requests().size() > from && !Settled(); }));
+    ClickWhileRunning(page, kCollectLow);
+    EXPECT_TRUE(plat::test::ModalDialogs().empty());
+    EXPECT_TRUE(WaitFor(Settled));
+    EXPECT_EQ(Count(CommandsSince(from), 33), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, YvrelTempTrim, ::testing::Values("CN", "EN"));
 
 }  // namespace
