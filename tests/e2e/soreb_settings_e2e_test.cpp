@@ -148,8 +148,9 @@ TEST_P(SorebSettings, RangePage) {
     EXPECT_EQ(ActAndSettle(page, [&] { PressEnter(page, 2015); }), (std::vector<int>{35, 15}));
     EXPECT_EQ(LastData(from, 35), Cat(Cat(Bytes{19}, FloatBytes(100.0f)), FloatBytes(10.0f)));
     // A unit chosen is written at once: 44, 14, 15.
-    Select(page, 15010, 0);  // Nm3/d
-    EXPECT_EQ(WaitFor(Settled), true);
+    from = sim.Requests().size();
+    EXPECT_EQ(ActAndSettle(page, [&] { Select(page, 15010, 0); }), (std::vector<int>{44, 14, 15}));  // Nm3/d
+    EXPECT_EQ(LastData(from, 44), Bytes{181});
     EXPECT_EQ(Soreb([](sim::SorebDevice& d) { return d.state.rangeUnit; }), 181);
 
     // Protected: the serial number locks, the range stays open.

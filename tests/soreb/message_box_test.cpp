@@ -4,6 +4,7 @@
 // password prompt 12060.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -37,7 +38,11 @@ protected:
     void SetUp() override {
         plat::EnsureUiApp();
         plat::test::ClearRecords();
-        dir_ = fs::path(plat::test::OutputDir()) / "soreb_boxes" / GetParam();
+        // A folder of the test's own: the tests may run side by side.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::path(plat::test::OutputDir()) / "soreb_boxes" / name;
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "Dict");
         for (const char* dict : {"Dict/Soreb_UNICODE.dct", "Dict/hart.dct"})
@@ -49,8 +54,8 @@ protected:
         pcore::g_HostCallback = Host;
         marbolt::PluginInitBlock b{};
         b.hostWindow = view_;
-        const std::u16string name = u"Soreb_UNICODE";
-        std::copy(name.begin(), name.end(), b.dictName);
+        const std::u16string dictName = u"Soreb_UNICODE";
+        std::copy(dictName.begin(), dictName.end(), b.dictName);
         ASSERT_EQ(pcore::InitPlugin(b), 1);
     }
     void TearDown() override {
