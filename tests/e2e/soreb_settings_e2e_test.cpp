@@ -229,6 +229,17 @@ TEST_P(SorebSettings, BasicSettings) {
     Bytes language = Guarded({200, 1});
     language.resize(20, 0);
     EXPECT_EQ(LastData(from, 201), language);
+    // A refusal half-way: the fault current is refused, the alarm output
+    // after it is not sent.
+    Select(page, 19100, 0);
+    Select(page, 19101, 0);
+    Soreb([](sim::SorebDevice& d) { d.level.pinState = sim::kPinInvalid; });
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_EQ(ClickAndSettle(page, kWrite), std::vector<int>{163});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Refused(16, "command_disabled")});
+    Soreb([](sim::SorebDevice& d) { d.level.pinState = sim::kPinValid; });
+    ClickAndSettle(page, kRead);
     // Range and damping: 35 with the unit as read, then 34.
     Type(page, 15005, "120");
     Type(page, 15006, "2.5");
@@ -267,6 +278,18 @@ TEST_P(SorebSettings, DampingServiceCodes) {
 TEST_P(SorebSettings, BackupAndRestore) {
     const plat::HWND page = Open(3, 0);
     ASSERT_TRUE(page);
+    // While an operation runs (the restore's question is open on the
+    // worker) the backup is refused: no question, nothing sent.
+    plat::test::ClearRecords();
+    size_t before = sim.Requests().size();
+    ClickWhileRunning(page, 19044);
+    ASSERT_TRUE(WaitFor([] { return plat::test::WaitForOpenMessageBox(0).has_value(); }));
+    ClickWhileRunning(page, 19045);
+    plat::test::Settle(300);
+    plat::test::AnswerMessageBox(plat::IDNO);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("DIALOG9_MSG_S5")});
+    EXPECT_TRUE(CommandsSince(before).empty());
     // No: nothing sent.
     plat::test::AnswerMessageBox(plat::IDNO);
     EXPECT_TRUE(ClickAndSettle(page, 19045).empty());
