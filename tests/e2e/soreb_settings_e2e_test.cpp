@@ -4,6 +4,7 @@
 // prompt of a new service PIN, the mode change with the tree following it,
 // and the damping service codes that the device does not answer.
 #include <fstream>
+#include <thread>
 
 #include "platform/ui_controls.h"
 #include "soreb_fixture.h"
@@ -282,12 +283,15 @@ TEST_P(SorebSettings, BackupAndRestore) {
     // worker) the backup is refused: no question, nothing sent.
     plat::test::ClearRecords();
     size_t before = sim.Requests().size();
+    bool backupClicked = false;
+    std::thread t([&] {
+        if (!plat::test::WaitForOpenMessageBox(30000)) return;
+        backupClicked = plat::test::Click(plat::GetDlgItem(page, 19045));
+        plat::test::AnswerMessageBox(plat::IDNO);
+    });
     ClickWhileRunning(page, 19044);
-    ASSERT_TRUE(WaitFor([] { return plat::test::WaitForOpenMessageBox(0).has_value(); }));
-    ClickWhileRunning(page, 19045);
-    plat::test::Settle(300);
-    plat::test::AnswerMessageBox(plat::IDNO);
-    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_TRUE(WaitFor([&] { return backupClicked && Settled(); }));
+    t.join();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("DIALOG9_MSG_S5")});
     EXPECT_TRUE(CommandsSince(before).empty());
     // No: nothing sent.
