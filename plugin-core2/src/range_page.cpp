@@ -95,24 +95,28 @@ pcore::OperationResult CRerangeDlg::RunOperation(int32_t operation) {
 }
 
 int32_t CRerangeDlg::WriteSettings() {
-    const bool serialChanged = serial_.IsModified();
+    return WriteSerialAndRange(m_hWnd, serial_, lowerRange_, upperRange_, static_cast<uint8_t>(pcore::SelectedCode(unit_)));
+}
+
+int32_t WriteSerialAndRange(plat::HWND owner, pcore::CDDLEdit& serial, pcore::CDDLEdit& lower, pcore::CDDLEdit& upper,
+                            uint8_t unit) {
+    const bool serialChanged = serial.IsModified();
     // At most eight digits: the number always fits in 32 bits.
-    const uint32_t serial = static_cast<uint32_t>(std::strtoul(serial_.GetWindowText().c_str(), nullptr, 10));
-    if (serialChanged && serial > kMaxSerial) {
-        pcore::DictMessageBox("DIALOG2_MSG_S0", "error", m_hWnd, pcore::kErrorBox);
+    const uint32_t number = static_cast<uint32_t>(std::strtoul(serial.GetWindowText().c_str(), nullptr, 10));
+    if (serialChanged && number > kMaxSerial) {
+        pcore::DictMessageBox("DIALOG2_MSG_S0", "error", owner, pcore::kErrorBox);
         return 0;
     }
-    const bool range = lowerRange_.IsModified() || upperRange_.IsModified();
-    const uint8_t unit = static_cast<uint8_t>(pcore::SelectedCode(unit_));
-    const float lower = lowerRange_.GetFloatValue(), upper = upperRange_.GetFloatValue();
-    return pcore::RunReportedRoutine(3, m_hWnd, [&]() -> int32_t {
+    const bool range = lower.IsModified() || upper.IsModified();
+    const float lowerValue = lower.GetFloatValue(), upperValue = upper.GetFloatValue();
+    return pcore::RunReportedRoutine(3, owner, [&]() -> int32_t {
         if (serialChanged) {
             pcore::HartRequest q;
-            q.Byte(static_cast<uint8_t>(serial >> 16)).Byte(static_cast<uint8_t>(serial >> 8)).Byte(static_cast<uint8_t>(serial));
+            q.Byte(static_cast<uint8_t>(number >> 16)).Byte(static_cast<uint8_t>(number >> 8)).Byte(static_cast<uint8_t>(number));
             if (pcore::RunPageStep(49, q) != 1) return 0;
         }
         if (range) {
-            if (pcore::RunPageStep(35, pcore::HartRequest().Byte(unit).Float(upper).Float(lower)) != 1) return 0;
+            if (pcore::RunPageStep(35, pcore::HartRequest().Byte(unit).Float(upperValue).Float(lowerValue)) != 1) return 0;
             if (pcore::RunPageStep(15) != 1) return 0;
         }
         return 1;

@@ -20,13 +20,16 @@ constexpr int kPinDigits = 4;
 constexpr int32_t kMaxPin = 9999;
 constexpr uint8_t kPinStateValid = 2;
 
-constexpr pcore::DictLabel kLabels[] = {
-    {pcore::kIdPageTitle, "DIALOG0_S0", false}, {3011, "DIALOG0_S1", false},
-    {3012, "DIALOG0_S2", false},               {kIdState, "DIALOG0_S3", false},
-    {3013, "DIALOG0_S4", false},               {CServicePinDlg::kIdWrite, "write", false},
-    {CServicePinDlg::kIdSetPin, "DIALOG0_S5", false}, {pcore::kIdEntryFailedText, "enter_failed", false},
-    {pcore::kIdReenterButton, "resend", false},
-};
+// The page's texts with the model's numbers.
+std::vector<pcore::DictLabel> Labels(const ServicePinForm& f) {
+    return {
+        {pcore::kIdPageTitle, f.titleKey, false}, {3011, "DIALOG0_S1", false},
+        {3012, "DIALOG0_S2", false},             {f.stateLabelId, "DIALOG0_S3", false},
+        {3013, "DIALOG0_S4", false},             {f.writeButtonId, "write", false},
+        {f.setPinButtonId, "DIALOG0_S5", false}, {pcore::kIdEntryFailedText, "enter_failed", false},
+        {pcore::kIdReenterButton, "resend", false},
+    };
+}
 
 // The number an edit of digits holds; a text too long for any valid
 // value gives -1 (out of every range).
@@ -47,9 +50,9 @@ std::string ServicePassword(const char* section) {
 // ---------------------------------------------------------------------------
 // The password prompt
 
-plat::DialogTemplate CPasswordDlg::Template() {
+plat::DialogTemplate CPasswordDlg::Template(int dialogId) {
     plat::DialogTemplate t;
-    t.id = kDialogId;
+    t.id = dialogId;
     t.cx = 220;
     t.cy = 96;
     t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU;
@@ -135,7 +138,7 @@ plat::BOOL CServicePinDlg::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(pcore::kPageBackground);
     pcore::SetDialogFont(m_hWnd);
-    pcore::SetDictLabels(m_hWnd, kLabels);
+    pcore::SetDictLabels(m_hWnd, Labels(form_));
     SetDlgItemText(kIdValidity, "3600");
     for (int id : {kIdPin, kIdNewPin}) plat::EditLimitText(GetDlgItem(id), kPinDigits);
     return plat::TRUE;
@@ -162,7 +165,8 @@ plat::LRESULT CServicePinDlg::OnOperationDone(int32_t operation, int32_t result)
 void CServicePinDlg::ShowDeviceValues() {
     const LevelDeviceData& d = LevelData();
     SetDlgItemText(kIdValidity, std::to_string(d.ServicePinValidity.UInt()));
-    SetDlgItemText(kIdState, pcore::GetDictText(d.ServicePinState.UInt() == kPinStateValid ? "DIALOG0_S7" : "DIALOG0_S6"));
+    SetDlgItemText(form_.stateLabelId,
+                   pcore::GetDictText(d.ServicePinState.UInt() == kPinStateValid ? "DIALOG0_S7" : "DIALOG0_S6"));
 }
 
 int32_t CServicePinDlg::WritePinSettings() {
@@ -189,22 +193,25 @@ int32_t CServicePinDlg::WritePinSettings() {
         return 0;
     }
     if (LevelData().ServicePinState.UInt() == kPinStateValid)
-        DictMessageBoxWithIcon(m_hWnd, kIconSuccess, "DIALOG0_S7", "note", plat::MB_OK);
+        DictMessageBoxWithIcon(m_hWnd, form_.successIcon, "DIALOG0_S7", "note", plat::MB_OK);
     else
-        DictMessageBoxWithIcon(m_hWnd, kIconFailure, "DIALOG0_S6", "error", plat::MB_OK);
+        DictMessageBoxWithIcon(m_hWnd, form_.failureIcon, "DIALOG0_S6", "error", plat::MB_OK);
     return 1;
 }
 
 int32_t CServicePinDlg::WriteServicePin() {
     // The prompt runs on this worker: no other page operation starts while
     // it is open.
-    CPasswordDlg prompt(form_.passwordSection);
+    const auto refuseEmpty = [this] {
+        if (!plat::GetDlgItemText(m_hWnd, kIdNewPin).empty()) return false;
+        DictMessageBoxWithIcon(m_hWnd, form_.failureIcon, "DIALOG0_S11", "error", plat::MB_OK);
+        return true;
+    };
+    if (form_.checkNewPinBeforePrompt && refuseEmpty()) return 0;
+    CPasswordDlg prompt(form_.passwordSection, form_.passwordDialogId);
     if (prompt.DoModal(m_hWnd) != plat::IDOK) return 0;
+    if (!form_.checkNewPinBeforePrompt && refuseEmpty()) return 0;
     const std::string text = plat::GetDlgItemText(m_hWnd, kIdNewPin);
-    if (text.empty()) {
-        DictMessageBoxWithIcon(m_hWnd, kIconFailure, "DIALOG0_S11", "error", plat::MB_OK);
-        return 0;
-    }
     const uint16_t pin = static_cast<uint16_t>(DigitsValue(text));
     const uint16_t second = form_.secondWordIsComplement ? static_cast<uint16_t>(~pin) : pin;
     const int32_t r = pcore::RunProgressBracket(1, [&] {
@@ -214,16 +221,16 @@ int32_t CServicePinDlg::WriteServicePin() {
         return pcore::RunPageStep(201, q);
     });
     if (r == 1)
-        DictMessageBoxWithIcon(m_hWnd, kIconSuccess, "DIALOG0_S12", "success", plat::MB_OK);
+        DictMessageBoxWithIcon(m_hWnd, form_.successIcon, "DIALOG0_S12", "success", plat::MB_OK);
     else
-        DictMessageBoxWithIcon(m_hWnd, kIconFailure, "DIALOG0_S13", "error", plat::MB_OK);
+        DictMessageBoxWithIcon(m_hWnd, form_.failureIcon, "DIALOG0_S13", "error", plat::MB_OK);
     SetDlgItemText(kIdNewPin, "");
     return r == 1 ? 1 : 0;
 }
 
 bool CServicePinDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
-    if (code == plat::BN_CLICKED && (id == kIdWrite || id == kIdSetPin)) {
-        pcore::StartWorkerOperation(this, id == kIdWrite ? kOpWritePin : kOpSetServicePin);
+    if (code == plat::BN_CLICKED && (id == form_.writeButtonId || id == form_.setPinButtonId)) {
+        pcore::StartWorkerOperation(this, id == form_.writeButtonId ? kOpWritePin : kOpSetServicePin);
         return true;
     }
     return PageBase::OnCommand(id, code, control);

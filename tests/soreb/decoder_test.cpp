@@ -12,8 +12,10 @@
 #include "platform/text.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/hart_variables.h"
+#include "plugincore/page_routines.h"
 #include "plugincore/plugin_interface.h"
 #include "soreb/device_data.h"
+#include "soreb/formatting.h"
 #include "soreb/pages.h"
 #include "soreb/tables.h"
 
@@ -293,6 +295,29 @@ TEST_F(SorebDecoder, StatusOnlyErrorsAndShortReplies) {
     Reply(144, {0, 1});
     EXPECT_EQ(d.MediumType.UInt(), 1u);
     EXPECT_TRUE(d.LiquidDensity.IsStale());
+}
+
+}  // namespace
+
+namespace {
+
+// The value texts: the automatic decimals of the review's format and the
+// 12-character column.
+TEST(SorebFormatting, AutomaticDecimalsAndTheColumn) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.5, "0.500000"}, Case{12.3456, "12.34560"}, Case{-0.0000001, "-0.000000"},
+                          Case{99999.99999, "100000.00"}, Case{-12.5, "-12.50000"}, Case{123456.0, "123456.0"}}) {
+        EXPECT_EQ(pcore::FormatFloatAuto6(c.value), c.text) << c.value;
+        const std::string column = soreb::FormatFloatColumn(c.value);
+        EXPECT_EQ(column.size(), 12u);
+        EXPECT_EQ(column.substr(0, std::string(c.text).size()), c.text);
+    }
+    EXPECT_EQ(soreb::FormatFloatColumn(1.5), "1.500000    ");
+    EXPECT_EQ(soreb::FormatFloatColumn(1234567890.0), "1234567890.0");
+    EXPECT_EQ(soreb::FormatFloatColumn(-12345678901.0), "-12345678901.0");
 }
 
 }  // namespace

@@ -53,6 +53,13 @@ int32_t RunLevelRead(plat::HWND owner, int32_t steps, int mode, const std::vecto
 // "send_failed". Read and Write are off meanwhile.
 int32_t WriteLevelPvUnit(plat::HWND page, pcore::CDDLComboBox& unit);
 
+// The range write of the range pages: a changed serial number (49, three
+// bytes; above 16777215 refused with "DIALOG2_MSG_S0" before anything is
+// sent), then a changed range (35 with the unit, upper and lower value)
+// and 15 again. "send_failed" when a step fails. Returns 1 or 0.
+int32_t WriteSerialAndRange(plat::HWND owner, pcore::CDDLEdit& serial, pcore::CDDLEdit& lower, pcore::CDDLEdit& upper,
+                            uint8_t unit);
+
 // ---------------------------------------------------------------------------
 // Range (12029)
 
@@ -181,6 +188,18 @@ struct ServicePinForm {
     bool secondWordIsComplement = true;
     // config.ini section of the service password (key SERVICE_PASSWORD).
     const char* passwordSection = "Yvrel_UNICODE_CONFIG";
+    // A model's numbers: the password prompt's dialog, the PIN state text,
+    // the write and set-PIN buttons, the page title's key, the icons of the
+    // notes.
+    int passwordDialogId = 13070;
+    int stateLabelId = 3009;
+    int writeButtonId = 19103;
+    int setPinButtonId = 19101;
+    const char* titleKey = "DIALOG0_S0";
+    int successIcon = kIconSuccess;
+    int failureIcon = kIconFailure;
+    // An empty new PIN is refused before the password prompt opens.
+    bool checkNewPinBeforePrompt = false;
 };
 
 // The service password of config.ini in the program folder; empty when
@@ -190,8 +209,9 @@ std::string ServicePassword(const char* section);
 class CPasswordDlg : public plat::Dialog {
 public:
     static constexpr int kDialogId = 13070;
-    explicit CPasswordDlg(const char* section) : plat::Dialog(pcore::g_PluginModule, kDialogId), section_(section) {}
-    static plat::DialogTemplate Template();
+    explicit CPasswordDlg(const char* section, int dialogId = kDialogId)
+        : plat::Dialog(pcore::g_PluginModule, dialogId), section_(section) {}
+    static plat::DialogTemplate Template(int dialogId = kDialogId);
 
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
@@ -213,7 +233,7 @@ public:
     static constexpr int kIdSetPin = 19101;
     static constexpr int32_t kOpWritePin = 30;
     static constexpr int32_t kOpSetServicePin = 31;
-    explicit CServicePinDlg(ServicePinForm form = {}) : PageBase(kDialogId), form_(form) {}
+    explicit CServicePinDlg(ServicePinForm form = {}, int dialogId = kDialogId) : PageBase(dialogId), form_(form) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -223,9 +243,12 @@ public:
     bool UsesSharedCursor() const override { return true; }
     void ShowDeviceValues();
 
-private:
+protected:
     int32_t WritePinSettings();
     int32_t WriteServicePin();
+    const ServicePinForm& PinForm() const { return form_; }
+
+private:
     const ServicePinForm form_;
 };
 

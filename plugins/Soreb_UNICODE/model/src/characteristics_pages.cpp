@@ -90,9 +90,28 @@ pcore::OperationResult SorebSettingsPage::RunOperation(int32_t operation) {
 
 int32_t SorebSettingsPage::WriteUnit(pcore::CDDLComboBox& unit) {
     pcore::EnableControls(m_hWnd, {kIdRead, kIdWrite}, false);
-    const int32_t r = pcore::WritePvUnitRoutine(ChosenCode(unit, Data().RangeUnit), m_hWnd, [&unit] { unit.SetCurSel(-1); });
+    const uint8_t code = ChosenCode(unit, Data().RangeUnit);
+    const bool installation = UnitChangeReadsInstallation();
+    const int32_t r = pcore::RunProgressBracket(installation ? 4 : 3, [code, installation]() -> int32_t {
+        if (pcore::RunPageStep(44, pcore::HartRequest().Byte(code)) != 1) return 0;
+        if (pcore::RunPageStep(14) != 1 || pcore::RunPageStep(15) != 1) return 0;
+        return installation ? pcore::RunPageStep(128) : 1;
+    });
     pcore::EnableControls(m_hWnd, {kIdRead, kIdWrite}, true);
-    return r;
+    if (r == 1) return 1;
+    unit.SetCurSel(-1);
+    pcore::ShowSendFailed(m_hWnd);
+    return 0;
+}
+
+void SorebSettingsPage::WriteOnEnter(pcore::CMyButton& write, std::initializer_list<int> ids) {
+    if (!FocusIn(m_hWnd, ids) || !plat::IsWindowEnabled(GetDlgItem(kIdWrite))) return;
+    write.StartPushedLook();
+    OnCommand(kIdWrite, plat::BN_CLICKED, write.GetSafeHwnd());
+}
+
+bool ChoiceChanged(const pcore::CDDLComboBox& combo) {
+    return combo.GetCurSel() >= 0 && combo.GetCurSel() != combo.DeviceSelection();
 }
 
 // ---------------------------------------------------------------------------
@@ -153,7 +172,7 @@ int32_t CFlowPropertiesDlg::ReadSettings(int mode) {
 
 int32_t CFlowPropertiesDlg::WriteSettings() {
     SorebDeviceData& d = Data();
-    const bool mediumChanged = medium_.GetCurSel() != medium_.DeviceSelection();
+    const bool mediumChanged = ChoiceChanged(medium_);
     const uint8_t medium = ChosenCode(medium_, d.MediumType);
     const bool gas = medium == 1;
     const bool valuesChanged = gas ? gasDensity_.IsModified() || gasPressure_.IsModified() || gasTemperature_.IsModified()
@@ -290,13 +309,13 @@ int32_t CLevelPropertiesDlg::WriteSettings() {
     SorebDeviceData& d = Data();
     const bool density = density_.IsModified();
     const float densityValue = density_.GetFloatValue();
-    const bool volume = volumeUnit_.GetCurSel() != volumeUnit_.DeviceSelection() || volume_.IsModified();
+    const bool volume = ChoiceChanged(volumeUnit_) || volume_.IsModified();
     const uint8_t volumeUnit = ChosenCode(volumeUnit_, d.FloatVolumeUnit);
     const float volumeValue = volume_.GetFloatValue();
-    const bool weight = weightUnit_.GetCurSel() != weightUnit_.DeviceSelection() || weight_.IsModified();
+    const bool weight = ChoiceChanged(weightUnit_) || weight_.IsModified();
     const uint8_t weightUnit = ChosenCode(weightUnit_, d.FloatWeightUnit);
     const float weightValue = weight_.GetFloatValue();
-    const bool mount = mount_.GetCurSel() != mount_.DeviceSelection();
+    const bool mount = ChoiceChanged(mount_);
     const uint8_t mountCode = ChosenCode(mount_, d.FloatInstallationForm);
     const uint8_t densityUnit = static_cast<uint8_t>(d.LevelDensityUnit.UInt());
     return pcore::RunReportedRoutine(4, m_hWnd, [&]() -> int32_t {
@@ -326,10 +345,7 @@ void CLevelPropertiesDlg::ShowDeviceValues() {
 }
 
 plat::LRESULT CLevelPropertiesDlg::OnEnterKey() {
-    if (!FocusIn(m_hWnd, {kIdWeight, kIdMediumText, kIdDensity, kIdVolume})) return 0;
-    if (!plat::IsWindowEnabled(GetDlgItem(kIdWrite))) return 0;
-    write_.StartPushedLook();
-    OnCommand(kIdWrite, plat::BN_CLICKED, write_.GetSafeHwnd());
+    WriteOnEnter(write_, {kIdWeight, kIdMediumText, kIdDensity, kIdVolume});
     return 0;
 }
 

@@ -7,10 +7,12 @@
 #include "plugincore2/level_form.h"
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
+#include "soreb/basic_settings_page.h"
 #include "soreb/characteristics_pages.h"
 #include "soreb/device_data.h"
 #include "soreb/range_page.h"
 #include "soreb/tables.h"
+#include "soreb/work_mode_page.h"
 
 namespace soreb {
 
@@ -23,14 +25,14 @@ using pcore::PageForm;
 // characteristics pages stand at {0, 1}; the resolver points the slot at
 // the one of the device's mode.
 constexpr std::array<PageForm, kPageCount> kForms = {{
-    {{"CWorkModeDlg", 12056, 0, 0, nullptr}, nullptr},
+    {{"CWorkModeDlg", 12056, 0, 0, NewPage<CWorkModeDlg>}, CWorkModeDlg::Template},
     {{"CRerangeDlg", 12029, 0, 2, NewPage<CRerangeDlg>}, CRerangeDlg::Template},
     {{"CLevelPropertiesDlg", 12055, 0, 1, NewPage<CLevelPropertiesDlg>}, CLevelPropertiesDlg::Template},
     {{"CFlowPropertiesDlg", 12057, 0, 1, NewPage<CFlowPropertiesDlg>}, CFlowPropertiesDlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
     {{"CZeroTrimDlg", 12053, 2, 0, nullptr}, nullptr},
     {{"CCurrentTrimDlg", 12062, 2, 1, nullptr}, nullptr},
-    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, nullptr}, nullptr},
     {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
     {{"CSelfTestDlg", 12043, 5, 0, nullptr}, nullptr},
@@ -46,10 +48,12 @@ constexpr std::array<uint8_t, kPageCount> kCloseOrder = {
     kPageCurrentTrim,   kPageUserTrim, kPageBasicSettings,   kPageInformation,
     kPageMonitor,       kPageSelfTest, kPageReview,          kPageZeroTrim};
 
-// The key loop sends with one attempt a pass.
+// The key loop sends with one attempt a pass; the message box with the
+// HART error is dialog 12051 with this model's numbers.
 pcore2::LevelForm MakeForm() {
     pcore2::LevelForm form;
     form.keyTest.singleAttempt = true;
+    form.messageBox = {12051, 12052, 12054, 12068, 2016, kIconFailure};
     return form;
 }
 
@@ -60,6 +64,9 @@ const pcore2::LevelForm kForm = MakeForm();
 plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
+    resources.dialogs.push_back(pcore2::CPasswordDlg::Template(kPasswordDialogId));
+    resources.icons.push_back({kIconFailure, "level/icon_19104.png"});
+    resources.icons.push_back({kIconSuccess, "level/icon_19105.png"});
     return resources;
 }
 

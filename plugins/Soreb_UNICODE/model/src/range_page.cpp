@@ -1,7 +1,5 @@
 #include "soreb/range_page.h"
 
-#include <cstdlib>
-
 #include "platform/ui_window.h"
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
@@ -16,7 +14,6 @@ namespace {
 
 constexpr int kIdSerial = 15004, kIdLimitUnit = 15005, kIdLowerLimit = 15006, kIdUpperLimit = 2013;
 constexpr int kIdUnit = 15010, kIdLower = 2015, kIdUpper = 15009;
-constexpr uint32_t kMaxSerial = 16777215;  // three bytes
 constexpr int kSerialDigits = 8;
 
 constexpr pcore::DictLabel kLabels[] = {
@@ -91,28 +88,7 @@ int32_t CRerangeDlg::ReadSettings(int mode) {
 }
 
 int32_t CRerangeDlg::WriteSettings() {
-    const bool serialChanged = serial_.IsModified();
-    // At most eight digits: the number always fits in 32 bits.
-    const uint32_t serial = static_cast<uint32_t>(std::strtoul(serial_.GetWindowText().c_str(), nullptr, 10));
-    if (serialChanged && serial > kMaxSerial) {
-        pcore::DictMessageBox("DIALOG2_MSG_S0", "error", m_hWnd, pcore::kErrorBox);
-        return 0;
-    }
-    const bool range = lowerRange_.IsModified() || upperRange_.IsModified();
-    const uint8_t unit = ChosenCode(unit_, Data().RangeUnit);
-    const float lower = lowerRange_.GetFloatValue(), upper = upperRange_.GetFloatValue();
-    return pcore::RunReportedRoutine(3, m_hWnd, [&]() -> int32_t {
-        if (serialChanged) {
-            pcore::HartRequest q;
-            q.Byte(static_cast<uint8_t>(serial >> 16)).Byte(static_cast<uint8_t>(serial >> 8)).Byte(static_cast<uint8_t>(serial));
-            if (pcore::RunPageStep(49, q) != 1) return 0;
-        }
-        if (range) {
-            if (pcore::RunPageStep(35, pcore::HartRequest().Byte(unit).Float(upper).Float(lower)) != 1) return 0;
-            if (pcore::RunPageStep(15) != 1) return 0;
-        }
-        return 1;
-    });
+    return pcore2::WriteSerialAndRange(m_hWnd, serial_, lowerRange_, upperRange_, ChosenCode(unit_, Data().RangeUnit));
 }
 
 void CRerangeDlg::FillUnits() {
@@ -137,13 +113,7 @@ void CRerangeDlg::ShowDeviceValues() {
 }
 
 plat::LRESULT CRerangeDlg::OnEnterKey() {
-    const plat::HWND focus = plat::GetFocus();
-    bool inValue = false;
-    for (int id : {kIdUpperLimit, kIdLower, kIdSerial, kIdLowerLimit, kIdUpper})
-        inValue = inValue || (focus && focus == GetDlgItem(id));
-    if (!inValue || !plat::IsWindowEnabled(GetDlgItem(kIdWrite))) return 0;
-    write_.StartPushedLook();
-    OnCommand(kIdWrite, plat::BN_CLICKED, write_.GetSafeHwnd());
+    WriteOnEnter(write_, {kIdUpperLimit, kIdLower, kIdSerial, kIdLowerLimit, kIdUpper});
     return 0;
 }
 

@@ -26,14 +26,25 @@ bool Writable();
 uint8_t ChosenCode(const pcore::CDDLComboBox& combo, const pcore::HartVariable& lastRead);
 
 // A float transmitter settings page: Read 12069, Write 12068.
-// Operation 4 writes the unit of UnitCombo() (44, then 14 and 15) with
-// Read and Write off meanwhile.
+// True when the combo shows another entry than the device's (an empty
+// choice is none).
+bool ChoiceChanged(const pcore::CDDLComboBox& combo);
+
+// Operation 4 writes the unit of UnitCombo() (44, then 14 and 15, and 128
+// where the page says so) with Read and Write off meanwhile; a failure
+// clears the unit's choice before "send_failed".
 class SorebSettingsPage : public pcore::SettingsPage {
 public:
     using SettingsPage::SettingsPage;
     int ReadButtonId() const override { return kIdRead; }
     int WriteButtonId() const override { return kIdWrite; }
     pcore::OperationResult RunOperation(int32_t operation) override;
+
+protected:
+    virtual bool UnitChangeReadsInstallation() const { return false; }
+    // Enter writes the page when the focus is in one of ids and Write is
+    // enabled; the button shows its pushed look.
+    void WriteOnEnter(pcore::CMyButton& write, std::initializer_list<int> ids);
 
 private:
     int32_t WriteUnit(pcore::CDDLComboBox& unit);

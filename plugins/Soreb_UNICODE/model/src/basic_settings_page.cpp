@@ -1,0 +1,290 @@
+#include "soreb/basic_settings_page.h"
+
+#include "marbolt/maker_values.h"
+#include "platform/ui_window.h"
+#include "plugincore/language.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
+#include "plugincore/pages/basic_settings.h"
+#include "plugincore2/level_pages.h"
+#include "soreb/tables.h"
+
+namespace soreb {
+
+namespace {
+
+constexpr int kIdUnit = 15010, kIdLower = 15004, kIdUpper = 15005, kIdDamping = 15006, kIdTransfer = 2014;
+constexpr int kIdFault = 19100, kIdAlarmLower = 2015, kIdAlarmUpper = 15009, kIdAlarmOutput = 19101;
+constexpr int kIdLanguage = 19095, kIdDecimals = 19093, kIdSecondDisplay = 19094, kIdCutoff = 2013;
+constexpr uint8_t kUnitPercent = 57;
+constexpr uint8_t kCmdBackup = 240;
+
+constexpr pcore::DictLabel kLabels[] = {
+    {kIdRead, "read", false},                    {kIdWrite, "write", false},
+    {pcore::kIdEntryFailedText, "enter_failed", false}, {pcore::kIdReenterButton, "resend", false},
+    {pcore::kIdPageTitle, "DIALOG9_TITLE", false}, {3014, "DIALOG9_STATIC_S0", false},
+    {18225, "DIALOG9_STATIC_S1", false},         {18220, "DIALOG9_STATIC_S2", false},
+    {18224, "DIALOG9_STATIC_S3", false},         {3010, "DIALOG2_STATIC_S5", false},
+    {15024, "DIALOG2_STATIC_S6", false},         {15025, "DIALOG2_STATIC_S7", false},
+    {15026, "DIALOG2_STATIC_S8", false},         {18226, "DIALOG2_STATIC_S10", false},
+    {18227, "DIALOG2_STATIC_S11", false},        {3011, "DIALOG9_STATIC_S17", false},
+    {17076, "DIALOG9_STATIC_S4", false},         {17077, "DIALOG9_STATIC_S5", false},
+    {17079, "DIALOG9_STATIC_S6", false},         {17078, "DIALOG9_STATIC_S7", false},
+    {17085, "DIALOG9_STATIC_S8", false},         {17080, "DIALOG9_STATIC_S9", false},
+    {3012, "DIALOG9_STATIC_S10", false},         {17083, "DIALOG9_STATIC_S11", false},
+    {17081, "DIALOG9_STATIC_S12", false},        {17082, "DIALOG9_STATIC_S13", false},
+    {3013, "DIALOG9_STATIC_S14", false},         {17086, "DIALOG9_STATIC_S15", false},
+    {18223, "DIALOG9_STATIC_S16", false},        {CBasicSetDlg::kIdBackup, "DIALOG9_BUTTON_S0", false},
+    {CBasicSetDlg::kIdRestore, "DIALOG9_BUTTON_S1", false},
+};
+
+const pcore::DampingNoteKeys kDampingNotes{"DIALOG9_MSG_S0", "DIALOG9_MSG_S1", "DIALOG9_MSG_S2"};
+const pcore::DataBackupForm kBackupForm{"DIALOG9_MSG_S6", "DIALOG9_MSG_S5", "DIALOG9_MSG_S4",
+                                        marbolt::maker::kMakerGuard};
+
+uint8_t Byte(const pcore::HartVariable& v) { return static_cast<uint8_t>(v.UInt()); }
+
+}  // namespace
+
+plat::DialogTemplate CBasicSetDlg::Template() {
+    // Two columns: range and output on the left, display, cut-off and the
+    // backup on the right.
+    constexpr int kL = 12, kLC = 120, kR = 248, kRC = 356, kW = 72, kLabelW = 106, kColumn = 224;
+    std::vector<plat::ControlTemplate> b;
+    const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x, y, kColumn - 10, 10)); };
+    const auto label = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x + 8, y + 2, kLabelW - 8, 10)); };
+    const auto edit = [&](int id, int x, int y, uint32_t style = plat::ES_AUTOHSCROLL) {
+        b.push_back(plat::EditText(id, x, y, kW, 12, style));
+    };
+    const auto combo = [&](int id, int x, int y) {
+        b.push_back(plat::ComboBox(id, x, y, kW, 120, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+    };
+    const auto beside = [&](int id, int x, int y, const char* text = "") {
+        b.push_back(plat::LText(text, id, x + kW + 2, y + 2, 48, 10));
+    };
+
+    heading(3010, kL, 26);
+    label(15024, kL, 40);
+    combo(kIdUnit, kLC, 40);
+    label(15025, kL, 55);
+    edit(kIdLower, kLC, 55);
+    beside(18226, kLC, 55);
+    label(15026, kL, 70);
+    edit(kIdUpper, kLC, 70);
+    beside(18227, kLC, 70);
+    label(17076, kL, 85);
+    edit(kIdDamping, kLC, 85);
+    beside(18222, kLC, 85, "s");
+    label(17077, kL, 100);
+    edit(kIdTransfer, kLC, 100, plat::ES_AUTOHSCROLL | plat::ES_READONLY);
+    b.push_back(plat::EtchedLine(18228, kL, 118, kColumn));
+    heading(3011, kL, 124);
+    label(17079, kL, 138);
+    combo(kIdFault, kLC, 138);
+    label(17078, kL, 153);
+    edit(kIdAlarmLower, kLC, 153);
+    beside(18234, kLC, 153, "%");
+    label(17085, kL, 168);
+    edit(kIdAlarmUpper, kLC, 168);
+    beside(18235, kLC, 168, "%");
+    label(17080, kL, 183);
+    combo(kIdAlarmOutput, kLC, 183);
+
+    heading(3012, kR, 26);
+    label(17083, kR, 40);
+    combo(kIdLanguage, kRC, 40);
+    label(17081, kR, 55);
+    combo(kIdDecimals, kRC, 55);
+    label(17082, kR, 70);
+    combo(kIdSecondDisplay, kRC, 70);
+    b.push_back(plat::EtchedLine(18229, kR, 88, kColumn - 12));
+    heading(3013, kR, 94);
+    label(17086, kR, 108);
+    edit(kIdCutoff, kRC, 108);
+    b.push_back(plat::LText("", 18223, kR + 8, 124, kColumn - 20, 10));
+    b.push_back(plat::EtchedLine(18231, kR, 138, kColumn - 12));
+    heading(3014, kR, 144);
+    b.push_back(plat::LText("", 18225, kR + 8, 156, kColumn - 20, 10));
+    b.push_back(plat::PushButton("", kIdBackup, kRC, 168, kW, 14));
+    b.push_back(plat::EtchedLine(18232, kR, 186, kColumn - 12));
+    heading(18220, kR, 192);
+    b.push_back(plat::LText("", 18224, kR + 8, 204, kColumn - 20, 10));
+    b.push_back(plat::PushButton("", kIdRestore, kRC, 216, kW, 14));
+
+    b.push_back(plat::EtchedLine(18233, kL, 238, 448));
+    b.push_back(plat::PushButton("", kIdRead, kRC - 108, 246, 46, 14));
+    b.push_back(plat::PushButton("", kIdWrite, kRC - 54, 246, 46, 14));
+    return pcore::PageTemplate(kDialogId, 472, 270, "", std::move(b));
+}
+
+plat::BOOL CBasicSetDlg::OnInitDialog() {
+    SorebSettingsPage::OnInitDialog();
+    InitPage(kLabels);
+    const std::pair<pcore::CDDLComboBox*, int> combos[] = {
+        {&unit_, kIdUnit},         {&faultCurrent_, kIdFault}, {&alarmOutput_, kIdAlarmOutput},
+        {&language_, kIdLanguage}, {&decimals_, kIdDecimals}, {&secondDisplay_, kIdSecondDisplay}};
+    for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
+    const std::pair<pcore::CDDLEdit*, int> edits[] = {
+        {&lower_, kIdLower},           {&upper_, kIdUpper},           {&damping_, kIdDamping}, {&transfer_, kIdTransfer},
+        {&alarmLower_, kIdAlarmLower}, {&alarmUpper_, kIdAlarmUpper}, {&cutoff_, kIdCutoff}};
+    for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
+    write_.SubclassDlgItem(kIdWrite, m_hWnd);
+    const SorebLists& l = Lists();
+    pcore::FillCombo(unit_, Data().WorkMode.UInt() == kModeFlow ? std::span<const pcore::EnumEntry>(l.flowUnits)
+                                                                : std::span<const pcore::EnumEntry>(l.lengthUnits));
+    pcore::FillCombo(secondDisplay_, l.secondDisplay);
+    pcore::FillCombo(decimals_, l.decimalPlaces);
+    pcore::FillCombo(faultCurrent_, l.faultCurrents);
+    pcore::FillCombo(alarmOutput_, l.alarmOutputs);
+    pcore::FillCombo(language_, l.displayLanguages);
+    return plat::TRUE;
+}
+
+bool CBasicSetDlg::IsSettingCombo(int id) const {
+    return id == kIdFault || id == kIdDecimals || id == kIdSecondDisplay || id == kIdAlarmOutput || id == kIdLanguage;
+}
+
+int32_t CBasicSetDlg::ReadSettings(int mode) {
+    SorebDeviceData& d = Data();
+    const std::vector<pcore::ReadStep> list = {
+        {15, {}, {&d.WriteProtect}, true},
+        {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
+                  &d.Damping}},
+        {162, {}, {&d.CurrentAlarmMode}},
+        {164, {}, {&d.Display1Variable, &d.Display2Variable, &d.Display1Decimals, &d.Display2Decimals}},
+        {144, pcore::HartRequest().Byte(group::kCutoff), {&d.SmallSignalCutoff}},
+        {144, pcore::HartRequest().Byte(group::kAlarmOutput), {&d.AlarmOutput}},
+        {138, {}, {&d.AlarmUpperLimit, &d.AlarmLowerLimit}},
+        pcore::MakerReadStep(makersub::kDisplayLanguage, {&d.DisplayLanguage}),
+    };
+    return pcore2::RunLevelRead(m_hWnd, 9, mode, list);
+}
+
+int32_t CBasicSetDlg::WriteSequence() {
+    const SorebDeviceData& d = Data();
+    if (lower_.IsModified() || upper_.IsModified()) {
+        pcore::HartRequest q;
+        q.Byte(ChosenCode(unit_, d.RangeUnit)).Float(upper_.GetFloatValue()).Float(lower_.GetFloatValue());
+        if (pcore::RunPageStep(35, q) != 1) return 0;
+    }
+    if (damping_.IsModified() && pcore::WriteDamping(damping_.GetFloatValue(), m_hWnd, kDampingNotes) != 1) return 0;
+    if (ChoiceChanged(faultCurrent_) &&
+        pcore::RunPageStep(163, pcore::HartRequest().Byte(ChosenCode(faultCurrent_, d.CurrentAlarmMode))) != 1)
+        return 0;
+    if (ChoiceChanged(decimals_) || ChoiceChanged(secondDisplay_)) {
+        pcore::HartRequest q;
+        q.Byte(Byte(d.Display1Variable))
+            .Byte(ChosenCode(secondDisplay_, d.Display2Variable))
+            .Byte(ChosenCode(decimals_, d.Display1Decimals))
+            .Byte(Byte(d.Display2Decimals));
+        if (pcore::RunPageStep(165, q) != 1) return 0;
+    }
+    if (cutoff_.IsModified() &&
+        pcore::RunPageStep(145, pcore2::Guarded().Byte(group::kCutoff).Byte(kUnitPercent).Float(cutoff_.GetFloatValue())) != 1)
+        return 0;
+    if (alarmLower_.IsModified() || alarmUpper_.IsModified()) {
+        pcore::HartRequest q = pcore2::Guarded();
+        q.Byte(Byte(d.AlarmUpperLimitUnit)).Float(alarmUpper_.GetFloatValue());
+        q.Byte(Byte(d.AlarmLowerLimitUnit)).Float(alarmLower_.GetFloatValue());
+        if (pcore::RunPageStep(139, q) != 1) return 0;
+    }
+    if (ChoiceChanged(alarmOutput_) &&
+        pcore::RunPageStep(145, pcore2::Guarded().Byte(group::kAlarmOutput).Byte(ChosenCode(alarmOutput_, d.AlarmOutput))) != 1)
+        return 0;
+    if (ChoiceChanged(language_)) {
+        pcore::HartRequest q = pcore2::Guarded();
+        q.Byte(makersub::kDisplayLanguage).Byte(ChosenCode(language_, d.DisplayLanguage));
+        for (int i = 4; i < 20; ++i) q.Byte(0);
+        if (pcore::RunPageStep(201, q) != 1) return 0;
+    }
+    return 1;
+}
+
+int32_t CBasicSetDlg::WriteSettings() {
+    // The cut-off's range is checked before anything goes to the device.
+    if (cutoff_.IsModified()) {
+        const float v = cutoff_.GetFloatValue();
+        if (!(v >= pcore::kCutoffMin && v <= pcore::kCutoffMax)) {
+            pcore::DictMessageBox("DIALOG9_MSG_S7", "error", m_hWnd, pcore::kErrorBox);
+            return 0;
+        }
+    }
+    return pcore::RunReportedRoutine(8, m_hWnd, [this] { return WriteSequence(); });
+}
+
+int32_t CBasicSetDlg::RestoreBackup() {
+    if (pcore::DictMessageBox(kBackupForm.restoreQuestionKey, "note", m_hWnd, pcore::kQuestionBox) != plat::IDYES)
+        return 0;
+    pcore::RunProgressBracket(1, [] {
+        // The device restarts with its backup and may not answer.
+        pcore::SetHostAttempts(1);
+        pcore::RunCommandStep(34, pcore::HartRequest().Float(static_cast<float>(pcore::kDampingRestoreBackup)), nullptr,
+                              true);
+        pcore::SetHostAttempts(3);
+        return 1;
+    });
+    const int32_t r = ReadSettings(pcore::kReadAll);
+    if (r == 1) pcore::DictMessageBox(kBackupForm.restoredNoteKey, "note", m_hWnd, pcore::kNoteBox);
+    return r;
+}
+
+pcore::OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
+    if (operation == kOpRestore) return pcore::Posted(RestoreBackup());
+    return SorebSettingsPage::RunOperation(operation);
+}
+
+void CBasicSetDlg::OnBnClickedBackup() {
+    // On this thread, never beside a page operation, whose request would
+    // share the host's staging with the backup's.
+    if (pcore::IsWorkerBusy()) return;
+    const plat::HWND page = m_hWnd;
+    pcore::RunAsExclusiveOperation([page] { return pcore::RunDataBackup(page, kBackupForm); });
+}
+
+void CBasicSetDlg::ShowDeviceValues() {
+    const SorebDeviceData& d = Data();
+    const SorebLists& l = Lists();
+    const bool flow = d.WorkMode.UInt() == kModeFlow;
+    pcore::FillCombo(unit_, flow ? std::span<const pcore::EnumEntry>(l.flowUnits)
+                                 : std::span<const pcore::EnumEntry>(l.lengthUnits));
+    unit_.SelectByCode(d.RangeUnit.Int());
+    pcore::FillCombo(secondDisplay_, flow ? std::span<const pcore::EnumEntry>(l.secondDisplay)
+                                          : std::span<const pcore::EnumEntry>(l.secondDisplayLevel));
+    pcore::ShowValue(lower_, d.LowerRangeValue.Float(), 3);
+    pcore::ShowValue(upper_, d.UpperRangeValue.Float(), 3);
+    pcore::ShowValue(damping_, d.Damping.Float(), 3);
+    transfer_.SetText(d.TransferFunction.FormatText());
+    decimals_.SelectByCode(d.Display1Decimals.Int());
+    secondDisplay_.SelectByCode(d.Display2Variable.Int());
+    faultCurrent_.SelectByCode(d.CurrentAlarmMode.Int());
+    pcore::ShowValue(cutoff_, d.SmallSignalCutoff.Float(), 3);
+    pcore::ShowValue(alarmLower_, d.AlarmLowerLimit.Float(), 3);
+    pcore::ShowValue(alarmUpper_, d.AlarmUpperLimit.Float(), 3);
+    alarmOutput_.SelectByCode(d.AlarmOutput.Int());
+    language_.SelectByCode(d.DisplayLanguage.Int());
+    pcore::EnableControls(m_hWnd, {kIdBackup}, Writable());
+}
+
+plat::LRESULT CBasicSetDlg::OnEnterKey() {
+    WriteOnEnter(write_, {kIdCutoff, kIdAlarmLower, kIdLower, kIdUpper, kIdDamping, kIdAlarmUpper});
+    return 0;
+}
+
+bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
+    if (code == plat::BN_CLICKED && id == kIdBackup) {
+        OnBnClickedBackup();
+        return true;
+    }
+    if (code == plat::BN_CLICKED && id == kIdRestore) {
+        pcore::StartWorkerOperation(this, kOpRestore);
+        return true;
+    }
+    if (code == plat::CBN_SELCHANGE && id == kIdUnit) {
+        plat::SetFocus(GetDlgItem(kIdWrite));
+        pcore::StartWorkerOperation(this, pcore::kOpWritePvUnit);
+        return true;
+    }
+    return SorebSettingsPage::OnCommand(id, code, control);
+}
+
+}  // namespace soreb
