@@ -90,6 +90,7 @@ TEST_F(UiTest, ChartAxisTicksAndRefusedLimits) {
     c.chart.LeftAxis().SetMinMax(0, 25);
     EXPECT_FALSE(c.chart.LeftAxis().SetMinMax(std::nan(""), 10));
     EXPECT_FALSE(c.chart.LeftAxis().SetMinMax(0, std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(c.chart.LeftAxis().SetMinMax(-1e308, 1e308));
     EXPECT_EQ(c.chart.LeftAxis().Min(), 0);
     EXPECT_EQ(c.chart.LeftAxis().Max(), 25);
 }

@@ -33,8 +33,9 @@ public:
     enum Position { Bottom, Left };
 
     Position GetPosition() const { return position_; }
-    // Limits in either order; a limit that is no finite number is refused
-    // (false, nothing changes). Equal limits give a span of one around them.
+    // Limits in either order; a limit that is no finite number, or a span
+    // too wide for a double, is refused (false, nothing changes). Equal
+    // limits give a span of one around them.
     bool SetMinMax(double minimum, double maximum);
     double Min() const { return min_; }
     double Max() const { return max_; }

@@ -55,7 +55,7 @@ int ToPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -kPixe
 // ---------------------------------------------------------------- axis
 
 bool ChartAxis::SetMinMax(double minimum, double maximum) {
-    if (!std::isfinite(minimum) || !std::isfinite(maximum)) return false;
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !std::isfinite(maximum - minimum)) return false;
     if (minimum > maximum) std::swap(minimum, maximum);
     if (minimum == maximum) {
         minimum -= 0.5;
