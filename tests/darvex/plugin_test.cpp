@@ -12,7 +12,7 @@
 #include "darvex/plugin.h"
 #include "darvex/registers.h"
 #include "darvex/tables.h"
-#include "fake_host.h"
+#include "plugin_fixture.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -119,38 +119,7 @@ TEST(Units, LengthsConvertThroughMillimetres) {
     EXPECT_NEAR(MillimetresToLength(47, LengthToMillimetres(48, 5.0f)), 1.9685f, 1e-4);
 }
 
-class Boundary : public ::testing::Test {
-protected:
-    void SetUp() override {
-        plat::EnsureUiApp();
-        plat::test::ClearRecords();
-        plat::test::LimitPauses(0);
-        plat::SetProgramDirForTesting(AppDir());
-        ResetVariables();
-        DLLFuncControl(0, marbolt::PluginSetHostCallback, reinterpret_cast<void*>(pcore::g_HostCallback), 0, nullptr,
-                       0, nullptr);
-    }
-    void TearDown() override {
-        DLLFuncControl(0, marbolt::PluginCloseAllPages, nullptr, 0, nullptr, 0, nullptr);
-        plat::test::LimitPauses(-1);
-    }
-    int32_t Init(const std::string& dictName) {
-        host.ReplyRead({0, 0, 0, 0, 0, 0, 0, 0});
-        EXPECT_EQ(DLLFuncControl(0, marbolt::PluginProbe, nullptr, 0, nullptr, 0, nullptr), 1);
-        marbolt::PluginInitBlock block{};
-        block.x = block.y = 30;
-        block.width = block.height = -1;
-        const std::u16string name = plat::Utf8ToUtf16(dictName);
-        std::copy(name.begin(), name.end(), block.dictName);
-        return DLLFuncControl(0, marbolt::PluginInit, &block, 0, nullptr, 0, nullptr);
-    }
-    std::vector<uint8_t> Tree() {
-        std::vector<uint8_t> buffer(8192, 0xEE);
-        EXPECT_EQ(DLLFuncControl(0, marbolt::PluginGetTreeMenu, buffer.data(), 8192, nullptr, 0, nullptr), 1);
-        return buffer;
-    }
-    FakeHost host;
-};
+using Boundary = darvextest::PluginTest;
 
 std::vector<uint8_t> TreeBlock(std::initializer_list<const char*> texts) {
     std::vector<uint8_t> b = {3, 0, 2, 0, 2, 0, 1, 0};

@@ -13,12 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "../host/host_fixture.h"
-#include "connect.h"
 #include "darvex_device.h"
-#include "field_simulator.h"
-#include "marbolt/plugin_abi.h"
-#include "my_global.h"
+#include "page_e2e_fixture.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -30,20 +26,11 @@ namespace darvexe2e {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-inline std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class ViewUi : public hosttest::RecordingUi {
-public:
-    void* ViewWindowHandle() override { return view; }
-    plat::HWND view = nullptr;
-};
+using pagee2e::ReadBytes;
 
 // Parameter: mode ("RS485" or "ZELT") and language ("CN" or "EN").
-class DarvexPageTest : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {
+class DarvexPageTest : public ::testing::TestWithParam<std::tuple<std::string, std::string>>,
+                       protected pagee2e::HostedPages {
 protected:
     explicit DarvexPageTest(std::string model = "Darvex")
         : model_(std::move(model)), folder(std::get<0>(GetParam()), std::get<1>(GetParam())) {}
@@ -79,27 +66,8 @@ protected:
         EXPECT_TRUE(sim.Start(&error)) << error;
         return sim.PortPath();
     }
-    void TearDown() override {
-        host::UnloadDevicePlugin();
-        host::Global().serialPort.Close();
-        sim.Stop();
-        host::SetUi(nullptr);
-        plat::DestroyWindow(ui.view);
-        plat::test::LimitPauses(-1);
-    }
+    void TearDown() override { CloseHostedPages(sim, ui.view); }
 
-    static bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 60000) {
-        const uint32_t start = plat::GetTickCount();
-        while (!cond()) {
-            if (plat::GetTickCount() - start > ms) return false;
-            plat::PumpMessages(10);
-        }
-        return true;
-    }
-    static bool Idle() { return host::GetCommState() == host::kCommIdle; }
-    static bool Settled() {
-        return Idle() && e2e::ThreadsNamed("page-worker") == 0 && !plat::test::PostsPending();
-    }
     static void AwaitSettled() {
         ASSERT_TRUE(WaitFor(Settled)) << "a page operation still runs";
         plat::test::Settle();
@@ -181,7 +149,7 @@ protected:
 
     std::string model_;
     hosttest::ProgramFolder folder;
-    ViewUi ui;
+    pagee2e::PageViewUi ui;
     sim::FieldSimulator sim;
 };
 

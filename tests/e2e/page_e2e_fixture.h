@@ -97,11 +97,42 @@ private:
     std::vector<Sample> seen_;  // the UI thread's (the test's own thread)
 };
 
+// The waits of a test that drives plug-in pages hosted in a view, and the
+// end of such a test.
+struct HostedPages {
+    // Serves the UI until cond holds (generous time-out).
+    static bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 60000) {
+        const uint32_t start = plat::GetTickCount();
+        while (!cond()) {
+            if (plat::GetTickCount() - start > ms) return false;
+            plat::PumpMessages(10);
+        }
+        return true;
+    }
+    static bool Idle() { return host::GetCommState() == host::kCommIdle; }
+    // The line is idle, the page's last operation has ended, its message
+    // boxes included (a page refuses to start an operation while one runs),
+    // and the page has taken in the result the worker posted before it ended.
+    static bool Settled() {
+        return Idle() && e2e::ThreadsNamed("page-worker") == 0 && !plat::test::PostsPending();
+    }
+    // The plug-in unloaded (its pages closed), the line closed, the
+    // simulator stopped and the view gone.
+    static void CloseHostedPages(sim::FieldSimulator& sim, plat::HWND view) {
+        host::UnloadDevicePlugin();
+        host::Global().serialPort.Close();
+        sim.Stop();
+        host::SetUi(nullptr);
+        plat::DestroyWindow(view);
+        plat::test::LimitPauses(-1);
+    }
+};
+
 // Parameter: the language (CN, EN or RU). The model (simulated device,
 // plug-in library and dictionary of one name) is PraxoP unless a derived
 // fixture names another; device names a simulated device of another name
 // that the model's plug-in serves.
-class PluginPageTest : public ::testing::TestWithParam<std::string> {
+class PluginPageTest : public ::testing::TestWithParam<std::string>, protected HostedPages {
 protected:
     explicit PluginPageTest(std::string model = "PraxoP", std::string device = "")
         : model_(std::move(model)), device_(device.empty() ? model_ : std::move(device)), folder("HART", GetParam()) {}
@@ -133,25 +164,7 @@ protected:
         host::OnConnectResult(1);
         ASSERT_EQ(host::Global().connected, 1);
     }
-    void TearDown() override {
-        host::UnloadDevicePlugin();
-        host::Global().serialPort.Close();
-        sim.Stop();
-        host::SetUi(nullptr);
-        plat::DestroyWindow(ui.view);
-        plat::test::LimitPauses(-1);
-    }
-
-    // Serves the UI until cond holds (generous time-out).
-    static bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 60000) {
-        const uint32_t start = plat::GetTickCount();
-        while (!cond()) {
-            if (plat::GetTickCount() - start > ms) return false;
-            plat::PumpMessages(10);
-        }
-        return true;
-    }
-    static bool Idle() { return host::GetCommState() == host::kCommIdle; }
+    void TearDown() override { CloseHostedPages(sim, ui.view); }
 
     // Selects the page at its tree address and waits for its entry read. The
     // last operation ends first: a page entered while one still finishes
@@ -200,12 +213,6 @@ protected:
         ASSERT_NE(at(12087), children.end());
         EXPECT_LT(at(12087), at(12059));
         EXPECT_LT(at(12087), at(12060));
-    }
-    // The line is idle, the page's last operation has ended, its message
-    // boxes included (a page refuses to start an operation while one runs),
-    // and the page has taken in the result the worker posted before it ended.
-    static bool Settled() {
-        return Idle() && e2e::ThreadsNamed("page-worker") == 0 && !plat::test::PostsPending();
     }
     // The worker ends just after the page shows an operation's result: a
     // click or a choice waits for that, as an engineer's hand would, and for

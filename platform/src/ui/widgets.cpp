@@ -4,6 +4,7 @@
 #include "widgets.h"
 
 #include "gdi_impl.h"
+#include "platform/ui_chart.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -617,8 +618,10 @@ void TabW::ClassPaint(QPaintEvent*) {
 namespace {
 
 std::mutex g_classMutex;
+std::string Lower(std::string s);
 std::set<std::string>& RegisteredClasses() {
-    static std::set<std::string> s;
+    // The layer's own custom controls are known to templates from the start.
+    static std::set<std::string> s{Lower(kChartClassName)};
     return s;
 }
 

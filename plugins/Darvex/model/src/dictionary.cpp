@@ -150,6 +150,13 @@ constexpr FixedTextEntry kFixedTexts[] = {
     {"Dremol_GROUP_SENSOR_COLLECT", "传感器数据采集"},
     {"Dremol_GROUP_USER_COLLECT", "用户校准数据采集"},
     {"Dremol_LABEL_SENSOR_VALUE", "传感器值"},
+    // Process monitor page
+    {"Dremol_TITLE_MONITOR", "过程监控:"},
+    {"Dremol_LABEL_MONITOR_PV", "主变量:"},
+    {"Dremol_LABEL_MONITOR_CURRENT", "电流值:"},
+    {"Dremol_LABEL_MONITOR_PERCENT", "百分比:"},
+    {"Dremol_LABEL_MONITOR_SENSOR", "传感器值:"},
+    {"Dremol_CHART_CURRENT", "电流值(mA)"},
     // Messages
     {"Dremol_MSG_UNIT_WRITE_FAILED", "错误: 变送器量程单位写入失败!"},
     {"Dremol_MSG_RANGE_WRITE_FAILED", "错误: 变送器量程上下限写入失败!"},

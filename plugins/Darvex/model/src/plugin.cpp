@@ -10,7 +10,7 @@
 #include "darvex/temp_trim_page.h"
 #include "darvex/dictionary.h"
 #include "darvex/page.h"
-#include "darvex/pending_page.h"
+#include "darvex/monitor_page.h"
 #include "darvex/registers.h"
 #include "platform/text.h"
 #include "platform/ui_window.h"
@@ -74,7 +74,7 @@ plat::ModuleResources Resources() {
     r.dialogs.push_back(CTempTrimDlg::Template());
     r.dialogs.push_back(CSensorColDlg::Template());
     r.dialogs.push_back(CUserColDlg::Template());
-    r.dialogs.push_back(CPendingPage::Template(CMonitorDlg::kDialogId, "过程监控"));
+    r.dialogs.push_back(CMonitorDlg::Template());
     return r;
 }
 
@@ -231,8 +231,10 @@ int32_t InitPlugin(const PluginInitBlock& block) {
 }
 
 int32_t ClosePages() {
-    // A running operation ends first (loops are told to stop), so that no
-    // worker is left using a page or this library once it is gone.
+    // A running operation ends first (a loop is told to stop before any
+    // page's own stop, which may wait for the worker), so that no worker is
+    // left using a page or this library once it is gone.
+    pcore::StopWorkerLoop();
     for (pcore::PageBase** variable : kPageVariables)
         if (*variable && plat::IsWindow((*variable)->GetSafeHwnd())) (*variable)->SendMessage(WM_PAGE_STOP);
     pcore::JoinWorkerThread();
