@@ -8,6 +8,7 @@
 #include "plugincore2/level_pages.h"
 #include "plugincore2/limit_trim_page.h"
 #include "plugincore2/loop_current_page.h"
+#include "plugincore2/magnet_pages.h"
 
 namespace yvrel {
 
@@ -20,7 +21,7 @@ using pcore::NewPage;
 constexpr std::array<PageForm, 14> kForms = {{
     {{"CServicePinDlg", 12109, 0, 0, NewPage<pcore2::CServicePinDlg>}, pcore2::CServicePinDlg::Template},
     {{"CRerangeDlg", 12029, 0, 2, NewPage<pcore2::CRerangeDlg>}, pcore2::CRerangeDlg::Template},
-    {{"CMagnetParametersDlg", 12056, 0, 1, nullptr}, nullptr},
+    {{"CMagnetParametersDlg", 12056, 0, 1, NewPage<pcore2::CMagnetParametersDlg>}, pcore2::CMagnetParametersDlg::Template},
     {{"CHFloat2Dlg", 12079, 0, 3, NewPage<pcore2::CHFloat2Dlg>}, pcore2::CHFloat2Dlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
@@ -45,6 +46,7 @@ plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
     pcore2::CMonitorDlg::AddTemplates(resources);
+    pcore2::CMagnetParametersDlg::AddTemplates(resources);
     resources.dialogs.push_back(pcore2::CPasswordDlg::Template());
     resources.dialogs.push_back(pcore2::CHighLowColDlg::Template());
     return resources;
