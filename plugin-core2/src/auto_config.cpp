@@ -149,6 +149,34 @@ std::string RodLengthText(float rodLength, float value) {
 
 const char* PolarityLetter(uint32_t polarity) { return polarity == kPolarityS ? "S" : "N"; }
 
+std::string TopSignalStateText(uint32_t status) {
+    if (status != 0 && (status & 0x30) == 0x30) return "E30";
+    if (status != 0 && (status & 0x80) != 0) return "E80";
+    return pcore::GetDictText("Normal");
+}
+
+std::optional<std::pair<double, double>> HistoryAxisFor(double value, double minimum, double maximum,
+                                                        int32_t resolution, bool recentre) {
+    if (!std::isfinite(value)) return std::nullopt;
+    if (!recentre && value > minimum && value < maximum) return std::nullopt;
+    const double half = resolution == 0 ? 25 : 250;
+    const double high = value + half;
+    double low = std::fmax(0.0, value - half);
+    if (low >= high) low = value - half;
+    return std::pair{low, high};
+}
+
+std::optional<double> SignalAxisMaximumFor(double value, double maximum) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double b = std::trunc(1.2 * value);
+    if (!(b > maximum)) return std::nullopt;
+    double power = 1;
+    for (int i = 0; i <= 9; ++i, power *= 10)
+        for (int m = 1; m <= 9; ++m)
+            if (m * power > b) return m * power;
+    return b;
+}
+
 std::string AutoConfigLogPath() { return plat::SafeFormat("%slog.txt", pcore::GetAppDirectory()); }
 
 void ResetAutoConfigLog() {
@@ -168,6 +196,11 @@ void AppendAutoConfigLog(const std::string& line) {
     if (!f) return;
     if (std::fseek(f, 0, SEEK_END) == 0) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+std::string AutoConfigForm::LogText(const std::string& line) const {
+    const auto found = logLines.find(line);
+    return found == logLines.end() ? line : found->second;
 }
 
 std::string FormText::Text() const {

@@ -49,9 +49,9 @@ void SetLabels(plat::HWND dialog, std::span<const Label> labels) {
 
 }  // namespace
 
-void ShowMagnetParameters(plat::HWND dialog, float rodLength, float position, float distance) {
+void ShowMagnetParameters(plat::HWND dialog, bool labels, float rodLength, float position, float distance) {
     const LevelDeviceData& d = LevelData();
-    SetLabels(dialog, kParameterLabels);
+    if (labels) SetLabels(dialog, kParameterLabels);
     const std::string mm = pcore::GetDictText("unit_mm");
     plat::SetDlgItemText(dialog, 17084, RodLengthText(rodLength, rodLength));
     plat::SetDlgItemText(dialog, 17083, RodLengthText(rodLength, distance));
@@ -67,11 +67,12 @@ void ShowMagnetParameters(plat::HWND dialog, float rodLength, float position, fl
 // ---------------------------------------------------------------------------
 // Score (12085)
 
-CScoreDialog::CScoreDialog()
+CScoreDialog::CScoreDialog(const AutoConfigForm& form)
     : plat::Dialog(pcore::g_PluginModule, kDialogId),
-      large_(plat::Font::FromHeight("Times New Roman", 36, 700)),
-      medium_(plat::Font::FromHeight("Times New Roman", 24, 400)),
-      small_(plat::Font::FromHeight("Times New Roman", 18, 400)) {}
+      form_(form),
+      large_(plat::Font::FromHeight(form.scoreFontFace, form.scoreFontHeights[0], 700)),
+      medium_(plat::Font::FromHeight(form.scoreFontFace, form.scoreFontHeights[1], 400)),
+      small_(plat::Font::FromHeight(form.scoreFontFace, form.scoreFontHeights[2], 400)) {}
 
 plat::DialogTemplate CScoreDialog::Template() {
     plat::DialogTemplate t;
@@ -99,12 +100,14 @@ plat::BOOL CScoreDialog::OnInitDialog() {
         plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), small_);
     for (int id : {3008, 3010}) plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), medium_);
     for (int id : {30018, 30019}) plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), large_);
-    SetWindowText(pcore::GetDictText("SCORED_TITLE"));
-    constexpr Label kLabels[] = {{3011, "SCORED_TITLE"}, {3008, "SCORED_STATIC_S0"}, {3010, "SCORED_STATIC_S1"}};
-    SetLabels(m_hWnd, kLabels);
+    if (form_.dictionaryTexts) {
+        SetWindowText(pcore::GetDictText("SCORED_TITLE"));
+        constexpr Label kLabels[] = {{3011, "SCORED_TITLE"}, {3008, "SCORED_STATIC_S0"}, {3010, "SCORED_STATIC_S1"}};
+        SetLabels(m_hWnd, kLabels);
+    }
     SetDlgItemText(30019, plat::SafeFormat("%d", static_cast<int64_t>(m_score)));
     SetDlgItemText(30018, pcore::GetDictText(ScoreGradeKey(m_score)));
-    ShowMagnetParameters(m_hWnd, m_rodLength, m_floatPosition, m_floatDistance);
+    ShowMagnetParameters(m_hWnd, form_.dictionaryTexts, m_rodLength, m_floatPosition, m_floatDistance);
     return plat::TRUE;
 }
 
@@ -142,9 +145,11 @@ plat::BOOL CRodLengthDlg::OnInitDialog() {
     const plat::Font& font = pcore::GetLanguageFont(11);
     for (int id : kParameterIds) plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), font);
     plat::SetWindowFont(plat::GetDlgItem(m_hWnd, plat::IDOK), font);
-    SetWindowText(pcore::GetDictText("RLD_TITLE"));
-    pcore::SetDlgItemDictText(m_hWnd, plat::IDOK, "ok");
-    ShowMagnetParameters(m_hWnd, m_rodLength, m_floatPosition, m_floatDistance);
+    if (form_.dictionaryTexts) {
+        SetWindowText(pcore::GetDictText("RLD_TITLE"));
+        pcore::SetDlgItemDictText(m_hWnd, plat::IDOK, "ok");
+    }
+    ShowMagnetParameters(m_hWnd, form_.dictionaryTexts, m_rodLength, m_floatPosition, m_floatDistance);
     return plat::TRUE;
 }
 
@@ -194,11 +199,14 @@ plat::BOOL CAutoConfigDlg::OnInitDialog() {
     display_.SetBackColor(plat::RGB(192, 192, 192));
     display_.SetColor(plat::RGB(192, 192, 192), plat::RGB(0, 0, 255));
     display_.SetText("00000");
-    SetWindowText(pcore::GetDictText("ACD_TITLE"));
-    constexpr Label kLabels[] = {{3008, "ACD_STATIC_S0"},      {3011, "ACD_TITLE"},         {kIdPolarity, "ACD_CHECK_S0"},
-                                 {kIdCheck, "ACD_CHECK_S1"},   {kIdRodLength, "ACD_CHECK_S2"}, {kIdStart, "DIALOG12_BUTTON_S0"},
-                                 {kIdExit, "DIALOG12_BUTTON_S1"}};
-    SetLabels(m_hWnd, kLabels);
+    if (form_.dictionaryTexts) {
+        SetWindowText(pcore::GetDictText("ACD_TITLE"));
+        constexpr Label kLabels[] = {{3008, "ACD_STATIC_S0"},        {3011, "ACD_TITLE"},
+                                     {kIdPolarity, "ACD_CHECK_S0"},  {kIdCheck, "ACD_CHECK_S1"},
+                                     {kIdRodLength, "ACD_CHECK_S2"}, {kIdStart, "DIALOG12_BUTTON_S0"},
+                                     {kIdExit, "DIALOG12_BUTTON_S1"}};
+        SetLabels(m_hWnd, kLabels);
+    }
     SetLamp(true, false);
     SetLamp(false, false);
     {
@@ -382,7 +390,7 @@ int CAutoConfigDlg::MessageBox(const std::string& text, const std::string& capti
 }
 
 void CAutoConfigDlg::ShowScore(int32_t score, float rodLength, float position, float distance) {
-    CScoreDialog dlg;
+    CScoreDialog dlg(form_);
     dlg.m_score = score;
     dlg.m_rodLength = rodLength;
     dlg.m_floatPosition = position;
@@ -391,7 +399,7 @@ void CAutoConfigDlg::ShowScore(int32_t score, float rodLength, float position, f
 }
 
 void CAutoConfigDlg::ShowRodLength(float rodLength, float position, float distance) {
-    CRodLengthDlg dlg(form_.rodLengthDialog);
+    CRodLengthDlg dlg(form_);
     dlg.m_rodLength = rodLength;
     dlg.m_floatPosition = position;
     dlg.m_floatDistance = distance;

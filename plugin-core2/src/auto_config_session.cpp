@@ -182,19 +182,19 @@ int32_t AutoConfigSession::ReadInitialState() {
     if (r != 1) return r;
     if ((r = SendCommand(146, {})) != 1) return r;
     Step();
-    Log(SafeFormat("1, Read: NSPolarity=%02X(A0=N,A1=S), MagnetNumber=%d, DeadZone=%d, FloatInterval=%d, "
+    LogF("1, Read: NSPolarity=%02X(A0=N,A1=S), MagnetNumber=%d, DeadZone=%d, FloatInterval=%d, "
                    "SignalThreshold=%d, Magnification=0x%02X;",
                    I(d.NsPolarity), I(d.MagnetNumber), I(d.DeadZone), I(d.FloatInterval), I(d.SignalThreshold),
-                   I(d.Magnification)));
+                   I(d.Magnification));
     if ((r = SendCommand(144, pcore::HartRequest().Byte(32))) != 1) return r;
     Step();
-    Log(SafeFormat("Read Float Number: %d", I(d.MagnetNumber)));
+    LogF("Read Float Number: %d", I(d.MagnetNumber));
     if ((r = SendCommand(202, versionQuery)) != 1) return r;
     Step();
     ReadSensorType(&sensorType);
-    Log(SafeFormat(sensorType == kSensorGuskL8 ? "2, Read: SENSOR_VERSION=%02X; TYPE_GuskL8;"
+    LogF(sensorType == kSensorGuskL8 ? "2, Read: SENSOR_VERSION=%02X; TYPE_GuskL8;"
                                                : "2, Read: SENSOR_VERSION=%02X; TYPE_GuskL20;",
-                   I(d.SensorVersion)));
+                   I(d.SensorVersion));
     saved = CurrentMagnetSettings(d);
     savedValid = true;
     Log("Save User Data");
@@ -230,8 +230,8 @@ int32_t AutoConfigSession::ConfigurePolarity() {
     constexpr Setting kSettings[] = {
         {kPolarityN, 555, "N555"}, {kPolarityN, 800, "N800"}, {kPolarityS, 555, "S555"}, {kPolarityS, 800, "S800"}};
     for (const Setting& t : kSettings) {
-        Log(SafeFormat("Set NSPolarity: %02X, SignalThreshold=%d mV; DeadZone=%d mm; Mode=%02X;", t.polarity,
-                       t.threshold, deadZone, I(d.Magnification)));
+        LogF("Set NSPolarity: %02X, SignalThreshold=%d mV; DeadZone=%d mm; Mode=%02X;", t.polarity,
+                       t.threshold, deadZone, I(d.Magnification));
         MagnetSettings s = CurrentMagnetSettings(d);
         s.polarity = t.polarity;
         s.threshold = t.threshold;
@@ -269,7 +269,7 @@ int32_t AutoConfigSession::ConfigurePolarity() {
         } else {
             polarity.s800 = Whole(x);
         }
-        Log(SafeFormat("Read Float 1 Sensor %s: %.01f;", t.name, x));
+        LogF("Read Float 1 Sensor %s: %.01f;", t.name, x);
     }
     if (const int32_t r = ReadSignalVariables(); r != 1) return r;
     ReadSensorType(&type);
@@ -295,19 +295,19 @@ int32_t AutoConfigSession::ConfigurePolarity() {
             Box(AutoConfigMessage::PolarityWriteFailed, kWarnBox);
             return r;
         }
-        Log(SafeFormat("Set NSPolarity: %02X, SignalThreshold=%d mV; DeadZone=%d mm; Mode=%02X;", s.polarity,
-                       s.threshold, s.deadZone, s.gainMode));
+        LogF("Set NSPolarity: %02X, SignalThreshold=%d mV; DeadZone=%d mm; Mode=%02X;", s.polarity,
+                       s.threshold, s.deadZone, s.gainMode);
         break;
     }
     default: {
         Log("((abs(N555 - N800) <= 5) && (abs(S555 - S800) <= 5))");
         if (decision.outcome == PolarityOutcome::TooFar) {
             const bool l8 = type == kSensorGuskL8;
-            Log(SafeFormat(l8 ? "Error: Please move the float to a distance of 0.5 meters from the electronic "
+            LogF(l8 ? "Error: Please move the float to a distance of 0.5 meters from the electronic "
                                 "board![LS5=%.0f]"
                               : "Error: Please move the float to a distance of 2.0 meters from the electronic "
                                 "board![LS5=%.0f]",
-                           static_cast<double>(polarity.ls5)));
+                           static_cast<double>(polarity.ls5));
             Box(l8 ? AutoConfigMessage::TooFarL8 : AutoConfigMessage::TooFarL20, kWarnBox);
             return 0;
         }
@@ -327,9 +327,9 @@ int32_t AutoConfigSession::ConfigurePolarity() {
         const int32_t r = SendCommand(147, MagnetBlockRequest(s, d));
         if (r != 1) return r;
         Step();
-        Log(SafeFormat("10, Write: tmpDeadZone=%d, Magnification=PGA_ENHANCE, NSPolarity=%02X(A0=N,A1=S), "
+        LogF("10, Write: tmpDeadZone=%d, Magnification=PGA_ENHANCE, NSPolarity=%02X(A0=N,A1=S), "
                        "SignalThreshold=%d;",
-                       s.deadZone, s.polarity, s.threshold));
+                       s.deadZone, s.polarity, s.threshold);
         PollSignalForEightSeconds();
         Log("Sleep 10s");
         break;
@@ -356,6 +356,58 @@ void AutoConfigSession::FreeTheLoop(uint16_t deadZone) {
     s.deadZone = deadZone;
     if (SendCommand(147, MagnetBlockRequest(s, LevelData())) == 1) Step();
     if (FixCurrent(0.0f) == 1) Step();
+}
+
+// ---------------------------------------------------------------------------
+// What the signal check and the rod-length detection share
+
+int32_t AutoConfigSession::WriteWorkingSetUp() {
+    LevelDeviceData& d = LevelData();
+    int32_t r = WriteFloatNumber(1);
+    if (r != 1) return r;
+    Step();
+    Log("Write Float Number: 1");
+    ReadSensorType(&sensorType);
+    MagnetSettings s = CurrentMagnetSettings(d);
+    s.threshold = 450;
+    s.deadZone = CheckDeadZone(sensorType);
+    s.gainMode = 2;
+    if ((r = SendCommand(147, MagnetBlockRequest(s, d))) != 1) return r;
+    Step();
+    LogF("10, Write: tmpDeadZone=%d, Magnification=PGA_ENHANCE, SignalThreshold=%d;", s.deadZone, 450);
+    PollSignalForEightSeconds();
+    Log("Sleep 10s");
+    return 1;
+}
+
+int32_t AutoConfigSession::ReadPosition(float& into, bool first) {
+    const int32_t r = SignalRead();
+    if (r == 1) {
+        Step();
+        into = static_cast<float>(F(LevelData().Float1Sensor));
+        if (!first) LogF("Read F2: %.0f;", static_cast<double>(into));
+        ReadSignalVariables();
+    }
+    if (first) LogF("Read F1: %.0f;", static_cast<double>(into));
+    return r;
+}
+
+int32_t AutoConfigSession::MoveDeadZonePastFloat() {
+    LevelDeviceData& d = LevelData();
+    // A dead zone that does not fit its field is not sent.
+    const auto farDeadZone = ToUInt16(static_cast<double>(f1) + 150);
+    if (!farDeadZone) return 0;
+    MagnetSettings s = CurrentMagnetSettings(d);
+    s.deadZone = *farDeadZone;
+    const int32_t r = SendCommand(147, MagnetBlockRequest(s, d));
+    if (r != 1) return r;
+    Step();
+    LogF("Write Dead Zone = F1 + 150; Write: MagnetNumber=%d, DeadZone=%d, FloatInterval=%d, SignalThreshold=%d,Mode=%d;",
+         I(d.MagnetNumber), static_cast<int64_t>(*farDeadZone), I(d.FloatInterval), I(d.SignalThreshold),
+         I(d.Magnification));
+    PollSignalForEightSeconds();
+    Log("Sleep 10s");
+    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -388,24 +440,8 @@ int32_t AutoConfigSession::CheckSignalBody() {
     LevelDeviceData& d = LevelData();
     score = 0;
     Log("Signal Check.");
-    int32_t r = WriteFloatNumber(1);
-    bool setUp = false;
-    if (r == 1) {
-        Step();
-        Log("Write Float Number: 1");
-        ReadSensorType(&sensorType);
-        MagnetSettings s = CurrentMagnetSettings(d);
-        s.threshold = 450;
-        s.deadZone = CheckDeadZone(sensorType);
-        s.gainMode = 2;
-        if ((r = SendCommand(147, MagnetBlockRequest(s, d))) == 1) {
-            Step();
-            Log(SafeFormat("10, Write: tmpDeadZone=%d, Magnification=PGA_ENHANCE, SignalThreshold=%d;", s.deadZone, 450));
-            PollSignalForEightSeconds();
-            Log("Sleep 10s");
-            setUp = true;
-        }
-    }
+    int32_t r = WriteWorkingSetUp();
+    const bool setUp = r == 1;
     if (Box(AutoConfigMessage::ConfirmMeasure, kAskBox) != plat::IDYES) {
         MagnetSettings s = CurrentMagnetSettings(d);
         s.floatNumber = saved.floatNumber;
@@ -418,10 +454,10 @@ int32_t AutoConfigSession::CheckSignalBody() {
     if (!setUp) return CheckStatusEnd(r);
     if ((r = SendCommand(146, {})) != 1) return CheckStatusEnd(r);
     Step();
-    Log(SafeFormat("Read: NSPolarity=%02X(A0=N,A1=S), MagnetNumber=%d, DeadZone=%d, FloatInterval=%d, "
+    LogF("Read: NSPolarity=%02X(A0=N,A1=S), MagnetNumber=%d, DeadZone=%d, FloatInterval=%d, "
                    "SignalThreshold=%d, Magnification=0x%02X;",
                    I(d.NsPolarity), I(d.MagnetNumber), I(d.DeadZone), I(d.FloatInterval), I(d.SignalThreshold),
-                   I(d.Magnification)));
+                   I(d.Magnification));
 
     // The 450 mV reading.
     if ((r = SignalRead()) != 1) return CheckStatusEnd(r);
@@ -440,8 +476,8 @@ int32_t AutoConfigSession::CheckSignalBody() {
     result.strength = v4;
     result.grade = grade4;
     result.position = l4;
-    Log(SafeFormat("Read: S4=0x%02X, V4=%.0f, L4=%.0f;", static_cast<int64_t>(status), static_cast<double>(v4),
-                   static_cast<double>(l4)));
+    LogF("Read: S4=0x%02X, V4=%.0f, L4=%.0f;", static_cast<int64_t>(status), static_cast<double>(v4),
+                   static_cast<double>(l4));
     if (v4 == 0) {
         Box(AutoConfigMessage::NoSignal, kWarnBox);
         return 0;
@@ -450,10 +486,10 @@ int32_t AutoConfigSession::CheckSignalBody() {
 
     // The score.
     score = UncappedScore(grade4);
-    Log(SafeFormat("Original score = %.0f; (L4=%.1f, fL4=%.1f, V4=%.1f;)", score, static_cast<double>(l4),
-                   static_cast<double>(l4) / 1000, static_cast<double>(v4)));
+    LogF("Original score = %.0f; (L4=%.1f, fL4=%.1f, V4=%.1f;)", score, static_cast<double>(l4),
+                   static_cast<double>(l4) / 1000, static_cast<double>(v4));
     score = InstallationScore(grade4);
-    Log(SafeFormat("Score = %.0f;", score));
+    LogF("Score = %.0f;", score);
     if (score < 60) {
         // Nothing measured yet: the lengths show as unknown.
         ui_.ShowScore(Whole(score), -1000.0f, l4, 0.0f);
@@ -474,8 +510,8 @@ int32_t AutoConfigSession::CheckSignalBody() {
     status = d.MagnetBlockByte0.UInt();
     v3 = static_cast<float>(F(d.Float1SignalStrength));
     l3 = static_cast<float>(F(d.Float1Sensor));
-    Log(SafeFormat("Read: S3=0x%02X, V3=%.0f, L3=%.0f;", static_cast<int64_t>(status), static_cast<double>(v3),
-                   static_cast<double>(l3)));
+    LogF("Read: S3=0x%02X, V3=%.0f, L3=%.0f;", static_cast<int64_t>(status), static_cast<double>(v3),
+                   static_cast<double>(l3));
 
     // Status and stability.
     if (status == kStatus80 || status == kStatus30) {
@@ -488,7 +524,7 @@ int32_t AutoConfigSession::CheckSignalBody() {
     Step();
     Log("Recover SignalThreshold = 450mV");
     const double shift = std::fabs(static_cast<double>(l3) - l4);
-    Log(SafeFormat("L3 - L4=%.0f;", shift));
+    LogF("L3 - L4=%.0f;", shift);
     if (const int32_t level = InterferenceLevel(shift); level != 0) {
         const FormMessage& m =
             form_.messages[static_cast<size_t>(level == 2 ? AutoConfigMessage::Interference : AutoConfigMessage::Moves)];
@@ -507,13 +543,7 @@ int32_t AutoConfigSession::CheckSignalBody() {
     };
 
     // F1 with the working dead zone.
-    r = SignalRead();
-    if (r == 1) {
-        Step();
-        f1 = static_cast<float>(F(d.Float1Sensor));
-        ReadSignalVariables();
-    }
-    Log(SafeFormat("Read F1: %.0f;", static_cast<double>(f1)));
+    r = ReadPosition(f1, true);
     if (statusStop()) return 0;
     if (r != 1) return CheckFailureEnd(r);
 
@@ -522,31 +552,11 @@ int32_t AutoConfigSession::CheckSignalBody() {
     Step();
     loopFixed_ = true;
     const uint16_t workingDeadZone = static_cast<uint16_t>(d.DeadZone.UInt());
-    const auto farDeadZone = ToUInt16(static_cast<double>(f1) + 150);
-    if (!farDeadZone) {
-        FreeTheLoop(workingDeadZone);
-        return CheckFailureEnd(0);
-    }
-    s = CurrentMagnetSettings(d);
-    s.deadZone = *farDeadZone;
-    if ((r = SendCommand(147, MagnetBlockRequest(s, d))) != 1) {
+    if ((r = MoveDeadZonePastFloat()) != 1) {
         FreeTheLoop(workingDeadZone);
         return CheckFailureEnd(r);
     }
-    Step();
-    Log(SafeFormat("Write Dead Zone = F1 + 150; Write: MagnetNumber=%d, DeadZone=%d, FloatInterval=%d, "
-                   "SignalThreshold=%d,Mode=%d;",
-                   I(d.MagnetNumber), static_cast<int64_t>(*farDeadZone), I(d.FloatInterval), I(d.SignalThreshold),
-                   I(d.Magnification)));
-    PollSignalForEightSeconds();
-    Log("Sleep 10s");
-    r = SignalRead();
-    if (r == 1) {
-        Step();
-        f2 = static_cast<float>(F(d.Float1Sensor));
-        Log(SafeFormat("Read F2: %.0f;", static_cast<double>(f2)));
-        ReadSignalVariables();
-    }
+    r = ReadPosition(f2, false);
     {
         const uint32_t st = d.MagnetBlockByte0.UInt();
         if (st == kStatus80 || st == kStatus30) {
@@ -576,11 +586,11 @@ int32_t AutoConfigSession::CheckSignalBody() {
 
     const double length = RodLengthFrom(f1, f2);
     rodLength = static_cast<float>(length);
-    Log(SafeFormat("L=%.1f; (L=F1 + (F2 - F1) / 2)", length));
+    LogF("L=%.1f; (L=F1 + (F2 - F1) / 2)", length);
     ReadSensorType(&sensorType);
-    Log(SafeFormat(sensorType == kSensorGuskL8 ? "L8阈值550mV@＜2m，450mV@＜5m，其它400mV。 杆长: %f，阈值: %d"
+    LogF(sensorType == kSensorGuskL8 ? "L8阈值550mV@＜2m，450mV@＜5m，其它400mV。 杆长: %f，阈值: %d"
                                                : "L20阈值550mV@＜4m，450mV@＜10m，其它400mV。 杆长: %f，阈值: %d",
-                   length, 450));
+                   length, 450);
 
     // The working setting.
     uint16_t rod = static_cast<uint16_t>(d.MagnetBlockWord18.UInt());
@@ -596,7 +606,7 @@ int32_t AutoConfigSession::CheckSignalBody() {
     s.rodLength = rod;
     if ((r = SendCommand(147, MagnetBlockRequest(s, d))) != 1) return CheckFailureEnd(r);
     Step();
-    Log(SafeFormat("配置信号阈值SignalThreshold: %d", static_cast<int64_t>(s.threshold)));
+    LogF("配置信号阈值SignalThreshold: %d", static_cast<int64_t>(s.threshold));
     PollSignalForEightSeconds();
     Log("Sleep 10s");
     if (std::fabs(static_cast<double>(f2) - f1) > 2000) rodLength = -1000.0f;
@@ -605,7 +615,7 @@ int32_t AutoConfigSession::CheckSignalBody() {
     result.gainMode = s.gainMode;
     r = SendCommand(201, SignalResultRequest(result));
     const std::string values =
-        SafeFormat("201 - 80: magnet ns=%02X, signal strength=%.0f, f=%f (%f), F1 Sensor=%f, Magnification=%d;",
+        SafeFormat(form_.LogText("201 - 80: magnet ns=%02X, signal strength=%.0f, f=%f (%f), F1 Sensor=%f, Magnification=%d;"),
                    I(d.NsPolarity), F(d.Float1SignalStrength), static_cast<double>(result.halfDistance), half,
                    static_cast<double>(f1), I(d.Magnification));
     if (r != 1) {
@@ -632,20 +642,8 @@ int32_t AutoConfigSession::DetectRodLengthBody() {
     LevelDeviceData& d = LevelData();
     Log("Rod Length Check.");
     if (Box(AutoConfigMessage::ConfirmMeasure, kAskBox) != plat::IDYES) return 0;
-    int32_t r = WriteFloatNumber(1);
+    int32_t r = WriteWorkingSetUp();
     if (r != 1) return r;
-    Step();
-    Log("Write Float Number: 1");
-    ReadSensorType(&sensorType);
-    MagnetSettings s = CurrentMagnetSettings(d);
-    s.threshold = 450;
-    s.deadZone = CheckDeadZone(sensorType);
-    s.gainMode = 2;
-    if ((r = SendCommand(147, MagnetBlockRequest(s, d))) != 1) return r;
-    Step();
-    Log(SafeFormat("10, Write: tmpDeadZone=%d, Magnification=PGA_ENHANCE, SignalThreshold=%d;", s.deadZone, 450));
-    PollSignalForEightSeconds();
-    Log("Sleep 10s");
     const auto statusStop = [&]() -> bool {
         const uint32_t st = d.MagnetBlockByte0.UInt();
         if (st != kStatus80 && st != kStatus30) return false;
@@ -655,40 +653,17 @@ int32_t AutoConfigSession::DetectRodLengthBody() {
         return true;
     };
 
-    r = SignalRead();
-    if (r == 1) {
-        Step();
-        f1 = static_cast<float>(F(d.Float1Sensor));
-        ReadSignalVariables();
-    }
-    Log(SafeFormat("Read F1: %.0f;", static_cast<double>(f1)));
+    r = ReadPosition(f1, true);
     if (statusStop()) return 0;
     if (r != 1) return r;
 
     if ((r = FixCurrent(12.0f)) != 1) return r;
     Step();
     loopFixed_ = true;
-    const auto farDeadZone = ToUInt16(static_cast<double>(f1) + 150);
-    if (!farDeadZone) return 0;
-    s = CurrentMagnetSettings(d);
-    s.deadZone = *farDeadZone;
-    if ((r = SendCommand(147, MagnetBlockRequest(s, d))) != 1) return r;
-    Step();
-    Log(SafeFormat("Write Dead Zone = F1 + 150; Write: MagnetNumber=%d, DeadZone=%d, FloatInterval=%d, "
-                   "SignalThreshold=%d,Mode=%d;",
-                   I(d.MagnetNumber), static_cast<int64_t>(*farDeadZone), I(d.FloatInterval), I(d.SignalThreshold),
-                   I(d.Magnification)));
-    PollSignalForEightSeconds();
-    Log("Sleep 10s");
+    if ((r = MoveDeadZonePastFloat()) != 1) return r;
     ReadSignalVariables();
 
-    r = SignalRead();
-    if (r == 1) {
-        Step();
-        f2 = static_cast<float>(F(d.Float1Sensor));
-        Log(SafeFormat("Read F2: %.0f;", static_cast<double>(f2)));
-        ReadSignalVariables();
-    }
+    r = ReadPosition(f2, false);
     if (statusStop()) return 0;
     if (r != 1) return r;
     if ((r = FixCurrent(0.0f)) != 1) return r;
@@ -698,8 +673,8 @@ int32_t AutoConfigSession::DetectRodLengthBody() {
 
     const double length = RodLengthFrom(f1, f2);
     rodLength = static_cast<float>(length);
-    Log(SafeFormat("L=%.1f; (L=F1 + (F2 - F1) / 2)", length));
-    s = CurrentMagnetSettings(d);
+    LogF("L=%.1f; (L=F1 + (F2 - F1) / 2)", length);
+    MagnetSettings s = CurrentMagnetSettings(d);
     s.floatNumber = saved.floatNumber;
     s.threshold = saved.threshold;
     s.deadZone = saved.deadZone;
@@ -709,12 +684,12 @@ int32_t AutoConfigSession::DetectRodLengthBody() {
     // A length that does not fit the field is not written.
     r = rod ? SendCommand(147, MagnetBlockRequest(s, d)) : 0;
     if (r != 1) {
-        Log(SafeFormat("Write: Rob Length = %.0f Failed!", length));
+        LogF("Write: Rob Length = %.0f Failed!", length);
         Box(AutoConfigMessage::RodLengthWriteFailed, kWarnBox);
         return r == 1 ? 0 : r;
     }
     Step();
-    Log(SafeFormat("Write: Rob Length = %.0f", length));
+    LogF("Write: Rob Length = %.0f", length);
     if ((r = WriteFloatNumber(saved.floatNumber)) != 1) return r;
     Step();
     ReadSignalVariables();

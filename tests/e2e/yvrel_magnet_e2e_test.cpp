@@ -6,6 +6,7 @@
 // rod-length popups and the procedure log.
 #include <thread>
 
+#include "../plugincore2/autoconfig_log_lines.h"
 #include "yvrel_fixture.h"
 
 namespace pagee2e {
@@ -18,21 +19,7 @@ protected:
             return static_cast<uint16_t>(d.level.magnetBlock[at] << 8 | d.level.magnetBlock[at + 1]);
         });
     }
-    // The log's lines, decoded.
-    std::vector<std::string> LogLines() {
-        const std::string b = ReadBytes(folder.Dir() + "log.txt");
-        std::u16string u;
-        for (size_t i = 0; i + 1 < b.size(); i += 2)
-            u.push_back(static_cast<char16_t>(static_cast<uint8_t>(b[i]) | static_cast<uint8_t>(b[i + 1]) << 8));
-        std::vector<std::string> lines;
-        for (size_t at = 0; at < u.size();) {
-            const size_t end = u.find(u"\r\n", at);
-            if (end == std::u16string::npos) break;
-            lines.push_back(plat::Utf16ToUtf8(u.substr(at, end - at)));
-            at = end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf(folder.Dir() + "log.txt"); }
     // Opens the automatic configuration from the page and runs body on
     // another thread with the dialog; this thread serves the interface
     // until the dialog has closed.

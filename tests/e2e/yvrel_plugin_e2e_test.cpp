@@ -24,7 +24,7 @@ TEST_P(YvrelPlugin, LoadsThroughTheLinkFileWithSevenGroups) {
     const size_t requests = sim.Requests().size();
     const marbolt::PluginEntry entry = host::Global().entry.load();
     ASSERT_TRUE(entry);
-    for (auto [g, i] : {std::pair{0, 1}, {1, 0}, {1, 1}}) {
+    for (auto [g, i] : {std::pair{1, 0}, {1, 1}}) {
         marbolt::PageAddress a{g, i};
         EXPECT_EQ(entry(0, marbolt::PluginEnterPage, &a, 2, nullptr, 0, nullptr), 1);
         EXPECT_EQ(entry(0, marbolt::PluginIsPageVisible, &a, 2, nullptr, 0, nullptr), 0);

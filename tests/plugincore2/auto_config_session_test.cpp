@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "../plugincore/sim_host.h"
+#include "autoconfig_log_lines.h"
 #include "level_device.h"
 #include "level_test_model.h"
 #include "platform/paths.h"
@@ -87,21 +88,7 @@ protected:
     }
     sim::LevelHartDevice& Dev() { return dynamic_cast<sim::LevelHartDevice&>(host.Device()); }
     uint16_t Word(size_t at) { return static_cast<uint16_t>(Dev().level.magnetBlock[at] << 8 | Dev().level.magnetBlock[at + 1]); }
-    std::vector<std::string> LogLines() {
-        std::ifstream f(dir_ / "log.txt", std::ios::binary);
-        const std::string b((std::istreambuf_iterator<char>(f)), {});
-        std::u16string u;
-        for (size_t i = 0; i + 1 < b.size(); i += 2)
-            u.push_back(static_cast<char16_t>(static_cast<uint8_t>(b[i]) | static_cast<uint8_t>(b[i + 1]) << 8));
-        std::vector<std::string> lines;
-        for (size_t at = 0; at < u.size();) {
-            const size_t end = u.find(u"\r\n", at);
-            if (end == std::u16string::npos) break;
-            lines.push_back(plat::Utf16ToUtf8(u.substr(at, end - at)));
-            at = end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf((dir_ / "log.txt").string()); }
     bool Logged(const std::string& line) {
         const auto l = LogLines();
         return std::find(l.begin(), l.end(), line) != l.end();

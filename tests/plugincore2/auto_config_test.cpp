@@ -154,6 +154,41 @@ TEST(StartBoxes, TheOperationOfEachCombination) {
     EXPECT_EQ(OperationSteps(kAcNone), 0);
 }
 
+TEST(TopSignalCheck, StateTextAndTheAxisRules) {
+    for (auto [status, text] : {std::pair<uint32_t, const char*>{0x00, "Normal"}, {0x30, "E30"}, {0x31, "E30"},
+                                {0x80, "E80"}, {0xB0, "E30"}, {0x01, "Normal"}, {0x10, "Normal"}})
+        EXPECT_EQ(TopSignalStateText(status), text) << status;
+
+    using Limits = std::optional<std::pair<double, double>>;
+    struct Case {
+        double v, min, max;
+        int32_t resolution;
+        bool recentre;
+        Limits expected;
+    };
+    for (const Case& c : {Case{1000, 0, 100, 0, false, std::pair{975.0, 1025.0}},
+                          {1000, 975, 1025, 1, true, std::pair{750.0, 1250.0}},
+                          {1000, 975, 1025, 0, false, std::nullopt},
+                          {1025, 975, 1025, 0, false, std::pair{1000.0, 1050.0}},
+                          {10, 0, 100, 0, false, std::nullopt},
+                          {10, 0, 100, 1, true, std::pair{0.0, 260.0}},
+                          {-1000, 0, 100, 0, false, std::pair{-1025.0, -975.0}},
+                          {NAN, 0, 100, 0, true, std::nullopt}}) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(HistoryAxisFor(c.v, c.min, c.max, c.resolution, c.recentre), c.expected);
+    }
+    struct Bottom {
+        double v, max;
+        std::optional<double> expected;
+    };
+    for (const Bottom& c : {Bottom{10, 2000, std::nullopt}, {2000, 2000, 3000.0}, {9000, 2000, 20000.0},
+                            {1667, 2000, std::nullopt}, {1668, 2000, 3000.0}, {-50, 2000, std::nullopt},
+                            {INFINITY, 2000, std::nullopt}, {7e9, 2000, 9e9}, {1e10, 2000, 1.2e10}, {1e12, 2000, 1.2e12}}) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(SignalAxisMaximumFor(c.v, c.max), c.expected);
+    }
+}
+
 class AutoConfigLog : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -10,9 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/text.h"
 #include "platform/ui_types.h"
 #include "plugincore/host_link.h"
 #include "plugincore2/level_model.h"
@@ -118,6 +121,20 @@ std::string RodLengthText(float rodLength, float value);
 // The polarity of the popups and the top-signal check: "S" for 0xA1.
 const char* PolarityLetter(uint32_t polarity);
 
+// The top-signal check's state text of the signal status byte: "E30",
+// "E80" or the "Normal" text.
+std::string TopSignalStateText(uint32_t status);
+// The history chart's left axis for a new sensor value: new limits when the
+// value leaves the axis or a re-centre was asked (half-window 25 mm for the
+// high resolution 0, 250 mm for the low one 1), never below 0 unless the
+// value is, never empty or inverted; nothing for a value that is no number.
+std::optional<std::pair<double, double>> HistoryAxisFor(double value, double minimum, double maximum,
+                                                        int32_t resolution, bool recentre);
+// The signal chart's bottom axis maximum for a sensor value: the first
+// m × 10^i (i 0..9, m 1..9) above 1.2 × value when that passes the
+// present maximum; nothing otherwise (or for a value that is no number).
+std::optional<double> SignalAxisMaximumFor(double value, double maximum);
+
 // ---------------------------------------------------------------------------
 // Procedure log: "log.txt" in the program folder, UTF-16LE without a
 // byte-order mark, CR LF after each line, emptied when a procedure starts.
@@ -151,6 +168,17 @@ struct AutoConfigForm {
     // Whether the first step of a procedure stops on a service PIN that is
     // not accepted.
     bool pinCheck = true;
+    // The dialogs' texts: from the dictionary (the keys of this code), or
+    // the templates' own.
+    bool dictionaryTexts = true;
+    // The score popup's fonts: face and the heights of its large, medium
+    // and small texts.
+    const char* scoreFontFace = "Times New Roman";
+    std::array<int, 3> scoreFontHeights = {36, 24, 18};
+    // This model's log lines and formats by the default ones; a line not
+    // listed is written as it stands.
+    std::map<std::string, std::string> logLines;
+    std::string LogText(const std::string& line) const;
 };
 const AutoConfigForm& DefaultAutoConfigForm();
 
@@ -225,7 +253,11 @@ public:
 
 private:
     int Box(AutoConfigMessage m, plat::UINT style);
-    void Log(const std::string& line) { AppendAutoConfigLog(line); }
+    void Log(const std::string& line) { AppendAutoConfigLog(form_.LogText(line)); }
+    template <typename... A>
+    void LogF(const char* format, A&&... args) {
+        AppendAutoConfigLog(plat::SafeFormat(form_.LogText(format), std::forward<A>(args)...));
+    }
     void Step();
     // Leaves the fixed current and puts the dead zone of the set-up back
     // after a failure between the two position reads.
@@ -233,6 +265,9 @@ private:
     int32_t CheckStatusEnd(int32_t result);
     int32_t CheckFailureEnd(int32_t result);
     int32_t CheckSignalBody();
+    int32_t WriteWorkingSetUp();
+    int32_t ReadPosition(float& into, bool first);
+    int32_t MoveDeadZonePastFloat();
     int32_t DetectRodLengthBody();
 
     AutoConfigUi& ui_;

@@ -19,13 +19,14 @@
 
 namespace pcore2 {
 
-// The lengths and the magnet settings of both popups (labels and values).
-void ShowMagnetParameters(plat::HWND dialog, float rodLength, float position, float distance);
+// The lengths and the magnet settings of both popups (the values, and the
+// labels when the texts come from the dictionary).
+void ShowMagnetParameters(plat::HWND dialog, bool labels, float rodLength, float position, float distance);
 
 class CScoreDialog : public plat::Dialog {
 public:
     static constexpr int kDialogId = 12085;
-    CScoreDialog();
+    explicit CScoreDialog(const AutoConfigForm& form = DefaultAutoConfigForm());
     static plat::DialogTemplate Template();
 
     int32_t m_score = 0;
@@ -36,17 +37,23 @@ public:
     void OnOK() override;
 
 private:
+    const AutoConfigForm& form_;
     plat::Font large_, medium_, small_;
 };
 
 class CRodLengthDlg : public plat::Dialog {
 public:
-    explicit CRodLengthDlg(int dialogId = 12151) : plat::Dialog(pcore::g_PluginModule, dialogId) {}
+    explicit CRodLengthDlg(const AutoConfigForm& form = DefaultAutoConfigForm())
+        : plat::Dialog(pcore::g_PluginModule, form.rodLengthDialog), form_(form) {}
     static plat::DialogTemplate Template(int dialogId = 12151);
+    static constexpr int kDialogId = 12151;
 
     float m_rodLength = 0, m_floatPosition = 0, m_floatDistance = 0;
 
     plat::BOOL OnInitDialog() override;
+
+private:
+    const AutoConfigForm& form_;
 };
 
 // The message the worker sends after a successful signal read.
