@@ -6,6 +6,7 @@
 // settings back and the loop current free).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -343,6 +344,25 @@ TEST_F(AutoConfig, RodLengthWriteFailureIsReportedWithItsOwnCaptionAndRestored) 
     EXPECT_EQ(ui.boxes.back().caption, "Error");
     EXPECT_TRUE(ui.rodLengths.empty());
     EXPECT_TRUE(Logged("Write: Rob Length = 1600 Failed!"));
+}
+
+// The log of each operation on a float at 1250 mm of a 2 m rod, byte for
+// byte (MARBOLT_UPDATE_GOLDEN=1 writes the files anew).
+TEST_F(AutoConfig, EachOperationWritesItsGoldenLog) {
+    for (int32_t op = kAcPolarity; op <= kAcPolarityRodLength; ++op) {
+        SCOPED_TRACE(op);
+        Dev().level = sim::LevelState{};
+        Dev().level.rodMm = 2000;
+        pcore::g_DeviceData.MarkAllStale();
+        session.RunOperation(op);
+        std::ifstream f(dir_ / "log.txt", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        const std::string golden =
+            std::string(MARBOLT_TEST_DATA_DIR) + "/yvrel_autoconfig_op" + std::to_string(op) + ".log";
+        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << bytes;
+        std::ifstream g(golden, std::ios::binary);
+        EXPECT_EQ(bytes, std::string((std::istreambuf_iterator<char>(g)), {})) << golden;
+    }
 }
 
 }  // namespace
