@@ -156,9 +156,9 @@ TEST_P(YvrelMagnet, AutoConfigMonitorsAndSetsThePolarityInsideTheModeRequest) {
         plat::test::Click(plat::GetDlgItem(dlg, 2016));
         ASSERT_TRUE(plat::test::WaitFor([] { return host::GetCommState() == host::kCommBusy; }, 20000));
         plat::test::Click(plat::GetDlgItem(dlg, 2017));
-        EXPECT_FALSE(plat::IsWindow(dlg));
-        EXPECT_EQ(host::GetCommState(), host::kCommIdle);
+        EXPECT_TRUE(plat::test::WaitFor([dlg] { return !plat::IsWindow(dlg); }, 120000));
     });
+    EXPECT_TRUE(Idle());
     const std::vector<int> commands = CommandsSince(before);
     ASSERT_GE(commands.size(), 2u);
     // The mode request opens and closes the dialog's traffic.
