@@ -150,13 +150,7 @@ TEST_P(YvrelMagnet, AutoConfigMonitorsAndSetsThePolarityInsideTheModeRequest) {
         plat::test::SaveScreenshot(dlg, plat::test::OutputDir() + "yvrel_autoconfig_monitoring_" + GetParam() + ".png");
         plat::test::AnswerMessageBox(plat::IDYES);
         plat::test::AnswerMessageBox(plat::IDOK);
-        // Exit while the set-up runs: the dialog waits for its end.
-        plat::CheckDlgButton(dlg, 13002, plat::BST_UNCHECKED);
-        plat::CheckDlgButton(dlg, 13003, plat::BST_UNCHECKED);
-        plat::test::Click(plat::GetDlgItem(dlg, 2016));
-        ASSERT_TRUE(plat::test::WaitFor([] { return host::GetCommState() == host::kCommBusy; }, 20000));
-        plat::test::Click(plat::GetDlgItem(dlg, 2017));
-        EXPECT_TRUE(plat::test::WaitFor([dlg] { return !plat::IsWindow(dlg); }, 120000));
+        RunOperation(dlg, true, false, false);
     });
     EXPECT_TRUE(Idle());
     const std::vector<int> commands = CommandsSince(before);
