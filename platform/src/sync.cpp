@@ -202,10 +202,12 @@ std::atomic<int> g_pauseLimit{-1};
 
 void test::LimitPauses(int ms) { g_pauseLimit = ms; }
 
-void Pause(uint32_t ms) {
+uint32_t PauseLength(uint32_t ms) {
     const int limit = g_pauseLimit;
-    Sleep(limit >= 0 && ms > static_cast<uint32_t>(limit) ? static_cast<uint32_t>(limit) : ms);
+    return limit >= 0 && ms > static_cast<uint32_t>(limit) ? static_cast<uint32_t>(limit) : ms;
 }
+
+void Pause(uint32_t ms) { Sleep(PauseLength(ms)); }
 
 uint32_t GetTickCount() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();

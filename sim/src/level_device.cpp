@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "marbolt/maker_values.h"
 
@@ -42,7 +43,7 @@ bool IsTemperatureParameter(uint8_t code) { return (code >= 12 && code <= 15) ||
 bool IsSettingParameter(uint8_t code) {
     return code == levelcode::kMagnetNumber || code == levelcode::kPvOutputMode ||
            code == levelcode::kSoundVelocityTrimState || code == levelcode::kCh2OutputSource ||
-           code == levelcode::kExternalTemperatureState;
+           code == levelcode::kExternalTemperatureState || code == mk::kAutoConfigModeParameter;
 }
 uint8_t SettingMax(uint8_t code) { return code == levelcode::kMagnetNumber ? 2 : 1; }
 
@@ -114,12 +115,24 @@ double LevelHartDevice::Float1Mm() const {
     return v;
 }
 
+double LevelHartDevice::SensedFloat1Mm() const {
+    const auto& b = level.magnetBlock;
+    const double threshold = (b[6] << 8) | b[7], deadZone = (b[8] << 8) | b[9];
+    double x = RawFloat1Mm();
+    if (b[5] != level.floatPolarity)
+        x += level.bothStableApartMm > 0 ? -level.bothStableApartMm : (threshold - 555) * level.wrongPolarityMmPerMv;
+    if (threshold == 300) x += level.offset300Mm;
+    if (deadZone > x) x = 2 * level.rodMm - x;
+    return x;
+}
+
 double LevelHartDevice::Float2Mm() const {
     return level.float2Mm + level.levelWobbleMm / 2 * std::cos(2 * kPi * time_ / kLevelPeriodS);
 }
 
 uint8_t LevelHartDevice::Setting(uint8_t code) const {
     if (code == levelcode::kMagnetNumber) return MagnetNumber();
+    if (code == mk::kAutoConfigModeParameter) return level.autoConfigMode ? 1 : 0;
     const auto it = level.parameters.find(code);
     return it == level.parameters.end() ? 0 : it->second.first;
 }
@@ -164,7 +177,10 @@ void LevelHartDevice::Advance(double seconds) {
 HartReply LevelHartDevice::Handle(uint8_t command, const Bytes& request) {
     // Write protection first, then the service PIN: a write of a locked
     // device is refused as restricted.
-    if (Implements(command) && IsWriteCommand(command)) {
+    // The automatic-configuration mode needs no PIN.
+    const bool modeRequest = command == 145 && request.size() >= 3 && Guarded(request) &&
+                             request[2] == mk::kAutoConfigModeParameter;
+    if (Implements(command) && IsWriteCommand(command) && !modeRequest) {
         if (state.writeProtect) return Fail(rc::kWriteProtected);
         if (level.pinRequired && level.pinState != kPinValid) return Fail(rc::kAccessRestricted);
     }
@@ -174,8 +190,19 @@ HartReply LevelHartDevice::Handle(uint8_t command, const Bytes& request) {
 std::optional<std::pair<uint8_t, float>> LevelHartDevice::DeviceVariable(uint8_t code) const {
     const uint8_t mm = 49;
     switch (code) {
-    // The sensor's level as the user calibration collects it: its table's input.
-    case 4: return std::pair{mm, static_cast<float>(RawFloat1Mm())};
+    // The sensor's level (the user calibration's input) as the magnet
+    // block's setting lets the sensor see it.
+    case 4: return std::pair{mm, static_cast<float>(SensedFloat1Mm())};
+    case 65: {
+        // The status in the unit byte; the value bytes are the polarities
+        // the sensor sees and the signal quality.
+        const uint32_t bits = static_cast<uint32_t>(level.floatPolarity) << 24 | 0xA0u << 16 | 0xA0u << 8 |
+                              static_cast<uint32_t>(std::clamp(level.signal1, 0.0, 100.0));
+        float v = 0;
+        std::memcpy(&v, &bits, 4);
+        return std::pair{level.signalStatus, v};
+    }
+    case 74: return std::pair{unit::kNotUsed, level.signalGrade};
     case 7: return std::pair{unit::kMilliamp, Ch2CurrentMa()};
     case 8: return std::pair{unit::kPercent, static_cast<float>(Ch2Percent())};
     case 9: return std::pair{state.rangeUnit, static_cast<float>(UnitFromBase(Float2Mm(), state.rangeUnit))};
@@ -230,6 +257,8 @@ HartReply LevelHartDevice::WriteParameter(const Bytes& r) {
         if (u > SettingMax(code) || (code == levelcode::kMagnetNumber && u == 0)) return Fail(rc::kInvalidSelection);
         if (code == levelcode::kMagnetNumber)
             level.magnetBlock[4] = u;
+        else if (code == mk::kAutoConfigModeParameter)
+            level.autoConfigMode = u != 0;
         else
             level.parameters[code].first = u;
     } else {
@@ -238,8 +267,10 @@ HartReply LevelHartDevice::WriteParameter(const Bytes& r) {
         const float v = GetFloat(r.data() + 4);
         if (!std::isfinite(v)) return Fail(rc::kInvalidSelection);
         if (IsLengthParameter(code)) {
-            if (!AcceptsPvUnit(u)) return Fail(rc::kInvalidUnits);
-            level.parameters[code] = {49, static_cast<float>(BaseFromUnit(v, u))};
+            // The additional offset is written in mm with a unit byte of 0.
+            const uint8_t unit = code == 11 && u == 0 ? 49 : u;
+            if (!AcceptsPvUnit(unit)) return Fail(rc::kInvalidUnits);
+            level.parameters[code] = {49, static_cast<float>(BaseFromUnit(v, unit))};
         } else if (IsTemperatureParameter(code)) {
             if (!TemperatureFromCelsius(0, u)) return Fail(rc::kInvalidUnits);
             level.parameters[code] = {u, v};
@@ -262,6 +293,11 @@ Bytes LevelHartDevice::PinReply(uint8_t form) const {
 }
 
 HartReply LevelHartDevice::MakerWrite(const Bytes& r) {
+    // The signal check's result is kept as it came.
+    if (Guarded(r) && r.size() >= 20 && r[2] == mk::kSignalResultSub) {
+        level.signalResult.assign(r.begin(), r.begin() + 20);
+        return Ok(level.signalResult);
+    }
     // The PV offset's target (bytes 11 to 14) beside the collected value.
     if (Guarded(r) && r.size() >= 15 && r[2] == 0x09) level.pvOffsetTargetMm = GetFloat(r.data() + 11);
     if (!Guarded(r) || r.size() < 3 || r[2] != mk::kServicePinSetSub) return MakerHartDevice::MakerWrite(r);
@@ -336,7 +372,11 @@ void LevelHartDevice::RegisterLevel() {
         return Ok(ParameterReply(code));
     });
     On(145, [this](const Bytes& r) { return WriteParameter(r); }, true);
-    On(146, [this](const Bytes&) { return Ok(Bytes(level.magnetBlock.begin(), level.magnetBlock.end())); });
+    On(146, [this](const Bytes&) {
+        Bytes d(level.magnetBlock.begin(), level.magnetBlock.end());
+        d[0] = level.signalStatus;
+        return Ok(d);
+    });
     On(147, [this](const Bytes& r) {
         if (r.size() < level.magnetBlock.size()) return Fail(rc::kTooFewBytes);
         if (r[4] < 1 || r[4] > 2) return Fail(rc::kInvalidSelection);

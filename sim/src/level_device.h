@@ -63,8 +63,8 @@ struct LevelState {
     std::map<uint8_t, std::array<std::pair<uint8_t, float>, 2>> pointParameters;
     // The magnet block of 146 / 147 (byte 4 is the number of floats, kept
     // with parameter 32).
-    std::array<uint8_t, 22> magnetBlock = {0x30, 0x01, 0x00, 0x00, 1,    160,  0x01, 0xF4, 0x00, 0x32, 0x00,
-                                           0x64, 0x00, 192,  0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::array<uint8_t, 22> magnetBlock = {0x00, 0x01, 0x00, 0x00, 1,    160,  0x01, 0xF4, 0x00, 0x32, 0x00,
+                                           0x64, 0x00, 192,  0x01, 0x00, 0x00, 0x00, 0x0B, 0xB8, 0x00, 0x00};
     // Service PIN.
     uint16_t pin = 1234;
     uint8_t pinState = kPinValid;
@@ -89,6 +89,21 @@ struct LevelState {
     // The PV offset's target level (mm); its collected level is the maker's
     // zero shift.
     float pvOffsetTargetMm = 0.0f;
+    // Float 1's magnet on the rod as the automatic set-up sees it: under
+    // the wrong polarity setting the reported position moves with the
+    // signal threshold (by wrongPolarityMmPerMv); with bothStableApartMm
+    // set both polarities are stable and the wrong one reads that much
+    // lower; a dead zone past the float reports the echo from the rod's
+    // end (2 × rod − position); at 300 mV the position moves by offset300Mm.
+    double rodMm = 3000.0;
+    uint8_t floatPolarity = 0xA0;
+    double wrongPolarityMmPerMv = 0.1;
+    double bothStableApartMm = 0.0;
+    double offset300Mm = 0.0;
+    float signalGrade = 5.0f;     // device variable 74
+    uint8_t signalStatus = 0x00;  // 0, 0x30 or 0x80: the unit byte of variable 65
+    bool autoConfigMode = false;  // parameter 0x40
+    Bytes signalResult;           // the last 201 sub-command 0x50
 };
 
 class LevelHartDevice : public MakerHartDevice {
@@ -107,6 +122,8 @@ public:
     double UserTrimmedFloat1Mm() const;  // through the user calibration's table
     double SensorOhm() const;    // the temperature sensor's resistance (device variable 19)
     double Float2Mm() const;
+    // Float 1 as the sensor reports it under the magnet block's setting.
+    double SensedFloat1Mm() const;
     uint8_t MagnetNumber() const { return level.magnetBlock[4]; }
     uint8_t Setting(uint8_t code) const;
     float Parameter(uint8_t code) const;  // in the device's own unit (mm for lengths)

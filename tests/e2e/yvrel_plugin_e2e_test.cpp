@@ -19,17 +19,7 @@ TEST_P(YvrelPlugin, LoadsThroughTheLinkFileWithSevenGroups) {
     for (int g = 0; g < 7; ++g) EXPECT_FALSE(Dict(plat::SafeFormat("TREE_MENU_%d", g)).empty()) << g;
     EXPECT_TRUE(e2e::LibraryMapped("Yvrel_UNICODE.so"));
     EXPECT_TRUE(e2e::ModuleRegistered("Yvrel_UNICODE"));
-    // The sensor set-up page is not there yet: choosing it shows nothing
-    // and asks the device nothing.
-    const size_t requests = sim.Requests().size();
-    const marbolt::PluginEntry entry = host::Global().entry.load();
-    ASSERT_TRUE(entry);
-    for (auto [g, i] : {std::pair{0, 1}}) {
-        marbolt::PageAddress a{g, i};
-        EXPECT_EQ(entry(0, marbolt::PluginEnterPage, &a, 2, nullptr, 0, nullptr), 1);
-        EXPECT_EQ(entry(0, marbolt::PluginIsPageVisible, &a, 2, nullptr, 0, nullptr), 0);
-    }
-    EXPECT_EQ(sim.Requests().size(), requests);
+    // Every slot of the tree has its page; none shows before it is chosen.
     for (plat::HWND h : plat::GetChildren(ui.view)) EXPECT_FALSE(plat::IsWindowVisible(h));
 
     host::UnloadDevicePlugin();

@@ -39,6 +39,15 @@ inline constexpr std::array<uint8_t, 5> kGuardedQuery = {kMakerGuard[0], kMakerG
 inline constexpr uint8_t kServicePinWriteMarker = 0xFE;
 inline constexpr uint8_t kServicePinSetSub = 0x5A;
 
+// The level transmitters' automatic-configuration mode: parameter 0x40 of
+// the guarded parameter write (145), set to enter the mode and cleared to
+// leave it.
+inline constexpr uint8_t kAutoConfigModeParameter = 0x40;
+inline constexpr uint8_t kAutoConfigModeEnter = 0x01;
+inline constexpr uint8_t kAutoConfigModeLeave = 0x00;
+// Sub-command of maker command 201 that reports the signal check's result.
+inline constexpr uint8_t kSignalResultSub = 0x50;
+
 // Guard pair leading commands 240 and 132.
 inline constexpr std::array<uint8_t, 2> kGuard240 = {0xA5, 0x3C};
 // Guard pair leading commands 238 and 239 (and their replies).

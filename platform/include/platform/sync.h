@@ -103,6 +103,9 @@ void Sleep(uint32_t ms);
 // store, a moment in which the operator sees a finished step): Sleep(ms),
 // held to the limit a test set with test::LimitPauses.
 void Pause(uint32_t ms);
+// How long Pause(ms) lasts now: ms, or the test's limit when lower. For a
+// program's fixed span that is not one sleep (a settling poll of 8 s).
+uint32_t PauseLength(uint32_t ms);
 namespace test {
 // Holds every later Pause to at most ms (negative: no limit), so a test
 // through the real path, a loaded plug-in's own pauses included, need not

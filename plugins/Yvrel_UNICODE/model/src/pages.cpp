@@ -9,6 +9,7 @@
 #include "plugincore2/limit_trim_page.h"
 #include "plugincore2/loop_current_page.h"
 #include "plugincore2/level_collect.h"
+#include "plugincore2/magnet_pages.h"
 #include "plugincore2/temp_trim_page.h"
 #include "plugincore2/user_trim_page.h"
 
@@ -23,7 +24,7 @@ using pcore::NewPage;
 constexpr std::array<PageForm, 14> kForms = {{
     {{"CServicePinDlg", 12109, 0, 0, NewPage<pcore2::CServicePinDlg>}, pcore2::CServicePinDlg::Template},
     {{"CRerangeDlg", 12029, 0, 2, NewPage<pcore2::CRerangeDlg>}, pcore2::CRerangeDlg::Template},
-    {{"CMagnetParametersDlg", 12056, 0, 1, nullptr}, nullptr},
+    {{"CMagnetParametersDlg", 12056, 0, 1, NewPage<pcore2::CMagnetParametersDlg>}, pcore2::CMagnetParametersDlg::Template},
     {{"CHFloat2Dlg", 12079, 0, 3, NewPage<pcore2::CHFloat2Dlg>}, pcore2::CHFloat2Dlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, NewPage<pcore2::CUserTrimDlg>}, pcore2::CUserTrimDlg::Template},
     {{"CTempTrimDlg", 12106, 1, 1, NewPage<pcore2::CTempTrimDlg>}, pcore2::CTempTrimDlg::Template},
@@ -48,6 +49,7 @@ plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
     pcore2::CMonitorDlg::AddTemplates(resources);
+    pcore2::CMagnetParametersDlg::AddTemplates(resources);
     resources.dialogs.push_back(pcore2::CPasswordDlg::Template());
     resources.dialogs.push_back(pcore2::CHighLowColDlg::Template());
     resources.dialogs.push_back(pcore2::CTempTrimColDlg::Template());

@@ -1,0 +1,212 @@
+// The Yvrel_UNICODE magnetic characteristic page and its automatic
+// configuration end to end: the program connected over a pseudo-terminal to
+// the simulated float on its rod, the plug-in loaded by the dynamic loader.
+// The page's entry, Read and writes with their refusals; the dialog's
+// monitoring and its operations with the operator's answers, the score and
+// rod-length popups and the procedure log.
+#include <thread>
+
+#include "../plugincore2/autoconfig_log_lines.h"
+#include "yvrel_fixture.h"
+
+namespace pagee2e {
+namespace {
+
+class YvrelMagnet : public YvrelPageTest {
+protected:
+    uint16_t Word(size_t at) {
+        return Level([at](sim::LevelHartDevice& d) {
+            return static_cast<uint16_t>(d.level.magnetBlock[at] << 8 | d.level.magnetBlock[at + 1]);
+        });
+    }
+    std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf(folder.Dir() + "log.txt"); }
+    // Opens the automatic configuration from the page and runs body on
+    // another thread with the dialog; this thread serves the interface
+    // until the dialog has closed.
+    void WithAutoConfig(plat::HWND page, const std::function<void(plat::HWND)>& body) {
+        AwaitSettled();
+        std::thread t([&] {
+            plat::HWND dlg = nullptr;
+            ASSERT_TRUE(plat::test::WaitFor([&] { return (dlg = plat::test::OpenModal()) != nullptr; }, 20000));
+            body(dlg);
+            if (plat::IsWindow(dlg)) plat::test::Click(plat::GetDlgItem(dlg, 2017));
+        });
+        plat::test::Click(plat::GetDlgItem(page, 19044));
+        t.join();
+    }
+    // Starts an operation with the boxes and waits for it to end (the
+    // worker back at monitoring).
+    static void RunOperation(plat::HWND dlg, bool p, bool a, bool r) {
+        plat::CheckDlgButton(dlg, 19073, p ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+        plat::CheckDlgButton(dlg, 13002, a ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+        plat::CheckDlgButton(dlg, 13003, r ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+        plat::test::Click(plat::GetDlgItem(dlg, 2016));
+        plat::test::WaitFor([] { return host::GetCommState() == host::kCommBusy; }, 20000);
+        plat::test::WaitFor([] { return host::GetCommState() == host::kCommIdle; }, 120000);
+    }
+    std::vector<std::string> BoxTexts(size_t from) {
+        std::vector<std::string> t;
+        const auto boxes = plat::test::MessageBoxes();
+        for (size_t i = from; i < boxes.size(); ++i) t.push_back(boxes[i].text);
+        return t;
+    }
+};
+
+TEST_P(YvrelMagnet, PageReadsWritesAndRefusesWhatItMustNotSend) {
+    size_t before = sim.Requests().size();
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); }));
+    // The block brings the number of floats: 144 for it only from Read.
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{169, 144, 144, 144, 146, 202, 202}));
+    EXPECT_EQ(Text(page, 15004), "500");
+    EXPECT_EQ(Text(page, 15005), "50");
+    EXPECT_EQ(Text(page, 15010), "N");
+    Screenshot(page, "yvrel_magnet_page");
+    // Read asks for everything again; 15 only while stale.
+    before = sim.Requests().size();
+    EXPECT_EQ(ClickAndSettle(page, 12059), (std::vector<int>{169, 144, 144, 144, 146, 144, 202, 202}));
+
+    // Range checks before anything goes out; 65736 is not taken for 200.
+    struct Refusal {
+        int id;
+        const char* text;
+        std::string key;
+    };
+    for (const Refusal& r : {Refusal{15004, "199", "DIALOG1_MSG_S0"}, {15004, "801", "DIALOG1_MSG_S0"},
+                             {15004, "65736", "DIALOG1_MSG_S0"}, {15005, "49", "DIALOG1_MSG_S1"},
+                             {15005, "601", "DIALOG1_MSG_S1"},
+                             {15007, "65536", "err_input_data"}}) {
+        SCOPED_TRACE(r.text);
+        ClickAndSettle(page, 12059);
+        Type(page, r.id, r.text);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        EXPECT_TRUE(ClickAndSettle(page, 12060).empty());
+        ASSERT_FALSE(plat::test::MessageBoxes().empty());
+        EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict(r.key));
+    }
+    ClickAndSettle(page, 12059);
+    // Nothing changed: only 169.
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{169}));
+    // The threshold and rod length go in the block, read back after.
+    Type(page, 15004, "800");
+    Type(page, 15007, "2450");
+    before = sim.Requests().size();
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{169, 147, 146}));
+    EXPECT_EQ(Word(6), 800);
+    EXPECT_EQ(Word(18), 2450);
+    EXPECT_EQ(Word(8), 50);
+    const sim::Bytes block = LastData(before, 147);
+    ASSERT_EQ(block.size(), 22u);
+    EXPECT_EQ(block[5], 0xA0);
+    EXPECT_EQ(block[13], 192);
+    // The bottom offset alone: 145 parameter 1 in mm, no block.
+    Type(page, 2013, "12.5");
+    before = sim.Requests().size();
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{169, 145}));
+    EXPECT_EQ(LastData(before, 145), Cat(sim::Bytes{0x5A, 0xC3, 1, 49}, FloatBytes(12.5f)));
+    // Two floats: the interval and additional offset open at once; the
+    // write sends parameter 32 and reads the block back.
+    Select(page, 19092, 1);
+    EXPECT_TRUE(Enabled(page, 15006));
+    before = sim.Requests().size();
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{169, 145, 146}));
+    EXPECT_EQ(LastData(before, 145), (sim::Bytes{0x5A, 0xC3, 32, 2}));
+    // The additional offset: its range only when it was typed.
+    Type(page, 2015, "100.5");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_TRUE(ClickAndSettle(page, 12060).empty());
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("DIALOG1_MSG_S2"));
+    Type(page, 2015, "-100");
+    before = sim.Requests().size();
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{169, 145}));
+    EXPECT_EQ(LastData(before, 145), Cat(sim::Bytes{0x5A, 0xC3, 11, 0}, FloatBytes(-100.0f)));
+    // Protected since the page showed: "pin_invalid", nothing written.
+    Type(page, 15004, "700");
+    Level([](sim::LevelHartDevice& d) { d.state.writeProtect = 1; return 0; });
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{169}));
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("pin_invalid"));
+    EXPECT_EQ(Word(6), 800);
+}
+
+TEST_P(YvrelMagnet, AutoConfigMonitorsAndSetsThePolarityInsideTheModeRequest) {
+    Level([](sim::LevelHartDevice& d) { d.level.floatPolarity = 0xA1; d.level.signalStatus = 0; return 0; });
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); }));
+    const size_t before = sim.Requests().size();
+    const size_t boxes = plat::test::MessageBoxes().size();
+    WithAutoConfig(page, [&](plat::HWND dlg) {
+        EXPECT_TRUE(plat::IsDlgButtonChecked(dlg, 19073));
+        EXPECT_TRUE(plat::IsDlgButtonChecked(dlg, 13002));
+        EXPECT_TRUE(plat::IsDlgButtonChecked(dlg, 13003));
+        // Assembly Check holds the Rod Length box.
+        plat::test::Click(plat::GetDlgItem(dlg, 13003));
+        EXPECT_TRUE(plat::IsDlgButtonChecked(dlg, 13003));
+        ASSERT_TRUE(plat::test::WaitFor([&] { return plat::GetDlgItemText(dlg, 30017) != "0%"; }, 20000));
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 30017), "87%+5");
+        plat::test::Settle(300);
+        plat::test::SaveScreenshot(dlg, plat::test::OutputDir() + "yvrel_autoconfig_monitoring_" + GetParam() + ".png");
+        plat::test::AnswerMessageBox(plat::IDYES);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        RunOperation(dlg, true, false, false);
+    });
+    EXPECT_TRUE(Idle());
+    const std::vector<int> commands = CommandsSince(before);
+    ASSERT_GE(commands.size(), 2u);
+    // The mode request opens and closes the dialog's traffic.
+    EXPECT_EQ(commands.front(), 145);
+    EXPECT_EQ(commands.back(), 145);
+    EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0x5A, 0xC3, 0x40, 0x01}));
+    EXPECT_EQ(sim.Requests().back().data, (sim::Bytes{0x5A, 0xC3, 0x40, 0x00}));
+    EXPECT_EQ(BoxTexts(boxes), (std::vector<std::string>{Dict("MSG_S0"), Dict("MSG_S7") + " S."}));
+    EXPECT_EQ(Level([](sim::LevelHartDevice& d) { return d.level.magnetBlock[5]; }), 0xA1);
+    const auto log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Read Pole Type.");
+    EXPECT_EQ(log.back(), "Set NSPolarity: A1, SignalThreshold=500 mV; DeadZone=50 mm; Mode=01;");
+    // The page shows what the set-up left.
+    EXPECT_EQ(Text(page, 15010), "S");
+}
+
+TEST_P(YvrelMagnet, AutoConfigCheckAndRodLengthShowTheirPopups) {
+    Level([](sim::LevelHartDevice& d) { d.level.rodMm = 2000; d.level.levelWobbleMm = 0; return 0; });
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); }));
+    std::vector<plat::test::ShownDialog> popups;
+    WithAutoConfig(page, [&](plat::HWND dlg) {
+        plat::test::AnswerMessageBox(plat::IDYES);  // MSG_S9
+        plat::test::HandleNextModal([&](plat::HWND score) {
+            plat::test::SaveScreenshot(score, plat::test::OutputDir() + "yvrel_score_" + GetParam() + ".png");
+            EXPECT_EQ(plat::GetDlgItemText(score, 30019), "90");
+            EXPECT_EQ(plat::GetDlgItemText(score, 30018), Dict("excellent"));
+            EXPECT_EQ(plat::GetDlgItemText(score, 17084), "2000 " + Dict("unit_mm"));
+            plat::EndDialog(score, plat::IDOK);
+        });
+        RunOperation(dlg, false, true, true);
+        plat::test::AnswerMessageBox(plat::IDYES);  // MSG_S9
+        plat::test::HandleNextModal([&](plat::HWND rod) {
+            plat::test::SaveScreenshot(rod, plat::test::OutputDir() + "yvrel_rod_length_" + GetParam() + ".png");
+            EXPECT_EQ(plat::GetDlgItemText(rod, 17084), "2000 " + Dict("unit_mm"));
+            EXPECT_EQ(plat::GetDlgItemText(rod, 17082), "1250 " + Dict("unit_mm"));
+            EXPECT_EQ(plat::GetDlgItemText(rod, 17083), "750 " + Dict("unit_mm"));
+            plat::EndDialog(rod, plat::IDOK);
+        });
+        RunOperation(dlg, false, false, true);
+    });
+    popups = plat::test::ModalDialogs();
+    std::vector<int> ids;
+    for (const auto& p : popups) ids.push_back(p.templateId);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 12085), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 12151), ids.end());
+    EXPECT_EQ(Word(18), 2000);
+    Level([](sim::LevelHartDevice& d) { EXPECT_FALSE(d.state.fixedCurrentMa.has_value()); return 0; });
+    EXPECT_EQ(LogLines().back(), "Write: Rob Length = 2000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, YvrelMagnet, ::testing::Values("CN", "EN"));
+
+}  // namespace
+}  // namespace pagee2e

@@ -1,0 +1,368 @@
+// The automatic set-up's procedures against the simulated float on its rod
+// and scripted answers of the operator: the transaction routine's tries and
+// refusals, the first step's PIN check, the polarity set-up's outcomes, the
+// signal check's score, interference and rod length, the rod-length
+// detection, and what each failure leaves in the device (the operator's
+// settings back and the loop current free).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "../plugincore/sim_host.h"
+#include "autoconfig_log_lines.h"
+#include "level_device.h"
+#include "level_test_model.h"
+#include "platform/paths.h"
+#include "platform/sync.h"
+#include "platform/text.h"
+#include "plugincore2/auto_config.h"
+#include "plugincore2/level_model.h"
+
+namespace {
+
+using namespace pcore2;
+
+struct Box {
+    std::string text, caption;
+    plat::UINT style;
+};
+
+class FakeUi : public AutoConfigUi {
+public:
+    std::vector<Box> boxes;
+    std::deque<int> answers;  // then IDYES / IDOK
+    std::vector<std::array<float, 4>> scores, rodLengths;
+    bool rodChecked = true;
+    int signals = 0;
+    std::function<void(int)> onSignal;  // after the n-th signal update
+    int lampChanges = 0;
+    bool receiveLit = false;
+
+    void SetLamp(bool send, bool active) override {
+        ++lampChanges;
+        if (!send && active) receiveLit = true;
+    }
+    void SignalUpdated() override {
+        ++signals;
+        if (onSignal) onSignal(signals);
+    }
+    int MessageBox(const std::string& text, const std::string& caption, plat::UINT style) override {
+        boxes.push_back({text, caption, style});
+        if (answers.empty()) return (style & plat::MB_TYPEMASK) == plat::MB_YESNO ? plat::IDYES : plat::IDOK;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void ShowScore(int32_t score, float rod, float pos, float dist) override {
+        scores.push_back({static_cast<float>(score), rod, pos, dist});
+    }
+    void ShowRodLength(float rod, float pos, float dist) override { rodLengths.push_back({rod, pos, dist, 0}); }
+    bool RodLengthChecked() override { return rodChecked; }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> t;
+        for (const Box& b : boxes) t.push_back(b.text);
+        return t;
+    }
+};
+
+class AutoConfig : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::test::LimitPauses(0);
+        pcore::g_DeviceData.MarkAllStale();
+        dir_ = std::filesystem::temp_directory_path() / ("autoconfig_session_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        oldDir_ = plat::ProgramDir();
+        plat::SetProgramDirForTesting(dir_.string() + "/");
+        session.pollMs = 0;
+    }
+    void TearDown() override {
+        plat::SetProgramDirForTesting(oldDir_);
+        std::filesystem::remove_all(dir_);
+        plat::test::LimitPauses(-1);
+        pcore::g_DeviceData.MarkAllStale();
+    }
+    sim::LevelHartDevice& Dev() { return dynamic_cast<sim::LevelHartDevice&>(host.Device()); }
+    uint16_t Word(size_t at) { return static_cast<uint16_t>(Dev().level.magnetBlock[at] << 8 | Dev().level.magnetBlock[at + 1]); }
+    std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf((dir_ / "log.txt").string()); }
+    bool Logged(const std::string& line) {
+        const auto l = LogLines();
+        return std::find(l.begin(), l.end(), line) != l.end();
+    }
+    // The device as the operator left it.
+    void ExpectUserSettings() {
+        EXPECT_EQ(Dev().level.magnetBlock[4], 1);
+        EXPECT_EQ(Word(6), 500);  // threshold
+        EXPECT_EQ(Word(8), 50);   // dead zone
+        EXPECT_FALSE(Dev().state.fixedCurrentMa.has_value());
+    }
+
+    pcore_test::SimHost host{"Yvrel_UNICODE"};
+    FakeUi ui;
+    AutoConfigSession session{ui};
+    std::filesystem::path dir_;
+    std::string oldDir_;
+};
+
+TEST_F(AutoConfig, SendCommandTriesThreeTimesAndARefusalFailsAtOnce) {
+    host.silentCommand = 33;
+    host.Clear();
+    EXPECT_EQ(session.SignalRead(), 0);
+    EXPECT_EQ(host.Commands(), (std::vector<uint8_t>{33, 33, 33}));
+    EXPECT_FALSE(ui.receiveLit);
+    const auto codes = host.Codes();
+    EXPECT_EQ(codes.back(), marbolt::HostSetAttempts);
+    host.silentCommand = -1;
+    // A write the device refuses (no valid PIN): one try, and no success.
+    Dev().level.pinState = sim::kPinInvalid;
+    host.Clear();
+    EXPECT_EQ(session.WriteFloatNumber(1), 0);
+    EXPECT_EQ(host.Commands(), std::vector<uint8_t>{145});
+    Dev().level.pinState = sim::kPinValid;
+    EXPECT_EQ(session.SignalRead(), 1);
+    EXPECT_TRUE(ui.receiveLit);
+}
+
+TEST_F(AutoConfig, FirstStepStopsOnAnUnacceptedPinAndSavesTheSettingsOtherwise) {
+    Dev().level.pinState = sim::kPinInvalid;
+    EXPECT_EQ(session.ReadInitialState(), 0);
+    ASSERT_EQ(ui.Texts(), std::vector<std::string>{"pin_invalid"});
+    EXPECT_FALSE(session.savedValid);
+    Dev().level.pinState = sim::kPinValid;
+    Dev().SetSensorVersion(0x80);
+    ResetAutoConfigLog();
+    EXPECT_EQ(session.ReadInitialState(), 1);
+    EXPECT_TRUE(Dev().level.autoConfigMode);
+    EXPECT_EQ(session.sensorType, kSensorGuskL20);
+    EXPECT_EQ(session.saved.threshold, 500);
+    EXPECT_EQ(session.saved.deadZone, 50);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "Read Pole Type.",
+                              "1, Read: NSPolarity=A0(A0=N,A1=S), MagnetNumber=1, DeadZone=50, FloatInterval=100, "
+                              "SignalThreshold=500, Magnification=0x01;",
+                              "Read Float Number: 1", "2, Read: SENSOR_VERSION=80; TYPE_GuskL20;", "Save User Data"}));
+}
+
+TEST_F(AutoConfig, PolarityOutcomesAgainstTheFloat) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::LevelState&)> setUp;
+        int32_t result;
+        std::string lastBox;
+        uint8_t polarity;  // in the device afterwards (0: not checked)
+    };
+    const Case cases[] = {
+        {"N float", [](sim::LevelState&) {}, 1, "MSG_S7 N.", 0xA0},
+        {"S float", [](sim::LevelState& l) { l.floatPolarity = 0xA1; }, 1, "MSG_S7 S.", 0xA1},
+        {"neither stable", [](sim::LevelState& l) { l.floatPolarity = 0x00; }, 0, "MSG_S6", 0},
+        {"both stable, N", [](sim::LevelState& l) { l.bothStableApartMm = 20; }, 1, "MSG_S7 N.", 0xA0},
+        {"both stable, S", [](sim::LevelState& l) { l.bothStableApartMm = 20; l.floatPolarity = 0xA1; }, 1, "MSG_S7 S.", 0xA1},
+        {"too far", [](sim::LevelState& l) { l.bothStableApartMm = 20; l.float1Mm = 2100; }, 0, "MSG_S3", 0},
+        {"weak", [](sim::LevelState& l) { l.bothStableApartMm = 20; l.signal1 = 40; }, 0, "MSG_S5", 0},
+        {"too close", [](sim::LevelState& l) { l.bothStableApartMm = 4; }, 0, "MSG_S6", 0},
+        {"no signal", [](sim::LevelState& l) { l.signalStatus = 0x30; }, 0, "MSG_S2", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dev().level = sim::LevelState{};
+        Dev().level.magnetBlock[5] = 0xA1;  // the set-up must change it
+        c.setUp(Dev().level);
+        ui.boxes.clear();
+        pcore::g_DeviceData.MarkAllStale();
+        ASSERT_EQ(session.ReadInitialState(), 1);
+        EXPECT_EQ(session.ConfigurePolarity(), c.result);
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes.front().text, "MSG_S0");
+        EXPECT_EQ(ui.boxes.back().text, c.lastBox);
+        if (c.polarity) {
+            EXPECT_EQ(Dev().level.magnetBlock[5], c.polarity);
+            // The operator's threshold and dead zone with the polarity found.
+            EXPECT_EQ(Word(6), 500);
+            EXPECT_EQ(Word(8), 50);
+        }
+    }
+}
+
+TEST_F(AutoConfig, PolarityStopsWhenATestSettingIsNotTakenAndOnNo) {
+    ASSERT_EQ(session.ReadInitialState(), 1);
+    ui.answers = {plat::IDNO};
+    host.Clear();
+    EXPECT_EQ(session.ConfigurePolarity(), 0);
+    EXPECT_TRUE(host.Commands().empty() || host.Commands() == std::vector<uint8_t>{202});
+    host.silentCommand = 147;
+    host.Clear();
+    EXPECT_NE(session.ConfigurePolarity(), 1);
+    const auto c = host.Commands();
+    // No reading follows the setting the device did not take.
+    EXPECT_EQ(std::count(c.begin(), c.end(), 147), 3);
+    EXPECT_EQ(c.back(), 147);
+}
+
+TEST_F(AutoConfig, CheckScoresTheInstallationAndSetsTheWorkingThreshold) {
+    struct Case {
+        float grade;
+        int32_t result;
+        int32_t score;
+        uint16_t threshold;
+        uint8_t gain;
+    };
+    for (const Case& c : {Case{1.9f, 0, 59, 500, 1}, {2.0f, 1, 60, 450, 2}, {2.9f, 1, 69, 450, 2},
+                          {3.0f, 1, 70, 400, 1}, {6.5f, 1, 100, 400, 1}}) {
+        SCOPED_TRACE(c.grade);
+        Dev().level = sim::LevelState{};
+        Dev().level.rodMm = 2000;
+        Dev().level.signalGrade = c.grade;
+        ui.scores.clear();
+        ui.boxes.clear();
+        pcore::g_DeviceData.MarkAllStale();
+        session.RunOperation(kAcCheck);
+        ASSERT_EQ(ui.scores.size(), 1u);
+        EXPECT_EQ(ui.scores[0][0], c.score);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"MSG_S9"});
+        if (c.result != 1) {
+            EXPECT_LT(ui.scores[0][1], -1);  // nothing measured: unknown lengths
+            ExpectUserSettings();
+            continue;
+        }
+        // The working setting stays; the rest is the operator's, the rod
+        // length the measured one.
+        EXPECT_EQ(Word(6), c.threshold);
+        EXPECT_EQ(Dev().level.magnetBlock[14], c.gain);
+        EXPECT_EQ(Word(8), 50);
+        EXPECT_EQ(Word(18), 2000);
+        EXPECT_FLOAT_EQ(ui.scores[0][1], 2000);
+        EXPECT_FLOAT_EQ(ui.scores[0][2], 1250);
+        EXPECT_FLOAT_EQ(ui.scores[0][3], 750);
+        EXPECT_FALSE(Dev().state.fixedCurrentMa.has_value());
+        ASSERT_EQ(Dev().level.signalResult.size(), 20u);
+        EXPECT_EQ(Dev().level.signalResult[2], 0x50);
+        EXPECT_EQ(Dev().level.signalResult[5], static_cast<uint8_t>(c.grade));
+        EXPECT_EQ(Dev().level.signalResult[15], c.gain);
+        EXPECT_TRUE(Logged("Signal Check OK!"));
+    }
+}
+
+TEST_F(AutoConfig, CheckStopsOnInterferenceAndStatusAndKeepsTheRodLengthUnchecked) {
+    struct Case {
+        double offset;
+        std::string box;
+    };
+    for (const Case& c : {Case{4.9, ""}, {5, "MSG_S16"}, {80, "MSG_S15"}}) {
+        SCOPED_TRACE(c.offset);
+        Dev().level = sim::LevelState{};
+        Dev().level.offset300Mm = c.offset;
+        ui.boxes.clear();
+        pcore::g_DeviceData.MarkAllStale();
+        session.RunOperation(kAcCheck);
+        EXPECT_EQ(ui.boxes.back().text, c.box.empty() ? "MSG_S9" : c.box);
+        if (!c.box.empty()) ExpectUserSettings();
+    }
+    for (auto [status, box] : {std::pair<uint8_t, const char*>{0x30, "MSG_S11"}, {0x80, "MSG_S10"}}) {
+        Dev().level = sim::LevelState{};
+        Dev().level.signalStatus = status;
+        ui.boxes.clear();
+        pcore::g_DeviceData.MarkAllStale();
+        session.RunOperation(kAcCheck);
+        EXPECT_EQ(ui.boxes.back().text, box);
+        ExpectUserSettings();
+    }
+    // Without the rod box the device's rod length stays; a rod of 3 m with
+    // the float at 1250 mm puts F2 3500 mm away: the length shows unknown.
+    Dev().level = sim::LevelState{};
+    Dev().level.magnetBlock[18] = 0x0B;
+    Dev().level.magnetBlock[19] = 0xB8;  // 3000
+    Dev().level.rodMm = 3100;
+    ui.rodChecked = false;
+    ui.scores.clear();
+    pcore::g_DeviceData.MarkAllStale();
+    session.RunOperation(kAcCheck);
+    EXPECT_EQ(Word(18), 3000);
+    ASSERT_EQ(ui.scores.size(), 1u);
+    EXPECT_LT(ui.scores[0][1], -1);
+}
+
+TEST_F(AutoConfig, AFailureWhileTheLoopIsFixedFreesItAndPutsTheSettingsBack) {
+    for (int32_t op : {kAcCheck, kAcRodLength, kAcPolarityRodLength}) {
+        SCOPED_TRACE(op);
+        Dev().level = sim::LevelState{};
+        Dev().level.rodMm = 2000;
+        pcore::g_DeviceData.MarkAllStale();
+        // After the far dead zone has settled the line goes dead for the
+        // signal reads: F2 is never read.
+        ui.onSignal = [this](int) {
+            if (Dev().state.fixedCurrentMa && Word(8) > 1000) host.silentCommand = 33;
+        };
+        ui.boxes.clear();
+        session.RunOperation(op);
+        host.silentCommand = -1;
+        ui.onSignal = nullptr;
+        ExpectUserSettings();
+        EXPECT_TRUE(ui.rodLengths.empty());
+    }
+}
+
+TEST_F(AutoConfig, RodLengthIsMeasuredWrittenAndShown) {
+    Dev().level.rodMm = 1600;
+    Dev().level.float1Mm = 1200;
+    session.RunOperation(kAcRodLength);
+    ASSERT_EQ(ui.rodLengths.size(), 1u);
+    EXPECT_FLOAT_EQ(ui.rodLengths[0][0], 1600);
+    EXPECT_FLOAT_EQ(ui.rodLengths[0][1], 1200);
+    EXPECT_FLOAT_EQ(ui.rodLengths[0][2], 400);
+    EXPECT_EQ(Word(18), 1600);
+    ExpectUserSettings();
+    EXPECT_TRUE(Logged("Write: Rob Length = 1600"));
+    // No at the question: nothing is measured, the settings come back.
+    ui.answers = {plat::IDNO};
+    ui.rodLengths.clear();
+    session.RunOperation(kAcRodLength);
+    EXPECT_TRUE(ui.rodLengths.empty());
+    ExpectUserSettings();
+    // A status error after F1: the sensor type's limit is written.
+    Dev().level.signalStatus = 0x30;
+    session.RunOperation(kAcRodLength);
+    EXPECT_EQ(ui.boxes.back().text, "MSG_S2");
+    EXPECT_EQ(Word(18), 8200);
+}
+
+TEST_F(AutoConfig, RodLengthWriteFailureIsReportedWithItsOwnCaptionAndRestored) {
+    Dev().level.rodMm = 1600;
+    Dev().level.float1Mm = 1200;
+    // Refuse the rod length write: the device is write-protected by then.
+    ui.onSignal = [this](int) {
+        if (!Dev().state.fixedCurrentMa && Dev().level.magnetBlock[14] == 2 && Word(8) > 1000) Dev().state.writeProtect = 1;
+    };
+    session.RunOperation(kAcRodLength);
+    Dev().state.writeProtect = 0;
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().text, "MSG_S13");
+    EXPECT_EQ(ui.boxes.back().caption, "Error");
+    EXPECT_TRUE(ui.rodLengths.empty());
+    EXPECT_TRUE(Logged("Write: Rob Length = 1600 Failed!"));
+}
+
+// The log of each operation on a float at 1250 mm of a 2 m rod, byte for
+// byte (MARBOLT_UPDATE_GOLDEN=1 writes the files anew).
+TEST_F(AutoConfig, EachOperationWritesItsGoldenLog) {
+    for (int32_t op = kAcPolarity; op <= kAcPolarityRodLength; ++op) {
+        SCOPED_TRACE(op);
+        Dev().level = sim::LevelState{};
+        Dev().level.rodMm = 2000;
+        pcore::g_DeviceData.MarkAllStale();
+        session.RunOperation(op);
+        std::ifstream f(dir_ / "log.txt", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        const std::string golden =
+            std::string(MARBOLT_TEST_DATA_DIR) + "/yvrel_autoconfig_op" + std::to_string(op) + ".log";
+        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << bytes;
+        std::ifstream g(golden, std::ios::binary);
+        EXPECT_EQ(bytes, std::string((std::istreambuf_iterator<char>(g)), {})) << golden;
+    }
+}
+
+}  // namespace
