@@ -203,14 +203,16 @@ pcore::SensorFrontEnd OwnFrontEnd(const pcore::SensorFrontEnd& base) {
     return fe;
 }
 
-// The controls a template of the six-type pages has that this model's lacks.
-void HideControls(plat::DialogTemplate& t, std::initializer_list<int> ids) {
-    for (plat::ControlTemplate& c : t.controls)
-        for (int id : ids)
-            if (c.id == id) c.hidden = true;
-}
-
 constexpr int kExcitationListLabel = 3010;
+constexpr int kManualHidden[] = {pcore::SensorPage::kIdCeramic, kExcitationListLabel,
+                                 pcore::CSnsrManuConfigDlg::kIdExcitation};
+constexpr int kAutoHidden[] = {pcore::SensorPage::kIdCeramic};
+
+// The controls of the six-type pages this model has not: hidden after every
+// showing of the page's body (which shows every control).
+void HideControls(plat::HWND page, std::span<const int> ids) {
+    for (int id : ids) plat::ShowWindow(plat::GetDlgItem(page, id), plat::SW_HIDE);
+}
 
 }  // namespace
 
@@ -226,11 +228,18 @@ const pcore::SensorFrontEnd& AutoFrontEnd() {
 
 CSnsrManuConfigDlg::CSnsrManuConfigDlg() : CT2SnsrManuConfigDlg(ManualFrontEnd(), praxot2pva5::MilliampsToExcitationCode) {}
 
-plat::DialogTemplate CSnsrManuConfigDlg::Template() {
-    plat::DialogTemplate t = praxot2pva5::ManualSensorTemplate();
-    // No ceramic sensor and no excitation list: the current is shown only.
-    HideControls(t, {kIdCeramic, kExcitationListLabel, kIdExcitation});
-    return t;
+// No ceramic sensor and no excitation list: the current is shown only.
+plat::DialogTemplate CSnsrManuConfigDlg::Template() { return praxot2pva5::ManualSensorTemplate(); }
+
+plat::BOOL CSnsrManuConfigDlg::OnInitDialog() {
+    CT2SnsrManuConfigDlg::OnInitDialog();
+    HideControls(m_hWnd, kManualHidden);
+    return plat::TRUE;
+}
+
+void CSnsrManuConfigDlg::ShowDeviceValues() {
+    CT2SnsrManuConfigDlg::ShowDeviceValues();
+    HideControls(m_hWnd, kManualHidden);
 }
 
 void CSnsrManuConfigDlg::OnKindShown(SensorKind kind) {
@@ -250,10 +259,17 @@ int32_t CSnsrManuConfigDlg::WriteSettings() {
     return WriteBridgeConfig(w, m_hWnd);
 }
 
-plat::DialogTemplate CSnsrAutoConfigDlg::Template() {
-    plat::DialogTemplate t = praxot2pva5::AutoSensorTemplate();
-    HideControls(t, {kIdCeramic});
-    return t;
+plat::DialogTemplate CSnsrAutoConfigDlg::Template() { return praxot2pva5::AutoSensorTemplate(); }
+
+plat::BOOL CSnsrAutoConfigDlg::OnInitDialog() {
+    CT2SnsrAutoConfigDlg::OnInitDialog();
+    HideControls(m_hWnd, kAutoHidden);
+    return plat::TRUE;
+}
+
+void CSnsrAutoConfigDlg::ShowDeviceValues() {
+    CT2SnsrAutoConfigDlg::ShowDeviceValues();
+    HideControls(m_hWnd, kAutoHidden);
 }
 
 int32_t CSnsrAutoConfigDlg::RunAutoConfig() {

@@ -56,6 +56,8 @@ class CSnsrManuConfigDlg : public praxot2v0b::CT2SnsrManuConfigDlg {
 public:
     CSnsrManuConfigDlg();
     static plat::DialogTemplate Template();
+    plat::BOOL OnInitDialog() override;
+    void ShowDeviceValues() override;
 
 protected:
     void OnKindShown(pcore::SensorKind kind) override;
@@ -66,6 +68,8 @@ class CSnsrAutoConfigDlg : public praxot2v0b::CT2SnsrAutoConfigDlg {
 public:
     CSnsrAutoConfigDlg() : CT2SnsrAutoConfigDlg(AutoFrontEnd(), true) {}
     static plat::DialogTemplate Template();
+    plat::BOOL OnInitDialog() override;
+    void ShowDeviceValues() override;
     int32_t RunAutoConfig() override;
 };
 
