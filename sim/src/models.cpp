@@ -5,6 +5,7 @@
 #include "generic_device.h"
 #include "cirntv70_device.h"
 #include "darvex_device.h"
+#include "guskv61_device.h"
 #include "level_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
@@ -409,6 +410,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
             "Yvrel_UNICODE",
             LevelOptions{models::kYvrelDeviceType, models::kYvrelDeviceId, 0x12, 0x7F, models::kYvrelSubDeviceId});
     });
+    r.Add("GuskV61", "magnetostrictive level transmitter with one float (short sensor), HART 7",
+          [] { return NewGuskV61(); });
+    r.Add("GuskV61TwoFloats", "GuskV61 with two floats, the second output on the temperature",
+          [] { return NewGuskV61({2, 1, 0x7F}); });
+    r.Add("GuskV61Long", "GuskV61 with two floats on the long sensor, the second output on float 2",
+          [] { return NewGuskV61({2, 0, 0x80}); });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer (no HART 6 or 7 commands)", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

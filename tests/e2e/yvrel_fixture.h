@@ -1,6 +1,7 @@
-// The Yvrel_UNICODE pages end to end: the program connected over a
-// pseudo-terminal to the simulated level transmitter, the plug-in loaded by
-// the dynamic loader, the simulator's time held still.
+// The level pages end to end (Yvrel_UNICODE's and the later level
+// models'): the program connected over a pseudo-terminal to the simulated
+// level transmitter, the plug-in loaded by the dynamic loader, the
+// simulator's time held still.
 #pragma once
 
 #include <cmath>
@@ -10,9 +11,11 @@
 
 namespace pagee2e {
 
-class YvrelPageTest : public PluginPageTest {
+// The pages of a level plug-in over its simulated device.
+class LevelPageTest : public PluginPageTest {
 protected:
-    YvrelPageTest() : PluginPageTest("Yvrel_UNICODE") {}
+    explicit LevelPageTest(std::string model, std::string device = "")
+        : PluginPageTest(std::move(model), std::move(device)) {}
     void SetUp() override {
         PluginPageTest::SetUp();
         sim.SetTimeRunning(false);
@@ -70,6 +73,11 @@ protected:
         sim::PutFloat(b, f);
         return b;
     }
+};
+
+class YvrelPageTest : public LevelPageTest {
+protected:
+    YvrelPageTest() : LevelPageTest("Yvrel_UNICODE") {}
 };
 
 }  // namespace pagee2e
