@@ -22,17 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int32_t NoHost(int32_t, int32_t, void*, int32_t, void*, int32_t, int32_t*) { return 0; }
-
-constexpr int kItems[7] = {3, 2, 3, 2, 1, 1, 2};
-
-std::vector<std::string> TitleKeys() {
-    std::vector<std::string> keys;
-    for (int g = 0; g < 7; ++g) keys.push_back(plat::SafeFormat("TREE_MENU_%d", g));
-    for (int g = 0; g < 7; ++g)
-        for (int i = 0; i < kItems[g]; ++i) keys.push_back(plat::SafeFormat("TREE_MENU_%d_%d", g, i));
-    return keys;
-}
+const std::vector<int> kItems = {3, 2, 3, 2, 1, 1, 2};
 
 // The Chinese titles as the host shows them.
 const std::vector<std::string> kChineseTitles = {
@@ -56,7 +46,7 @@ protected:
         ASSERT_TRUE(lib_) << dlerror();
         entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
         ASSERT_TRUE(entry_);
-        marbolt::HostCallback host = NoHost;
+        marbolt::HostCallback host = e2e::NoHost;
         ASSERT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
     }
     void TearDown() override {
@@ -72,16 +62,7 @@ protected:
         EXPECT_EQ(Code(marbolt::PluginGetTreeMenu, block.data(), inLen), 1);
         return block;
     }
-    static std::vector<uint8_t> Golden(const std::vector<std::string>& titles) {
-        std::vector<uint8_t> b = {7, 0};
-        for (int n : kItems) b.insert(b.end(), {static_cast<uint8_t>(n), 0});
-        for (const std::string& t : titles) {
-            for (char16_t c : plat::Utf8ToUtf16(t))
-                b.insert(b.end(), {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8)});
-            b.insert(b.end(), {0, 0});
-        }
-        return b;
-    }
+    static std::vector<uint8_t> Golden(const std::vector<std::string>& titles) { return e2e::TreeBlock(kItems, titles); }
     size_t VisiblePages() const {
         size_t n = 0;
         for (plat::HWND h : plat::GetChildren(view_)) n += plat::IsWindowVisible(h);
@@ -119,7 +100,7 @@ TEST_F(GuskV61Library, TitlesFollowTheChosenLanguage) {
         Language(language);
         ASSERT_EQ(Init(), 1);
         std::vector<std::string> titles;
-        for (const std::string& key : TitleKeys())
+        for (const std::string& key : e2e::TreeTitleKeys(kItems))
             titles.push_back(plat::IniReadString(dict.string(), key, plat::ToUpper(language)));
         for (const std::string& t : titles) EXPECT_FALSE(t.empty());
         const std::vector<uint8_t> golden = Golden(titles);
@@ -134,7 +115,8 @@ TEST_F(GuskV61Library, AMissingTitleShowsItsKey) {
     Language("DE");
     ASSERT_EQ(Init(), 1);
     const std::vector<uint8_t> block = Fetch(1024, 1024);
-    EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + Golden(TitleKeys()).size()), Golden(TitleKeys()));
+    const std::vector<uint8_t> golden = Golden(e2e::TreeTitleKeys(kItems));
+    EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + golden.size()), golden);
 }
 
 TEST_F(GuskV61Library, CloseThenInitialiseRebuildsAndASecondInitialiseKeepsThePages) {

@@ -1,6 +1,4 @@
 // The GuskV61 monitor, self-test and review pages end to end.
-#include <regex>
-
 #include "yvrel_fixture.h"
 
 namespace pagee2e {
@@ -113,19 +111,7 @@ TEST_P(GuskV61Watch, SelfTestSendsNothingOnEntryAndShowsTheKeys) {
     EXPECT_TRUE(Enabled(page, 2016));
 }
 
-class GuskV61Review : public GuskV61Watch {
-protected:
-    static std::string Masked(const std::string& bytes) {
-        return std::regex_replace(bytes, std::regex("Print time: \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
-                                  "Print time: YYYY-MM-DD hh:mm");
-    }
-    void Save(plat::HWND page) {
-        AwaitSettled();
-        ActAndSettle(page, [page] { plat::PostMessage(page, marbolt::WM_PAGE_ENTERKEY, 0, 0); });
-    }
-};
-
-TEST_P(GuskV61Review, EntryShowsTheIdentityAndSaveReadsFiftyTwoAndWritesTheReport) {
+TEST_P(GuskV61Watch, EntryShowsTheIdentityAndSaveReadsFiftyTwoAndWritesTheReport) {
     Level([](sim::LevelHartDevice& d) {
         d.level.levelWobbleMm = 0;
         d.maker.trimFlags = 0x04 | 0x20;
@@ -148,7 +134,7 @@ TEST_P(GuskV61Review, EntryShowsTheIdentityAndSaveReadsFiftyTwoAndWritesTheRepor
     const std::string path = folder.Dir() + "review.inf";
     plat::test::AnswerFileDialog(path);
     before = sim.Requests().size();
-    Save(page);
+    SaveReportByEnter(page);
     ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
     EXPECT_EQ(plat::test::FileDialogs()[0].initialName, "60A760C6030F6101");
     const std::vector<int> sent = CommandsSince(before);
@@ -161,9 +147,7 @@ TEST_P(GuskV61Review, EntryShowsTheIdentityAndSaveReadsFiftyTwoAndWritesTheRepor
     const std::string bytes = ReadBytes(path);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find("\n\n"), std::string::npos);  // CRLF
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/guskv61_review_report_" + GetParam() + ".inf";
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Masked(bytes);
-    EXPECT_EQ(Masked(bytes), ReadBytes(golden)) << golden;
+    ExpectGoldenReport("guskv61_review_report", bytes);
 
     // A file that cannot be made: the model's own box, nothing left behind.
     plat::test::ClearRecords();
@@ -171,7 +155,7 @@ TEST_P(GuskV61Review, EntryShowsTheIdentityAndSaveReadsFiftyTwoAndWritesTheRepor
     std::ofstream(blocked) << "a file";
     plat::test::AnswerFileDialog(blocked + "/review.inf");
     plat::test::AnswerMessageBox(plat::IDOK);
-    Save(page);
+    SaveReportByEnter(page);
     ASSERT_FALSE(plat::test::MessageBoxes().empty());
     EXPECT_EQ(plat::test::MessageBoxes().back().text,
               plat::SafeFormat(Dict("review_open_failed"), blocked + "/review.inf"));
@@ -179,7 +163,6 @@ TEST_P(GuskV61Review, EntryShowsTheIdentityAndSaveReadsFiftyTwoAndWritesTheRepor
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GuskV61Watch, ::testing::Values("CN", "EN"));
-INSTANTIATE_TEST_SUITE_P(Languages, GuskV61Review, ::testing::Values("CN", "EN"));
 
 }  // namespace
 }  // namespace pagee2e

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
 
 #include "level_device.h"
 #include "page_e2e_fixture.h"
@@ -72,6 +75,24 @@ protected:
         sim::Bytes b;
         sim::PutFloat(b, f);
         return b;
+    }
+    // A review report's bytes with the minute of saving masked.
+    static std::string MaskedPrintTime(const std::string& bytes) {
+        return std::regex_replace(bytes, std::regex("Print time: \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
+                                  "Print time: YYYY-MM-DD hh:mm");
+    }
+    // A saved report against tests/data/<name>_<language>.inf (written
+    // anew when MARBOLT_UPDATE_GOLDEN is set).
+    void ExpectGoldenReport(const std::string& name, const std::string& bytes) {
+        const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/" + name + "_" + GetParam() + ".inf";
+        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << MaskedPrintTime(bytes);
+        EXPECT_EQ(MaskedPrintTime(bytes), ReadBytes(golden)) << golden;
+    }
+    // Saves the review report with Enter on the page (the Save button may
+    // be hidden once the page shows the device).
+    void SaveReportByEnter(plat::HWND page) {
+        AwaitSettled();
+        ActAndSettle(page, [page] { plat::PostMessage(page, marbolt::WM_PAGE_ENTERKEY, 0, 0); });
     }
 };
 

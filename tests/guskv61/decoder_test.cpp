@@ -25,11 +25,9 @@ protected:
 };
 
 TEST_F(GuskDecoder, StartsWithEveryRecordStale) {
-    size_t valid = 0;
-    for (const pcore::HartVariable* v : d.AllVariables()) valid += v->IsValid();
     // The framework's service PIN records start valid; this model never
     // reads or shows them.
-    EXPECT_EQ(valid, 3u);
+    EXPECT_EQ(pcore_test::CountValid(d), 3);
     EXPECT_TRUE(d.FloatFaultOutput.IsStale());
 }
 
@@ -64,13 +62,10 @@ TEST_F(GuskDecoder, MakerParametersRead144AndWritten145) {
     Decode(145, "5A C3 06 31 45 35 20 00");
     EXPECT_FLOAT_EQ(d.Float1AlarmHigh.Float(), 2898.0f);
     // A sub-code outside the table (3, 34) stores nothing.
-    size_t valid = 0;
-    for (const pcore::HartVariable* v : d.AllVariables()) valid += v->IsValid();
+    const int valid = pcore_test::CountValid(d);
     Decode(144, "03 31 42 48 00 00");
     Decode(144, "22 01 00 00 00 00");
-    size_t after = 0;
-    for (const pcore::HartVariable* v : d.AllVariables()) after += v->IsValid();
-    EXPECT_EQ(after, valid);
+    EXPECT_EQ(pcore_test::CountValid(d), valid);
 }
 
 TEST_F(GuskDecoder, SensorSetupMasksTheSignalModeAnd146AddsTheHead) {
@@ -114,21 +109,13 @@ TEST_F(GuskDecoder, MakerPairsOf201And202Crosswise) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        GuskDeviceData fresh;
-        pcore_test::Frame f{};
-        pcore_test::WriteLongReply(f, c.command, Hex(c.reply), 0, 0, -1);
-        pcore::DecodeHartResponse(c.command, f.data(), f.size(), fresh);
-        // The same member of the fresh set as c.first of d.
-        const auto same = [&](const pcore::HartVariable* v) -> const pcore::HartVariable& {
-            const auto& all = d.AllVariables();
-            const size_t i = static_cast<size_t>(std::find(all.begin(), all.end(), v) - all.begin());
-            return *fresh.AllVariables()[i];
-        };
-        EXPECT_FLOAT_EQ(same(c.first).Float(), 10.0f);
-        EXPECT_FLOAT_EQ(same(c.second).Float(), 20.0f);
-        size_t valid = 0;
-        for (const pcore::HartVariable* v : fresh.AllVariables()) valid += v->IsValid();
-        EXPECT_EQ(valid, 3u + 2u);
+        d.MarkAllStale();
+        Decode(c.command, c.reply);
+        ASSERT_TRUE(c.first->IsValid());
+        ASSERT_TRUE(c.second->IsValid());
+        EXPECT_FLOAT_EQ(c.first->Float(), 10.0f);
+        EXPECT_FLOAT_EQ(c.second->Float(), 20.0f);
+        EXPECT_EQ(pcore_test::CountValid(d), 2);  // the pair and nothing else
     }
     // User-trim point 11 is past the eleven points.
     Decode(202, "05 0B 00 00 41 20 00 00 00 41 A0 00 00");

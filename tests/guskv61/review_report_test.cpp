@@ -3,7 +3,7 @@
 // range unit, the dates of the maker's bytes and the two-stage formats.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "../plugincore/reply_builder.h"
 
 #include "guskv61/device_data.h"
 #include "plugincore/language.h"
@@ -16,14 +16,6 @@ std::string Texts(const std::string& key) {
     if (key == "unit_m") return "m";
     if (key == "unit_mm") return "mm";
     return "";
-}
-
-// A float record as a reply stores it.
-void SetFloat(pcore::HartVariable& v, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    const uint8_t bytes[4] = {uint8_t(bits >> 24), uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits)};
-    v.SetFloat(bytes);
 }
 
 class GuskReport : public ::testing::Test {
@@ -51,11 +43,11 @@ protected:
 TEST_F(GuskReport, UserCalibrationAndTheZeroTrimOfFlags0x24) {
     d.TrimFlags.SetValue(0x24);
     d.UserTrimPointCount.SetValue(2);
-    SetFloat(d.UserTrimFirst[0], 1200.0f);
-    SetFloat(d.UserTrimSecond[0], 1202.5f);
-    SetFloat(d.UserTrimFirst[1], 2400.0f);
-    SetFloat(d.UserTrimSecond[1], 2399.0f);
-    SetFloat(d.MakerPairC0, 500.0f);
+    pcore_test::SetFloatValue(d.UserTrimFirst[0], 1200.0f);
+    pcore_test::SetFloatValue(d.UserTrimSecond[0], 1202.5f);
+    pcore_test::SetFloatValue(d.UserTrimFirst[1], 2400.0f);
+    pcore_test::SetFloatValue(d.UserTrimSecond[1], 2399.0f);
+    pcore_test::SetFloatValue(d.MakerPairC0, 500.0f);
     const std::string r = Report();
     EXPECT_EQ(From(r, "\n------User Trim------\n"),
               "\n------User Trim------\n"
