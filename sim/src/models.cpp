@@ -1,12 +1,14 @@
 #include "models.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "generic_device.h"
 #include "cirntv70_device.h"
 #include "darvex_device.h"
 #include "guskv61_device.h"
 #include "level_device.h"
+#include "soreb_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
@@ -416,6 +418,13 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewGuskV61({2, 1, 0x7F}); });
     r.Add("GuskV61Long", "GuskV61 with two floats on the long sensor, the second output on float 2",
           [] { return NewGuskV61({2, 0, 0x80}); });
+    for (const auto& [name, mode, what] :
+         {std::tuple{"Soreb_UNICODE", 0, "in flow mode"}, std::tuple{"Soreb_UNICODE_Level", 1, "in level mode"}})
+        r.Add(name, std::string("float level and flow transmitter of the maker ") + what + ", HART 7", [name, mode] {
+            return std::make_unique<SorebDevice>(
+                name, SorebOptions{static_cast<uint8_t>(mode), models::kSorebDeviceType, models::kSorebDeviceId,
+                                   models::kSorebSubDeviceId});
+        });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer (no HART 6 or 7 commands)", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

@@ -99,6 +99,8 @@ protected:
 class YvrelPageTest : public LevelPageTest {
 protected:
     YvrelPageTest() : LevelPageTest("Yvrel_UNICODE") {}
+    // A later level model: its plug-in and the simulated device it serves.
+    YvrelPageTest(std::string model, std::string device) : LevelPageTest(std::move(model), std::move(device)) {}
 };
 
 }  // namespace pagee2e

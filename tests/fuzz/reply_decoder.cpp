@@ -1,6 +1,7 @@
 // The reply decoders of one model (chosen at build time: the shared record
 // set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, PraxoWD, CirnTV70,
-// Normal or the level records of Yvrel_UNICODE and GuskV61) fed any reply frame, long or
+// Normal, the level records of Yvrel_UNICODE and GuskV61 or the float
+// transmitter's of Soreb_UNICODE) fed any reply frame, long or
 // short, to any command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
 #include "fuzz_support.h"
@@ -41,6 +42,9 @@
 #include "guskv61/model.h"
 #include "plugincore2/level_model.h"
 #endif
+#if defined(FUZZ_MODEL_SOREB)
+#include "soreb/pages.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -69,6 +73,8 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
     const PluginModel& model = yvrel::Model();
 #elif defined(FUZZ_MODEL_GUSKV61)
     const PluginModel& model = guskv61::Model();
+#elif defined(FUZZ_MODEL_SOREB)
+    const PluginModel& model = soreb::Model();
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif
