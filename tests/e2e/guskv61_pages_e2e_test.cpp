@@ -57,6 +57,20 @@ TEST_P(GuskV61Pages, RangeReadsWritesAndRefusesASerialBeyondThreeBytes) {
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{44, 14, 15, 144, 144, 144, 144, 144, 144}));
 }
 
+TEST_P(GuskV61Pages, RangeOfAProtectedDeviceLocksOnlyTheSerialNumber) {
+    Level([](sim::LevelHartDevice& d) { d.state.writeProtect = 1; return 0; });
+    const plat::HWND page = Entered(0, 1, 30026);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(Enabled(page, 15004));
+    for (int id : {15010, 2015, 30026, 12059, 12060}) EXPECT_TRUE(Enabled(page, id)) << id;
+    // The device refuses the range while protected: the box, no read-back.
+    Type(page, 2015, "10");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{35}));
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().caption, Dict("error"));
+}
+
 TEST_P(GuskV61Pages, BasicSettingsReadTwelveGroupsAndWriteProtectionFirstAndLast) {
     Level([](sim::LevelHartDevice& d) { d.state.writeProtect = 1; return 0; });
     size_t before = sim.Requests().size();
@@ -132,6 +146,37 @@ TEST_P(GuskV61Pages, BasicSettingsServiceNotesWithoutAReplyAndAFailureHalfWay) {
     EXPECT_EQ(ClickAndSettle(page, 12059), (std::vector<int>{15, 15, 15}));
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, Dict("send_failed"));
+}
+
+// The restore marks the records stale but 25 of them: the page's re-read
+// skips the CH2 source, the currents and the fault output.
+TEST_P(GuskV61Pages, BackupRestoreAndTheRecordsTheRestoreKeeps) {
+    const plat::HWND page = Entered(3, 0, 2017);
+    ASSERT_TRUE(page);
+    plat::test::AnswerMessageBox(plat::IDYES);
+    EXPECT_EQ(ClickAndSettle(page, 19045), (std::vector<int>{240}));
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDYES);
+    plat::test::AnswerMessageBox(plat::IDOK);
+    size_t before = sim.Requests().size();
+    Click(page, 19044);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 239) == 1 && Settled(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{34, 15, 162, 164, 144, 144, 144, 202, 144, 239}));
+    EXPECT_EQ(AllData(before, 144), (std::vector<sim::Bytes>{{5}, {6}, {33}, {32}}));
+    EXPECT_EQ(LastData(before, 34), FloatBytes(3917.0f));
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].text, Dict("DIALOG9_MSG_S3"));
+
+    // While a page operation runs the backup does nothing.
+    plat::test::ClearRecords();
+    sim.InjectFault(sim::Fault(sim::FaultKind::LateReply, 1, 15, 0, 1500));
+    before = sim.Requests().size();
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return plat::test::PostsPending() || !Idle(); }, 2000));
+    ClickWhileRunning(page, 19045);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_EQ(Count(CommandsSince(before), 240), 0u);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_P(GuskV61Pages, BasicSettingsDisplayListsOfFourToSeven) {
@@ -215,6 +260,23 @@ TEST_P(GuskV61Pages, InformationWritesWhatChangedAndRefusesBadDates) {
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, Dict(r.key));
     }
+
+    // A failure half-way: 18 goes in, 22 is lost, 19 is not sent.
+    ClickAndSettle(page, 12059);
+    plat::test::ClearRecords();
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 22));
+    Type(page, 15004, "LT-62");
+    Type(page, 12112, "LOST");
+    Type(page, 15005, "42");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{18, 22, 22, 22}));
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Dict("send_failed"));
+    Level([](sim::LevelHartDevice& d) {
+        EXPECT_EQ(d.state.tag, "LT-62");
+        EXPECT_NE(d.state.finalAssembly, 42u);
+        return 0;
+    });
 }
 
 TEST_P(GuskV61Pages, SecondFloatRefusesAnEmptyLevelAndWritesWithEachUnit) {
