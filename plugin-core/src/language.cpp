@@ -106,7 +106,8 @@ int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode) 
         ld.dictPath.clear();
         ld.secondDictPath.clear();
     }
-    ld.languageCode = plat::Trim(ReadIniString("LANGUAGE", "KEY", plat::ResolvePath(folder + "config.ini")));
+    ld.languageCode = plat::Trim(
+        ReadIniString("LANGUAGE", "KEY", plat::ResolvePath(folder + "config.ini"), ld.defaultLanguageCode));
     if (upperCaseCode) ld.languageCode = plat::ToUpper(ld.languageCode);
     if (ld.languageCode == "CN") ld.languageIndex = kLanguageChinese;
     else if (ld.languageCode == "RU") ld.languageIndex = kLanguageRussian;

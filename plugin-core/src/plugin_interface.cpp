@@ -202,6 +202,7 @@ int32_t CreatePages(const PluginInitBlock& block) {
 int32_t InitPlugin(const PluginInitBlock& block) {
     const PluginModel& model = ThisPluginModel();
     g_LanguageDictionary.missingTextEmpty = model.missingTextEmpty;
+    g_LanguageDictionary.defaultLanguageCode = model.defaultLanguageCode ? model.defaultLanguageCode : "";
     LoadLanguageDictionary(block, model.upperCaseLanguageCode);
     std::fill_n(g_ExchangeBuffer.begin(), std::min(model.exchangeBufferSize, g_ExchangeBuffer.size()), 0);
     g_PageBrush = plat::Brush(kPageBackground);

@@ -26,7 +26,7 @@ constexpr int kIdAlarmLow = 2016, kIdAlarmHigh = 2017, kIdSatLow = 2018, kIdSatH
 constexpr int kIdOutputMode = 19096, kIdUnitText = 2015, kIdUnitFactor = 30026, kIdPinState = 15007;
 constexpr int kCustomUnitChars = 5;
 constexpr uint8_t kParamF1Low = 5, kParamF1High = 6, kParamPvOutputMode = 33, kParamCh2Source = 36,
-                  kParamMagnets = 32;
+                  kParamMagnets = 32, kParamFaultOutput = 38;
 
 constexpr pcore::DictLabel kLabels[] = {
     {pcore::kIdReadButton, "read", false},       {pcore::kIdWriteButton, "write", false},
@@ -53,6 +53,7 @@ constexpr pcore::DictLabel kLabels[] = {
     {18234, "unit_ma", false},                   {18240, "unit_ma", false},
     {18241, "unit_ma", false},                   {18243, "unit_ma", false},
     {CBasicSetDlg::kIdBackup, "DIALOG9_BUTTON_S0", false}, {CBasicSetDlg::kIdRestore, "DIALOG9_BUTTON_S1", false},
+    {18238, "DIALOG9_STATIC_S33", false},
 };
 
 // The texts and guard of the factory backup and its restore.
@@ -90,7 +91,7 @@ std::vector<pcore::EnumEntry> BuildDisplayContentList() {
     return list;
 }
 
-plat::DialogTemplate CBasicSetDlg::Template() {
+plat::DialogTemplate CBasicSetDlg::Template(const BasicSettingsForm& form) {
     std::vector<plat::ControlTemplate> b;
     constexpr int kL = 16, kC = 110, kU = 204, kW = 90;     // left column
     constexpr int kRL = 236, kRC = 350, kRU = 424, kRW = 70;  // right column
@@ -121,10 +122,16 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     heading(17082, kL, 210);
     combo(17083, kIdAoAlarm, 222);
     combo(18239, kIdOutputMode, 236);
-    label(17078, kL, kC - kL - 2, 254);
-    b.push_back(plat::EditText(kIdPinState, kC, 254, kW, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
-    b.push_back(plat::PushButton("", pcore::kIdReadButton, kC, 276, 44, 14));
-    b.push_back(plat::PushButton("", pcore::kIdWriteButton, kC + 50, 276, 44, 14));
+    if (form.protectionCombo) {
+        combo(17078, kIdProtection, 254);
+    } else {
+        label(17078, kL, kC - kL - 2, 254);
+        b.push_back(plat::EditText(kIdPinState, kC, 254, kW, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
+    }
+    const int buttons = form.faultOutput ? 290 : 276;
+    if (form.faultOutput) combo(18238, kIdFaultOutput, 268);
+    b.push_back(plat::PushButton("", pcore::kIdReadButton, kC, buttons, 44, 14));
+    b.push_back(plat::PushButton("", pcore::kIdWriteButton, kC + 50, buttons, 44, 14));
 
     heading(17086, kRL, 22);
     edit(18221, kIdAlarmLow, 34, 18234, "mA", true);
@@ -142,7 +149,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     b.push_back(plat::LText("", 17084, kRL + 96, 238, 150, 20));
     b.push_back(plat::PushButton("", kIdRestore, kRL, 262, 90, 14));
     b.push_back(plat::LText("", 17085, kRL + 96, 262, 150, 28));
-    return pcore::PageTemplate(kDialogId, 500, 300, "", std::move(b));
+    return pcore::PageTemplate(kDialogId, 500, form.faultOutput ? 312 : 300, "", std::move(b));
 }
 
 plat::BOOL CBasicSetDlg::OnInitDialog() {
@@ -155,6 +162,8 @@ plat::BOOL CBasicSetDlg::OnInitDialog() {
         {&unit_, kIdUnit},         {&display1_, kIdDisplay1}, {&decimals1_, kIdDecimals1}, {&display2_, kIdDisplay2},
         {&decimals2_, kIdDecimals2}, {&aoAlarm_, kIdAoAlarm}, {&outputMode_, kIdOutputMode}};
     for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
+    if (form_.protectionCombo) protection_.SubclassDlgItem(kIdProtection, m_hWnd);
+    if (form_.faultOutput) faultOutput_.SubclassDlgItem(kIdFaultOutput, m_hWnd);
     const std::pair<pcore::CDDLEdit*, int> edits[] = {
         {&lower_, kIdLower},       {&upper_, kIdUpper},         {&damping_, kIdDamping}, {&f1Low_, kIdF1Low},
         {&f1High_, kIdF1High},     {&alarmLow_, kIdAlarmLow},   {&alarmHigh_, kIdAlarmHigh},
@@ -170,22 +179,25 @@ plat::BOOL CBasicSetDlg::OnInitDialog() {
     pcore::FillCombo(decimals2_, l.decimals);
     pcore::FillCombo(aoAlarm_, l.aoAlarms);
     pcore::FillCombo(outputMode_, l.pvOutputModes);
+    if (form_.protectionCombo) pcore::FillCombo(protection_, l.onFirst);
+    if (form_.faultOutput) pcore::FillCombo(faultOutput_, l.faultOutputs);
     return plat::TRUE;
 }
 
 bool CBasicSetDlg::IsSettingCombo(int id) const {
     return id == kIdDisplay1 || id == kIdDecimals1 || id == kIdDisplay2 || id == kIdDecimals2 ||
-           id == kIdOutputMode || id == kIdAoAlarm;
+           id == kIdOutputMode || id == kIdAoAlarm || (form_.protectionCombo && id == kIdProtection) ||
+           (form_.faultOutput && id == kIdFaultOutput);
 }
 
 int32_t CBasicSetDlg::ReadSettings(int mode) {
     LevelDeviceData& d = LevelData();
-    const std::vector<pcore::ReadStep> list = {
+    std::vector<pcore::ReadStep> list = {
         {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.PvRangeUnit, &d.PvUpperRangeValue, &d.PvLowerRangeValue,
                   &d.PvDamping}},
         {162, {}, {&d.AoAlarmDirection}},
         {164, {}, {&d.Display1Content, &d.Display2Content, &d.Display1Decimals, &d.Display2Decimals}},
-        {144, ParameterRead(kParamCh2Source), {&d.Ch2OutputSource}, true},
+        {144, ParameterRead(kParamCh2Source), {&d.Ch2OutputSource}, !form_.faultOutput},
         {144, ParameterRead(kParamF1Low), {&d.Float1LowAlarmLimit}},
         {144, ParameterRead(kParamF1High), {&d.Float1HighAlarmLimit}},
         {144, ParameterRead(kParamPvOutputMode), {&d.PvOutputMode}},
@@ -194,7 +206,8 @@ int32_t CBasicSetDlg::ReadSettings(int mode) {
         {239, {}, {&d.CustomUnitText, &d.CustomUnitFactor, &d.CustomUnitBase}},
         {189, {}, {&d.LowAlarmCurrent, &d.HighAlarmCurrent, &d.LowSaturationCurrent, &d.HighSaturationCurrent}},
     };
-    return RunLevelRead(m_hWnd, 12, mode, list);
+    if (form_.faultOutput) list.push_back({144, ParameterRead(kParamFaultOutput), {&d.FloatFaultOutput}});
+    return RunLevelRead(m_hWnd, form_.readSteps, mode, list);
 }
 
 pcore::OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
@@ -204,6 +217,11 @@ pcore::OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
 
 int32_t CBasicSetDlg::WriteSequence() {
     const LevelDeviceData& d = LevelData();
+    // Protection off goes first and on last, so that the writes between
+    // reach an unprotected device.
+    const bool protection = form_.protectionCombo && protection_.IsHighlighted();
+    const uint8_t protect = protection ? Code(protection_) : 0;
+    if (protection && protect == 0 && pcore::RunPageStep(169, pcore::HartRequest().Byte(0)) != 1) return 0;
     if (lower_.IsModified() || upper_.IsModified()) {
         pcore::HartRequest q;
         q.Byte(Code(unit_)).Float(upper_.GetFloatValue()).Float(lower_.GetFloatValue());
@@ -240,6 +258,10 @@ int32_t CBasicSetDlg::WriteSequence() {
             satLow_.GetFloatValue());
         if (pcore::RunPageStep(155, q) != 1) return 0;
     }
+    if (form_.faultOutput && faultOutput_.IsHighlighted() &&
+        pcore::RunPageStep(145, SettingWrite(kParamFaultOutput, Code(faultOutput_))) != 1)
+        return 0;
+    if (protection && protect == 1 && pcore::RunPageStep(169, pcore::HartRequest().Byte(1)) != 1) return 0;
     return 1;
 }
 
@@ -270,14 +292,16 @@ void CBasicSetDlg::ShowDeviceValues() {
     outputMode_.SelectByCode(d.PvOutputMode.Int());
     unitText_.SetText(DeviceText(d.CustomUnitText));
     pcore::ShowValue(unitFactor_, d.CustomUnitFactor.Float(), 3);
-    SetDlgItemText(kIdPinState, pcore::GetDictText(d.ServicePinState.UInt() == 2 ? "valid" : "invalid"));
+    if (form_.protectionCombo) protection_.SelectByCode(d.WriteProtect.Int());
+    else SetDlgItemText(kIdPinState, pcore::GetDictText(d.ServicePinState.UInt() == 2 ? "valid" : "invalid"));
+    if (form_.faultOutput) faultOutput_.SelectByCode(d.FloatFaultOutput.Int());
     pcore::ShowValue(alarmLow_, d.LowAlarmCurrent.Float(), 3);
     pcore::ShowValue(alarmHigh_, d.HighAlarmCurrent.Float(), 3);
     pcore::ShowValue(satLow_, d.LowSaturationCurrent.Float(), 3);
     pcore::ShowValue(satHigh_, d.HighSaturationCurrent.Float(), 3);
     const bool unprotected = IsWriteProtected() == 0;
     pcore::EnableControls(m_hWnd, {kIdUnitText, kIdUnitFactor, kIdBackup}, unprotected);
-    pcore::EnableControls(m_hWnd, {pcore::kIdReadButton, pcore::kIdWriteButton}, true);
+    pcore::EnableControls(m_hWnd, {pcore::kIdReadButton, pcore::kIdWriteButton, kIdProtection}, true);
 }
 
 void CBasicSetDlg::OnFactoryButton(int id) {

@@ -36,7 +36,7 @@ constexpr pcore::DictLabel kLabels[] = {
 };
 
 // The temperature parameters' own unit records, in page order.
-std::array<const pcore::HartVariable*, 4> TemperatureUnits(const LevelDeviceData& d) {
+std::array<const pcore::HartChoiceVariable*, 4> TemperatureUnits(const LevelDeviceData& d) {
     return {&d.TempRangeLowerUnit, &d.TempRangeUpperUnit, &d.TempLowAlarmUnit, &d.TempHighAlarmUnit};
 }
 
@@ -86,13 +86,16 @@ int32_t CHFloat2Dlg::ReadSettings(int mode) {
         {11, &d.AdditionalOffset},          {12, &d.TempRangeLower},        {13, &d.TempRangeUpper},
         {14, &d.TempLowAlarm},              {15, &d.TempHighAlarm}};
     for (auto [code, v] : params) list.push_back({144, ParameterRead(code), {v}});
-    return RunLevelRead(m_hWnd, 13, mode, list);
+    return RunLevelRead(m_hWnd, form_.readSteps, mode, list);
 }
 
 int32_t CHFloat2Dlg::WriteSettings() {
     // A float 2 value emptied by the operator writes nothing at all.
-    for (const pcore::CDDLEdit& e : float2_)
-        if (e.IsModified() && e.IsEmpty()) return 0;
+    for (size_t i = 0; i < float2_.size(); ++i) {
+        if (!float2_[i].IsModified() || !float2_[i].IsEmpty()) continue;
+        if (const char* key = form_.emptyValueKeys[i]) pcore::DictMessageBox(key, "error", m_hWnd, pcore::kErrorBox);
+        return 0;
+    }
     const LevelDeviceData& d = LevelData();
     const bool sourceChanged = source_.IsHighlighted();
     int32_t total = sourceChanged ? 1 : 0;
@@ -126,6 +129,10 @@ void CHFloat2Dlg::ShowDeviceValues() {
         pcore::ShowValue(float2_[i], f2[i]->Float(), 3);
         pcore::ShowValue(temperature_[i], t[i]->Float(), 2);
         SetDlgItemText(kFloat2UnitIds[i], d.PvRangeUnit.FormatText());
+    }
+    if (form_.temperatureUnitsFromDevice) {
+        const auto units = TemperatureUnits(d);
+        for (size_t i = 0; i < 4; ++i) SetDlgItemText(kTemperatureUnitIds[i], units[i]->FormatText());
     }
     EnableHalves(d.Ch2OutputSource.Int());
 }

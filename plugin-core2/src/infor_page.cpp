@@ -27,6 +27,7 @@ enum Edit { kTag, kFan, kYear, kDescriptor, kMessage, kMonth, kDay, kQc, kFloatM
 constexpr std::array<int, 15> kEditLimits = {8, 8, 4, 16, 32, 2, 2, 8, 8, 4, 2, 2, 4, 2, 2};
 
 constexpr uint32_t kMaxFinalAssembly = 16777215;  // three bytes
+constexpr int kLongTagChars = 32;
 constexpr int kHartYearFirst = 1900, kHartYearLast = 1900 + 255;
 constexpr int kMakerYearFirst = 2000, kMakerYearLast = 2000 + 255;
 
@@ -42,6 +43,7 @@ constexpr pcore::DictLabel kLabels[] = {
     {15026, "DIALOG10_STATIC_S15", false},         {17079, "DIALOG10_STATIC_S16", false},
     {17076, "DIALOG10_STATIC_S17", false},         {15025, "DIALOG10_STATIC_S18", false},
     {18233, "DIALOG10_STATIC_S19", false},         {18231, "DIALOG10_STATIC_S19", false},
+    {18234, "DIALOG10_STATIC_S20", false},
     {pcore::kIdReadButton, "read", false},         {pcore::kIdWriteButton, "write", false},
     {pcore::kIdReenterButton, "resend", false},    {pcore::kIdEntryFailedText, "enter_failed", false},
 };
@@ -50,7 +52,7 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
-plat::DialogTemplate CInforDlg::Template() {
+plat::DialogTemplate CInforDlg::Template(const InforForm& form) {
     std::vector<plat::ControlTemplate> b;
     constexpr int kL = 16, kC = 112, kW = 120, kRL = 250, kRC = 346, kRW = 100;
     const auto label = [&](int id, int x, int cx, int y) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
@@ -109,6 +111,10 @@ plat::DialogTemplate CInforDlg::Template() {
         combo(comboId, kRC, kRW, y);
         y += 16;
     }
+    if (form.longTag) {
+        label(18234, kRL, kRC - kRL - 2, y + 8);
+        edit(kIdLongTag, kRL, 186, y + 22);
+    }
     b.push_back(plat::EtchedLine(15016, 12, 246, 436));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, kC, 254, 46, 14));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, kC + 54, 254, 46, 14));
@@ -124,6 +130,10 @@ plat::BOOL CInforDlg::OnInitDialog() {
     }
     for (size_t i = 0; i < combos_.size(); ++i) combos_[i].SubclassDlgItem(kComboIds[i], m_hWnd);
     write_.SubclassDlgItem(pcore::kIdWriteButton, m_hWnd);
+    if (form_.longTag) {
+        longTag_.SubclassDlgItem(kIdLongTag, m_hWnd);
+        longTag_.LimitText(kLongTagChars);
+    }
     const LevelLists& l = Lists();
     pcore::FillCombo(combos_[kPoll], l.pollingAddresses);
     pcore::FillCombo(combos_[kInstall], l.installationModes);
@@ -138,7 +148,7 @@ plat::BOOL CInforDlg::OnInitDialog() {
 
 int32_t CInforDlg::ReadSettings(int mode) {
     LevelDeviceData& d = LevelData();
-    const std::vector<pcore::ReadStep> list = {
+    std::vector<pcore::ReadStep> list = {
         {15, {}, {&d.WriteProtect}},
         {7, {}, {&d.PollingAddress}},
         {12, {}, {&d.Message}},
@@ -148,6 +158,7 @@ int32_t CInforDlg::ReadSettings(int mode) {
                    &d.TubeMaterial, &d.TubeType, &d.ExplosionProofType}},
         {172, {}, {&d.QcInspector, &d.FloatModel, &d.FactoryYear, &d.InstallYear}},
     };
+    if (form_.longTag) list.insert(list.begin() + 4, {20, {}, {&d.LongTag}});
     return RunLevelRead(m_hWnd, 8, mode, list);
 }
 
@@ -192,6 +203,13 @@ int32_t CInforDlg::WriteSequence() {
         q.Bytes(tag).Bytes(descriptor);
         q.Byte(byte(e[kDay].GetIntValue())).Byte(byte(e[kMonth].GetIntValue())).Byte(byte(e[kYear].GetIntValue() - 1900));
         if (pcore::RunPageStep(18, q) != 1) return 0;
+    }
+    if (form_.longTag && longTag_.IsModified()) {
+        char text[kLongTagChars];
+        longTag_.GetPaddedAnsiText(text, kLongTagChars);
+        pcore::HartRequest q;
+        for (char c : text) q.Byte(static_cast<uint8_t>(c));
+        if (pcore::RunPageStep(22, q) != 1) return 0;
     }
     if (e[kFan].IsModified()) {
         const uint32_t fan = static_cast<uint32_t>(e[kFan].GetIntValue());
@@ -251,6 +269,7 @@ void CInforDlg::ShowDeviceValues() {
     e[kDay].SetText(plat::SafeFormat("%02d", date.day));
     e[kDescriptor].SetPackedAsciiText(d.Descriptor.TextBytes(), 12);
     e[kMessage].SetPackedAsciiText(d.Message.TextBytes(), 24);
+    if (form_.longTag) longTag_.SetText(DeviceText(d.LongTag));
     e[kQc].SetText(DeviceText(d.QcInspector));
     e[kFloatModel].SetText(DeviceText(d.FloatModel));
     e[kFy].SetText(plat::SafeFormat("%04d", static_cast<int>(d.FactoryYear.UInt()) + 2000));
@@ -266,6 +285,7 @@ void CInforDlg::ShowDeviceValues() {
 plat::LRESULT CInforDlg::OnEnterKey() {
     bool changed = combos_[kPoll].IsHighlighted();
     for (Edit x : {kTag, kFan, kYear, kMonth, kDay, kDescriptor, kMessage}) changed |= edits_[x].IsModified();
+    changed |= form_.longTag && longTag_.IsModified();
     if (!changed) return 0;
     write_.StartPushedLook();
     OnCommand(pcore::kIdWriteButton, plat::BN_CLICKED, write_.GetSafeHwnd());

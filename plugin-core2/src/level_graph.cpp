@@ -10,6 +10,7 @@ constexpr int kCaptionDivision = 4;
 }  // namespace
 
 void CLevelPushGraph::DrawPvCaptions(plat::DC& dc, int step) {
+    if (firstFrameworkCaptions_) return C2DPushGraph::DrawPvCaptions(dc, step);
     const int y = topMargin_ + kCaptionDivision * step;
     dc.SelectFont(axisFont_);
     dc.TextOut(22, y + 15, "PV");
@@ -17,6 +18,7 @@ void CLevelPushGraph::DrawPvCaptions(plat::DC& dc, int step) {
 }
 
 void CLevelPushGraph::DrawCurrentCaptions(plat::DC& dc, int axisX, int step) {
+    if (firstFrameworkCaptions_) return C2DPushGraph::DrawCurrentCaptions(dc, axisX, step);
     const int y = topMargin_ + kCaptionDivision * step;
     dc.SelectFont(axisFont_);
     dc.TextOut(axisX + 25, y + 35, "SV");

@@ -237,6 +237,8 @@ void FillEnumTables() {
                               {249, "unit_special"}});
     FillKeyed(l.enable, {{0, "disable"}, {1, "enable"}});
     FillKeyed(l.onOff, {{0, "off"}, {1, "on"}});
+    FillKeyed(l.onFirst, {{1, "on"}, {0, "off"}});
+    FillKeyed(l.faultOutputs, {{0, "list_fault_output_0"}, {1, "list_fault_output_1"}});
     FillKeyed(l.workModes, {{192, "DIALOG1_COMBO3_S0"}, {193, "DIALOG1_COMBO3_S1"}});
     FillKeyed(l.gainsL8, {{0, "DIALOG1_COMBO5_L8_S0"}, {1, "DIALOG1_COMBO5_L8_S1"}, {2, "DIALOG1_COMBO5_L8_S2"}});
     FillKeyed(l.gainsL20, {{1, "DIALOG1_COMBO5_L20_S0"}, {2, "DIALOG1_COMBO5_L20_S1"}});

@@ -49,7 +49,7 @@ int32_t IsWriteProtected() {
     if (d.WriteProtect.IsStale() && pcore::RunCommandStep(15, {}) != 1) return 1;
     if (const int32_t code = d.WriteProtect.Int(); code != 0) return code;
     // Not protected: writable once the service PIN was accepted.
-    return d.ServicePinState.UInt() == 2 ? 0 : 1;
+    return !Form().writesNeedServicePin || d.ServicePinState.UInt() == 2 ? 0 : 1;
 }
 
 int32_t ReadSensorType(int32_t* type) {

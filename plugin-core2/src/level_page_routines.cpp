@@ -2,6 +2,8 @@
 // requests, the read bracket and the unit change.
 #include "plugincore2/level_pages.h"
 
+#include "plugincore2/level_form.h"
+
 #include "marbolt/maker_values.h"
 #include "platform/ui_window.h"
 #include "plugincore/host_link.h"
@@ -30,6 +32,7 @@ std::string DeviceText(const pcore::HartTextVariable& v) {
 
 int32_t RunLevelRead(plat::HWND owner, int32_t steps, int mode, const std::vector<pcore::ReadStep>& list) {
     return pcore::RunReportedRoutine(steps, owner, [&]() -> int32_t {
+        if (!Form().readsAccessState) return pcore::RunReadList(mode, list);
         const int32_t r = ReadMakerCmd239();
         if (r != 1) return r;
         pcore::CallHost(marbolt::HostStepProgress);

@@ -228,7 +228,8 @@ void LevelDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
             StoreFields({{1, &EmbeddedSoftwareVersion}, {2, &SensorVersion}, {3, &SubDeviceId}}, r, 0);
             return;
         }
-        if (const auto found = makerFields.find(code); found != makerFields.end()) StoreFields(found->second, r, sub + 1);
+        const auto& table = command == 201 && !makerWriteFields.empty() ? makerWriteFields : makerFields;
+        if (const auto found = table.find(code); found != table.end()) StoreFields(found->second, r, sub + 1);
         return;
     }
     default: break;

@@ -205,7 +205,9 @@ void CMonitorPanel::ShowSample(int32_t result) {
 // ---------------------------------------------------------------------------
 // The page
 
-CMonitorDlg::CMonitorDlg(MonitorForm form) : PageBase(kDialogId), form_(std::move(form)) {}
+CMonitorDlg::CMonitorDlg(MonitorForm form) : PageBase(kDialogId), form_(std::move(form)) {
+    graph_.UseFirstFrameworkCaptions(form_.firstFrameworkCaptions);
+}
 
 CMonitorDlg::~CMonitorDlg() = default;
 

@@ -1,6 +1,8 @@
 // The level review page: the transmitter's identity and a summary of its
 // settings, and the full review report saved as an ".inf" file after a
 // complete read of the device.
+#include <algorithm>
+
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui_common_dialogs.h"
@@ -265,7 +267,10 @@ int32_t CReviewDialog::ReadAllSettings() {
     steps.push_back({189, {}});
     for (uint8_t p : {5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 31, 33, 35, 36, 37, 65, 66, 11})
         steps.push_back({144, ParameterRead(p)});
-    for (uint8_t sub : {0x00, 0x03, 0x05, 0x06, 0x07, 0x09}) steps.push_back({202, Guarded().Byte(sub).Byte(0).Byte(0)});
+    for (uint8_t sub : {0x00, 0x03}) steps.push_back({202, Guarded().Byte(sub).Byte(0).Byte(0)});
+    for (uint8_t point = 0; point < std::max<uint8_t>(form_.userPointReads, 1); ++point)
+        steps.push_back({202, Guarded().Byte(0x05).Byte(point).Byte(0)});
+    for (uint8_t sub : {0x06, 0x07, 0x09}) steps.push_back({202, Guarded().Byte(sub).Byte(0).Byte(0)});
     for (uint8_t c : {239, 128, 172}) steps.push_back({c, {}});
     return pcore::RunReportedRoutine(52, m_hWnd, [&]() -> int32_t {
         for (const auto& [command, request] : steps)
@@ -278,7 +283,11 @@ int32_t CReviewDialog::WriteReportFile(const std::string& path) {
     const std::string bytes = EncodeLevelReviewReport(BuildLevelReviewReport(pcore::ReportTime::Now()), form_);
     // Through a temporary file beside it: a failed write leaves no half report.
     if (!plat::WriteFileAtomic(path, bytes)) {
-        plat::MessageBox(m_hWnd, SafeFormat("Error: Failed to open %s.", path.c_str()), "Error", pcore::kErrorBox);
+        if (form_.openFailedKey)
+            plat::MessageBox(m_hWnd, SafeFormat(pcore::GetDictText(form_.openFailedKey).c_str(), path.c_str()), "",
+                             pcore::kErrorBox);
+        else
+            plat::MessageBox(m_hWnd, SafeFormat("Error: Failed to open %s.", path.c_str()), "Error", pcore::kErrorBox);
         return 0;
     }
     return 1;
@@ -341,7 +350,7 @@ void CReviewDialog::ShowDeviceInfo() {
     set(17083, d.TrimFlags.UInt() & kUserTrimBit
                    ? SafeFormat(pcore::GetDictText("format_user_calibrate").c_str(), d.UserTrimPointCount.Int())
                    : pcore::GetDictText("not_trimed"));
-    plat::ShowWindow(GetDlgItem(kIdSave), plat::SW_HIDE);
+    if (form_.hidesSave) plat::ShowWindow(GetDlgItem(kIdSave), plat::SW_HIDE);
 }
 
 plat::LRESULT CReviewDialog::OnEnterKey() {

@@ -43,7 +43,8 @@ bool IsTemperatureParameter(uint8_t code) { return (code >= 12 && code <= 15) ||
 bool IsSettingParameter(uint8_t code) {
     return code == levelcode::kMagnetNumber || code == levelcode::kPvOutputMode ||
            code == levelcode::kSoundVelocityTrimState || code == levelcode::kCh2OutputSource ||
-           code == levelcode::kExternalTemperatureState || code == mk::kAutoConfigModeParameter;
+           code == levelcode::kExternalTemperatureState || code == mk::kAutoConfigModeParameter ||
+           code == levelcode::kFloatFaultOutput;
 }
 uint8_t SettingMax(uint8_t code) { return code == levelcode::kMagnetNumber ? 2 : 1; }
 

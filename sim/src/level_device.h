@@ -47,6 +47,7 @@ inline constexpr uint8_t kPvOutputMode = 33;
 inline constexpr uint8_t kSoundVelocityTrimState = 35;
 inline constexpr uint8_t kCh2OutputSource = 36;
 inline constexpr uint8_t kExternalTemperatureState = 37;
+inline constexpr uint8_t kFloatFaultOutput = 38;
 }  // namespace levelcode
 
 struct LevelState {

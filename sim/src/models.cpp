@@ -6,6 +6,7 @@
 #include "generic_device.h"
 #include "cirntv70_device.h"
 #include "darvex_device.h"
+#include "guskv61_device.h"
 #include "level_device.h"
 #include "soreb_device.h"
 #include "maker_device.h"
@@ -493,6 +494,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
             "Yvrel_UNICODE",
             LevelOptions{models::kYvrelDeviceType, models::kYvrelDeviceId, 0x12, 0x7F, models::kYvrelSubDeviceId});
     });
+    r.Add("GuskV61", "magnetostrictive level transmitter with one float (short sensor), HART 7",
+          [] { return NewGuskV61(); });
+    r.Add("GuskV61TwoFloats", "GuskV61 with two floats, the second output on the temperature",
+          [] { return NewGuskV61({2, 1, 0x7F}); });
+    r.Add("GuskV61Long", "GuskV61 with two floats on the long sensor, the second output on float 2",
+          [] { return NewGuskV61({2, 0, 0x80}); });
     for (const auto& [name, mode, what] :
          {std::tuple{"Soreb_UNICODE", 0, "in flow mode"}, std::tuple{"Soreb_UNICODE_Level", 1, "in level mode"}})
         r.Add(name, std::string("float level and flow transmitter of the maker ") + what + ", HART 7", [name, mode] {

@@ -1,20 +1,24 @@
-// The Yvrel_UNICODE pages end to end: the program connected over a
-// pseudo-terminal to the simulated level transmitter, the plug-in loaded by
-// the dynamic loader, the simulator's time held still.
+// The level pages end to end (Yvrel_UNICODE's and the later level
+// models'): the program connected over a pseudo-terminal to the simulated
+// level transmitter, the plug-in loaded by the dynamic loader, the
+// simulator's time held still.
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
 
 #include "level_device.h"
 #include "page_e2e_fixture.h"
 
 namespace pagee2e {
 
-class YvrelPageTest : public PluginPageTest {
+// The pages of a level plug-in over its simulated device.
+class LevelPageTest : public PluginPageTest {
 protected:
-    YvrelPageTest() : PluginPageTest("Yvrel_UNICODE") {}
-    // A later level model: its plug-in and the simulated device it serves.
-    YvrelPageTest(std::string model, std::string device) : PluginPageTest(std::move(model), std::move(device)) {}
+    explicit LevelPageTest(std::string model, std::string device = "")
+        : PluginPageTest(std::move(model), std::move(device)) {}
     void SetUp() override {
         PluginPageTest::SetUp();
         sim.SetTimeRunning(false);
@@ -72,6 +76,31 @@ protected:
         sim::PutFloat(b, f);
         return b;
     }
+    // A review report's bytes with the minute of saving masked.
+    static std::string MaskedPrintTime(const std::string& bytes) {
+        return std::regex_replace(bytes, std::regex("Print time: \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
+                                  "Print time: YYYY-MM-DD hh:mm");
+    }
+    // A saved report against tests/data/<name>_<language>.inf (written
+    // anew when MARBOLT_UPDATE_GOLDEN is set).
+    void ExpectGoldenReport(const std::string& name, const std::string& bytes) {
+        const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/" + name + "_" + GetParam() + ".inf";
+        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << MaskedPrintTime(bytes);
+        EXPECT_EQ(MaskedPrintTime(bytes), ReadBytes(golden)) << golden;
+    }
+    // Saves the review report with Enter on the page (the Save button may
+    // be hidden once the page shows the device).
+    void SaveReportByEnter(plat::HWND page) {
+        AwaitSettled();
+        ActAndSettle(page, [page] { plat::PostMessage(page, marbolt::WM_PAGE_ENTERKEY, 0, 0); });
+    }
+};
+
+class YvrelPageTest : public LevelPageTest {
+protected:
+    YvrelPageTest() : LevelPageTest("Yvrel_UNICODE") {}
+    // A later level model: its plug-in and the simulated device it serves.
+    YvrelPageTest(std::string model, std::string device) : LevelPageTest(std::move(model), std::move(device)) {}
 };
 
 }  // namespace pagee2e

@@ -22,16 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int32_t NoHost(int32_t, int32_t, void*, int32_t, void*, int32_t, int32_t*) { return 0; }
-
-constexpr int kItems[7] = {4, 2, 3, 2, 1, 1, 1};
+const std::vector<int> kItems = {4, 2, 3, 2, 1, 1, 1};
 
 // The 22 title keys in block order, then the uncovered one.
 std::vector<std::string> TitleKeys() {
-    std::vector<std::string> keys;
-    for (int g = 0; g < 7; ++g) keys.push_back(plat::SafeFormat("TREE_MENU_%d", g));
-    for (int g = 0; g < 7; ++g)
-        for (int i = 0; i < kItems[g]; ++i) keys.push_back(plat::SafeFormat("TREE_MENU_%d_%d", g, i));
+    std::vector<std::string> keys = e2e::TreeTitleKeys(kItems);
     keys.push_back("TREE_MENU_6_1");
     return keys;
 }
@@ -53,7 +48,7 @@ protected:
         ASSERT_TRUE(lib_) << dlerror();
         entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
         ASSERT_TRUE(entry_);
-        marbolt::HostCallback host = NoHost;
+        marbolt::HostCallback host = e2e::NoHost;
         ASSERT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
     }
     void TearDown() override {
@@ -76,15 +71,7 @@ protected:
         return block;
     }
     // The block the level plug-ins write for these titles.
-    static std::vector<uint8_t> Golden(const std::vector<std::string>& titles) {
-        std::vector<uint8_t> b = {7, 0};
-        for (int n : kItems) b.insert(b.end(), {static_cast<uint8_t>(n), 0});
-        for (const std::string& t : titles) {
-            for (char16_t c : plat::Utf8ToUtf16(t)) b.insert(b.end(), {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8)});
-            b.insert(b.end(), {0, 0});
-        }
-        return b;
-    }
+    static std::vector<uint8_t> Golden(const std::vector<std::string>& titles) { return e2e::TreeBlock(kItems, titles); }
 
     fs::path dir_;
     plat::HWND view_ = nullptr;

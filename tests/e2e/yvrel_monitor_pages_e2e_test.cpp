@@ -170,21 +170,8 @@ TEST_P(YvrelMonitorPages, SelfTestReadsTheStatusAndFollowsTheKeys) {
 
 class YvrelReview : public YvrelPageTest {
 protected:
-    // The report's bytes with the minute of saving masked.
-    static std::string Masked(const std::string& bytes) {
-        return std::regex_replace(bytes, std::regex("Print time: \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
-                                  "Print time: YYYY-MM-DD hh:mm");
-    }
-    void ExpectGolden(const std::string& bytes) {
-        const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/yvrel_review_report_" + GetParam() + ".inf";
-        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Masked(bytes);
-        EXPECT_EQ(Masked(bytes), ReadBytes(golden)) << golden;
-    }
-    void Save(plat::HWND page) {
-        AwaitSettled();
-        // Enter on the page (its Save button is hidden once it shows the device).
-        ActAndSettle(page, [page] { plat::PostMessage(page, marbolt::WM_PAGE_ENTERKEY, 0, 0); });
-    }
+    void ExpectGolden(const std::string& bytes) { ExpectGoldenReport("yvrel_review_report", bytes); }
+    void Save(plat::HWND page) { SaveReportByEnter(page); }
 };
 
 TEST_P(YvrelReview, EntryShowsTheIdentityAndSaveWritesTheReport) {

@@ -1,6 +1,6 @@
 // The reply decoders of one model (chosen at build time: the shared record
 // set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, OmbekVA5, PraxoWD,
-// CirnTV70, Normal, the level records of Yvrel_UNICODE or the float
+// CirnTV70, Normal, the level records of Yvrel_UNICODE and GuskV61 or the float
 // transmitter's of Soreb_UNICODE) fed any reply frame, long or
 // short, to any command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
@@ -41,6 +41,10 @@
 #include "plugincore2/level_model.h"
 #include "yvrel/pages.h"
 #endif
+#if defined(FUZZ_MODEL_GUSKV61)
+#include "guskv61/model.h"
+#include "plugincore2/level_model.h"
+#endif
 #if defined(FUZZ_MODEL_SOREB)
 #include "soreb/pages.h"
 #endif
@@ -73,6 +77,8 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
                                       cirntv70::InitialiseModel};
 #elif defined(FUZZ_MODEL_LEVEL)
     const PluginModel& model = yvrel::Model();
+#elif defined(FUZZ_MODEL_GUSKV61)
+    const PluginModel& model = guskv61::Model();
 #elif defined(FUZZ_MODEL_SOREB)
     const PluginModel& model = soreb::Model();
 #else
@@ -106,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (auto* n = dynamic_cast<const ombekva5::HartNumber64*>(v)) sink += static_cast<size_t>(n->Value64());
 #endif
     }
-#if defined(FUZZ_MODEL_LEVEL)
+#if defined(FUZZ_MODEL_LEVEL) || defined(FUZZ_MODEL_GUSKV61)
     // The level pages show lengths in the range unit.
     sink += static_cast<size_t>(pcore2::ConvertMmToLengthUnit(static_cast<uint8_t>(pcore2::LevelData().PvRangeUnit.UInt()),
                                                                pcore2::LevelData().BottomOffset.Float()) > 0);

@@ -34,6 +34,8 @@ struct LanguageDictionary {
     std::string languageCode;    // config.ini [LANGUAGE] KEY, trimmed
     // GetDictText gives an empty text for a key without text (else the key).
     bool missingTextEmpty = false;
+    // The language code when config.ini has no KEY.
+    std::string defaultLanguageCode;
 
     std::array<std::optional<plat::Font>, kFontCount>& CurrentSet();
 };

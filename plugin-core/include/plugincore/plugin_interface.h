@@ -83,6 +83,8 @@ struct PluginModel {
     std::span<const LanguagePageSet> languagePageSets = {};
     // The language code of config.ini is upper-cased as well as trimmed.
     bool upperCaseLanguageCode = false;
+    // The language code when config.ini names none (null: none, English).
+    const char* defaultLanguageCode = nullptr;
 
     // The part of the exchange buffer the tree description is written into
     // (cleared at code 168; at most kExchangeBufferCapacity) and the most

@@ -42,6 +42,12 @@ struct LevelForm {
     uint32_t stopPauseMs = 300;
     KeyTestForm keyTest;
     MessageBoxForm messageBox;
+    // IsWriteProtected also asks for an accepted service PIN (a model
+    // that reads no PIN state has none to wait for).
+    bool writesNeedServicePin = true;
+    // The settings pages' reads begin with the access state (169 {0, 0});
+    // a model whose 169 switches the write protection reads none.
+    bool readsAccessState = true;
 };
 
 // The plug-in's form (its descriptor's levelForm, else the defaults above).

@@ -8,9 +8,17 @@
 namespace pcore2 {
 
 class CLevelPushGraph : public pcore::C2DPushGraph {
+public:
+    // The first framework's captions instead (by language), for a model
+    // that keeps that look.
+    void UseFirstFrameworkCaptions(bool on) { firstFrameworkCaptions_ = on; }
+
 protected:
     void DrawPvCaptions(plat::DC& dc, int step) override;
     void DrawCurrentCaptions(plat::DC& dc, int axisX, int step) override;
+
+private:
+    bool firstFrameworkCaptions_ = false;
 };
 
 }  // namespace pcore2

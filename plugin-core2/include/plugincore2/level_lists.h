@@ -18,6 +18,8 @@ struct LevelLists {
     std::array<pcore::EnumEntry, 6> lengthUnits{};
     std::array<pcore::EnumEntry, 2> enable{};
     std::array<pcore::EnumEntry, 2> onOff{};
+    std::array<pcore::EnumEntry, 2> onFirst{};  // on (1), then off (0)
+    std::array<pcore::EnumEntry, 2> faultOutputs{};
     std::array<pcore::EnumEntry, 2> workModes{};
     std::array<pcore::EnumEntry, 3> gainsL8{};
     std::array<pcore::EnumEntry, 2> gainsL20{};

@@ -56,6 +56,9 @@ public:
     // Commands 201 / 202 by sub-code (offsets from the first value byte:
     // data[3] of 201, data[1] of 202).
     std::map<uint8_t, FieldTable> makerFields;
+    // 201 by sub-code where its reply fills other records than 202's;
+    // empty: makerFields.
+    std::map<uint8_t, FieldTable> makerWriteFields;
     // Records marking all stale leaves as they are.
     std::vector<pcore::HartVariable*> staleExempt;
     // User-trim points the maker sub-command 0x05 addresses.
@@ -199,8 +202,10 @@ public:
     pcore::HartVariable ServicePinCode{Records(), pcore::KindUnsigned, 2};
     pcore::HartVariable ServicePinValidity{Records(), pcore::KindUnsigned, 2};
 
-    // Custom unit and PV output.
+    // Custom unit and PV output; the float fault output of the models
+    // that have one (parameter 38).
     pcore::HartChoiceVariable PvOutputMode{Records(), pcore::KindEnumerated, 1};
+    pcore::HartChoiceVariable FloatFaultOutput{Records(), pcore::KindEnumerated, 1};
     pcore::HartChoiceVariable CustomUnitBase{Records(), pcore::KindEnumerated, 1};
 
     // Self test (244): key states, a set bit a released key.
@@ -225,7 +230,8 @@ LevelDeviceData& LevelData();
 
 // 0 when the device may be written: not write-protected (command 15 is
 // read while the record is stale; a failed read counts as protected, 1)
-// and the service PIN accepted (state 2); otherwise the device's
+// and the service PIN accepted (state 2; unless the model's form writes
+// without one); otherwise the device's
 // write-protect code, or 1. Worker or UI thread; sends nothing else.
 int32_t IsWriteProtected();
 

@@ -43,8 +43,8 @@ pcore::HartRequest Guarded();
 // A device text field (legacy code page) without the spaces that pad it.
 std::string DeviceText(const pcore::HartTextVariable& v);
 
-// A level page's read in its bracket: 169 first (a failure ends it), then
-// the list; "send_failed" when it fails. Returns 1 or 0.
+// A level page's read in its bracket: 169 first (a failure ends it; none
+// when the model's form reads no access state), then the list; "send_failed" when it fails. Returns 1 or 0.
 int32_t RunLevelRead(plat::HWND owner, int32_t steps, int mode, const std::vector<pcore::ReadStep>& list);
 
 // The unit change of the range and basic settings pages: 44 with the unit,
@@ -94,13 +94,28 @@ private:
 // The display choices of the present float configuration (4 to 7 entries).
 std::vector<pcore::EnumEntry> BuildDisplayContentList();
 
+// What a level model changes in the basic settings page.
+struct BasicSettingsForm {
+    // The service PIN state line (15007), or the write protection's combo
+    // (15011): switched off by 169 {0} before every other write, on by
+    // 169 {1} after them.
+    bool protectionCombo = false;
+    // The float fault output (combo 19101, parameter 38).
+    bool faultOutput = false;
+    // The read's progress steps.
+    int32_t readSteps = 12;
+};
+
 class CBasicSetDlg : public pcore::SettingsPage {
 public:
     static constexpr int kDialogId = 12039;
     static constexpr int kIdBackup = 19045;
     static constexpr int kIdRestore = 19044;
-    CBasicSetDlg() : SettingsPage(kDialogId) {}
-    static plat::DialogTemplate Template();
+    static constexpr int kIdProtection = 15011;
+    static constexpr int kIdFaultOutput = 19101;
+    explicit CBasicSetDlg(BasicSettingsForm form = {}) : SettingsPage(kDialogId), form_(form) {}
+    static plat::DialogTemplate Template() { return Template(BasicSettingsForm{}); }
+    static plat::DialogTemplate Template(const BasicSettingsForm& form);
 
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
@@ -116,7 +131,9 @@ private:
     int32_t WriteSequence();
     void OnFactoryButton(int id);
 
-    pcore::CDDLComboBox unit_, display1_, decimals1_, display2_, decimals2_, aoAlarm_, outputMode_;
+    const BasicSettingsForm form_;
+    pcore::CDDLComboBox unit_, display1_, decimals1_, display2_, decimals2_, aoAlarm_, outputMode_, protection_,
+        faultOutput_;
     pcore::CDDLEdit lower_, upper_, damping_, f1Low_, f1High_, alarmLow_, alarmHigh_, satLow_, satHigh_, unitText_,
         unitFactor_;
     std::vector<pcore::EnumEntry> displayList_;
@@ -125,11 +142,20 @@ private:
 // ---------------------------------------------------------------------------
 // Information (12040)
 
+// What a level model changes in the information page.
+struct InforForm {
+    // The long tag (edit 12112): read with 20 after 13, written with 22
+    // after 18.
+    bool longTag = false;
+};
+
 class CInforDlg : public pcore::SettingsPage {
 public:
     static constexpr int kDialogId = 12040;
-    CInforDlg() : SettingsPage(kDialogId) {}
-    static plat::DialogTemplate Template();
+    static constexpr int kIdLongTag = 12112;
+    explicit CInforDlg(InforForm form = {}) : SettingsPage(kDialogId), form_(form) {}
+    static plat::DialogTemplate Template() { return Template(InforForm{}); }
+    static plat::DialogTemplate Template(const InforForm& form);
 
     plat::BOOL OnInitDialog() override;
     plat::LRESULT OnEnterKey() override;
@@ -144,18 +170,32 @@ private:
     int32_t CheckValues();
     int32_t WriteSequence();
 
+    const InforForm form_;
     std::array<pcore::CDDLComboBox, 8> combos_;
     std::array<pcore::CDDLEdit, 15> edits_;
+    pcore::CDDLEdit longTag_;
     pcore::CMyButton write_;
 };
 
 // ---------------------------------------------------------------------------
 // CH2 settings (12079)
 
+// What a level model changes in the CH2 page.
+struct Ch2Form {
+    // The message keys of a float 2 value emptied by the operator, in page
+    // order (null: the write is refused without a message).
+    std::array<const char*, 4> emptyValueKeys{};
+    // The temperature unit labels show the unit each value came with
+    // (else the fixed degC labels).
+    bool temperatureUnitsFromDevice = false;
+    // The read's progress steps.
+    int32_t readSteps = 13;
+};
+
 class CHFloat2Dlg : public pcore::SettingsPage {
 public:
     static constexpr int kDialogId = 12079;
-    CHFloat2Dlg() : SettingsPage(kDialogId) {}
+    explicit CHFloat2Dlg(Ch2Form form = {}) : SettingsPage(kDialogId), form_(form) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -170,6 +210,8 @@ protected:
 private:
     // Float 2 or the temperature: the half the CH2 source uses is enabled.
     void EnableHalves(int32_t source);
+
+    const Ch2Form form_;
 
     std::array<pcore::CDDLEdit, 4> float2_, temperature_;
     pcore::CDDLComboBox source_;
@@ -333,6 +375,9 @@ struct MonitorForm {
     uint32_t periodMs = 3000;
     // Device variables of the first command of every cycle.
     std::vector<uint8_t> pollCodes = {0, 1, 2, 3, 4, 64};
+    // The trend's scale captions: the first framework's by language
+    // (else "PV", "SV" in every language).
+    bool firstFrameworkCaptions = false;
 };
 
 class CMonitorDlg : public pcore::PageBase {
@@ -373,6 +418,14 @@ struct ReviewForm {
     bool utf16 = false;
     // The device type the page names.
     const char* deviceTypeText = "Yvrel";
+    // The save button is hidden once the values are shown (Enter saves).
+    bool hidesSave = true;
+    // The message key of a report file that cannot be written (a format
+    // with the path; empty caption); null: a fixed English text.
+    const char* openFailedKey = nullptr;
+    // The report read asks 202 sub-command 5 for this many user-trim
+    // points (point number in the request).
+    uint8_t userPointReads = 1;
 };
 
 // The report's text (UTF-8, "\n" line ends) from the level records.
