@@ -53,6 +53,14 @@ struct LanguagePageSet {
     std::span<const uint8_t> groupKeys = {};
 };
 
+// A tree item whose title is the text of a key of its own in place of
+// "TREE_MENU_<group key>_<item>" (a page put in between the others).
+struct TreeItemTitle {
+    int group;
+    int item;
+    const char* key;
+};
+
 struct PluginModel {
     const char* moduleName;                 // the resource module's name
     std::span<const PageEntry> pages;       // in creation order
@@ -83,6 +91,8 @@ struct PluginModel {
     size_t treeMenuCopyMax = marbolt::kTreeMenuCopyMax;
     // Title keys written after the item titles, which no item count covers.
     std::span<const char* const> extraTreeTitleKeys = {};
+    // Items with a title key of their own.
+    std::span<const TreeItemTitle> itemTitleKeys = {};
     // A key the dictionary lacks gives an empty text (tree titles and
     // GetDictText) instead of the key itself.
     bool missingTextEmpty = false;
