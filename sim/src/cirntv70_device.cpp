@@ -104,4 +104,9 @@ void CirnTV70Device::RegisterCirnTV70() {
     });
 }
 
+CirnTV60Device::CirnTV60Device(const HartIdentity& identity) : CirnTV70Device(identity, "CirnTV60") {
+    Off(155);
+    Off(189);
+}
+
 }  // namespace sim

@@ -42,4 +42,11 @@ private:
     std::optional<float> bridgeSignal_, rawCode_;  // of the request being answered
 };
 
+// The CirnTV60: the CirnTV70 device of the older firmware, without the
+// alarm and saturation currents; it answers 155 and 189 as not implemented.
+class CirnTV60Device : public CirnTV70Device {
+public:
+    explicit CirnTV60Device(const HartIdentity& identity);
+};
+
 }  // namespace sim

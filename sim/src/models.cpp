@@ -394,10 +394,9 @@ std::unique_ptr<CirnTV70Device> NewSpareCirnTV70() {
 
 // A CirnTV70 clone source: every trim applied within its 15 / 5 / 8 x 3
 // tables, its front end at the high output rate.
-std::unique_ptr<CirnTV70Device> NewTrimmedCirnTV70() {
-    auto d = NewCirnTV70(models::kCirnTV70DeviceId);
-    ApplyFamilyCloneSource(*d);
-    MakerState& m = d->maker;
+void ApplyCirnCloneSource(CirnTV70Device& d) {
+    ApplyFamilyCloneSource(d);
+    MakerState& m = d.maker;
     m.pressurePointCount = 3;
     m.tempPointCount = 8;
     for (int t = 0; t < 8; ++t) m.temperature[t] = {25610.0f - 150.0f * t, -20.0f + 17.5f * t};
@@ -406,7 +405,12 @@ std::unique_ptr<CirnTV70Device> NewTrimmedCirnTV70() {
         for (int p = 0; p < 3; ++p) m.cells[t][p] = m.pressureReference[p] + 0.05f * t + 0.01f * p;
     m.excitationCode = 18;
     m.gainCode = 5;
-    d->outputRate = 90;
+    d.outputRate = 90;
+}
+
+std::unique_ptr<CirnTV70Device> NewTrimmedCirnTV70() {
+    auto d = NewCirnTV70(models::kCirnTV70DeviceId);
+    ApplyCirnCloneSource(*d);
     return d;
 }
 
@@ -422,6 +426,31 @@ std::unique_ptr<CirnTV70Device> NewCirnTV70OtherType() {
     return FamilyDevice(std::make_unique<CirnTV70Device>(
                             OwnIdentity(models::kCirnTV70DeviceType + 1, 3, models::kCirnTV70SpareDeviceId)),
                         models::kCirnTV70Version3, "PT-702", "PT-702 OTHER TYPE");
+}
+
+std::unique_ptr<CirnTV60Device> NewCirnTV60(uint32_t deviceId) {
+    return FamilyDevice(std::make_unique<CirnTV60Device>(OwnIdentity(models::kCirnTV70DeviceType, 3, deviceId)),
+                        models::kCirnTV60Version3, "PT-601", "PT-601 SIMULATED TV60");
+}
+
+// A CirnTV60 clone source, trimmed as the CirnTV70 one.
+std::unique_ptr<CirnTV60Device> NewTrimmedCirnTV60() {
+    auto d = NewCirnTV60(models::kCirnTV60DeviceId);
+    ApplyCirnCloneSource(*d);
+    return d;
+}
+
+// A second CirnTV60: another device id and settings.
+std::unique_ptr<CirnTV60Device> NewSpareCirnTV60() {
+    auto d = NewCirnTV60(models::kCirnTV60SpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.longTag = "SPARE TV60";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->state.sensorSerial = 0x000666;
+    d->maker.excitationKind = 0;
+    d->maker.gainCode = 3;
+    return d;
 }
 
 }  // namespace
@@ -489,6 +518,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewCirnTV70OtherVersion(); });
     r.Add("CirnTV70OtherType", "a transmitter of the CirnTV70's make with another device type",
           [] { return NewCirnTV70OtherType(); });
+    r.Add("CirnTV60", "the CirnTV70's older firmware without the alarm and saturation currents (155, 189)",
+          [] { return NewCirnTV60(models::kCirnTV60DeviceId); });
+    r.Add("CirnTV60Trimmed", "CirnTV60 with every trim applied and its 8 x 3 compensation filled",
+          [] { return NewTrimmedCirnTV60(); });
+    r.Add("CirnTV60Spare", "a second CirnTV60 with another device id and settings, a constant-voltage bridge",
+          [] { return NewSpareCirnTV60(); });
     r.Add("Yvrel_UNICODE", "magnetostrictive level transmitter of the maker, HART 7", [] {
         return std::make_unique<LevelHartDevice>(
             "Yvrel_UNICODE",

@@ -75,6 +75,10 @@ inline constexpr uint16_t kCirnTV70DeviceType = 0x60D7;
 inline constexpr uint32_t kCirnTV70DeviceId = 0x1A7001;
 inline constexpr uint32_t kCirnTV70SpareDeviceId = 0x1A7002;
 inline constexpr uint8_t kCirnTV70Version3 = 0x0A;
+// The CirnTV60: CirnTV70's make and type, its own third version byte.
+inline constexpr uint8_t kCirnTV60Version3 = 0x06;
+inline constexpr uint32_t kCirnTV60DeviceId = 0x1A6001;
+inline constexpr uint32_t kCirnTV60SpareDeviceId = 0x1A6002;
 inline constexpr uint16_t kYvrelDeviceType = 0x60C1;
 inline constexpr uint32_t kYvrelDeviceId = 0x0F1C01;
 inline constexpr uint8_t kYvrelSubDeviceId = 0x07;  // version byte 3 of the guarded query

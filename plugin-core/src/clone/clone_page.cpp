@@ -250,7 +250,9 @@ plat::LRESULT CCloneDlg::OnOperationDone(int32_t operation, int32_t result) {
 int32_t CCloneDlg::ReadSettings() {
     HartDeviceData& d = g_DeviceData;
     const ReadStep protection{15, {}, {&d.WriteProtect}};
-    const ReadStep identity{0, {}, {&d.ManufacturerId, &d.DeviceType, &d.DeviceId}};
+    const ReadStep identity = model_.entryIdentityByDeviceId
+                                  ? ReadStep{0, {}, {&d.DeviceId}}
+                                  : ReadStep{0, {}, {&d.ManufacturerId, &d.DeviceType, &d.DeviceId}};
     std::vector<ReadStep> list;
     if (model_.entryReadsVersion)
         list = {protection, identity, MakerReadStep(kSubEndSession, {&d.MakerVersion3})};

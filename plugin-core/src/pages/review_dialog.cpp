@@ -55,9 +55,6 @@ std::string HighLow(uint32_t v) { return plat::SafeFormat("%d.%d", (v >> 4) & 0x
 std::string LimitsText(float lower, float upper, const HartChoiceVariable& unit) {
     return plat::SafeFormat("%.03f ~ %.03f ", lower, upper) + unit.FormatText();
 }
-// Progress steps of the report read besides its trim tables.
-constexpr int32_t kReportFixedSteps = 22;
-
 HartRequest Sub166(uint8_t subCode) { return HartRequest().Byte(subCode); }
 
 // Progress part of one point table: its count plus 2 (out-of-range counts
@@ -145,7 +142,7 @@ int32_t ReviewReportProgressTotal(const ReviewReads& reads) {
     total += PointTablePart(TrimFlags::kUserTrim, ReadMakerSub03, d.UserTrimPointCount, m.userTrimReadMaxPoints);
     const uint32_t flags = d.TrimFlags.UInt();
     for (uint8_t bit : {TrimFlags::kUpperTrim, TrimFlags::kLowerTrim, TrimFlags::kZeroTrim}) total += (flags & bit) ? 1 : 0;
-    return total + kReportFixedSteps;
+    return total + reads.fixedSteps;
 }
 
 const ReviewReads& SharedReviewReads() {

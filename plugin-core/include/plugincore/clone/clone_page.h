@@ -50,6 +50,9 @@ struct CloneModel {
     // maker version before the trim state and the counts; or the identity
     // first and no version (the write reads the version itself).
     bool entryReadsVersion = true;
+    // The entry's identity read (HART 0) runs only for a stale device id,
+    // not for a stale manufacturer or device type.
+    bool entryIdentityByDeviceId = false;
     // The option groups of the page: the first groupCount of the ten (a
     // model without the additional functions has nine; its record keeps
     // as many selection bytes).

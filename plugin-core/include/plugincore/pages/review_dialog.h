@@ -41,6 +41,8 @@ struct ReviewReads {
     // The compensation table's share of the progress for its counts in use;
     // null: the shared t + (t + 1) x ceil(p / 3) + 3.
     int32_t (*tempCompSteps)(int temperatures, int pressures) = nullptr;
+    // The steps of the total that do not depend on the trims.
+    int32_t fixedSteps = 22;
 };
 // HART 1, 0, the versions, 2, 12 to 16, 20, the sensor front end with 0x0F
 // and 166/0x21; after the tables 162, 164, 166 (0x0C, 0x00, 0x0A), 189, 128.

@@ -84,8 +84,8 @@ constexpr pcore::CloneRecordLayout kLayout = [] {
 constinit const pcore::CloneRecordLayout kCloneLayout = kLayout;
 const CloneFields kCloneFields{{.tempFactorA = 464, .tempFactorB = 468, .optionFlags = -1}, 519};
 
-const pcore::CloneModel kCloneModel = [] {
-    pcore::CloneModel m = praxot4::FamilyCloneModel("Cirn_CONFIG", kCloneLayout);
+pcore::CloneModel CloneModelFor(const char* configSection, const pcore::CloneRecordLayout& layout) {
+    pcore::CloneModel m = praxot4::FamilyCloneModel(configSection, layout);
     m.groupCount = kGroups;
     m.readsDensity = false;
     m.readTotalEnd = 8;
@@ -94,7 +94,9 @@ const pcore::CloneModel kCloneModel = [] {
     // with the sensor group.
     m.rangeWritesLimits = false;
     return m;
-}();
+}
+
+const pcore::CloneModel kCloneModel = CloneModelFor("Cirn_CONFIG", kCloneLayout);
 
 CloneDlg::CloneDlg(const CloneForm& form)
     : praxot4::CloneDlg(*form.model, form.fields->family), fields_(*form.fields), currents_(form.currents) {}
@@ -112,7 +114,8 @@ int CloneDlg::ReadCount(int group) const {
 int CloneDlg::WriteCount(int group) const {
     switch (group) {
     case pcore::kCloneSensor: return 5;
-    case pcore::kCloneBasic: return currents_ ? 8 : 7;
+    // Without the currents the host still counts 8 steps; the bar runs 0..7.
+    case pcore::kCloneBasic: return 8;
     case pcore::kCloneInformation: return 5;
     default: return praxot4::CloneDlg::WriteCount(group);
     }
@@ -123,6 +126,7 @@ int CloneDlg::WriteBarRange(int group) const {
     switch (group) {
     case pcore::kCloneSensor: return 6;
     case pcore::kCloneRange: return 3;
+    case pcore::kCloneBasic: return currents_ ? 8 : 7;
     default: return WriteCount(group);
     }
 }

@@ -58,26 +58,8 @@ constexpr int kLeftOut[] = {praxot2v0b::kInspectionDialog, 12119};
 constexpr int kInspectionGroup = 5;
 constexpr int kLastGroup = 7;
 
-struct PageSet {
-    std::array<PageForm, kPageCount> forms{};
-    std::array<pcore::PageEntry, kPageCount> entries{};
-};
-
-const PageSet& Set() {
-    static const PageSet set = [] {
-        static const praxot2v0b::ModelPageSets t2(kOwnForms);
-        PageSet s;
-        size_t n = 0;
-        for (const PageForm& f : t2.Forms()) {
-            if (std::find(std::begin(kLeftOut), std::end(kLeftOut), f.entry.dialogId) != std::end(kLeftOut)) continue;
-            PageForm form = f;
-            if (form.entry.group == kLastGroup) --form.entry.item;
-            if (form.entry.group > kInspectionGroup) --form.entry.group;
-            s.forms[n++] = form;
-        }
-        s.entries = pcore::PageEntriesOf(s.forms);
-        return s;
-    }();
+const PageSetForms& Set() {
+    static const PageSetForms set = PageSetWith({});
     return set;
 }
 
@@ -86,13 +68,37 @@ constexpr std::array<uint8_t, 7> kKeys = {0, 1, 2, 3, 4, 6, 7};
 
 }  // namespace
 
+PageSetForms PageSetWith(std::span<const PageForm> replaced) {
+    static const praxot2v0b::ModelPageSets t2(kOwnForms);
+    PageSetForms s;
+    size_t n = 0;
+    for (const PageForm& f : t2.Forms()) {
+        if (std::find(std::begin(kLeftOut), std::end(kLeftOut), f.entry.dialogId) != std::end(kLeftOut)) continue;
+        PageForm form = f;
+        // A replacement keeps the tree address of the page it replaces.
+        for (const PageForm& r : replaced) {
+            if (r.entry.dialogId != f.entry.dialogId) continue;
+            form = r;
+            form.entry.group = f.entry.group;
+            form.entry.item = f.entry.item;
+        }
+        if (form.entry.group == kLastGroup) --form.entry.item;
+        if (form.entry.group > kInspectionGroup) --form.entry.group;
+        s.forms[n++] = form;
+    }
+    s.entries = pcore::PageEntriesOf(s.forms);
+    return s;
+}
+
 std::span<const PageForm> PageForms() { return Set().forms; }
 std::span<const pcore::PageEntry> PageList() { return Set().entries; }
 std::span<const uint16_t> TreeItemCounts() { return kItems; }
 std::span<const uint8_t> GroupKeys() { return kKeys; }
 
-plat::ModuleResources Resources() {
-    plat::ModuleResources r = pcore::PageResources(PageForms());
+plat::ModuleResources Resources() { return ResourcesOf(PageForms()); }
+
+plat::ModuleResources ResourcesOf(std::span<const PageForm> forms) {
+    plat::ModuleResources r = pcore::PageResources(forms);
     pcore::AddWiringPictures(r, true);
     CSnsrManuConfigDlg::AddSubPageTemplates(r);
     return r;

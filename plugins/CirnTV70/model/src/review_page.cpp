@@ -30,6 +30,7 @@ pcore::ReviewReads MakeReads(bool currents) {
     // must not print values that were never read.
     r.after = {{162, {}}};
     if (currents) r.after.push_back({189, {}});
+    else --r.fixedSteps;
     r.after.push_back(Maker(pcore::kSubTrimState));
     r.after.push_back(Maker(praxot4::kSubCutoff));
     r.after.push_back({128, {}});

@@ -32,7 +32,8 @@ constexpr int kNoteWidth = 190;
 
 }  // namespace
 
-CT2BasicSetDlg::CT2BasicSetDlg() : CT4BasicSetDlg(pcore::DictLabelForm{kOtherColon, kAdded}) {}
+CT2BasicSetDlg::CT2BasicSetDlg(bool currents)
+    : CT4BasicSetDlg(pcore::DictLabelForm{kOtherColon, kAdded}), hasCurrents_(currents) {}
 
 // PraxoT4's layout with the data backup and restore moved under the output
 // group; the right column takes the currents below the cut-off and their
@@ -94,11 +95,13 @@ plat::DialogTemplate CT2BasicSetDlg::Template() {
 
 plat::BOOL CT2BasicSetDlg::OnInitDialog() {
     CT4BasicSetDlg::OnInitDialog();
+    if (!hasCurrents_) return plat::TRUE;
     for (size_t i = 0; i < currents_.size(); ++i) currents_[i].SubclassDlgItem(kCurrentIds[i], m_hWnd);
     return plat::TRUE;
 }
 
 void CT2BasicSetDlg::ShowDeviceValues() {
+    if (!hasCurrents_) return CT4BasicSetDlg::ShowDeviceValues();
     const PraxoT2V0BDeviceData& d = Data();
     const pcore::HartVariable* values[] = {&d.AlarmLowCurrent, &d.AlarmHighCurrent, &d.SaturationLowCurrent,
                                            &d.SaturationHighCurrent};

@@ -9,9 +9,19 @@
 
 namespace cirntv70 {
 
+// What a model built on this page has of it: the current block, and the
+// progress steps of the read and the write.
+struct BasicPageForm {
+    bool currents = true;
+    int32_t readSteps = 6;
+    int32_t writeSteps = 8;
+};
+
 class CBasicSetDlg : public praxot2v0b::CT2BasicSetDlg {
 public:
-    static plat::DialogTemplate Template();
+    explicit CBasicSetDlg(BasicPageForm form = {}) : CT2BasicSetDlg(form.currents), form_(form) {}
+    static plat::DialogTemplate Template() { return TemplateOf(true); }
+    static plat::DialogTemplate TemplateOf(bool currents);
 
     // The range unit list holds this model's 25 units.
     plat::BOOL OnInitDialog() override;
@@ -19,6 +29,9 @@ public:
 protected:
     int32_t ReadSettings(int mode) override;
     int32_t WriteSettings() override;
+
+private:
+    BasicPageForm form_;
 };
 
 }  // namespace cirntv70

@@ -23,6 +23,8 @@ struct CloneFields {
 extern const pcore::CloneRecordLayout kCloneLayout;
 extern const CloneFields kCloneFields;
 extern const pcore::CloneModel kCloneModel;
+// This model's clone settings over another record and config.ini section.
+pcore::CloneModel CloneModelFor(const char* configSection, const pcore::CloneRecordLayout& layout);
 
 // What a model built on this one varies: its record, its config.ini
 // section and whether it has the alarm and saturation currents.

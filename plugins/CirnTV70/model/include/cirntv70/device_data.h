@@ -33,7 +33,9 @@ inline constexpr uint8_t kExcitation1mA = 36;
 
 class CirnTV70DeviceData : public praxot2v0b::PraxoT2V0BDeviceData {
 public:
-    CirnTV70DeviceData() : PraxoT2V0BDeviceData(true) {}
+    // alarmCurrents false: the older firmware without the alarm and
+    // saturation currents (155 and 189 store nothing).
+    explicit CirnTV70DeviceData(bool alarmCurrents = true) : PraxoT2V0BDeviceData(alarmCurrents) {}
 
     // Sub-command 0x43: the converter's output rate (85 standard, 90 high).
     pcore::HartChoiceVariable SensorOption{Records(), pcore::KindEnumerated, 1};

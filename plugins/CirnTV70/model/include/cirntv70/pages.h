@@ -4,6 +4,7 @@
 // additional-functions pages, in this model's forms where it has its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -20,5 +21,14 @@ std::span<const pcore::PageEntry> PageList();
 std::span<const uint16_t> TreeItemCounts();
 std::span<const uint8_t> GroupKeys();
 plat::ModuleResources Resources();
+
+// The page set with some of its forms replaced (by dialog number): the
+// later models built on this one.
+struct PageSetForms {
+    std::array<pcore::PageForm, kPageCount> forms{};
+    std::array<pcore::PageEntry, kPageCount> entries{};
+};
+PageSetForms PageSetWith(std::span<const pcore::PageForm> replaced);
+plat::ModuleResources ResourcesOf(std::span<const pcore::PageForm> forms);
 
 }  // namespace cirntv70

@@ -18,7 +18,9 @@ public:
     static constexpr int kIdSaturationLow = 19009;
     static constexpr int kIdSaturationHigh = 15008;
 
-    CT2BasicSetDlg();
+    // currents false: a later model's page without the current block (no
+    // edits to attach, show or write).
+    explicit CT2BasicSetDlg(bool currents = true);
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -32,6 +34,10 @@ protected:
 private:
     // Alarm low, alarm high, saturation low, saturation high.
     std::array<pcore::CDDLEdit, 4> currents_;
+    bool hasCurrents_ = true;
+
+protected:
+    bool HasCurrents() const { return hasCurrents_; }
 };
 
 }  // namespace praxot2v0b

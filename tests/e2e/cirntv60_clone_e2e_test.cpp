@@ -1,0 +1,183 @@
+// The CirnTV60 clone page through the real program path: CirnTV60.so loaded
+// by the host, simulated CirnTV60 transmitters exchanged on the line. The
+// 544-byte record (CirnTV70's without the four currents), its file of
+// exactly 548 bytes, the basic group without 155 and 189.
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "cirntv70_device.h"
+#include "clone_e2e_fixture.h"
+#include "marbolt/maker_values.h"
+#include "models.h"
+
+namespace pagee2e {
+namespace {
+
+namespace models = sim::models;
+
+constexpr size_t kRecord = 544, kFile = 548;
+constexpr size_t kDeviceId = 20, kVersion3 = 24, kCutoffValue = 144, kCutoffMode = 148, kTrimFlags = 149,
+                 kAuxFlags = 150, kLineCount = 151, kTempCount = 272, kTempReference = 308, kFactors = 448,
+                 kUserCount = 456, kOutputRate = 503, kExcitation = 504, kConstructionExtra = 539;
+constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
+
+uint32_t Le32(const std::string& f, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
+    return v;
+}
+float LeFloat(const std::string& f, size_t at) {
+    const uint32_t bits = Le32(f, at);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(at)); }
+uint32_t Sum(const std::string& f) {
+    uint32_t s = 0;
+    for (size_t i = 0; i < kRecord; ++i) s += static_cast<uint8_t>(f[i]);
+    return s;
+}
+std::string Resummed(std::string f) {
+    const uint32_t s = Sum(f);
+    for (size_t i = 0; i < 4; ++i) f.at(kRecord + i) = static_cast<char>(s >> (8 * i));
+    return f;
+}
+// Without the save time, the device id, the second flag byte, the
+// temperature factors and the two construction bytes no step writes.
+std::string Comparable(std::string f) {
+    std::fill_n(f.begin(), 7, '\0');
+    std::fill_n(f.begin() + kDeviceId, 4, '\0');
+    f.at(kAuxFlags) = 0;
+    std::fill_n(f.begin() + kFactors, 8, '\0');
+    f.at(kConstructionExtra) = f.at(kConstructionExtra + 1) = 0;
+    return f.substr(0, kRecord);
+}
+
+class CirnTV60Clone : public CloneFixture {
+protected:
+    CirnTV60Clone() : CloneFixture("CirnTV60") {}
+    void SetUp() override {
+        CloneFixture::SetUp();
+        if (HasFatalFailure()) return;
+        sim.SetTimeRunning(false);
+        Exchange("CirnTV60Trimmed");
+    }
+    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
+    template <class F>
+    auto Cirn(F&& f) {
+        return DeviceAs<sim::CirnTV60Device>(std::forward<F>(f));
+    }
+    plat::HWND ClonePage() {
+        const plat::HWND page = Open(6, 1);
+        if (page) WaitFor(Settled);
+        return page;
+    }
+    std::string ReadAndSave(plat::HWND page, const char* name) {
+        ClickAnswering(page, kReadAndSave, {}, name);
+        EXPECT_TRUE(Boxes().empty());
+        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
+    }
+    void ExpectNoCurrentCommand() {
+        const std::vector<int> all = CommandsSince(0);
+        EXPECT_EQ(std::count(all.begin(), all.end(), 155), 0);
+        EXPECT_EQ(std::count(all.begin(), all.end(), 189), 0);
+    }
+};
+
+TEST_P(CirnTV60Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
+    const plat::HWND page = ClonePage();
+    ASSERT_TRUE(page);
+    // The entry's read in 6 steps.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+    ui.Clear();
+    const std::string source = ReadAndSave(page, "source");
+    ASSERT_EQ(source.size(), kFile);
+    EXPECT_EQ(Le32(source, kRecord), Sum(source));
+    // CirnTV70's total with the final addend 7.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 13u + 7 + 19 + 5 + 3 + 7);
+    EXPECT_EQ(Le32(source, kDeviceId), models::kCirnTV60DeviceId);
+    EXPECT_EQ(Byte(source, kVersion3), models::kCirnTV60Version3);
+    EXPECT_EQ(Byte(source, kTrimFlags), 0x7F);
+    EXPECT_EQ(Byte(source, kAuxFlags), 0x90);
+    EXPECT_EQ(Byte(source, kLineCount), 5);
+    EXPECT_EQ(Byte(source, kTempCount), 8);
+    EXPECT_EQ(Byte(source, kUserCount), 3);
+    EXPECT_EQ(Byte(source, kCutoffMode), 6);
+    EXPECT_NE(LeFloat(source, kCutoffValue), 0.0f);
+    EXPECT_EQ(Byte(source, kOutputRate), 90);
+    EXPECT_EQ(Byte(source, kExcitation), 18);
+    EXPECT_FLOAT_EQ(LeFloat(source, kTempReference + 4 * 7), 102.5f);
+    // The file of this fixed device, byte by byte but for the save time.
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_cirntv60_trimmed.cf7";
+    std::string masked = source;
+    std::fill_n(masked.begin(), 7, '\0');
+    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Resummed(masked);
+    EXPECT_EQ(Resummed(masked), ReadBytes(golden));
+    Screenshot(page, "cirntv60_clone_read");
+
+    ClickAnswering(page, kOpenFile, {}, "source.cf7");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
+    Exchange("CirnTV60Spare");
+    ClickAnswering(page, kWrite, {plat::IDYES});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    Cirn([&](sim::CirnTV60Device& d) {
+        EXPECT_EQ(d.identity.deviceId, models::kCirnTV60SpareDeviceId);
+        EXPECT_EQ(d.maker.trimFlags & 0x3F, 0x3F);
+        EXPECT_EQ(d.maker.tempPointCount, 8);
+        EXPECT_EQ(d.outputRate, 90);
+        EXPECT_EQ(d.t4.cutoffMode, 6);
+        EXPECT_EQ(d.maker.trimDirections & 0x10, 0x10);
+        return 0;
+    });
+    Screenshot(page, "cirntv60_clone_written");
+    const std::string spare = ReadAndSave(page, "spare");
+    ASSERT_EQ(spare.size(), kFile);
+    EXPECT_EQ(Comparable(spare), Comparable(source));
+    EXPECT_EQ(Le32(spare, kDeviceId), models::kCirnTV60SpareDeviceId);
+    ExpectNoCurrentCommand();
+}
+
+// A CirnTV70 on the line refuses the record by its version byte; a CirnTV70
+// file fails the sum check and leaves the record as it was.
+TEST_P(CirnTV60Clone, ACirnTV70DeviceOrFileIsRefused) {
+    const plat::HWND page = ClonePage();
+    ASSERT_TRUE(page);
+    const std::string good = ReadAndSave(page, "good");
+    ASSERT_EQ(good.size(), kFile);
+
+    Exchange("CirnTV70");
+    ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
+    ASSERT_EQ(Boxes().size(), 2u);
+    const int maker = marbolt::maker::kOwnManufacturer;
+    const int type = models::kCirnTV70DeviceType;
+    EXPECT_EQ(Boxes()[1], plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, type,
+                                           static_cast<int>(models::kCirnTV70Version3), maker, type,
+                                           static_cast<int>(models::kCirnTV60Version3)));
+    EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
+
+    // A CirnTV70 file: 560 record bytes (the device type at 18) and their sum.
+    std::string tv70File(564, '\0');
+    tv70File[18] = static_cast<char>(models::kCirnTV70DeviceType & 0xFF);
+    tv70File[19] = static_cast<char>(models::kCirnTV70DeviceType >> 8);
+    tv70File[544] = 3;  // an installation option
+    uint32_t sum = 0;
+    for (size_t i = 0; i < 560; ++i) sum += static_cast<uint8_t>(tv70File[i]);
+    for (size_t i = 0; i < 4; ++i) tv70File[560 + i] = static_cast<char>(sum >> (8 * i));
+    folder.Write("CloneFiles/tv70.cf7", tv70File);
+    folder.Write("CloneFiles/tv70cut.cf7", tv70File.substr(0, kFile));
+    for (const char* name : {"tv70.cf7", "tv70cut.cf7"}) {
+        SCOPED_TRACE(name);
+        ClickAnswering(page, kOpenFile, {plat::IDOK}, name);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
+        EXPECT_TRUE(Sent().empty());
+    }
+    ExpectNoCurrentCommand();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CirnTV60Clone, ::testing::Values("CN", "EN"));
+
+}  // namespace
+}  // namespace pagee2e
