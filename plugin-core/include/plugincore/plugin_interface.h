@@ -53,6 +53,15 @@ struct LanguagePageSet {
     std::span<const uint8_t> groupKeys = {};
 };
 
+// A tree item whose title is not its own "TREE_MENU_<g>_<i>": another
+// key, or a fixed text shown as it stands in every language.
+struct TreeItemTitle {
+    int group;
+    int item;
+    const char* text;  // a dictionary key, or with literal the title itself (UTF-8)
+    bool literal = false;
+};
+
 struct PluginModel {
     const char* moduleName;                 // the resource module's name
     std::span<const PageEntry> pages;       // in creation order
@@ -105,6 +114,8 @@ struct PluginModel {
     // The level framework's settings (plugin-core2); none for the first
     // framework's plug-ins.
     const pcore2::LevelForm* levelForm = nullptr;
+    // Item titles other than the item's own key.
+    std::span<const TreeItemTitle> itemTitles = {};
 };
 
 // Defined once by every plug-in library.

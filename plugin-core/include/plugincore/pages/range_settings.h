@@ -29,6 +29,9 @@ struct RangeSettingsForm {
 struct SensorLimitWrite {
     std::array<uint8_t, 2> guard = marbolt::maker::kGuard240;
     bool inRangeUnit = false;
+    // False: the page writes no sensor limits (the limits edits are shown
+    // only); the write sends the serial number and the range alone.
+    bool sendsSensorLimits = true;
 };
 
 // Worker routines (owner gets the messages); each returns 1 or 0.
