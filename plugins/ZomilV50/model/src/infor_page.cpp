@@ -134,28 +134,13 @@ int32_t WriteInformation(const InforChanges& c, plat::HWND owner) {
         DictMessageBox(refused, "error", owner, kErrorBox);
         return 0;
     }
-    RunReportedRoutine(kWriteSteps, owner, [&]() -> int32_t {
-        std::vector<std::pair<uint8_t, HartRequest>> writes;
-        const pcore::InforChanges& s = c.shared;
-        if (s.pollingAddress) writes.push_back({6, HartRequest().Byte(*s.pollingAddress)});
-        if (s.tagDescriptorDateChanged) writes.push_back({18, HartRequest().Bytes(InforTagDescriptorDate(s))});
-        if (s.longTag) writes.push_back({22, HartRequest().Bytes(*s.longTag)});
-        if (s.finalAssemblyNumber) {
-            const auto v = static_cast<uint32_t>(std::strtoul(plat::Trim(*s.finalAssemblyNumber).c_str(), nullptr, 10));
-            writes.push_back({19, HartRequest().Byte(uint8_t(v >> 16)).Byte(uint8_t(v >> 8)).Byte(uint8_t(v))});
-        }
-        if (s.packedMessage) writes.push_back({17, HartRequest().Bytes(*s.packedMessage)});
-        if (c.productionChanged) writes.push_back({kCmdWriteProduction, HartRequest().Bytes(ProductionRecordBytes(c))});
-        if (c.construction) {
-            HartRequest q;
-            q.Bytes(*c.construction).Bytes(std::array<uint8_t, 4>{});
-            writes.push_back({kCmdWriteConstruction, q});
-        }
-        for (const auto& [command, request] : writes)
-            if (RunPageStep(command, request) != 1) return 0;
-        return 1;
-    });
-    return 1;
+    pcore::InforChanges writes = c.shared;
+    writes.dateChanged = false;  // checked above
+    if (c.productionChanged) {
+        const auto record = ProductionRecordBytes(c);
+        writes.record = pcore::InforChanges::RecordWrite{kCmdWriteProduction, {record.begin(), record.end()}};
+    }
+    return InforWriteSettings(writes, owner, {kReadSteps, kWriteSteps});
 }
 
 plat::DialogTemplate CInforDlg::Template() {
@@ -259,18 +244,7 @@ InforChanges CInforDlg::Changes() {
     InforChanges c;
     pcore::InforChanges& s = c.shared;
     if (pollAddress_.IsHighlighted()) s.pollingAddress = static_cast<uint8_t>(SelectedCode(pollAddress_));
-    CollectTagDescriptorDate(s, tag_, descriptor_, year_, month_, day_);
-    if (finalAssembly_.IsModified()) s.finalAssemblyNumber = finalAssembly_.GetWindowText();
-    if (message_.IsModified()) {
-        std::array<uint8_t, 24> packed{};
-        message_.GetPackedAscii(packed.data(), static_cast<int>(packed.size()));
-        s.packedMessage = packed;
-    }
-    if (longTag_.IsModified()) {
-        std::string bytes(kLongTagBytes, ' ');
-        longTag_.GetPaddedAnsiText(bytes.data(), kLongTagBytes);
-        s.longTag = bytes;
-    }
+    CollectInforTexts(s, {tag_, descriptor_, year_, month_, day_, finalAssembly_, message_, longTag_});
     for (const CDDLEdit* e : {&inspector_, &floatNumber_, &factoryYear_, &factoryMonth_, &factoryDay_, &installYear_,
                               &installMonth_, &installDay_})
         c.productionChanged = c.productionChanged || e->IsModified();
@@ -287,7 +261,11 @@ InforChanges CInforDlg::Changes() {
         optionsChanged = optionsChanged || construction_[i].IsHighlighted();
         codes[i] = static_cast<uint8_t>(SelectedCode(construction_[i]));
     }
-    if (optionsChanged) c.construction = codes;
+    if (optionsChanged) {
+        std::array<uint8_t, pcore::CInforDlg::kConstructionCount> bytes{};  // the codes, then zeros
+        std::copy(codes.begin(), codes.end(), bytes.begin());
+        c.shared.construction = bytes;
+    }
     return c;
 }
 

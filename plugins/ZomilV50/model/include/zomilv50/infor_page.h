@@ -29,13 +29,12 @@ struct TypedDate {
 
 // What the write takes from the page: the shared change set (address, the
 // group of tag, descriptor and date, final assembly number, message, long
-// tag) and this page's production record and construction codes.
+// tag, construction codes) and this page's production record.
 struct InforChanges {
     pcore::InforChanges shared;
     bool productionChanged = false;
     std::string inspector, floatNumber;  // the edits' texts
     TypedDate factory, install;
-    std::optional<std::array<uint8_t, kConstructionCodes>> construction;
 };
 
 // The message key of the first typed value the device cannot hold (the
