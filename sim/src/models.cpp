@@ -1,11 +1,13 @@
 #include "models.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "generic_device.h"
 #include "cirntv70_device.h"
 #include "darvex_device.h"
 #include "level_device.h"
+#include "soreb_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
@@ -415,6 +417,13 @@ void RegisterBuiltinModels(ModelRegistry& r) {
             "Yvrel_UNICODE",
             LevelOptions{models::kYvrelDeviceType, models::kYvrelDeviceId, 0x12, 0x7F, models::kYvrelSubDeviceId});
     });
+    for (const auto& [name, mode, what] :
+         {std::tuple{"Soreb_UNICODE", 0, "in flow mode"}, std::tuple{"Soreb_UNICODE_Level", 1, "in level mode"}})
+        r.Add(name, std::string("float level and flow transmitter of the maker ") + what + ", HART 7", [name, mode] {
+            return std::make_unique<SorebDevice>(
+                name, SorebOptions{static_cast<uint8_t>(mode), models::kSorebDeviceType, models::kSorebDeviceId,
+                                   models::kSorebSubDeviceId});
+        });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer (no HART 6 or 7 commands)", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

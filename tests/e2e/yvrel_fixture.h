@@ -13,6 +13,8 @@ namespace pagee2e {
 class YvrelPageTest : public PluginPageTest {
 protected:
     YvrelPageTest() : PluginPageTest("Yvrel_UNICODE") {}
+    // A later level model: its plug-in and the simulated device it serves.
+    YvrelPageTest(std::string model, std::string device) : PluginPageTest(std::move(model), std::move(device)) {}
     void SetUp() override {
         PluginPageTest::SetUp();
         sim.SetTimeRunning(false);

@@ -1,6 +1,7 @@
 // The reply decoders of one model (chosen at build time: the shared record
-// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, PraxoWD, CirnTV70, ZomilV50,
-// Normal or the level records of Yvrel_UNICODE) fed any reply frame, long or
+// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, PraxoWD, CirnTV70,
+// ZomilV50, Normal, the level records of Yvrel_UNICODE or the float
+// transmitter's of Soreb_UNICODE) fed any reply frame, long or
 // short, to any command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
 #include "fuzz_support.h"
@@ -40,6 +41,9 @@
 #include "plugincore2/level_model.h"
 #include "yvrel/pages.h"
 #endif
+#if defined(FUZZ_MODEL_SOREB)
+#include "soreb/pages.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -69,6 +73,8 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
                                       zomilv50::InitialiseModel};
 #elif defined(FUZZ_MODEL_LEVEL)
     const PluginModel& model = yvrel::Model();
+#elif defined(FUZZ_MODEL_SOREB)
+    const PluginModel& model = soreb::Model();
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif

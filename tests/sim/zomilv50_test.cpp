@@ -15,7 +15,7 @@ namespace {
 
 namespace mk = marbolt::maker;
 
-const Bytes kAddress = {0xA0, 0xF5, 0x1F, 0x50, 0x01};
+const Bytes kAddress = {0xA0, 0xF3, 0x1F, 0x50, 0x01};
 
 Bytes Guarded(Bytes tail) { return Cat({mk::kMakerGuard[0], mk::kMakerGuard[1]}, tail); }
 
@@ -42,7 +42,7 @@ protected:
 TEST_F(ZomilV50Sim, IdentifiesAsItsOwnDeviceTypeAndVersion) {
     auto r = Long(kAddress, 0);
     ASSERT_EQ(r.responseCode, 0);
-    EXPECT_EQ((Bytes{r.data[1], r.data[2]}), (Bytes{0x60, 0xF5}));
+    EXPECT_EQ((Bytes{r.data[1], r.data[2]}), (Bytes{0x60, 0xF3}));
     auto v = Long(kAddress, 202, Bytes(mk::kGuardedQuery.begin(), mk::kGuardedQuery.end()));
     EXPECT_EQ(v.data[3], sim::models::kZomilV50Version3);
 }

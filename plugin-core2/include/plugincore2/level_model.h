@@ -208,8 +208,12 @@ public:
     pcore::HartVariable& SelfTestStatus1 = KeyState2;
     pcore::HartVariable& SelfTestStatus2 = KeyState3;
 
-private:
+protected:
+    // Every field of the table at base + its offset (only what lies within
+    // the reply's byte count).
     void StoreFields(const FieldTable& fields, const pcore::detail::ReplyData& r, size_t base) const;
+
+private:
     void DecodeDeviceVariables(const pcore::detail::ReplyData& r);
     void DecodeParameter(const pcore::detail::ReplyData& r, size_t base, bool isWrite);
     void DecodeUserTrimPoint(const pcore::detail::ReplyData& r, size_t numberAt, size_t valuesAt);

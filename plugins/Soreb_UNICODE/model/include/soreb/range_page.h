@@ -1,0 +1,38 @@
+// The float transmitter's range page: the sensor's serial number and
+// limits (14), the range unit and values (15) and the work mode (144 {3})
+// after the access state (169). The unit list holds the flow units in flow
+// mode and the length units in level mode, refilled each time values are
+// shown. The serial number is editable only while the device may be
+// written; a unit chosen is written at once (44).
+#pragma once
+
+#include "plugincore/ddl_controls.h"
+#include "soreb/characteristics_pages.h"
+
+namespace soreb {
+
+class CRerangeDlg : public SorebSettingsPage {
+public:
+    static constexpr int kDialogId = 12029;
+    CRerangeDlg() : SorebSettingsPage(kDialogId) {}
+    static plat::DialogTemplate Template();
+
+    plat::BOOL OnInitDialog() override;
+    plat::LRESULT OnEnterKey() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    void ShowDeviceValues() override;
+
+protected:
+    int32_t ReadSettings(int mode) override;
+    int32_t WriteSettings() override;
+    pcore::CDDLComboBox* UnitCombo() override { return &unit_; }
+
+private:
+    void FillUnits();
+
+    pcore::CDDLEdit serial_, limitUnit_, lowerLimit_, upperLimit_, lowerRange_, upperRange_;
+    pcore::CDDLComboBox unit_;
+    pcore::CMyButton write_;
+};
+
+}  // namespace soreb

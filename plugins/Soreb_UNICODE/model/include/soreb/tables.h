@@ -1,0 +1,57 @@
+// The float transmitter's choice tables: the 185 HART units with their
+// fixed texts, the keyed lists that take their texts from the dictionary at
+// code 168 (a missing text shows its key), and their binding to the
+// records. The unit lists' texts replace the fixed texts of their codes in
+// the unit table, list by list.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "plugincore/hart_variables.h"
+#include "soreb/device_data.h"
+
+namespace soreb {
+
+inline constexpr size_t kUnitTableSize = 185;
+
+struct SorebLists {
+    std::array<pcore::EnumEntry, kUnitTableSize> units{};
+    std::array<pcore::EnumEntry, 2> workModes{};
+    std::array<pcore::EnumEntry, 2> mediumTypes{};
+    std::array<pcore::EnumEntry, 2> faultCurrents{};
+    std::array<pcore::EnumEntry, 4> secondDisplay{};
+    std::array<pcore::EnumEntry, 3> secondDisplayLevel{};
+    std::array<pcore::EnumEntry, 2> displayLanguages{};
+    std::array<pcore::EnumEntry, 2> transferFunctions{};
+    std::array<pcore::EnumEntry, 2> alarmOutputs{};
+    std::array<pcore::EnumEntry, 2> floatMounts{};
+    std::array<pcore::EnumEntry, 2> floatVolumeUnits{};
+    std::array<pcore::EnumEntry, 2> floatWeightUnits{};
+    std::array<pcore::EnumEntry, 13> volumeUnits{};
+    std::array<pcore::EnumEntry, 5> lengthUnits{};
+    std::array<pcore::EnumEntry, 43> flowUnits{};
+    std::array<pcore::EnumEntry, 7> installationForms{};
+    std::array<pcore::EnumEntry, 3> exTypes{};
+    std::array<pcore::EnumEntry, 5> mediumTemperatures{};
+    std::array<pcore::EnumEntry, 2> interfaceForms{};
+    std::array<pcore::EnumEntry, 6> pipeMaterials{};
+    std::array<pcore::EnumEntry, 5> tubeTypes{};
+    std::array<pcore::EnumEntry, 22> processPressures{};
+    std::array<pcore::EnumEntry, 4> decimalPlaces{};
+    std::array<pcore::EnumEntry, 15> pointCounts{};
+};
+
+SorebLists& Lists();
+
+// Fills every list from the current dictionary and the fixed texts.
+void FillEnumTables();
+// Code 168's part: the lists, the unit-text overrides (volume, float
+// weight, float volume, flow, length units, in this order), the record
+// sizes and the tables attached to their records.
+void InitialiseTables(SorebDeviceData& d);
+
+// The entry of a code in a list; null when the list has none.
+const pcore::EnumEntry* FindEntry(std::span<const pcore::EnumEntry> list, int32_t code);
+
+}  // namespace soreb

@@ -1,0 +1,94 @@
+#include "soreb/pages.h"
+
+#include <array>
+
+#include "plugincore/host_link.h"
+#include "plugincore/page_forms.h"
+#include "plugincore2/level_form.h"
+#include "plugincore2/level_messages.h"
+#include "plugincore2/level_model.h"
+#include "soreb/characteristics_pages.h"
+#include "soreb/device_data.h"
+#include "soreb/range_page.h"
+#include "soreb/tables.h"
+
+namespace soreb {
+
+namespace {
+
+using pcore::NewPage;
+using pcore::PageForm;
+
+// In creation order; a page without a factory keeps its slot empty. Both
+// characteristics pages stand at {0, 1}; the resolver points the slot at
+// the one of the device's mode.
+constexpr std::array<PageForm, kPageCount> kForms = {{
+    {{"CWorkModeDlg", 12056, 0, 0, nullptr}, nullptr},
+    {{"CRerangeDlg", 12029, 0, 2, NewPage<CRerangeDlg>}, CRerangeDlg::Template},
+    {{"CLevelPropertiesDlg", 12055, 0, 1, NewPage<CLevelPropertiesDlg>}, CLevelPropertiesDlg::Template},
+    {{"CFlowPropertiesDlg", 12057, 0, 1, NewPage<CFlowPropertiesDlg>}, CFlowPropertiesDlg::Template},
+    {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
+    {{"CZeroTrimDlg", 12053, 2, 0, nullptr}, nullptr},
+    {{"CCurrentTrimDlg", 12062, 2, 1, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
+    {{"CInforDlg", 12040, 3, 1, nullptr}, nullptr},
+    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
+    {{"CSelfTestDlg", 12043, 5, 0, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
+}};
+
+constexpr std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
+
+constexpr std::array<uint16_t, 7> kTreeItemCounts = {3, 1, 2, 2, 1, 1, 1};
+
+constexpr std::array<uint8_t, kPageCount> kCloseOrder = {
+    kPageWorkMode,      kPageRange,    kPageLevelProperties, kPageFlowProperties,
+    kPageCurrentTrim,   kPageUserTrim, kPageBasicSettings,   kPageInformation,
+    kPageMonitor,       kPageSelfTest, kPageReview,          kPageZeroTrim};
+
+// The key loop sends with one attempt a pass.
+pcore2::LevelForm MakeForm() {
+    pcore2::LevelForm form;
+    form.keyTest.singleAttempt = true;
+    return form;
+}
+
+const pcore2::LevelForm kForm = MakeForm();
+
+}  // namespace
+
+plat::ModuleResources Resources() {
+    plat::ModuleResources resources = pcore::PageResources(kForms);
+    pcore2::AddLevelResources(resources);
+    return resources;
+}
+
+std::span<const pcore::PageEntry> PageList() { return kPages; }
+std::span<const uint16_t> TreeItemCounts() { return kTreeItemCounts; }
+std::span<const uint8_t> CloseOrder() { return kCloseOrder; }
+
+int32_t ProbeWorkMode() { return pcore::RunCommandStep(144, pcore::HartRequest().Byte(group::kWorkMode)); }
+
+void ResolveCharacteristicsSlot() {
+    pcore::PointSlotAt(0, 1, Data().WorkMode.UInt() != kModeFlow ? kPageLevelProperties : kPageFlowProperties);
+}
+
+const pcore::PluginModel& Model() {
+    static const pcore::PluginModel model = [] {
+        pcore::PluginModel m =
+            pcore2::LevelPluginModel("Soreb_UNICODE", PageList(), TreeItemCounts(), {}, Resources);
+        m.deviceData = []() -> pcore::HartDeviceData& { return pcore::OwnDeviceData<SorebDeviceData>(); };
+        m.initialise = [] { InitialiseTables(Data()); };
+        m.treeMenuCopyMax = 1024;
+        // A key the dictionary lacks shows the key.
+        m.missingTextEmpty = false;
+        m.probe = ProbeWorkMode;
+        m.resolveSlots = ResolveCharacteristicsSlot;
+        m.closeOrder = CloseOrder();
+        m.levelForm = &kForm;
+        return m;
+    }();
+    return model;
+}
+
+}  // namespace soreb

@@ -1,0 +1,44 @@
+// The Soreb_UNICODE pages end to end: the program connected over a
+// pseudo-terminal to the simulated float transmitter in flow mode
+// (Soreb_UNICODE) or level mode (Soreb_UNICODE_Level), the plug-in loaded by
+// the dynamic loader, the simulator's time held still.
+#pragma once
+
+#include "soreb_device.h"
+#include "yvrel_fixture.h"
+
+namespace pagee2e {
+
+// The parameter's language; the device of the test's mode.
+class SorebPageTest : public YvrelPageTest {
+protected:
+    explicit SorebPageTest(bool level = false) : YvrelPageTest("Soreb_UNICODE", level ? "Soreb_UNICODE_Level" : "") {}
+    template <class F>
+    auto Soreb(F&& f) {
+        return DeviceAs<sim::SorebDevice>(f);
+    }
+    // Enter in a control of the page, as the host's frame hands key
+    // messages to the plug-in.
+    static void PressEnter(plat::HWND page, int id) {
+        const plat::HWND control = plat::GetDlgItem(page, id);
+        plat::SetFocus(control);
+        plat::MSG msg{};
+        msg.hwnd = control;
+        msg.message = plat::WM_KEYDOWN;
+        msg.wParam = plat::VK_RETURN;
+        host::ForwardPluginMessage(&msg);
+    }
+    // A maker request: the guard prefix and the bytes.
+    static sim::Bytes Guarded(std::initializer_list<uint8_t> rest) {
+        sim::Bytes b(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());
+        b.insert(b.end(), rest.begin(), rest.end());
+        return b;
+    }
+};
+
+class SorebLevelPageTest : public SorebPageTest {
+protected:
+    SorebLevelPageTest() : SorebPageTest(true) {}
+};
+
+}  // namespace pagee2e
