@@ -362,7 +362,7 @@ void ZomilV50Device::RegisterZomil() {
     On(167, [this, alarmSetting](const Bytes& r) {
         if (r.size() < 2) return Fail(rc::kTooFewBytes);
         if (r[0] == 0x32) {
-            if (r[1] > 1) return Fail(rc::kInvalidSelection);
+            if (r[1] > 2) return Fail(rc::kInvalidSelection);
             zomil.alarmMode = r[1];
         } else if (r[0] == 0x30) {
             if (r.size() < 6) return Fail(rc::kTooFewBytes);

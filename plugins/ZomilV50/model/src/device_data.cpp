@@ -64,6 +64,7 @@ std::array<EnumEntry, 2> g_Media = {{{1, u"气体"}, {0, u"液体"}}};
 std::array<EnumEntry, 3> g_DisplayVariables = {{{0, u"电流值"}, {1, u"百分比"}, {2, u"主变量"}}};
 std::array<EnumEntry, 5> g_DisplayDecimals = {{{0, u"0"}, {1, u"1"}, {2, u"2"}, {3, u"3"}, {4, u"4"}}};
 std::array<EnumEntry, 3> g_AlarmCurrentModes = {{{0, u"标准"}, {1, u"Namur NE43"}, {2, u"自定义"}}};
+std::array<EnumEntry, 3> g_AlarmModes = {{{0, u"开关量报警"}, {1, u"电流报警"}, {2, u"开关量和电流报警"}}};
 std::array<EnumEntry, 7> g_Installations = {
     {{0, u"水平"}, {1, u"垂直"}, {2, u"底侧"}, {3, u"顶侧"}, {4, u"侧侧"}, {5, u"内装"}, {6, u"其他"}}};
 std::array<EnumEntry, 22> g_PressureRatings = {{
@@ -249,6 +250,7 @@ void TranslateChineseTables(const pcore::DictLookup& lookup) {
         for (std::span<EnumEntry> table :
              {std::span<EnumEntry>(g_FaultOutputs), std::span<EnumEntry>(g_Media),
               std::span<EnumEntry>(g_DisplayVariables), std::span<EnumEntry>(g_AlarmCurrentModes),
+              std::span<EnumEntry>(g_AlarmModes),
               std::span<EnumEntry>(g_Installations), std::span<EnumEntry>(g_MediumTemperatures),
               std::span<EnumEntry>(g_ProcessConnections), std::span<EnumEntry>(g_TubeTypes),
               std::span<EnumEntry>(g_ExplosionProtections)}) {
@@ -297,6 +299,7 @@ void InitialiseModel() {
     d.LcdDecimals1.Attach(g_DisplayDecimals);
     d.LcdDecimals2.Attach(g_DisplayDecimals);
     d.AlarmCurrentMode.Attach(g_AlarmCurrentModes);
+    d.AlarmMode.Attach(g_AlarmModes);
     d.InstallationType.Attach(g_Installations);
     d.PressureRating.Attach(g_PressureRatings);
     d.MediumTemperatureRange.Attach(g_MediumTemperatures);

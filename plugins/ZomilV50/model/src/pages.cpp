@@ -4,8 +4,13 @@
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "praxot2v0b/page_texts.h"
+#include "zomilv50/alarm_output_page.h"
+#include "zomilv50/basic_settings_page.h"
 #include "zomilv50/device_data.h"
+#include "zomilv50/float_properties_page.h"
 #include "zomilv50/infor_page.h"
+#include "zomilv50/monitor_page.h"
+#include "zomilv50/zero_trim_page.h"
 
 namespace zomilv50 {
 
@@ -24,16 +29,17 @@ pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(praxot2v0b::kSelfTestTexts); }
 
 // Creation order of the pages and their tree addresses.
+// The flow calibration, review and clone pages keep their slots empty.
 const std::array<PageForm, kPageCount> kForms = {{
-    {{"CFloatPropertiesDlg", 12138, 0, 0, nullptr}, nullptr},
+    {{"CFloatPropertiesDlg", 12138, 0, 0, pcore::NewPage<CFloatPropertiesDlg>}, CFloatPropertiesDlg::Template},
     {{"CRerangeDlg", 12029, 0, 1, NewRange}, pcore::CRerangeDlg::Template},
-    {{"CZeroTrimDlg", 12089, 2, 0, nullptr}, nullptr},
+    {{"CZeroTrimDlg", 12089, 2, 0, pcore::NewPage<CZeroTrimDlg>}, CZeroTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CFlowTrimDlg", 12093, 1, 0, nullptr}, nullptr},
-    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
-    {{"CAlarmOutputDlg", 12140, 3, 1, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
+    {{"CAlarmOutputDlg", 12140, 3, 1, pcore::NewPage<CAlarmOutputDlg>}, CAlarmOutputDlg::Template},
     {{"CInforDlg", 12040, 3, 2, pcore::NewPage<CInforDlg>}, CInforDlg::Template},
-    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
+    {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<CMonitorDlg>}, CMonitorDlg::Template},
     {{"CSelfTestDlg", 12043, 5, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
     {{"CCloneDlg", 12047, 6, 1, nullptr}, nullptr},

@@ -169,6 +169,7 @@ extern std::array<pcore::EnumEntry, 2> g_Media;
 extern std::array<pcore::EnumEntry, 3> g_DisplayVariables;
 extern std::array<pcore::EnumEntry, 5> g_DisplayDecimals;
 extern std::array<pcore::EnumEntry, 3> g_AlarmCurrentModes;
+extern std::array<pcore::EnumEntry, 3> g_AlarmModes;
 extern std::array<pcore::EnumEntry, 7> g_Installations;
 extern std::array<pcore::EnumEntry, 22> g_PressureRatings;
 extern std::array<pcore::EnumEntry, 5> g_MediumTemperatures;
