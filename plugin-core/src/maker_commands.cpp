@@ -480,7 +480,7 @@ int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
 
     // The clear below keeps only the bits it is given; flags never read
     // would clear every trim of the device, so read them first.
-    if (g_DeviceData.TrimFlags.IsStale()) {
+    if (m.tempWriteReadsFlagsFirst || g_DeviceData.TrimFlags.IsStale()) {
         if (int32_t r = step(kStepStateRead, ReadMakerSessionState()); r != 1) return r;
     }
     if (int32_t r = step(kStepTempClear, BeginMakerSession(Flags() & TrimFlags::kKeepForTempCompensation, Directions()));

@@ -122,6 +122,10 @@ void WriteWorkMode(ReportText& r, const HartDeviceData& d) {
 }
 
 void WriteSensorConfiguration(ReportText& r, const HartDeviceData& d, const ReviewReportForm& reportForm) {
+    if (reportForm.sensorSection) {
+        r.Literal(reportForm.sensorSection());
+        return;
+    }
     const ReviewSensorSection form = reportForm.sensor;
     if (form == ReviewSensorSection::Shared) {
         r.Heading("REVIEW_DLG_MSG_S60");
@@ -231,6 +235,10 @@ void WriteSingleTrims(ReportText& r, uint32_t flags) {
 }
 
 void WriteBasicSettings(ReportText& r, const HartDeviceData& d, const ReviewReportForm& form) {
+    if (form.basicSection) {
+        r.Literal(form.basicSection());
+        return;
+    }
     const bool withAlarmBlock = !form.basicWithoutAlarmBlock;
     r.Literal("\n------Basic Setting------\n");
     r.Format("REVIEW_DLG_MSG_S39", static_cast<double>(d.Damping.Float()));

@@ -58,18 +58,20 @@ TEST_P(CirnTV70Pages, ASecondInitialisationCreatesNoSecondPage) {
 }
 
 // Every page there is enters without a message and shows the device's
-// values; the compensation, review and clone slots stay empty.
+// values; the clone slot stays empty.
 TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
     for (const PageShot& p : std::initializer_list<PageShot>{{0, 0, "range"},
                                                             {0, 1, "sensor_auto"},
                                                             {0, 2, "sensor_manual"},
                                                             {1, 0, "line_trim"},
+                                                            {1, 1, "temp_trim"},
                                                             {1, 2, "user_trim"},
                                                             {2, 0, "sensor_trim"},
                                                             {2, 1, "current_trim"},
                                                             {3, 0, "basic_settings"},
                                                             {3, 1, "information"},
-                                                            {5, 0, "self_test"}}) {
+                                                            {5, 0, "self_test"},
+                                                            {6, 0, "review"}}) {
         SCOPED_TRACE(p.shot);
         EnterQuietly({p}, "cirntv70_");
         if (HasFatalFailure()) return;
@@ -84,10 +86,7 @@ TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
     const plat::HWND info = Open(3, 1);
     ASSERT_TRUE(info);
     EXPECT_EQ(plat::Trim(Text(info, 15004)), "PT-701");
-    for (auto [g, i] : {std::pair{1, 1}, {6, 0}, {6, 1}}) {
-        SCOPED_TRACE(::testing::Message() << g << "," << i);
-        EXPECT_EQ(ChooseInTree(g, i), nullptr);
-    }
+    EXPECT_EQ(ChooseInTree(6, 1), nullptr);
     // The monitor last: its loop runs until another page is chosen.
     const plat::HWND monitor = Open(4, 0);
     ASSERT_TRUE(monitor);

@@ -418,3 +418,24 @@ TEST(TempTrimSteps, FollowTheFormsRequests) {
 }
 
 }  // namespace
+
+// The page's pressures go back to kPa through the unit they are in: the PV
+// unit (the shared page), or the range unit they are shown in when the
+// model's form says so, whatever unit HART 1 reported last.
+TEST(TempTrimWorkUnits, PressuresConvertBackThroughTheUnitTheyAreIn) {
+    HartDeviceData& d = g_DeviceData;
+    const uint8_t bar = 7, kpa = 12;
+    d.PvUnit.SetFromBytes(&kpa);
+    d.RangeUnit.SetFromBytes(&bar);
+    TempTrimWork w;
+    w.tempPointCount = 2;
+    w.presPointCount = 2;
+    w.presReference = {0.5f, 1.0f};
+    w.presCollected[1] = {0.25f, 1.5f};
+    EXPECT_FLOAT_EQ(w.GetPressureReference(1), 1.0f);
+    w.inRangeUnit = true;
+    EXPECT_FLOAT_EQ(w.GetPressureReference(1), 100.0f);
+    EXPECT_FLOAT_EQ(w.GetCollectedPressure(1, 0), 25.0f);
+    EXPECT_FLOAT_EQ(w.GetPressureReference(3), 0.0f);
+    d.RangeUnit.SetFromBytes(&kpa);
+}

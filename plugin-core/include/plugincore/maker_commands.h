@@ -107,6 +107,9 @@ struct MakerModelConfig {
     // wait after it; 0: storeTableSub with storeTableWaitMs.
     uint8_t factorTableStoreSub = 0;
     uint32_t factorTableStoreWaitMs = 200;
+    // The compensation table write reads the trim flags afresh before its
+    // first session write too (else only when they were never read).
+    bool tempWriteReadsFlagsFirst = false;
     // False in a model whose devices have no authenticity handshake (253):
     // the routines check the identity only.
     bool checksAuthenticity = true;

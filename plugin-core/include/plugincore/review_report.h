@@ -59,6 +59,10 @@ struct ReviewReportForm {
     const char* sqrtModeKey = "REVIEW_DLG_MSG_S41";
     // The model name the page shows; null: the shared link-file lookup.
     std::string (*modelName)() = nullptr;
+    // A model's own sensor-configuration and basic-setting sections (the
+    // whole text of each, title included); null: the shared ones above.
+    std::string (*sensorSection)() = nullptr;
+    std::string (*basicSection)() = nullptr;
 };
 const ReviewReportForm& SharedReviewReportForm();
 

@@ -71,7 +71,7 @@ int32_t PointTablePart(uint8_t flag, int32_t (*readCount)(), const HartVariable&
     return (n < 2 || n > maxPoints ? maxPoints : n) + 2;
 }
 
-int32_t TempCompPart() {
+int32_t TempCompPart(int32_t (*steps)(int, int)) {
     HartDeviceData& d = g_DeviceData;
     if (!(d.TrimFlags.UInt() & TrimFlags::kTempCompensation)) return 0;
     if (ReadTempCompPointCounts() != 1) return 0;
@@ -83,6 +83,7 @@ int32_t TempCompPart() {
         if (dt >= m.tempCompMinTemperatures && dt <= m.tempCompMaxTemperatures) t = dt;
         if (dp >= m.tempCompMinPressures && dp <= m.tempCompMaxPressures) p = dp;
     }
+    if (steps) return steps(t, p);
     return t + (t + 1) * ((p + 2) / 3) + 3;
 }
 
@@ -134,11 +135,13 @@ int32_t ReviewReadSettings(int mode, plat::HWND owner, bool makerReads) {
     return r;
 }
 
-int32_t ReviewReportProgressTotal() {
+int32_t ReviewReportProgressTotal() { return ReviewReportProgressTotal(SharedReviewReads()); }
+
+int32_t ReviewReportProgressTotal(const ReviewReads& reads) {
     HartDeviceData& d = g_DeviceData;
     const MakerModelConfig& m = g_MakerModel;
     int32_t total = PointTablePart(TrimFlags::kLinearisation, ReadMakerSub02, d.LineTrimPointCount, m.lineTrimMaxPoints);
-    total += TempCompPart();
+    total += TempCompPart(reads.tempCompSteps);
     total += PointTablePart(TrimFlags::kUserTrim, ReadMakerSub03, d.UserTrimPointCount, m.userTrimReadMaxPoints);
     const uint32_t flags = d.TrimFlags.UInt();
     for (uint8_t bit : {TrimFlags::kUpperTrim, TrimFlags::kLowerTrim, TrimFlags::kZeroTrim}) total += (flags & bit) ? 1 : 0;
@@ -167,7 +170,7 @@ const ReviewReads& SharedReviewReads() {
 }
 
 int32_t ReviewReadAllSettings(const ReviewReads& reads) {
-    const int32_t total = ReviewReportProgressTotal();
+    const int32_t total = ReviewReportProgressTotal(reads);
     return RunProgressBracket(total, [&reads] {
         auto run = [](const std::vector<ReviewReadStep>& steps) {
             for (const ReviewReadStep& s : steps) {

@@ -55,8 +55,9 @@ int32_t Step(int32_t result) {
     return result;
 }
 
-float ToKpa(float value) {
-    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.PvUnit.UInt()));
+float ToKpa(float value, bool inRangeUnit) {
+    const HartVariable& unit = inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.PvUnit;
+    GetUnitFactorFromKpa(static_cast<uint8_t>(unit.UInt()));
     return static_cast<float>(ConvertToBase(value));
 }
 
@@ -80,14 +81,14 @@ TempTrimOrder OrderOfValues(const float* v, int n) {
 
 float TempTrimWork::GetPressureReference(int c) const {
     if (c < 0 || c >= kTempTrimMaxColumns || c > presPointCount) return 0.0f;
-    return ToKpa(presReference[c]);
+    return ToKpa(presReference[c], inRangeUnit);
 }
 
 float TempTrimWork::GetCollectedPressure(int t, int c) const {
     if (t < 0 || c < 0 || t >= kTempTrimMaxRows || c >= kTempTrimMaxColumns || t > tempPointCount ||
         c > presPointCount)
         return 0.0f;
-    return ToKpa(presCollected[t][c]);
+    return ToKpa(presCollected[t][c], inRangeUnit);
 }
 
 std::string TempTrimStateText(int temperatures, int pressures) {
@@ -95,6 +96,7 @@ std::string TempTrimStateText(int temperatures, int pressures) {
 }
 
 int32_t TempTrimReadSteps(const TempTrimForm& form) {
+    if (form.readSteps > 0) return form.readSteps;
     const TempTrimLayout& layout = form.layout;
     const int groups = TempTrimLayout::Groups(layout.columns);
     return 3 + (form.readsDensity ? 1 : 0) + layout.rows + groups + layout.rows * groups;
@@ -221,6 +223,7 @@ int32_t ValidateTrimData(TempTrimWork& w, plat::HWND owner) {
 
 int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimView& view,
                            const std::function<void()>& save, plat::HWND owner) {
+    w.inRangeUnit = form.kpaFromRangeUnit;
     if (ValidateTrimData(w, owner) != 1) return 0;
     if (DictMessageBox("note_trim_data_overwrite", "note", owner, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
         plat::IDYES)

@@ -23,7 +23,9 @@ namespace pcore {
 // fails with result 0. Returns the last request's result.
 // makerReads false: the universal commands alone (0, 12 to 16).
 int32_t ReviewReadSettings(int mode, plat::HWND owner, bool makerReads = true);
+struct ReviewReads;
 // The progress total of the report read; reads the table sizes it needs.
+int32_t ReviewReportProgressTotal(const ReviewReads& reads);
 int32_t ReviewReportProgressTotal();
 // One request of the report read: its command and data, whether a success
 // moves the progress, and whether a failure ends the read.
@@ -36,6 +38,9 @@ struct ReviewReadStep {
 // What a model reads for the report before and after its trim tables.
 struct ReviewReads {
     std::vector<ReviewReadStep> before, after;
+    // The compensation table's share of the progress for its counts in use;
+    // null: the shared t + (t + 1) x ceil(p / 3) + 3.
+    int32_t (*tempCompSteps)(int temperatures, int pressures) = nullptr;
 };
 // HART 1, 0, the versions, 2, 12 to 16, 20, the sensor front end with 0x0F
 // and 166/0x21; after the tables 162, 164, 166 (0x0C, 0x00, 0x0A), 189, 128.

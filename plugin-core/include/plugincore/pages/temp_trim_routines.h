@@ -54,6 +54,11 @@ struct TempTrimForm {
     bool factorWrite = false;
     // The popup's request and values (null: the shared popup's).
     CollectPopupParams (*collect)() = nullptr;
+    // The progress the table read announces; 0: one step per request.
+    int32_t readSteps = 0;
+    // The write converts the page's pressures back to kPa with the range
+    // unit they are shown in; false: with the PV unit.
+    bool kpaFromRangeUnit = false;
 };
 
 // The order of a sequence as the write checks it.
@@ -69,9 +74,12 @@ struct TempTrimWork {
     std::array<float, kTempTrimMaxColumns> presReference{};
     std::array<std::array<float, kTempTrimMaxColumns>, kTempTrimMaxRows> presCollected{};
     int32_t tempCollectedOrder = 0, presCollectedOrder = 0;
+    // The pressures are in the range unit (else in the PV unit).
+    bool inRangeUnit = false;
 
     void Clear() { *this = TempTrimWork{}; }
-    // In kPa through the PV unit's factor; 0 beyond the counts.
+    // In kPa through the factor of the unit they are in; 0 beyond the
+    // counts.
     float GetPressureReference(int column) const;
     float GetCollectedPressure(int row, int column) const;
 };

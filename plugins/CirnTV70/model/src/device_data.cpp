@@ -115,6 +115,12 @@ pcore::MakerModelConfig MakerConfig() {
     // No medium density and no custom unit to read.
     m.readDensity = nullptr;
     m.tempTableReadsDensity = false;
+    // The compensation write reads the flags before each session write and
+    // stores with 0xFE (200 ms), then 0xF9 (2000 ms).
+    m.tempWriteReadsFlagsFirst = true;
+    m.factorTableStoreSub = pcore::kSubStoreData;
+    m.factorTableStoreWaitMs = 200;
+    m.tempCompStoreWaitMs = 2000;
     return m;
 }
 

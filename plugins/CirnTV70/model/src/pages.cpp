@@ -5,7 +5,9 @@
 
 #include "cirntv70/auto_config.h"
 #include "cirntv70/basic_settings_page.h"
+#include "cirntv70/review_page.h"
 #include "cirntv70/sensor_pages.h"
+#include "cirntv70/temp_trim_page.h"
 #include "plugincore/pages/infor_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
@@ -42,8 +44,8 @@ const PageForm kOwnForms[] = {
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CSelfTestDlg", 12043, 6, 0, NewSelfTest}, SelfTestTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
-    {{"CTempTrimDlg", 12103, 1, 1, nullptr}, nullptr},
-    {{"CReviewDialog", 12046, 7, 1, nullptr}, nullptr},
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
+    {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
 };
 

@@ -7,10 +7,10 @@
 
 namespace praxot2v0b {
 
-pcore::TempTrimLayout TempTrimLayout() {
+pcore::TempTrimLayout TempTrimLayout(int rows, int columns) {
     pcore::TempTrimLayout l;
-    l.rows = kTempPoints;
-    l.columns = kPressurePoints;
+    l.rows = rows;
+    l.columns = columns;
     l.minRows = 2;
     l.minColumns = 1;
     return l;

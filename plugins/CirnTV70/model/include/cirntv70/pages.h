@@ -2,8 +2,7 @@
 // 1, 1, 2 items) in every language, the last two groups titled by the keys
 // of groups 6 and 7. The pages are PraxoT2V0B's without its inspection and
 // additional-functions pages, in this model's forms where it has its own;
-// the review, clone and compensation slots stay empty
-// until this model's forms of them come.
+// the clone slot stays empty until this model's form of it comes.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "plugincore/page_base.h"
 #include "plugincore/pages/temp_trim_routines.h"
 #include "plugincore/temp_trim_store.h"
+#include "praxot2v0b/device_data.h"
 
 namespace praxot2v0b {
 
@@ -22,8 +23,8 @@ namespace praxot2v0b {
 inline constexpr int32_t kTempTrimEntrySteps = 8;
 inline constexpr int32_t kTempTrimContinueSteps = 6;
 
-// The 7 x 5 grid with counts from 2 and from 1.
-pcore::TempTrimLayout TempTrimLayout();
+// The 7 x 5 grid (or a later model's) with counts from 2 and from 1.
+pcore::TempTrimLayout TempTrimLayout(int rows = kTempPoints, int columns = kPressurePoints);
 
 pcore::TempTrimForm TempTrimForm(const pcore::TempTrimLayout& layout = TempTrimLayout(),
                                  int32_t entrySteps = kTempTrimEntrySteps,

@@ -1,0 +1,122 @@
+// The CirnTV70 review page end to end: the program over a pseudo-terminal
+// to the simulated CirnTV70, CirnTV70.so loaded with the dynamic loader.
+// The report of a trimmed device against golden files, the report read's
+// commands and progress total, and a failed read that writes no report.
+#include <algorithm>
+
+#include "../plugincore/review_trims.h"
+#include "cirntv70_device.h"
+#include "marbolt/maker_values.h"
+#include "page_e2e_fixture.h"
+
+namespace pagee2e {
+namespace {
+
+class CirnTV70Review : public PluginPageTest {
+protected:
+    CirnTV70Review() : PluginPageTest("CirnTV70") {}
+    plat::HWND OpenReview() { return Open(6, 0); }
+    template <class F>
+    auto Cirn(F&& f) {
+        return DeviceAs<sim::CirnTV70Device>(std::forward<F>(f));
+    }
+    // Answers the file dialog with path and saves; true when the page is
+    // idle again.
+    bool Save(plat::HWND page, const std::string& path) {
+        plat::test::AnswerFileDialog(path);
+        Click(page, 3001);
+        return WaitFor([&] { return plat::test::FileDialogs().size() >= 1 && Settled(); }, 20000);
+    }
+};
+
+size_t Count(const std::vector<int>& commands, int command) {
+    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
+}
+
+// Every trim, a 3 x 3 compensation, a two-point user trim; a Pt1000
+// element at its high output rate, the cut-off switched on.
+void TrimForReport(sim::CirnTV70Device& d) {
+    pagetest::ApplyReviewTrims(d.maker);
+    sim::MakerState& m = d.maker;
+    m.tempPointCount = 3;
+    m.pressurePointCount = 3;
+    m.temperature[2] = {85.0f, 3.75f};
+    for (int p = 0; p < 3; ++p) {
+        m.pressureReference[p] = 50.0f * p;
+        for (int t = 0; t < 3; ++t) m.cells[t][p] = 50.0f * p + 0.125f * (t + 1);
+    }
+    m.trimDirections = 0x10;
+    m.workMode = 2;
+    m.excitationCode = 18;
+    m.gainCode = 1;
+    d.outputRate = 90;
+    d.t4.cutoffMode = 6;
+    d.t4.cutoffPercent = 1.25f;
+    m.alarmLowMa = 3.6f;
+    d.state.message = "CIRNTV70 REVIEW";
+}
+
+TEST_P(CirnTV70Review, ReportMatchesTheGoldenFileAndReadsThisModelsCommands) {
+    sim.SetTimeRunning(false);
+    Cirn([](sim::CirnTV70Device& d) {
+        TrimForReport(d);
+        return 0;
+    });
+    const plat::HWND page = OpenReview();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    const std::string path = folder.Dir() + "cirn_report";
+    const size_t before = sim.Requests().size();
+    ui.Clear();
+    ASSERT_TRUE(Save(page, path));
+    ASSERT_TRUE(std::filesystem::exists(path + ".inf"));
+    const std::vector<int> sent = CommandsSince(before);
+    for (int absent : {166, 164, 184, 233}) EXPECT_EQ(Count(sent, absent), 0u) << absent;
+    EXPECT_EQ(Count(sent, 189), 1u);
+    EXPECT_EQ(sent.back(), 128);
+    // The output rate is read with the sensor front end.
+    const auto log = sim.Requests();
+    EXPECT_TRUE(std::any_of(log.begin() + static_cast<long>(before), log.end(), [](const sim::ReceivedRequest& r) {
+        return r.command == 202 && r.data.size() > 2 && r.data[2] == 0x43;
+    }));
+    // 22 + linearisation 3 + 2, compensation 2 x 3 + 3, user trim 2 + 2,
+    // the three single trims.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 22u + 5 + 9 + 4 + 3);
+    ExpectGoldenReport(ReadBytes(path + ".inf"), "cirntv70_review_report");
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    Screenshot(page, "cirntv70_review_page");
+}
+
+// A read of the report that fails at 189, or at the flags or the cut-off
+// read after it, writes no report.
+TEST_P(CirnTV70Review, AFailedReadAfterTheTablesWritesNoReport) {
+    const plat::HWND page = OpenReview();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    struct Case {
+        const char* name;
+        sim::Fault fault;
+    };
+    sim::Fault cutoff(sim::FaultKind::Refuse, 1, 202, 64);
+    cutoff.dataPrefix = {marbolt::maker::kMakerGuard[0], marbolt::maker::kMakerGuard[1], 0x0A};
+    const Case cases[] = {{"189", sim::Fault(sim::FaultKind::Refuse, 1, 189, 64)}, {"the cut-off", cutoff}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Dir() + "failed_" + std::to_string(n++);
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        sim.InjectFault(c.fault);
+        const size_t before = sim.Requests().size();
+        ASSERT_TRUE(Save(page, path));
+        sim.ClearFaults();
+        EXPECT_FALSE(std::filesystem::exists(path + ".inf"));
+        EXPECT_NE(Count(CommandsSince(before), 162), 0u);
+        EXPECT_EQ(Count(CommandsSince(before), 128), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CirnTV70Review, ::testing::Values("CN", "EN"));
+
+}  // namespace
+}  // namespace pagee2e
