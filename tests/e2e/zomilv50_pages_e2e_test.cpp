@@ -392,6 +392,32 @@ TEST_P(ZomilV50Settings, MonitorSilentDeviceAndLeaving) {
     EXPECT_LT(plat::GetTickCount() - start, 1500u);
 }
 
+// Every page's write that loses a request half-way: the requests before it
+// went, the lost one is tried three times, nothing after it is sent, and
+// "send_failed" is shown.
+TEST_P(ZomilV50Settings, WritesFailingHalfway) {
+    const struct {
+        const char* page;
+        int group, item, shown;
+        std::vector<std::pair<int, const char*>> typed;
+        int lost;
+        std::vector<int> sent;
+    } cases[] = {
+        {"basic settings", 3, 0, 15005, {{15005, "90"}, {15006, "4"}, {2016, "3"}}, 34, {35, 34, 34, 34}},
+        {"float properties", 0, 0, 19012, {{19013, "7.5"}}, 145, {145, 145, 145}},
+        {"range", 0, 1, 15004, {{15004, "1234"}, {15015, "90"}}, 49, {49, 49, 49}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const plat::HWND page = Entered(c.group, c.item, c.shown);
+        ASSERT_TRUE(page);
+        for (const auto& [id, text] : c.typed) Type(page, id, text);
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, static_cast<uint8_t>(c.lost)));
+        EXPECT_EQ(ClickThroughBox(page, 12060, Dict("send_failed")), c.sent);
+        ASSERT_TRUE(Open(5, 0));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ZomilV50Settings, ::testing::Values("CN", "EN"));
 
 }  // namespace

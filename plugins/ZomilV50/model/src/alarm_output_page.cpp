@@ -110,14 +110,14 @@ constexpr DictLabel kLabels[] = {
 }  // namespace
 
 plat::DialogTemplate CAlarmOutputDlg::Template() {
-    constexpr int kLabel = 20, kField = 120, kWidth = 90, kUnit = kField + kWidth + 4;
+    constexpr int kLabel = 16, kField = 140, kWidth = 76, kUnit = kField + kWidth + 4;
     std::vector<plat::ControlTemplate> b;
     const auto label = [&](int id, const char* text, int y) {
         b.push_back(plat::LText(text, id, kLabel, y + 2, kField - kLabel - 4, 10));
     };
     const auto combo = [&](int labelId, const char* text, int id, int y) {
         label(labelId, text, y);
-        b.push_back(plat::ComboBox(id, kField, y, kWidth + 30, 80, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+        b.push_back(plat::ComboBox(id, kField, y, kWidth + 36, 80, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     };
     const auto edit = [&](int labelId, const char* text, int id, int y, const char* unit) {
         label(labelId, text, y);
@@ -136,15 +136,11 @@ plat::DialogTemplate CAlarmOutputDlg::Template() {
     edit(15026, "报警上限电流:", kIdAlarmHigh, 150, "mA");
     edit(17076, "饱和下限电流:", kIdSaturationLow, 164, "mA");
     edit(17077, "饱和上限电流:", kIdSaturationHigh, 178, "mA");
-    int y = 122;
-    for (size_t i = 0; i < std::size(kNotes); ++i) {
-        const int h = i >= 4 ? 20 : 10;
-        b.push_back(plat::LText(kNotes[i], kNoteIds[i], 250, y, 166, h));
-        y += h + 2;
-    }
+    int y = 110;
+    for (size_t i = 0; i < std::size(kNotes); ++i, y += 21) b.push_back(plat::LText(kNotes[i], kNoteIds[i], 262, y, 156, 20));
     b.push_back(plat::PushButton("读取", kIdReadButton, kField, 200, 44, 14));
     b.push_back(plat::PushButton("写入", kIdWriteButton, kField + 50, 200, 44, 14));
-    return PageTemplate(kDialogId, 420, 230, "报警输出:", std::move(b));
+    return PageTemplate(kDialogId, 420, 250, "报警输出:", std::move(b));
 }
 
 plat::BOOL CAlarmOutputDlg::OnInitDialog() {

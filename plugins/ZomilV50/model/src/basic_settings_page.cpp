@@ -113,7 +113,7 @@ constexpr DictLabel kLabels[] = {
 };
 
 constexpr int kLeftLabel = 14, kLeftControl = 104, kRightLabel = 224, kRightControl = 318;
-constexpr int kWidth = 70, kRightWidth = 90, kNoteWidth = 186;
+constexpr int kWidth = 62, kRightWidth = 90, kNoteWidth = 190;
 
 }  // namespace
 
@@ -134,7 +134,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     const auto edit = [&](int labelId, const char* text, int id, int y, const char* unit, int unitId) {
         label(labelId, text, kLeftLabel, kLeftControl, y);
         b.push_back(plat::EditText(id, kLeftControl, y, kWidth, 12));
-        b.push_back(plat::LText(unit, unitId, kLeftControl + kWidth + 4, y + 2, 40, 10));
+        b.push_back(plat::LText(unit, unitId, kLeftControl + kWidth + 3, y + 2, 48, 10));
     };
     heading(3014, "写保护设置:", kLeftLabel, 22);
     combo(15023, "设置写保护:", kIdWriteProtect, true, 33);
@@ -161,12 +161,12 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     b.push_back(plat::LText("% (范围: 3~20%)", 18223, kRightControl, 129, kRightWidth, 10));
     heading(18220, "数据备份:", kRightLabel, 145);
     b.push_back(plat::PushButton("数据备份", kIdBackup, kRightControl, 143, 60, 14));
-    b.push_back(plat::LText("注: 备份按键可修改的所有参数.", 18225, kRightLabel, 160, kNoteWidth, 20));
-    heading(3008, "数据恢复:", kRightLabel, 183);
-    b.push_back(plat::PushButton("数据恢复", kIdRestore, kRightControl, 181, 60, 14));
-    b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 198,
+    b.push_back(plat::LText("注: 备份按键可修改的所有参数.", 18225, kRightLabel, 160, kNoteWidth, 22));
+    heading(3008, "数据恢复:", kRightLabel, 188);
+    b.push_back(plat::PushButton("数据恢复", kIdRestore, kRightControl, 186, 60, 14));
+    b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 203,
                             kNoteWidth, 30));
-    return PageTemplate(kDialogId, 420, 240, "基本设置:", std::move(b));
+    return PageTemplate(kDialogId, 420, 245, "基本设置:", std::move(b));
 }
 
 plat::BOOL CBasicSetDlg::OnInitDialog() {

@@ -106,7 +106,7 @@ plat::DialogTemplate CFloatPropertiesDlg::Template() {
     const auto row = [&](int labelId, const char* text, int id, int y, const char* unit, int unitId) {
         b.push_back(plat::LText(text, labelId, kLabel, y + 2, kField - kLabel - 4, 10));
         b.push_back(plat::EditText(id, kField, y, kWidth, 12));
-        if (unit) b.push_back(plat::LText(unit, unitId, kUnit, y + 2, 120, 10));
+        if (unit) b.push_back(plat::LText(unit, unitId, kUnit, y + 2, 190, 10));
     };
     b.push_back(plat::LText("被测介质类型:", 3010, kLabel - 6, 24, 120, 10));
     b.push_back(plat::LText("介质类型:", 3011, kLabel, 38, kField - kLabel - 4, 10));

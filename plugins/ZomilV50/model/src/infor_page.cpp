@@ -144,7 +144,7 @@ int32_t WriteInformation(const InforChanges& c, plat::HWND owner) {
 }
 
 plat::DialogTemplate CInforDlg::Template() {
-    constexpr int kLabelL = 8, kFieldL = 86, kLabelR = 236, kFieldR = 316, kRow = 17;
+    constexpr int kLabelL = 8, kFieldL = 98, kLabelR = 228, kFieldR = 322, kRow = 17, kLabelW = 88, kRightW = 92;
     std::vector<plat::ControlTemplate> b;
     const auto label = [&](int id, const char* text, int x, int y, int w) {
         b.push_back(plat::LText(text, id, x, y + 2, w, 10));
@@ -161,50 +161,50 @@ plat::DialogTemplate CInforDlg::Template() {
     };
     // Left: the HART data.
     int y = 26;
-    label(3010, "短地址:", kLabelL, y, 76);
+    label(3010, "短地址:", kLabelL, y, kLabelW);
     b.push_back(plat::ComboBox(kIdPollAddress, kFieldL, y, 44, 200, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
-    b.push_back(plat::LText("短地址不为0时, 回路电流固定为4mA.", 17084, kFieldL, y + 14, 140, 18));
-    y += 34;
-    label(3011, "工位号:", kLabelL, y, 76);
-    edit(kIdTag, kFieldL, y, 130, plat::ES_UPPERCASE);
+    b.push_back(plat::LText("短地址不为0时, 回路电流固定为4mA.", 17084, kFieldL, y + 14, 124, 20));
+    y += 38;
+    label(3011, "工位号:", kLabelL, y, kLabelW);
+    edit(kIdTag, kFieldL, y, 120, plat::ES_UPPERCASE);
     y += kRow;
-    label(3017, "长位号:", kLabelL, y, 76);
-    edit(kIdLongTag, kFieldL, y, 130);
+    label(3017, "长位号:", kLabelL, y, kLabelW);
+    edit(kIdLongTag, kFieldL, y, 120);
     y += kRow;
-    label(3012, "装配代码:", kLabelL, y, 76);
-    edit(kIdFinalAssembly, kFieldL, y, 130, plat::ES_NUMBER);
-    b.push_back(plat::LText("范围: 0~16777215.", 18221, kFieldL, y + 13, 140, 10));
+    label(3012, "装配代码:", kLabelL, y, kLabelW);
+    edit(kIdFinalAssembly, kFieldL, y, 120, plat::ES_NUMBER);
+    b.push_back(plat::LText("范围: 0~16777215.", 18221, kFieldL, y + 13, 124, 10));
     y += kRow + 10;
-    label(3013, "日期:", kLabelL, y, 76);
+    label(3013, "日期:", kLabelL, y, kLabelW);
     date(y, kFieldL, kIdYear, kIdMonth, kIdDay, 17085);
-    b.push_back(plat::Hidden(plat::LText("注: 年/月/日", 18222, kFieldL + 84, y + 2, 50, 10)));
+    b.push_back(plat::LText("注: 年/月/日", 18222, kFieldL, y + 14, 124, 10));
+    y += kRow + 10;
+    label(15023, "产品编号:", kLabelL, y, kLabelW);
+    edit(kIdMessage, kFieldL, y, 120, plat::ES_UPPERCASE);
     y += kRow;
-    label(15023, "产品编号:", kLabelL, y, 76);
-    edit(kIdMessage, kFieldL, y, 130, plat::ES_UPPERCASE);
-    y += kRow;
-    label(3014, "仪表型号:", kLabelL, y, 76);
-    edit(kIdDescriptor, kFieldL, y, 130, plat::ES_UPPERCASE);
+    label(3014, "仪表型号:", kLabelL, y, kLabelW);
+    edit(kIdDescriptor, kFieldL, y, 120, plat::ES_UPPERCASE);
 
     // Right: the production record and the construction codes.
     y = 26;
-    label(3018, "检验员:", kLabelR, y, 76);
-    edit(kIdInspector, kFieldR, y, 90);
+    label(3018, "检验员:", kLabelR, y, kRightW);
+    edit(kIdInspector, kFieldR, y, 94);
     y += kRow;
-    label(3019, "浮子号:", kLabelR, y, 76);
-    edit(kIdFloatNumber, kFieldR, y, 90);
+    label(3019, "浮子号:", kLabelR, y, kRightW);
+    edit(kIdFloatNumber, kFieldR, y, 94);
     y += kRow;
-    label(3020, "出厂日期:", kLabelR, y, 76);
+    label(3020, "出厂日期:", kLabelR, y, kRightW);
     date(y, kFieldR, kIdFactoryYear, kIdFactoryMonth, kIdFactoryDay, 17087);
     y += kRow;
-    label(3021, "安装日期:", kLabelR, y, 76);
+    label(3021, "安装日期:", kLabelR, y, kRightW);
     date(y, kFieldR, kIdInstallYear, kIdInstallMonth, kIdInstallDay, 17089);
-    b.push_back(plat::Hidden(plat::LText("注: 年/月/日", 18223, kFieldR, y + 14, 60, 10)));
-    y += kRow + 6;
+    b.push_back(plat::LText("注: 年/月/日", 18223, kFieldR, y + 14, 96, 10, plat::SS_LEFTNOWORDWRAP));
+    y += kRow + 12;
     const char* const construction[kConstructionCodes] = {"安装形式:",   "工程压力:",   "被测介质温度:", "接口形式:",
                                                           "测量管材质:", "测量管类型:", "防爆形式:"};
     for (int i = 0; i < kConstructionCodes; ++i, y += kRow) {
-        label(3022 + i, construction[i], kLabelR, y, 78);
-        b.push_back(plat::ComboBox(kIdConstruction[i], kFieldR, y, 90, 160,
+        label(3022 + i, construction[i], kLabelR, y, kRightW);
+        b.push_back(plat::ComboBox(kIdConstruction[i], kFieldR, y, 94, 160,
                                    plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     }
     y += 6;

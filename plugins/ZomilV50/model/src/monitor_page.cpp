@@ -70,7 +70,8 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
 }
 
 OperationResult CMonitorDlg::RunOperation(int32_t operation) {
-    if (operation != kOpMonitorLoop) return Posted(0);
+    // Only the loop: any other code runs nothing and posts nothing.
+    if (operation != kOpMonitorLoop) return NotPosted();
     const plat::HWND page = m_hWnd;
     const int32_t r = MonitorReadValues(page, FlowMonitorReads());
     plat::RunOnUiThread([&] {
