@@ -162,8 +162,10 @@ void ShowOperationOutcome(plat::HWND page, bool shown, bool failedEntry, const s
     }
 }
 
-void EnableControlsByWriteProtect(plat::HWND page) {
-    const bool enable = IsWriteProtected() == 0;
+void EnableControlsByWriteProtect(plat::HWND page) { EnableControlsByWriteProtect(page, IsWriteProtected()); }
+
+void EnableControlsByWriteProtect(plat::HWND page, int32_t protection) {
+    const bool enable = protection == 0;
     for (plat::HWND child : plat::GetChildren(page)) {
         if (plat::GetDlgCtrlID(child) == kIdReadButton) continue;
         if (IsClassOf(child, {"Button", "Edit", "ComboBox"})) plat::EnableWindow(child, enable);

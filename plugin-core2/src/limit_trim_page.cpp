@@ -13,6 +13,7 @@
 #include "plugincore/page_worker.h"
 #include "plugincore/pages/settings_page.h"
 #include "plugincore/pages/settings_routines.h"
+#include "plugincore2/level_collect.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
 #include "plugincore2/level_worker.h"
@@ -109,21 +110,12 @@ pcore::CollectPopupParams LevelCollectParams() {
     p.labelKeys = {{3008, "HLT_STATIC_S0"}, {3010, "HLT_STATIC_S1"}};
     p.sampleRecords = {&LevelData().TrimCollectValue};
     p.pollPeriodMs = 100;
-    p.okId = 2016;
+    p.okId = kIdLevelCollectOk;
     return p;
 }
 
 plat::DialogTemplate CHighLowColDlg::Template() {
-    plat::DialogTemplate t = pcore::CollectPopupFrame(kDialogId, 200, 84, "Collect Value");
-    t.controls = {
-        plat::GroupBox("", 3008, 7, 5, 186, 46),
-        plat::RText("", 3010, 12, 25, 56, 10),
-        plat::EditText(15004, 72, 23, 80, 13, plat::ES_AUTOHSCROLL | plat::ES_READONLY),
-        plat::LText("", pcore::kIdCollectUnit, 156, 25, 34, 10),
-        plat::DefPushButton("OK", 2016, 44, 60, 50, 16, plat::WS_DISABLED),
-        plat::PushButton("Cancel", pcore::kIdCollectCancel, 104, 60, 50, 16),
-    };
-    return t;
+    return LevelCollectTemplate({kDialogId, "Collect Value", 3008, 3010, 15004, false});
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "plugincore/paced_loop.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
+#include "plugincore2/level_collect.h"
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
@@ -227,11 +228,7 @@ plat::DialogTemplate CMonitorDlg::Template() {
 void CMonitorDlg::AddTemplates(plat::ModuleResources& resources) {
     // A panel's number is this plug-in's own: a framework popup of the
     // same number (the first framework's collect popup is 12115) gives way.
-    auto& dialogs = resources.dialogs;
-    for (const MonitorPanelForm& p : MonitorPanels()) {
-        std::erase_if(dialogs, [&p](const plat::DialogTemplate& t) { return t.id == p.dialogId; });
-        dialogs.push_back(CMonitorPanel::Template(p));
-    }
+    for (const MonitorPanelForm& p : MonitorPanels()) PutTemplate(resources, CMonitorPanel::Template(p));
 }
 
 plat::BOOL CMonitorDlg::OnInitDialog() {

@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLevelPeriodS = 30.0;
+constexpr uint8_t kOhm = 37;
+constexpr uint8_t kUserTrimPoints = 11;
 
 HartReply Ok(Bytes data) { return HartReply{rc::kSuccess, std::move(data), false}; }
 HartReply Fail(uint8_t code) { return HartReply{code, {}, false}; }
@@ -82,7 +84,9 @@ LevelHartDevice::LevelHartDevice(std::string model, const LevelOptions& options)
         {levelcode::kPvOutputMode, {0, 0.0f}},    {levelcode::kSoundVelocityTrimState, {0, 0.0f}},
         {levelcode::kCh2OutputSource, {0, 0.0f}}, {levelcode::kExternalTemperatureState, {0, 0.0f}},
     };
-    level.pointParameters = {{65, {{{32, 100.0f}, {32, 100.0f}}}}, {66, {{{32, 138.5f}, {32, 138.5f}}}}};
+    level.pointParameters = {{65, {{{kOhm, 100.0f}, {kOhm, 100.0f}}}}, {66, {{{kOhm, 138.5f}, {kOhm, 138.5f}}}}};
+    // The user calibration's table holds up to 11 points.
+    maxUserPoints = maker.userPointCount = kUserTrimPoints;
     RegisterLevel();
 }
 
@@ -90,10 +94,22 @@ double LevelHartDevice::RawFloat1Mm() const {
     return level.float1Mm + level.levelWobbleMm * std::sin(2 * kPi * time_ / kLevelPeriodS);
 }
 
+double LevelHartDevice::UserTrimmedFloat1Mm() const {
+    const double raw = RawFloat1Mm();
+    if (!(maker.trimFlags & 0x04)) return raw;
+    return ThroughTable(maker.user.data(), std::min<size_t>(maker.userPointCount, maxUserPoints), raw);
+}
+
+double LevelHartDevice::SensorOhm() const {
+    // A Pt100 at the device's temperature.
+    return 100.0 * (1.0 + 0.00385 * TemperatureC());
+}
+
 double LevelHartDevice::Float1Mm() const {
-    // The limit trims (130, 131) and the PV offset (201 sub-command 0x09)
+    // The user calibration's table (201 sub-command 0x05, flag 0x04), then
+    // the limit trims (130, 131) and the PV offset (201 sub-command 0x09)
     // act on the raw level, in mm.
-    double v = ThroughLimitTrims(RawFloat1Mm());
+    double v = ThroughLimitTrims(UserTrimmedFloat1Mm());
     if (maker.trimFlags & 0x20) v += level.pvOffsetTargetMm - maker.zeroShift;
     return v;
 }
@@ -158,11 +174,13 @@ HartReply LevelHartDevice::Handle(uint8_t command, const Bytes& request) {
 std::optional<std::pair<uint8_t, float>> LevelHartDevice::DeviceVariable(uint8_t code) const {
     const uint8_t mm = 49;
     switch (code) {
-    case 4: return std::pair{mm, static_cast<float>(Float1Mm())};
+    // The sensor's level as the user calibration collects it: its table's input.
+    case 4: return std::pair{mm, static_cast<float>(RawFloat1Mm())};
     case 7: return std::pair{unit::kMilliamp, Ch2CurrentMa()};
     case 8: return std::pair{unit::kPercent, static_cast<float>(Ch2Percent())};
     case 9: return std::pair{state.rangeUnit, static_cast<float>(UnitFromBase(Float2Mm(), state.rangeUnit))};
     case 11: return std::pair{mm, static_cast<float>(Float2Mm())};
+    case 19: return std::pair{kOhm, static_cast<float>(SensorOhm())};
     case 63: return std::pair{unit::kPercent, static_cast<float>(level.signal2)};
     case 64: return std::pair{unit::kPercent, static_cast<float>(level.signal1)};
     case 0: case 1: case 2: case 3: return MakerHartDevice::DeviceVariable(code);
@@ -199,7 +217,16 @@ HartReply LevelHartDevice::WriteParameter(const Bytes& r) {
     if (!Guarded(r)) return Fail(rc::kAccessRestricted);
     if (r.size() < 4) return Fail(rc::kTooFewBytes);
     const uint8_t code = r[2], u = r[3];
-    if (IsSettingParameter(code)) {
+    if (const auto p = level.pointParameters.find(code); p != level.pointParameters.end()) {
+        // Sensor and calibration point, each with the unit the device keeps.
+        if (r.size() < 13) return Fail(rc::kTooFewBytes);
+        auto& [sensor, calibrated] = p->second;
+        if (u != sensor.first || r[8] != calibrated.first) return Fail(rc::kInvalidUnits);
+        const float a = GetFloat(r.data() + 4), b = GetFloat(r.data() + 9);
+        if (!std::isfinite(a) || !std::isfinite(b)) return Fail(rc::kInvalidSelection);
+        sensor.second = a;
+        calibrated.second = b;
+    } else if (IsSettingParameter(code)) {
         if (u > SettingMax(code) || (code == levelcode::kMagnetNumber && u == 0)) return Fail(rc::kInvalidSelection);
         if (code == levelcode::kMagnetNumber)
             level.magnetBlock[4] = u;

@@ -7,7 +7,8 @@
 //
 // The device measures one or two floats on its rod, in mm, and a
 // temperature. It answers the level layout of its commands: the device
-// variables of 33, parameters by code (144 read, 145 write), the magnet
+// variables of 33 (19 the temperature sensor's resistance), parameters by
+// code (144 read, 145 write; 65 and 66 two points with their units), the magnet
 // block (146, 147), the service PIN (169 read and write form, 201 sub-code
 // 0x5A), the factory information (172, 173), the custom unit (238, 239),
 // the collect value (200), the backup (240) and the damping service codes
@@ -102,7 +103,9 @@ public:
     void Advance(double seconds) override;
 
     double Float1Mm() const;     // the trimmed level
-    double RawFloat1Mm() const;  // as the sensor measures it (200 selector 3)
+    double RawFloat1Mm() const;  // as the sensor measures it (200 selector 3, device variable 4)
+    double UserTrimmedFloat1Mm() const;  // through the user calibration's table
+    double SensorOhm() const;    // the temperature sensor's resistance (device variable 19)
     double Float2Mm() const;
     uint8_t MagnetNumber() const { return level.magnetBlock[4]; }
     uint8_t Setting(uint8_t code) const;

@@ -153,9 +153,9 @@ TEST_F(YvrelLibrary, TitlesTooLongForTheBufferAreCut) {
 TEST_F(YvrelLibrary, AnAddressWithoutAPageShowsNothing) {
     ASSERT_EQ(Init(), 1);
     for (plat::HWND h : plat::GetChildren(view_)) EXPECT_FALSE(plat::IsWindowVisible(h));
-    // The calibration pages come later; the extra title and the addresses
+    // The sensor set-up page comes later; the extra title and the addresses
     // outside the table have none.
-    for (auto [g, i] : {std::pair{0, 1}, {1, 0}, {1, 1}, {6, 1}, {16, 0}, {-1, 0}, {0, 8}}) {
+    for (auto [g, i] : {std::pair{0, 1}, {6, 1}, {16, 0}, {-1, 0}, {0, 8}}) {
         SCOPED_TRACE(g * 100 + i);
         EXPECT_EQ(At(marbolt::PluginShowPage, g, i), 0);
         EXPECT_EQ(At(marbolt::PluginEnterPage, g, i), 1);

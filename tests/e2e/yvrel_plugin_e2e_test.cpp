@@ -19,12 +19,12 @@ TEST_P(YvrelPlugin, LoadsThroughTheLinkFileWithSevenGroups) {
     for (int g = 0; g < 7; ++g) EXPECT_FALSE(Dict(plat::SafeFormat("TREE_MENU_%d", g)).empty()) << g;
     EXPECT_TRUE(e2e::LibraryMapped("Yvrel_UNICODE.so"));
     EXPECT_TRUE(e2e::ModuleRegistered("Yvrel_UNICODE"));
-    // The calibration pages are not there yet: choosing one shows nothing
+    // The sensor set-up page is not there yet: choosing it shows nothing
     // and asks the device nothing.
     const size_t requests = sim.Requests().size();
     const marbolt::PluginEntry entry = host::Global().entry.load();
     ASSERT_TRUE(entry);
-    for (auto [g, i] : {std::pair{0, 1}, {1, 0}, {1, 1}}) {
+    for (auto [g, i] : {std::pair{0, 1}}) {
         marbolt::PageAddress a{g, i};
         EXPECT_EQ(entry(0, marbolt::PluginEnterPage, &a, 2, nullptr, 0, nullptr), 1);
         EXPECT_EQ(entry(0, marbolt::PluginIsPageVisible, &a, 2, nullptr, 0, nullptr), 0);

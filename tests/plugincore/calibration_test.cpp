@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -212,6 +213,20 @@ TEST(TrimPointFile, FewerPointsKeepTheHigherKeysAndReadTheirOwnCount) {
     const TrimPointFileData d = ReadTrimPointFile(path, f, 15);
     EXPECT_EQ(d.count, 4);
     EXPECT_EQ(d.values, (std::vector<std::string>{"0", "10", "", "30"}));
+}
+
+TEST(TrimPointFile, AWholeFileSaveKeepsNothingEarlierAndAFailedOneLeavesTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.Path("p.utf");
+    TrimPointFileFormat f = UserTrimFile(11);
+    f.wholeFile = true;
+    dir.Write("p.utf", "; notes\r\n[UTRIM_DATA]\r\nPOINTS=7\r\nPRESVAL6=60\r\n[OTHER]\r\nA=1\r\n");
+    ASSERT_TRUE(WriteTrimPointFile(path, f, 2, Numbers(2)));
+    EXPECT_EQ(dir.Read("p.utf"), "[UTRIM_DATA]\r\nPOINTS=2\r\nPRESVAL0=0\r\nPRESVAL1=10\r\n");
+    // A value that would break its line is refused; nothing is left behind.
+    EXPECT_FALSE(WriteTrimPointFile(path, f, 2, {"1", "2\r\nPRESVAL9=9"}));
+    EXPECT_EQ(dir.Read("p.utf"), "[UTRIM_DATA]\r\nPOINTS=2\r\nPRESVAL0=0\r\nPRESVAL1=10\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 }
 
 TEST(TrimPointFile, ALinearisationFileOfMorePointsThanRowsFillsTheRows) {

@@ -131,5 +131,44 @@ TEST_F(LevelSim, DeviceVariablesFollowTheFloatsAndTheSecondChannel) {
     for (uint8_t c : {132, 166, 167, 233, 253}) EXPECT_EQ(Long(kLevelAddress, c, Bytes(16, 0)).responseCode, 64);
 }
 
+TEST_F(LevelSim, TemperatureTrimPointsKeepTheirUnitsAndTheUserTableActsOnTheLevel) {
+    Device([](sim::LevelHartDevice& d) {
+        d.level.levelWobbleMm = 0;
+        d.level.float1Mm = 200;
+        d.state.temperatureC = 50.0;
+        d.state.temperatureWobbleC = 0.0;
+        return 0;
+    });
+    // The sensor's resistance as device variable 19.
+    auto r = Long(kLevelAddress, 33, {19, 19, 19, 19});
+    ASSERT_EQ(r.data.size(), 24u);
+    EXPECT_EQ(r.data[1], 37);
+    EXPECT_NEAR(FloatAt(r.data, 2), 119.25, 1e-3);
+    // A two-point parameter: 13 bytes with the units the device keeps.
+    const Bytes point = Guarded(Cat(Cat({65, 37}, FloatBytes(101.0f)), Cat({37}, FloatBytes(100.5f))));
+    r = Long(kLevelAddress, 145, point);
+    ASSERT_EQ(r.responseCode, 0);
+    EXPECT_EQ(Long(kLevelAddress, 144, {65}).data, Cat(Cat({65, 37}, FloatBytes(101.0f)), Cat({37}, FloatBytes(100.5f))));
+    EXPECT_EQ(Long(kLevelAddress, 145, Bytes(point.begin(), point.end() - 1)).responseCode, 5);
+    EXPECT_EQ(Long(kLevelAddress, 145, Guarded(Cat(Cat({66, 32}, FloatBytes(1.0f)), Cat({37}, FloatBytes(1.0f))))).responseCode,
+              12);
+    // The user table (collected 100 / 300 mm to 150 / 450 mm) on the level;
+    // device variable 4 stays the table's input.
+    Device([](sim::LevelHartDevice& d) {
+        d.maker.user[0] = {100.0f, 150.0f};
+        d.maker.user[1] = {300.0f, 450.0f};
+        d.maker.userPointCount = 2;
+        d.maker.trimFlags = 0x04;
+        return 0;
+    });
+    r = Long(kLevelAddress, 33, {2, 4});
+    EXPECT_FLOAT_EQ(FloatAt(r.data, 2), 300.0f);
+    EXPECT_FLOAT_EQ(FloatAt(r.data, 8), 200.0f);
+    // 11 points at most.
+    Bytes count = Guarded({0x03, 12});
+    count.resize(20, 0);
+    EXPECT_EQ(Long(kLevelAddress, 201, count).responseCode, 3);
+}
+
 }  // namespace
 }  // namespace simtest

@@ -75,6 +75,9 @@ void ShowOperationOutcome(plat::HWND page, bool shown, bool failedEntry, const s
 // Enables buttons, edits and combo boxes (except the Read button) when the
 // device is not write-protected, disables them otherwise.
 void EnableControlsByWriteProtect(plat::HWND page);
+// The same by a protection state the caller has (0 not protected), as a
+// model with its own write-protect query has it.
+void EnableControlsByWriteProtect(plat::HWND page, int32_t protection);
 
 // Ends a progress run on the host's bar: full, then empty. Worker thread.
 void FinishProgressBar();

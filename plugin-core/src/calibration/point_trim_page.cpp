@@ -36,7 +36,6 @@ void AddPointTrimButtonTexts(PointTrimParams& p, const char* collectKey) {
 namespace {
 
 constexpr uint8_t kCmdReadPvOutput = 15;
-constexpr uint8_t kSpecialUnit = 253;
 
 enum class Order { Rising, Falling, Unordered };
 
@@ -111,6 +110,18 @@ CDDLEdit& CPointTrimPage::Edit(int id) {
 
 void CPointTrimPage::Message(const char* key, const char* caption, plat::UINT icon) {
     DictMessageBox(key, caption, m_hWnd, plat::MB_OK | icon);
+}
+
+double CPointTrimPage::ShownValue(double deviceValue) const {
+    return params_.shownValue ? params_.shownValue(deviceValue) : KpaToRangeUnit(deviceValue);
+}
+
+float CPointTrimPage::DeviceValue(double shownValue, uint8_t rangeUnit) const {
+    return params_.deviceValue ? params_.deviceValue(shownValue, rangeUnit) : RangeUnitToKpa(shownValue, rangeUnit);
+}
+
+int32_t CPointTrimPage::WriteProtection() const {
+    return params_.writeProtected ? params_.writeProtected() : IsWriteProtected();
 }
 
 OperationResult CPointTrimPage::RunOperation(int32_t operation) {
@@ -231,7 +242,7 @@ void CPointTrimPage::OnBnClickedDistribute() {
     if (!MayDistribute()) return;
     const int n = SelectedCount();
     if (n < 2) {
-        Message("err_sel_trim_pts");
+        Message(params_.messages.countMissingForList);
         return;
     }
     const double lo = std::strtod(Edit(params_.lowerRangeEdit).GetWindowText().c_str(), nullptr);
@@ -252,13 +263,13 @@ void CPointTrimPage::OnBnClickedSaveFile() {
     const std::string path = dialog.GetPathName();
     const int n = SelectedCount();
     if (n == 0) {
-        Message("err_sel_trim_pts");
+        Message(params_.messages.countMissingForList);
         return;
     }
     std::vector<std::string> values;
     for (int i = 0; i < n && i < Rows(); ++i) values.push_back(Reference(i).GetWindowText());
     // A file that could not be written is reported; the old one stays whole.
-    if (!WriteTrimPointFile(path, f, n, values)) Message("err_trim_file_not_saved");
+    if (!WriteTrimPointFile(path, f, n, values)) Message(params_.messages.fileNotSaved);
 }
 
 void CPointTrimPage::OnBnClickedLoadFile() {
@@ -286,9 +297,10 @@ void CPointTrimPage::OnBnClickedLoadFile() {
 // The table write (worker thread)
 
 int32_t CPointTrimPage::WriteTrim() {
+    const PointTrimMessages& m = params_.messages;
     const int n = SelectedCount();
     if (n < 2) {
-        Message("err_sel_trim_pts");
+        Message(m.countMissing);
         return 0;
     }
     // The unit the table is typed in, fresh from the device.
@@ -300,40 +312,46 @@ int32_t CPointTrimPage::WriteTrim() {
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
     if (unitRead != 1) {
-        Message("err_read_pv_unit_failed");
+        if (m.unitReadFailed) Message(m.unitReadFailed);
+        else ShowSendFailed(m_hWnd);
         return 0;
     }
     const uint8_t unit = RangeUnitCode();
-    if (unit == kSpecialUnit) {
-        Message("err_trim_unit_not_be_spcl");
+    if (unit == params_.specialUnit) {
+        Message(m.specialUnit, "error", m.checkIcon);
         return 0;
     }
+    // A value text that is no number counts as missing where the model
+    // refuses it: it would go out as 0.
+    const auto missing = [&](CDDLEdit& e) {
+        return e.IsEmpty() || (params_.parseValue && !params_.parseValue(e.GetWindowText()));
+    };
     std::vector<float> collected, reference;
     for (int i = 0; i < n; ++i) {
-        if (Collected(i).IsEmpty()) {
-            Message(params_.collectedMissingKey);
+        if (missing(Collected(i))) {
+            Message(params_.collectedMissingKey, "error", m.checkIcon);
             return 0;
         }
         collected.push_back(Collected(i).GetFloatValue());
-        if (Reference(i).IsEmpty()) {
-            Message("err_trim_value_empty");
+        if (missing(Reference(i))) {
+            Message(m.referenceMissing, "error", m.checkIcon);
             return 0;
         }
         reference.push_back(Reference(i).GetFloatValue());
     }
     if (OrderOf(reference) == Order::Unordered) {
-        Message("err_trim_value_sort");
+        Message(m.referenceOrder, "error", m.checkIcon);
         return 0;
     }
     const Order order = OrderOf(collected);
     if (order == Order::Unordered) {
-        Message("err_col_value_sort");
+        Message(m.collectedOrder, "error", m.checkIcon);
         return 0;
     }
-    if (DictMessageBox("note_trim_data_overwrite", "note", m_hWnd, plat::MB_YESNO | params_.questionIcon) != plat::IDYES)
+    if (DictMessageBox(m.overwrite, "note", m_hWnd, plat::MB_YESNO | params_.questionIcon) != plat::IDYES)
         return 0;
 
-    const auto kpa = [&](float v) { return RangeUnitToKpa(v, unit); };
+    const auto kpa = [&](float v) { return DeviceValue(v, unit); };
     const auto commands = [&]() -> bool {
         if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;
         const auto flags = [] { return static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt()); };
@@ -347,12 +365,12 @@ int32_t CPointTrimPage::WriteTrim() {
             // Each point write is absolute, so a repeat after a lost reply does no harm.
             const float c = params_.collectedInKpa ? kpa(collected[static_cast<size_t>(i)]) : collected[static_cast<size_t>(i)];
             const HartRequest point = MakerRequestFrame::WriteFloats(
-                params_.pointSub, static_cast<uint8_t>(i), 0, kUnitKpa, {c, kpa(reference[static_cast<size_t>(i)]), params_.pointTail});
+                params_.pointSub, static_cast<uint8_t>(i), 0, params_.pointUnit, {c, kpa(reference[static_cast<size_t>(i)]), params_.pointTail});
             if (RunPageStep(kCmdMakerWrite, point) != 1) return false;
             if (params_.showEchoedPoints) {
                 const float echoed = params_.collectedRecord(i)->Float();
-                ShowValue(Collected(i), params_.collectedInKpa ? KpaToRangeUnit(echoed) : echoed);
-                ShowValue(Reference(i), KpaToRangeUnit(params_.referenceRecord(i)->Float()));
+                ShowValue(Collected(i), params_.collectedInKpa ? ShownValue(echoed) : echoed);
+                ShowValue(Reference(i), ShownValue(params_.referenceRecord(i)->Float()));
             }
         }
         if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;
@@ -361,7 +379,7 @@ int32_t CPointTrimPage::WriteTrim() {
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubTrimState, flags() | params_.appliedBit, directions)) != 1)
             return false;
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(params_.storeSub)) != 1) return false;
-        plat::Pause(g_PointTrimTiming.storeWaitMs);
+        if (params_.waitAfterStore) plat::Pause(g_PointTrimTiming.storeWaitMs);
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubEndSession)) != 1) return false;
         if (params_.rangeOption != 0 && plat::IsDlgButtonChecked(m_hWnd, params_.rangeOption)) {
             const float lower = Edit(params_.lowerRangeEdit).GetFloatValue();
@@ -406,8 +424,8 @@ int32_t CPointTrimPage::ReadTable(int32_t steps, const std::vector<ReadStep>& be
             if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(params_.pointSub, static_cast<uint8_t>(i))) != 1)
                 return false;
             const double c = params_.collectedRecord(i)->Float();
-            ShowValue(Collected(i), params_.collectedInKpa ? KpaToRangeUnit(c) : c);
-            ShowValue(Reference(i), KpaToRangeUnit(params_.referenceRecord(i)->Float()));
+            ShowValue(Collected(i), params_.collectedInKpa ? ShownValue(c) : c);
+            ShowValue(Reference(i), ShownValue(params_.referenceRecord(i)->Float()));
             if (applied && mayEnable) EnableRow(i, true);
         }
         return true;

@@ -110,24 +110,27 @@ int32_t CUserTrimDlg::ReadSettings() {
 
 int32_t CUserTrimDlg::ReadTrimState() {
     HartDeviceData& d = g_DeviceData;
-    const bool writable = IsWriteProtected() == 0;
+    const bool writable = WriteProtection() == 0;
     const std::vector<ReadStep> before = {
         MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}),
         MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}),
     };
     const std::vector<ReadStep> after = {{kCmdPvOutput, {}, {&d.RangeUnit}}};
-    return ReadTable(g_CalibrationModel.userTableReadSteps, before, after, writable);
+    return ReadTable(params_.tableReadSteps > 0 ? params_.tableReadSteps : g_CalibrationModel.userTableReadSteps, before,
+                     after, writable);
 }
 
 int32_t CUserTrimDlg::CancelTrim() {
-    if (DictMessageBox("USERTRIM_DLG_MSG_S0", "note", m_hWnd, plat::MB_YESNO | params_.questionIcon) != plat::IDYES)
+    if (DictMessageBox(params_.messages.cancelQuestion, "note", m_hWnd, plat::MB_YESNO | params_.questionIcon) !=
+        plat::IDYES)
         return 0;
-    const int32_t r = RunDeviceRoutine(m_hWnd, kCancelSteps, false, [] {
+    const uint8_t keep = params_.cancelKeepMask != 0 ? params_.cancelKeepMask : g_MakerModel.cancelUserTrimKeepMask;
+    const int32_t r = RunDeviceRoutine(m_hWnd, kCancelSteps, false, [keep] {
         if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;
         const uint8_t flags = static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt());
         const uint8_t second = static_cast<uint8_t>(g_DeviceData.TrimDirectionFlags.UInt());
         if (RunPageStep(kCmdMakerWrite,
-                        MakerRequestFrame::Write(kSubTrimState, flags & g_MakerModel.cancelUserTrimKeepMask, second)) != 1)
+                        MakerRequestFrame::Write(kSubTrimState, flags & keep, second)) != 1)
             return false;
         return RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubEndSession)) == 1;
     });
@@ -143,19 +146,18 @@ void CUserTrimDlg::ShowDeviceValues() {
     const std::string unit = d.RangeUnit.FormatText();
     ShowRangeValues();
     SetDlgItemText(params_.collectedHeader,
-                   plat::SafeFormat("%s(%s):", GetDictText(params_.collectedHeaderKey).c_str(), unit.c_str()));
+                   plat::SafeFormat(params_.headerFormat, GetDictText(params_.collectedHeaderKey).c_str(), unit.c_str()));
     SetDlgItemText(params_.referenceHeader,
-                   plat::SafeFormat("%s(%s):", GetDictText(params_.referenceHeaderKey).c_str(), unit.c_str()));
+                   plat::SafeFormat(params_.headerFormat, GetDictText(params_.referenceHeaderKey).c_str(), unit.c_str()));
     const int n = ShownRowCount();
     const bool applied = (d.TrimFlags.UInt() & params_.appliedBit) != 0;
-    const bool writable = IsWriteProtected() == 0;
+    const bool writable = WriteProtection() == 0;
     for (int i = 0; i < n; ++i) {
         const HartVariable& c = *params_.collectedRecord(i);
         const HartVariable& r = *params_.referenceRecord(i);
         // A value the device does not hold leaves the row's text in place.
-        GetUnitFactorFromKpa(static_cast<uint8_t>(d.RangeUnit.UInt()));
-        if (applied && c.IsValid()) ShowValue(Collected(i), ConvertFromBase(c.Float()));
-        if (applied && r.IsValid()) ShowValue(Reference(i), ConvertFromBase(r.Float()));
+        if (applied && c.IsValid()) ShowValue(Collected(i), ShownValue(c.Float()));
+        if (applied && r.IsValid()) ShowValue(Reference(i), ShownValue(r.Float()));
         plat::EnableWindow(Collected(i).GetSafeHwnd(), applied && c.IsValid() && writable);
         plat::EnableWindow(Reference(i).GetSafeHwnd(), applied && r.IsValid() && writable);
         plat::EnableWindow(GetDlgItem(params_.collectIds[static_cast<size_t>(i)]),

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui_dialog.h"
@@ -41,6 +43,22 @@ struct DictText {
     int id;
     const char* key;
     bool colon = false;
+};
+
+// The messages of a point page (dictionary keys).
+struct PointTrimMessages {
+    const char* countMissing = "err_sel_trim_pts";     // a write without a count of 2 or more
+    const char* countMissingForList = "err_sel_trim_pts";  // spreading or saving without one
+    const char* unitReadFailed = "err_read_pv_unit_failed";  // null: the send-failed box
+    const char* specialUnit = "err_trim_unit_not_be_spcl";
+    const char* referenceMissing = "err_trim_value_empty";
+    const char* referenceOrder = "err_trim_value_sort";
+    const char* collectedOrder = "err_col_value_sort";
+    const char* overwrite = "note_trim_data_overwrite";
+    const char* fileNotSaved = "err_trim_file_not_saved";
+    const char* cancelQuestion = "USERTRIM_DLG_MSG_S0";
+    // The icon of the unit, missing-value and order refusals.
+    plat::UINT checkIcon = plat::MB_ICONERROR;
 };
 
 struct PointTrimParams {
@@ -83,6 +101,28 @@ struct PointTrimParams {
     const char* collectNeedsReferenceKey = "";
     TrimPointFileFormat file{};
     std::vector<DictText> texts;
+    PointTrimMessages messages;
+    // The range unit a table may not be typed in.
+    uint8_t specialUnit = 253;
+    // The unit byte before each float of a point write.
+    uint8_t pointUnit = 12;
+    // Whether the write waits g_PointTrimTiming.storeWaitMs after the store.
+    bool waitAfterStore = true;
+    // A model whose tables are not kept in kPa: a device value in the range
+    // unit and back (null: kPa by the range unit).
+    double (*shownValue)(double deviceValue) = nullptr;
+    float (*deviceValue)(double shownValue, uint8_t rangeUnit) = nullptr;
+    // A model's own write-protect query (null: the framework's).
+    int32_t (*writeProtected)() = nullptr;
+    // A model that refuses a value text that is no number (null: every
+    // text counts, as its number or 0); the refusal is the missing value's.
+    std::optional<double> (*parseValue)(std::string_view text) = nullptr;
+    // The column headers: the header's text and the unit's.
+    const char* headerFormat = "%s(%s):";
+    // What the cancel keeps of the trim flags (0: the maker model's).
+    uint8_t cancelKeepMask = 0;
+    // Progress steps of the Read button's table read (0: the calibration model's).
+    int32_t tableReadSteps = 0;
 };
 
 // Adds the texts every point-trim page ends its list with: Read, Write and,
@@ -140,6 +180,11 @@ protected:
     void ShowRangeValues();
     void ShowTrimState();
     void Message(const char* key, const char* caption = "error", plat::UINT icon = plat::MB_ICONERROR);
+    // A device value of the table as the page shows it, and a shown value
+    // in the device's base unit.
+    double ShownValue(double deviceValue) const;
+    float DeviceValue(double shownValue, uint8_t rangeUnit) const;
+    int32_t WriteProtection() const;
     // The Read button's table read: before (the state and count reads),
     // the state shown, after, then every point read and shown; the rows are
     // enabled when the trim is applied and mayEnable holds.

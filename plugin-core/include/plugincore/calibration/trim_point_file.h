@@ -20,6 +20,9 @@ struct TrimPointFileFormat {
     int minPoints;
     int maxPoints;
     const char* badCountKey;
+    // A save writes the file anew (nothing of an earlier save stays) rather
+    // than rewriting its keys.
+    bool wholeFile = false;
 
     std::string Pattern() const;  // "*.ltf"
     std::string Filter() const;   // the file dialogs' filter
@@ -33,8 +36,8 @@ TrimPointFileFormat UserTrimFile(int rows);     // ".utf", 2 to rows points
 
 // Writes the count and values[0 .. min(count, values.size()) - 1] (none
 // for a count below 2) in one rewrite; keys of an earlier save that are not
-// written stay. False when the file could not be written (it is then
-// unchanged).
+// written stay unless the format writes whole files. False when the file
+// could not be written (it is then unchanged).
 bool WriteTrimPointFile(const std::string& path, const TrimPointFileFormat& format, int count,
                         const std::vector<std::string>& values);
 

@@ -8,6 +8,9 @@
 #include "plugincore2/level_pages.h"
 #include "plugincore2/limit_trim_page.h"
 #include "plugincore2/loop_current_page.h"
+#include "plugincore2/level_collect.h"
+#include "plugincore2/temp_trim_page.h"
+#include "plugincore2/user_trim_page.h"
 
 namespace yvrel {
 
@@ -22,8 +25,8 @@ constexpr std::array<PageForm, 14> kForms = {{
     {{"CRerangeDlg", 12029, 0, 2, NewPage<pcore2::CRerangeDlg>}, pcore2::CRerangeDlg::Template},
     {{"CMagnetParametersDlg", 12056, 0, 1, nullptr}, nullptr},
     {{"CHFloat2Dlg", 12079, 0, 3, NewPage<pcore2::CHFloat2Dlg>}, pcore2::CHFloat2Dlg::Template},
-    {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
-    {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 0, NewPage<pcore2::CUserTrimDlg>}, pcore2::CUserTrimDlg::Template},
+    {{"CTempTrimDlg", 12106, 1, 1, NewPage<pcore2::CTempTrimDlg>}, pcore2::CTempTrimDlg::Template},
     {{"CHighLowTrimDlg", 12089, 2, 0, NewPage<pcore2::CHighLowTrimDlg>}, pcore2::CHighLowTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewPage<pcore2::CCurrentTrimDlg>}, pcore2::CCurrentTrimDlg::Template},
     {{"CCurrentTrimF2Dlg", 12093, 2, 2, NewPage<pcore2::CCurrentTrimF2Dlg>}, pcore2::CCurrentTrimF2Dlg::Template},
@@ -47,6 +50,8 @@ plat::ModuleResources Resources() {
     pcore2::CMonitorDlg::AddTemplates(resources);
     resources.dialogs.push_back(pcore2::CPasswordDlg::Template());
     resources.dialogs.push_back(pcore2::CHighLowColDlg::Template());
+    resources.dialogs.push_back(pcore2::CTempTrimColDlg::Template());
+    pcore2::PutTemplate(resources, pcore2::CUTColPresSnsrDlg::Template());
     return resources;
 }
 
