@@ -66,7 +66,8 @@ for t in "${targets[@]}"; do
       seed "$t" praxop '\000\000' "$data/clone_praxop_trimmed.cf7"
       seed "$t" praxot4 '\001\000' "$data/clone_praxot4_trimmed.cf7"
       seed "$t" praxos3vb0 '\002\000' "$data/clone_praxos3vb0_trimmed.cf7"
-      seed "$t" praxot2v0b '\003\000' "$data/clone_praxot2v0b_trimmed.cf7" ;;
+      seed "$t" praxot2v0b '\003\000' "$data/clone_praxot2v0b_trimmed.cf7"
+      seed "$t" cirntv70 '\006\000' "$data/clone_cirntv70_trimmed.cf7" ;;
     trim_file)
       seed "$t" line '\000' "$data/line_trim_points.ltf"
       seed "$t" line_21 '\000' "$data/line_trim_points_21.ltf"
@@ -74,7 +75,8 @@ for t in "${targets[@]}"; do
       seed "$t" user_11 '\002' "$data/user_trim_points_11.utf"
       seed "$t" user_15 '\003' "$data/user_trim_points.utf"
       seed "$t" plan_11x15 '\005' "$data/temp_trim_plan.ttf"
-      seed "$t" plan_7x5 '\006' "$data/praxos3vb0_temp_trim_plan.ttf" ;;
+      seed "$t" plan_7x5 '\006' "$data/praxos3vb0_temp_trim_plan.ttf"
+      seed "$t" plan_8x3 '\007' "$data/cirntv70_temp_trim_plan.ttf" ;;
     word_template)
       for n in TemplateNormal TemplateV1EN TemplateV3RU; do
         seed "$t" "$n" '\000' "$app/Template/$n/word/document.xml"

@@ -25,6 +25,12 @@ public:
     std::deque<float> nextBridgeSignals, nextRawCodes;
 
     double ExcitationMa() const override;
+    // Set: HART 14 reports the sensor limits in this unit, whatever the
+    // range unit (else in the range unit, as the family does).
+    std::optional<uint8_t> limitsReportUnit;
+    uint8_t SensorLimitsReportUnit() const override {
+        return limitsReportUnit ? *limitsReportUnit : PraxoT2V0BDevice::SensorLimitsReportUnit();
+    }
 
 protected:
     HartReply MakerWrite(const Bytes& request) override;

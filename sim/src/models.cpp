@@ -354,6 +354,38 @@ std::unique_ptr<CirnTV70Device> NewSpareCirnTV70() {
     return d;
 }
 
+// A CirnTV70 clone source: every trim applied within its 15 / 5 / 8 x 3
+// tables, its front end at the high output rate.
+std::unique_ptr<CirnTV70Device> NewTrimmedCirnTV70() {
+    auto d = NewCirnTV70(models::kCirnTV70DeviceId);
+    ApplyFamilyCloneSource(*d);
+    MakerState& m = d->maker;
+    m.pressurePointCount = 3;
+    m.tempPointCount = 8;
+    for (int t = 0; t < 8; ++t) m.temperature[t] = {25610.0f - 150.0f * t, -20.0f + 17.5f * t};
+    for (int p = 0; p < 3; ++p) m.pressureReference[p] = -100.0f + 150.0f * p;
+    for (int t = 0; t < 8; ++t)
+        for (int p = 0; p < 3; ++p) m.cells[t][p] = m.pressureReference[p] + 0.05f * t + 0.01f * p;
+    m.excitationCode = 18;
+    m.gainCode = 5;
+    d->outputRate = 90;
+    return d;
+}
+
+// A CirnTV70 of another firmware line (another third version byte), and a
+// transmitter of this model's make with another device type.
+std::unique_ptr<CirnTV70Device> NewCirnTV70OtherVersion() {
+    auto d = NewCirnTV70(models::kCirnTV70SpareDeviceId);
+    d->maker.versions[2] = models::kCirnTV70Version3 + 1;
+    return d;
+}
+
+std::unique_ptr<CirnTV70Device> NewCirnTV70OtherType() {
+    return FamilyDevice(std::make_unique<CirnTV70Device>(
+                            OwnIdentity(models::kCirnTV70DeviceType + 1, 3, models::kCirnTV70SpareDeviceId)),
+                        models::kCirnTV70Version3, "PT-702", "PT-702 OTHER TYPE");
+}
+
 }  // namespace
 
 void RegisterBuiltinModels(ModelRegistry& r) {
@@ -412,6 +444,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewCirnTV70(models::kCirnTV70DeviceId); });
     r.Add("CirnTV70Spare", "a second CirnTV70 with another device id and settings, a constant-voltage bridge",
           [] { return NewSpareCirnTV70(); });
+    r.Add("CirnTV70Trimmed", "CirnTV70 with every trim applied and its 8 x 3 compensation filled",
+          [] { return NewTrimmedCirnTV70(); });
+    r.Add("CirnTV70OtherVersion", "a CirnTV70 of another firmware line (third maker version byte)",
+          [] { return NewCirnTV70OtherVersion(); });
+    r.Add("CirnTV70OtherType", "a transmitter of the CirnTV70's make with another device type",
+          [] { return NewCirnTV70OtherType(); });
     r.Add("Yvrel_UNICODE", "magnetostrictive level transmitter of the maker, HART 7", [] {
         return std::make_unique<LevelHartDevice>(
             "Yvrel_UNICODE",

@@ -58,7 +58,7 @@ TEST_P(CirnTV70Pages, ASecondInitialisationCreatesNoSecondPage) {
 }
 
 // Every page there is enters without a message and shows the device's
-// values; the clone slot stays empty.
+// values.
 TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
     for (const PageShot& p : std::initializer_list<PageShot>{{0, 0, "range"},
                                                             {0, 1, "sensor_auto"},
@@ -71,7 +71,8 @@ TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
                                                             {3, 0, "basic_settings"},
                                                             {3, 1, "information"},
                                                             {5, 0, "self_test"},
-                                                            {6, 0, "review"}}) {
+                                                            {6, 0, "review"},
+                                                            {6, 1, "clone"}}) {
         SCOPED_TRACE(p.shot);
         EnterQuietly({p}, "cirntv70_");
         if (HasFatalFailure()) return;
@@ -86,7 +87,6 @@ TEST_P(CirnTV70Pages, EveryPageEntersAndShowsTheDevicesValues) {
     const plat::HWND info = Open(3, 1);
     ASSERT_TRUE(info);
     EXPECT_EQ(plat::Trim(Text(info, 15004)), "PT-701");
-    EXPECT_EQ(ChooseInTree(6, 1), nullptr);
     // The monitor last: its loop runs until another page is chosen.
     const plat::HWND monitor = Open(4, 0);
     ASSERT_TRUE(monitor);

@@ -4,6 +4,7 @@
 // load again.
 #include <array>
 
+#include "cirntv70/clone_page.h"
 #include "fuzz_support.h"
 #include "plugincore/clone/clone_record.h"
 #include "plugincore/plugin_interface.h"
@@ -19,9 +20,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::array<const pcore::CloneRecordLayout*, 6> kLayouts = {
+    static const std::array<const pcore::CloneRecordLayout*, 7> kLayouts = {
         &pcore::kPraxoPCloneLayout, &praxot4::kCloneLayout, &praxos3vb0::kCloneLayout, &praxot2v0b::kCloneLayout,
-        &praxot3::kCloneLayout, &praxot2pva5::kCloneLayout};
+        &praxot3::kCloneLayout, &praxot2pva5::kCloneLayout, &cirntv70::kCloneLayout};
     fuzz::Input in(data, size);
     const pcore::CloneRecordLayout& layout = *kLayouts[in.U8() % kLayouts.size()];
     const bool fixSum = in.U8() & 1;

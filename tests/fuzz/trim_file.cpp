@@ -1,7 +1,8 @@
 // The trim point files (.ltf, .utf) and the temperature-compensation plan
 // (.ttf) on any file, read as their pages read them, each value then taken
 // as the number the page would write. Input: the form (line table, user
-// table of 5, 11, 15 or 21 rows, plan of the 11 x 15 or the 7 x 5 grid),
+// table of 5, 11, 15 or 21 rows, plan of the 11 x 15, the 7 x 5 or the 8 x 3
+// grid),
 // then the file.
 #include "fuzz_support.h"
 #include "platform/text.h"
@@ -27,7 +28,7 @@ double Numbers(const std::vector<std::string>& values) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int kUserRows[] = {5, 11, 15, 21};
     fuzz::Input in(data, size);
-    const uint8_t form = in.U8() % 7;
+    const uint8_t form = in.U8() % 8;
     const std::string bytes = in.Rest();
     double sink = 0;
     if (form < 5) {
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (form == 6) {
             layout.rows = 7;
             layout.columns = 5;
+        } else if (form == 7) {
+            layout.rows = 8;
+            layout.columns = 3;
         }
         const std::string file = fuzz::WriteSettledFile("plan.ttf", bytes);
         pcore::TempTrimPlan plan;

@@ -3,6 +3,8 @@
 // start and the clone files.
 #include "plugincore/clone/clone_page.h"
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "marbolt/plugin_abi.h"
@@ -78,14 +80,16 @@ void CCloneDlg::AddResources(plat::ModuleResources& resources) {
     resources.bitmaps.push_back({kBitmapDone, "clone/done.png"});
 }
 
-plat::DialogTemplate CCloneDlg::Template() {
+plat::DialogTemplate CCloneDlg::Template(int groups) {
     constexpr int kReadX = 166, kWriteX = 286, kPictureW = 114, kRowY = 47, kRowStep = 15;
+    groups = std::clamp(groups, 1, kCloneGroupCount);
+    const int up = kRowStep * (kCloneGroupCount - groups);
     std::vector<plat::ControlTemplate> b;
-    b.push_back(plat::GroupBox("复制选项", 3014, 12, 24, 396, 177));
+    b.push_back(plat::GroupBox("复制选项", 3014, 12, 24, 396, 177 - up));
     b.push_back(plat::LText("配置组:", 15026, 22, 35, 140, 10));
     b.push_back(plat::Hidden(plat::CText("读取", kIdReadHeading, kReadX, 35, kPictureW, 10)));
     b.push_back(plat::Hidden(plat::CText("写入", kIdWriteHeading, kWriteX, 35, kPictureW, 10)));
-    for (int g = 0; g < kCloneGroupCount; ++g) {
+    for (int g = 0; g < groups; ++g) {
         const int y = kRowY + kRowStep * g;
         b.push_back(plat::CheckBox("", kCheckIds[g], 22, y, 12, 12));
         b.push_back(plat::LText(kGroupResourceTexts[g], kLabelIds[g], 36, y + 1, 126, 11, plat::SS_NOTIFY));
@@ -109,7 +113,9 @@ plat::DialogTemplate CCloneDlg::Template() {
         b.push_back(plat::LText("", steps[i][0], 22, y, 40, 10));
         b.push_back(plat::LText("", steps[i][1], 64, y, 344, 10));
     }
-    return PageTemplate(kDialogId, 420, 300, "组态复制", std::move(b));
+    for (plat::ControlTemplate& c : b)
+        if (c.y >= 204) c.y -= up;
+    return PageTemplate(kDialogId, 420, 300 - up, "组态复制", std::move(b));
 }
 
 plat::BOOL CCloneDlg::OnInitDialog() {
@@ -118,14 +124,14 @@ plat::BOOL CCloneDlg::OnInitDialog() {
     SetBackgroundColor(kPageBackground);
     SetDialogFont(m_hWnd);
     InitDictTexts();
-    for (int g = 0; g < kCloneGroupCount; ++g) {
+    for (int g = 0; g < model_.groupCount; ++g) {
         const bool on = plat::Trim(ReadIniString(model_.configSection, kIniKeys[g], configPath_)) == "1";
         plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), on ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     }
     bitmaps_[0] = plat::LoadBitmap(GetModule(), kBitmapBlank);
     bitmaps_[1] = plat::LoadBitmap(GetModule(), kBitmapFailed);
     bitmaps_[2] = plat::LoadBitmap(GetModule(), kBitmapDone);
-    for (int g = 0; g < kCloneGroupCount; ++g) {
+    for (int g = 0; g < model_.groupCount; ++g) {
         SetPicture(kReadPictureIds[g], Status::Blank);
         SetPicture(kWritePictureIds[g], Status::Blank);
     }
@@ -148,7 +154,7 @@ void CCloneDlg::SaveGroupSelection(int group) {
 }
 
 void CCloneDlg::SelectAll() {
-    for (int g = 0; g < kCloneGroupCount; ++g) {
+    for (int g = 0; g < model_.groupCount; ++g) {
         plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), plat::BST_CHECKED);
         WriteIniString(model_.configSection, kIniKeys[g], configPath_, "1");
     }
@@ -268,7 +274,7 @@ int32_t CCloneDlg::ReadTransmitter() {
 }
 
 int32_t CCloneDlg::WriteTransmitter() {
-    for (int g = 0; g < kCloneGroupCount; ++g) {
+    for (int g = 0; g < model_.groupCount; ++g) {
         if (!Checked(g)) continue;
         if (!recordComplete_ || !PictureShows(kReadPictureIds[g], Status::Done)) {
             DictMessageBox(kNotReadKeys[g], "error", m_hWnd, kErrorBox);
@@ -318,7 +324,7 @@ void CCloneDlg::OpenFile() {
     plat::SetWindowText(edit, path);
     if (path.size() > 2) plat::EditSetSel(edit, static_cast<int>(path.size()), static_cast<int>(path.size()));
     plat::EnableWindow(GetDlgItem(kIdWrite), true);
-    for (int g = 0; g < kCloneGroupCount; ++g) {
+    for (int g = 0; g < model_.groupCount; ++g) {
         const bool selected = record_.GroupSelected(g);
         SetPicture(kReadPictureIds[g], selected ? Status::Done : Status::Blank);
         plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), selected ? plat::BST_CHECKED : plat::BST_UNCHECKED);

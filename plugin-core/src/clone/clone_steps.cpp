@@ -154,7 +154,11 @@ int CCloneDlg::ReadTotal() const {
     const uint8_t f = DeviceFlags();
     int total = model_.readTotalStart;
     if (f & TrimFlags::kLinearisation) total += LineTrimReadPoints() + 2;
-    if (f & TrimFlags::kTempCompensation) total += ReadCount(kCloneTempTrim);
+    if (f & TrimFlags::kTempCompensation) {
+        int t = 0, p = 0;
+        TempTrimCounts(t, p);
+        total += TempTableSteps(t, p) + model_.tempReadTotalExtra;
+    }
     if (f & TrimFlags::kUserTrim) total += ReadCount(kCloneUserTrim);
     if (f & (TrimFlags::kUpperTrim | TrimFlags::kLowerTrim)) total += 2;
     if (f & TrimFlags::kZeroTrim) total += 1;
@@ -214,7 +218,7 @@ int32_t CCloneDlg::ReadDevice() {
     CallHost(marbolt::HostStartProgress, &steps, sizeof(steps));
     EnableOperationControls(false);
     ShowHeading(kIdReadHeading);
-    for (int g = 0; g < kCloneGroupCount; ++g) {
+    for (int g = 0; g < model_.groupCount; ++g) {
         SetPicture(kReadPictureIds[g], Status::Blank);
         SetPicture(kWritePictureIds[g], Status::Blank);
     }
@@ -229,12 +233,12 @@ int32_t CCloneDlg::ReadDevice() {
         ReadMakerVersion();
         CallHost(marbolt::HostStepProgress);
         // The medium density, by the model's own read where it has one.
-        if (g_MakerModel.readDensity ? Stepped(g_MakerModel.readDensity()) != 1
-                                     : RunPageStep(kCmdReadAdditional, SubRequest(1)) != 1)
+        if (model_.readsDensity && (g_MakerModel.readDensity ? Stepped(g_MakerModel.readDensity()) != 1
+                                                             : RunPageStep(kCmdReadAdditional, SubRequest(1)) != 1))
             return false;
         for (int32_t (*read)() : {ReadMakerSub02, ReadTempCompPointCounts, ReadMakerSub03})
             if (Stepped(read()) != 1) return false;
-        for (int g = 0; g < kCloneGroupCount; ++g) {
+        for (int g = 0; g < model_.groupCount; ++g) {
             const int32_t r = RunGroupStep(g, Side::Read, ReadCount(g), g != kCloneRange, [&] { return ReadGroup(g); });
             if (r != 1) return false;
         }
@@ -251,7 +255,7 @@ int32_t CCloneDlg::ReadDevice() {
 
 void CCloneDlg::BuildCloneRecord() {
     record_.Clear();
-    for (int g = 0; g < kCloneGroupCount; ++g) record_.SetU8(model_.layout->groupSelected + g, Checked(g) ? 1 : 0);
+    for (int g = 0; g < model_.groupCount; ++g) record_.SetU8(model_.layout->groupSelected + g, Checked(g) ? 1 : 0);
     FillRecord();
 }
 
@@ -367,7 +371,7 @@ int CCloneDlg::WriteCount(int group) const {
 
 int CCloneDlg::WriteTotal() const {
     int total = 0;
-    for (int g = 0; g < kCloneGroupCount; ++g)
+    for (int g = 0; g < model_.groupCount; ++g)
         if (Checked(g)) total += WriteCount(g);
     return total;
 }
@@ -575,7 +579,7 @@ int32_t CCloneDlg::WriteGroup(int group) {
 
 int32_t CCloneDlg::WriteDevice() {
     bool any = false;
-    for (int g = 0; g < kCloneGroupCount; ++g) any = any || Checked(g);
+    for (int g = 0; g < model_.groupCount; ++g) any = any || Checked(g);
     if (!any) {
         DictMessageBox("CLONE_DLG_MSG_S15", "error", m_hWnd, kErrorBox);
         return 0;
@@ -587,7 +591,7 @@ int32_t CCloneDlg::WriteDevice() {
         return 0;
     }
     ShowHeading(kIdWriteHeading);
-    for (int g = 0; g < kCloneGroupCount; ++g) SetPicture(kWritePictureIds[g], Status::Blank);
+    for (int g = 0; g < model_.groupCount; ++g) SetPicture(kWritePictureIds[g], Status::Blank);
 
     const CloneRecordLayout& l = model_.layout[0];
     const HartDeviceData& d = g_DeviceData;
@@ -610,7 +614,7 @@ int32_t CCloneDlg::WriteDevice() {
     CallHost(marbolt::HostStartProgress, &total, sizeof(total));
     CallHost(marbolt::HostRefreshTreeRoot);
     int32_t result = 1;
-    for (int g = 0; g < kCloneGroupCount && result == 1; ++g) {
+    for (int g = 0; g < model_.groupCount && result == 1; ++g) {
         if (!Checked(g)) continue;
         result = RunGroupStep(g, Side::Write, WriteBarRange(g), true, [&] { return WriteGroup(g); });
     }

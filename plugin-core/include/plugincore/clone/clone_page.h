@@ -50,6 +50,15 @@ struct CloneModel {
     // maker version before the trim state and the counts; or the identity
     // first and no version (the write reads the version itself).
     bool entryReadsVersion = true;
+    // The option groups of the page: the first groupCount of the ten (a
+    // model without the additional functions has nine; its record keeps
+    // as many selection bytes).
+    int groupCount = kCloneGroupCount;
+    // The read starts with the medium density (the model's read, else 166).
+    bool readsDensity = true;
+    // What the compensation table adds to the read's progress total beyond
+    // its requests' count t + ceil(p / 3) x (t + 1).
+    int tempReadTotalExtra = 3;
 };
 
 extern const CloneModel kPraxoPCloneModel;
@@ -95,7 +104,10 @@ public:
         "CLONE_DLG_MSG_S6", "CLONE_DLG_MSG_S6", "CLONE_DLG_MSG_S7", "CLONE_DLG_MSG_S8", "CLONE_DLG_MSG_S9"};
 
     explicit CCloneDlg(const CloneModel& model = kPraxoPCloneModel);
-    static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template() { return Template(kCloneGroupCount); }
+    // The page with the first groups rows of options; what is below them
+    // moves up by the rows left out.
+    static plat::DialogTemplate Template(int groups);
     // The three status bitmaps of the module's resources.
     static void AddResources(plat::ModuleResources& resources);
 

@@ -5,6 +5,7 @@
 
 #include "cirntv70/auto_config.h"
 #include "cirntv70/basic_settings_page.h"
+#include "cirntv70/clone_page.h"
 #include "cirntv70/review_page.h"
 #include "cirntv70/sensor_pages.h"
 #include "cirntv70/temp_trim_page.h"
@@ -46,7 +47,7 @@ const PageForm kOwnForms[] = {
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
-    {{"CCloneDlg", 12047, 7, 2, nullptr}, nullptr},
+    {{"CCloneDlg", 12047, 7, 2, pcore::NewPage<CloneDlg>}, CloneDlg::Template},
 };
 
 // PraxoT2V0B's pages that this model has not: the inspection page and the

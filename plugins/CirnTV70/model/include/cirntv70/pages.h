@@ -1,8 +1,7 @@
 // The CirnTV70 page set: fourteen pages in seven tree groups (3, 3, 2, 2,
 // 1, 1, 2 items) in every language, the last two groups titled by the keys
 // of groups 6 and 7. The pages are PraxoT2V0B's without its inspection and
-// additional-functions pages, in this model's forms where it has its own;
-// the clone slot stays empty until this model's form of it comes.
+// additional-functions pages, in this model's forms where it has its own.
 #pragma once
 
 #include <cstdint>
