@@ -139,9 +139,9 @@ void WriteTreeMenu(const LanguagePageSet& set) {
     w.U16(static_cast<uint16_t>(groups));
     for (size_t g = 0; g < groups; ++g) w.U16(set.treeItemCounts[g]);
     for (size_t g = 0; g < groups; ++g) w.Text(TreeTitle(plat::SafeFormat("TREE_MENU_%d", key(g))));
-    const auto itemTitle = [&model, &key](size_t g, int i) -> std::string {
-        for (const TreeItemTitle& t : model.itemTitles)
-            if (t.group == static_cast<int>(g) && t.item == i) return t.literal ? std::string(t.text) : TreeTitle(t.text);
+    const auto itemTitle = [&](size_t g, int i) -> std::string {
+        for (const TreeItemTitle& t : model.itemTitleKeys)
+            if (t.group == static_cast<int>(g) && t.item == i) return t.literal ? std::string(t.key) : TreeTitle(t.key);
         return TreeTitle(plat::SafeFormat("TREE_MENU_%d_%d", key(g), i));
     };
     for (size_t g = 0; g < groups; ++g)

@@ -12,6 +12,7 @@
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
 #include "praxos3vb0_device.h"
+#include "ombekva5_device.h"
 #include "praxot2pva5_device.h"
 #include "praxot2v0b_device.h"
 #include "praxot4_device.h"
@@ -311,13 +312,17 @@ std::unique_ptr<PraxoT2PVA5Device> NewPraxoT2PVA5(uint32_t deviceId) {
 
 // The PraxoP clone source with this model's tables full: 15 linearisation
 // points, the 11 x 15 grid, 15 user-trim points, factors of its own.
+void ApplyPVA5CloneSource(PraxoT2PVA5Device& d) {
+    ApplyCloneSource(d);
+    FillTables(d.maker, 15, 15, 15);
+    d.maker.excitationCode = 58;
+    d.pva5.factorA = 0.98f;
+    d.pva5.factorB = 0.4f;
+}
+
 std::unique_ptr<PraxoT2PVA5Device> NewTrimmedPraxoT2PVA5() {
     auto d = NewPraxoT2PVA5(models::kPraxoT2PVA5DeviceId);
-    ApplyCloneSource(*d);
-    FillTables(d->maker, 15, 15, 15);
-    d->maker.excitationCode = 58;
-    d->pva5.factorA = 0.98f;
-    d->pva5.factorB = 0.4f;
+    ApplyPVA5CloneSource(*d);
     return d;
 }
 
@@ -331,6 +336,39 @@ std::unique_ptr<PraxoT2PVA5Device> NewSparePraxoT2PVA5() {
     d->state.sensorSerial = 0x000777;
     d->maker.gainCode = 4;
     d->maker.lcd = {1, 2, 0, 0};
+    return d;
+}
+
+std::unique_ptr<OmbekVA5Device> NewOmbekVA5(uint32_t deviceId) {
+    auto d = FamilyDevice(std::make_unique<OmbekVA5Device>(OwnIdentity(models::kOmbekVA5DeviceType, 3, deviceId)),
+                          models::kOmbekVA5Version3, "OM-VA5", "OM-VA5 SIMULATED");
+    d->maker.versions[3] = models::kOmbekVA5Version8;
+    d->maker.excitationCode = 36;  // 1.0 mA
+    return d;
+}
+
+// The PraxoP clone source with this model's tables full, an interval of
+// 1800 s and the ZigBee signal strength on the display.
+std::unique_ptr<OmbekVA5Device> NewTrimmedOmbekVA5() {
+    auto d = NewOmbekVA5(models::kOmbekVA5DeviceId);
+    ApplyPVA5CloneSource(*d);
+    d->acquisitionIntervalS = 1800;
+    d->maker.settings[13].first = 2;
+    return d;
+}
+
+// A second OmbekVA5 on the bench: another device id, module and settings.
+std::unique_ptr<OmbekVA5Device> NewSpareOmbekVA5() {
+    auto d = NewOmbekVA5(models::kOmbekVA5SpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->maker.gainCode = 4;
+    d->acquisitionIntervalS = 300;
+    d->zigbee.channel = 20;
+    d->zigbee.meterNumber = 18;
+    d->zigbee.mac = {0x00, 0x12, 0x4B, 0x00, 0x0A, 0x0B, 0x0C, 0x0D};
+    d->SetNodeName("OMBEK-SPARE");
     return d;
 }
 
@@ -428,6 +466,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewPraxoT2PVA5(models::kPraxoT2PVA5DeviceId); });
     r.Add("PraxoT2PVA5Trimmed", "PraxoT2PVA5 with every trim applied and its 15, 11 x 15 and 15 point tables full",
           [] { return NewTrimmedPraxoT2PVA5(); });
+    r.Add("OmbekVA5", "multi-sensor transmitter of the maker's first family with a ZigBee module, HART 7",
+          [] { return NewOmbekVA5(models::kOmbekVA5DeviceId); });
+    r.Add("OmbekVA5Trimmed", "OmbekVA5 with every trim applied, its tables full and an interval of 1800 s",
+          [] { return NewTrimmedOmbekVA5(); });
+    r.Add("OmbekVA5Spare", "a second OmbekVA5 with another device id, module and settings",
+          [] { return NewSpareOmbekVA5(); });
     r.Add("PraxoT2PVA5Spare", "a second PraxoT2PVA5 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT2PVA5(); });
     r.Add("ZomilV50", "metal-tube variable-area flowmeter of the maker (gas or liquid, totaliser), HART 7", [] {

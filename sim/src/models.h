@@ -63,6 +63,11 @@ inline constexpr uint32_t kPraxoT2PVA5DeviceId = 0x0F2A51;
 inline constexpr uint32_t kPraxoT2PVA5SpareDeviceId = 0x0F2A52;
 inline constexpr uint8_t kPraxoT2PVA5Version3 = 0x08;
 inline constexpr uint8_t kPraxoT2PVA5Version8 = 0x0A;  // the link file's SOFTVERSION=NEW byte
+inline constexpr uint16_t kOmbekVA5DeviceType = 0x60D9;
+inline constexpr uint32_t kOmbekVA5DeviceId = 0x1B5A01;
+inline constexpr uint32_t kOmbekVA5SpareDeviceId = 0x1B5A02;
+inline constexpr uint8_t kOmbekVA5Version3 = 0x09;
+inline constexpr uint8_t kOmbekVA5Version8 = 0x0C;  // the link file's SOFTVERSION=NEW byte
 inline constexpr uint16_t kPraxoWDDeviceType = 0x60E7;
 inline constexpr uint32_t kPraxoWDDeviceId = 0x0E7D01;
 inline constexpr uint8_t kPraxoWDVersion3 = 0x0B;

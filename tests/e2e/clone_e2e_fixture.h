@@ -3,8 +3,11 @@
 // operator.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page_e2e_fixture.h"
@@ -41,6 +44,43 @@ protected:
         return t;
     }
     size_t before_ = 0;
+};
+
+// A clone file of the newer form (UTF-16 title and save time ahead of the
+// record, the sum after it), read by record offset.
+struct CloneFileV2View {
+    static constexpr size_t kHeader = 86;
+    size_t record;
+
+    static uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(kHeader + at)); }
+    // Little-endian, at a file offset.
+    static uint32_t Le32(const std::string& f, size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
+        return v;
+    }
+    static float LeFloat(const std::string& f, size_t at) {
+        const uint32_t bits = Le32(f, kHeader + at);
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+    static std::string Utf16(const std::string& ascii) {
+        std::string s;
+        for (char c : ascii) s += std::string{c, '\0'};
+        return s;
+    }
+    uint32_t Sum(const std::string& f) const {
+        uint32_t s = 0;
+        for (size_t i = 0; i < record; ++i) s += static_cast<uint8_t>(f[kHeader + i]);
+        return s;
+    }
+    // The record with the fields at masked (offset, length) zeroed.
+    std::string Masked(const std::string& f, std::initializer_list<std::pair<size_t, size_t>> masked) const {
+        std::string r = f.substr(kHeader, record);
+        for (auto [at, n] : masked) std::fill_n(r.begin() + static_cast<long>(at), n, '\0');
+        return r;
+    }
 };
 
 }  // namespace pagee2e

@@ -14,7 +14,7 @@
 namespace pagee2e {
 namespace {
 
-constexpr size_t kHeader = 86, kRecord = 1276, kFile = 1366;
+constexpr size_t kHeader = CloneFileV2View::kHeader, kRecord = 1276, kFile = 1366;
 constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
 
 class PraxoT2PVA5Clone : public CloneFixture {
@@ -31,37 +31,17 @@ protected:
     auto PVA5(F&& f) {
         return DeviceAs<sim::PraxoT2PVA5Device>(std::forward<F>(f));
     }
-    // Record fields of a file, by record offset.
-    static uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(kHeader + at)); }
-    static uint32_t Le32(const std::string& f, size_t at) {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
-        return v;
-    }
-    static float LeFloat(const std::string& f, size_t at) {
-        const uint32_t bits = Le32(f, kHeader + at);
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return v;
-    }
-    static uint32_t Sum(const std::string& f) {
-        uint32_t s = 0;
-        for (size_t i = 0; i < kRecord; ++i) s += static_cast<uint8_t>(f[kHeader + i]);
-        return s;
-    }
-    static std::string Utf16(const std::string& ascii) {
-        std::string s;
-        for (char c : ascii) s += std::string{c, '\0'};
-        return s;
-    }
+    static constexpr CloneFileV2View kView{kRecord};
+    static uint8_t Byte(const std::string& f, size_t at) { return CloneFileV2View::Byte(f, at); }
+    static uint32_t Le32(const std::string& f, size_t at) { return CloneFileV2View::Le32(f, at); }
+    static float LeFloat(const std::string& f, size_t at) { return CloneFileV2View::LeFloat(f, at); }
+    static uint32_t Sum(const std::string& f) { return kView.Sum(f); }
+    static std::string Utf16(const std::string& ascii) { return CloneFileV2View::Utf16(ascii); }
     // The record without what belongs to the unit and what no step writes
     // back: the device id, the sensor limits, the temperature factors and
     // the construction codes.
     static std::string Comparable(const std::string& f) {
-        std::string r = f.substr(kHeader, kRecord);
-        for (auto [at, n] : {std::pair<size_t, size_t>{16, 4}, {96, 8}, {1084, 8}, {1260, 13}})
-            std::fill_n(r.begin() + static_cast<long>(at), n, '\0');
-        return r;
+        return kView.Masked(f, {{16, 4}, {96, 8}, {1084, 8}, {1260, 13}});
     }
     std::string ReadAndSave(plat::HWND page, const char* name) {
         ClickAnswering(page, kReadAndSave, {}, name);

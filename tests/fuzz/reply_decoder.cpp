@@ -1,6 +1,6 @@
 // The reply decoders of one model (chosen at build time: the shared record
-// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, PraxoWD, CirnTV70,
-// ZomilV50, Normal, the level records of Yvrel_UNICODE or the float
+// set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, OmbekVA5, PraxoWD,
+// CirnTV70, ZomilV50, Normal, the level records of Yvrel_UNICODE or the float
 // transmitter's of Soreb_UNICODE) fed any reply frame, long or
 // short, to any command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
@@ -27,6 +27,9 @@
 #endif
 #if defined(FUZZ_MODEL_PRAXOT2PVA5)
 #include "praxot2pva5/device_data.h"
+#endif
+#if defined(FUZZ_MODEL_OMBEKVA5)
+#include "ombekva5/device_data.h"
 #endif
 #if defined(FUZZ_MODEL_PRAXOWD)
 #include "praxowd/device_data.h"
@@ -62,6 +65,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_PRAXOT2PVA5)
     static const PluginModel model = {"FuzzPraxoT2PVA5", {}, {}, nullptr, praxot2pva5::ModelDeviceData,
                                       praxot2pva5::InitialiseModel};
+#elif defined(FUZZ_MODEL_OMBEKVA5)
+    static const PluginModel model = {"FuzzOmbekVA5", {}, {}, nullptr, ombekva5::ModelDeviceData,
+                                      ombekva5::InitialiseModel};
 #elif defined(FUZZ_MODEL_PRAXOWD)
     static const PluginModel model = {"FuzzPraxoWD", {}, {}, nullptr, praxowd::ModelDeviceData,
                                       praxowd::InitialiseModel};
@@ -102,6 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink += v->Date().year;
         if (auto* c = dynamic_cast<const pcore::HartChoiceVariable*>(v)) sink += c->FormatText().size();
         if (auto* t = dynamic_cast<const pcore::HartTextVariable*>(v)) sink += t->GetAnsiText().size();
+#if defined(FUZZ_MODEL_OMBEKVA5)
+        if (auto* n = dynamic_cast<const ombekva5::HartNumber64*>(v)) sink += static_cast<size_t>(n->Value64());
+#endif
     }
 #if defined(FUZZ_MODEL_LEVEL)
     // The level pages show lengths in the range unit.

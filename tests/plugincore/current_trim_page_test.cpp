@@ -130,9 +130,14 @@ TEST_F(CurrentTrimPage, ServiceCodeComesFromTheSettingAndSkipsTheRangeCheck) {
 TEST_F(CurrentTrimPage, OtherResistorNeedsItsValue) {
     ASSERT_EQ(TrimEnterCalibration(nullptr), 1);
     sim.ClearRequests();
-    EXPECT_EQ(TrimSendValue(4, TrimReference::OtherResistor, "1.0", " ", nullptr), 0);
-    EXPECT_TRUE(SentCommands().empty());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"DATRIM_DLG_MSG_S4"});
+    for (const char* resistance : {" ", "0", "0.0", "-250", "ohm"}) {
+        SCOPED_TRACE(resistance);
+        const size_t shown = Messages().size();
+        EXPECT_EQ(TrimSendValue(4, TrimReference::OtherResistor, "1.0", resistance, nullptr), 0);
+        EXPECT_TRUE(SentCommands().empty());
+        ASSERT_EQ(Messages().size(), shown + 1);
+        EXPECT_EQ(Messages().back(), "DATRIM_DLG_MSG_S4");
+    }
     EXPECT_FLOAT_EQ(TrimMeasuredCurrent(TrimReference::OtherResistor, "2.5", "500"), 5.0f);
     EXPECT_NEAR(*TrimExpectedReading(20, TrimReference::OtherResistor, "500"), 10.0, 1e-9);
     TrimLeavePage();

@@ -53,12 +53,13 @@ struct LanguagePageSet {
     std::span<const uint8_t> groupKeys = {};
 };
 
-// A tree item whose title is not its own "TREE_MENU_<g>_<i>": another
-// key, or a fixed text shown as it stands in every language.
+// A tree item whose title is not its own "TREE_MENU_<group key>_<item>":
+// the text of a key of its own (a page put in between the others), or with
+// literal a fixed text shown as it stands in every language.
 struct TreeItemTitle {
     int group;
     int item;
-    const char* text;  // a dictionary key, or with literal the title itself (UTF-8)
+    const char* key;  // with literal: the title itself (UTF-8)
     bool literal = false;
 };
 
@@ -92,6 +93,8 @@ struct PluginModel {
     size_t treeMenuCopyMax = marbolt::kTreeMenuCopyMax;
     // Title keys written after the item titles, which no item count covers.
     std::span<const char* const> extraTreeTitleKeys = {};
+    // Items with a title key of their own, or a fixed title.
+    std::span<const TreeItemTitle> itemTitleKeys = {};
     // A key the dictionary lacks gives an empty text (tree titles and
     // GetDictText) instead of the key itself.
     bool missingTextEmpty = false;
@@ -114,8 +117,6 @@ struct PluginModel {
     // The level framework's settings (plugin-core2); none for the first
     // framework's plug-ins.
     const pcore2::LevelForm* levelForm = nullptr;
-    // Item titles other than the item's own key.
-    std::span<const TreeItemTitle> itemTitles = {};
 };
 
 // Defined once by every plug-in library.

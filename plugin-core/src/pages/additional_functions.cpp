@@ -50,7 +50,7 @@ int32_t WriteSequence(const AdditionalFunctionsForm& f) {
 
 }  // namespace
 
-int32_t ReadAdditionalFunctions(int mode, plat::HWND owner) {
+int32_t ReadAdditionalFunctions(int mode, plat::HWND owner, const AdditionalFunctionsExtra& extra) {
     HartDeviceData& d = g_DeviceData;
     std::vector<ReadStep> list = {
         {15, {}, {&d.WriteProtect}, true},
@@ -60,14 +60,20 @@ int32_t ReadAdditionalFunctions(int mode, plat::HWND owner) {
         {166, HartRequest().Byte(kSubDensity), {&d.MediumDensity}},
         {166, HartRequest().Byte(kSubPressureDirection), {&d.PressureDirection}},
     };
-    return RunVerifiedRead(owner, kReadSteps, mode, list);
+    list.insert(list.end(), extra.reads.begin(), extra.reads.end());
+    return RunVerifiedRead(owner, kReadSteps + static_cast<int32_t>(extra.reads.size()), mode, list);
 }
 
-int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& f, plat::HWND owner) {
+int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& f, plat::HWND owner,
+                                 const AdditionalFunctionsExtra& extra) {
     const int32_t steps = (f.customUnitChanged ? 1 : 0) + (f.temperatureUnit.changed ? 1 : 0) +
                           (f.density.changed ? 1 : 0) + (f.lcdTemperature.changed ? 1 : 0) +
-                          (f.pressureDirection.changed ? 1 : 0) + (f.temperatureCorrection.changed ? kCorrectionSteps : 0);
-    return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f); });
+                          (f.pressureDirection.changed ? 1 : 0) + (f.temperatureCorrection.changed ? kCorrectionSteps : 0) +
+                          extra.writeSteps;
+    return RunReportedRoutine(steps, owner, [&] {
+        if (WriteSequence(f) != 1) return 0;
+        return extra.writeSteps && extra.write ? extra.write() : 1;
+    });
 }
 
 }  // namespace pcore

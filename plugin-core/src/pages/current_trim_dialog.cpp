@@ -97,7 +97,10 @@ float TrimMeasuredCurrent(TrimReference reference, const std::string& readingTex
 
 int32_t TrimSendValue(int point, TrimReference reference, const std::string& readingText,
                       const std::string& resistorText, plat::HWND owner) {
-    if (reference == TrimReference::OtherResistor && plat::Trim(resistorText).empty()) {
+    // A resistance that reads as no positive number (empty, 0, text) would
+    // divide the reading by zero: it is refused like an empty one.
+    if (reference == TrimReference::OtherResistor &&
+        (plat::Trim(resistorText).empty() || !(ParseFloat(resistorText) > 0.0))) {
         Error("DATRIM_DLG_MSG_S4", owner);
         return 0;
     }

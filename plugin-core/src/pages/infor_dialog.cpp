@@ -25,7 +25,7 @@ void DateError(const char* key, plat::HWND owner) {
 
 }  // namespace
 
-int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progress) {
+int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progress, bool longTag) {
     HartDeviceData& d = g_DeviceData;
     std::vector<ReadStep> steps = {
         {15, {}, {&d.WriteProtect}, true},
@@ -38,6 +38,7 @@ int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progr
         {20, {}, {&d.LongTag}},
         {16, {}, {&d.FinalAssemblyNumber}},
     };
+    if (!longTag) std::erase_if(steps, [](const ReadStep& s) { return s.command == 20; });
     const int32_t r = RunProgressBracket(progress.read, [&] { return RunReadList(mode, steps); });
     if (r != 1) ShowSendFailed(owner);
     return r == 1 ? 1 : 0;
@@ -195,7 +196,6 @@ plat::DialogTemplate CInforDlg::Template(InforLongTag longTag) {
         plat::LText("短地址不为0时, 回路电流固定为4mA.", 17084, kFieldX, 43, kFieldW + 6, 22),
         plat::RText("工位号:", 3011, kLabelX, 70, kLabelW, 10),
         plat::EditText(kIdTag, kFieldX, 68, kFieldW, 13),
-        plat::RText("长工位号:", kIdLongTagLabel, kLabelX, 88, kLabelW, 10),
         plat::RText("最终装配号:", 3012, kLabelX, 106, kLabelW, 10),
         plat::EditText(kIdFinalAssembly, kFieldX, 104, kFieldW, 13, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
         plat::LText("范围: 0~16777215.", 18221, kFieldX, 119, kFieldW + 6, 10, plat::SS_LEFTNOWORDWRAP),
@@ -212,11 +212,13 @@ plat::DialogTemplate CInforDlg::Template(InforLongTag longTag) {
         plat::RText("消息:", 15023, kLabelX, 180, kLabelW, 10),
         plat::EditText(kIdMessage, kFieldX, 178, 308, 13),
     };
-    // Before the buttons it follows its label; otherwise it comes last.
+    // The long tag's label follows the tag's edit; its edit follows the
+    // label before the buttons, otherwise it comes last.
     const plat::ControlTemplate longTagEdit = plat::EditText(longTag.id, kFieldX, 86, kFieldW, 13);
-    if (longTag.beforeButtons) {
-        const auto label = std::find_if(body.begin(), body.end(), [](const auto& c) { return c.id == kIdLongTagLabel; });
-        body.insert(label + 1, longTagEdit);
+    if (longTag.present) {
+        const auto tag = std::find_if(body.begin(), body.end(), [](const auto& c) { return c.id == kIdTag; });
+        const auto label = body.insert(tag + 1, plat::RText("长工位号:", kIdLongTagLabel, kLabelX, 88, kLabelW, 10));
+        if (longTag.beforeButtons) body.insert(label + 1, longTagEdit);
     }
     int y = 28;
     for (int index : kRightColumn) {
@@ -227,7 +229,7 @@ plat::DialogTemplate CInforDlg::Template(InforLongTag longTag) {
     }
     body.push_back(plat::PushButton("读取", kIdRead, 10, 204, 60, 16));
     body.push_back(plat::PushButton("写入", kIdWrite, 76, 204, 60, 16));
-    if (!longTag.beforeButtons) body.push_back(longTagEdit);
+    if (longTag.present && !longTag.beforeButtons) body.push_back(longTagEdit);
     return PageTemplate(kDialogId, 420, 300, "设备信息", std::move(body));
 }
 
@@ -241,6 +243,7 @@ plat::BOOL CInforDlg::OnInitDialog() {
         {&descriptor_, {kIdDescriptor, 16}}, {&message_, {kIdMessage, 32}}, {&year_, {kIdYear, 4}},
         {&month_, {kIdMonth, 2}},    {&day_, {kIdDay, 2}}};
     for (const auto& [edit, idLimit] : edits) {
+        if (edit == &longTag_ && !longTagForm_.present) continue;
         edit->SubclassDlgItem(idLimit.first, m_hWnd);
         edit->LimitText(idLimit.second);
     }
@@ -280,7 +283,18 @@ void CInforDlg::InitDictTexts() {
 InforChanges CInforDlg::CollectChanges() {
     InforChanges c;
     if (pollingAddress_.GetCurSel() != pollingAddress_.DeviceSelection()) c.pollingAddress = SelectedCode(pollingAddress_);
-    CollectInforTexts(c, {tag_, descriptor_, year_, month_, day_, finalAssembly_, message_, longTag_});
+    CollectTagDescriptorDate(c, tag_, descriptor_, year_, month_, day_);
+    if (longTagForm_.present && longTag_.IsModified()) {
+        std::string text(32, ' ');
+        longTag_.GetPaddedAnsiText(text.data(), 32);
+        c.longTag = text;
+    }
+    if (finalAssembly_.IsModified()) c.finalAssemblyNumber = finalAssembly_.GetWindowText();
+    if (message_.IsModified()) {
+        std::array<uint8_t, 24> packed{};
+        message_.GetPackedAscii(packed.data(), 24);
+        c.packedMessage = packed;
+    }
     bool constructionChanged = false;
     std::array<uint8_t, kConstructionCount> codes{};
     for (size_t i = 0; i < construction_.size(); ++i) {
@@ -293,8 +307,8 @@ InforChanges CInforDlg::CollectChanges() {
 
 OperationResult CInforDlg::RunOperation(int32_t operation) {
     switch (operation) {
-    case kOpEnterRead: return Posted(InforReadSettings(kReadStale, m_hWnd, progress_));
-    case kOpReadAll: return Posted(InforReadSettings(kReadAll, m_hWnd, progress_));
+    case kOpEnterRead: return Posted(InforReadSettings(kReadStale, m_hWnd, progress_, longTagForm_.present));
+    case kOpReadAll: return Posted(InforReadSettings(kReadAll, m_hWnd, progress_, longTagForm_.present));
     case kOpWrite: return Posted(InforWriteSettings(CollectChanges(), m_hWnd, progress_, writeRules_));
     default: return Posted(0);
     }
@@ -313,7 +327,7 @@ void CInforDlg::ShowDeviceValues() {
     tag_.SetPackedAsciiText(d.Tag.TextBytes(), 6);
     descriptor_.SetPackedAsciiText(d.Descriptor.TextBytes(), 12);
     message_.SetPackedAsciiText(d.Message.TextBytes(), 24);
-    longTag_.SetText(d.LongTag.GetAnsiText());
+    if (longTagForm_.present) longTag_.SetText(d.LongTag.GetAnsiText());
     finalAssembly_.SetText(plat::SafeFormat("%u", d.FinalAssemblyNumber.UInt()));
     const HartDate date = d.Date.Date();
     year_.SetText(plat::SafeFormat("%04d", date.year));

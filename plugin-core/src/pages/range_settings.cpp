@@ -25,7 +25,7 @@ int32_t WriteSequence(const RangeSettingsForm& f, const SensorLimitWrite& limits
         q.Byte(static_cast<uint8_t>(s >> 16)).Byte(static_cast<uint8_t>(s >> 8)).Byte(static_cast<uint8_t>(s));
         if (RunPageStep(49, q) != 1) return 0;
     }
-    if (limits.sendsSensorLimits && (f.lowerSensorLimit.changed || f.upperSensorLimit.changed)) {
+    if (limits.writes && (f.lowerSensorLimit.changed || f.upperSensorLimit.changed)) {
         const HartVariable& unit = limits.inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.SensorLimitsUnit;
         GetUnitFactorFromKpa(static_cast<uint8_t>(unit.UInt()));
         const float upper = LimitToKpa(f.upperSensorLimit.value), lower = LimitToKpa(f.lowerSensorLimit.value);
@@ -60,9 +60,10 @@ int32_t WriteRangeSettings(const RangeSettingsForm& f, plat::HWND owner, const S
         DictMessageBox("RANGE_DLG_MSG_S0", "error", owner, kErrorBox);
         return 0;
     }
-    const bool limits = limitWrite.sendsSensorLimits && (f.lowerSensorLimit.changed || f.upperSensorLimit.changed);
+    const bool limits = limitWrite.writes && (f.lowerSensorLimit.changed || f.upperSensorLimit.changed);
     const bool range = f.lowerRange.changed || f.upperRange.changed;
-    const int32_t steps = (f.serialChanged ? 1 : 0) + (limits ? 2 : 0) + (range ? 2 : 0);
+    const int32_t steps = limitWrite.announcedSteps ? limitWrite.announcedSteps
+                                                    : (f.serialChanged ? 1 : 0) + (limits ? 2 : 0) + (range ? 2 : 0);
     return RunReportedRoutine(steps, owner, [&] { return WriteSequence(f, limitWrite); });
 }
 

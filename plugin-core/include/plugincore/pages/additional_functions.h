@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/ui_types.h"
+#include "plugincore/page_reads.h"
 #include "plugincore/pages/settings_routines.h"
 
 namespace pcore {
@@ -26,9 +29,18 @@ struct AdditionalFunctionsForm {
     ChoiceField pressureDirection;
 };
 
+// A model's settings beyond the shared ones: read after the shared list
+// (one progress step each), written after the shared writes.
+struct AdditionalFunctionsExtra {
+    std::vector<ReadStep> reads;
+    int32_t writeSteps = 0;           // 0: nothing more to write
+    std::function<int32_t()> write;   // the model's requests; 1 or the failed send's result
+};
+
 // Worker routines (owner gets the messages); each returns 1 or 0.
-int32_t ReadAdditionalFunctions(int mode, plat::HWND owner);
-int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& form, plat::HWND owner);
+int32_t ReadAdditionalFunctions(int mode, plat::HWND owner, const AdditionalFunctionsExtra& extra = {});
+int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& form, plat::HWND owner,
+                                 const AdditionalFunctionsExtra& extra = {});
 
 }  // namespace pcore
 

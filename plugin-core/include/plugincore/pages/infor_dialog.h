@@ -63,12 +63,16 @@ struct InforWriteRules {
 struct InforLongTag {
     int id = 12088;
     bool beforeButtons = false;
+    // False: a model without a long tag (no label, no edit, HART 20 and 22
+    // never sent).
+    bool present = true;
 };
+inline constexpr InforLongTag kNoLongTag{0, false, false};
 
 // Worker routines; owner receives the messages.
 // The page read (mode kReadStale or kReadAll): 1 when every request sent
 // succeeded.
-int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progress = {});
+int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progress = {}, bool longTag = true);
 // Checks the typed date; shows the message of the first wrong part.
 int32_t InforCheckDate(const InforChanges& changes, plat::HWND owner);
 // Sends what changed, in the page's fixed order; 0 only when the date was

@@ -29,9 +29,10 @@ struct RangeSettingsForm {
 struct SensorLimitWrite {
     std::array<uint8_t, 2> guard = marbolt::maker::kGuard240;
     bool inRangeUnit = false;
-    // False: the page writes no sensor limits (the limits edits are shown
-    // only); the write sends the serial number and the range alone.
-    bool sendsSensorLimits = true;
+    // False: the model's write leaves the sensor limits alone (no 132).
+    bool writes = true;
+    // The progress steps the write announces; 0: those of what changed.
+    int32_t announcedSteps = 0;
 };
 
 // Worker routines (owner gets the messages); each returns 1 or 0.

@@ -22,7 +22,7 @@ using pcore::PageForm;
 // number (49) and the range (35, then 15), never the sensor limits.
 pcore::PageBase* NewRange(int) {
     pcore::SensorLimitWrite limits;
-    limits.sendsSensorLimits = false;
+    limits.writes = false;
     return new pcore::CRerangeDlg(limits, praxot2v0b::kRangeTexts, g_FlowUnits);
 }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2v0b::kCurrentTrimTexts); }
@@ -66,7 +66,7 @@ const pcore::PluginModel& Model() {
     static const pcore::PluginModel model = [] {
         pcore::PluginModel m{"ZomilV50", PageList(), TreeItemCounts(), Resources, ModelDeviceData, InitialiseModel};
         m.upperCaseLanguageCode = true;
-        m.itemTitles = ItemTitles();
+        m.itemTitleKeys = ItemTitles();
         return m;
     }();
     return model;
