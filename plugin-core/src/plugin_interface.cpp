@@ -139,13 +139,13 @@ void WriteTreeMenu(const LanguagePageSet& set) {
     w.U16(static_cast<uint16_t>(groups));
     for (size_t g = 0; g < groups; ++g) w.U16(set.treeItemCounts[g]);
     for (size_t g = 0; g < groups; ++g) w.Text(TreeTitle(plat::SafeFormat("TREE_MENU_%d", key(g))));
-    const auto itemKey = [&](size_t g, int i) {
+    const auto itemTitle = [&](size_t g, int i) -> std::string {
         for (const TreeItemTitle& t : model.itemTitleKeys)
-            if (t.group == static_cast<int>(g) && t.item == i) return std::string(t.key);
-        return plat::SafeFormat("TREE_MENU_%d_%d", key(g), i);
+            if (t.group == static_cast<int>(g) && t.item == i) return t.literal ? std::string(t.key) : TreeTitle(t.key);
+        return TreeTitle(plat::SafeFormat("TREE_MENU_%d_%d", key(g), i));
     };
     for (size_t g = 0; g < groups; ++g)
-        for (int i = 0; i < set.treeItemCounts[g]; ++i) w.Text(TreeTitle(itemKey(g, i)));
+        for (int i = 0; i < set.treeItemCounts[g]; ++i) w.Text(itemTitle(g, i));
     for (const char* extra : model.extraTreeTitleKeys) w.Text(TreeTitle(extra));
 }
 

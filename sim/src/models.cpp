@@ -18,6 +18,7 @@
 #include "praxot2v0b_device.h"
 #include "praxot4_device.h"
 #include "praxowd_device.h"
+#include "zomilv50_device.h"
 
 namespace sim {
 
@@ -503,6 +504,11 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewSpareOmbekVA5(); });
     r.Add("PraxoT2PVA5Spare", "a second PraxoT2PVA5 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT2PVA5(); });
+    r.Add("ZomilV50", "metal-tube variable-area flowmeter of the maker (gas or liquid, totaliser), HART 7", [] {
+        return FamilyDevice(std::make_unique<ZomilV50Device>(OwnIdentity(models::kZomilV50DeviceType, 3,
+                                                                         models::kZomilV50DeviceId)),
+                            models::kZomilV50Version3, "FT-501", "FT-501 SIMULATED FLOWMETER");
+    });
     r.Add("PraxoWD", "temperature transmitter of the maker (RTD, thermocouple, resistance and mV inputs), HART 7", [] {
         return FamilyDevice(std::make_unique<PraxoWDDevice>(OwnIdentity(models::kPraxoWDDeviceType, 3,
                                                                         models::kPraxoWDDeviceId)),

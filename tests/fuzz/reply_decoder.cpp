@@ -1,6 +1,6 @@
 // The reply decoders of one model (chosen at build time: the shared record
 // set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, OmbekVA5, PraxoWD,
-// CirnTV70, Normal, the level records of Yvrel_UNICODE and GuskV61 or the float
+// CirnTV70, ZomilV50, Normal, the level records of Yvrel_UNICODE and GuskV61 or the float
 // transmitter's of Soreb_UNICODE) fed any reply frame, long or
 // short, to any command, and every record read back as the pages show it.
 // Input: the command, then the frame from its delimiter.
@@ -36,6 +36,9 @@
 #endif
 #if defined(FUZZ_MODEL_CIRNTV70)
 #include "cirntv70/device_data.h"
+#endif
+#if defined(FUZZ_MODEL_ZOMILV50)
+#include "zomilv50/device_data.h"
 #endif
 #if defined(FUZZ_MODEL_LEVEL)
 #include "plugincore2/level_model.h"
@@ -75,6 +78,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_CIRNTV70)
     static const PluginModel model = {"FuzzCirnTV70", {}, {}, nullptr, cirntv70::ModelDeviceData,
                                       cirntv70::InitialiseModel};
+#elif defined(FUZZ_MODEL_ZOMILV50)
+    static const PluginModel model = {"FuzzZomilV50", {}, {}, nullptr, zomilv50::ModelDeviceData,
+                                      zomilv50::InitialiseModel};
 #elif defined(FUZZ_MODEL_LEVEL)
     const PluginModel& model = yvrel::Model();
 #elif defined(FUZZ_MODEL_GUSKV61)

@@ -53,12 +53,14 @@ struct LanguagePageSet {
     std::span<const uint8_t> groupKeys = {};
 };
 
-// A tree item whose title is the text of a key of its own in place of
-// "TREE_MENU_<group key>_<item>" (a page put in between the others).
+// A tree item whose title is not its own "TREE_MENU_<group key>_<item>":
+// the text of a key of its own (a page put in between the others), or with
+// literal a fixed text shown as it stands in every language.
 struct TreeItemTitle {
     int group;
     int item;
-    const char* key;
+    const char* key;  // with literal: the title itself (UTF-8)
+    bool literal = false;
 };
 
 struct PluginModel {
@@ -93,7 +95,7 @@ struct PluginModel {
     size_t treeMenuCopyMax = marbolt::kTreeMenuCopyMax;
     // Title keys written after the item titles, which no item count covers.
     std::span<const char* const> extraTreeTitleKeys = {};
-    // Items with a title key of their own.
+    // Items with a title key of their own, or a fixed title.
     std::span<const TreeItemTitle> itemTitleKeys = {};
     // A key the dictionary lacks gives an empty text (tree titles and
     // GetDictText) instead of the key itself.

@@ -73,6 +73,21 @@ void CollectTagDescriptorDate(InforChanges& c, CDDLEdit& tag, CDDLEdit& descript
     c.day = day.GetWindowText();
 }
 
+void CollectInforTexts(InforChanges& c, const InforTextEdits& e) {
+    CollectTagDescriptorDate(c, e.tag, e.descriptor, e.year, e.month, e.day);
+    if (e.longTag.IsModified()) {
+        std::string text(32, ' ');
+        e.longTag.GetPaddedAnsiText(text.data(), 32);
+        c.longTag = text;
+    }
+    if (e.finalAssembly.IsModified()) c.finalAssemblyNumber = e.finalAssembly.GetWindowText();
+    if (e.message.IsModified()) {
+        std::array<uint8_t, 24> packed{};
+        e.message.GetPackedAscii(packed.data(), 24);
+        c.packedMessage = packed;
+    }
+}
+
 std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& c) {
     std::array<uint8_t, 21> data{};
     std::copy(c.packedTag.begin(), c.packedTag.end(), data.begin());
@@ -115,6 +130,7 @@ int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforP
             writes.push_back({true, 19, HartRequest().Byte(uint8_t(v >> 16)).Byte(uint8_t(v >> 8)).Byte(uint8_t(v))});
         }
         if (c.packedMessage) writes.push_back({true, 17, HartRequest().Bytes(*c.packedMessage)});
+        if (c.record) writes.push_back({true, c.record->command, HartRequest().Bytes(c.record->data)});
         if (c.construction) writes.push_back({true, 129, HartRequest().Bytes(*c.construction)});
         for (const Write& w : writes) {
             if (!w.wanted) continue;

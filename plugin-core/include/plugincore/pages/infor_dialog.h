@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/ui_types.h"
 #include "platform/ui_dialog.h"
@@ -29,6 +30,13 @@ struct InforChanges {
     std::optional<std::string> finalAssemblyNumber;  // command 19: the edit's text
     std::optional<std::array<uint8_t, 24>> packedMessage;  // command 17
     std::optional<std::array<uint8_t, 11>> construction;   // command 129
+    // A model's own record, written after the message and before the
+    // construction data.
+    struct RecordWrite {
+        uint8_t command;
+        std::vector<uint8_t> data;
+    };
+    std::optional<RecordWrite> record;
 };
 
 // The progress steps a model announces for the page's read and write.
@@ -76,6 +84,22 @@ int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner, const 
 // The tag, descriptor and date group of the changes from the page's edits.
 void CollectTagDescriptorDate(InforChanges& c, CDDLEdit& tag, CDDLEdit& descriptor, CDDLEdit& year, CDDLEdit& month,
                               CDDLEdit& day);
+
+// The text edits every information page has.
+struct InforTextEdits {
+    CDDLEdit& tag;
+    CDDLEdit& descriptor;
+    CDDLEdit& year;
+    CDDLEdit& month;
+    CDDLEdit& day;
+    CDDLEdit& finalAssembly;
+    CDDLEdit& message;
+    CDDLEdit& longTag;
+};
+// The changes of those edits: the tag, descriptor and date group, and the
+// final assembly number, message (packed) and long tag (32 bytes, padded)
+// when modified.
+void CollectInforTexts(InforChanges& c, const InforTextEdits& edits);
 
 // The data of command 18: packed tag, packed descriptor, day, month, year - 1900.
 std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& changes);

@@ -36,15 +36,7 @@ int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
     };
     if (f.currents) steps.currents = &*f.currents;
     steps.cutoff = [&]() -> int32_t {
-        if (f.cutoffState.changed) {
-            // Both flag bytes go back as the device reports them, bit 4 of the
-            // second changed.
-            if (ReadMakerSessionState() != 1) return 0;
-            const uint8_t second = WithBit(static_cast<uint8_t>(d.TrimDirectionFlags.UInt()), kSecondFlagCutoffOn,
-                                           f.cutoffState.code != 0);
-            if (BeginMakerSession(static_cast<uint8_t>(d.TrimFlags.UInt()), second) != 1) return 0;
-            if (Stepped(EndMakerSession()) != 1) return 0;
-        }
+        if (f.cutoffState.changed && WriteCutoffState(f.cutoffState.code != 0) != 1) return 0;
         if (f.cutoffMode.changed || f.cutoffValue.changed) {
             const HartRequest q = MakerRequestFrame::WriteFloats(kSubCutoff, Code(f.cutoffMode), 0, kUnitPercent,
                                                                  {f.cutoffValue.value, 0.0f, 0.0f}, 1);
@@ -56,6 +48,16 @@ int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
 }
 
 }  // namespace
+
+int32_t WriteCutoffState(bool on) {
+    // Both flag bytes go back as the device reports them, bit 4 of the
+    // second changed.
+    if (ReadMakerSessionState() != 1) return 0;
+    const HartDeviceData& d = g_DeviceData;
+    const uint8_t second = WithBit(static_cast<uint8_t>(d.TrimDirectionFlags.UInt()), kSecondFlagCutoffOn, on);
+    if (BeginMakerSession(static_cast<uint8_t>(d.TrimFlags.UInt()), second) != 1) return 0;
+    return Stepped(EndMakerSession()) == 1 ? 1 : 0;
+}
 
 int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents) {
     T4BasicSettingsReads reads;

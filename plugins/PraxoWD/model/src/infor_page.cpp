@@ -162,18 +162,7 @@ plat::BOOL CInforDlg::OnInitDialog() {
 InforChanges CInforDlg::Changes() {
     InforChanges c;
     if (pollAddress_.IsHighlighted()) c.pollingAddress = static_cast<uint8_t>(SelectedCode(pollAddress_));
-    CollectTagDescriptorDate(c, tag_, descriptor_, year_, month_, day_);
-    if (finalAssembly_.IsModified()) c.finalAssemblyNumber = finalAssembly_.GetWindowText();
-    if (message_.IsModified()) {
-        std::array<uint8_t, 24> packed{};
-        message_.GetPackedAscii(packed.data(), static_cast<int>(packed.size()));
-        c.packedMessage = packed;
-    }
-    if (longTag_.IsModified()) {
-        std::string bytes(kLongTagBytes, ' ');
-        longTag_.GetPaddedAnsiText(bytes.data(), kLongTagBytes);
-        c.longTag = bytes;
-    }
+    CollectInforTexts(c, {tag_, descriptor_, year_, month_, day_, finalAssembly_, message_, longTag_});
     return c;
 }
 

@@ -33,6 +33,12 @@ struct T4BasicSettingsReads {
     int32_t writeSteps = 11;
 };
 
+// The small-signal cut-off on or off (bit 4 of the second maker flag
+// byte): 202 sub-command 0x00, then 201 sub-command 0x00 with the flags as
+// read and that bit changed, then 201 sub-command 0xFF; one progress step.
+// 1, or 0 at the first failed request.
+int32_t WriteCutoffState(bool on);
+
 // Worker routines (owner gets the messages). withCurrents: 189 follows 184.
 int32_t ReadT4BasicSettings(int mode, plat::HWND owner, bool withCurrents = false);
 int32_t ReadT4BasicSettings(int mode, plat::HWND owner, const T4BasicSettingsReads& reads);

@@ -1,0 +1,132 @@
+#include "zomilv50/monitor_page.h"
+
+#include "marbolt/plugin_abi.h"
+#include "platform/ui_window.h"
+#include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
+#include "zomilv50/device_data.h"
+
+namespace zomilv50 {
+
+using namespace pcore;
+
+namespace {
+
+struct MonitorRow {
+    int label, value, unit;
+    const char* labelText;
+    const char* unitText;  // a fixed unit; empty: from the records
+};
+// The value fields are the shared monitor's, so that its colours hold.
+constexpr MonitorRow kRows[] = {
+    {24015, 12063, 12061, "主变量:", ""},    {24016, 12085, 12066, "电流:", "mA"},
+    {24017, 12117, 12073, "百分比:", "%"},   {24018, 12068, 12074, "传感器:", ""},
+    {24025, 12071, 12077, "量程:", ""},      {12083, 12070, 12058, "累积流量:", ""},
+    {24022, 12072, 12078, "阻尼:", "s"},     {24028, 12069, 12075, "溢出次数:", ""},
+};
+
+// The page sets no texts of its own: its Chinese resource texts are the
+// keys of their translations.
+constexpr DictLabel kLabels[] = {
+    {kIdPageTitle, "过程监控", false}, {24015, "主变量:", false},    {24016, "电流:", false},
+    {24017, "百分比:", false},         {24018, "传感器:", false},    {24025, "量程:", false},
+    {12083, "累积流量:", false},       {24022, "阻尼:", false},      {24028, "溢出次数:", false},
+    {kIdEntryFailedText, "读取设备参数失败。", false},               {kIdReenterButton, "重新进入", false},
+};
+
+}  // namespace
+
+std::string StripUnitSuffix(const std::string& text) {
+    std::string s = text.substr(0, std::min(text.size(), text.rfind('(')));
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+const MonitorReads& FlowMonitorReads() {
+    static const MonitorReads reads{kCmdMakerVariables, {4, 3, 1, 2}, {0, 1, 2, 4, 5, 6, 7, 8}, false};
+    return reads;
+}
+
+plat::DialogTemplate CMonitorDlg::Template() {
+    std::vector<plat::ControlTemplate> b;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const MonitorRow& r = kRows[i];
+        const int x = i < 4 ? 10 : 270, y = 28 + 15 * static_cast<int>(i % 4);
+        b.push_back(plat::RText(r.labelText, r.label, x, y + 2, 90, 10));
+        b.push_back(plat::Control("", r.value, "Static", plat::SS_RIGHT | plat::WS_BORDER, x + 94, y, 90, 12));
+        b.push_back(plat::LText(r.unitText, r.unit, x + 188, y + 2, 60, 10));
+    }
+    b.push_back(plat::LText("", kIdGraph, 10, 92, 500, 170));
+    return PageTemplate(kDialogId, 530, 300, "过程监控", std::move(b));
+}
+
+plat::BOOL CMonitorDlg::OnInitDialog() {
+    PageBase::OnInitDialog();
+    SetBackgroundColor(kPageBackground);
+    SetDialogFont(m_hWnd);
+    SetDictLabels(m_hWnd, kLabels);
+    CreateMonitorGraph(m_hWnd, kIdGraph, Graph());
+    return plat::TRUE;
+}
+
+OperationResult CMonitorDlg::RunOperation(int32_t operation) {
+    // Only the loop: any other code runs nothing and posts nothing.
+    if (operation != kOpMonitorLoop) return NotPosted();
+    const plat::HWND page = m_hWnd;
+    const int32_t r = MonitorReadValues(page, FlowMonitorReads());
+    plat::RunOnUiThread([&] {
+        ShowPageContent(page, r == 1 ? 1 : 0);
+        if (r != 1) return;
+        const ZomilV50DeviceData& d = Data();
+        const std::string unit = StripUnitSuffix(d.RangeUnit.FormatText());
+        SetDlgItemText(12077, unit);
+        Graph().SetPvUnitCaption(unit);
+        Graph().SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
+        Graph().ClearSamples();
+        Graph().Invalidate();
+    });
+    if (r != 1) return NotPosted();
+    // A failed poll waits out its period like a good one.
+    MonitorPollLoop(
+        lock_, IsWorkerBusy,
+        [page](int32_t result) {
+            plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
+        },
+        kMonitorPeriodMs, FlowMonitorReads());
+    plat::RunOnUiThread([&] { Graph().ClearSamples(); });
+    return NotPosted();
+}
+
+plat::LRESULT CMonitorDlg::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == marbolt::WM_PAGE_SAMPLE) {
+        ShowSample(static_cast<int32_t>(wParam));
+        return 0;
+    }
+    return pcore::CMonitorDlg::WindowProc(msg, wParam, lParam);
+}
+
+void CMonitorDlg::ShowSample(int32_t result) {
+    lock_.Lock();
+    if (result == 1) {
+        const ZomilV50DeviceData& d = Data();
+        if (!Graph().IsPushBusy()) Graph().Push(d.LoopCurrent.Float(), d.Pv.Float());
+        const std::string unit = StripUnitSuffix(d.RangeUnit.FormatText());
+        const std::string range =
+            FormatFloat(d.LowerRangeValue.Float(), 3) + "~" + FormatFloat(d.UpperRangeValue.Float(), 3);
+        const std::pair<int, std::string> texts[] = {
+            {12085, FormatFloat(d.LoopCurrent.Float(), 3)},    {12063, FormatFloat(d.Pv.Float(), 3)},
+            {12061, unit},                                     {12117, FormatFloat(d.PercentOfRange.Float(), 3)},
+            {12068, FormatFloat(d.SensorValue.Float(), 3)},    {12074, d.SensorValueUnit.FormatText()},
+            {12072, FormatFloat(d.Damping.Float(), 3)},        {12071, range},
+            {12077, unit},                                     {12070, FormatFloat(d.Total.Float(), 3)},
+            {12058, d.TotalUnit.FormatText()},                 {12069, FormatFloat(d.OverflowCount.Float(), 0)},
+        };
+        for (const auto& [id, text] : texts) SetDlgItemTextIfChanged(text, m_hWnd, id);
+    } else {
+        // Nothing of a failed poll is known: the values go, the units stay.
+        for (const MonitorRow& row : kRows) SetDlgItemTextIfChanged("", m_hWnd, row.value);
+    }
+    lock_.Unlock();
+}
+
+}  // namespace zomilv50
