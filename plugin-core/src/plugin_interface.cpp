@@ -141,7 +141,7 @@ void WriteTreeMenu(const LanguagePageSet& set) {
     for (size_t g = 0; g < groups; ++g) w.Text(TreeTitle(plat::SafeFormat("TREE_MENU_%d", key(g))));
     const auto itemTitle = [&](size_t g, int i) -> std::string {
         for (const TreeItemTitle& t : model.itemTitleKeys)
-            if (t.group == static_cast<int>(g) && t.item == i) return t.literal ? std::string(t.key) : TreeTitle(t.key);
+            if (t.group == static_cast<int>(g) && t.item == i) return TreeTitle(t.key);
         return TreeTitle(plat::SafeFormat("TREE_MENU_%d_%d", key(g), i));
     };
     for (size_t g = 0; g < groups; ++g)

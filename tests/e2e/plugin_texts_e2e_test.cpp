@@ -71,17 +71,8 @@ protected:
     int popupsSeen_ = 0;
 };
 
-// Tree item titles that a model shows as they stand in every language.
-const std::set<std::string> kFixedTreeTitles = {"报警输出"};
-
 TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
-    std::vector<std::string> tree = plat::test::VisibleTexts(Tree());
-    // A tree text reads "<id> item: <title>".
-    std::erase_if(tree, [](const std::string& t) {
-        const size_t at = t.find(": ");
-        return kFixedTreeTitles.count(at == std::string::npos ? t : t.substr(at + 2)) != 0;
-    });
-    ExpectNoCjk("tree", tree);
+    ExpectNoCjk("tree", plat::test::VisibleTexts(Tree()));
     ForEachPage([&](plat::HTREEITEM item, const std::string& name, plat::HWND page) {
         const std::string shot = ShotName(item);
         Shot(frame->GetSafeHwnd(), shot);

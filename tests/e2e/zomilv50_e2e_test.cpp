@@ -40,7 +40,7 @@ protected:
 };
 
 // Seven groups of 2, 1, 2, 3, 1, 1, 2 items; group 3's second item is the
-// fixed alarm-output title in every language, its third the information
+// alarm-output title under a key of its own, its third the information
 // page under the key TREE_MENU_3_1.
 TEST_P(ZomilV50Pages, TheTreeHasTheFixedAlarmOutputItem) {
     const host::HostMenuTables& m = host::Global().menu;
@@ -54,7 +54,7 @@ TEST_P(ZomilV50Pages, TheTreeHasTheFixedAlarmOutputItem) {
     EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[0][0]), Dict("TREE_MENU_0_0"));
     EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[2][1]), Dict("TREE_MENU_2_1"));
     EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[3][0]), Dict("TREE_MENU_3_0"));
-    EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[3][1]), "报警输出");
+    EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[3][1]), Dict("ALARM_OUTPUT_ITEM"));
     EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[3][2]), Dict("TREE_MENU_3_1"));
     EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[6][1]), Dict("TREE_MENU_6_1"));
 }

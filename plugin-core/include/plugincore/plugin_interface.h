@@ -54,13 +54,12 @@ struct LanguagePageSet {
 };
 
 // A tree item whose title is not its own "TREE_MENU_<group key>_<item>":
-// the text of a key of its own (a page put in between the others), or with
-// literal a fixed text shown as it stands in every language.
+// the text of a key of its own (a page put in between the others, or a
+// fixed title that has no place in the numbered keys).
 struct TreeItemTitle {
     int group;
     int item;
-    const char* key;  // with literal: the title itself (UTF-8)
-    bool literal = false;
+    const char* key;
 };
 
 struct PluginModel {

@@ -50,8 +50,8 @@ const std::array<pcore::PageEntry, kPageCount> kEntries = pcore::PageEntriesOf(k
 constexpr std::array<uint16_t, 7> kItems = {2, 1, 2, 3, 1, 1, 2};
 
 const pcore::TreeItemTitle kItemTitles[] = {
-    {3, 1, kAlarmOutputTitle, true},
-    {3, 2, "TREE_MENU_3_1", false},
+    {3, 1, kAlarmOutputTitleKey},
+    {3, 2, "TREE_MENU_3_1"},
 };
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace zomilv50 {
 
 inline constexpr size_t kPageCount = 12;
-inline constexpr const char* kAlarmOutputTitle = "报警输出";
+inline constexpr const char* kAlarmOutputTitleKey = "ALARM_OUTPUT_ITEM";
 
 // Every page of the model in creation order at its tree address; a form
 // without a factory keeps its slot empty.
