@@ -133,8 +133,8 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     combo(17081, kIdCutoffState, kRightX, y);
     y += kRowHeight;
     label(17078, kRightX, y);
-    b.push_back(plat::EditText(kIdCutoffValue, field(kRightX), y, 50, 12, plat::ES_AUTOHSCROLL));
-    b.push_back(plat::LText("", 18223, field(kRightX) + 54, y + 2, 80, 10));
+    b.push_back(plat::EditText(kIdCutoffValue, field(kRightX), y, 40, 12, plat::ES_AUTOHSCROLL));
+    b.push_back(plat::LText("", 18223, field(kRightX) + 44, y + 2, 92, 10));
     y = std::max(y + kRowHeight, leftEnd) + 4;
     b.push_back(plat::EtchedLine(18238, kLeftX, y, 480));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, kRightX + 104, y + 8, 56, 15));

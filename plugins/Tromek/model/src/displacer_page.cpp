@@ -67,8 +67,8 @@ constexpr Row kGRows[] = {
 constexpr int kIdTempTitle = 3002, kIdDesignTitle = 3004, kIdWorkTitle = 3007, kIdGTitle = 15026, kIdHint = 15028;
 
 constexpr int kRowHeight = 15;
-constexpr int kLeftX = 10, kRightX = 250;
-constexpr int kLabelWidth = 96, kEditWidth = 66, kComboWidth = 140, kUnitWidth = 36;
+constexpr int kLeftX = 10, kRightX = 262;
+constexpr int kLabelWidth = 104, kEditWidth = 66, kComboWidth = 150, kUnitWidth = 36;
 
 bool IsCombo(int id) {
     return id == Page::kIdMeasurementType || id == Page::kIdGValueMode || id == Page::kIdMaterial ||
@@ -137,8 +137,8 @@ plat::DialogTemplate CBuoyancyParametersDlg::Template() {
     int y = 26;
     b.push_back(plat::LText("", kIdTempTitle, kLeftX, y, 200, 10));
     y = AddRows(b, kTempRows, kLeftX, y + 14);
-    b.push_back(plat::LText("", kIdNote, kLeftX + 6, y + 1, 220, 10));
-    y += 16;
+    b.push_back(plat::LText("", kIdNote, kLeftX + 6, y + 1, 236, 20));
+    y += 24;
     b.push_back(plat::LText("", kIdDesignTitle, kLeftX, y, 200, 10));
     const int designY = y + 14;
     AddRows(b, kDesignRows, kLeftX, designY);
@@ -154,10 +154,10 @@ plat::DialogTemplate CBuoyancyParametersDlg::Template() {
     y = AddRows(b, kGRows, kRightX, y + 14);
     b.push_back(plat::LText("", kIdHint, kRightX + 6, y + 1, 240, 10));
     y += 16;
-    b.push_back(plat::EtchedLine(15043, kLeftX, y, 480));
+    b.push_back(plat::EtchedLine(15043, kLeftX, y, 516));
     b.push_back(plat::PushButton("", kIdRead, kRightX + 104, y + 8, 56, 15));
     b.push_back(plat::PushButton("", kIdWrite, kRightX + 166, y + 8, 56, 15));
-    return pcore::PageTemplate(kDialogId, 500, y + 32, "", std::move(b));
+    return pcore::PageTemplate(kDialogId, 536, y + 32, "", std::move(b));
 }
 
 plat::BOOL CBuoyancyParametersDlg::OnInitDialog() {
