@@ -88,6 +88,8 @@ plat::DialogTemplate CMonitorDlg::Template() {
 }
 
 plat::BOOL CMonitorDlg::OnInitDialog() {
+    // The page base's initialisation: the texts and the trend are this
+    // page's own.
     PageBase::OnInitDialog();
     SetBackgroundColor(pcore::kPageBackground);
     pcore::SetDialogFont(m_hWnd);
@@ -101,21 +103,8 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
         return l;
     }();
     pcore::SetDictLabels(m_hWnd, labels);
-    pcore::CreateMonitorGraph(m_hWnd, kIdGraph, graph_);
+    pcore::CreateMonitorGraph(m_hWnd, kIdGraph, Graph());
     return plat::TRUE;
-}
-
-bool CMonitorDlg::PreTranslateMessage(plat::MSG& msg) {
-    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
-    return plat::Dialog::PreTranslateMessage(msg);
-}
-
-plat::LRESULT CMonitorDlg::OnEnterPage() {
-    if (pcore::IsWorkerBusy()) return 0;
-    graph_.ClearSamples();
-    graph_.Invalidate();
-    pcore::StartWorkerOperation(this, pcore::kOpMonitorLoop);
-    return 0;
 }
 
 int32_t CMonitorDlg::ReadMonitorValues() {
@@ -158,10 +147,10 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         pcore::ShowPageContent(page, r == 1 ? 1 : 0);
         if (r != 1) return;
         const D& d = Data();
-        graph_.SetPvUnitCaption(d.RangeUnit.FormatText());
-        graph_.SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
-        graph_.ClearSamples();
-        graph_.Invalidate();
+        Graph().SetPvUnitCaption(d.RangeUnit.FormatText());
+        Graph().SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
+        Graph().ClearSamples();
+        Graph().Invalidate();
     });
     if (r != 1) return pcore::NotPosted();
     while (pcore::IsWorkerBusy()) {
@@ -173,7 +162,7 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         if (result != 1 && plat::WaitNotified([] { return !pcore::IsWorkerBusy(); }, g_MonitorFailedCycleWaitMs))
             break;
     }
-    plat::RunOnUiThread([&] { graph_.ClearSamples(); });
+    plat::RunOnUiThread([&] { Graph().ClearSamples(); });
     return pcore::NotPosted();
 }
 
@@ -192,16 +181,11 @@ void CMonitorDlg::ShowSample(int32_t result) {
             pcore::SetDlgItemTextIfChanged(pcore::FormatFloat(g_Sample.values[i], 3), m_hWnd, kRows[i].value);
             if (i != kCurrentRow) pcore::SetDlgItemTextIfChanged(g_Sample.units[i], m_hWnd, kRows[i].unit);
         }
-        if (!graph_.IsPushBusy()) graph_.Push(g_Sample.values[kCurrentRow], g_Sample.values[0]);
+        if (!Graph().IsPushBusy()) Graph().Push(g_Sample.values[kCurrentRow], g_Sample.values[0]);
     } else {
         for (const Row& r : kRows) pcore::SetDlgItemTextIfChanged("", m_hWnd, r.value);
     }
     lock_.Unlock();
-}
-
-plat::LRESULT CMonitorDlg::OnStopPage() {
-    pcore::StopWorkerLoop();
-    return 0;
 }
 
 plat::HBRUSH CMonitorDlg::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) {

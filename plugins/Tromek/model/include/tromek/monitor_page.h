@@ -10,29 +10,23 @@
 #include <cstdint>
 
 #include "platform/sync.h"
-#include "plugincore/page_base.h"
-#include "plugincore/trend_graph.h"
+#include "plugincore/pages/monitor_dialog.h"
 
 namespace tromek {
 
 // The wait after a failed cycle (ms); a good one is followed at once.
 extern uint32_t g_MonitorFailedCycleWaitMs;
 
-class CMonitorDlg : public pcore::PageBase {
+// The first framework's monitor page (its entry, stop, keys and trend)
+// with this model's rows, reads and cycle.
+class CMonitorDlg : public pcore::CMonitorDlg {
 public:
-    static constexpr int kDialogId = 12041;
-    static constexpr int kIdGraph = 24005;
-    CMonitorDlg() : PageBase(kDialogId) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
-    plat::LRESULT OnEnterPage() override;
-    plat::LRESULT OnStopPage() override;
     plat::HBRUSH OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) override;
-    bool PreTranslateMessage(plat::MSG& msg) override;
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
-    pcore::C2DPushGraph& Graph() { return graph_; }
 
 private:
     int32_t ReadMonitorValues();
@@ -40,7 +34,6 @@ private:
     void ShowSample(int32_t result);
 
     plat::Mutex lock_;
-    pcore::C2DPushGraph graph_;
 };
 
 }  // namespace tromek
