@@ -41,6 +41,11 @@ TEST_P(TromekLoop, TrimsWithEachReference) {
     EXPECT_TRUE(Enabled(page, kEnterTrim));
     Screenshot(page, "tromek_loop_current_page");
 
+    // A refused entry says so and leaves the page as it was.
+    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 40));
+    EXPECT_EQ(Act(page, kEnterTrim), std::vector<int>{40});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Refused(7, "in_write_protect_mode")});
+    EXPECT_TRUE(Enabled(page, kEnterTrim));
     EXPECT_EQ(Act(page, kEnterTrim), std::vector<int>{40});
     EXPECT_FLOAT_EQ(LastFloat(40), 4.0f);
     EXPECT_FALSE(Enabled(page, kEnterTest));

@@ -154,11 +154,29 @@ TEST_P(TromekSettings, BasicSettingsWriteInTheDevicesOrder) {
     EXPECT_EQ(LastData(from, 202), Guarded({0x37, 0, 0}));
     EXPECT_EQ(Text(page, 15005), "75.000");
 
+    // A failed unit change leaves the unit without a choice; the range
+    // then goes in the unit last read, never in unit 0.
+    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 44));
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_EQ(ActAndSettle(page, [&] { Select(page, 15010, 2); }), std::vector<int>{44});
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, 15010)), -1);
+    Type(page, 15005, "70");
+    from = sim.Requests().size();
+    EXPECT_EQ(Write(page), std::vector<int>{35});
+    EXPECT_EQ(LastData(from, 35).at(0), 48);
+
     // A cut-off state whose write fails fails the operation.
     Select(page, 19093, 0);
     sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 201));
     EXPECT_EQ(Write(page), (std::vector<int>{202, 201}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Refused(7, "in_write_protect_mode")});
+    // So does a read whose flags are refused: the cut-off value is not read.
+    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::Refuse, 1, 202, Guarded({0x00})));
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_EQ(ClickAndSettle(page, kRead), (std::vector<int>{15, 162, 164, 202}));
+    EXPECT_EQ(plat::test::MessageBoxes().size(), 1u);
 }
 
 // The damping service codes go with one attempt; the silent device gets

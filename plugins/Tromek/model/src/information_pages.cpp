@@ -254,7 +254,7 @@ plat::DialogTemplate CMaintenanceInfoDlg::Template() {
     int y = 40;
     for (size_t i = 0; i < kIdMaterials.size(); ++i, y += 16) {
         label(kMaterialLabels[i], kLabelX - 6, y);
-        b.push_back(plat::ComboBox(kIdMaterials[i], kFieldX, y, 110, 160,
+        b.push_back(plat::ComboBox(kIdMaterials[i], kFieldX, y, 116, 160,
                                    plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     }
     const int bottom = y;
