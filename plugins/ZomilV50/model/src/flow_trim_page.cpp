@@ -32,7 +32,7 @@ const std::vector<int> kFlowIds = {19021, 19022, 19023, 19024, 19025, 19026, 190
 const std::vector<int> kCollectIds = {3030,  3001,  19044, 19045, 19046, 19047, 30020, 30021,
                                       30022, 30023, 30024, 17091, 19054, 19055, 19056, 19057};
 
-constexpr const char* kCollectKey = "采集";
+constexpr const char* kCollectKey = "采集%d";
 constexpr const char* kFlowHeaderKey = "标定值";
 constexpr const char* kSensorHeaderKey = "传感器值";
 
@@ -161,7 +161,7 @@ plat::DialogTemplate CFlowTrimDlg::Template() {
 plat::BOOL CFlowTrimDlg::OnInitDialog() {
     CPointTrimPage::OnInitDialog();
     for (int i = 0; i < Rows(); ++i)
-        SetDlgItemDictText(m_hWnd, params_.collectIds[static_cast<size_t>(i)], kCollectKey, std::to_string(i + 1));
+        SetDlgItemText(params_.collectIds[static_cast<size_t>(i)], plat::SafeFormat(GetDictText(kCollectKey), i + 1));
     SetDlgItemText(params_.collectedHeader, GetDictText(kSensorHeaderKey) + "(Special):");
     const std::string option = ReadIniString("FLOWTRIM_WRITERANGE", "CHK1", GetAppDirectory() + "config.ini");
     plat::CheckDlgButton(m_hWnd, kIdOption, plat::ParseInt(option) == 1 ? plat::BST_CHECKED : plat::BST_UNCHECKED);
@@ -234,6 +234,7 @@ uint32_t CFlowTrimDlg::OnReadStepDone(uint32_t step, int32_t result, uint32_t va
 }
 
 uint32_t CFlowTrimDlg::OnWriteStepDone(uint32_t step, int32_t result, uint32_t value) {
+    refused_ = step == kStepFlowDensityUnusable || step == kStepFlowSortOrder || step == kStepFlowCountRange;
     if (result == 1) {
         CallHost(marbolt::HostStepProgress);
         if (step == kStepFlowCountWrite) ShowCountText();
@@ -252,11 +253,14 @@ int32_t CFlowTrimDlg::WriteCheckedTable(int count, const std::vector<float>& col
         table.sensor[static_cast<size_t>(i)] = collected[static_cast<size_t>(i)];
         table.flow[static_cast<size_t>(i)] = reference[static_cast<size_t>(i)];
     }
-    const int32_t r = RunReportedRoutine(count + kWriteStepsBesidePoints, m_hWnd, [&] {
+    refused_ = false;
+    const int32_t r = RunProgressBracket(count + kWriteStepsBesidePoints, [&] {
         return WriteFlowTrimTable(table, 0, [this](uint32_t step, int32_t result, uint32_t value, intptr_t) {
             return OnWriteStepDone(step, result, value);
         });
     });
+    // A table refused before anything was sent has had its message.
+    if (r != 1 && !refused_) ShowSendFailed(m_hWnd);
     if (r != 1) {
         SetDlgItemText(params_.stateEdit, "");
         SetDlgItemText(params_.storedCountEdit, "");

@@ -55,6 +55,8 @@ protected:
 private:
     void ShowPoint(int row);
     void ShowCountText();
+
+    bool refused_ = false;  // the write's last step refused the table (nothing sent)
 };
 
 }  // namespace zomilv50
