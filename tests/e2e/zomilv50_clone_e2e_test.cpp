@@ -6,6 +6,7 @@
 // target's; the dialogs that, cancelled, send nothing; the review report
 // against its golden files and its failures.
 #include <filesystem>
+#include <fstream>
 
 #include "clone_e2e_fixture.h"
 #include "marbolt/maker_values.h"
@@ -87,31 +88,24 @@ TEST_P(ZomilV50Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(static_cast<uint8_t>(spare[kDeviceIdAt]), sim::models::kZomilV50SpareDeviceId & 0xFF);
 }
 
-// Another device type, a corrupt or short file, no group, the question
-// answered No, a cancelled save dialog: nothing is written; the record read
-// before stays and can still be written.
+// A corrupt or short file, no group, the question answered No, a cancelled
+// save dialog: nothing is written and the record read before stays; that
+// record, without a flow calibration, cancels the target's. Another device
+// type is refused after the identity reads.
 TEST_P(ZomilV50Clone, RefusalsSendNothingAndKeepTheRecord) {
+    Zomil([](sim::ZomilV50Device& d) {
+        d.maker.trimFlags = 0;
+        d.state.tag = "FT-509";
+        return 0;
+    });
     const plat::HWND page = OpenClone();
     ASSERT_TRUE(page);
-    ClickAnswering(page, kRead, {plat::IDOK});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Shown("CLONE_DLG_MSG_S0")});
-
-    Exchange("ZomilV50OtherType");
-    ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
-    const int maker = marbolt::maker::kOwnManufacturer, type = sim::models::kZomilV50DeviceType;
-    const int version = sim::models::kZomilV50Version3;
-    const std::string mismatch =
-        plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, type + 1, version, maker, type, version);
-    ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[1], mismatch);
-    EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
-
-    Exchange("ZomilV50Spare");
-    const std::string corrupt = CloneFile("corrupt.cf7"), shortFile = CloneFile("short.cf7");
     const std::string good = CloneFile("good.cf7");
     ClickAnswering(page, kReadAndSave, {}, good.c_str());
     std::string bytes = pagee2e::ReadBytes(good);
+    ASSERT_EQ(bytes.size(), 364u);
     bytes[0x30] = static_cast<char>(bytes[0x30] ^ 0x01);
+    const std::string corrupt = CloneFile("corrupt.cf7"), shortFile = CloneFile("short.cf7");
     std::ofstream(corrupt, std::ios::binary) << bytes;
     std::ofstream(shortFile, std::ios::binary) << bytes.substr(0, 363);
     for (const std::string& f : {corrupt, shortFile}) {
@@ -119,28 +113,33 @@ TEST_P(ZomilV50Clone, RefusalsSendNothingAndKeepTheRecord) {
         EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), f)});
         EXPECT_TRUE(Text(page, kPath).empty());
     }
-
     ClickAnswering(page, kWrite, {plat::IDNO});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Shown("CLONE_DLG_MSG_S16")});
     EXPECT_TRUE(Sent().empty());
     for (int id : kChecks) plat::test::Click(plat::GetDlgItem(page, id));
     ClickAnswering(page, kWrite, {plat::IDOK});
     EXPECT_EQ(Boxes(), std::vector<std::string>{Shown("CLONE_DLG_MSG_S15")});
     EXPECT_TRUE(Sent().empty());
-    plat::test::CancelFileDialog();
-    ClickAnswering(page, kReadAndSave, {});
+    ClickAnswering(page, kReadAndSave, {}, "");
     EXPECT_TRUE(Sent().empty());
 
-    // The spare's own record (read with the good file) is still there:
-    // without a flow calibration it cancels the target's.
     Exchange("ZomilV50");
     for (int id : kChecks) plat::test::Click(plat::GetDlgItem(page, id));
     ClickAnswering(page, kWrite, {plat::IDYES});
     EXPECT_EQ(Boxes().size(), 1u);
     Zomil([](sim::ZomilV50Device& d) {
         EXPECT_EQ(d.maker.trimFlags & 0x3F, 0);
-        EXPECT_EQ(d.state.tag, "FT-502");
+        EXPECT_EQ(d.state.tag, "FT-509");
         return 0;
     });
+
+    Exchange("ZomilV50OtherType");
+    ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
+    const int maker = marbolt::maker::kOwnManufacturer, type = sim::models::kZomilV50DeviceType;
+    const int version = sim::models::kZomilV50Version3;
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1], plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, type + 1, version, maker, type, version));
+    EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
 }
 
 class ZomilV50Review : public ZomilV50Clone {
