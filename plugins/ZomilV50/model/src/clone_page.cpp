@@ -116,33 +116,13 @@ int32_t CloneDlg::ReadDevice() {
 
 void CloneDlg::FillRecord() {
     const ZomilV50DeviceData& d = Data();
-    const pcore::CloneRecordLayout& l = kCloneLayout;
     const CloneFields& f = kCloneFields;
     pcore::CloneRecord& r = record_;
     r.Clear();
+    // The identity, range, texts, date and flags at the layout's offsets.
+    pcore::CCloneDlg::FillRecord();
     const auto u8 = [&](int at, const HartVariable& v) { r.SetU8(at, U8(v)); };
     const auto f32 = [&](int at, const HartVariable& v) { r.SetF32(at, v.Float()); };
-    r.SetU16(l.manufacturerId, static_cast<uint16_t>(d.ManufacturerId.UInt()));
-    r.SetU16(l.deviceType, static_cast<uint16_t>(d.DeviceType.UInt()));
-    r.SetU32(l.deviceId, d.DeviceId.UInt() & 0xFFFFFF);
-    u8(l.subVersion, d.MakerVersion3);
-    u8(l.softwareRevision, d.SoftwareRevision);
-    u8(l.embeddedVersion, d.MakerVersion1);
-    r.SetU32(l.sensorSerial, d.SensorSerialNumber.UInt() & 0xFFFFFF);
-    u8(l.transferFunction, d.TransferFunction);
-    u8(l.rangeUnit, d.RangeUnit);
-    f32(l.upperRangeValue, d.UpperRangeValue);
-    f32(l.lowerRangeValue, d.LowerRangeValue);
-    f32(l.damping, d.Damping);
-    r.SetU32(l.finalAssemblyNumber, d.FinalAssemblyNumber.UInt() & 0xFFFFFF);
-    r.SetBytes(l.tag, d.Tag.TextBytes(), 6);
-    r.SetBytes(l.descriptor, d.Descriptor.TextBytes(), 12);
-    r.SetBytes(l.message, d.Message.TextBytes(), 24);
-    const pcore::HartDate date = d.Date.Date();
-    r.SetU8(l.date, date.day);
-    r.SetU8(l.date + 1, date.month);
-    r.SetU8(l.date + 2, static_cast<uint8_t>((date.year - 1900) & 0xFF));
-    r.SetBytes(l.longTag, d.LongTag.TextBytes(), 32);
     const uint8_t unit = U8(d.RangeUnit);
     r.SetF32(f.upperSensorLimit, LimitInBase(d.UpperSensorLimit, unit));
     r.SetF32(f.lowerSensorLimit, LimitInBase(d.LowerSensorLimit, unit));
@@ -173,8 +153,6 @@ void CloneDlg::FillRecord() {
                                    &d.InstallYear, &d.InstallMonth, &d.InstallDay};
     for (int i = 0; i < 6; ++i) u8(f.productionDates + i, *dates[i]);
     r.SetBytes(f.floatNumber, d.FloatNumber.TextBytes(), 8);
-    u8(f.trimFlags, d.TrimFlags);
-    u8(f.functionFlags, d.FunctionFlags);
     u8(f.pointCount, d.FlowTrimPointCount);
     for (int i = 0; i < kFlowTrimPoints; ++i) {
         r.SetF32At(f.sensorValues, i, d.FlowTrimSensorValue[static_cast<size_t>(i)].Float());
