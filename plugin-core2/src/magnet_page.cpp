@@ -101,6 +101,7 @@ void CMagnetParametersDlg::AddTemplates(plat::ModuleResources& resources) {
     resources.dialogs.push_back(CAutoConfigDlg::Template());
     resources.dialogs.push_back(CScoreDialog::Template());
     resources.dialogs.push_back(CRodLengthDlg::Template());
+    resources.dialogs.push_back(CGuskTopTestDlg::Template());
     for (int icon : {12096, 12097, 12098, 12099})
         resources.icons.push_back({icon, "level/icon_" + std::to_string(icon) + ".png"});
 }
@@ -282,7 +283,15 @@ void CMagnetParametersDlg::OnAutoConfig() {
 }
 
 void CMagnetParametersDlg::OnSignalCheck() {
+    // Its polls go on a thread of its own: never beside a page operation.
     if (pcore::IsWorkerBusy()) return;
+    const plat::HWND page = m_hWnd;
+    const TopSignalForm& form = form_.topSignal;
+    pcore::RunAsExclusiveOperation([page, &form]() -> int32_t {
+        CGuskTopTestDlg dlg(form);
+        dlg.DoModal(page);
+        return 1;
+    });
 }
 
 bool CMagnetParametersDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {

@@ -6,6 +6,7 @@
 // settings back and the loop current free).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/text.h"
 #include "plugincore2/auto_config.h"
 #include "plugincore2/level_model.h"
+#include "plugincore2/magnet_pages.h"
 
 namespace {
 
@@ -166,6 +168,8 @@ TEST_F(AutoConfig, PolarityOutcomesAgainstTheFloat) {
         {"weak", [](sim::LevelState& l) { l.bothStableApartMm = 20; l.signal1 = 40; }, 0, "MSG_S5", 0},
         {"too close", [](sim::LevelState& l) { l.bothStableApartMm = 4; }, 0, "MSG_S6", 0},
         {"no signal", [](sim::LevelState& l) { l.signalStatus = 0x30; }, 0, "MSG_S2", 0},
+        // The device's echo names neither polarity: no success.
+        {"echo neither N nor S", [](sim::LevelState& l) { l.echoedPolarity = 0x00; }, 0, "MSG_S7error", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,3 +370,52 @@ TEST_F(AutoConfig, EachOperationWritesItsGoldenLog) {
 }
 
 }  // namespace
+
+// The top-signal check's polling: each cycle one 33 for float 1 decoded
+// into the records; a failed poll waits before the next, and a stop cuts
+// that wait short.
+TEST_F(AutoConfig, TopSignalPollsAtOnceAfterAnAnswerAndWaitsAfterAFailure) {
+    std::atomic<int> samples{0}, failed{0};
+    std::atomic<bool> ended{false};
+    {
+        TopSignalPoller poller([&](int32_t r) { ++samples, failed += r != 1; }, [&] { ended = true; });
+        host.Clear();
+        poller.Start();
+        ASSERT_TRUE(plat::WaitUntil([&] { return samples >= 5; }, 30000));
+        poller.StopAndWait();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(failed, 0);
+        const auto c = host.Commands();
+        EXPECT_EQ(static_cast<int>(c.size()), samples.load());
+        EXPECT_TRUE(std::all_of(c.begin(), c.end(), [](uint8_t k) { return k == 33; }));
+        EXPECT_EQ(TopSignalPoller::Request().WireBytes(), (std::vector<uint8_t>{4, 64, 65, 65}));
+        EXPECT_NEAR(LevelData().Float1Sensor.Float(), Dev().SensedFloat1Mm(), 0.01);
+        EXPECT_NEAR(LevelData().Float1SignalStrength.Float(), 87.6, 0.01);
+    }
+    host.silentCommand = 33;
+    {
+        samples = 0;
+        ended = false;
+        TopSignalPoller poller([&](int32_t r) { ++samples, failed += r != 1; }, [&] { ended = true; });
+        poller.failedPollWaitMs = 100;
+        const uint32_t start = plat::GetTickCount();
+        poller.Start();
+        ASSERT_TRUE(plat::WaitUntil([&] { return failed >= 3; }, 30000));
+        // Three failed polls are two waits apart at least: a dead line is
+        // not asked again at once.
+        EXPECT_GE(plat::GetTickCount() - start, 200u);
+        poller.StopAndWait();
+        EXPECT_TRUE(ended);
+    }
+    {
+        failed = 0;
+        ended = false;
+        TopSignalPoller poller([&](int32_t r) { failed += r != 1; }, [&] { ended = true; });
+        poller.failedPollWaitMs = 600000;
+        poller.Start();
+        ASSERT_TRUE(plat::WaitUntil([&] { return failed >= 1; }, 30000));
+        poller.Stop();
+        EXPECT_TRUE(plat::WaitUntil([&] { return ended.load(); }, 30000));
+        EXPECT_EQ(failed, 1);
+    }
+}
