@@ -13,6 +13,7 @@
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
+#include "plugincore2/level_form.h"
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_pages.h"
 #include "plugincore2/magnet_pages.h"
@@ -62,8 +63,8 @@ uint8_t CodeOr(const pcore::CDDLComboBox& c, uint32_t device) {
 
 plat::DialogTemplate CMagnetParametersDlg::Template() {
     std::vector<plat::ControlTemplate> b;
-    constexpr int kL = 16, kC = 100, kW = 64, kU = 168;       // left column
-    constexpr int kRL = 256, kRC = 336, kRU = 404;            // right column
+    constexpr int kL = 16, kC = 112, kW = 64, kU = 180;       // left column
+    constexpr int kRL = 280, kRC = 360, kRU = 428;            // right column
     const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x - 4, y, 200, 10)); };
     const auto label = [&](int id, int x, int y, int cx) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
     const auto combo = [&](int labelId, int id, int x, int c, int y) {
@@ -73,7 +74,7 @@ plat::DialogTemplate CMagnetParametersDlg::Template() {
     const auto edit = [&](int labelId, int id, int x, int c, int u, int y, int unitId) {
         label(labelId, x, y, c - x - 2);
         b.push_back(plat::EditText(id, c, y, kW, 12));
-        b.push_back(plat::LText("", unitId, u, y + 2, 90, 10));
+        b.push_back(plat::LText("", unitId, u, y + 2, 100, 10));
     };
     heading(3010, kL, 22);
     combo(3014, kIdPolarity, kL, kC, 34);
@@ -94,7 +95,7 @@ plat::DialogTemplate CMagnetParametersDlg::Template() {
     b.push_back(plat::PushButton("", kIdAutoConfig, kRL + 96, 122, 90, 14));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, kC, 164, 44, 14));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, kC + 50, 164, 44, 14));
-    return pcore::PageTemplate(kDialogId, 500, 190, "Magnetic Characteristic:", std::move(b));
+    return pcore::PageTemplate(kDialogId, 530, 190, "Magnetic Characteristic:", std::move(b));
 }
 
 void CMagnetParametersDlg::AddTemplates(plat::ModuleResources& resources) {
@@ -208,8 +209,11 @@ int32_t CMagnetParametersDlg::WriteSettings() {
         return 0;
     }
     return pcore::RunReportedRoutine(6, m_hWnd, [this]() -> int32_t {
-        const int32_t r = ReadMakerCmd239();
-        if (r != 1) return r;
+        // A model whose 169 switches the write protection is not sent it.
+        if (Form().readsAccessState) {
+            const int32_t r = ReadMakerCmd239();
+            if (r != 1) return r;
+        }
         if (LevelData().WriteProtect.UInt() == 1) {
             pcore::DictMessageBox("pin_invalid", "error", m_hWnd, pcore::kErrorBox);
             return 1;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,7 @@ private:
     plat::Thread thread_;
     plat::SegmentDisplay display_;
     int32_t sensorType_ = kSensorGuskL8;
+    std::optional<plat::Font> boxFont_, monitorFont_;  // a face of the form's own
 };
 
 // ---------------------------------------------------------------------------
