@@ -25,26 +25,15 @@ namespace {
 using namespace pcore2;
 using autoconfig_test::FakeUi;
 
-class GuskSetUp : public ::testing::Test {
+class GuskSetUp : public autoconfig_test::ProcedureTest {
 protected:
+    GuskSetUp() : ProcedureTest("gusk_setup") {}
     void SetUp() override {
-        plat::test::LimitPauses(0);
-        pcore::g_DeviceData.MarkAllStale();
-        dir_ = std::filesystem::temp_directory_path() / ("gusk_setup_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        oldDir_ = plat::ProgramDir();
-        plat::SetProgramDirForTesting(dir_.string() + "/");
+        ProcedureTest::SetUp();
         session.pollMs = 0;
         ResetAutoConfigLog();
     }
-    void TearDown() override {
-        plat::SetProgramDirForTesting(oldDir_);
-        std::filesystem::remove_all(dir_);
-        plat::test::LimitPauses(-1);
-        pcore::g_DeviceData.MarkAllStale();
-    }
     sim::LevelHartDevice& Dev() { return dynamic_cast<sim::LevelHartDevice&>(host.Device()); }
-    std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf((dir_ / "log.txt").string()); }
     std::string LogBytes() {
         std::ifstream f(dir_ / "log.txt", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(f)), {});
@@ -53,8 +42,6 @@ protected:
     pcore_test::SimHost host{"GuskV61"};
     FakeUi ui;
     AutoConfigSession session{ui, guskv61::SetUpForm()};
-    std::filesystem::path dir_;
-    std::string oldDir_;
 };
 
 TEST_F(GuskSetUp, FirstStepAsksNoPinAndPolarityTalksInThisModelsWords) {

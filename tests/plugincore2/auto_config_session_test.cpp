@@ -31,26 +31,15 @@ namespace {
 using namespace pcore2;
 using autoconfig_test::FakeUi;
 
-class AutoConfig : public ::testing::Test {
+class AutoConfig : public autoconfig_test::ProcedureTest {
 protected:
+    AutoConfig() : ProcedureTest("autoconfig_session") {}
     void SetUp() override {
-        plat::test::LimitPauses(0);
-        pcore::g_DeviceData.MarkAllStale();
-        dir_ = std::filesystem::temp_directory_path() / ("autoconfig_session_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        oldDir_ = plat::ProgramDir();
-        plat::SetProgramDirForTesting(dir_.string() + "/");
+        ProcedureTest::SetUp();
         session.pollMs = 0;
-    }
-    void TearDown() override {
-        plat::SetProgramDirForTesting(oldDir_);
-        std::filesystem::remove_all(dir_);
-        plat::test::LimitPauses(-1);
-        pcore::g_DeviceData.MarkAllStale();
     }
     sim::LevelHartDevice& Dev() { return dynamic_cast<sim::LevelHartDevice&>(host.Device()); }
     uint16_t Word(size_t at) { return static_cast<uint16_t>(Dev().level.magnetBlock[at] << 8 | Dev().level.magnetBlock[at + 1]); }
-    std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf((dir_ / "log.txt").string()); }
     bool Logged(const std::string& line) {
         const auto l = LogLines();
         return std::find(l.begin(), l.end(), line) != l.end();
@@ -66,8 +55,6 @@ protected:
     pcore_test::SimHost host{"Yvrel_UNICODE"};
     FakeUi ui;
     AutoConfigSession session{ui};
-    std::filesystem::path dir_;
-    std::string oldDir_;
 };
 
 TEST_F(AutoConfig, SendCommandTriesThreeTimesAndARefusalFailsAtOnce) {

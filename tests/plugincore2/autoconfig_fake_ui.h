@@ -1,14 +1,23 @@
 // The operator of the automatic set-up's procedures in tests: every box
 // recorded and answered from a script (then Yes / OK), the popups and lamps
-// recorded.
+// recorded; and the tests' base: the program folder (where "log.txt" goes)
+// in a folder of its own, the fixed pauses held, every record stale.
 #pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "autoconfig_log_lines.h"
+#include "platform/paths.h"
+#include "platform/sync.h"
+#include "plugincore/hart_variables.h"
 #include "plugincore2/auto_config.h"
 
 namespace autoconfig_test {
@@ -54,6 +63,31 @@ public:
         for (const Box& b : boxes) t.push_back(b.text);
         return t;
     }
+};
+
+class ProcedureTest : public ::testing::Test {
+protected:
+    explicit ProcedureTest(const std::string& name) : name_(name) {}
+    void SetUp() override {
+        plat::test::LimitPauses(0);
+        pcore::g_DeviceData.MarkAllStale();
+        dir_ = std::filesystem::temp_directory_path() / (name_ + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        oldDir_ = plat::ProgramDir();
+        plat::SetProgramDirForTesting(dir_.string() + "/");
+    }
+    void TearDown() override {
+        plat::SetProgramDirForTesting(oldDir_);
+        std::filesystem::remove_all(dir_);
+        plat::test::LimitPauses(-1);
+        pcore::g_DeviceData.MarkAllStale();
+    }
+    std::vector<std::string> LogLines() { return LogLinesOf((dir_ / "log.txt").string()); }
+
+    std::filesystem::path dir_;
+
+private:
+    std::string name_, oldDir_;
 };
 
 }  // namespace autoconfig_test
