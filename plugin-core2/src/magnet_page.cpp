@@ -74,7 +74,7 @@ plat::DialogTemplate CMagnetParametersDlg::Template() {
     const auto edit = [&](int labelId, int id, int x, int c, int u, int y, int unitId) {
         label(labelId, x, y, c - x - 2);
         b.push_back(plat::EditText(id, c, y, kW, 12));
-        b.push_back(plat::LText("", unitId, u, y + 2, 100, 10));
+        b.push_back(plat::LText("", unitId, u, y + 2, u < kRL ? 100 : 130, 10));
     };
     heading(3010, kL, 22);
     combo(3014, kIdPolarity, kL, kC, 34);
@@ -95,7 +95,7 @@ plat::DialogTemplate CMagnetParametersDlg::Template() {
     b.push_back(plat::PushButton("", kIdAutoConfig, kRL + 96, 122, 90, 14));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, kC, 164, 44, 14));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, kC + 50, 164, 44, 14));
-    return pcore::PageTemplate(kDialogId, 530, 190, "Magnetic Characteristic:", std::move(b));
+    return pcore::PageTemplate(kDialogId, 560, 190, "Magnetic Characteristic:", std::move(b));
 }
 
 void CMagnetParametersDlg::AddTemplates(plat::ModuleResources& resources) {
@@ -116,6 +116,10 @@ plat::BOOL CMagnetParametersDlg::OnInitDialog() {
     SetDlgItemText(17080, plat::SafeFormat("%s   (50 ~ 600%s)", mm, mm));
     SetDlgItemText(17081, plat::SafeFormat("%s   (80 ~ 400%s)", mm, mm));
     SetDlgItemText(17087, plat::SafeFormat("%s   (-100.0 ~ 100.0%s)", mm, mm));
+    if (const int points = form_.hintFontPoints[pcore::g_LanguageDictionary.languageIndex == pcore::kLanguageRussian];
+        points > 0)
+        for (int id : {17079, kIdRodUnit, 17080, 17081, 17082, 17083, 17087})
+            plat::SetWindowFont(GetDlgItem(id), pcore::GetLanguageFont(points));
     const std::pair<pcore::CDDLComboBox*, int> combos[] = {
         {&polarity_, kIdPolarity}, {&workMode_, kIdWorkMode}, {&floats_, kIdFloats}, {&gain_, kIdGain}};
     for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
@@ -158,6 +162,7 @@ const char* CMagnetParametersDlg::ValidationFailure() {
     if (!within(threshold_, 200, 800)) return "DIALOG1_MSG_S0";
     if (!within(deadZone_, 50, 600)) return "DIALOG1_MSG_S1";
     if (offset_.IsModified()) {
+        if (form_.emptyOffsetKey && plat::Trim(offset_.GetWindowText()).empty()) return form_.emptyOffsetKey;
         const auto v = TypedNumber(offset_.GetWindowText());
         if (!v || *v < -100.0 || *v > 100.0) return "DIALOG1_MSG_S2";
     }
@@ -270,10 +275,12 @@ void CMagnetParametersDlg::OnAutoConfig() {
     if (pcore::IsWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
     const AutoConfigForm& form = form_.autoConfig ? *form_.autoConfig : DefaultAutoConfigForm();
-    pcore::RunAsExclusiveOperation([page, &form]() -> int32_t {
-        const auto send = [page](bool enter) {
+    const char* failedKey = form_.modeRequestFailedKey;
+    pcore::RunAsExclusiveOperation([page, &form, failedKey]() -> int32_t {
+        const auto send = [page, failedKey](bool enter) {
             const int32_t r = pcore::RunCommandStep(145, AutoConfigModeRequest(enter));
-            if (r != 1) pcore::ShowSendFailed(page);
+            if (r == 0 && failedKey) pcore::DictMessageBox(failedKey, "error", page, pcore::kErrorBox);
+            else if (r != 1 && !failedKey) pcore::ShowSendFailed(page);
             return r;
         };
         if (send(true) == 1) {

@@ -56,6 +56,26 @@ TEST_P(GuskV61Magnet, PageReadsAndWritesWithoutTheAccessStateInThisModelsWords) 
     EXPECT_EQ(LastData(before, 147).size(), 22u);
     EXPECT_EQ(Level([](sim::LevelHartDevice& d) { return d.level.magnetBlock[7]; }), 0x20);  // 800 = 0x0320
     EXPECT_EQ(Level([](sim::LevelHartDevice& d) { return d.state.writeProtect; }), 0);
+
+    // Two floats open the additional offset; emptied, it is refused by name.
+    Select(page, 19092, 1);
+    EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{145, 146}));
+    Type(page, 2015, "");
+    plat::test::AnswerMessageBox(plat::IDOK);
+    EXPECT_TRUE(ClickAndSettle(page, 12060).empty());
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("DIALOG1_MSG_S3"));
+
+    // The mode request refused both ways: this model's box each time, no
+    // dialog.
+    ClickAndSettle(page, 12059);
+    const size_t boxes = plat::test::MessageBoxes().size(), modals = plat::test::ModalDialogs().size();
+    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 2, 145));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    plat::test::AnswerMessageBox(plat::IDOK);
+    plat::test::Click(plat::GetDlgItem(page, 19044));
+    EXPECT_TRUE(WaitFor(Settled));
+    EXPECT_EQ(BoxTexts(boxes), (std::vector<std::string>{Dict("AC_MSG_S24"), Dict("AC_MSG_S24")}));
+    EXPECT_EQ(plat::test::ModalDialogs().size(), modals);
 }
 
 TEST_P(GuskV61L20Magnet, TheLongSensorOffersTwoModesAndLocksTheRodLength) {

@@ -215,6 +215,14 @@ private:
 struct MagnetPageForm {
     const AutoConfigForm* autoConfig = nullptr;  // null: the default words
     TopSignalForm topSignal;
+    // The box of a mode request around Auto Config that failed (null: the
+    // framework's send failure) and of an empty additional offset that was
+    // changed (null: the offset's range message).
+    const char* modeRequestFailedKey = nullptr;
+    const char* emptyOffsetKey = nullptr;
+    // Points of the hints' font, other languages and Russian (0: the
+    // page's own font).
+    std::array<int, 2> hintFontPoints = {0, 0};
 };
 
 class CMagnetParametersDlg : public pcore::SettingsPage {

@@ -98,6 +98,9 @@ const pcore2::MagnetPageForm& MagnetForm() {
         f.autoConfig = &SetUpForm();
         // 11 points but in Russian (10), Chinese included.
         f.topSignal.fontPoints = {11, 11, 10};
+        f.modeRequestFailedKey = "AC_MSG_S24";
+        f.emptyOffsetKey = "DIALOG1_MSG_S3";
+        f.hintFontPoints = {10, 9};
         return f;
     }();
     return form;
