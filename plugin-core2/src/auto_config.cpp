@@ -198,7 +198,9 @@ void AppendAutoConfigLog(const std::string& line) {
     std::fclose(f);
 }
 
-std::string AutoConfigForm::LogText(const std::string& line) const {
+std::string AutoConfigForm::LogText(const std::string& line, const char* site) const {
+    if (site)
+        if (const auto at = logLines.find(std::string(site) + "|" + line); at != logLines.end()) return at->second;
     const auto found = logLines.find(line);
     return found == logLines.end() ? line : found->second;
 }
@@ -231,6 +233,16 @@ const AutoConfigForm& DefaultAutoConfigForm() {
         set(M::RodLengthWriteFailed, "MSG_S13", "Error");
         set(M::Interference, "MSG_S15", "error");
         set(M::Moves, "MSG_S16", "error");
+        set(M::NoSignalS, "MSG_S2", "error");
+        set(M::ZeroSignal, "MSG_S2", "error");
+        set(M::ConfirmRodLength, "MSG_S9", "note");
+        // No text of its own: the polarity text with the "error" text.
+        set(M::PolarityUnknown, nullptr, "error");
+        set(M::Status80AtCheck, "MSG_S10", "error");
+        set(M::Status30AtCheck, "MSG_S11", "error");
+        set(M::Status80AtF1, "MSG_S10", "error");
+        set(M::Status80AtRodF1, "MSG_S10", "error");
+        set(M::Status30AtRod, "MSG_S2", "error");
         return f;
     }();
     return form;

@@ -164,27 +164,27 @@ CAutoConfigDlg::~CAutoConfigDlg() { StopWorker(); }
 plat::DialogTemplate CAutoConfigDlg::Template() {
     plat::DialogTemplate t;
     t.id = kDialogId;
-    t.cx = 290;
-    t.cy = 170;
+    t.cx = 350;
+    t.cy = 178;
     t.caption = "Auto Config";
     t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU;
-    plat::ControlTemplate display = plat::CText("9.9.9.9.", kIdDisplay, 16, 18, 132, 34);
+    plat::ControlTemplate display = plat::CText("9.9.9.9.", kIdDisplay, 16, 24, 132, 34);
     t.controls = {
-        plat::GroupBox("Signal Monitor:", 3008, 8, 4, 274, 84),
+        plat::GroupBox("Signal Monitor:", 3008, 8, 4, 334, 88),
         display,
-        plat::CText("Nn", kIdLetters, 154, 16, 122, 14),
-        plat::CText("", kIdGain, 154, 34, 122, 14),
-        plat::CText("0%", kIdQuality, 154, 52, 122, 14),
-        plat::LText("Tx:", 13078, 16, 70, 16, 10),
-        plat::Picture(kIdSendLamp, kIconSendIdle, 34, 68, 12, 12, plat::SS_ICON),
-        plat::LText("Rx:", 13079, 56, 70, 16, 10),
-        plat::Picture(kIdReceiveLamp, kIconReceiveIdle, 74, 68, 12, 12, plat::SS_ICON),
-        plat::GroupBox("Auto Config:", 3011, 8, 92, 274, 50),
-        plat::CheckBox("N/S Polarity", kIdPolarity, 16, 110, 80, 12),
-        plat::CheckBox("Assembly Check", kIdCheck, 100, 110, 96, 12),
-        plat::CheckBox("Rod Length", kIdRodLength, 200, 110, 78, 12),
-        plat::PushButton("Start", kIdStart, 150, 150, 60, 14),
-        plat::PushButton("Exit", kIdExit, 220, 150, 60, 14),
+        plat::CText("Nn", kIdLetters, 154, 20, 182, 16),
+        plat::CText("", kIdGain, 154, 38, 182, 16),
+        plat::CText("0%", kIdQuality, 154, 56, 182, 16),
+        plat::LText("Tx:", 13078, 16, 74, 16, 10),
+        plat::Picture(kIdSendLamp, kIconSendIdle, 34, 72, 12, 12, plat::SS_ICON),
+        plat::LText("Rx:", 13079, 56, 74, 16, 10),
+        plat::Picture(kIdReceiveLamp, kIconReceiveIdle, 74, 72, 12, 12, plat::SS_ICON),
+        plat::GroupBox("Auto Config:", 3011, 8, 96, 334, 54),
+        plat::CheckBox("N/S Polarity", kIdPolarity, 16, 116, 100, 14),
+        plat::CheckBox("Assembly Check", kIdCheck, 122, 116, 106, 14),
+        plat::CheckBox("Rod Length", kIdRodLength, 234, 116, 104, 14),
+        plat::PushButton("Start", kIdStart, 190, 156, 90, 16),
+        plat::PushButton("Exit", kIdExit, 286, 156, 56, 16),
     };
     return t;
 }
@@ -192,10 +192,18 @@ plat::DialogTemplate CAutoConfigDlg::Template() {
 plat::BOOL CAutoConfigDlg::OnInitDialog() {
     plat::Dialog::OnInitDialog();
     display_.SubclassDlgItem(kIdDisplay, m_hWnd);
-    for (int id : {3008, 3011, kIdStart, kIdPolarity, kIdCheck, kIdRodLength})
-        plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), pcore::GetLanguageFont(12));
-    for (int id : {kIdLetters, kIdQuality, kIdGain})
-        plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), pcore::GetLanguageFont(18));
+    if (form_.dialogFontFace) {
+        boxFont_.emplace(plat::Font::FromHeight(form_.dialogFontFace, form_.dialogFontHeights[0], 400));
+        monitorFont_.emplace(plat::Font::FromHeight(form_.dialogFontFace, form_.dialogFontHeights[1], 400));
+        for (int id : {3011, kIdStart, kIdPolarity, kIdCheck, kIdRodLength})
+            plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), *boxFont_);
+        for (int id : {3008, kIdLetters, kIdQuality, kIdGain}) plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), *monitorFont_);
+    } else {
+        for (int id : {3008, 3011, kIdStart, kIdPolarity, kIdCheck, kIdRodLength})
+            plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), pcore::GetLanguageFont(12));
+        for (int id : {kIdLetters, kIdQuality, kIdGain})
+            plat::SetWindowFont(plat::GetDlgItem(m_hWnd, id), pcore::GetLanguageFont(18));
+    }
     display_.SetBackColor(plat::RGB(192, 192, 192));
     display_.SetColor(plat::RGB(192, 192, 192), plat::RGB(0, 0, 255));
     display_.SetText("00000");

@@ -165,13 +165,17 @@ int32_t AutoConfigSession::ReadInitialState() {
     int32_t r = ModeRequest();
     if (r != 1) return r;
     Step();
-    const int32_t protection = SendCommand(169, pcore::HartRequest().Byte(0).Byte(0));
-    if (protection == 1) Step();
-    if (form_.pinCheck && d.ServicePinState.UInt() != 2) {
-        ui_.MessageBox(pcore::GetDictText("pin_invalid"), pcore::GetDictText("error"), kErrBox);
-        return 0;
+    // A device without a service PIN is not asked for it (its 169 switches
+    // the write protection).
+    if (form_.pinCheck) {
+        const int32_t protection = SendCommand(169, pcore::HartRequest().Byte(0).Byte(0));
+        if (protection == 1) Step();
+        if (d.ServicePinState.UInt() != 2) {
+            ui_.MessageBox(pcore::GetDictText("pin_invalid"), pcore::GetDictText("error"), kErrBox);
+            return 0;
+        }
+        if (protection != 1) return protection;
     }
-    if (protection != 1) return protection;
     const pcore::HartRequest versionQuery = pcore::HartRequest().Bytes(mk::kGuardedQuery);
     r = SendCommand(202, versionQuery);
     if (r == 0) {
@@ -230,8 +234,8 @@ int32_t AutoConfigSession::ConfigurePolarity() {
     constexpr Setting kSettings[] = {
         {kPolarityN, 555, "N555"}, {kPolarityN, 800, "N800"}, {kPolarityS, 555, "S555"}, {kPolarityS, 800, "S800"}};
     for (const Setting& t : kSettings) {
-        LogF("Set NSPolarity: %02X, SignalThreshold=%d mV; DeadZone=%d mm; Mode=%02X;", t.polarity,
-                       t.threshold, deadZone, I(d.Magnification));
+        LogAt("pass", "Set NSPolarity: %02X, SignalThreshold=%d mV; DeadZone=%d mm; Mode=%02X;", t.polarity,
+              t.threshold, deadZone, I(d.Magnification));
         MagnetSettings s = CurrentMagnetSettings(d);
         s.polarity = t.polarity;
         s.threshold = t.threshold;
@@ -242,7 +246,7 @@ int32_t AutoConfigSession::ConfigurePolarity() {
         if (r != 1) return r;
         Step();
         PollSignalForEightSeconds();
-        Log("Sleep 10s");
+        Log("Sleep 10s", "pass");
         if ((r = SignalRead()) != 1) return r;
         Step();
         const double x = F(d.Float1Sensor);
@@ -263,13 +267,13 @@ int32_t AutoConfigSession::ConfigurePolarity() {
             polarity.vs5 = static_cast<float>(F(d.Float1SignalStrength));
             if (status == kStatus30 || polarity.vs5 == 0) {
                 Log("Error: SS5=E30 or signal VS5=0 error!");
-                Box(AutoConfigMessage::NoSignal, kWarnBox);
+                Box(AutoConfigMessage::NoSignalS, kWarnBox);
                 return 0;
             }
         } else {
             polarity.s800 = Whole(x);
         }
-        LogF("Read Float 1 Sensor %s: %.01f;", t.name, x);
+        LogF(std::string("Read Float 1 Sensor ") + t.name + ": %.01f;", x);
     }
     if (const int32_t r = ReadSignalVariables(); r != 1) return r;
     ReadSensorType(&type);
@@ -295,8 +299,8 @@ int32_t AutoConfigSession::ConfigurePolarity() {
             Box(AutoConfigMessage::PolarityWriteFailed, kWarnBox);
             return r;
         }
-        LogF("Set NSPolarity: %02X, SignalThreshold=%d mV; DeadZone=%d mm; Mode=%02X;", s.polarity,
-                       s.threshold, s.deadZone, s.gainMode);
+        LogAt("set", "Set NSPolarity: %02X, SignalThreshold=%d mV; DeadZone=%d mm; Mode=%02X;", s.polarity,
+              s.threshold, s.deadZone, s.gainMode);
         break;
     }
     default: {
@@ -331,7 +335,7 @@ int32_t AutoConfigSession::ConfigurePolarity() {
                        "SignalThreshold=%d;",
                        s.deadZone, s.polarity, s.threshold);
         PollSignalForEightSeconds();
-        Log("Sleep 10s");
+        Log("Sleep 10s", "set");
         break;
     }
     }
@@ -342,7 +346,10 @@ int32_t AutoConfigSession::ConfigurePolarity() {
         ui_.MessageBox(done.text.Text() + (echoed == kPolarityN ? " N." : " S."), done.caption.Text(), kWarnBox);
         return 1;
     }
-    ui_.MessageBox(done.text.Text() + pcore::GetDictText("error"), pcore::GetDictText("error"), kErrBox);
+    const FormMessage& unknown = form_.messages[static_cast<size_t>(AutoConfigMessage::PolarityUnknown)];
+    const std::string text = unknown.text.key || unknown.text.literal ? unknown.text.Text()
+                                                                      : done.text.Text() + pcore::GetDictText("error");
+    ui_.MessageBox(text, unknown.caption.Text(), kErrBox);
     return 0;
 }
 
@@ -361,12 +368,12 @@ void AutoConfigSession::FreeTheLoop(uint16_t deadZone) {
 // ---------------------------------------------------------------------------
 // What the signal check and the rod-length detection share
 
-int32_t AutoConfigSession::WriteWorkingSetUp() {
+int32_t AutoConfigSession::WriteWorkingSetUp(const char* site) {
     LevelDeviceData& d = LevelData();
     int32_t r = WriteFloatNumber(1);
     if (r != 1) return r;
     Step();
-    Log("Write Float Number: 1");
+    Log("Write Float Number: 1", site);
     ReadSensorType(&sensorType);
     MagnetSettings s = CurrentMagnetSettings(d);
     s.threshold = 450;
@@ -374,25 +381,25 @@ int32_t AutoConfigSession::WriteWorkingSetUp() {
     s.gainMode = 2;
     if ((r = SendCommand(147, MagnetBlockRequest(s, d))) != 1) return r;
     Step();
-    LogF("10, Write: tmpDeadZone=%d, Magnification=PGA_ENHANCE, SignalThreshold=%d;", s.deadZone, 450);
+    LogAt(site, "10, Write: tmpDeadZone=%d, Magnification=PGA_ENHANCE, SignalThreshold=%d;", s.deadZone, 450);
     PollSignalForEightSeconds();
-    Log("Sleep 10s");
+    Log("Sleep 10s", site);
     return 1;
 }
 
-int32_t AutoConfigSession::ReadPosition(float& into, bool first) {
+int32_t AutoConfigSession::ReadPosition(float& into, bool first, const char* site) {
     const int32_t r = SignalRead();
     if (r == 1) {
         Step();
         into = static_cast<float>(F(LevelData().Float1Sensor));
-        if (!first) LogF("Read F2: %.0f;", static_cast<double>(into));
+        if (!first) LogAt(site, "Read F2: %.0f;", static_cast<double>(into));
         ReadSignalVariables();
     }
-    if (first) LogF("Read F1: %.0f;", static_cast<double>(into));
+    if (first) LogAt(site, "Read F1: %.0f;", static_cast<double>(into));
     return r;
 }
 
-int32_t AutoConfigSession::MoveDeadZonePastFloat() {
+int32_t AutoConfigSession::MoveDeadZonePastFloat(const char* site) {
     LevelDeviceData& d = LevelData();
     // A dead zone that does not fit its field is not sent.
     const auto farDeadZone = ToUInt16(static_cast<double>(f1) + 150);
@@ -406,7 +413,7 @@ int32_t AutoConfigSession::MoveDeadZonePastFloat() {
          I(d.MagnetNumber), static_cast<int64_t>(*farDeadZone), I(d.FloatInterval), I(d.SignalThreshold),
          I(d.Magnification));
     PollSignalForEightSeconds();
-    Log("Sleep 10s");
+    Log("Sleep 10s", site);
     return 1;
 }
 
@@ -423,7 +430,7 @@ int32_t AutoConfigSession::CheckFailureEnd(int32_t result) {
 int32_t AutoConfigSession::CheckStatusEnd(int32_t result) {
     const uint32_t status = LevelData().MagnetBlockByte0.UInt();
     if (status == kStatus80 || status == kStatus30) {
-        Box(status == kStatus80 ? AutoConfigMessage::Status80 : AutoConfigMessage::Status30, kWarnBox);
+        Box(status == kStatus80 ? AutoConfigMessage::Status80AtCheck : AutoConfigMessage::Status30AtCheck, kWarnBox);
         return 0;
     }
     return CheckFailureEnd(result);
@@ -440,7 +447,7 @@ int32_t AutoConfigSession::CheckSignalBody() {
     LevelDeviceData& d = LevelData();
     score = 0;
     Log("Signal Check.");
-    int32_t r = WriteWorkingSetUp();
+    int32_t r = WriteWorkingSetUp("check");
     const bool setUp = r == 1;
     if (Box(AutoConfigMessage::ConfirmMeasure, kAskBox) != plat::IDYES) {
         MagnetSettings s = CurrentMagnetSettings(d);
@@ -479,7 +486,7 @@ int32_t AutoConfigSession::CheckSignalBody() {
     LogF("Read: S4=0x%02X, V4=%.0f, L4=%.0f;", static_cast<int64_t>(status), static_cast<double>(v4),
                    static_cast<double>(l4));
     if (v4 == 0) {
-        Box(AutoConfigMessage::NoSignal, kWarnBox);
+        Box(AutoConfigMessage::ZeroSignal, kWarnBox);
         return 0;
     }
     if ((r = ReadSignalVariables()) != 1) return CheckStatusEnd(r);
@@ -515,7 +522,7 @@ int32_t AutoConfigSession::CheckSignalBody() {
 
     // Status and stability.
     if (status == kStatus80 || status == kStatus30) {
-        Box(status == kStatus80 ? AutoConfigMessage::Status80 : AutoConfigMessage::Status30, kWarnBox);
+        Box(status == kStatus80 ? AutoConfigMessage::Status80AtCheck : AutoConfigMessage::Status30AtCheck, kWarnBox);
         return 0;
     }
     s = CurrentMagnetSettings(d);
@@ -533,18 +540,18 @@ int32_t AutoConfigSession::CheckSignalBody() {
         ui_.MessageBox(text, m.caption.Text(), kErrBox);
         return 0;
     }
-    const auto statusStop = [&]() -> bool {
+    const auto statusStop = [&](AutoConfigMessage at80) -> bool {
         const uint32_t st = d.MagnetBlockByte0.UInt();
         if (st != kStatus80 && st != kStatus30) return false;
         saved.rodLength = RodLengthLimit(sensorType);
         FreeTheLoop(saved.deadZone);
-        Box(st == kStatus80 ? AutoConfigMessage::Status80 : AutoConfigMessage::Status30, kWarnBox);
+        Box(st == kStatus80 ? at80 : AutoConfigMessage::Status30, kWarnBox);
         return true;
     };
 
     // F1 with the working dead zone.
-    r = ReadPosition(f1, true);
-    if (statusStop()) return 0;
+    r = ReadPosition(f1, true, "check");
+    if (statusStop(AutoConfigMessage::Status80AtF1)) return 0;
     if (r != 1) return CheckFailureEnd(r);
 
     // F2 with the dead zone past the float, the loop held at 12 mA.
@@ -552,16 +559,16 @@ int32_t AutoConfigSession::CheckSignalBody() {
     Step();
     loopFixed_ = true;
     const uint16_t workingDeadZone = static_cast<uint16_t>(d.DeadZone.UInt());
-    if ((r = MoveDeadZonePastFloat()) != 1) {
+    if ((r = MoveDeadZonePastFloat("check")) != 1) {
         FreeTheLoop(workingDeadZone);
         return CheckFailureEnd(r);
     }
-    r = ReadPosition(f2, false);
+    r = ReadPosition(f2, false, "check");
     {
         const uint32_t st = d.MagnetBlockByte0.UInt();
         if (st == kStatus80 || st == kStatus30) {
             FreeTheLoop(workingDeadZone);
-            if (statusStop()) return 0;
+            if (statusStop(AutoConfigMessage::Status80)) return 0;
         }
     }
     if (r != 1) {
@@ -640,31 +647,31 @@ int32_t AutoConfigSession::DetectRodLength() {
 
 int32_t AutoConfigSession::DetectRodLengthBody() {
     LevelDeviceData& d = LevelData();
-    Log("Rod Length Check.");
-    if (Box(AutoConfigMessage::ConfirmMeasure, kAskBox) != plat::IDYES) return 0;
-    int32_t r = WriteWorkingSetUp();
+    Log("Rod Length Check.", "rod");
+    if (Box(AutoConfigMessage::ConfirmRodLength, kAskBox) != plat::IDYES) return 0;
+    int32_t r = WriteWorkingSetUp("rod");
     if (r != 1) return r;
-    const auto statusStop = [&]() -> bool {
+    const auto statusStop = [&](AutoConfigMessage at80) -> bool {
         const uint32_t st = d.MagnetBlockByte0.UInt();
         if (st != kStatus80 && st != kStatus30) return false;
         FreeTheLoop(CheckDeadZone(sensorType));
         RestoreAfterRodLengthError();
-        Box(st == kStatus80 ? AutoConfigMessage::Status80 : AutoConfigMessage::NoSignal, kWarnBox);
+        Box(st == kStatus80 ? at80 : AutoConfigMessage::Status30AtRod, kWarnBox);
         return true;
     };
 
-    r = ReadPosition(f1, true);
-    if (statusStop()) return 0;
+    r = ReadPosition(f1, true, "rod");
+    if (statusStop(AutoConfigMessage::Status80AtRodF1)) return 0;
     if (r != 1) return r;
 
     if ((r = FixCurrent(12.0f)) != 1) return r;
     Step();
     loopFixed_ = true;
-    if ((r = MoveDeadZonePastFloat()) != 1) return r;
+    if ((r = MoveDeadZonePastFloat("rod")) != 1) return r;
     ReadSignalVariables();
 
-    r = ReadPosition(f2, false);
-    if (statusStop()) return 0;
+    r = ReadPosition(f2, false, "rod");
+    if (statusStop(AutoConfigMessage::Status80)) return 0;
     if (r != 1) return r;
     if ((r = FixCurrent(0.0f)) != 1) return r;
     Step();
@@ -685,7 +692,9 @@ int32_t AutoConfigSession::DetectRodLengthBody() {
     r = rod ? SendCommand(147, MagnetBlockRequest(s, d)) : 0;
     if (r != 1) {
         LogF("Write: Rob Length = %.0f Failed!", length);
-        Box(AutoConfigMessage::RodLengthWriteFailed, kWarnBox);
+        // A model's text may name the length ("%d", its whole part).
+        const FormMessage& m = form_.messages[static_cast<size_t>(AutoConfigMessage::RodLengthWriteFailed)];
+        ui_.MessageBox(SafeFormat(m.text.Text(), static_cast<int64_t>(Whole(length))), m.caption.Text(), kWarnBox);
         return r == 1 ? 0 : r;
     }
     Step();

@@ -13,6 +13,7 @@
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
+#include "plugincore2/level_form.h"
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_pages.h"
 #include "plugincore2/magnet_pages.h"
@@ -62,8 +63,8 @@ uint8_t CodeOr(const pcore::CDDLComboBox& c, uint32_t device) {
 
 plat::DialogTemplate CMagnetParametersDlg::Template() {
     std::vector<plat::ControlTemplate> b;
-    constexpr int kL = 16, kC = 100, kW = 64, kU = 168;       // left column
-    constexpr int kRL = 256, kRC = 336, kRU = 404;            // right column
+    constexpr int kL = 16, kC = 112, kW = 64, kU = 180;       // left column
+    constexpr int kRL = 280, kRC = 360, kRU = 428;            // right column
     const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x - 4, y, 200, 10)); };
     const auto label = [&](int id, int x, int y, int cx) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
     const auto combo = [&](int labelId, int id, int x, int c, int y) {
@@ -73,7 +74,7 @@ plat::DialogTemplate CMagnetParametersDlg::Template() {
     const auto edit = [&](int labelId, int id, int x, int c, int u, int y, int unitId) {
         label(labelId, x, y, c - x - 2);
         b.push_back(plat::EditText(id, c, y, kW, 12));
-        b.push_back(plat::LText("", unitId, u, y + 2, 90, 10));
+        b.push_back(plat::LText("", unitId, u, y + 2, u < kRL ? 100 : 130, 10));
     };
     heading(3010, kL, 22);
     combo(3014, kIdPolarity, kL, kC, 34);
@@ -94,13 +95,14 @@ plat::DialogTemplate CMagnetParametersDlg::Template() {
     b.push_back(plat::PushButton("", kIdAutoConfig, kRL + 96, 122, 90, 14));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, kC, 164, 44, 14));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, kC + 50, 164, 44, 14));
-    return pcore::PageTemplate(kDialogId, 500, 190, "Magnetic Characteristic:", std::move(b));
+    return pcore::PageTemplate(kDialogId, 560, 190, "Magnetic Characteristic:", std::move(b));
 }
 
 void CMagnetParametersDlg::AddTemplates(plat::ModuleResources& resources) {
     resources.dialogs.push_back(CAutoConfigDlg::Template());
     resources.dialogs.push_back(CScoreDialog::Template());
     resources.dialogs.push_back(CRodLengthDlg::Template());
+    resources.dialogs.push_back(CGuskTopTestDlg::Template());
     for (int icon : {12096, 12097, 12098, 12099})
         resources.icons.push_back({icon, "level/icon_" + std::to_string(icon) + ".png"});
 }
@@ -114,6 +116,10 @@ plat::BOOL CMagnetParametersDlg::OnInitDialog() {
     SetDlgItemText(17080, plat::SafeFormat("%s   (50 ~ 600%s)", mm, mm));
     SetDlgItemText(17081, plat::SafeFormat("%s   (80 ~ 400%s)", mm, mm));
     SetDlgItemText(17087, plat::SafeFormat("%s   (-100.0 ~ 100.0%s)", mm, mm));
+    if (const int points = form_.hintFontPoints[pcore::g_LanguageDictionary.languageIndex == pcore::kLanguageRussian];
+        points > 0)
+        for (int id : {17079, kIdRodUnit, 17080, 17081, 17082, 17083, 17087})
+            plat::SetWindowFont(GetDlgItem(id), pcore::GetLanguageFont(points));
     const std::pair<pcore::CDDLComboBox*, int> combos[] = {
         {&polarity_, kIdPolarity}, {&workMode_, kIdWorkMode}, {&floats_, kIdFloats}, {&gain_, kIdGain}};
     for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
@@ -156,6 +162,7 @@ const char* CMagnetParametersDlg::ValidationFailure() {
     if (!within(threshold_, 200, 800)) return "DIALOG1_MSG_S0";
     if (!within(deadZone_, 50, 600)) return "DIALOG1_MSG_S1";
     if (offset_.IsModified()) {
+        if (form_.emptyOffsetKey && plat::Trim(offset_.GetWindowText()).empty()) return form_.emptyOffsetKey;
         const auto v = TypedNumber(offset_.GetWindowText());
         if (!v || *v < -100.0 || *v > 100.0) return "DIALOG1_MSG_S2";
     }
@@ -207,8 +214,11 @@ int32_t CMagnetParametersDlg::WriteSettings() {
         return 0;
     }
     return pcore::RunReportedRoutine(6, m_hWnd, [this]() -> int32_t {
-        const int32_t r = ReadMakerCmd239();
-        if (r != 1) return r;
+        // A model whose 169 switches the write protection is not sent it.
+        if (Form().readsAccessState) {
+            const int32_t r = ReadMakerCmd239();
+            if (r != 1) return r;
+        }
         if (LevelData().WriteProtect.UInt() == 1) {
             pcore::DictMessageBox("pin_invalid", "error", m_hWnd, pcore::kErrorBox);
             return 1;
@@ -265,10 +275,12 @@ void CMagnetParametersDlg::OnAutoConfig() {
     if (pcore::IsWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
     const AutoConfigForm& form = form_.autoConfig ? *form_.autoConfig : DefaultAutoConfigForm();
-    pcore::RunAsExclusiveOperation([page, &form]() -> int32_t {
-        const auto send = [page](bool enter) {
+    const char* failedKey = form_.modeRequestFailedKey;
+    pcore::RunAsExclusiveOperation([page, &form, failedKey]() -> int32_t {
+        const auto send = [page, failedKey](bool enter) {
             const int32_t r = pcore::RunCommandStep(145, AutoConfigModeRequest(enter));
-            if (r != 1) pcore::ShowSendFailed(page);
+            if (r == 0 && failedKey) pcore::DictMessageBox(failedKey, "error", page, pcore::kErrorBox);
+            else if (r != 1 && !failedKey) pcore::ShowSendFailed(page);
             return r;
         };
         if (send(true) == 1) {
@@ -282,7 +294,15 @@ void CMagnetParametersDlg::OnAutoConfig() {
 }
 
 void CMagnetParametersDlg::OnSignalCheck() {
+    // Its polls go on a thread of its own: never beside a page operation.
     if (pcore::IsWorkerBusy()) return;
+    const plat::HWND page = m_hWnd;
+    const TopSignalForm& form = form_.topSignal;
+    pcore::RunAsExclusiveOperation([page, &form]() -> int32_t {
+        CGuskTopTestDlg dlg(form);
+        dlg.DoModal(page);
+        return 1;
+    });
 }
 
 bool CMagnetParametersDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {

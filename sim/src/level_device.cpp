@@ -383,7 +383,9 @@ void LevelHartDevice::RegisterLevel() {
         if (r[4] < 1 || r[4] > 2) return Fail(rc::kInvalidSelection);
         std::copy(r.begin() + 2, r.begin() + level.magnetBlock.size(), level.magnetBlock.begin() + 2);
         MarkChanged();
-        return Ok(Bytes(level.magnetBlock.begin(), level.magnetBlock.end()));
+        Bytes echo(level.magnetBlock.begin(), level.magnetBlock.end());
+        if (level.echoedPolarity) echo[5] = *level.echoedPolarity;
+        return Ok(echo);
     }, true);
     On(169, [this](const Bytes& r) {
         if (r.size() < 2) return Fail(rc::kTooFewBytes);

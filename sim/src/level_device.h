@@ -104,6 +104,9 @@ struct LevelState {
     float signalGrade = 5.0f;     // device variable 74
     uint8_t signalStatus = 0x00;  // 0, 0x30 or 0x80: the unit byte of variable 65
     bool autoConfigMode = false;  // parameter 0x40
+    // When set, the echo of 147 carries this polarity byte in place of the
+    // one stored (a device that reports a polarity it was not given).
+    std::optional<uint8_t> echoedPolarity;
     Bytes signalResult;           // the last 201 sub-command 0x50
 };
 

@@ -573,6 +573,8 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewGuskV61({2, 1, 0x7F}); });
     r.Add("GuskV61Long", "GuskV61 with two floats on the long sensor, the second output on float 2",
           [] { return NewGuskV61({2, 0, 0x80}); });
+    r.Add("GuskV61L20", "GuskV61 with one float on the long sensor (sensor version 0x80)",
+          [] { return NewGuskV61({1, 0, 0x80}); });
     for (const auto& [name, mode, what] :
          {std::tuple{"Soreb_UNICODE", 0, "in flow mode"}, std::tuple{"Soreb_UNICODE_Level", 1, "in level mode"}})
         r.Add(name, std::string("float level and flow transmitter of the maker ") + what + ", HART 7", [name, mode] {

@@ -4,53 +4,12 @@
 // The page's entry, Read and writes with their refusals; the dialog's
 // monitoring and its operations with the operator's answers, the score and
 // rod-length popups and the procedure log.
-#include <thread>
-
-#include "../plugincore2/autoconfig_log_lines.h"
-#include "yvrel_fixture.h"
+#include "magnet_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-class YvrelMagnet : public YvrelPageTest {
-protected:
-    uint16_t Word(size_t at) {
-        return Level([at](sim::LevelHartDevice& d) {
-            return static_cast<uint16_t>(d.level.magnetBlock[at] << 8 | d.level.magnetBlock[at + 1]);
-        });
-    }
-    std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf(folder.Dir() + "log.txt"); }
-    // Opens the automatic configuration from the page and runs body on
-    // another thread with the dialog; this thread serves the interface
-    // until the dialog has closed.
-    void WithAutoConfig(plat::HWND page, const std::function<void(plat::HWND)>& body) {
-        AwaitSettled();
-        std::thread t([&] {
-            plat::HWND dlg = nullptr;
-            ASSERT_TRUE(plat::test::WaitFor([&] { return (dlg = plat::test::OpenModal()) != nullptr; }, 20000));
-            body(dlg);
-            if (plat::IsWindow(dlg)) plat::test::Click(plat::GetDlgItem(dlg, 2017));
-        });
-        plat::test::Click(plat::GetDlgItem(page, 19044));
-        t.join();
-    }
-    // Starts an operation with the boxes and waits for it to end (the
-    // worker back at monitoring).
-    static void RunOperation(plat::HWND dlg, bool p, bool a, bool r) {
-        plat::CheckDlgButton(dlg, 19073, p ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-        plat::CheckDlgButton(dlg, 13002, a ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-        plat::CheckDlgButton(dlg, 13003, r ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-        plat::test::Click(plat::GetDlgItem(dlg, 2016));
-        plat::test::WaitFor([] { return host::GetCommState() == host::kCommBusy; }, 20000);
-        plat::test::WaitFor([] { return host::GetCommState() == host::kCommIdle; }, 120000);
-    }
-    std::vector<std::string> BoxTexts(size_t from) {
-        std::vector<std::string> t;
-        const auto boxes = plat::test::MessageBoxes();
-        for (size_t i = from; i < boxes.size(); ++i) t.push_back(boxes[i].text);
-        return t;
-    }
-};
+class YvrelMagnet : public MagnetPageTest {};
 
 TEST_P(YvrelMagnet, PageReadsWritesAndRefusesWhatItMustNotSend) {
     size_t before = sim.Requests().size();
@@ -150,7 +109,7 @@ TEST_P(YvrelMagnet, AutoConfigMonitorsAndSetsThePolarityInsideTheModeRequest) {
         plat::test::SaveScreenshot(dlg, plat::test::OutputDir() + "yvrel_autoconfig_monitoring_" + GetParam() + ".png");
         plat::test::AnswerMessageBox(plat::IDYES);
         plat::test::AnswerMessageBox(plat::IDOK);
-        RunOperation(dlg, true, false, false);
+        RunOperation(dlg, true, false, false, "yvrel_autoconfig_running_" + GetParam() + ".png");
     });
     EXPECT_TRUE(Idle());
     const std::vector<int> commands = CommandsSince(before);
@@ -204,6 +163,89 @@ TEST_P(YvrelMagnet, AutoConfigCheckAndRodLengthShowTheirPopups) {
     EXPECT_EQ(Word(18), 2000);
     Level([](sim::LevelHartDevice& d) { EXPECT_FALSE(d.state.fixedCurrentMa.has_value()); return 0; });
     EXPECT_EQ(LogLines().back(), "Write: Rob Length = 2000");
+}
+
+TEST_P(YvrelMagnet, SignalCheckPollsTheFloatAndDrawsItsHistoryAndSignal) {
+    Level([](sim::LevelHartDevice& d) { d.level.float1Mm = 1000; d.level.levelWobbleMm = 0; return 0; });
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); }));
+    const size_t before = sim.Requests().size();
+    WithTopSignal(page, [&](plat::HWND dlg) {
+        EXPECT_EQ(plat::GetWindowText(dlg), Dict("TTD_TITLE"));
+        ASSERT_TRUE(plat::test::WaitFor([&] { return !plat::GetDlgItemText(dlg, 17081).empty(); }, 20000));
+        AwaitPolls();
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 3012), "N");
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 3014), "50 " + Dict("unit_mm"));
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 17079), "500 " + Dict("unit_mv"));
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 17077), Dict("normal"));
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 18239), "88 %");
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 17081).substr(0, 7), "1000.00");
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 15010), Dict("High"));
+        // High: 25 mm either side of the value; Low re-centres at once.
+        EXPECT_EQ(Limits(dlg, 12111, false), std::make_pair(975.0, 1025.0));
+        EXPECT_EQ(Limits(dlg, 12110, true), std::make_pair(0.0, 2000.0));
+        plat::test::SelectIndex(plat::GetDlgItem(dlg, 15010), 1);
+        AwaitPolls();
+        EXPECT_EQ(Limits(dlg, 12111, false), std::make_pair(750.0, 1250.0));
+        // The float near the rod's end widens the signal axis; the states.
+        struct Step {
+            uint8_t status;
+            const char* state;
+        };
+        Level([](sim::LevelHartDevice& d) { d.level.float1Mm = 2000; return 0; });
+        for (const Step& st : {Step{0x30, "E30"}, Step{0xB0, "E30"}, Step{0x80, "E80"}, Step{0x01, nullptr}}) {
+            Level([&](sim::LevelHartDevice& d) { d.level.signalStatus = st.status; return 0; });
+            AwaitPolls();
+            EXPECT_EQ(plat::GetDlgItemText(dlg, 17077), st.state ? std::string(st.state) : Dict("normal"));
+        }
+        EXPECT_EQ(Limits(dlg, 12110, true), std::make_pair(0.0, 3000.0));
+        EXPECT_EQ(Limits(dlg, 12111, false), std::make_pair(1750.0, 2250.0));
+        size_t points = 0;
+        plat::RunOnUiThread([&] { points = ChartOf(dlg, 12110).Series(0)->Points().size(); });
+        EXPECT_GE(points, 4u);
+        Level([](sim::LevelHartDevice& d) { d.level.signalStatus = 0x30; return 0; });
+        AwaitPolls();
+        plat::test::SaveScreenshot(dlg, plat::test::OutputDir() + "yvrel_top_signal_" + GetParam() + ".png");
+        // Escape stops the polling; the dialog ends after its last cycle.
+        plat::PostMessage(dlg, plat::WM_COMMAND, plat::IDCANCEL, 0);
+    });
+    EXPECT_TRUE(WaitFor(Settled));
+    // Nothing but its polls went out, each for the four variables.
+    const auto polls = AllData(before, 33);
+    EXPECT_EQ(polls.size(), sim.Requests().size() - before);
+    for (const sim::Bytes& b : polls) EXPECT_EQ(b, (sim::Bytes{4, 64, 65, 65}));
+}
+
+TEST_P(YvrelMagnet, SignalCheckEndsOnADeadLineAndBothToolsWaitForAPageOperation) {
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); }));
+    WithTopSignal(page, [&](plat::HWND dlg) {
+        AwaitPolls();
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 33));
+        const size_t n = sim.Requests().size();
+        ASSERT_TRUE(sim.WaitForRequests(n + 1, std::chrono::milliseconds(30000)));
+        plat::PostMessage(dlg, plat::WM_CLOSE, 0, 0);
+    });
+    sim.ClearFaults();
+    // A Read held up by a late reply: neither tool opens beside it.
+    AwaitSettled();
+    sim.InjectFault(sim::Fault(sim::FaultKind::LateReply, 1, 146, 0, 1500));
+    const size_t modals = plat::test::ModalDialogs().size();
+    const size_t before = sim.Requests().size();
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 146) > 0; }));
+    // The buttons' commands themselves (a disabled button would hide a
+    // missing refusal).
+    for (int id : {19045, 19044})
+        plat::SendMessage(page, plat::WM_COMMAND, plat::MAKEWPARAM(id, plat::BN_CLICKED),
+                          reinterpret_cast<plat::LPARAM>(plat::GetDlgItem(page, id)));
+    EXPECT_TRUE(WaitFor(Settled));
+    EXPECT_EQ(plat::test::ModalDialogs().size(), modals);
+    const auto c = CommandsSince(before);
+    EXPECT_EQ(Count(c, 33), 0u);
+    EXPECT_EQ(Count(c, 145), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, YvrelMagnet, ::testing::Values("CN", "EN"));

@@ -6,6 +6,7 @@
 // settings back and the loop current free).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <iterator>
 
 #include "../plugincore/sim_host.h"
+#include "autoconfig_fake_ui.h"
 #include "autoconfig_log_lines.h"
 #include "level_device.h"
 #include "level_test_model.h"
@@ -22,74 +24,22 @@
 #include "platform/text.h"
 #include "plugincore2/auto_config.h"
 #include "plugincore2/level_model.h"
+#include "plugincore2/magnet_pages.h"
 
 namespace {
 
 using namespace pcore2;
+using autoconfig_test::FakeUi;
 
-struct Box {
-    std::string text, caption;
-    plat::UINT style;
-};
-
-class FakeUi : public AutoConfigUi {
-public:
-    std::vector<Box> boxes;
-    std::deque<int> answers;  // then IDYES / IDOK
-    std::vector<std::array<float, 4>> scores, rodLengths;
-    bool rodChecked = true;
-    int signals = 0;
-    std::function<void(int)> onSignal;  // after the n-th signal update
-    int lampChanges = 0;
-    bool receiveLit = false;
-
-    void SetLamp(bool send, bool active) override {
-        ++lampChanges;
-        if (!send && active) receiveLit = true;
-    }
-    void SignalUpdated() override {
-        ++signals;
-        if (onSignal) onSignal(signals);
-    }
-    int MessageBox(const std::string& text, const std::string& caption, plat::UINT style) override {
-        boxes.push_back({text, caption, style});
-        if (answers.empty()) return (style & plat::MB_TYPEMASK) == plat::MB_YESNO ? plat::IDYES : plat::IDOK;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    void ShowScore(int32_t score, float rod, float pos, float dist) override {
-        scores.push_back({static_cast<float>(score), rod, pos, dist});
-    }
-    void ShowRodLength(float rod, float pos, float dist) override { rodLengths.push_back({rod, pos, dist, 0}); }
-    bool RodLengthChecked() override { return rodChecked; }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> t;
-        for (const Box& b : boxes) t.push_back(b.text);
-        return t;
-    }
-};
-
-class AutoConfig : public ::testing::Test {
+class AutoConfig : public autoconfig_test::ProcedureTest {
 protected:
+    AutoConfig() : ProcedureTest("autoconfig_session") {}
     void SetUp() override {
-        plat::test::LimitPauses(0);
-        pcore::g_DeviceData.MarkAllStale();
-        dir_ = std::filesystem::temp_directory_path() / ("autoconfig_session_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        oldDir_ = plat::ProgramDir();
-        plat::SetProgramDirForTesting(dir_.string() + "/");
+        ProcedureTest::SetUp();
         session.pollMs = 0;
-    }
-    void TearDown() override {
-        plat::SetProgramDirForTesting(oldDir_);
-        std::filesystem::remove_all(dir_);
-        plat::test::LimitPauses(-1);
-        pcore::g_DeviceData.MarkAllStale();
     }
     sim::LevelHartDevice& Dev() { return dynamic_cast<sim::LevelHartDevice&>(host.Device()); }
     uint16_t Word(size_t at) { return static_cast<uint16_t>(Dev().level.magnetBlock[at] << 8 | Dev().level.magnetBlock[at + 1]); }
-    std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf((dir_ / "log.txt").string()); }
     bool Logged(const std::string& line) {
         const auto l = LogLines();
         return std::find(l.begin(), l.end(), line) != l.end();
@@ -105,8 +55,6 @@ protected:
     pcore_test::SimHost host{"Yvrel_UNICODE"};
     FakeUi ui;
     AutoConfigSession session{ui};
-    std::filesystem::path dir_;
-    std::string oldDir_;
 };
 
 TEST_F(AutoConfig, SendCommandTriesThreeTimesAndARefusalFailsAtOnce) {
@@ -166,6 +114,8 @@ TEST_F(AutoConfig, PolarityOutcomesAgainstTheFloat) {
         {"weak", [](sim::LevelState& l) { l.bothStableApartMm = 20; l.signal1 = 40; }, 0, "MSG_S5", 0},
         {"too close", [](sim::LevelState& l) { l.bothStableApartMm = 4; }, 0, "MSG_S6", 0},
         {"no signal", [](sim::LevelState& l) { l.signalStatus = 0x30; }, 0, "MSG_S2", 0},
+        // The device's echo names neither polarity: no success.
+        {"echo neither N nor S", [](sim::LevelState& l) { l.echoedPolarity = 0x00; }, 0, "MSG_S7error", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,3 +316,52 @@ TEST_F(AutoConfig, EachOperationWritesItsGoldenLog) {
 }
 
 }  // namespace
+
+// The top-signal check's polling: each cycle one 33 for float 1 decoded
+// into the records; a failed poll waits before the next, and a stop cuts
+// that wait short.
+TEST_F(AutoConfig, TopSignalPollsAtOnceAfterAnAnswerAndWaitsAfterAFailure) {
+    std::atomic<int> samples{0}, failed{0};
+    std::atomic<bool> ended{false};
+    {
+        TopSignalPoller poller([&](int32_t r) { ++samples, failed += r != 1; }, [&] { ended = true; });
+        host.Clear();
+        poller.Start();
+        ASSERT_TRUE(plat::WaitUntil([&] { return samples >= 5; }, 30000));
+        poller.StopAndWait();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(failed, 0);
+        const auto c = host.Commands();
+        EXPECT_EQ(static_cast<int>(c.size()), samples.load());
+        EXPECT_TRUE(std::all_of(c.begin(), c.end(), [](uint8_t k) { return k == 33; }));
+        EXPECT_EQ(TopSignalPoller::Request().WireBytes(), (std::vector<uint8_t>{4, 64, 65, 65}));
+        EXPECT_NEAR(LevelData().Float1Sensor.Float(), Dev().SensedFloat1Mm(), 0.01);
+        EXPECT_NEAR(LevelData().Float1SignalStrength.Float(), 87.6, 0.01);
+    }
+    host.silentCommand = 33;
+    {
+        samples = 0;
+        ended = false;
+        TopSignalPoller poller([&](int32_t r) { ++samples, failed += r != 1; }, [&] { ended = true; });
+        poller.failedPollWaitMs = 100;
+        const uint32_t start = plat::GetTickCount();
+        poller.Start();
+        ASSERT_TRUE(plat::WaitUntil([&] { return failed >= 3; }, 30000));
+        // Three failed polls are two waits apart at least: a dead line is
+        // not asked again at once.
+        EXPECT_GE(plat::GetTickCount() - start, 200u);
+        poller.StopAndWait();
+        EXPECT_TRUE(ended);
+    }
+    {
+        failed = 0;
+        ended = false;
+        TopSignalPoller poller([&](int32_t r) { failed += r != 1; }, [&] { ended = true; });
+        poller.failedPollWaitMs = 600000;
+        poller.Start();
+        ASSERT_TRUE(plat::WaitUntil([&] { return failed >= 1; }, 30000));
+        poller.Stop();
+        EXPECT_TRUE(plat::WaitUntil([&] { return ended.load(); }, 30000));
+        EXPECT_EQ(failed, 1);
+    }
+}

@@ -175,3 +175,61 @@ TEST_F(UiTest, ChartTakesChangesFromAWorkerAndPaintsOnScreen) {
     EXPECT_TRUE(seen) << "plot " << plot.left << "," << plot.top;
     ASSERT_TRUE(test::SaveScreenshot(c.page, test::OutputDir() + "chart_control.png"));
 }
+
+TEST_F(UiTest, ChartPointsSeriesMarksEachPointAndAutomaticAxisSpansThePoints) {
+    ChartOnPage c;
+    ChartPointsSeries* points = c.chart.CreatePointsSeries();
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(c.chart.SeriesCount(), 2u);
+    points->SetPointSize(7, 7);
+    points->SetPointType(ChartPointsSeries::Ellipse);
+    const double x[] = {20, 80};
+    const double y[] = {5, 20};
+    points->SetPoints(x, y, 2);
+    points->SetPoints(x, y, 2);  // replaces, never appends
+    ASSERT_EQ(points->Points().size(), 2u);
+    auto dc = c.Picture();
+    const COLORREF colour = points->Color();
+    for (int i = 0; i < 2; ++i) {
+        // The mark's centre and a pixel off it are its colour; between the
+        // marks nothing joins them.
+        EXPECT_TRUE(HasColourNear(*dc, c.chart.MapX(x[i]), c.chart.MapY(y[i]), colour, 0)) << i;
+        EXPECT_EQ(dc->GetPixel(c.chart.MapX(x[i]) + 2, c.chart.MapY(y[i])), colour) << i;
+    }
+    EXPECT_FALSE(HasColourNear(*dc, c.chart.MapX(50), c.chart.MapY(12.5), colour, 2));
+    points->SetPoints(nullptr, y, 2);
+    EXPECT_TRUE(points->Points().empty());
+
+    // Automatic mode: the limits span every series' finite coordinates and
+    // follow later points; without it the limits set stay.
+    const double lx[] = {100, 101, std::nan(""), 140};
+    const double ly[] = {3, 4, 5, 9};
+    c.line->SetPoints(lx, ly, 4);
+    EXPECT_EQ(c.chart.BottomAxis().Max(), 100);
+    c.chart.BottomAxis().SetAutomatic(true);
+    EXPECT_EQ(c.chart.BottomAxis().Min(), 100);
+    EXPECT_EQ(c.chart.BottomAxis().Max(), 140);
+    EXPECT_EQ(c.chart.LeftAxis().Max(), 25);
+    const double more[] = {150};
+    c.line->AddPoints(more, ly, 1);
+    EXPECT_EQ(c.chart.BottomAxis().Max(), 150);
+    dc = c.Picture();
+    EXPECT_EQ(c.chart.MapX(150), c.chart.PlotRect().right - 1);
+    // A dashed line leaves gaps along its way; a solid one none.
+    c.chart.BottomAxis().SetAutomatic(false);
+    c.chart.BottomAxis().SetMinMax(0, 100);
+    const double hx[] = {0, 100}, hy[] = {12, 12};
+    c.line->SetPoints(hx, hy, 2);
+    const auto lit = [&](const DC& d) {
+        int n = 0;
+        for (int px = c.chart.MapX(10); px < c.chart.MapX(90); ++px) n += d.GetPixel(px, c.chart.MapY(12)) == c.line->Color();
+        return n;
+    };
+    const int solid = lit(*c.Picture());
+    c.line->SetPenStyle(PS_DASH);
+    EXPECT_EQ(c.line->PenStyle(), PS_DASH);
+    const int dashed = lit(*c.Picture());
+    EXPECT_EQ(solid, c.chart.MapX(90) - c.chart.MapX(10));
+    EXPECT_LT(dashed, solid * 9 / 10);
+    EXPECT_GT(dashed, 0);
+}

@@ -7,7 +7,8 @@
 // `chart.SubclassDlgItem(12051, dialog)` in OnInitDialog. A chart made by
 // code uses `Create("ChartCtrl", ...)`.
 //
-// Every change (limits, label, points, a new series) repaints the chart.
+// Every change (limits, label, points, a new series) repaints the chart;
+// an axis in automatic mode takes the span of the points at each change.
 // The chart's calls run on the UI thread (from another thread the caller
 // waits, as for every window call). Points outside the axes' limits are
 // clipped to the plot area; a point that is no finite number breaks a line.
@@ -43,6 +44,11 @@ public:
     // bottom one.
     void SetLabel(const std::string& text);
     const std::string& Label() const { return label_; }
+    // Automatic mode: the limits span the finite coordinates of every
+    // series' points on this axis, renewed at each change (without points
+    // the limits stay). Limits set meanwhile hold until the next change.
+    void SetAutomatic(bool on);
+    bool IsAutomatic() const { return automatic_; }
 
     // The tick values the axis shows, from its minimum up (at most 11).
     std::vector<double> Ticks() const;
@@ -55,6 +61,7 @@ private:
     Position position_;
     double min_ = 0, max_ = 10;
     std::string label_;
+    bool automatic_ = false;
 };
 
 struct ChartPoint {
@@ -70,6 +77,9 @@ public:
     void Clear();
     // Appends count points (x[i], y[i]); null arrays add nothing.
     void AddPoints(const double* x, const double* y, size_t count);
+    // Replaces every point by the count points (x[i], y[i]); null arrays
+    // leave the series empty.
+    void SetPoints(const double* x, const double* y, size_t count);
     const std::vector<ChartPoint>& Points() const { return points_; }
 
     void SetColor(COLORREF c);
@@ -92,12 +102,35 @@ class ChartLineSeries : public ChartSeries {
 public:
     void SetWidth(int pixels);
     int Width() const { return width_; }
+    // PS_SOLID (the default), PS_DASH or PS_DOT.
+    void SetPenStyle(int style);
+    int PenStyle() const { return penStyle_; }
     void Draw(DC& dc, const ChartCtrl& chart) const override;
 
 private:
     friend class ChartCtrl;
     ChartLineSeries(ChartCtrl* chart, COLORREF color) : ChartSeries(chart, color) {}
     int width_ = 1;
+    int penStyle_ = PS_SOLID;
+};
+
+// Each point a filled mark of its own, not joined; a point that is no
+// finite number is not drawn.
+class ChartPointsSeries : public ChartSeries {
+public:
+    enum PointType { Ellipse, Rectangle };
+    // The mark's width and height in pixels (at least 1).
+    void SetPointSize(int width, int height);
+    SIZE PointSize() const { return {width_, height_}; }
+    void SetPointType(PointType type);
+    PointType GetPointType() const { return type_; }
+    void Draw(DC& dc, const ChartCtrl& chart) const override;
+
+private:
+    friend class ChartCtrl;
+    ChartPointsSeries(ChartCtrl* chart, COLORREF color) : ChartSeries(chart, color) {}
+    int width_ = 5, height_ = 5;
+    PointType type_ = Ellipse;
 };
 
 class ChartCtrl : public Window {
@@ -113,6 +146,8 @@ public:
     // A new line series (owned by the chart; colours in turn from a
     // palette).
     ChartLineSeries* CreateLineSeries();
+    // A new points series (owned by the chart, colour as above).
+    ChartPointsSeries* CreatePointsSeries();
     size_t SeriesCount() const { return series_.size(); }
     ChartSeries* Series(size_t index) const { return index < series_.size() ? series_[index].get() : nullptr; }
 
@@ -139,9 +174,14 @@ private:
     friend class ChartAxis;
     friend class ChartSeries;
     friend class ChartLineSeries;
-    // Runs a change on the UI thread and repaints.
+    friend class ChartPointsSeries;
+    // Runs a change on the UI thread, renews the automatic axes and
+    // repaints.
     template <class F>
     void Change(F&& f);
+    void FitAutomaticAxes();
+    template <class S>
+    S* AddSeries();
     void Layout(DC& dc, int width, int height);
     void DrawAxis(DC& dc, const ChartAxis& axis);
 

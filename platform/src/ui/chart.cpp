@@ -72,6 +72,10 @@ void ChartAxis::SetLabel(const std::string& text) {
     chart_->Change([&] { label_ = text; });
 }
 
+void ChartAxis::SetAutomatic(bool on) {
+    chart_->Change([&] { automatic_ = on; });
+}
+
 std::vector<double> ChartAxis::Ticks() const {
     int decimals = 0;
     const double step = TickStep(max_ - min_, &decimals);
@@ -98,6 +102,15 @@ void ChartSeries::AddPoints(const double* x, const double* y, size_t count) {
     });
 }
 
+void ChartSeries::SetPoints(const double* x, const double* y, size_t count) {
+    chart_->Change([&] {
+        points_.clear();
+        if (!x || !y) return;
+        points_.reserve(count);
+        for (size_t i = 0; i < count; ++i) points_.push_back({x[i], y[i]});
+    });
+}
+
 void ChartSeries::SetColor(COLORREF c) {
     chart_->Change([&] { color_ = c; });
 }
@@ -106,8 +119,12 @@ void ChartLineSeries::SetWidth(int pixels) {
     chart_->Change([&] { width_ = std::max(1, pixels); });
 }
 
+void ChartLineSeries::SetPenStyle(int style) {
+    chart_->Change([&] { penStyle_ = style == PS_DASH || style == PS_DOT ? style : PS_SOLID; });
+}
+
 void ChartLineSeries::Draw(DC& dc, const ChartCtrl& chart) const {
-    dc.SelectPen(Pen(color_, width_));
+    dc.SelectPen(Pen(color_, width_, penStyle_));
     std::vector<POINT> run;
     const auto flush = [&] {
         if (run.size() == 1) dc.SetPixel(run[0].x, run[0].y, color_);
@@ -124,6 +141,28 @@ void ChartLineSeries::Draw(DC& dc, const ChartCtrl& chart) const {
     flush();
 }
 
+void ChartPointsSeries::SetPointSize(int width, int height) {
+    chart_->Change([&] {
+        width_ = std::max(1, width);
+        height_ = std::max(1, height);
+    });
+}
+
+void ChartPointsSeries::SetPointType(PointType type) {
+    chart_->Change([&] { type_ = type; });
+}
+
+void ChartPointsSeries::Draw(DC& dc, const ChartCtrl& chart) const {
+    dc.SelectPen(Pen(color_));
+    dc.SelectBrush(Brush(color_));
+    for (const ChartPoint& p : points_) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        const int l = chart.MapX(p.x) - width_ / 2, t = chart.MapY(p.y) - height_ / 2;
+        if (type_ == Ellipse) dc.Ellipse(l, t, l + width_, t + height_);
+        else dc.Rectangle(l, t, l + width_, t + height_);
+    }
+}
+
 // ---------------------------------------------------------------- chart
 
 ChartCtrl::ChartCtrl() : font_(Font::FromPoints("MS Shell Dlg", 8)) {}
@@ -131,18 +170,50 @@ ChartCtrl::~ChartCtrl() = default;
 
 template <class F>
 void ChartCtrl::Change(F&& f) {
-    RunOnUiThread(f);
+    RunOnUiThread([&] {
+        f();
+        FitAutomaticAxes();
+    });
     if (m_hWnd) InvalidateRect(m_hWnd, nullptr, false);
 }
 
-ChartLineSeries* ChartCtrl::CreateLineSeries() {
-    ChartLineSeries* made = nullptr;
+void ChartCtrl::FitAutomaticAxes() {
+    for (ChartAxis* axis : {&bottom_, &left_}) {
+        if (!axis->automatic_) continue;
+        const bool bottom = axis == &bottom_;
+        double lo = 0, hi = 0;
+        bool any = false;
+        for (const auto& s : series_)
+            for (const ChartPoint& p : s->Points()) {
+                const double v = bottom ? p.x : p.y;
+                if (!std::isfinite(v)) continue;
+                lo = any ? std::min(lo, v) : v;
+                hi = any ? std::max(hi, v) : v;
+                any = true;
+            }
+        if (!any || !std::isfinite(hi - lo)) continue;
+        if (lo == hi) {
+            lo -= 0.5;
+            hi += 0.5;
+        }
+        axis->min_ = lo;
+        axis->max_ = hi;
+    }
+}
+
+template <class S>
+S* ChartCtrl::AddSeries() {
+    S* made = nullptr;
     Change([&] {
         const COLORREF c = kPalette[series_.size() % std::size(kPalette)];
-        series_.push_back(std::unique_ptr<ChartSeries>(made = new ChartLineSeries(this, c)));
+        series_.push_back(std::unique_ptr<ChartSeries>(made = new S(this, c)));
     });
     return made;
 }
+
+ChartLineSeries* ChartCtrl::CreateLineSeries() { return AddSeries<ChartLineSeries>(); }
+
+ChartPointsSeries* ChartCtrl::CreatePointsSeries() { return AddSeries<ChartPointsSeries>(); }
 
 void ChartCtrl::RefreshCtrl() {
     Change([] {});

@@ -159,7 +159,14 @@ struct FormMessage {
 enum class AutoConfigMessage {
     ConfirmPolarityL8, ConfirmPolarityL20, NoSignal, TooFarL8, TooFarL20, Weak, Undecided, PolaritySet,
     PolarityWriteFailed, ConfirmMeasure, Status80, Status30, CheckFailed, RodLengthWriteFailed, Interference,
-    Moves, Count
+    Moves,
+    // Where a model words a site apart (the default form gives them the
+    // texts of the sites above): the S555 reading without signal, the
+    // check's first reading without signal, the rod-length question, the
+    // read-back polarity that is neither N nor S, the status at the check's
+    // state checks, at its F1 reading and at the rod length's readings.
+    NoSignalS, ZeroSignal, ConfirmRodLength, PolarityUnknown, Status80AtCheck, Status30AtCheck, Status80AtF1,
+    Status80AtRodF1, Status30AtRod, Count
 };
 struct AutoConfigForm {
     std::array<FormMessage, static_cast<size_t>(AutoConfigMessage::Count)> messages;
@@ -171,14 +178,21 @@ struct AutoConfigForm {
     // The dialogs' texts: from the dictionary (the keys of this code), or
     // the templates' own.
     bool dictionaryTexts = true;
+    // The dialog's fonts: the language's (null face), or this face at the
+    // heights of the boxes and buttons and of the monitor's texts.
+    const char* dialogFontFace = nullptr;
+    std::array<int, 2> dialogFontHeights = {18, 28};
     // The score popup's fonts: face and the heights of its large, medium
     // and small texts.
     const char* scoreFontFace = "Times New Roman";
     std::array<int, 3> scoreFontHeights = {36, 24, 18};
     // This model's log lines and formats by the default ones; a line not
-    // listed is written as it stands.
+    // listed is written as it stands. Where a model words the same line
+    // apart by the step that writes it, the key "site|line" comes first
+    // (sites "pass" and "set" of the polarity set-up's passes and of its
+    // one-stable setting, "check" and "rod" of the two measuring steps).
     std::map<std::string, std::string> logLines;
-    std::string LogText(const std::string& line) const;
+    std::string LogText(const std::string& line, const char* site = nullptr) const;
 };
 const AutoConfigForm& DefaultAutoConfigForm();
 
@@ -253,10 +267,14 @@ public:
 
 private:
     int Box(AutoConfigMessage m, plat::UINT style);
-    void Log(const std::string& line) { AppendAutoConfigLog(form_.LogText(line)); }
+    void Log(const std::string& line, const char* site = nullptr) { AppendAutoConfigLog(form_.LogText(line, site)); }
     template <typename... A>
-    void LogF(const char* format, A&&... args) {
+    void LogF(const std::string& format, A&&... args) {
         AppendAutoConfigLog(plat::SafeFormat(form_.LogText(format), std::forward<A>(args)...));
+    }
+    template <typename... A>
+    void LogAt(const char* site, const std::string& format, A&&... args) {
+        AppendAutoConfigLog(plat::SafeFormat(form_.LogText(format, site), std::forward<A>(args)...));
     }
     void Step();
     // Leaves the fixed current and puts the dead zone of the set-up back
@@ -265,9 +283,10 @@ private:
     int32_t CheckStatusEnd(int32_t result);
     int32_t CheckFailureEnd(int32_t result);
     int32_t CheckSignalBody();
-    int32_t WriteWorkingSetUp();
-    int32_t ReadPosition(float& into, bool first);
-    int32_t MoveDeadZonePastFloat();
+    // site: "check" or "rod", the step whose log lines they write.
+    int32_t WriteWorkingSetUp(const char* site);
+    int32_t ReadPosition(float& into, bool first, const char* site);
+    int32_t MoveDeadZonePastFloat(const char* site);
     int32_t DetectRodLengthBody();
 
     AutoConfigUi& ui_;

@@ -6,11 +6,15 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sync.h"
+#include "platform/ui_chart.h"
+#include "platform/ui_controls.h"
 #include "platform/ui_dialog.h"
 #include "platform/ui_segment_display.h"
 #include "plugincore/ddl_controls.h"
@@ -109,11 +113,116 @@ private:
     plat::Thread thread_;
     plat::SegmentDisplay display_;
     int32_t sensorType_ = kSensorGuskL8;
+    std::optional<plat::Font> boxFont_, monitorFont_;  // a face of the form's own
+};
+
+// ---------------------------------------------------------------------------
+// Top-signal check (13073)
+
+// The top-signal check's polling on a thread of its own: HART 33 for float
+// 1's sensor value, signal strength and signal status (device variables 4,
+// 64, 65, 65) under the lock, then sample(result) outside it, until Stop.
+// A failed poll waits failedPollWaitMs (a stop cuts the wait short), so a
+// dead line is not asked again at once. ended runs once after the last
+// cycle, on the polling thread.
+class TopSignalPoller {
+public:
+    TopSignalPoller(std::function<void(int32_t)> sample, std::function<void()> ended)
+        : sample_(std::move(sample)), ended_(std::move(ended)) {}
+    ~TopSignalPoller();
+    TopSignalPoller(const TopSignalPoller&) = delete;
+    TopSignalPoller& operator=(const TopSignalPoller&) = delete;
+
+    uint32_t failedPollWaitMs = 250;
+    static pcore::HartRequest Request();
+
+    void Start();
+    // Clears the run flag; the present cycle ends first.
+    void Stop();
+    // Stop and wait for the thread's end (on the UI thread the wait serves
+    // the thread's calls).
+    void StopAndWait();
+    bool Ended() const { return ended_flag_.load(); }
+    // Held during each transaction; the dialog holds it while it shows the
+    // records.
+    plat::CriticalSection& Lock() { return lock_; }
+
+private:
+    void Run();
+
+    std::function<void(int32_t)> sample_;
+    std::function<void()> ended_;
+    plat::CriticalSection lock_;
+    std::atomic<bool> run_{false}, ended_flag_{true};
+    plat::Thread thread_;
+};
+
+// What a level model changes in the top-signal check.
+struct TopSignalForm {
+    // Points of the value rows' font: Chinese, other languages, Russian.
+    std::array<int, 3> fontPoints = {12, 11, 10};
+};
+
+class CGuskTopTestDlg : public plat::Dialog {
+public:
+    static constexpr int kDialogId = 13073;
+    static constexpr int kIdHistoryChart = 12111, kIdSignalChart = 12110, kIdResolution = 15010;
+    static constexpr int kIdPolarity = 3012, kIdMode = 15026, kIdDeadZone = 3014, kIdThreshold = 17079;
+    static constexpr int kIdState = 17077, kIdStrength = 18239, kIdSensor = 17081;
+    static constexpr plat::UINT_PTR kEndTimer = 0;
+    // The samples the history shows at once.
+    static constexpr size_t kHistoryWindow = 100;
+
+    explicit CGuskTopTestDlg(const TopSignalForm& form = {});
+    ~CGuskTopTestDlg() override;
+    static plat::DialogTemplate Template();
+
+    // The pause between the thread's last cycle and the dialog's end (ms).
+    uint32_t endDelayMs = 150;
+    TopSignalPoller& Poller() { return poller_; }
+
+    plat::BOOL OnInitDialog() override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    bool OnClose() override;
+    void OnCancel() override;
+    void OnOK() override;
+    void OnTimer(plat::UINT_PTR id) override;
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+private:
+    void InitDictTexts();
+    void SetUpHistoryChart();
+    void SetUpSignalChart();
+    void OnSample(int32_t result);
+    void ShowSignalValues();
+    void PlotSensorHistory();
+    void PlotSignalPoint();
+
+    const TopSignalForm form_;
+    TopSignalPoller poller_;
+    int32_t resolution_ = 0;
+    bool recentre_ = false;
+    plat::ChartCtrl historyChart_, signalChart_;
+    std::vector<double> history_;
+    std::vector<double> signalX_, signalY_;
+    plat::ChartLineSeries* historyLine_ = nullptr;
+    plat::ChartPointsSeries* signalPoints_ = nullptr;
+    plat::ComboBoxCtrl resolutionCombo_;
+    std::string mm_, mv_;
 };
 
 // What a level model changes in the magnetic characteristic page.
 struct MagnetPageForm {
     const AutoConfigForm* autoConfig = nullptr;  // null: the default words
+    TopSignalForm topSignal;
+    // The box of a mode request around Auto Config that failed (null: the
+    // framework's send failure) and of an empty additional offset that was
+    // changed (null: the offset's range message).
+    const char* modeRequestFailedKey = nullptr;
+    const char* emptyOffsetKey = nullptr;
+    // Points of the hints' font, other languages and Russian (0: the
+    // page's own font).
+    std::array<int, 2> hintFontPoints = {0, 0};
 };
 
 class CMagnetParametersDlg : public pcore::SettingsPage {

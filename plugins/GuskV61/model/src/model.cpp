@@ -3,11 +3,13 @@
 #include <array>
 
 #include "guskv61/device_data.h"
+#include "guskv61/setup_forms.h"
 #include "plugincore/page_forms.h"
 #include "plugincore2/level_form.h"
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
+#include "plugincore2/magnet_pages.h"
 
 namespace guskv61 {
 
@@ -34,11 +36,12 @@ pcore::PageBase* NewMonitor(int) {
 // The page is entered without a command.
 pcore::PageBase* NewSelfTest(int) { return new pcore2::CSelfTestDlg(false); }
 pcore::PageBase* NewReview(int) { return new pcore2::CReviewDialog(kReviewForm); }
+pcore::PageBase* NewMagnet(int) { return new pcore2::CMagnetParametersDlg(MagnetForm()); }
 
 // In creation order; a page without a factory keeps its slot empty.
 const std::array<PageForm, 14> kForms = {{
     {{"CRerangeDlg", 12029, 0, 1, NewPage<pcore2::CRerangeDlg>}, pcore2::CRerangeDlg::Template},
-    {{"CMagnetParametersDlg", 12056, 0, 0, nullptr}, nullptr},
+    {{"CMagnetParametersDlg", 12056, 0, 0, NewMagnet}, pcore2::CMagnetParametersDlg::Template},
     {{"CHFloat2Dlg", 12079, 0, 2, NewCh2}, pcore2::CHFloat2Dlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
@@ -74,6 +77,8 @@ plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
     pcore2::CMonitorDlg::AddTemplates(resources);
+    pcore2::CMagnetParametersDlg::AddTemplates(resources);
+    resources.dialogs.push_back(pcore2::CRodLengthDlg::Template(kRodLengthDialog));
     return resources;
 }
 
