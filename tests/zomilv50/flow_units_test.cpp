@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "../plugincore/sim_host.h"
+#include "platform/sync.h"
 #include "zomilv50/device_data.h"
 #include "zomilv50/flow_units.h"
 
@@ -112,6 +113,19 @@ TEST(ZomilFlowUnits, StaleMediumIsReadOnceAndConvertsNothing) {
     SetF(Data().LiquidDensity, 1.0f);
     EXPECT_FLOAT_EQ(FlowToBase(100.0f, 75), 0.1f);
     EXPECT_EQ(host.Commands().size(), 1u);
+}
+
+// On the UI thread a stale medium sends nothing (a display never talks on
+// the line beside a page operation).
+TEST(ZomilFlowUnits, TheUiThreadNeverReadsTheMedium) {
+    pcore_test::SimHost host("ZomilV50");
+    InitialiseModel();
+    Data().MarkAllStale();
+    plat::SetUiWaitPump([] { return true; }, [] {});
+    EXPECT_EQ(FlowFromBase(100.0f, 75), 100.0f);
+    plat::SetUiWaitPump(nullptr, nullptr);
+    EXPECT_TRUE(host.Commands().empty());
+    EXPECT_TRUE(Data().MediumType.IsStale());
 }
 
 TEST(ZomilFlowUnits, DensityFactorOfGasAndLiquid) {
