@@ -275,10 +275,11 @@ int32_t CLoopCurrentTrimPage::FixCurrent(float milliamps) {
 
 int32_t CLoopCurrentTrimPage::ReadSettings() {
     LevelDeviceData& d = LevelData();
-    const int32_t r = pcore::RunProgressBracket(3, [&]() -> int32_t {
+    const int32_t r = pcore::RunProgressBracket(form_.readsAddressAndProtection ? 3 : 1, [&]() -> int32_t {
         int32_t sent = ReadMakerCmd239();
         if (sent != 1) return sent;
         pcore::CallHost(marbolt::HostStepProgress);
+        if (!form_.readsAddressAndProtection) return 1;
         for (auto [command, stale] : {std::pair{uint8_t{7}, d.PollingAddress.IsStale()},
                                       std::pair{uint8_t{15}, d.WriteProtect.IsStale()}}) {
             if (!stale) continue;
@@ -319,7 +320,9 @@ int32_t CLoopCurrentTrimPage::SetTrimPoint() {
 int32_t CLoopCurrentTrimPage::SendTrimValue() {
     const auto measured = MeasuredLoopCurrent(Reference(), reading_.GetWindowText(),
                                               GetDlgItemText(form_.ids.resistance), form_.narrowReadings);
-    if (!measured) {
+    const bool badResistance = form_.refusesNonPositiveResistance && Reference() == TrimReference::OtherResistor &&
+                               !(ParseTypedNumber(GetDlgItemText(form_.ids.resistance)).value_or(0.0) > 0.0);
+    if (!measured || badResistance) {
         Fail("err_input_data", false);
         return 0;
     }
@@ -375,7 +378,9 @@ int32_t CLoopCurrentTrimPage::SendTestCurrent() {
         Fail("err_input_data", false);
         return 0;
     }
-    const std::string service = pcore::LoopTestServiceCode(form_.serviceSection, form_.serviceDefault);
+    const std::string service = form_.serviceSection
+                                    ? pcore::LoopTestServiceCode(form_.serviceSection, form_.serviceDefault)
+                                    : std::string(form_.serviceDefault);
     const bool oneAttempt = plat::SafeFormat("%f", *x) == plat::SafeFormat("%f", plat::ParseDouble(service));
     const bool manual = plat::IsDlgButtonChecked(m_hWnd, form_.ids.manual) != 0;
     if (oneAttempt) pcore::SetHostAttempts(1);
@@ -451,6 +456,8 @@ void CLoopCurrentTrimPage::ShowEntered() {
         if (cls == "Button" || cls == "Edit" || cls == "ComboBox") plat::EnableWindow(child, writable);
     }
     if (writable) Apply(form_.entered);
+    if (writable && form_.referencesWhileIdle)
+        Enable({form_.ids.resistance}, plat::IsDlgButtonChecked(m_hWnd, form_.ids.otherResistor) != 0);
     // The loop test works on a protected device as well.
     Enable({form_.ids.enterTest}, true);
 }
@@ -498,6 +505,11 @@ void CLoopCurrentTrimPage::ShowTestLeft() {
     if (form_.testChoiceResets) {
         plat::CheckRadioButton(m_hWnd, i.firstTestPoint, i.manual, i.firstTestPoint);
         SetDlgItemText(i.manualValue, "3.800");
+    }
+    if (form_.referencesWhileIdle) {
+        plat::CheckRadioButton(m_hWnd, i.ammeter, i.otherResistor, i.ammeter);
+        SetDlgItemText(i.readingUnit, pcore::GetDictText("unit_ma"));
+        SetDlgItemText(i.resistance, "");
     }
     Apply(form_.testLeft);
     if (IsWriteProtected() != 0) ShowEntered();

@@ -62,6 +62,9 @@ public:
     void Advance(double seconds) override;
     // Switches the measuring mode: units and range of the new mode.
     void SetWorkMode(uint8_t mode);
+    // The zero trim's shift of the level (mm): the PV zero or the
+    // migration to a typed level (145 sub-code 7); 0 without the trim.
+    double MigrationMm() const;
 
 protected:
     std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;

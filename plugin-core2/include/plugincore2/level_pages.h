@@ -147,6 +147,13 @@ struct InforForm {
     // The long tag (edit 12112): read with 20 after 13, written with 22
     // after 18.
     bool longTag = false;
+    // The eight combos' lists in member order (polling address,
+    // installation mode, explosion-proof type, interface type, tube type,
+    // engineering pressure, medium temperature, tube material); null: the
+    // level lists.
+    std::array<std::span<const pcore::EnumEntry>, 8> (*lists)() = nullptr;
+    // The Read and Write buttons.
+    int readButton = pcore::kIdReadButton, writeButton = pcore::kIdWriteButton;
 };
 
 class CInforDlg : public pcore::SettingsPage {
@@ -161,6 +168,8 @@ public:
     plat::LRESULT OnEnterKey() override;
     bool IsSettingCombo(int id) const override { return id == 15010; }
     void ShowDeviceValues() override;
+    int ReadButtonId() const override { return form_.readButton; }
+    int WriteButtonId() const override { return form_.writeButton; }
 
 protected:
     int32_t ReadSettings(int mode) override;

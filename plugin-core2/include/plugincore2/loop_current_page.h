@@ -64,9 +64,19 @@ struct LoopChannelForm {
     bool testChoiceResets = true;
     // Which failures use the detail box with the last HART error.
     bool detailOnEnterTrim = true, detailOnSendTrim = false, detailOnExitTest = true;
-    // The service value of "Others" and the setting that holds it.
+    // The service value of "Others" and the setting that holds it (null:
+    // the value is fixed).
     const char* serviceSection = "LEVEL_CURRENT_TRIM";
     const char* serviceDefault = "0.8642";
+    // The entry read adds 7 and 15 when their records are stale (else it
+    // is 169 alone).
+    bool readsAddressAndProtection = true;
+    // While idle the reference can be chosen (the resistance with the
+    // other resistor); leaving the test puts the ammeter back and empties
+    // the resistance.
+    bool referencesWhileIdle = false;
+    // A resistance of 0 or below is refused like one that is no number.
+    bool refusesNonPositiveResistance = false;
     // States: after entering (not protected), trimming, trim left, testing,
     // test left (when not protected; leaving the test on a protected
     // device keeps everything but Start Test off).

@@ -9,10 +9,13 @@
 #include "plugincore2/level_model.h"
 #include "soreb/basic_settings_page.h"
 #include "soreb/characteristics_pages.h"
+#include "soreb/current_trim_page.h"
 #include "soreb/device_data.h"
+#include "soreb/information_page.h"
 #include "soreb/range_page.h"
 #include "soreb/tables.h"
 #include "soreb/work_mode_page.h"
+#include "soreb/zero_trim_page.h"
 
 namespace soreb {
 
@@ -30,10 +33,10 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CLevelPropertiesDlg", 12055, 0, 1, NewPage<CLevelPropertiesDlg>}, CLevelPropertiesDlg::Template},
     {{"CFlowPropertiesDlg", 12057, 0, 1, NewPage<CFlowPropertiesDlg>}, CFlowPropertiesDlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
-    {{"CZeroTrimDlg", 12053, 2, 0, nullptr}, nullptr},
-    {{"CCurrentTrimDlg", 12062, 2, 1, nullptr}, nullptr},
+    {{"CZeroTrimDlg", 12053, 2, 0, NewPage<CZeroTrimDlg>}, CZeroTrimDlg::Template},
+    {{"CCurrentTrimDlg", 12062, 2, 1, NewPage<CCurrentTrimDlg>}, CCurrentTrimDlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, nullptr}, nullptr},
+    {{"CInforDlg", 12040, 3, 1, NewPage<CInforDlg>}, CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
     {{"CSelfTestDlg", 12043, 5, 0, nullptr}, nullptr},
     {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
