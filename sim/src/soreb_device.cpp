@@ -124,7 +124,7 @@ std::optional<std::pair<uint8_t, float>> SorebDevice::DeviceVariable(uint8_t cod
     case 1: return std::pair{unit::kPercent, static_cast<float>(PercentOfRange())};
     case 2: return std::pair{state.rangeUnit, static_cast<float>(PvInRangeUnit())};
     case 3: return std::pair{unit::kDegC, static_cast<float>(TemperatureC())};
-    case 4: return std::pair{kLengthBaseUnit, static_cast<float>(Float1Mm())};
+    case 4: return std::pair{kLengthBaseUnit, static_cast<float>(RawFloat1Mm())};  // the sensor
     case 5: return std::pair{kTotalUnit, flow ? static_cast<float>(soreb.totalM3) : 0.0f};
     case 6: return std::pair{unit::kDegC, static_cast<float>(TemperatureC())};
     case 7: return std::pair{unit::kPercent, static_cast<float>(PercentOfRange())};
@@ -311,6 +311,13 @@ void SorebDevice::RegisterSoreb() {
         MarkChanged();
         return Ok({});
     }, true);
+}
+
+double SorebDevice::UserTrimmedFloat1Mm() const {
+    const double raw = RawFloat1Mm();
+    if (!(maker.trimFlags & 0x04)) return raw;
+    const double percent = ThroughTable(maker.user.data(), std::min<size_t>(maker.userPointCount, maxUserPoints), raw);
+    return percent / 100.0 * LevelHartDevice::BaseFromUnit(soreb.calibration.second, soreb.calibration.first);
 }
 
 double SorebDevice::MigrationMm() const {

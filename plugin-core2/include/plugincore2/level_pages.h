@@ -313,7 +313,10 @@ public:
     static constexpr int kIdStart = 3001;
     static constexpr int kIdStop = 19044;
     // entryReads: the entry reads 169; otherwise it ends at once with 1.
-    explicit CSelfTestDlg(bool entryReads = true) : PageBase(kDialogId), entryReads_(entryReads) {}
+    // releasedMasks: per key S, M, Z the bits of key byte 0 that are all
+    // set while the key is released.
+    explicit CSelfTestDlg(bool entryReads = true, std::array<uint8_t, 3> releasedMasks = pcore::kKeyReleasedBits)
+        : PageBase(kDialogId), entryReads_(entryReads), releasedMasks_(releasedMasks) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -331,6 +334,7 @@ private:
     void EnableStartAndRead(bool on);
 
     const bool entryReads_;
+    const std::array<uint8_t, 3> releasedMasks_;
     plat::Mutex keyLock_;
     std::array<pcore::CSwitchStatic, 3> keys_;
     std::array<uint8_t, 3> keyState_ = {0x16, 0, 0};

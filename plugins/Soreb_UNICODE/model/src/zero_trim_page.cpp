@@ -53,15 +53,6 @@ bool Confirmed(plat::HWND owner, const char* key) {
 
 }  // namespace
 
-int32_t RunDecodedStep(uint8_t command, const pcore::HartRequest& request) {
-    pcore::HartReplyBuffer reply{};
-    const int32_t r = pcore::RunCommandStep(command, request, reply);
-    if (r != 1) return r;
-    if (!pcore::IsLongFrameReply(reply) || pcore::IsHartErrorResponse(reply[pcore::kLongFrameResponseCode])) return 0;
-    pcore::CallHost(marbolt::HostStepProgress);
-    return 1;
-}
-
 plat::DialogTemplate CZeroTrimDlg::Template() {
     constexpr int kL = 20, kC = 130, kW = 90;
     const uint32_t readOnly = plat::ES_AUTOHSCROLL | plat::ES_READONLY;
@@ -118,8 +109,8 @@ int32_t CZeroTrimDlg::ZeroTrimPv() {
     if (!Confirmed(m_hWnd, "DIALOG4_MSG_S0")) return 0;
     return pcore::RunReportedRoutine(3, m_hWnd, []() -> int32_t {
         if (pcore::RunPageStep(43) != 1) return 0;
-        if (RunDecodedStep(202, Frame::Read(makersub::kZeroShift)) != 1) return 0;
-        return RunDecodedStep(202, Frame::Read(makersub::kTrimFlags));
+        if (pcore::RunDecodedPageStep(202, Frame::Read(makersub::kZeroShift)) != 1) return 0;
+        return pcore::RunDecodedPageStep(202, Frame::Read(makersub::kTrimFlags));
     });
 }
 
@@ -127,15 +118,15 @@ int32_t CZeroTrimDlg::CancelZeroTrim(const char* question) {
     if (!Confirmed(m_hWnd, question)) return 0;
     const int32_t r = pcore::RunProgressBracket(5, []() -> int32_t {
         SorebDeviceData& d = Data();
-        if (RunDecodedStep(201, Frame::WriteFloats(makersub::kZeroShift, 0, 0, 0, {0.0f, 0.0f, 0.0f}, 1)) != 1)
+        if (pcore::RunDecodedPageStep(201, Frame::WriteFloats(makersub::kZeroShift, 0, 0, 0, {0.0f, 0.0f, 0.0f}, 1)) != 1)
             return 0;
         // The flags written back are those the device has just answered.
-        if (RunDecodedStep(202, Frame::Read(makersub::kTrimFlags)) != 1) return 0;
+        if (pcore::RunDecodedPageStep(202, Frame::Read(makersub::kTrimFlags)) != 1) return 0;
         const uint8_t flags = static_cast<uint8_t>(d.TrimFlags.UInt() & ~kZeroTrimBit);
         const uint8_t functions = static_cast<uint8_t>(d.TrimFlags2.UInt());
-        if (RunDecodedStep(201, Frame::Write(makersub::kTrimFlags, flags, functions)) != 1) return 0;
-        if (RunDecodedStep(201, Frame::Write(kEndSub)) != 1) return 0;
-        return RunDecodedStep(202, Frame::Read(makersub::kZeroShift));
+        if (pcore::RunDecodedPageStep(201, Frame::Write(makersub::kTrimFlags, flags, functions)) != 1) return 0;
+        if (pcore::RunDecodedPageStep(201, Frame::Write(kEndSub)) != 1) return 0;
+        return pcore::RunDecodedPageStep(202, Frame::Read(makersub::kZeroShift));
     });
     if (r != 1) pcore::DictMessageBox("DIALOG4_MSG_S3", "error", m_hWnd, pcore::kErrorBox);
     return r == 1 ? 1 : 0;

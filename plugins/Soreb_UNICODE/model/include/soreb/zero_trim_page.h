@@ -14,10 +14,6 @@
 
 namespace soreb {
 
-// A maker step whose reply must have been decoded: the send's result, or
-// 0 for a short frame or a reply with an error code. A progress step
-// follows success.
-int32_t RunDecodedStep(uint8_t command, const pcore::HartRequest& request);
 
 class CZeroTrimDlg : public pcore::PageBase {
 public:
