@@ -127,6 +127,11 @@ struct PointTrimParams {
     // short frame or an error code would leave old flags for the flag
     // writes).
     bool flagsFromDecodedReply = false;
+    // False: the write checks the values as typed without reading the unit
+    // first (a page whose table write reads it itself).
+    bool readsUnitBeforeWrite = true;
+    // A value that is no finite number fails its column's order check.
+    bool refusesNonFinite = false;
 };
 
 // Adds the texts every point-trim page ends its list with: Read, Write and,
@@ -166,6 +171,12 @@ protected:
     virtual void AfterCollect(int /*row*/) {}
     // Whether an even distribution may run (shows its own message).
     virtual bool MayDistribute() { return true; }
+    // A model's own device write of the checked table (the values as typed,
+    // after the overwrite question); -1: the framework's write.
+    virtual int32_t WriteCheckedTable(int /*count*/, const std::vector<float>& /*collected*/,
+                                      const std::vector<float>& /*reference*/) {
+        return -1;
+    }
 
     CDDLEdit& Collected(int i) { return *collected_[static_cast<size_t>(i)]; }
     CDDLEdit& Reference(int i) { return *reference_[static_cast<size_t>(i)]; }
