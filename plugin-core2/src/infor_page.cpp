@@ -44,7 +44,6 @@ constexpr pcore::DictLabel kLabels[] = {
     {17076, "DIALOG10_STATIC_S17", false},         {15025, "DIALOG10_STATIC_S18", false},
     {18233, "DIALOG10_STATIC_S19", false},         {18231, "DIALOG10_STATIC_S19", false},
     {18234, "DIALOG10_STATIC_S20", false},
-    {pcore::kIdReadButton, "read", false},         {pcore::kIdWriteButton, "write", false},
     {pcore::kIdReenterButton, "resend", false},    {pcore::kIdEntryFailedText, "enter_failed", false},
 };
 
@@ -116,33 +115,40 @@ plat::DialogTemplate CInforDlg::Template(const InforForm& form) {
         edit(kIdLongTag, kRL, 186, y + 22);
     }
     b.push_back(plat::EtchedLine(15016, 12, 246, 436));
-    b.push_back(plat::PushButton("", pcore::kIdReadButton, kC, 254, 46, 14));
-    b.push_back(plat::PushButton("", pcore::kIdWriteButton, kC + 54, 254, 46, 14));
+    b.push_back(plat::PushButton("", form.readButton, kC, 254, 46, 14));
+    b.push_back(plat::PushButton("", form.writeButton, kC + 54, 254, 46, 14));
     return pcore::PageTemplate(kDialogId, 460, 280, "", std::move(b));
 }
 
 plat::BOOL CInforDlg::OnInitDialog() {
     SettingsPage::OnInitDialog();
     InitPage(kLabels);
+    const pcore::DictLabel buttons[] = {{form_.readButton, "read", false}, {form_.writeButton, "write", false}};
+    pcore::SetDictLabels(m_hWnd, buttons);
     for (size_t i = 0; i < edits_.size(); ++i) {
         edits_[i].SubclassDlgItem(kEditIds[i], m_hWnd);
         edits_[i].LimitText(kEditLimits[i]);
     }
     for (size_t i = 0; i < combos_.size(); ++i) combos_[i].SubclassDlgItem(kComboIds[i], m_hWnd);
-    write_.SubclassDlgItem(pcore::kIdWriteButton, m_hWnd);
+    write_.SubclassDlgItem(form_.writeButton, m_hWnd);
     if (form_.longTag) {
         longTag_.SubclassDlgItem(kIdLongTag, m_hWnd);
         longTag_.LimitText(kLongTagChars);
     }
-    const LevelLists& l = Lists();
-    pcore::FillCombo(combos_[kPoll], l.pollingAddresses);
-    pcore::FillCombo(combos_[kInstall], l.installationModes);
-    pcore::FillCombo(combos_[kExplosion], l.explosionProof);
-    pcore::FillCombo(combos_[kInterface], l.interfaceTypes);
-    pcore::FillCombo(combos_[kTubeType], l.tubeTypes);
-    pcore::FillCombo(combos_[kPressure], l.pressureRatings);
-    pcore::FillCombo(combos_[kMediumTemp], l.mediumTemperatures);
-    pcore::FillCombo(combos_[kTubeMaterial], l.tubeMaterials);
+    if (form_.lists) {
+        const auto lists = form_.lists();
+        for (size_t i = 0; i < combos_.size(); ++i) pcore::FillCombo(combos_[i], lists[i]);
+    } else {
+        const LevelLists& l = Lists();
+        pcore::FillCombo(combos_[kPoll], l.pollingAddresses);
+        pcore::FillCombo(combos_[kInstall], l.installationModes);
+        pcore::FillCombo(combos_[kExplosion], l.explosionProof);
+        pcore::FillCombo(combos_[kInterface], l.interfaceTypes);
+        pcore::FillCombo(combos_[kTubeType], l.tubeTypes);
+        pcore::FillCombo(combos_[kPressure], l.pressureRatings);
+        pcore::FillCombo(combos_[kMediumTemp], l.mediumTemperatures);
+        pcore::FillCombo(combos_[kTubeMaterial], l.tubeMaterials);
+    }
     return plat::TRUE;
 }
 
@@ -279,7 +285,7 @@ void CInforDlg::ShowDeviceValues() {
     e[kIm].SetText(plat::SafeFormat("%02d", static_cast<int>(d.InstallMonth.UInt()) + 1));
     e[kId].SetText(plat::SafeFormat("%02d", static_cast<int>(d.InstallDay.UInt()) + 1));
     pcore::EnableControlsByWriteProtect(m_hWnd);
-    pcore::EnableControls(m_hWnd, {15010, pcore::kIdReadButton, pcore::kIdWriteButton}, true);
+    pcore::EnableControls(m_hWnd, {15010, form_.readButton, form_.writeButton}, true);
 }
 
 plat::LRESULT CInforDlg::OnEnterKey() {
@@ -288,7 +294,7 @@ plat::LRESULT CInforDlg::OnEnterKey() {
     changed |= form_.longTag && longTag_.IsModified();
     if (!changed) return 0;
     write_.StartPushedLook();
-    OnCommand(pcore::kIdWriteButton, plat::BN_CLICKED, write_.GetSafeHwnd());
+    OnCommand(form_.writeButton, plat::BN_CLICKED, write_.GetSafeHwnd());
     return 0;
 }
 

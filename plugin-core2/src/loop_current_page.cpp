@@ -287,7 +287,7 @@ int32_t CLoopCurrentTrimPage::ReadSettings() {
             pcore::CallHost(marbolt::HostStepProgress);
         }
         for (auto [command, stale] : {std::pair{uint8_t{7}, form_.readsPollingAddress && d.PollingAddress.IsStale()},
-                                      std::pair{uint8_t{15}, d.WriteProtect.IsStale()}}) {
+                                      std::pair{uint8_t{15}, form_.readsWriteProtect && d.WriteProtect.IsStale()}}) {
             if (!stale) continue;
             if ((sent = pcore::RunPageStep(command)) != 1) return sent;
         }
@@ -477,6 +477,8 @@ void CLoopCurrentTrimPage::ShowEntered() {
         if (cls == "Button" || cls == "Edit" || cls == "ComboBox") plat::EnableWindow(child, writable);
     }
     if (writable) Apply(form_.entered);
+    if (writable && form_.referencesWhileIdle)
+        Enable({form_.ids.resistance}, plat::IsDlgButtonChecked(m_hWnd, form_.ids.otherResistor) != 0);
     // The loop test works on a protected device as well.
     Enable({form_.ids.enterTest}, true);
 }
@@ -524,6 +526,11 @@ void CLoopCurrentTrimPage::ShowTestLeft() {
     if (form_.testChoiceResets) {
         plat::CheckRadioButton(m_hWnd, i.firstTestPoint, i.manual, i.firstTestPoint);
         SetDlgItemText(i.manualValue, "3.800");
+    }
+    if (form_.referencesWhileIdle) {
+        plat::CheckRadioButton(m_hWnd, i.ammeter, i.otherResistor, i.ammeter);
+        SetDlgItemText(i.readingUnit, pcore::GetDictText("unit_ma"));
+        SetDlgItemText(i.resistance, "");
     }
     Apply(form_.testLeft);
     if (IsWriteProtected() != 0) ShowEntered();

@@ -110,7 +110,8 @@ plat::LRESULT CSelfTestDlg::OnOperationDone(int32_t operation, int32_t result) {
 
 plat::LRESULT CSelfTestDlg::OnKeyTest(int32_t) {
     keyLock_.Lock();
-    const std::array<bool, 3> pressed = pcore::KeysPressed(keyState_[0]);
+    std::array<bool, 3> pressed{};
+    for (size_t k = 0; k < pressed.size(); ++k) pressed[k] = (keyState_[0] & releasedMasks_[k]) != releasedMasks_[k];
     for (size_t k = 0; k < keys_.size(); ++k) {
         keys_[k].state = pressed[k] ? 1 : 0;
         pcore::SetDlgItemTextIfChanged(pressed[k] ? pressedText_ : releasedText_, m_hWnd, kStateTextIds[k]);

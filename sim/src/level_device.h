@@ -123,7 +123,7 @@ public:
 
     double Float1Mm() const;     // the trimmed level
     double RawFloat1Mm() const;  // as the sensor measures it (200 selector 3, device variable 4)
-    double UserTrimmedFloat1Mm() const;  // through the user calibration's table
+    virtual double UserTrimmedFloat1Mm() const;  // through the user calibration's table
     double SensorOhm() const;    // the temperature sensor's resistance (device variable 19)
     double Float2Mm() const;
     // Float 1 as the sensor reports it under the magnet block's setting.

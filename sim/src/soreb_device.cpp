@@ -124,7 +124,7 @@ std::optional<std::pair<uint8_t, float>> SorebDevice::DeviceVariable(uint8_t cod
     case 1: return std::pair{unit::kPercent, static_cast<float>(PercentOfRange())};
     case 2: return std::pair{state.rangeUnit, static_cast<float>(PvInRangeUnit())};
     case 3: return std::pair{unit::kDegC, static_cast<float>(TemperatureC())};
-    case 4: return std::pair{kLengthBaseUnit, static_cast<float>(Float1Mm())};
+    case 4: return std::pair{kLengthBaseUnit, static_cast<float>(RawFloat1Mm())};  // the sensor
     case 5: return std::pair{kTotalUnit, flow ? static_cast<float>(soreb.totalM3) : 0.0f};
     case 6: return std::pair{unit::kDegC, static_cast<float>(TemperatureC())};
     case 7: return std::pair{unit::kPercent, static_cast<float>(PercentOfRange())};
@@ -152,7 +152,7 @@ Bytes SorebDevice::GroupReply(uint8_t code) const {
     case kCalibration: PutUnitFloat(d, s.calibration); break;
     case kCutoff: PutUnitFloat(d, {unit::kPercent, s.cutoffPercent}); break;
     case kAlarmOutput: d.push_back(s.alarmOutput); break;
-    case kShift: PutUnitFloat(d, s.shift); break;
+    case kShift: PutUnitFloat(d, {state.rangeUnit, static_cast<float>(UnitFromBase(MigrationMm(), state.rangeUnit))}); break;
     case kMedium: d.push_back(s.medium); break;
     default: break;
     }
@@ -202,10 +202,21 @@ HartReply SorebDevice::WriteGroup(const Bytes& r) {
         if (r[3] > 1) return Fail(rc::kInvalidSelection);
         s.alarmOutput = r[3];
         break;
-    case kShift:
+    case kShift: {
+        // The typed actual level: the zero shift moves the level onto it.
         if (!needs(8)) return Fail(rc::kTooFewBytes);
+        if (s.workMode == 0) return Fail(rc::kWrongMode);
+        if (r[3] != state.rangeUnit) return Fail(rc::kInvalidUnits);
+        const double delta = BaseFromUnit(value(0).second, r[3]) - Float1Mm();
+        if (!(maker.trimFlags & 0x20)) maker.zeroShift = level.pvOffsetTargetMm;
+        maker.trimFlags |= 0x20;
+        maker.zeroShift = static_cast<float>(maker.zeroShift - delta);
         s.shift = value(0);
-        break;
+        MarkChanged();
+        Bytes echo(r.begin(), r.begin() + 3);
+        PutUnitFloat(echo, {state.rangeUnit, static_cast<float>(UnitFromBase(MigrationMm(), state.rangeUnit))});
+        return Ok(echo);
+    }
     case kMedium:
         if (r[3] > 1) return Fail(rc::kInvalidSelection);
         s.medium = r[3];
@@ -288,6 +299,29 @@ void SorebDevice::RegisterSoreb() {
         return Ok(GroupReply(r[0]));
     });
     On(145, [this](const Bytes& r) { return WriteGroup(r); }, true);
+    // PV zero: the present level reads as zero (flow: the flag alone).
+    On(43, [this](const Bytes&) {
+        if (soreb.workMode != 0) {
+            maker.trimFlags &= static_cast<uint8_t>(~0x20);
+            maker.zeroShift = static_cast<float>(Float1Mm() + level.pvOffsetTargetMm);
+        } else {
+            maker.zeroShift = static_cast<float>(PvBase());
+        }
+        maker.trimFlags |= 0x20;
+        MarkChanged();
+        return Ok({});
+    }, true);
+}
+
+double SorebDevice::UserTrimmedFloat1Mm() const {
+    const double raw = RawFloat1Mm();
+    if (!(maker.trimFlags & 0x04)) return raw;
+    const double percent = ThroughTable(maker.user.data(), std::min<size_t>(maker.userPointCount, maxUserPoints), raw);
+    return percent / 100.0 * LevelHartDevice::BaseFromUnit(soreb.calibration.second, soreb.calibration.first);
+}
+
+double SorebDevice::MigrationMm() const {
+    return maker.trimFlags & 0x20 ? level.pvOffsetTargetMm - maker.zeroShift : 0.0;
 }
 
 }  // namespace sim

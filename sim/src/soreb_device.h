@@ -37,7 +37,8 @@ struct SorebState {
     std::pair<uint8_t, float> liquidDensity{91, 0.998f}, floatDensity{91, 7.93f};
     std::pair<uint8_t, float> gasDensity{91, 1.205f}, gasPressure{237, 0.101f}, gasTemperature{32, 20.0f};
     std::pair<uint8_t, float> levelDensity{91, 0.85f};
-    std::pair<uint8_t, float> calibration{49, 0.0f};
+    // The trim range: the level at 100 % of the user calibration.
+    std::pair<uint8_t, float> calibration{49, 3000.0f};
     float cutoffPercent = 1.0f;
     uint8_t alarmOutput = 0;
     std::pair<uint8_t, float> shift{49, 0.0f};
@@ -62,6 +63,12 @@ public:
     void Advance(double seconds) override;
     // Switches the measuring mode: units and range of the new mode.
     void SetWorkMode(uint8_t mode);
+    // The zero trim's shift of the level (mm): the PV zero or the
+    // migration to a typed level (145 sub-code 7); 0 without the trim.
+    double MigrationMm() const;
+    // Through the user calibration: the table gives percent of the trim
+    // range.
+    double UserTrimmedFloat1Mm() const override;
 
 protected:
     std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;

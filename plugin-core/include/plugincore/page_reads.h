@@ -35,6 +35,10 @@ struct ReadStep {
 // reply to command 0 gives the identity from its data; the progress bar
 // advances after success. Returns the host's result.
 int32_t RunPageStep(uint8_t command, const HartRequest& request = {});
+// The same for a step whose reply must have been decoded (its values feed
+// a later write): a short frame or a reply with an error code counts as a
+// failure (0).
+int32_t RunDecodedPageStep(uint8_t command, const HartRequest& request = {});
 
 // Sends the needed requests in order, each a command step with a progress
 // step after success; the first result other than 1 ends the list. Returns

@@ -360,8 +360,12 @@ int32_t CPointTrimPage::WriteTrim() {
     if (const int32_t own = WriteCheckedTable(n, collected, reference); own >= 0) return own;
 
     const auto kpa = [&](float v) { return DeviceValue(v, unit); };
+    const auto readFlags = [this] {
+        const HartRequest read = MakerRequestFrame::Read(kSubTrimState);
+        return (params_.flagsFromDecodedReply ? RunDecodedPageStep(kCmdMakerRead, read) : RunPageStep(kCmdMakerRead, read)) == 1;
+    };
     const auto commands = [&]() -> bool {
-        if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;
+        if (!readFlags()) return false;
         const auto flags = [] { return static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt()); };
         const auto second = [] { return static_cast<uint8_t>(g_DeviceData.TrimDirectionFlags.UInt()); };
         // The old table stops applying before the points change.
@@ -381,7 +385,7 @@ int32_t CPointTrimPage::WriteTrim() {
                 ShowValue(Reference(i), ShownValue(params_.referenceRecord(i)->Float()));
             }
         }
-        if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;
+        if (!readFlags()) return false;
         uint8_t directions = second();
         directions = order == Order::Falling ? directions | params_.decreasingBit : directions & ~params_.decreasingBit;
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubTrimState, flags() | params_.appliedBit, directions)) != 1)

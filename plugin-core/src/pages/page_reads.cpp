@@ -25,6 +25,15 @@ int32_t RunPageStep(uint8_t command, const HartRequest& request) {
     return r;
 }
 
+int32_t RunDecodedPageStep(uint8_t command, const HartRequest& request) {
+    HartReplyBuffer reply{};
+    const int32_t r = RunCommandStep(command, request, reply);
+    if (r != 1) return r;
+    if (!IsLongFrameReply(reply) || IsHartErrorResponse(reply[kLongFrameResponseCode])) return 0;
+    CallHost(marbolt::HostStepProgress);
+    return 1;
+}
+
 bool ReadStep::Needed(int mode) const {
     if (mode != kReadStale && !staleOnly) return true;
     for (const HartVariable* v : variables)

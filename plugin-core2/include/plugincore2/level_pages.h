@@ -147,6 +147,13 @@ struct InforForm {
     // The long tag (edit 12112): read with 20 after 13, written with 22
     // after 18.
     bool longTag = false;
+    // The eight combos' lists in member order (polling address,
+    // installation mode, explosion-proof type, interface type, tube type,
+    // engineering pressure, medium temperature, tube material); null: the
+    // level lists.
+    std::array<std::span<const pcore::EnumEntry>, 8> (*lists)() = nullptr;
+    // The Read and Write buttons.
+    int readButton = pcore::kIdReadButton, writeButton = pcore::kIdWriteButton;
 };
 
 class CInforDlg : public pcore::SettingsPage {
@@ -161,6 +168,8 @@ public:
     plat::LRESULT OnEnterKey() override;
     bool IsSettingCombo(int id) const override { return id == 15010; }
     void ShowDeviceValues() override;
+    int ReadButtonId() const override { return form_.readButton; }
+    int WriteButtonId() const override { return form_.writeButton; }
 
 protected:
     int32_t ReadSettings(int mode) override;
@@ -304,7 +313,10 @@ public:
     static constexpr int kIdStart = 3001;
     static constexpr int kIdStop = 19044;
     // entryReads: the entry reads 169; otherwise it ends at once with 1.
-    explicit CSelfTestDlg(bool entryReads = true) : PageBase(kDialogId), entryReads_(entryReads) {}
+    // releasedMasks: per key S, M, Z the bits of key byte 0 that are all
+    // set while the key is released.
+    explicit CSelfTestDlg(bool entryReads = true, std::array<uint8_t, 3> releasedMasks = pcore::kKeyReleasedBits)
+        : PageBase(kDialogId), entryReads_(entryReads), releasedMasks_(releasedMasks) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -322,6 +334,7 @@ private:
     void EnableStartAndRead(bool on);
 
     const bool entryReads_;
+    const std::array<uint8_t, 3> releasedMasks_;
     plat::Mutex keyLock_;
     std::array<pcore::CSwitchStatic, 3> keys_;
     std::array<uint8_t, 3> keyState_ = {0x16, 0, 0};

@@ -114,12 +114,16 @@ struct LoopChannelForm {
     // not checked); none: any number.
     std::optional<std::pair<double, double>> manualRange;
     // The entry read: the access state (when the model's form reads it),
-    // the polling address (7) and the write protection while stale, in
+    // the polling address (7) and the write protection (15) while stale, in
     // entrySteps progress steps.
-    bool readsPollingAddress = true;
+    bool readsPollingAddress = true, readsWriteProtect = true;
     int32_t entrySteps = 3;
     LoopTexts texts;
     LoopMessages messages;
+    // While idle the reference can be chosen (the resistance with the
+    // other resistor); leaving the test puts the ammeter back and empties
+    // the resistance.
+    bool referencesWhileIdle = false;
     // States: after entering (not protected), trimming, trim left, testing,
     // test left (when not protected; leaving the test on a protected
     // device keeps everything but Start Test off).

@@ -4,15 +4,23 @@
 
 #include "plugincore/host_link.h"
 #include "plugincore/page_forms.h"
+#include "plugincore2/level_collect.h"
 #include "plugincore2/level_form.h"
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
 #include "soreb/basic_settings_page.h"
 #include "soreb/characteristics_pages.h"
+#include "soreb/current_trim_page.h"
 #include "soreb/device_data.h"
+#include "soreb/information_page.h"
+#include "soreb/monitor_page.h"
 #include "soreb/range_page.h"
+#include "soreb/review_page.h"
+#include "soreb/self_test_page.h"
 #include "soreb/tables.h"
+#include "soreb/user_trim_page.h"
 #include "soreb/work_mode_page.h"
+#include "soreb/zero_trim_page.h"
 
 namespace soreb {
 
@@ -29,14 +37,14 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 2, NewPage<CRerangeDlg>}, CRerangeDlg::Template},
     {{"CLevelPropertiesDlg", 12055, 0, 1, NewPage<CLevelPropertiesDlg>}, CLevelPropertiesDlg::Template},
     {{"CFlowPropertiesDlg", 12057, 0, 1, NewPage<CFlowPropertiesDlg>}, CFlowPropertiesDlg::Template},
-    {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
-    {{"CZeroTrimDlg", 12053, 2, 0, nullptr}, nullptr},
-    {{"CCurrentTrimDlg", 12062, 2, 1, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 0, NewPage<CUserTrimDlg>}, CUserTrimDlg::Template},
+    {{"CZeroTrimDlg", 12053, 2, 0, NewPage<CZeroTrimDlg>}, CZeroTrimDlg::Template},
+    {{"CCurrentTrimDlg", 12062, 2, 1, NewPage<CCurrentTrimDlg>}, CCurrentTrimDlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
-    {{"CInforDlg", 12040, 3, 1, nullptr}, nullptr},
-    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
-    {{"CSelfTestDlg", 12043, 5, 0, nullptr}, nullptr},
-    {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
+    {{"CInforDlg", 12040, 3, 1, NewPage<CInforDlg>}, CInforDlg::Template},
+    {{"CMonitorDlg", 12041, 4, 0, NewPage<CMonitorDlg>}, CMonitorDlg::Template},
+    {{"CSelfTestDlg", 12043, 5, 0, NewPage<CSelfTestDlg>}, CSelfTestDlg::Template},
+    {{"CReviewDialog", 12046, 6, 0, NewPage<CReviewDialog>}, CReviewDialog::Template},
 }};
 
 constexpr std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
@@ -65,6 +73,7 @@ plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
     resources.dialogs.push_back(pcore2::CPasswordDlg::Template(kPasswordDialogId));
+    pcore2::PutTemplate(resources, CUTColPresSnsrDlg::Template());
     resources.icons.push_back({kIconFailure, "level/icon_19104.png"});
     resources.icons.push_back({kIconSuccess, "level/icon_19105.png"});
     return resources;

@@ -337,6 +337,7 @@ void FillEnumTables() {
     FillPattern(l.processPressures, "strPressure_S%d");
     FillNumbers(l.decimalPlaces, 0);
     FillNumbers(l.pointCounts, 2);
+    FillNumbers(l.pollingAddresses, 0);
 }
 
 void InitialiseTables(SorebDeviceData& d) {

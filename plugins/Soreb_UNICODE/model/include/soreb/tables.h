@@ -40,6 +40,7 @@ struct SorebLists {
     std::array<pcore::EnumEntry, 22> processPressures{};
     std::array<pcore::EnumEntry, 4> decimalPlaces{};
     std::array<pcore::EnumEntry, 15> pointCounts{};
+    std::array<pcore::EnumEntry, 64> pollingAddresses{};
 };
 
 SorebLists& Lists();

@@ -1,0 +1,78 @@
+// The Soreb_UNICODE self-test page against the simulated float
+// transmitter: the status read, the key test with this model's key bits
+// and its stop.
+#include "soreb_fixture.h"
+
+namespace pagee2e {
+namespace {
+
+constexpr int kRead = 2016, kStart = 3001, kStop = 19044;
+constexpr int kS = 30011, kM = 30012, kZ = 30013;
+
+class SorebSelfTest : public SorebPageTest {};
+
+TEST_P(SorebSelfTest, StatusAndKeys) {
+    size_t before = sim.Requests().size();
+    const plat::HWND page = Open(5, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_TRUE(CommandsSince(before).empty()) << "the entry sends nothing";
+    EXPECT_EQ(Text(page, kS), Dict("DIALOG12_STATIC_S11"));
+    // Stop while no test runs sends nothing.
+    Click(page, kStop);
+    plat::test::Settle();
+    EXPECT_TRUE(CommandsSince(before).empty());
+
+    EXPECT_EQ(ClickAndSettle(page, kRead), (std::vector<int>{48}));
+    for (int id : {15004, 15005, 15006, 2013, 2014}) EXPECT_EQ(Text(page, id), Dict("normal")) << id;
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 48));
+    plat::test::AnswerMessageBox(plat::IDOK);
+    ClickAndSettle(page, kRead);
+    EXPECT_EQ(Text(page, 15004), Dict("unknown"));
+    ASSERT_FALSE(plat::test::MessageBoxes().empty());
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));
+
+    // A set bit is a released key: M 0x10, S 0x04 and 0x40, Z 0x02 and 0x20.
+    const std::string pressed = Dict("DIALOG12_STATIC_S10"), released = Dict("DIALOG12_STATIC_S11");
+    struct Case {
+        uint8_t keys;
+        std::string s, m, z;
+    };
+    const Case cases[] = {{0x56, released, released, pressed},
+                          {0x00, pressed, pressed, pressed},
+                          {0x76, released, released, released},
+                          {0x36, pressed, released, released}};
+    Click(page, kStart);
+    EXPECT_FALSE(Enabled(page, kStart));
+    // The status read is refused while the key test runs.
+    before = sim.Requests().size();
+    ClickWhileRunning(page, kRead);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.keys));
+        Soreb([&](sim::SorebDevice& d) { d.maker.keys[0] = c.keys; });
+        EXPECT_TRUE(WaitFor([&] { return Text(page, kS) == c.s && Text(page, kM) == c.m && Text(page, kZ) == c.z; }));
+    }
+    EXPECT_EQ(Count(CommandsSince(before), 48), 0u);
+    Screenshot(page, "soreb_self_test_page");
+    ClickWhileRunning(page, kStop);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_TRUE(Enabled(page, kStart));
+    EXPECT_EQ(Text(page, kZ), released) << "the last state stays";
+    before = sim.Requests().size();
+    plat::PumpMessages(600);
+    EXPECT_EQ(Count(CommandsSince(before), 244), 0u);
+    // A key test whose passes fail waits between them instead of spinning.
+    Click(page, kStart);
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 244));
+    before = sim.Requests().size();
+    plat::PumpMessages(1500);
+    EXPECT_LE(Count(CommandsSince(before), 244), 8u);
+    sim.ClearFaults();
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+    ASSERT_TRUE(WaitFor(Settled));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SorebSelfTest, ::testing::Values("CN", "EN"));
+
+}  // namespace
+}  // namespace pagee2e
