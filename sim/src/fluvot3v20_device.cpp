@@ -39,6 +39,7 @@ bool IsBlock(uint8_t g) { return g <= 7 || (g >= 31 && g <= 37) || (g >= 40 && g
 FluvoT3V20Device::FluvoT3V20Device(const HartIdentity& identity) : PraxoT4Device("FluvoT3V20", identity) {
     SetTableSizes(15, 5, 7, 5);
     backupGuard = mk::kMakerGuard;
+    maker.lcd = {2, 3, 0, 0};  // display lines: primary variable, total +
     // The factory's flow computer.
     Block(0).values = {100.0f, 50.0f, 0.0f};       // scale DP (kPa), scale flow
     Block(1).values = {350.0f, 20.0f, 0.0f};       // working pressure, temperature
@@ -217,6 +218,15 @@ HartReply FluvoT3V20Device::MakerWrite(const Bytes& r) {
         fluvo.flowTrim[r[3]] = {GetFloat(r.data() + 6), GetFloat(r.data() + 11)};
         MarkChanged();
         return Ok(echo);
+    case 0x0A: {
+        // The cut-off value alone (percent); no cut-off mode here.
+        if (r.size() < 20) return Fail(rc::kTooFewBytes);
+        const float v = GetFloat(r.data() + 6);
+        if (!(v >= 0.0f && v <= 20.0f)) return Fail(v < 0 ? rc::kTooSmall : rc::kTooLarge);
+        t4.cutoffPercent = v;
+        MarkChanged();
+        return Ok(echo);
+    }
     case 0x0F:
     case 0x42:
     case 0xC0: return Fail(rc::kInvalidSelection);

@@ -3,6 +3,8 @@
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
+#include "fluvot3v20/monitor_page.h"
+#include "fluvot3v20/settings_pages.h"
 #include "ombekva5/settings_pages.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "praxot2v0b/page_texts.h"
@@ -21,7 +23,7 @@ constexpr PageForm Slot(const char* className, int dialogId, int group, int item
 }
 
 constexpr std::array<PageForm, kPageCount> kForms = {{
-    Slot("CRerangeDlg", 12029, 0, 0),
+    {{"CRerangeDlg", 12029, 0, 0, pcore::NewPage<CFluvoRerangeDlg>}, CFluvoRerangeDlg::Template},
     Slot("CDPSensorConfigDlg", 12132, 1, 0),
     Slot("CDPUserTrimDlg", 12032, 1, 3),
     Slot("CDPHighLowTrimDlg", 12089, 1, 4),
@@ -32,9 +34,9 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     Slot("CDPTempTrimDlg", 12103, 1, 2),
     Slot("CFlowTrimDlg", 12144, 3, 0),
     Slot("CMultiParametersDlg", 12130, 5, 0),
-    Slot("CBasicSetDlg", 12039, 5, 1),
+    {{"CBasicSetDlg", 12039, 5, 1, pcore::NewPage<CFluvoBasicSetDlg>}, CFluvoBasicSetDlg::Template},
     {{"CInforDlg", 12040, 5, 2, ombekva5::NewInforPage}, ombekva5::InforTemplate},
-    Slot("CMonitorDlg", 12041, 6, 0),
+    {{"CMonitorDlg", 12041, 6, 0, pcore::NewPage<CFluvoMonitorDlg>}, CFluvoMonitorDlg::Template},
     Slot("CReviewDialog", 12046, 7, 0),
     Slot("CCloneDlg", 12047, 7, 1),
 }};
