@@ -49,6 +49,8 @@ public:
     double FlowValue() const;  // in the flow unit of block 34
 
     double PvBase() const override;
+    // HART 14 reports the sensor limits in their own unit.
+    uint8_t SensorLimitsReportUnit() const override { return state.sensorLimitsUnit; }
     bool AcceptsPvUnit(uint8_t unitCode) const override;
     double UnitFromBase(double base, uint8_t unitCode) const override;
     double BaseFromUnit(double value, uint8_t unitCode) const override;

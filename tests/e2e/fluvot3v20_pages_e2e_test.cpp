@@ -44,10 +44,12 @@ TEST_P(FluvoPages, TheProbeReadsTheWorkModeBeforeTheTree) {
     EXPECT_EQ(probe->data, (sim::Bytes{0x5A, 0xC3, 31, 0, 0}));
 }
 
-// The pages of this part enter without a message.
+// The pages of this part enter without a message, and none asks for the
+// authenticity handshake this model does not have.
 TEST_P(FluvoPages, EveryPageEntersQuietly) {
     EnterQuietly({{0, 0, "range"}, {4, 0, "current_trim"}, {5, 1, "basic_settings"}, {5, 2, "information"}},
                  "fluvot3v20_");
+    EXPECT_EQ(Count(CommandsSince(0), 253), 0u);
 }
 
 // The range page: entry reads block 31, 14 and 15; the unit list follows
@@ -55,8 +57,8 @@ TEST_P(FluvoPages, EveryPageEntersQuietly) {
 // back; the sensor limits go out in kPa from the unit shown beside them.
 TEST_P(FluvoPages, RangeIsReadWrittenAndReadBack) {
     Fluvo([](sim::FluvoT3V20Device& d) {
-        d.state.rangeUnit = 7;  // bar
-        d.state.sensorLimitsUnit = 7;
+        d.state.rangeUnit = 5;         // mmHg
+        d.state.sensorLimitsUnit = 7;  // bar
         return 0;
     });
     const size_t entry = sim.Requests().size();
@@ -221,8 +223,20 @@ TEST_P(FluvoPages, BasicSettingsAreReadAndWrittenInTheDevicesOrder) {
         EXPECT_DOUBLE_EQ(d.state.upperRange, 150.0);
         return 0;
     });
-    // Read back.
+    // A write that fails half-way ends there: what came before stays sent.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Type(page, 15006, "1.5");
+    Select(page, 19100, 0);
+    Select(page, 19094, 1);
+    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 163));
     size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{34, 163}));
+    EXPECT_EQ(Fluvo([](sim::FluvoT3V20Device& d) { return int(d.maker.faultDirection); }), 1);
+    // Read back.
+    before = sim.Requests().size();
     Click(page, 12059);
     ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 5 && Settled(); }));
     EXPECT_EQ(Text(page, 15005), "150.000");
