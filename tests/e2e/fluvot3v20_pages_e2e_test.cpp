@@ -316,6 +316,57 @@ TEST_P(FluvoPages, MonitorPollsTheChosenValuesAndEmptiesThemWhenTheDeviceGoesSil
     ASSERT_TRUE(WaitFor(Settled, 30000));
 }
 
+// The information page (OmbekVA5's): the tag written and read back; a
+// write refused half-way sends nothing after the refusal.
+TEST_P(FluvoPages, InformationIsWrittenAndReadBack) {
+    const plat::HWND page = Open(5, 2);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == "FT-320" && Settled(); }));
+    Type(page, 15004, "FT-321");
+    size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty() && Settled(); }));
+    EXPECT_EQ(CommandsSince(before), std::vector<int>{18});
+    EXPECT_EQ(Fluvo([](sim::FluvoT3V20Device& d) { return d.state.tag; }), "FT-321");
+    before = sim.Requests().size();
+    Click(page, 12059);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 13) == 1 && Settled(); }));
+    EXPECT_EQ(plat::Trim(Text(page, 15004)), "FT-321");
+    // Refused: the message, nothing more sent, the device as it was.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    Type(page, 15004, "FT-322");
+    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 18));
+    before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    EXPECT_EQ(CommandsSince(before), std::vector<int>{18});
+    EXPECT_EQ(Fluvo([](sim::FluvoT3V20Device& d) { return d.state.tag; }), "FT-321");
+}
+
+// The loop-current page: an unprotected device offers the trim and the
+// loop test; the test drives the chosen current and leaving it frees the
+// loop with 3.800 mA chosen again.
+TEST_P(FluvoPages, LoopTestDrivesTheChosenCurrentAndLeavingItResetsThePage) {
+    const plat::HWND page = Open(4, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 12067)) && Settled(); }));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12062)));
+    for (int id : {12064, 12065, 12068, 12069, 25009, 12081}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
+    const auto fixed = [&] { return Fluvo([](sim::FluvoT3V20Device& d) { return d.state.fixedCurrentMa; }); };
+    Click(page, 12067);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 12068)); }));
+    Click(page, 25012);  // 12 mA
+    Click(page, 12068);
+    ASSERT_TRUE(WaitFor([&] { return fixed() == 12.0f && Settled(); }));
+    Screenshot(page, "fluvot3v20_loop_test_page");
+    Click(page, 12069);
+    ASSERT_TRUE(WaitFor([&] { return !fixed().has_value() && plat::IsWindowEnabled(plat::GetDlgItem(page, 12067)) && Settled(); }));
+    EXPECT_EQ(Text(page, 12081), "3.800");
+    EXPECT_EQ(plat::ButtonGetCheck(plat::GetDlgItem(page, 25009)), plat::BST_CHECKED);
+    EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12068)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FluvoPages, ::testing::Values("CN", "EN"));
 
 // A device that does not answer the probe is not taken over: no tree, no
