@@ -241,6 +241,7 @@ int32_t CloseAllPages() {
         plat::UnregisterModule(g_PluginModule);
         g_PluginModule = plat::kNoModule;
     }
+    if (model.afterClose) model.afterClose();
     return 0;
 }
 

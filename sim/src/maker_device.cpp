@@ -496,7 +496,7 @@ void MakerHartDevice::RegisterMaker() {
         return Ok(customUnit());
     }, true);
     On(240, [this](const Bytes& r) {
-        if (!StartsWith(r, mk::kGuard240)) return Fail(rc::kAccessRestricted);
+        if (!StartsWith(r, backupGuard)) return Fail(rc::kAccessRestricted);
         backup_ = Backup{state, maker};
         return Ok({});
     });

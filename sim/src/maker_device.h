@@ -83,6 +83,8 @@ public:
     void SetTableSizes(uint8_t line, uint8_t user, uint8_t temperatures, uint8_t pressures);
     // The guard pair that opens a sensor-limit write (132).
     std::array<uint8_t, 2> sensorLimitGuard = marbolt::maker::kGuard240;
+    // The guard pair that opens a backup (240).
+    std::array<uint8_t, 2> backupGuard = marbolt::maker::kGuard240;
     // How the stored shift moves the reading: +1 added (the shift is what
     // the reading lacks), -1 taken off (the shift is the reading's excess).
     int shiftSign = +1;

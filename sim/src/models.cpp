@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "generic_device.h"
+#include "fluvot3v20_device.h"
 #include "cirntv70_device.h"
 #include "darvex_device.h"
 #include "guskv61_device.h"
@@ -562,6 +563,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedCirnTV60(); });
     r.Add("CirnTV60Spare", "a second CirnTV60 with another device id and settings, a constant-voltage bridge",
           [] { return NewSpareCirnTV60(); });
+    r.Add("FluvoT3V20", "multivariable flow transmitter of the maker (DP, static pressure, temperature, flow computer), HART 7",
+          [] {
+              return FamilyDevice(std::make_unique<FluvoT3V20Device>(OwnIdentity(models::kFluvoT3V20DeviceType, 3,
+                                                                                 models::kFluvoT3V20DeviceId)),
+                                  models::kFluvoT3V20Version3, "FT-320", "FT-320 SIMULATED T3V20");
+          });
     r.Add("Yvrel_UNICODE", "magnetostrictive level transmitter of the maker, HART 7", [] {
         return std::make_unique<LevelHartDevice>(
             "Yvrel_UNICODE",

@@ -160,10 +160,16 @@ protected:
         ASSERT_TRUE(sim.Start(&error)) << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
         ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << host::Global().serialPort.LastError();
+        BeforeConnect();
         ASSERT_EQ(host::RunConnectSequence(), 1);
         host::OnConnectResult(1);
-        ASSERT_EQ(host::Global().connected, 1);
+        if (expectConnected_) ASSERT_EQ(host::Global().connected, 1);
     }
+    // Runs once the line is open, before the program connects (a test
+    // that injects a fault for the connection).
+    virtual void BeforeConnect() {}
+    // False: a test of a device the plug-in does not take over.
+    bool expectConnected_ = true;
     void TearDown() override { CloseHostedPages(sim, ui.view); }
 
     // Selects the page at its tree address and waits for its entry read. The

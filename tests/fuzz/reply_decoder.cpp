@@ -40,6 +40,9 @@
 #if defined(FUZZ_MODEL_ZOMILV50)
 #include "zomilv50/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_FLUVOT3V20)
+#include "fluvot3v20/device_data.h"
+#endif
 #if defined(FUZZ_MODEL_LEVEL)
 #include "plugincore2/level_model.h"
 #include "yvrel/pages.h"
@@ -84,6 +87,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_ZOMILV50)
     static const PluginModel model = {"FuzzZomilV50", {}, {}, nullptr, zomilv50::ModelDeviceData,
                                       zomilv50::InitialiseModel};
+#elif defined(FUZZ_MODEL_FLUVOT3V20)
+    static const PluginModel model = {"FuzzFluvoT3V20", {}, {}, nullptr, fluvot3v20::ModelDeviceData,
+                                      fluvot3v20::InitialiseModel};
 #elif defined(FUZZ_MODEL_LEVEL)
     const PluginModel& model = yvrel::Model();
 #elif defined(FUZZ_MODEL_GUSKV61)
@@ -123,6 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (auto* n = dynamic_cast<const ombekva5::HartNumber64*>(v)) sink += static_cast<size_t>(n->Value64());
 #endif
     }
+#if defined(FUZZ_MODEL_FLUVOT3V20)
+    // The unit lists follow the work mode a reply may have set.
+    sink += static_cast<size_t>(fluvot3v20::BindPvUnitTables());
+#endif
 #if defined(FUZZ_MODEL_LEVEL) || defined(FUZZ_MODEL_GUSKV61)
     // The level pages show lengths in the range unit.
     sink += static_cast<size_t>(pcore2::ConvertMmToLengthUnit(static_cast<uint8_t>(pcore2::LevelData().PvRangeUnit.UInt()),

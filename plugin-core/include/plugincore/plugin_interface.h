@@ -113,6 +113,9 @@ struct PluginModel {
     // Code 135 closes the pages in this order (indices into pages, creation
     // order); empty: in page-table order. Pages in no slot close last.
     std::span<const uint8_t> closeOrder = {};
+    // Run by code 135 once every page is closed (a model's own resources
+    // that live from code 168 to 135, such as a log file).
+    void (*afterClose)() = nullptr;
     // The pages' font in points by language index: Chinese, other, Russian.
     std::array<int, 3> dialogFontPoints = {11, 11, 10};
     // The level framework's settings (plugin-core2); none for the first

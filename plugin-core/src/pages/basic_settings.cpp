@@ -362,7 +362,7 @@ bool BasicSettingsPageBase::OnCommand(int id, plat::UINT code, plat::HWND contro
     // Backup and restore talk to the device on the UI thread; never while
     // a page operation runs.
     if (code == plat::BN_CLICKED && (id == kIdBackup || id == kIdRestore)) {
-        if (!IsWorkerBusy()) id == kIdBackup ? RunDataBackup(m_hWnd) : RunDataRestore(m_hWnd);
+        if (!IsWorkerBusy()) id == kIdBackup ? RunDataBackup(m_hWnd, backupForm_) : RunDataRestore(m_hWnd, backupForm_);
         return true;
     }
     return SettingsPage::OnCommand(id, code, control);

@@ -241,7 +241,7 @@ void CSelfTestDlg::OnBnClickedStart() {
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
     plat::EnableWindow(GetDlgItem(kIdStart), false);
-    plat::EnableWindow(GetDlgItem(kIdRead), false);
+    plat::EnableWindow(GetDlgItem(readStatusId_), false);
     if (!IsWorkerBusy()) StartWorkerOperation(this, kOpSelfTestLoop);
 }
 
@@ -250,7 +250,7 @@ void CSelfTestDlg::OnBnClickedStop() {
     // refused start disabled come back.
     if (StopWorkerLoop()) plat::Pause(kButtonPauseMs);
     plat::EnableWindow(GetDlgItem(kIdStart), true);
-    plat::EnableWindow(GetDlgItem(kIdRead), true);
+    plat::EnableWindow(GetDlgItem(readStatusId_), true);
 }
 
 plat::LRESULT CSelfTestDlg::OnStopPage() {

@@ -135,6 +135,8 @@ protected:
     CDDLComboBox writeProtect_, rangeUnit_, transferFunction_, sqrtMode_, faultDirection_, cutoffMode_;
     std::array<CDDLComboBox, 4> lcd_;
     CDDLEdit lower_, upper_, damping_, cutoff_;
+    // The texts and guard of the backup and restore buttons.
+    DataBackupForm backupForm_;
 };
 
 // The basic settings page (dialog 12039). A model whose dialog numbers the

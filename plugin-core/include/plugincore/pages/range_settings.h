@@ -79,7 +79,7 @@ protected:
     int32_t WriteSettings() override;
     CDDLComboBox* UnitCombo() override { return &rangeUnit_; }
 
-private:
+    // A model's form of the page reads and shows them its own way.
     const SensorLimitWrite limits_;
     const DictLabelForm texts_;
     const std::span<const EnumEntry> units_;

@@ -61,8 +61,10 @@ public:
 
     // keyTest false: the page of a model without the key test (no start
     // and stop buttons, no key indicators, no key-test loop).
-    explicit CSelfTestDlg(DictLabelForm texts = {}, bool keyTest = true)
-        : PageBase(kDialogId), texts_(texts), keyTest_(keyTest) {}
+    // readStatusId: the button that reads the status, which Start disables
+    // and Stop enables again (a later model numbers it otherwise).
+    explicit CSelfTestDlg(DictLabelForm texts = {}, bool keyTest = true, int readStatusId = kIdRead)
+        : PageBase(kDialogId), texts_(texts), keyTest_(keyTest), readStatusId_(readStatusId) {}
     static plat::DialogTemplate Template() { return Template(true); }
     static plat::DialogTemplate Template(bool keyTest);
 
@@ -81,6 +83,7 @@ private:
 
     const DictLabelForm texts_;
     const bool keyTest_;
+    const int readStatusId_;
     plat::Mutex keyLock_;
     std::array<CSwitchStatic, 3> keys_;
     std::array<uint8_t, 3> keyState_ = {0x16, 0, 0};

@@ -1,0 +1,84 @@
+#include "fluvot3v20/pages.h"
+
+#include "fluvot3v20/device_data.h"
+#include "fluvot3v20/logger.h"
+#include "fluvot3v20/maker_operations.h"
+#include "fluvot3v20/monitor_page.h"
+#include "fluvot3v20/settings_pages.h"
+#include "ombekva5/settings_pages.h"
+#include "plugincore/pages/current_trim_dialog.h"
+#include "praxot2v0b/page_texts.h"
+
+namespace fluvot3v20 {
+
+namespace {
+
+using pcore::PageForm;
+
+pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2v0b::kCurrentTrimTexts); }
+
+// A page that comes with a later part of this model: its slot stays empty.
+constexpr PageForm Slot(const char* className, int dialogId, int group, int item) {
+    return {{className, dialogId, group, item, nullptr}, nullptr};
+}
+
+constexpr std::array<PageForm, kPageCount> kForms = {{
+    {{"CRerangeDlg", 12029, 0, 0, pcore::NewPage<CFluvoRerangeDlg>}, CFluvoRerangeDlg::Template},
+    Slot("CDPSensorConfigDlg", 12132, 1, 0),
+    Slot("CDPUserTrimDlg", 12032, 1, 3),
+    Slot("CDPHighLowTrimDlg", 12089, 1, 4),
+    Slot("CGPSnsrTrimDlg", 12134, 2, 0),
+    Slot("CGPTempTrimDlg", 12136, 2, 1),
+    {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
+    Slot("CDPLineTrimDlg", 12093, 1, 1),
+    Slot("CDPTempTrimDlg", 12103, 1, 2),
+    Slot("CFlowTrimDlg", 12144, 3, 0),
+    Slot("CMultiParametersDlg", 12130, 5, 0),
+    {{"CBasicSetDlg", 12039, 5, 1, pcore::NewPage<CFluvoBasicSetDlg>}, CFluvoBasicSetDlg::Template},
+    {{"CInforDlg", 12040, 5, 2, ombekva5::NewInforPage}, ombekva5::InforTemplate},
+    {{"CMonitorDlg", 12041, 6, 0, pcore::NewPage<CFluvoMonitorDlg>}, CFluvoMonitorDlg::Template},
+    Slot("CReviewDialog", 12046, 7, 0),
+    Slot("CCloneDlg", 12047, 7, 1),
+}};
+
+constexpr std::array<uint16_t, 8> kTreeItemCounts = {1, 5, 2, 1, 1, 3, 1, 2};
+
+}  // namespace
+
+ModelPageSet::ModelPageSet(std::span<const PageForm> replacements) : forms_(kForms) {
+    pcore::ReplacePageForms(forms_, replacements);
+    entries_ = pcore::PageEntriesOf(forms_);
+}
+
+std::span<const uint16_t> ModelPageSet::TreeItemCounts() const { return kTreeItemCounts; }
+
+plat::ModuleResources ModelPageSet::Resources() const { return pcore::PageResources(forms_); }
+
+const ModelPageSet& PageSet() {
+    static const ModelPageSet set;
+    return set;
+}
+
+plat::ModuleResources Resources() { return PageSet().Resources(); }
+
+int32_t ProbeWorkMode() { return ReadParameterBlock(block::kWorkMode); }
+
+void InitialisePlugin() {
+    InitialiseModel();
+    // A log that cannot be opened leaves the plug-in without one.
+    Logger::Instance().Open(LogFolder());
+}
+
+void ClosePlugin() { Logger::Instance().Close(); }
+
+pcore::PluginModel PluginModelOf(const char* moduleName, const ModelPageSet& set) {
+    pcore::PluginModel m{moduleName, set.PageList(), set.TreeItemCounts(), Resources, ModelDeviceData,
+                         InitialisePlugin};
+    m.exchangeBufferSize = 4096;
+    m.treeMenuCopyMax = 2048;
+    m.probe = ProbeWorkMode;
+    m.afterClose = ClosePlugin;
+    return m;
+}
+
+}  // namespace fluvot3v20
