@@ -227,7 +227,7 @@ plat::BOOL CLoopCurrentTrimPage::OnInitDialog() {
         {i.readingUnit, "unit_ma", false},
         {i.manualUnit, "unit_ma", false},
         {i.testTitle, "DIALOG7_STATIC_S3", false},
-        {i.manual, "DIALOG7_STATIC_S4", false},
+        {i.manual, form_.manualKey, false},
         {i.ammeter, "DIALOG7_RADIO_S0", false},
         {i.resistor250, "DIALOG7_RADIO_S1", false},
         {i.otherResistor, "DIALOG7_RADIO_S2", false},
@@ -276,9 +276,11 @@ int32_t CLoopCurrentTrimPage::FixCurrent(float milliamps) {
 int32_t CLoopCurrentTrimPage::ReadSettings() {
     LevelDeviceData& d = LevelData();
     const int32_t r = pcore::RunProgressBracket(3, [&]() -> int32_t {
-        int32_t sent = ReadMakerCmd239();
-        if (sent != 1) return sent;
-        pcore::CallHost(marbolt::HostStepProgress);
+        int32_t sent = 1;
+        if (Form().readsAccessState) {
+            if ((sent = ReadMakerCmd239()) != 1) return sent;
+            pcore::CallHost(marbolt::HostStepProgress);
+        }
         for (auto [command, stale] : {std::pair{uint8_t{7}, d.PollingAddress.IsStale()},
                                       std::pair{uint8_t{15}, d.WriteProtect.IsStale()}}) {
             if (!stale) continue;
@@ -292,7 +294,7 @@ int32_t CLoopCurrentTrimPage::ReadSettings() {
 
 int32_t CLoopCurrentTrimPage::EnterTrim() {
     if (LevelData().PollingAddress.UInt() != 0) {
-        Fail("DIALOG7_MSG_S2", false);
+        Fail(form_.multidropKey, false);
         return 0;
     }
     if (pcore::RunProgressBracket(1, [&] { return FixCurrent(4.0f); }) != 1) {
@@ -317,6 +319,11 @@ int32_t CLoopCurrentTrimPage::SetTrimPoint() {
 }
 
 int32_t CLoopCurrentTrimPage::SendTrimValue() {
+    if (form_.emptyResistanceKey && Reference() == TrimReference::OtherResistor &&
+        plat::Trim(GetDlgItemText(form_.ids.resistance)).empty()) {
+        Fail(form_.emptyResistanceKey, false);
+        return 0;
+    }
     const auto measured = MeasuredLoopCurrent(Reference(), reading_.GetWindowText(),
                                               GetDlgItemText(form_.ids.resistance), form_.narrowReadings);
     if (!measured) {
@@ -382,7 +389,7 @@ int32_t CLoopCurrentTrimPage::SendTestCurrent() {
     const int32_t r = pcore::RunProgressBracket(1, [&] { return FixCurrent(*x); });
     if (oneAttempt) pcore::SetHostAttempts(3);
     if (manual && manual_.GetWindowText() == service)
-        Fail("DIALOG7_MSG_S1", false);
+        pcore::DictMessageBox("DIALOG7_MSG_S1", form_.serviceNoteCaption, m_hWnd, form_.serviceNoteStyle);
     else if (r != 1)
         Fail("send_failed", false);
     return r == 1 ? 1 : 0;
@@ -524,7 +531,7 @@ plat::LRESULT CLoopCurrentTrimPage::OnOperationDone(int32_t operation, int32_t r
 
 void CLoopCurrentTrimPage::OnStartTest() {
     if (LevelData().PollingAddress.UInt() != 0) {
-        pcore::DictMessageBox("DIALOG7_MSG_S2", "error", m_hWnd, pcore::kErrorBox);
+        pcore::DictMessageBox(form_.multidropKey, "error", m_hWnd, pcore::kErrorBox);
         return;
     }
     plat::BeginWaitCursor();

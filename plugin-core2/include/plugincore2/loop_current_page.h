@@ -64,9 +64,18 @@ struct LoopChannelForm {
     bool testChoiceResets = true;
     // Which failures use the detail box with the last HART error.
     bool detailOnEnterTrim = true, detailOnSendTrim = false, detailOnExitTest = true;
-    // The service value of "Others" and the setting that holds it.
+    // The service value of "Others" and the setting that holds it; the
+    // note shown when it was sent, with its caption and box style.
     const char* serviceSection = "LEVEL_CURRENT_TRIM";
     const char* serviceDefault = "0.8642";
+    const char* serviceNoteCaption = "error";
+    plat::UINT serviceNoteStyle = plat::MB_OK | plat::MB_ICONERROR;
+    // Texts of the channel: the manual test radio, the refusal at a polling
+    // address other than 0, and the message of an empty resistance (null:
+    // the message of any reading that is no number).
+    const char* manualKey = "DIALOG7_STATIC_S4";
+    const char* multidropKey = "DIALOG7_MSG_S2";
+    const char* emptyResistanceKey = nullptr;
     // States: after entering (not protected), trimming, trim left, testing,
     // test left (when not protected; leaving the test on a protected
     // device keeps everything but Start Test off).

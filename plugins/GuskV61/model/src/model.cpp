@@ -3,6 +3,7 @@
 #include <array>
 
 #include "guskv61/device_data.h"
+#include "guskv61/trim_pages.h"
 #include "plugincore/page_forms.h"
 #include "plugincore2/level_form.h"
 #include "plugincore2/level_messages.h"
@@ -42,9 +43,9 @@ const std::array<PageForm, 14> kForms = {{
     {{"CHFloat2Dlg", 12079, 0, 2, NewCh2}, pcore2::CHFloat2Dlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
     {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
-    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
-    {{"CCurrentTrimDlg", 12057, 2, 1, nullptr}, nullptr},
-    {{"CCurrentTrimF2Dlg", 12093, 2, 2, nullptr}, nullptr},
+    {{"CHighLowTrimDlg", 12089, 2, 0, NewHighLowTrim}, pcore2::CHighLowTrimDlg::Template},
+    {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, CurrentTrimTemplate},
+    {{"CCurrentTrimF2Dlg", 12093, 2, 2, NewCurrentTrimF2}, CurrentTrimF2Template},
     {{"CBasicSetDlg", 12039, 3, 0, NewBasic}, BasicTemplate},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore2::CMonitorDlg::Template},
@@ -74,6 +75,7 @@ plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
     pcore2::CMonitorDlg::AddTemplates(resources);
+    resources.dialogs.push_back(pcore2::CHighLowColDlg::Template());
     return resources;
 }
 
