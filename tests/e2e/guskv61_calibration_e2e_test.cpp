@@ -23,21 +23,6 @@ constexpr int kCollect[11] = {2016, 3001, 19044, 19045, 19046, 19047, 30020, 300
 class GuskV61Calibration : public LevelPageTest {
 protected:
     GuskV61Calibration() : LevelPageTest("GuskV61") {}
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
-    std::string BoxText(const char* key) {
-        std::string t = Dict(key);
-        for (size_t at; (at = t.find("\\n")) != std::string::npos;) t.replace(at, 2, "\n");
-        return t;
-    }
-    std::vector<sim::Bytes> MakerData(size_t from, int command) {
-        std::vector<sim::Bytes> r;
-        for (const auto& d : AllData(from, command))
-            if (d.size() >= 3) r.emplace_back(d.begin() + 2, d.end());
-        return r;
-    }
     plat::HWND EnterUserTrim() {
         const plat::HWND page = Open(1, 0);
         EXPECT_TRUE(page);

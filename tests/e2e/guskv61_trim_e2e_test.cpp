@@ -36,18 +36,6 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return Enabled(page, kStartTest) && Settled(); }));
         return page;
     }
-    // The 201 / 202 requests since from: their data after the guard prefix.
-    std::vector<sim::Bytes> MakerData(size_t from, int command) {
-        std::vector<sim::Bytes> r;
-        for (const sim::Bytes& d : AllData(from, command))
-            if (d.size() >= 3) r.emplace_back(d.begin() + 2, d.end());
-        return r;
-    }
-    std::vector<int> Subs(size_t from, int command) {
-        std::vector<int> subs;
-        for (const auto& d : MakerData(from, command)) subs.push_back(d[0]);
-        return subs;
-    }
     plat::HWND EnterLimits() {
         const plat::HWND page = Open(2, 0);
         EXPECT_TRUE(page);
