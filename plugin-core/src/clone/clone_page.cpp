@@ -135,7 +135,8 @@ plat::BOOL CCloneDlg::OnInitDialog() {
     SetDialogFont(m_hWnd);
     InitDictTexts();
     for (int g = 0; g < model_.groupCount; ++g) {
-        const bool on = plat::Trim(ReadIniString(model_.configSection, Groups().iniKeys[g], configPath_)) == "1";
+        const bool on = !model_.configSection ||
+                        plat::Trim(ReadIniString(model_.configSection, Groups().iniKeys[g], configPath_)) == "1";
         plat::ButtonSetCheck(GetDlgItem(Groups().checkIds[g]), on ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     }
     bitmaps_[0] = plat::LoadBitmap(GetModule(), kBitmapBlank);
@@ -162,13 +163,15 @@ bool CCloneDlg::Checked(int group) const {
 }
 
 void CCloneDlg::SaveGroupSelection(int group) {
-    WriteIniString(model_.configSection, Groups().iniKeys[group], configPath_, plat::SafeFormat("%d", Checked(group) ? 1 : 0));
+    if (!model_.configSection) return;
+    WriteIniString(model_.configSection, Groups().iniKeys[group], configPath_,
+                   plat::SafeFormat("%d", Checked(group) ? 1 : 0));
 }
 
 void CCloneDlg::SelectAll() {
     for (int g = 0; g < model_.groupCount; ++g) {
         plat::ButtonSetCheck(GetDlgItem(Groups().checkIds[g]), plat::BST_CHECKED);
-        WriteIniString(model_.configSection, Groups().iniKeys[g], configPath_, "1");
+        if (model_.configSection) WriteIniString(model_.configSection, Groups().iniKeys[g], configPath_, "1");
     }
 }
 
