@@ -1,9 +1,12 @@
 // The level limit trim page and its collect popup.
 #include "plugincore2/limit_trim_page.h"
 
+#include <algorithm>
+
 #include "marbolt/plugin_abi.h"
 #include "platform/sync.h"
 #include "platform/text.h"
+#include "platform/ui_common_dialogs.h"
 #include "platform/ui_window.h"
 #include "plugincore/host_link.h"
 #include "plugincore/language.h"
@@ -47,6 +50,7 @@ constexpr int kIdReadOffset = 3001, kIdWriteOffset = 30020, kIdCollect = 30022;
 constexpr int kIdReadState = 19047, kIdCancelTrim = 30021;
 constexpr int kIdLowerStatic = 18225, kIdUpperStatic = 18226, kIdOffsetStatic = 18227;
 constexpr int kIdCancelLower = 19073, kIdCancelUpper = 13002, kIdCancelOffset = 13003;
+constexpr int kCancelBoxes[] = {kIdCancelLower, kIdCancelUpper, kIdCancelOffset};
 constexpr int kIdCollectedTitle = 17080, kIdTargetTitle = 17079;
 constexpr int kUnitStatics[] = {3011, 3012, 3013, 3014, 15023, 15024};
 
@@ -212,9 +216,11 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
     LevelDeviceData& d = LevelData();
     const bool all = mode == pcore::kReadAll;
     return Reported(pcore::RunProgressBracket(6, [&]() -> int32_t {
-        int32_t r = ReadMakerCmd239();
-        if (r != 1) return r;
-        pcore::CallHost(marbolt::HostStepProgress);
+        int32_t r = 1;
+        if (Form().readsAccessState) {
+            if ((r = ReadMakerCmd239()) != 1) return r;
+            pcore::CallHost(marbolt::HostStepProgress);
+        }
         const auto step = [&](bool needed, uint8_t command, const pcore::HartRequest& q = {}) {
             if (r == 1 && needed) r = pcore::RunPageStep(command, q);
         };
@@ -233,13 +239,20 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
     }));
 }
 
+bool CHighLowTrimDlg::Refused(const std::string& text, const char* emptyKey, const char* caption, plat::UINT style) {
+    if (emptyKey && plat::Trim(text).empty()) {
+        pcore::DictMessageBox(emptyKey, caption, m_hWnd, style);
+        return true;
+    }
+    if (ParseTypedNumber(text)) return false;
+    pcore::DictMessageBox("err_input_data", "error", m_hWnd, pcore::kErrorBox);
+    return true;
+}
+
 int32_t CHighLowTrimDlg::LimitTrim(bool upper) {
     const std::string text = GetDlgItemText(upper ? kIdUpperEntry : kIdLowerEntry);
+    if (Refused(text, upper ? form_.upperEmptyKey : form_.lowerEmptyKey, "error", pcore::kErrorBox)) return 0;
     const auto v = ParseTypedNumber(text);
-    if (!v) {
-        pcore::DictMessageBox("err_input_data", "error", m_hWnd, pcore::kErrorBox);
-        return 0;
-    }
     if (!Confirm(upper ? "DIALOG6_MSG_S1" : "DIALOG6_MSG_S0")) return 0;
     return Reported(pcore::RunProgressBracket(4, [&]() -> int32_t {
         if (upper) plat::Pause(form_.upperTrimPauseMs);
@@ -279,23 +292,27 @@ int32_t CHighLowTrimDlg::ReadTrimState() {
 }
 
 int32_t CHighLowTrimDlg::WritePointShift() {
-    const auto collected = ParseTypedNumber(offsetCollected_.GetWindowText());
-    const auto target = ParseTypedNumber(GetDlgItemText(kIdOffsetTarget));
-    if (!collected || !target) {
-        pcore::DictMessageBox("err_input_data", "error", m_hWnd, pcore::kErrorBox);
+    const std::string collectedText = offsetCollected_.GetWindowText();
+    const std::string targetText = GetDlgItemText(kIdOffsetTarget);
+    if (Refused(collectedText, form_.collectedEmptyKey, "error", pcore::kErrorBox) ||
+        Refused(targetText, form_.targetEmptyKey, "note", pcore::kNoteBox))
         return 0;
-    }
+    const auto collected = ParseTypedNumber(collectedText);
+    const auto target = ParseTypedNumber(targetText);
     if (!Confirm("DIALOG6_MSG_S2")) return 0;
     LevelDeviceData& d = LevelData();
     bool refused = false;
     const int32_t result = pcore::RunProgressBracket(8, [&]() -> int32_t {
-        int32_t r = ReadMakerCmd239();
-        if (r != 1) return r;
-        if (d.WriteProtect.Int() != 0 || d.ServicePinState.UInt() != 2) {
-            refused = true;
-            return 1;
+        int32_t r = 1;
+        // Without a service PIN the device's own refusal is the test.
+        if (Form().writesNeedServicePin) {
+            if ((r = ReadMakerCmd239()) != 1) return r;
+            if (d.WriteProtect.Int() != 0 || d.ServicePinState.UInt() != 2) {
+                refused = true;
+                return 1;
+            }
+            pcore::CallHost(marbolt::HostStepProgress);
         }
-        pcore::CallHost(marbolt::HostStepProgress);
         if ((r = pcore::RunPageStep(15)) != 1) return r;
         if ((r = pcore::RunPageStep(200, pcore::HartRequest().Byte(kRawLevelSelector))) != 1) return r;
         const uint8_t unit = RangeUnit();
@@ -319,11 +336,19 @@ int32_t CHighLowTrimDlg::CancelTrim() {
     const bool lower = plat::IsDlgButtonChecked(m_hWnd, kIdCancelLower) != 0;
     const bool upper = plat::IsDlgButtonChecked(m_hWnd, kIdCancelUpper) != 0;
     const bool offset = plat::IsDlgButtonChecked(m_hWnd, kIdCancelOffset) != 0;
+    const bool anyHeld = std::any_of(std::begin(kCancelBoxes), std::end(kCancelBoxes),
+                                     [&](int id) { return plat::IsWindowEnabled(GetDlgItem(id)); });
+    if (form_.nothingHeldKey && !anyHeld) {
+        pcore::DictMessageBox(form_.nothingHeldKey, "error", m_hWnd, pcore::kErrorBox);
+        return 0;
+    }
     if (!lower && !upper && !offset) {
         pcore::DictMessageBox("DIALOG6_MSG_S3", "error", m_hWnd, pcore::kErrorBox);
         return 0;
     }
-    if (!Confirm("DIALOG6_MSG_S4")) return 0;
+    if (plat::MessageBox(m_hWnd, CancelQuestion(lower, upper, offset), pcore::GetDictText(form_.cancelCaption),
+                         plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
+        return 0;
     LevelDeviceData& d = LevelData();
     return Reported(pcore::RunProgressBracket(3, [&]() -> int32_t {
         int32_t r = pcore::RunPageStep(202, MakerRead(kSubFlags));
@@ -339,6 +364,19 @@ int32_t CHighLowTrimDlg::CancelTrim() {
         if ((r = pcore::RunPageStep(201, MakerFlagsWrite(f, static_cast<uint8_t>(d.TrimFlags2.UInt())))) != 1) return r;
         return pcore::RunPageStep(201, MakerBareWrite(kSubEnd));
     }));
+}
+
+std::string CHighLowTrimDlg::CancelQuestion(bool lower, bool upper, bool offset) const {
+    std::string q = pcore::GetDictText("DIALOG6_MSG_S4");
+    if (!form_.cancelNameKeys[0]) return q;
+    const bool chosen[] = {lower, upper, offset};
+    std::string names;
+    for (size_t k = 0; k < 3; ++k) {
+        if (!chosen[k]) continue;
+        if (!names.empty()) names += ", ";
+        names += "\"" + pcore::GetDictText(form_.cancelNameKeys[k]) + "\"";
+    }
+    return q + names + (form_.cancelQuestionEndKey ? pcore::GetDictText(form_.cancelQuestionEndKey) : "");
 }
 
 pcore::OperationResult CHighLowTrimDlg::RunOperation(int32_t operation) {
@@ -401,6 +439,17 @@ void CHighLowTrimDlg::ShowDeviceValues() {
     SetDlgItemText(kIdCollectedTitle, pcore::GetDictText("DIALOG6_STATIC_S9") + "(" + unit + ")");
     SetDlgItemText(kIdTargetTitle, pcore::GetDictText("DIALOG6_STATIC_S10") + "(" + unit + ")");
     pcore::EnableControlsByWriteProtect(m_hWnd);
+    EnableCancelBoxes();
+}
+
+void CHighLowTrimDlg::EnableCancelBoxes() {
+    if (!form_.cancelBoxesByFlags) return;
+    const uint32_t flags = LevelData().TrimFlags.UInt();
+    const uint8_t bits[] = {form_.lowerBit, form_.upperBit, form_.offsetBit};
+    for (size_t k = 0; k < 3; ++k) {
+        plat::EnableWindow(GetDlgItem(kCancelBoxes[k]), (flags & bits[k]) != 0);
+        if (!(flags & bits[k])) plat::CheckDlgButton(m_hWnd, kCancelBoxes[k], 0);
+    }
 }
 
 plat::LRESULT CHighLowTrimDlg::OnOperationDone(int32_t operation, int32_t result) {
@@ -418,7 +467,10 @@ plat::LRESULT CHighLowTrimDlg::OnOperationDone(int32_t operation, int32_t result
         ShowStates(true, false);
         ShowLimitValues();
         break;
-    case kOpReadTrimState: ShowStates(false, true); break;
+    case kOpReadTrimState:
+        ShowStates(false, true);
+        EnableCancelBoxes();
+        break;
     case kOpReadPointShift:
         SetDlgItemText(kIdOffsetStatic, TrimText(LevelData().TrimFlags.UInt() & form_.offsetBit));
         pcore::ShowValue(offsetCollected_, InRangeUnit(LevelData().ZeroTrimValue1), -1);

@@ -325,6 +325,11 @@ int32_t CLoopCurrentTrimPage::SetTrimPoint() {
 
 int32_t CLoopCurrentTrimPage::SendTrimValue() {
     const std::string resistance = GetDlgItemText(form_.ids.resistance);
+    if (const char* key = form_.messages.emptyResistance;
+        key && Reference() == TrimReference::OtherResistor && plat::Trim(resistance).empty()) {
+        Fail(key, false);
+        return 0;
+    }
     if (const char* key = form_.messages.badResistance; key && Reference() == TrimReference::OtherResistor) {
         // A resistance that is no number, 0 or below stands for no current.
         const auto r = ParseTypedNumber(resistance);

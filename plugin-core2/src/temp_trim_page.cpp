@@ -292,6 +292,12 @@ void CTempTrimDlg::ShowDeviceValues() {
     pcore::ShowValue(coefficient_, d.SoundVelocityTrimCoeff.Float(), 0);
     pcore::ShowValue(offsetValue_, d.TempOffset.Float(), decimals);
     externalState_.SelectByCode(d.ExternalTemperatureState.Int());
+    if (form_.headersWithUnits) {
+        SetDlgItemText(kIdSensorHeader, pcore::GetDictText("DIALOG5_STATIC_S5") + "(" +
+                                             d.TempTrimLowSensorUnit.FormatText() + ")");
+        SetDlgItemText(kIdCalibratedHeader, pcore::GetDictText("DIALOG5_STATIC_S6") + "(" +
+                                                d.TempTrimLowCalibratedUnit.FormatText() + ")");
+    }
     if (d.ExternalTemperatureState.UInt() != 0) {
         pcore::EnableControlsByWriteProtect(m_hWnd, IsWriteProtected());
         pcore::EnableControls(m_hWnd, {pcore::kIdReadButton, kIdReadOffset, kIdReadSoundVelocity}, true);
@@ -322,7 +328,7 @@ void CTempTrimDlg::OnCollect(bool high) {
     // worker's operation: never beside another one.
     if (pcore::IsWorkerBusy()) return;
     if ((high ? highCalibrated_ : lowCalibrated_).IsEmpty()) {
-        pcore::DictMessageBox("err_input_data", "error", m_hWnd, pcore::kErrorBox);
+        pcore::DictMessageBox(form_.collectNeedsCalibrationKey, "error", m_hWnd, pcore::kErrorBox);
         return;
     }
     CTempTrimColDlg popup(form_);

@@ -582,6 +582,8 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewGuskV61({2, 0, 0x80}); });
     r.Add("GuskV61L20", "GuskV61 with one float on the long sensor (sensor version 0x80)",
           [] { return NewGuskV61({1, 0, 0x80}); });
+    r.Add("GuskV61Spare", "a second GuskV61 of other device id, tag, range and settings: a clone's target",
+          [] { return NewGuskV61({1, 0, 0x7F, true}); });
     for (const auto& [name, mode, what] :
          {std::tuple{"Soreb_UNICODE", 0, "in flow mode"}, std::tuple{"Soreb_UNICODE_Level", 1, "in level mode"}})
         r.Add(name, std::string("float level and flow transmitter of the maker ") + what + ", HART 7", [name, mode] {

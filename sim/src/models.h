@@ -92,6 +92,7 @@ inline constexpr uint32_t kYvrelDeviceId = 0x0F1C01;
 inline constexpr uint8_t kYvrelSubDeviceId = 0x07;  // version byte 3 of the guarded query
 inline constexpr uint16_t kGuskV61DeviceType = 0x60C6;
 inline constexpr uint32_t kGuskV61DeviceId = 0x0F6101;
+inline constexpr uint32_t kGuskV61SpareDeviceId = 0x0F6177;
 inline constexpr uint8_t kGuskV61SubDeviceId = 0x03;  // version byte 3 of the guarded query
 inline constexpr uint16_t kSorebDeviceType = 0x60F5;
 inline constexpr uint32_t kSorebDeviceId = 0x0F5B01;

@@ -44,6 +44,29 @@ protected:
             if (log[i].command == command) r.push_back(log[i].data);
         return r;
     }
+    // The 201 / 202 requests since from: their data after the guard prefix,
+    // and their sub-commands.
+    std::vector<sim::Bytes> MakerData(size_t from, int command) {
+        std::vector<sim::Bytes> r;
+        for (const sim::Bytes& d : AllData(from, command))
+            if (d.size() >= 3) r.emplace_back(d.begin() + 2, d.end());
+        return r;
+    }
+    std::vector<int> Subs(size_t from, int command) {
+        std::vector<int> subs;
+        for (const auto& d : MakerData(from, command)) subs.push_back(d[0]);
+        return subs;
+    }
+    static std::string LastBoxText() {
+        const auto b = plat::test::LastMessageBox();
+        return b ? b->text : std::string();
+    }
+    // A box text as the dictionary gives it, its line breaks taken in.
+    std::string BoxText(const char* key) {
+        std::string t = Dict(key);
+        for (size_t at; (at = t.find("\\n")) != std::string::npos;) t.replace(at, 2, "\n");
+        return t;
+    }
     // Clicks and waits for the operation to end, its boxes answered: the
     // operation has begun once the page took in its end, or it has sent a
     // request or shown a box (the buttons that work on the UI thread).

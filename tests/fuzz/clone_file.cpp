@@ -7,6 +7,7 @@
 #include "cirntv60/clone_page.h"
 #include "cirntv70/clone_page.h"
 #include "fuzz_support.h"
+#include "guskv61/clone_page.h"
 #include "plugincore/clone/clone_record.h"
 #include "plugincore/plugin_interface.h"
 #include "praxos3vb0/clone_page.h"
@@ -22,10 +23,10 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::array<const pcore::CloneRecordLayout*, 9> kLayouts = {
+    static const std::array<const pcore::CloneRecordLayout*, 10> kLayouts = {
         &pcore::kPraxoPCloneLayout, &praxot4::kCloneLayout, &praxos3vb0::kCloneLayout, &praxot2v0b::kCloneLayout,
         &praxot3::kCloneLayout, &praxot2pva5::kCloneLayout, &cirntv70::kCloneLayout,
-        &cirntv60::kCloneLayout, &zomilv50::kCloneLayout};
+        &cirntv60::kCloneLayout, &zomilv50::kCloneLayout, &guskv61::kCloneLayout};
     fuzz::Input in(data, size);
     const pcore::CloneRecordLayout& layout = *kLayouts[in.U8() % kLayouts.size()];
     const bool fixSum = in.U8() & 1;
@@ -46,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink += record.BytesAt(offset, 11).size();
     }
     for (int group = 0; group < pcore::kCloneGroupCount; ++group) sink += record.GroupSelected(group);
+    // The checks a record passes before it is written.
+    if (&layout == &guskv61::kCloneLayout) {
+        const guskv61::CloneCheck check = guskv61::CheckCloneRecord(record);
+        if (!check.key) {
+            const uint8_t count = record.U8(layout.userTrimCount);
+            if ((record.U8(layout.trimFlags) & 0x04) && (count < 2 || count > 11))
+                fuzz::Finding("a held user calibration of a count outside 2 to 11 passes the checks");
+        }
+        sink += check.value;
+    }
     pcore::CloneSaveTime time;
     time.year = 2026;
     time.month = 12;

@@ -20,6 +20,19 @@
 
 namespace pcore {
 
+const CloneGroupTable kCloneGroups = {
+    CCloneDlg::kCheckIds,
+    CCloneDlg::kLabelIds,
+    CCloneDlg::kReadPictureIds,
+    CCloneDlg::kWritePictureIds,
+    CCloneDlg::kProgressIds,
+    CCloneDlg::kIniKeys,
+    CCloneDlg::kNotReadKeys,
+    {"量程设置", "传感器配置", "线性化标定", "温度补偿", "用户标定", "上下限微调", "零点微调", "基本设置", "仪表信息",
+     "附加功能"},
+    {},
+};
+
 const CloneModel kPraxoPCloneModel = {"PraxoP_CONFIG", "Pressure_%d", &kPraxoPCloneLayout};
 
 namespace {
@@ -60,10 +73,6 @@ constexpr CloneLabel kLabels[] = {
     {17076, "CLONE_DLG_STATIC_S24", false}, {17077, "CLONE_DLG_STATIC_S25", false},
 };
 
-constexpr const char* kGroupResourceTexts[kCloneGroupCount] = {
-    "量程设置", "传感器配置", "线性化标定", "温度补偿", "用户标定", "上下限微调", "零点微调", "基本设置",
-    "仪表信息", "附加功能"};
-
 int IndexOf(const std::array<int, kCloneGroupCount>& ids, int id) {
     for (int g = 0; g < kCloneGroupCount; ++g)
         if (ids[g] == id) return g;
@@ -80,7 +89,7 @@ void CCloneDlg::AddResources(plat::ModuleResources& resources) {
     resources.bitmaps.push_back({kBitmapDone, "clone/done.png"});
 }
 
-plat::DialogTemplate CCloneDlg::Template(int groups) {
+plat::DialogTemplate CCloneDlg::Template(const CloneGroupTable& table, int groups) {
     constexpr int kReadX = 166, kWriteX = 286, kPictureW = 114, kRowY = 47, kRowStep = 15;
     groups = std::clamp(groups, 1, kCloneGroupCount);
     const int up = kRowStep * (kCloneGroupCount - groups);
@@ -91,13 +100,14 @@ plat::DialogTemplate CCloneDlg::Template(int groups) {
     b.push_back(plat::Hidden(plat::CText("写入", kIdWriteHeading, kWriteX, 35, kPictureW, 10)));
     for (int g = 0; g < groups; ++g) {
         const int y = kRowY + kRowStep * g;
-        b.push_back(plat::CheckBox("", kCheckIds[g], 22, y, 12, 12));
-        b.push_back(plat::LText(kGroupResourceTexts[g], kLabelIds[g], 36, y + 1, 126, 11, plat::SS_NOTIFY));
-        b.push_back(plat::Picture(kReadPictureIds[g], kBitmapBlank, kReadX, y, kPictureW, 12,
+        b.push_back(plat::CheckBox("", table.checkIds[g], 22, y, 12, 12));
+        b.push_back(plat::LText(table.labelTexts[g], table.labelIds[g], 36, y + 1, 126, 11, plat::SS_NOTIFY));
+        b.push_back(plat::Picture(table.readPictureIds[g], kBitmapBlank, kReadX, y, kPictureW, 12,
                                   plat::SS_BITMAP | plat::SS_CENTERIMAGE));
-        b.push_back(plat::Picture(kWritePictureIds[g], kBitmapBlank, kWriteX, y, kPictureW, 12,
+        b.push_back(plat::Picture(table.writePictureIds[g], kBitmapBlank, kWriteX, y, kPictureW, 12,
                                   plat::SS_BITMAP | plat::SS_CENTERIMAGE));
-        b.push_back(plat::Hidden(plat::Control("", kProgressIds[g], "msctls_progress32", 0, kReadX, y + 2, kPictureW, 8)));
+        b.push_back(plat::Hidden(
+            plat::Control("", table.progressIds[g], "msctls_progress32", 0, kReadX, y + 2, kPictureW, 8)));
     }
     b.push_back(plat::PushButton("全选", kIdSelectAll, 12, 204, 62, 16));
     b.push_back(plat::PushButton("读取变送器", kIdRead, 80, 204, 84, 16));
@@ -126,44 +136,47 @@ plat::BOOL CCloneDlg::OnInitDialog() {
     InitDictTexts();
     for (int g = 0; g < model_.groupCount; ++g) {
         const bool on = !model_.configSection ||
-                        plat::Trim(ReadIniString(model_.configSection, kIniKeys[g], configPath_)) == "1";
-        plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), on ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+                        plat::Trim(ReadIniString(model_.configSection, Groups().iniKeys[g], configPath_)) == "1";
+        plat::ButtonSetCheck(GetDlgItem(Groups().checkIds[g]), on ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     }
     bitmaps_[0] = plat::LoadBitmap(GetModule(), kBitmapBlank);
     bitmaps_[1] = plat::LoadBitmap(GetModule(), kBitmapFailed);
     bitmaps_[2] = plat::LoadBitmap(GetModule(), kBitmapDone);
     for (int g = 0; g < model_.groupCount; ++g) {
-        SetPicture(kReadPictureIds[g], Status::Blank);
-        SetPicture(kWritePictureIds[g], Status::Blank);
+        SetPicture(Groups().readPictureIds[g], Status::Blank);
+        SetPicture(Groups().writePictureIds[g], Status::Blank);
     }
     return plat::TRUE;
 }
 
 void CCloneDlg::InitDictTexts() {
     for (const CloneLabel& l : kLabels) SetDlgItemDictText(m_hWnd, l.id, l.key, l.colon ? ":" : "");
+    for (int g = 0; g < model_.groupCount; ++g)
+        if (const char* key = Groups().labelKeys[g]) SetDlgItemDictText(m_hWnd, Groups().labelIds[g], key, "");
 }
 
 // ---------------------------------------------------------------------------
 // Group choice
 
 bool CCloneDlg::Checked(int group) const {
-    return plat::ButtonGetCheck(GetDlgItem(kCheckIds[group])) == plat::BST_CHECKED;
+    return plat::ButtonGetCheck(GetDlgItem(Groups().checkIds[group])) == plat::BST_CHECKED;
 }
 
 void CCloneDlg::SaveGroupSelection(int group) {
     if (!model_.configSection) return;
-    WriteIniString(model_.configSection, kIniKeys[group], configPath_, plat::SafeFormat("%d", Checked(group) ? 1 : 0));
+    WriteIniString(model_.configSection, Groups().iniKeys[group], configPath_,
+                   plat::SafeFormat("%d", Checked(group) ? 1 : 0));
 }
 
 void CCloneDlg::SelectAll() {
     for (int g = 0; g < model_.groupCount; ++g) {
-        plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), plat::BST_CHECKED);
-        if (model_.configSection) WriteIniString(model_.configSection, kIniKeys[g], configPath_, "1");
+        plat::ButtonSetCheck(GetDlgItem(Groups().checkIds[g]), plat::BST_CHECKED);
+        if (model_.configSection) WriteIniString(model_.configSection, Groups().iniKeys[g], configPath_, "1");
     }
 }
 
 void CCloneDlg::ToggleGroup(int group) {
-    const plat::HWND box = GetDlgItem(kCheckIds[group]);
+    const plat::HWND box = GetDlgItem(Groups().checkIds[group]);
     if (!plat::IsWindowEnabled(box)) return;
     plat::ButtonSetCheck(box, Checked(group) ? plat::BST_UNCHECKED : plat::BST_CHECKED);
 }
@@ -182,11 +195,11 @@ bool CCloneDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
             SelectAll();
             return true;
         }
-        if (const int g = IndexOf(kCheckIds, id); g >= 0) {
+        if (const int g = IndexOf(Groups().checkIds, id); g >= 0) {
             SaveGroupSelection(g);
             return true;
         }
-        if (const int g = IndexOf(kLabelIds, id); g >= 0) {  // STN_CLICKED is 0 as BN_CLICKED
+        if (const int g = IndexOf(Groups().labelIds, id); g >= 0) {  // STN_CLICKED is 0 as BN_CLICKED
             ToggleGroup(g);
             return true;
         }
@@ -195,7 +208,7 @@ bool CCloneDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
 }
 
 void CCloneDlg::EnableOperationControls(bool enable) {
-    for (int id : kCheckIds) plat::EnableWindow(GetDlgItem(id), enable);
+    for (int id : Groups().checkIds) plat::EnableWindow(GetDlgItem(id), enable);
     for (int id : {kIdRead, kIdWrite, kIdSelectAll, kIdReadAndSave, kIdOpenFile})
         plat::EnableWindow(GetDlgItem(id), enable);
 }
@@ -213,7 +226,7 @@ bool CCloneDlg::PictureShows(int pictureId, Status status) const {
 }
 
 void CCloneDlg::ShowGroupProgress(int pictureId, int group) {
-    const plat::HWND picture = GetDlgItem(pictureId), bar = GetDlgItem(kProgressIds[group]);
+    const plat::HWND picture = GetDlgItem(pictureId), bar = GetDlgItem(Groups().progressIds[group]);
     plat::ShowWindow(picture, plat::SW_HIDE);
     const plat::RECT at = plat::GetWindowRectInParent(picture), own = plat::GetWindowRectInParent(bar);
     plat::MoveWindow(bar, at.left, own.top, kProgressWidth, own.Height(), true);
@@ -241,7 +254,7 @@ plat::LRESULT CCloneDlg::OnOperationDone(int32_t operation, int32_t result) {
     const bool shown = result == 1 && (operation == kOpReadAll || operation == kOpWrite || operation == kOpEnterRead);
     ShowOperationOutcome(m_hWnd, shown, result == 0 && operation == kOpEnterRead, [this] {
         EnableControlsByWriteProtect(m_hWnd);
-        for (int id : kProgressIds) plat::ShowWindow(GetDlgItem(id), plat::SW_HIDE);
+        for (int id : Groups().progressIds) plat::ShowWindow(GetDlgItem(id), plat::SW_HIDE);
         // The column headings appear with the first read and the first write.
         if (!readHeadingUsed_) plat::ShowWindow(GetDlgItem(kIdReadHeading), plat::SW_HIDE);
         if (!writeHeadingUsed_) plat::ShowWindow(GetDlgItem(kIdWriteHeading), plat::SW_HIDE);
@@ -280,13 +293,14 @@ int32_t CCloneDlg::ReadTransmitter() {
 int32_t CCloneDlg::WriteTransmitter() {
     for (int g = 0; g < model_.groupCount; ++g) {
         if (!Checked(g)) continue;
-        if (!recordComplete_ || !PictureShows(kReadPictureIds[g], Status::Done)) {
-            DictMessageBox(kNotReadKeys[g], "error", m_hWnd, kErrorBox);
+        if (!recordComplete_ || !PictureShows(Groups().readPictureIds[g], Status::Done)) {
+            DictMessageBox(Groups().notReadKeys[g], "error", m_hWnd, kErrorBox);
             return 0;
         }
     }
     EnableOperationControls(false);
     const int32_t r = WriteDevice();
+    if (model_.staleAfterWrite) g_DeviceData.MarkAllStale();
     CallHost(marbolt::HostRequestViewCommand1015);
     EnableOperationControls(true);
     return r;
@@ -330,9 +344,9 @@ void CCloneDlg::OpenFile() {
     plat::EnableWindow(GetDlgItem(kIdWrite), true);
     for (int g = 0; g < model_.groupCount; ++g) {
         const bool selected = record_.GroupSelected(g);
-        SetPicture(kReadPictureIds[g], selected ? Status::Done : Status::Blank);
-        plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), selected ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-        SetPicture(kWritePictureIds[g], Status::Blank);
+        SetPicture(Groups().readPictureIds[g], selected ? Status::Done : Status::Blank);
+        plat::ButtonSetCheck(GetDlgItem(Groups().checkIds[g]), selected ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+        SetPicture(Groups().writePictureIds[g], Status::Blank);
     }
     ShowHeading(kIdReadHeading);
 }

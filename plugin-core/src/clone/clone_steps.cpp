@@ -61,10 +61,10 @@ void CopyText(CloneRecord& r, int offset, const HartTextVariable& v) {
 
 int32_t CCloneDlg::RunGroupStep(int group, Side side, int count, bool pause, const std::function<int32_t()>& body) {
     currentGroup_ = group;
-    const int readPicture = kReadPictureIds[group], writePicture = kWritePictureIds[group];
+    const int readPicture = Groups().readPictureIds[group], writePicture = Groups().writePictureIds[group];
     ShowGroupProgress(side == Side::Read ? readPicture : writePicture, group);
     if (side == Side::Read) plat::ShowWindow(GetDlgItem(writePicture), plat::SW_HIDE);
-    const plat::HWND bar = GetDlgItem(kProgressIds[group]);
+    const plat::HWND bar = GetDlgItem(Groups().progressIds[group]);
     plat::ProgressSetRange(bar, 0, count);
     plat::ProgressSetStep(bar, 1);
     plat::ProgressSetPos(bar, 0);
@@ -82,7 +82,7 @@ int32_t CCloneDlg::RunGroupStep(int group, Side side, int count, bool pause, con
 }
 
 void CCloneDlg::StepBar() {
-    const plat::HWND bar = GetDlgItem(kProgressIds[currentGroup_]);
+    const plat::HWND bar = GetDlgItem(Groups().progressIds[currentGroup_]);
     int lower = 0, upper = 0;
     plat::ProgressGetRange(bar, &lower, &upper);
     if (plat::ProgressGetPos(bar) < upper) plat::ProgressStepIt(bar);
@@ -219,8 +219,8 @@ int32_t CCloneDlg::ReadDevice() {
     EnableOperationControls(false);
     ShowHeading(kIdReadHeading);
     for (int g = 0; g < model_.groupCount; ++g) {
-        SetPicture(kReadPictureIds[g], Status::Blank);
-        SetPicture(kWritePictureIds[g], Status::Blank);
+        SetPicture(Groups().readPictureIds[g], Status::Blank);
+        SetPicture(Groups().writePictureIds[g], Status::Blank);
     }
     // From here on the record no longer matches what the pictures show
     // until the read has come through.
@@ -236,8 +236,9 @@ int32_t CCloneDlg::ReadDevice() {
         if (model_.readsDensity && (g_MakerModel.readDensity ? Stepped(g_MakerModel.readDensity()) != 1
                                                              : RunPageStep(kCmdReadAdditional, SubRequest(1)) != 1))
             return false;
-        for (int32_t (*read)() : {ReadMakerSub02, ReadTempCompPointCounts, ReadMakerSub03})
-            if (Stepped(read()) != 1) return false;
+        if (model_.readsTableCounts)
+            for (int32_t (*read)() : {ReadMakerSub02, ReadTempCompPointCounts, ReadMakerSub03})
+                if (Stepped(read()) != 1) return false;
         for (int g = 0; g < model_.groupCount; ++g) {
             const int32_t r = RunGroupStep(g, Side::Read, ReadCount(g), g != kCloneRange, [&] { return ReadGroup(g); });
             if (r != 1) return false;
@@ -585,6 +586,7 @@ int32_t CCloneDlg::WriteDevice() {
         DictMessageBox("CLONE_DLG_MSG_S15", "error", m_hWnd, kErrorBox);
         return 0;
     }
+    if (!ValidateRecord()) return 0;
     if (DictMessageBox("CLONE_DLG_MSG_S16", "note", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES)
         return 1;
     if (IdentifyAtPollAddress() != 1 || ReadMakerVersion() != 1) {
@@ -592,7 +594,7 @@ int32_t CCloneDlg::WriteDevice() {
         return 0;
     }
     ShowHeading(kIdWriteHeading);
-    for (int g = 0; g < model_.groupCount; ++g) SetPicture(kWritePictureIds[g], Status::Blank);
+    for (int g = 0; g < model_.groupCount; ++g) SetPicture(Groups().writePictureIds[g], Status::Blank);
 
     const CloneRecordLayout& l = model_.layout[0];
     const HartDeviceData& d = g_DeviceData;

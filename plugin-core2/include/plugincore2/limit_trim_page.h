@@ -5,6 +5,7 @@
 // trims. The flag bits, the cancel masks and the commands are the form's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/ui_dialog.h"
@@ -23,6 +24,24 @@ struct LimitTrimForm {
     // takes the PV offset with it.
     uint8_t cancelLowerMask = 0xCF, cancelUpperMask = 0xD7, cancelOffsetMask = 0xDF;
     uint32_t upperTrimPauseMs = 500;
+    // Messages (dictionary keys) where a model has more than the level
+    // texts: an empty lower or upper entry, an empty collected or target
+    // value of the PV offset (null: the message of an entry that is no
+    // number), and no trim held to cancel (null: the none-chosen one).
+    const char* lowerEmptyKey = nullptr;
+    const char* upperEmptyKey = nullptr;
+    const char* collectedEmptyKey = nullptr;
+    const char* targetEmptyKey = nullptr;
+    const char* nothingHeldKey = nullptr;
+    // The cancel question: DIALOG6_MSG_S4 alone, or with names set, that
+    // text, the chosen trims' names (lower, upper, offset) each in double
+    // quotes and joined by ", ", and the closing text.
+    std::array<const char*, 3> cancelNameKeys = {};
+    const char* cancelQuestionEndKey = nullptr;
+    const char* cancelCaption = "note";
+    // The cancel boxes follow the trims the device holds (a box only for a
+    // trim done), else the write protection.
+    bool cancelBoxesByFlags = false;
 };
 
 const LimitTrimForm& DefaultLimitTrimForm();
@@ -67,6 +86,9 @@ private:
     int32_t CancelTrim();
     int32_t Reported(int32_t r);
     bool Confirm(const char* key);
+    bool Refused(const std::string& text, const char* emptyKey, const char* caption, plat::UINT style);
+    std::string CancelQuestion(bool lower, bool upper, bool offset) const;
+    void EnableCancelBoxes();
     void ShowDeviceValues();
     void ShowLimitValues();
     void ShowStates(bool limits, bool statics);

@@ -74,6 +74,8 @@ struct LoopMessages {
     // Another resistor's value empty, no number, 0 or below (null: the
     // notANumber message, and only 0 refused).
     const char* badResistance = nullptr;
+    // Another resistor's value left empty (null: as badResistance).
+    const char* emptyResistance = nullptr;
     // A typed test current outside manualRange.
     const char* testOutOfRange = "err_input_data";
     // After the service value was sent, whatever the result (null: the

@@ -27,6 +27,11 @@ struct TempTrimForm {
     // its unit label from the variable's unit (otherwise the dictionary's
     // "unit_ohm").
     bool popupUnitFromDevice = false;
+    // The column headers name the units of the low point ("%s(%s)" of the
+    // header text and the unit's text).
+    bool headersWithUnits = false;
+    // The message of a collect before the point's calibration value.
+    const char* collectNeedsCalibrationKey = "err_input_data";
 };
 
 const TempTrimForm& DefaultTempTrimForm();

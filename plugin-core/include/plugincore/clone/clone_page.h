@@ -18,6 +18,16 @@
 
 namespace pcore {
 
+// The option groups of a model's page in group order: each row's controls,
+// its config.ini key, the message of a group not read, the label of the
+// template and the label's dictionary key (null: the page's own labels).
+struct CloneGroupTable {
+    std::array<int, kCloneGroupCount> checkIds, labelIds, readPictureIds, writePictureIds, progressIds;
+    std::array<const char*, kCloneGroupCount> iniKeys, notReadKeys, labelTexts, labelKeys;
+};
+// The family's ten groups.
+extern const CloneGroupTable kCloneGroups;
+
 // What differs between the models that carry this page.
 struct CloneModel {
     const char* configSection;     // config.ini section of the group choice (null: none kept, all checked)
@@ -62,6 +72,14 @@ struct CloneModel {
     // What the compensation table adds to the read's progress total beyond
     // its requests' count t + ceil(p / 3) x (t + 1).
     int tempReadTotalExtra = 3;
+    // The page's group rows (the first groupCount of them).
+    const CloneGroupTable* groups = &kCloneGroups;
+    // The read asks the device's table counts (linearisation, compensation,
+    // user trim) before the groups.
+    bool readsTableCounts = true;
+    // A write leaves every device record stale: the target's replies to
+    // the writes are no reading of it.
+    bool staleAfterWrite = false;
 };
 
 extern const CloneModel kPraxoPCloneModel;
@@ -110,7 +128,8 @@ public:
     static plat::DialogTemplate Template() { return Template(kCloneGroupCount); }
     // The page with the first groups rows of options; what is below them
     // moves up by the rows left out.
-    static plat::DialogTemplate Template(int groups);
+    static plat::DialogTemplate Template(int groups) { return Template(kCloneGroups, groups); }
+    static plat::DialogTemplate Template(const CloneGroupTable& table, int groups);
     // The three status bitmaps of the module's resources.
     static void AddResources(plat::ModuleResources& resources);
 
@@ -124,7 +143,7 @@ public:
     bool UsesSharedCursor() const override { return true; }
 
     // Worker operations.
-    int32_t ReadSettings();       // 7: what the read's progress total needs
+    virtual int32_t ReadSettings();  // 7: what the read's progress total needs
     int32_t ReadTransmitter();    // 2
     int32_t WriteTransmitter();   // 3
     int32_t ReadAndSaveFile();    // 42
@@ -162,6 +181,12 @@ protected:
     // progress total unless a model counts the two apart).
     virtual int WriteBarRange(int group) const { return WriteCount(group); }
     virtual void FillRecord();
+    // The read's progress total.
+    virtual int ReadTotal() const;
+    // Whether the record may go to a transmitter (a model's checks show
+    // their own box); asked before the write's question.
+    virtual bool ValidateRecord() { return true; }
+    const CloneGroupTable& Groups() const { return *model_.groups; }
 
     enum class Side { Read, Write };
     enum class Status { Blank, Failed, Done };
@@ -213,7 +238,6 @@ private:
     bool PictureShows(int pictureId, Status status) const;
     std::string SavePath(bool* chosen);
     void StepBar();
-    int ReadTotal() const;
     int WriteTotal() const;
 
     // Whether record_ came whole from a device read or a file: the done

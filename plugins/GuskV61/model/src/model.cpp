@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "guskv61/clone_page.h"
 #include "guskv61/device_data.h"
 #include "guskv61/setup_forms.h"
+#include "guskv61/trim_pages.h"
 #include "plugincore/page_forms.h"
+#include "plugincore2/level_collect.h"
 #include "plugincore2/level_form.h"
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
@@ -43,17 +46,17 @@ const std::array<PageForm, 14> kForms = {{
     {{"CRerangeDlg", 12029, 0, 1, NewPage<pcore2::CRerangeDlg>}, pcore2::CRerangeDlg::Template},
     {{"CMagnetParametersDlg", 12056, 0, 0, NewMagnet}, pcore2::CMagnetParametersDlg::Template},
     {{"CHFloat2Dlg", 12079, 0, 2, NewCh2}, pcore2::CHFloat2Dlg::Template},
-    {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
-    {{"CTempTrimDlg", 12106, 1, 1, nullptr}, nullptr},
-    {{"CHighLowTrimDlg", 12089, 2, 0, nullptr}, nullptr},
-    {{"CCurrentTrimDlg", 12057, 2, 1, nullptr}, nullptr},
-    {{"CCurrentTrimF2Dlg", 12093, 2, 2, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 0, NewUserTrim}, pcore2::CUserTrimDlg::Template},
+    {{"CTempTrimDlg", 12106, 1, 1, NewTempTrim}, pcore2::CTempTrimDlg::Template},
+    {{"CHighLowTrimDlg", 12089, 2, 0, NewHighLowTrim}, pcore2::CHighLowTrimDlg::Template},
+    {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, CurrentTrimTemplate},
+    {{"CCurrentTrimF2Dlg", 12093, 2, 2, NewCurrentTrimF2}, CurrentTrimF2Template},
     {{"CBasicSetDlg", 12039, 3, 0, NewBasic}, BasicTemplate},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore2::CMonitorDlg::Template},
     {{"CSelfTestDlg", 12043, 5, 0, NewSelfTest}, pcore2::CSelfTestDlg::Template},
     {{"CReviewDialog", 12046, 6, 0, NewReview}, pcore2::CReviewDialog::Template},
-    {{"CCloneDlg", 12047, 6, 1, nullptr}, nullptr},
+    {{"CCloneDlg", 12047, 6, 1, NewPage<CloneDlg>}, CloneDlg::Template},
 }};
 
 const std::array<pcore::PageEntry, kForms.size()> kPages = pcore::PageEntriesOf(kForms);
@@ -79,6 +82,9 @@ plat::ModuleResources Resources() {
     pcore2::CMonitorDlg::AddTemplates(resources);
     pcore2::CMagnetParametersDlg::AddTemplates(resources);
     resources.dialogs.push_back(pcore2::CRodLengthDlg::Template(kRodLengthDialog));
+    resources.dialogs.push_back(pcore2::CHighLowColDlg::Template());
+    resources.dialogs.push_back(pcore2::CTempTrimColDlg::Template());
+    pcore2::PutTemplate(resources, pcore2::CUTColPresSnsrDlg::Template());
     return resources;
 }
 
