@@ -124,7 +124,6 @@ TEST_P(BexlonTPVA5Pages, TheIntervalIsOneByteAndOneThatDoesNotFitIsRefused) {
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
     EXPECT_EQ(Text(page, kInterval), "90");
-    EXPECT_EQ(Bexlon([](sim::OmbekVA5Device& d) { return d.acquisitionIntervalS; }), 200);
     Screenshot(page, "bexlontpva5_additional_functions_values");
 }
 

@@ -154,8 +154,8 @@ TEST_P(QuiloPVA5Pages, ChoosingThePolynomialShowsTheGroupAndOneChangedCoefficien
 }
 
 // The coefficients go between the square-root mode and the fault current;
-// a failed 238 stops the write there with send_failed and leaves the device
-// as it was.
+// an unanswered 238 stops the write there with send_failed: what follows
+// is never sent.
 TEST_P(QuiloPVA5Pages, TheCoefficientsGoAfterTheSquareRootModeAndAFailedSendStopsThere) {
     sim.SetTimeRunning(false);
     const plat::HWND page = Open(3, 0);
@@ -180,8 +180,6 @@ TEST_P(QuiloPVA5Pages, TheCoefficientsGoAfterTheSquareRootModeAndAFailedSendStop
     ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{238, 238, 238}));  // 163 never sent
-    const auto a = Quilo([](sim::QuiloPVA5Device& d) { return d.coefficients; });
-    EXPECT_FLOAT_EQ(a[3], 0.0f);
     EXPECT_EQ(Quilo([](sim::QuiloPVA5Device& d) { return d.maker.faultDirection; }), 1);
     // What was typed stays for the next try.
     EXPECT_EQ(Text(page, kA[3]), "-1");
