@@ -7,20 +7,9 @@
 // Built on first use: the framework asks for it while the library's statics
 // are being initialised.
 const pcore::PluginModel& pcore::ThisPluginModel() {
-    const praxot2pva5::ModelPageSet& pages = bexlontpva5::PageSet();
-    static const PluginModel model = [&] {
-        PluginModel m{"BexlonTPVA5",
-                      pages.PageList(),
-                      pages.TreeItemCounts(),
-                      bexlontpva5::Resources,
-                      bexlontpva5::ModelDeviceData,
-                      bexlontpva5::InitialiseModel,
-                      pages.GroupKeys()};
-        m.upperCaseLanguageCode = true;
-        m.exchangeBufferSize = praxot2pva5::kExchangeBufferSize;
-        m.storesHostIdentity = false;
-        return m;
-    }();
+    static const PluginModel model =
+        praxot2pva5::EntryModel("BexlonTPVA5", bexlontpva5::PageSet(), bexlontpva5::Resources,
+                                bexlontpva5::ModelDeviceData, bexlontpva5::InitialiseModel);
     return model;
 }
 

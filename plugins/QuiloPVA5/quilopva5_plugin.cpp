@@ -8,20 +8,9 @@
 // Built on first use: the framework asks for it while the library's statics
 // are being initialised.
 const pcore::PluginModel& pcore::ThisPluginModel() {
-    const praxot2pva5::ModelPageSet& pages = quilopva5::PageSet();
-    static const PluginModel model = [&] {
-        PluginModel m{"QuiloPVA5",
-                      pages.PageList(),
-                      pages.TreeItemCounts(),
-                      quilopva5::Resources,
-                      quilopva5::ModelDeviceData,
-                      quilopva5::InitialiseModel,
-                      pages.GroupKeys()};
-        m.upperCaseLanguageCode = true;
-        m.exchangeBufferSize = praxot2pva5::kExchangeBufferSize;
-        m.storesHostIdentity = false;
-        return m;
-    }();
+    static const PluginModel model =
+        praxot2pva5::EntryModel("QuiloPVA5", quilopva5::PageSet(), quilopva5::Resources, quilopva5::ModelDeviceData,
+                                quilopva5::InitialiseModel);
     return model;
 }
 
