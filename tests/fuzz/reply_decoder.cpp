@@ -57,6 +57,9 @@
 #if defined(FUZZ_MODEL_SOREB)
 #include "soreb/pages.h"
 #endif
+#if defined(FUZZ_MODEL_TROMEK)
+#include "tromek/pages.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -99,6 +102,8 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
     const PluginModel& model = guskv61::Model();
 #elif defined(FUZZ_MODEL_SOREB)
     const PluginModel& model = soreb::Model();
+#elif defined(FUZZ_MODEL_TROMEK)
+    const PluginModel& model = tromek::Model();
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif
