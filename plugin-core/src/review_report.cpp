@@ -243,6 +243,7 @@ void WriteBasicSettings(ReportText& r, const HartDeviceData& d, const ReviewRepo
     r.Literal("\n------Basic Setting------\n");
     r.Format("REVIEW_DLG_MSG_S39", static_cast<double>(d.Damping.Float()));
     r.Field("REVIEW_DLG_MSG_S40", d.TransferFunction.FormatText());
+    if (form.afterTransferFunctionLine) r.Literal(form.afterTransferFunctionLine());
     if (withAlarmBlock) r.Field(form.sqrtModeKey, d.SqrtMode.FormatText());
     r.Field("REVIEW_DLG_MSG_S42", d.FaultCurrentDirection.FormatText());
     if (withAlarmBlock) {

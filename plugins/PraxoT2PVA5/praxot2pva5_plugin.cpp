@@ -8,20 +8,9 @@
 // Built on first use: the framework asks for it while the library's statics
 // are being initialised.
 const pcore::PluginModel& pcore::ThisPluginModel() {
-    const praxot2pva5::ModelPageSet& pages = praxot2pva5::PageSet();
-    static const PluginModel model = [&] {
-        PluginModel m{"PraxoT2PVA5",
-                      pages.PageList(),
-                      pages.TreeItemCounts(),
-                      praxot2pva5::Resources,
-                      praxot2pva5::ModelDeviceData,
-                      praxot2pva5::InitialiseModel,
-                      pages.GroupKeys()};
-        m.upperCaseLanguageCode = true;
-        m.exchangeBufferSize = praxot2pva5::kExchangeBufferSize;
-        m.storesHostIdentity = false;
-        return m;
-    }();
+    static const PluginModel model =
+        praxot2pva5::EntryModel("PraxoT2PVA5", praxot2pva5::PageSet(), praxot2pva5::Resources,
+                                praxot2pva5::ModelDeviceData, praxot2pva5::InitialiseModel);
     return model;
 }
 

@@ -101,6 +101,11 @@ HartReply HartDevice::WriteDamping(const Bytes& r) {
 
 void HartDevice::Advance(double seconds) { time_ += seconds; }
 
+HartDevice::Handler HartDevice::HandlerOf(uint8_t command) const {
+    const auto it = handlers_.find(command);
+    return it == handlers_.end() ? Handler{} : it->second;
+}
+
 void HartDevice::On(uint8_t command, Handler handler, bool writeCommand) {
     handlers_[command] = std::move(handler);
     if (writeCommand)

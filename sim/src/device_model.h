@@ -214,6 +214,9 @@ protected:
     void On(uint8_t command, Handler handler, bool writeCommand = false);
     // Removes a command: the device answers it as not implemented.
     void Off(uint8_t command);
+    // The handler a command has now (empty when none), for a model that
+    // answers part of a command itself and hands the rest on.
+    Handler HandlerOf(uint8_t command) const;
     void MarkChanged();
     // Handler of a one-byte setting with codes 0 to maxCode: stores, echoes.
     Handler ByteSetting(uint8_t& field, uint8_t maxCode);

@@ -17,6 +17,7 @@
 #include "praxos3vb0_device.h"
 #include "ombekva5_device.h"
 #include "praxot2pva5_device.h"
+#include "quilopva5_device.h"
 #include "praxot2v0b_device.h"
 #include "praxot4_device.h"
 #include "praxowd_device.h"
@@ -375,6 +376,64 @@ std::unique_ptr<OmbekVA5Device> NewSpareOmbekVA5() {
     return d;
 }
 
+// BexlonTPVA5: the OmbekVA5 device without its wireless module, with a
+// one-byte interval and the LCD temperature display on or off.
+std::unique_ptr<OmbekVA5Device> NewBexlonTPVA5(uint32_t deviceId) {
+    auto d = FamilyDevice(std::make_unique<OmbekVA5Device>(OwnIdentity(models::kBexlonTPVA5DeviceType, 3, deviceId),
+                                                           "BexlonTPVA5", OmbekVariant{false, 1, 2}),
+                          models::kBexlonTPVA5Version3, "BX-VA5", "BX-VA5 SIMULATED");
+    d->maker.versions[3] = models::kBexlonTPVA5Version8;
+    d->maker.excitationCode = 36;  // 1.0 mA
+    return d;
+}
+
+// The PraxoP clone source with this model's tables full and an interval of 200 s.
+std::unique_ptr<OmbekVA5Device> NewTrimmedBexlonTPVA5() {
+    auto d = NewBexlonTPVA5(models::kBexlonTPVA5DeviceId);
+    ApplyPVA5CloneSource(*d);
+    d->acquisitionIntervalS = 200;
+    d->maker.settings[13].first = 1;
+    return d;
+}
+
+// A second BexlonTPVA5 on the bench: another device id and settings.
+std::unique_ptr<OmbekVA5Device> NewSpareBexlonTPVA5() {
+    auto d = NewBexlonTPVA5(models::kBexlonTPVA5SpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->maker.gainCode = 4;
+    d->acquisitionIntervalS = 30;
+    return d;
+}
+
+std::unique_ptr<QuiloPVA5Device> NewQuiloPVA5(uint32_t deviceId) {
+    auto d = FamilyDevice(std::make_unique<QuiloPVA5Device>(OwnIdentity(models::kQuiloPVA5DeviceType, 3, deviceId)),
+                          models::kQuiloPVA5Version3, "QP-VA5", "QP-VA5 SIMULATED");
+    d->maker.excitationCode = 36;  // 1.0 mA
+    return d;
+}
+
+// The PraxoT2PVA5 clone source on the polynomial with coefficients of its own.
+std::unique_ptr<QuiloPVA5Device> NewTrimmedQuiloPVA5() {
+    auto d = NewQuiloPVA5(models::kQuiloPVA5DeviceId);
+    ApplyPVA5CloneSource(*d);
+    d->state.transferFunction = 210;
+    d->coefficients = {1.0f, 0.2f, -2.0f, 0.0f};
+    return d;
+}
+
+// A second QuiloPVA5 on the bench: another device id and settings, linear.
+std::unique_ptr<QuiloPVA5Device> NewSpareQuiloPVA5() {
+    auto d = NewQuiloPVA5(models::kQuiloPVA5SpareDeviceId);
+    d->state.tag = "SPARE";
+    d->state.rangeUnit = 7;  // bar
+    d->state.upperRange = 5.0;
+    d->maker.gainCode = 4;
+    d->coefficients = {0.5f, 150.0f, 0.0f, 0.0f};
+    return d;
+}
+
 std::unique_ptr<CirnTV70Device> NewCirnTV70(uint32_t deviceId) {
     return FamilyDevice(std::make_unique<CirnTV70Device>(OwnIdentity(models::kCirnTV70DeviceType, 3, deviceId)),
                         models::kCirnTV70Version3, "PT-701", "PT-701 SIMULATED TV70");
@@ -532,6 +591,18 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedOmbekVA5(); });
     r.Add("OmbekVA5Spare", "a second OmbekVA5 with another device id, module and settings",
           [] { return NewSpareOmbekVA5(); });
+    r.Add("BexlonTPVA5", "OmbekVA5 without the wireless module, a one-byte interval, LCD temperature on or off, HART 7",
+          [] { return NewBexlonTPVA5(models::kBexlonTPVA5DeviceId); });
+    r.Add("BexlonTPVA5Trimmed", "BexlonTPVA5 with every trim applied, its tables full and an interval of 200 s",
+          [] { return NewTrimmedBexlonTPVA5(); });
+    r.Add("BexlonTPVA5Spare", "a second BexlonTPVA5 with another device id and settings",
+          [] { return NewSpareBexlonTPVA5(); });
+    r.Add("QuiloPVA5", "PraxoT2PVA5 with the polynomial transfer function (210) and its four coefficients, HART 7",
+          [] { return NewQuiloPVA5(models::kQuiloPVA5DeviceId); });
+    r.Add("QuiloPVA5Trimmed", "QuiloPVA5 with every trim applied, its tables full and the polynomial chosen",
+          [] { return NewTrimmedQuiloPVA5(); });
+    r.Add("QuiloPVA5Spare", "a second QuiloPVA5 with another device id and settings, linear",
+          [] { return NewSpareQuiloPVA5(); });
     r.Add("PraxoT2PVA5Spare", "a second PraxoT2PVA5 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT2PVA5(); });
     r.Add("ZomilV50", "metal-tube variable-area flowmeter of the maker (gas or liquid, totaliser), HART 7",

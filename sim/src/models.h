@@ -68,6 +68,15 @@ inline constexpr uint32_t kOmbekVA5DeviceId = 0x1B5A01;
 inline constexpr uint32_t kOmbekVA5SpareDeviceId = 0x1B5A02;
 inline constexpr uint8_t kOmbekVA5Version3 = 0x09;
 inline constexpr uint8_t kOmbekVA5Version8 = 0x0C;  // the link file's SOFTVERSION=NEW byte
+inline constexpr uint16_t kQuiloPVA5DeviceType = 0x60DB;
+inline constexpr uint32_t kQuiloPVA5DeviceId = 0x1C5A01;
+inline constexpr uint32_t kQuiloPVA5SpareDeviceId = 0x1C5A02;
+inline constexpr uint8_t kQuiloPVA5Version3 = 0x0B;
+inline constexpr uint16_t kBexlonTPVA5DeviceType = 0x60DC;
+inline constexpr uint32_t kBexlonTPVA5DeviceId = 0x1D5A01;
+inline constexpr uint32_t kBexlonTPVA5SpareDeviceId = 0x1D5A02;
+inline constexpr uint8_t kBexlonTPVA5Version3 = 0x0C;
+inline constexpr uint8_t kBexlonTPVA5Version8 = 0x0E;  // the link file's SOFTVERSION=NEW byte
 inline constexpr uint16_t kPraxoWDDeviceType = 0x60E7;
 inline constexpr uint32_t kPraxoWDDeviceId = 0x0E7D01;
 inline constexpr uint8_t kPraxoWDVersion3 = 0x0B;

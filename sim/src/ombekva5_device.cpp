@@ -17,6 +17,7 @@ constexpr uint8_t kSubInterval = 0x32;
 constexpr uint8_t kFirstWireless = 0x33;
 constexpr uint8_t kLastWireless = 0x3B;
 constexpr uint8_t kSubMac = 0x3B;
+constexpr uint8_t kSubLcdTemperature = 13;
 
 bool MakerGuarded(const Bytes& r) {
     return r.size() >= 2 && r[0] == mk::kMakerGuard[0] && r[1] == mk::kMakerGuard[1];
@@ -30,8 +31,8 @@ void PutU64(Bytes& b, uint64_t v) {
 
 }  // namespace
 
-OmbekVA5Device::OmbekVA5Device(const HartIdentity& identity, std::string model)
-    : PraxoT2PVA5Device(identity, std::move(model)) {
+OmbekVA5Device::OmbekVA5Device(const HartIdentity& identity, std::string model, OmbekVariant v)
+    : PraxoT2PVA5Device(identity, std::move(model)), variant(v) {
     SetNodeName("OMBEK-NODE-01");
 }
 
@@ -103,7 +104,10 @@ HartReply OmbekVA5Device::WriteWireless(const Bytes& r) {
 }
 
 HartReply OmbekVA5Device::Handle(uint8_t command, const Bytes& r) {
+    if (command == 167 && r.size() >= 2 && r[0] == kSubLcdTemperature && r[1] >= variant.lcdTemperatureCodes)
+        return Fail(rc::kInvalidSelection);
     if ((command == 166 || command == 167) && !r.empty() && IsWireless(r[0])) {
+        if (!variant.wireless) return Fail(rc::kInvalidSelection);
         if (command == 166) return Ok(WirelessData(r[0]));
         if (state.writeProtect) return Fail(rc::kWriteProtected);
         return WriteWireless(r);
@@ -122,7 +126,7 @@ HartReply OmbekVA5Device::MakerWrite(const Bytes& r) {
     if (r.size() < 3 || r[2] != kSubInterval) return PraxoT2PVA5Device::MakerWrite(r);
     if (!MakerGuarded(r)) return Fail(rc::kAccessRestricted);
     if (r.size() < 5) return Fail(rc::kTooFewBytes);
-    const uint16_t v = static_cast<uint16_t>(r[3] << 8 | r[4]);
+    const uint16_t v = variant.intervalBytes == 1 ? r[3] : static_cast<uint16_t>(r[3] << 8 | r[4]);
     if (v < 2 || v > 1800) return Fail(v < 2 ? rc::kTooSmall : rc::kTooLarge);
     acquisitionIntervalS = v;
     MarkChanged();
@@ -135,11 +139,14 @@ HartReply OmbekVA5Device::MakerRead(const Bytes& r) {
     if (r.size() < 5 || !MakerGuarded(r)) return PraxoT2PVA5Device::MakerRead(r);
     if (r[2] == kSubInterval) {
         Bytes b{kSubInterval};
-        PutU16(b, acquisitionIntervalS);
+        if (variant.intervalBytes == 1)
+            b.push_back(static_cast<uint8_t>(acquisitionIntervalS));
+        else
+            PutU16(b, acquisitionIntervalS);
         b.resize(18, 0);
         return Ok(b);
     }
-    if (IsWireless(r[2])) return Ok(WirelessData(r[2]));
+    if (IsWireless(r[2])) return variant.wireless ? Ok(WirelessData(r[2])) : Fail(rc::kInvalidSelection);
     return PraxoT2PVA5Device::MakerRead(r);
 }
 

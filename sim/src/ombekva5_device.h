@@ -29,9 +29,17 @@ struct ZigBeeState {
     std::array<uint8_t, 8> mac = {0x00, 0x12, 0x4B, 0x00, 0x01, 0x02, 0x03, 0x04};
 };
 
+// What a later model of this device has otherwise.
+struct OmbekVariant {
+    bool wireless = true;           // false: the module's sub-codes are refused
+    int intervalBytes = 2;          // 1: the interval travels as one byte
+    uint8_t lcdTemperatureCodes = 3;  // codes 0 .. this - 1 of sub-code 13
+};
+
 class OmbekVA5Device : public PraxoT2PVA5Device {
 public:
-    explicit OmbekVA5Device(const HartIdentity& identity, std::string model = "OmbekVA5");
+    explicit OmbekVA5Device(const HartIdentity& identity, std::string model = "OmbekVA5", OmbekVariant variant = {});
+    OmbekVariant variant;
     ZigBeeState zigbee;
     uint16_t acquisitionIntervalS = 60;
     // Raw converter codes device variable 5 reports next, one per request

@@ -234,7 +234,7 @@ protected:
             for (const std::string& f : std::vector<std::string>{"Driver/00000001/Device.link",
                                                                  "Driver/00000001/" + model + ".so", "Dict/" + model + ".dct"})
                 folder.Write(f, ReadAll(app / f));
-            for (const char* pictures : {"wiring", "clone", "tempcomp"})
+            for (const char* pictures : {"wiring", "clone", "tempcomp", "polynomial"})
                 fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures,
                          fs::copy_options::recursive);
         }

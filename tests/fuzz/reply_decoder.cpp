@@ -31,6 +31,12 @@
 #if defined(FUZZ_MODEL_OMBEKVA5)
 #include "ombekva5/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_QUILOPVA5)
+#include "quilopva5/device_data.h"
+#endif
+#if defined(FUZZ_MODEL_BEXLONTPVA5)
+#include "bexlontpva5/model.h"
+#endif
 #if defined(FUZZ_MODEL_PRAXOWD)
 #include "praxowd/device_data.h"
 #endif
@@ -78,6 +84,12 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_OMBEKVA5)
     static const PluginModel model = {"FuzzOmbekVA5", {}, {}, nullptr, ombekva5::ModelDeviceData,
                                       ombekva5::InitialiseModel};
+#elif defined(FUZZ_MODEL_QUILOPVA5)
+    static const PluginModel model = {"FuzzQuiloPVA5", {}, {}, nullptr, quilopva5::ModelDeviceData,
+                                      quilopva5::InitialiseModel};
+#elif defined(FUZZ_MODEL_BEXLONTPVA5)
+    static const PluginModel model = {"FuzzBexlonTPVA5", {}, {}, nullptr, bexlontpva5::ModelDeviceData,
+                                      bexlontpva5::InitialiseModel};
 #elif defined(FUZZ_MODEL_PRAXOWD)
     static const PluginModel model = {"FuzzPraxoWD", {}, {}, nullptr, praxowd::ModelDeviceData,
                                       praxowd::InitialiseModel};
@@ -125,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink += v->Date().year;
         if (auto* c = dynamic_cast<const pcore::HartChoiceVariable*>(v)) sink += c->FormatText().size();
         if (auto* t = dynamic_cast<const pcore::HartTextVariable*>(v)) sink += t->GetAnsiText().size();
-#if defined(FUZZ_MODEL_OMBEKVA5)
+#if defined(FUZZ_MODEL_OMBEKVA5) || defined(FUZZ_MODEL_BEXLONTPVA5)
         if (auto* n = dynamic_cast<const ombekva5::HartNumber64*>(v)) sink += static_cast<size_t>(n->Value64());
 #endif
     }

@@ -57,6 +57,9 @@ struct ReviewReportForm {
     bool excitationAsFormat = false;
     // Label key of the square-root mode line.
     const char* sqrtModeKey = "REVIEW_DLG_MSG_S41";
+    // Written right after the transfer-function line of the basic-setting
+    // section (a whole line); null: nothing.
+    std::string (*afterTransferFunctionLine)() = nullptr;
     // The model name the page shows; null: the shared link-file lookup.
     std::string (*modelName)() = nullptr;
     // A model's own sensor-configuration and basic-setting sections (the

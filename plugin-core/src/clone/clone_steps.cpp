@@ -145,7 +145,7 @@ int CCloneDlg::ReadCount(int group) const {
     case kCloneHighLowTrim: return 2;
     case kCloneZeroTrim: return 1;
     case kCloneBasic: return 6;
-    case kCloneInformation: return 5;
+    case kCloneInformation: return model_.readsLongTag ? 5 : 4;
     default: return 6;
     }
 }
@@ -196,7 +196,7 @@ int32_t CCloneDlg::ReadGroup(int group) {
         // The long tag (20) goes into the record and back with command 22,
         // so it is read here with the other texts.
         for (uint8_t cmd : {128, 12, 13, 16, 20})
-            if (Send(cmd) != 1) return 0;
+            if ((cmd != 20 || model_.readsLongTag) && Send(cmd) != 1) return 0;
         return 1;
     default: {
         const HartRequest requests[] = {SubRequest(13), SubRequest(1), SubRequest(33),
@@ -504,11 +504,16 @@ int32_t CCloneDlg::WriteBasicStep() {
     const CloneRecord& r = record_;
     HartRequest currents;
     for (int i = 0; i < 4; ++i) currents.Float(r.F32At(l.currents, i));
-    const std::pair<uint8_t, HartRequest> writes[] = {
+    const std::pair<uint8_t, HartRequest> output[] = {
         {35, RangeValuesRequest()},
         {34, HartRequest().Float(r.F32(l.damping))},
         {47, HartRequest().Byte(r.U8(l.transferFunction))},
         {167, HartRequest().Byte(12).Byte(r.U8(l.squareRootMode))},
+    };
+    for (const auto& [command, request] : output)
+        if (Send(command, request) != 1) return 0;
+    if (WriteAfterSquareRootMode() != 1) return 0;
+    const std::pair<uint8_t, HartRequest> writes[] = {
         {163, HartRequest().Byte(r.U8(l.faultCurrentMode))},
         {155, currents},
         {167, HartRequest().Byte(10).Byte(r.U8(l.cutoffMode))},

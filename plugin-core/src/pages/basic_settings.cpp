@@ -14,9 +14,6 @@ uint32_t g_RestorePauseMs = 300;
 
 namespace {
 
-constexpr int32_t kReadSteps = 8;
-constexpr int32_t kWriteSteps = 11;
-
 constexpr uint8_t kSubCutoffValue = 0;
 constexpr uint8_t kSubCutoffMode = 10;
 constexpr uint8_t kSubSqrtMode = 12;
@@ -68,6 +65,7 @@ int32_t WriteBasicSettingsSequence(const BasicSettingsFields& f, plat::HWND owne
     if (f.damping.changed && WriteDamping(f.damping.value, owner) != 1) return 0;
     if (f.transferFunction.changed && RunPageStep(47, HartRequest().Byte(Code(f.transferFunction))) != 1) return 0;
     if (steps.sqrtMode && steps.sqrtMode() != 1) return 0;
+    if (steps.afterSqrtMode && steps.afterSqrtMode() != 1) return 0;
     if (f.faultDirection.changed && RunPageStep(163, HartRequest().Byte(Code(f.faultDirection))) != 1) return 0;
     if (const AlarmCurrentsForm* c = steps.currents; c && c->Changed()) {
         // All four go together, the unchanged ones as the device reported them.
@@ -89,8 +87,9 @@ int32_t WriteBasicSettingsSequence(const BasicSettingsFields& f, plat::HWND owne
 
 namespace {
 
-int32_t WriteSequence(const BasicSettingsForm& f, plat::HWND owner) {
+int32_t WriteSequence(const BasicSettingsForm& f, plat::HWND owner, const BasicSettingsExtra& extra) {
     BasicSettingsWriteSteps steps;
+    steps.afterSqrtMode = extra.afterSqrtMode;
     steps.sqrtMode = [&]() -> int32_t {
         if (!f.sqrtMode.changed) return 1;
         return RunPageStep(167, HartRequest().Byte(kSubSqrtMode).Byte(Code(f.sqrtMode))) == 1 ? 1 : 0;
@@ -112,9 +111,9 @@ int32_t WriteSequence(const BasicSettingsForm& f, plat::HWND owner) {
 
 }  // namespace
 
-int32_t ReadBasicSettings(int mode, plat::HWND owner) {
+int32_t ReadBasicSettings(int mode, plat::HWND owner, const BasicSettingsExtra& extra) {
     HartDeviceData& d = g_DeviceData;
-    const std::vector<ReadStep> list = {
+    std::vector<ReadStep> list = {
         {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
                   &d.Damping}},
         {162, {}, {&d.FaultCurrentDirection}},
@@ -124,7 +123,8 @@ int32_t ReadBasicSettings(int mode, plat::HWND owner) {
         {166, HartRequest().Byte(kSubCutoffMode), {&d.CutoffMode}},
         {189, {}, {&d.AlarmHighCurrent, &d.AlarmLowCurrent, &d.SaturationHighCurrent, &d.SaturationLowCurrent}},
     };
-    return RunVerifiedRead(owner, kReadSteps, mode, list);
+    list.insert(list.end(), extra.reads.begin(), extra.reads.end());
+    return RunVerifiedRead(owner, extra.readSteps, mode, list);
 }
 
 int32_t CheckCutoffValue(const BasicSettingsFields& form, plat::HWND owner) {
@@ -135,9 +135,9 @@ int32_t CheckCutoffValue(const BasicSettingsFields& form, plat::HWND owner) {
     return 0;
 }
 
-int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner) {
+int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner, const BasicSettingsExtra& extra) {
     if (CheckCutoffValue(form, owner) != 1) return 0;
-    return RunReportedRoutine(kWriteSteps, owner, [&] { return WriteSequence(form, owner); });
+    return RunReportedRoutine(extra.writeSteps, owner, [&] { return WriteSequence(form, owner, extra); });
 }
 
 int32_t RunDataBackup(plat::HWND owner, const DataBackupForm& form) {

@@ -69,6 +69,8 @@ struct CloneModel {
     int groupCount = kCloneGroupCount;
     // The read starts with the medium density (the model's read, else 166).
     bool readsDensity = true;
+    // The information group's read ends with the long tag (20).
+    bool readsLongTag = true;
     // What the compensation table adds to the read's progress total beyond
     // its requests' count t + ceil(p / 3) x (t + 1).
     int tempReadTotalExtra = 3;
@@ -187,6 +189,9 @@ protected:
     // their own box); asked before the write's question.
     virtual bool ValidateRecord() { return true; }
     const CloneGroupTable& Groups() const { return *model_.groups; }
+    // A model's own request of the basic write step, sent right after the
+    // square-root mode (counted in WriteCount); 1 when there is none.
+    virtual int32_t WriteAfterSquareRootMode() { return 1; }
 
     enum class Side { Read, Write };
     enum class Status { Blank, Failed, Done };

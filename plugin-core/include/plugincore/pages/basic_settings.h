@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "marbolt/maker_values.h"
 #include "platform/ui_types.h"
@@ -52,6 +53,8 @@ struct BasicSettingsForm : BasicSettingsFields, AlarmCurrentsForm {};
 // writes its edits when they changed and returns 1, or 0 when a step failed.
 struct BasicSettingsWriteSteps {
     std::function<int32_t()> sqrtMode;
+    // A model's own block right after the square-root mode; none: nothing.
+    std::function<int32_t()> afterSqrtMode;
     const AlarmCurrentsForm* currents = nullptr;  // none: the model has no currents
     std::function<int32_t()> cutoff;
 };
@@ -63,9 +66,19 @@ struct BasicSettingsWriteSteps {
 int32_t WriteBasicSettingsSequence(const BasicSettingsFields& form, plat::HWND owner,
                                    const BasicSettingsWriteSteps& steps);
 
+// What a model reads and writes beyond the shared basic settings: its
+// reads after the shared ones, its write right after the square-root mode,
+// and the progress totals the two announce.
+struct BasicSettingsExtra {
+    int32_t readSteps = 8;
+    std::vector<ReadStep> reads;
+    int32_t writeSteps = 11;
+    std::function<int32_t()> afterSqrtMode;
+};
+
 // Worker routines (owner gets the messages). Each returns 1 or 0.
-int32_t ReadBasicSettings(int mode, plat::HWND owner);
-int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner);
+int32_t ReadBasicSettings(int mode, plat::HWND owner, const BasicSettingsExtra& extra = {});
+int32_t WriteBasicSettings(const BasicSettingsForm& form, plat::HWND owner, const BasicSettingsExtra& extra = {});
 // The notes after a damping service code (backup restore, HART 7, HART 5).
 struct DampingNoteKeys {
     const char* restore = "BASIC_DLG_MSG_S3";

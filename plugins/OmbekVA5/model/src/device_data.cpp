@@ -40,6 +40,7 @@ OmbekVA5DeviceData& Data() { return pcore::DeviceDataAs<OmbekVA5DeviceData>(); }
 pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<OmbekVA5DeviceData>(); }
 
 bool OmbekVA5DeviceData::DecodeWireless(const ReplyData& r, size_t base) {
+    if (!hasWireless_) return false;
     const size_t at = base + 1;
     switch (r.At(base)) {
     case kSubZbPanId:

@@ -56,6 +56,8 @@ PageForm ZigBeeFormOf(std::span<const PageForm> forms) {
 
 }  // namespace
 
+std::span<const PageForm> PageForms() { return OwnForms(); }
+
 std::vector<PageForm> ModelPageSet::Forms(std::span<const PageForm> replacements) {
     std::vector<PageForm> forms = OwnForms();
     for (const PageForm& r : replacements) {

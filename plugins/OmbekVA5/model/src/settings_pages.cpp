@@ -1,5 +1,6 @@
 #include "ombekva5/settings_pages.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ombekva5/device_data.h"
@@ -34,16 +35,19 @@ void FillLcdTemperatureCodes() {
                             plat::SafeFormat("EXFUNC_LCD_TEMP_S%d", static_cast<int>(i)), pcore::GetDictText);
 }
 
-const char* IntervalRefusal(int64_t seconds) {
-    return seconds < kMinAcquisitionInterval || seconds > kMaxAcquisitionInterval ? "EXFUNC_DLG_MSG_INTERVAL"
-                                                                                  : nullptr;
+const char* IntervalRefusal(int64_t seconds, int width) {
+    const int64_t widest = width == 1 ? 0xFF : kMaxAcquisitionInterval;
+    return seconds < kMinAcquisitionInterval || seconds > std::min<int64_t>(widest, kMaxAcquisitionInterval)
+               ? "EXFUNC_DLG_MSG_INTERVAL"
+               : nullptr;
 }
 
-int32_t WriteAcquisitionInterval(int32_t seconds) {
+int32_t WriteAcquisitionInterval(int32_t seconds, int width) {
     const auto v = static_cast<uint16_t>(seconds);
-    return pcore::RunPageStep(pcore::kCmdMakerWrite,
-                              pcore::MakerRequestFrame::Write(kSubAcquisitionInterval, static_cast<uint8_t>(v >> 8),
-                                                              static_cast<uint8_t>(v)));
+    const auto frame = width == 1 ? pcore::MakerRequestFrame::Write(kSubAcquisitionInterval, static_cast<uint8_t>(v))
+                                  : pcore::MakerRequestFrame::Write(kSubAcquisitionInterval,
+                                                                    static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
+    return pcore::RunPageStep(pcore::kCmdMakerWrite, frame);
 }
 
 // ---------------------------------------------------------------------------
@@ -72,7 +76,7 @@ plat::BOOL CAdditionalFuncDlg::OnInitDialog() {
     interval_.LimitText(5);
     pcore::SetDlgItemDictText(m_hWnd, kIntervalLabel, "EXFUNC_DLG_STATIC_INTERVAL", ":");
     pcore::SetDlgItemDictText(m_hWnd, kIntervalUnit, "EXFUNC_DLG_STATIC_INTERVAL_UNIT", "");
-    pcore::FillCombo(lcdTemperature_, LcdTemperatureCodes());
+    pcore::FillCombo(lcdTemperature_, variant_.lcdTemperatureCodes);
     return plat::TRUE;
 }
 
@@ -83,7 +87,8 @@ void CAdditionalFuncDlg::ShowDeviceValues() {
 
 pcore::OperationResult CAdditionalFuncDlg::RunOperation(int32_t operation) {
     if (operation == pcore::kOpWrite && interval_.IsModified()) {
-        if (const char* refused = IntervalRefusal(std::strtoll(interval_.GetWindowText().c_str(), nullptr, 10))) {
+        if (const char* refused = IntervalRefusal(std::strtoll(interval_.GetWindowText().c_str(), nullptr, 10),
+                                                  variant_.intervalWidth)) {
             pcore::DictMessageBox(refused, "error", m_hWnd, pcore::kErrorBox);
             return {0, pcore::Completion::PostAfterIdle};
         }
@@ -102,7 +107,7 @@ int32_t CAdditionalFuncDlg::WriteFunctions(const pcore::AdditionalFunctionsForm&
     if (interval_.IsModified()) {
         const int32_t seconds = interval_.GetIntValue();
         extra.writeSteps = 1;
-        extra.write = [seconds] { return WriteAcquisitionInterval(seconds); };
+        extra.write = [seconds, width = variant_.intervalWidth] { return WriteAcquisitionInterval(seconds, width); };
     }
     return pcore::WriteAdditionalFunctions(form, m_hWnd, extra);
 }

@@ -15,6 +15,7 @@
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot2pva5/clone_page.h"
+#include "praxot2pva5/device_data.h"
 #include "praxot2pva5/review_page.h"
 #include "praxot2pva5/sensor_pages.h"
 
@@ -86,5 +87,15 @@ const ModelPageSet& PageSet() {
 }
 
 plat::ModuleResources Resources() { return PageSet().Resources(); }
+
+pcore::PluginModel EntryModel(const char* name, const ModelPageSet& pages, plat::ModuleResources (*resources)(),
+                              pcore::HartDeviceData& (*deviceData)(), void (*initialise)()) {
+    pcore::PluginModel m{name,       pages.PageList(), pages.TreeItemCounts(), resources, deviceData,
+                         initialise, pages.GroupKeys()};
+    m.upperCaseLanguageCode = true;
+    m.exchangeBufferSize = kExchangeBufferSize;
+    m.storesHostIdentity = false;
+    return m;
+}
 
 }  // namespace praxot2pva5

@@ -73,6 +73,11 @@ public:
     // either of its two).
     bool WirelessStale(uint8_t sub) const;
 
+protected:
+    // A later model without the wireless module decodes none of its
+    // sub-codes (they store nothing there).
+    bool hasWireless_ = true;
+
 private:
     // Sub-codes 0x33 to 0x3B with the sub-code at r[base]; false for others.
     bool DecodeWireless(const pcore::detail::ReplyData& r, size_t base);

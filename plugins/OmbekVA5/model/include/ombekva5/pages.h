@@ -41,6 +41,10 @@ private:
     std::vector<pcore::PageEntry> entries_;
 };
 
+// This model's forms of PraxoT2PVA5's pages (the wireless page aside), for
+// a later model that carries them in PraxoT2PVA5's layout.
+std::span<const pcore::PageForm> PageForms();
+
 // This model's own set.
 const ModelPageSet& PageSet();
 plat::ModuleResources Resources();

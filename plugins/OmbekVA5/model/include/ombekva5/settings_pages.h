@@ -21,14 +21,23 @@ std::span<const pcore::EnumEntry> LcdTemperatureCodes();
 void FillLcdTemperatureCodes();
 
 // The interval's write: maker 201 sub-command 0x32 with the seconds high
-// byte first. An interval outside 2 to 1800 s is refused before any
+// byte first (width 2), or as one byte (width 1). An interval outside 2 to
+// 1800 s, or one that does not fit its width, is refused before any
 // request (message key returned by IntervalRefusal, null when it fits).
-int32_t WriteAcquisitionInterval(int32_t seconds);
-const char* IntervalRefusal(int64_t seconds);
+int32_t WriteAcquisitionInterval(int32_t seconds, int width = 2);
+const char* IntervalRefusal(int64_t seconds, int width = 2);
+
+// What a later model's form of the page has otherwise: the interval's
+// width in bytes and the LCD temperature display codes.
+struct AdditionalFunctionsVariant {
+    int intervalWidth = 2;
+    std::span<const pcore::EnumEntry> lcdTemperatureCodes = LcdTemperatureCodes();
+};
 
 class CAdditionalFuncDlg : public pcore::CAdditionalFuncDlg {
 public:
     static constexpr int kIdInterval = 2016;
+    explicit CAdditionalFuncDlg(const AdditionalFunctionsVariant& variant = {}) : variant_(variant) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -40,6 +49,7 @@ protected:
     int32_t WriteFunctions(const pcore::AdditionalFunctionsForm& form) override;
 
     pcore::CDDLEdit interval_;
+    const AdditionalFunctionsVariant variant_;
 };
 
 pcore::PageBase* NewInforPage(int);

@@ -39,4 +39,11 @@ private:
 const ModelPageSet& PageSet();
 plat::ModuleResources Resources();
 
+// The entry of a plug-in on a page set of this layout: PraxoT2PVA5's (the
+// language code upper-cased, an exchange buffer of 8192 bytes, code 145
+// leaves the identity alone) with the model's name, resources, device
+// data and part of code 168.
+pcore::PluginModel EntryModel(const char* name, const ModelPageSet& pages, plat::ModuleResources (*resources)(),
+                              pcore::HartDeviceData& (*deviceData)(), void (*initialise)());
+
 }  // namespace praxot2pva5
