@@ -40,6 +40,9 @@
 #if defined(FUZZ_MODEL_ZOMILV50)
 #include "zomilv50/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_ZOMILV30)
+#include "zomilv30/device_data.h"
+#endif
 #if defined(FUZZ_MODEL_LEVEL)
 #include "plugincore2/level_model.h"
 #include "yvrel/pages.h"
@@ -81,6 +84,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_ZOMILV50)
     static const PluginModel model = {"FuzzZomilV50", {}, {}, nullptr, zomilv50::ModelDeviceData,
                                       zomilv50::InitialiseModel};
+#elif defined(FUZZ_MODEL_ZOMILV30)
+    static const PluginModel model = {"FuzzZomilV30", {}, {}, nullptr, zomilv30::ModelDeviceData,
+                                      zomilv30::InitialiseModel};
 #elif defined(FUZZ_MODEL_LEVEL)
     const PluginModel& model = yvrel::Model();
 #elif defined(FUZZ_MODEL_GUSKV61)

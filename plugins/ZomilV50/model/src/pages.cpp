@@ -60,7 +60,8 @@ std::span<const PageForm> PageForms() { return kForms; }
 std::span<const pcore::PageEntry> PageList() { return kEntries; }
 std::span<const uint16_t> TreeItemCounts() { return kItems; }
 std::span<const pcore::TreeItemTitle> ItemTitles() { return kItemTitles; }
-plat::ModuleResources Resources() { return pcore::PageResources(PageForms()); }
+plat::ModuleResources Resources() { return ResourcesOf(PageForms()); }
+plat::ModuleResources ResourcesOf(std::span<const PageForm> forms) { return pcore::PageResources(forms); }
 
 const pcore::PluginModel& Model() {
     static const pcore::PluginModel model = [] {
