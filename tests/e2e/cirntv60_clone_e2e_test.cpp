@@ -22,28 +22,11 @@ constexpr size_t kDeviceId = 20, kVersion3 = 24, kCutoffValue = 144, kCutoffMode
                  kUserCount = 456, kOutputRate = 503, kExcitation = 504, kConstructionExtra = 539;
 constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
 
-uint32_t Le32(const std::string& f, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
-    return v;
-}
-float LeFloat(const std::string& f, size_t at) {
-    const uint32_t bits = Le32(f, at);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-}
-uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(at)); }
-uint32_t Sum(const std::string& f) {
-    uint32_t s = 0;
-    for (size_t i = 0; i < kRecord; ++i) s += static_cast<uint8_t>(f[i]);
-    return s;
-}
-std::string Resummed(std::string f) {
-    const uint32_t s = Sum(f);
-    for (size_t i = 0; i < 4; ++i) f.at(kRecord + i) = static_cast<char>(s >> (8 * i));
-    return f;
-}
+using filebytes::Byte;
+using filebytes::Le32;
+using filebytes::LeFloat;
+uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
+std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
 // Without the save time, the device id, the second flag byte, the
 // temperature factors and the two construction bytes no step writes.
 std::string Comparable(std::string f) {

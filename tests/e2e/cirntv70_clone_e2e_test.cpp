@@ -28,28 +28,11 @@ constexpr size_t kGroups = 7, kMaker = 16, kType = 18, kDeviceId = 20, kVersion3
 constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kSelectAll = 19044, kPath = 15004;
 constexpr int kZeroTrimBox = 19074;
 
-uint32_t Le32(const std::string& f, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
-    return v;
-}
-float LeFloat(const std::string& f, size_t at) {
-    const uint32_t bits = Le32(f, at);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-}
-uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(at)); }
-uint32_t Sum(const std::string& f) {
-    uint32_t s = 0;
-    for (size_t i = 0; i < kRecord; ++i) s += static_cast<uint8_t>(f[i]);
-    return s;
-}
-std::string Resummed(std::string f) {
-    const uint32_t s = Sum(f);
-    for (size_t i = 0; i < 4; ++i) f.at(kRecord + i) = static_cast<char>(s >> (8 * i));
-    return f;
-}
+using filebytes::Byte;
+using filebytes::Le32;
+using filebytes::LeFloat;
+uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
+std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
 // Without the save time, the device id, the second flag byte (the table
 // writes set their direction bits), the temperature factors and the two
 // construction bytes no step writes.

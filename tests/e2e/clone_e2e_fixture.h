@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_bytes.h"
 #include "page_e2e_fixture.h"
 
 namespace pagee2e {
@@ -52,29 +53,17 @@ struct CloneFileV2View {
     static constexpr size_t kHeader = 86;
     size_t record;
 
-    static uint8_t Byte(const std::string& f, size_t at) { return static_cast<uint8_t>(f.at(kHeader + at)); }
+    static uint8_t Byte(const std::string& f, size_t at) { return filebytes::Byte(f, kHeader + at); }
     // Little-endian, at a file offset.
-    static uint32_t Le32(const std::string& f, size_t at) {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
-        return v;
-    }
-    static float LeFloat(const std::string& f, size_t at) {
-        const uint32_t bits = Le32(f, kHeader + at);
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return v;
-    }
+    static uint32_t Le32(const std::string& f, size_t at) { return filebytes::Le32(f, at); }
+    // At a record offset.
+    static float LeFloat(const std::string& f, size_t at) { return filebytes::LeFloat(f, kHeader + at); }
     static std::string Utf16(const std::string& ascii) {
         std::string s;
         for (char c : ascii) s += std::string{c, '\0'};
         return s;
     }
-    uint32_t Sum(const std::string& f) const {
-        uint32_t s = 0;
-        for (size_t i = 0; i < record; ++i) s += static_cast<uint8_t>(f[kHeader + i]);
-        return s;
-    }
+    uint32_t Sum(const std::string& f) const { return filebytes::ByteSum(f, kHeader, record); }
     // The record with the fields at masked (offset, length) zeroed.
     std::string Masked(const std::string& f, std::initializer_list<std::pair<size_t, size_t>> masked) const {
         std::string r = f.substr(kHeader, record);

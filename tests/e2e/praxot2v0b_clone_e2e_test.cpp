@@ -34,11 +34,7 @@ class PraxoT2V0BClone : public T2LineClone {
 protected:
     PraxoT2V0BClone() : T2LineClone(kCase) {}
     // A record edited by hand with its sum made to match.
-    std::string Resummed(std::string f) const {
-        const uint32_t s = Sum(f);
-        for (size_t i = 0; i < 4; ++i) f.at(kRecord + i) = static_cast<char>(s >> (8 * i));
-        return f;
-    }
+    std::string Resummed(std::string f) const { return filebytes::WithByteSum(std::move(f), kRecord); }
     template <class F>
     auto T2(F&& f) {
         return DeviceAs<sim::PraxoT2V0BDevice>(std::forward<F>(f));

@@ -52,23 +52,10 @@ protected:
         return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
     }
 
-    static uint32_t Le32(const std::string& f, size_t at) {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(f.at(at + static_cast<size_t>(i)));
-        return v;
-    }
-    static float LeFloat(const std::string& f, size_t at) {
-        const uint32_t bits = Le32(f, at);
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return v;
-    }
-    uint8_t Byte(const std::string& f, size_t at) const { return static_cast<uint8_t>(f.at(at)); }
-    uint32_t Sum(const std::string& f) const {
-        uint32_t s = 0;
-        for (size_t i = 0; i < case_.record; ++i) s += static_cast<uint8_t>(f[i]);
-        return s;
-    }
+    static uint32_t Le32(const std::string& f, size_t at) { return filebytes::Le32(f, at); }
+    static float LeFloat(const std::string& f, size_t at) { return filebytes::LeFloat(f, at); }
+    static uint8_t Byte(const std::string& f, size_t at) { return filebytes::Byte(f, at); }
+    uint32_t Sum(const std::string& f) const { return filebytes::ByteSum(f, 0, case_.record); }
     // Without the save time, the device id, the temperature factors and the
     // construction codes no step writes, and the sum over those.
     std::string Comparable(std::string f) const {
