@@ -124,7 +124,7 @@ TEST_P(ZomilV30Pages, BasicSettingsWriteInTheDevicesOrder) {
 }
 
 // The cut-off mode goes nowhere itself: alone it has the shown value
-// checked and written again (byte 3 stays 0); a value outside 0 to 20 is
+// checked and written again (byte 3 stays 0), once; a value outside 0 to 20 is
 // refused before anything is sent; switching the cut-off off disables the
 // mode and the value together.
 TEST_P(ZomilV30Pages, BasicSettingsCutoffMode) {
@@ -139,6 +139,9 @@ TEST_P(ZomilV30Pages, BasicSettingsCutoffMode) {
     EXPECT_EQ(sent[0].second[2], 0x0A);
     EXPECT_EQ(sent[0].second[3], 0);
     EXPECT_EQ(std::vector<uint8_t>(sent[0].second.begin() + 6, sent[0].second.begin() + 10), Float(3.0f));
+    // Written: the choice stays on screen and is no change any more.
+    EXPECT_EQ(Text(page, 12116), Dict("LIST5_2"));
+    EXPECT_EQ(ClickAndLog(page, 12060, 0), std::vector<int>{});
 
     Zomil([](sim::ZomilV30Device& d) {
         d.zomil.cutoffPercent = 25.0f;  // as an older set-up left it
