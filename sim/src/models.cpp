@@ -9,6 +9,7 @@
 #include "guskv61_device.h"
 #include "level_device.h"
 #include "soreb_device.h"
+#include "tromek_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
 #include "modbus_device.h"
@@ -553,6 +554,11 @@ void RegisterBuiltinModels(ModelRegistry& r) {
             return std::make_unique<SorebDevice>(
                 name, SorebOptions{static_cast<uint8_t>(mode), models::kSorebDeviceType, models::kSorebDeviceId,
                                    models::kSorebSubDeviceId});
+        });
+    for (const auto& [name, protect, what] : {std::tuple{"Tromek", false, ""}, std::tuple{"TromekProtected", true, ", write-protected"}})
+        r.Add(name, std::string("displacer level transmitter of the maker") + what + ", HART 7", [name, protect] {
+            return std::make_unique<TromekDevice>(
+                name, TromekOptions{models::kTromekDeviceType, models::kTromekDeviceId, models::kTromekSubDeviceId, protect});
         });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer (no HART 6 or 7 commands)", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,

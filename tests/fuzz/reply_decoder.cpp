@@ -54,6 +54,9 @@
 #if defined(FUZZ_MODEL_SOREB)
 #include "soreb/pages.h"
 #endif
+#if defined(FUZZ_MODEL_TROMEK)
+#include "tromek/pages.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -93,6 +96,8 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
     const PluginModel& model = guskv61::Model();
 #elif defined(FUZZ_MODEL_SOREB)
     const PluginModel& model = soreb::Model();
+#elif defined(FUZZ_MODEL_TROMEK)
+    const PluginModel& model = tromek::Model();
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif
