@@ -424,6 +424,34 @@ std::unique_ptr<CirnTV70Device> NewCirnTV70OtherVersion() {
     return d;
 }
 
+std::unique_ptr<ZomilV50Device> NewZomilV50(uint16_t deviceType, uint32_t deviceId) {
+    return FamilyDevice(std::make_unique<ZomilV50Device>(OwnIdentity(deviceType, 3, deviceId)),
+                        models::kZomilV50Version3, "FT-501", "FT-501 SIMULATED FLOWMETER");
+}
+
+std::unique_ptr<ZomilV50Device> NewGasZomilV50() {
+    auto d = NewZomilV50(models::kZomilV50DeviceType, models::kZomilV50DeviceId);
+    d->zomil.medium = 1;
+    d->zomil.gasDensity = 1.25f;
+    d->zomil.gasPressure = 0.2f;
+    d->zomil.gasTemperature = 300.0f;
+    d->state.rangeUnit = 121;  // Nm3/h
+    d->state.sensorLimitsUnit = 121;
+    return d;
+}
+
+std::unique_ptr<ZomilV50Device> NewSpareZomilV50() {
+    auto d = NewZomilV50(models::kZomilV50DeviceType, models::kZomilV50SpareDeviceId);
+    d->maker.trimFlags = 0;
+    d->maker.userPointCount = 0;
+    d->maker.user = {};
+    d->zomil.floatDensity = 2.7f;
+    d->state.tag = "FT-502";
+    d->state.upperRange = 60.0;
+    d->zomil.inspector = "LI";
+    return d;
+}
+
 std::unique_ptr<CirnTV70Device> NewCirnTV70OtherType() {
     return FamilyDevice(std::make_unique<CirnTV70Device>(
                             OwnIdentity(models::kCirnTV70DeviceType + 1, 3, models::kCirnTV70SpareDeviceId)),
@@ -505,11 +533,14 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewSpareOmbekVA5(); });
     r.Add("PraxoT2PVA5Spare", "a second PraxoT2PVA5 with another device id and settings, no trim applied",
           [] { return NewSparePraxoT2PVA5(); });
-    r.Add("ZomilV50", "metal-tube variable-area flowmeter of the maker (gas or liquid, totaliser), HART 7", [] {
-        return FamilyDevice(std::make_unique<ZomilV50Device>(OwnIdentity(models::kZomilV50DeviceType, 3,
-                                                                         models::kZomilV50DeviceId)),
-                            models::kZomilV50Version3, "FT-501", "FT-501 SIMULATED FLOWMETER");
-    });
+    r.Add("ZomilV50", "metal-tube variable-area flowmeter of the maker (gas or liquid, totaliser), HART 7",
+          [] { return NewZomilV50(models::kZomilV50DeviceType, models::kZomilV50DeviceId); });
+    r.Add("ZomilV50Gas", "ZomilV50 measuring a gas (1.25 kg/m3 at 0.2 MPa, 300 K) in Nm3/h",
+          [] { return NewGasZomilV50(); });
+    r.Add("ZomilV50Spare", "a second ZomilV50 with another device id and settings, no flow calibration",
+          [] { return NewSpareZomilV50(); });
+    r.Add("ZomilV50OtherType", "a flowmeter of the ZomilV50's make with another device type",
+          [] { return NewZomilV50(models::kZomilV50DeviceType + 1, models::kZomilV50SpareDeviceId); });
     r.Add("ZomilV30", "the ZomilV50's older firmware without the alarm output settings (155, 166, 167, 189, 233)", [] {
         HartIdentity id = OwnIdentity(models::kZomilV50DeviceType, 3, models::kZomilV30DeviceId);
         id.softwareRevision = models::kZomilV30SoftwareRevision;

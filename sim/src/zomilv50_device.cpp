@@ -103,15 +103,18 @@ double ZomilV50Device::FloatPercent() const {
     return zomil.floatPercent + zomil.floatWobblePercent * std::sin(2 * kPi * time_ / kFloatPeriodS);
 }
 
-double ZomilV50Device::DensityCorrection() const {
+double ZomilV50Device::DensityFactor() const {
+    double a;
     if (zomil.medium == 1) {
-        // Calibrated with air at normal conditions.
-        return zomil.gasDensity > 0 ? std::sqrt(1.205 / zomil.gasDensity) : 1.0;
+        a = (static_cast<double>(zomil.gasDensity) * 0.1013 * zomil.gasTemperature) /
+            (static_cast<double>(zomil.gasPressure) * 1.293 * 293.15);
+    } else {
+        const double rf = zomil.floatDensity, rl = zomil.liquidDensity;
+        a = (rf - 1.0) * rl / (rf - rl);
     }
-    // Calibrated with water; a float lighter than the medium would not rise.
-    const double rf = zomil.floatDensity, rm = zomil.liquidDensity;
-    if (!(rf > rm) || !(rf > 1.0) || !(rm > 0)) return 1.0;
-    return std::sqrt((rf - rm) / (rf - 1.0) / rm);
+    const double k = std::sqrt(a);
+    // A medium the float cannot measure leaves the table's values as they are.
+    return std::isfinite(k) && k > 0 ? k : 1.0;
 }
 
 double ZomilV50Device::RawFlowM3h() const {
@@ -119,12 +122,12 @@ double ZomilV50Device::RawFlowM3h() const {
     double flow;
     const unsigned n = std::min<unsigned>(maker.userPointCount, kFlowTablePoints);
     if ((maker.trimFlags & kFlagFlowTable) && n >= 2) {
-        // The table gives the flow in percent of the full-travel flow.
-        flow = ThroughTable(maker.user.data(), n, x) / 100.0 * state.upperSensorLimitKpa;
+        // The table holds the flow in the base unit times K.
+        flow = ThroughTable(maker.user.data(), n, x) / DensityFactor();
     } else {
         flow = x / 100.0 * state.upperSensorLimitKpa;
     }
-    return flow * DensityCorrection();
+    return flow;
 }
 
 double ZomilV50Device::PvBase() const {
@@ -199,6 +202,7 @@ HartReply ZomilV50Device::MakerWrite(const Bytes& r) {
         [[fallthrough]];
     case 0x00:
     case 0x05:
+    case 0xFB:  // the flow table stored
     case 0xFF: return MakerHartDevice::MakerWrite(r);
     case 0x0A: {
         const float v = GetFloat(padded.data() + 6);

@@ -2,9 +2,10 @@
 // primary variable is the flow, computed from the float position (device
 // variable 4, in percent of the tube's travel) through the flow
 // calibration table (maker sub-commands 0x03 and 0x05, applied with trim
-// flag bit 2) or, without one, linearly up to the upper sensor limit, times
-// the density correction K of the medium; it is held in m3/h and answered
-// in the range unit (the 29 flow units). A totaliser (device variable 5)
+// flag bit 2; its flows are the base unit times the density factor K of
+// the medium, which the device computes from its 144 values) or, without
+// one, linearly up to the upper sensor limit; it is held in m3/h and
+// answered in the range unit (the 29 flow units). A totaliser (device variable 5)
 // integrates it and counts its overflows (device variable 8, in 233 only).
 // Beside the universal commands it answers the command set of its plug-in
 // (33, 34 with the service codes, 35, 40, 43 to 49, 128/129, 138/139, 143,
@@ -57,8 +58,9 @@ public:
     // The flow before the zero trim, in m3/h, and after it.
     double RawFlowM3h() const;
     double PvBase() const override;
-    // The density correction of the chosen medium.
-    double DensityCorrection() const;
+    // K of the chosen medium from its 144 values (1 when they give none):
+    // the flow table holds each flow in the base unit times K.
+    double DensityFactor() const;
     bool AcceptsPvUnit(uint8_t unitCode) const override;
     double UnitFromBase(double base, uint8_t unitCode) const override;
     double BaseFromUnit(double value, uint8_t unitCode) const override;

@@ -43,10 +43,22 @@ public:
         std::lock_guard<std::mutex> l(m_);
         return commands_;
     }
+    // The data bytes of each command sent (code 128), in order.
+    std::vector<std::vector<uint8_t>> RequestData() {
+        std::lock_guard<std::mutex> l(m_);
+        return requestData_;
+    }
     void Clear() {
         std::lock_guard<std::mutex> l(m_);
         codes_.clear();
         commands_.clear();
+        requestData_.clear();
+        progressTotals_.clear();
+    }
+    // The step counts of the progress runs started (code 149).
+    std::vector<int32_t> ProgressTotals() {
+        std::lock_guard<std::mutex> l(m_);
+        return progressTotals_;
     }
     std::vector<int32_t> ProgressSet() {
         std::lock_guard<std::mutex> l(m_);
@@ -57,6 +69,9 @@ public:
     int32_t progressTotal = 0;
     // The device does not answer this command (a time-out).
     int silentCommand = -1;
+    // The device does not answer the send of this index (0-based, counted
+    // from the last Clear).
+    int silentSendAt = -1;
     int commState = 1;
     // The host's poll address (code 143): where the device was connected.
     int32_t pollAddress = 0;
@@ -76,8 +91,9 @@ private:
         case marbolt::HostSendCommand: {
             const uint8_t cmd = in[0];
             commands_.push_back(cmd);
+            requestData_.push_back(request_);
             if (out) std::memset(out, 0, static_cast<size_t>(outMax));
-            if (cmd == silentCommand) return 0;
+            if (cmd == silentCommand || static_cast<int>(requestData_.size()) - 1 == silentSendAt) return 0;
             const sim::HartReply reply = device_->Handle(cmd, request_);
             if (reply.silent) return 0;
             Frame f{};
@@ -120,6 +136,12 @@ private:
         case marbolt::HostGetProgressTotal:
             if (out) std::memcpy(out, &progressTotal, 4);
             return 1;
+        case marbolt::HostStartProgress: {
+            int32_t v = 0;
+            if (in) std::memcpy(&v, in, 4);
+            progressTotals_.push_back(v);
+            return 1;
+        }
         case marbolt::HostSetProgressStep: {
             int32_t v = 0;
             if (in) std::memcpy(&v, in, 4);
@@ -134,8 +156,10 @@ private:
     std::mutex m_;
     std::vector<int32_t> codes_;
     std::vector<uint8_t> commands_;
+    std::vector<std::vector<uint8_t>> requestData_;
     std::vector<uint8_t> request_;
     std::vector<int32_t> progressSet_;
+    std::vector<int32_t> progressTotals_;
     static inline SimHost* instance_ = nullptr;
 };
 

@@ -48,8 +48,9 @@ TEST_F(ZomilV50Sim, IdentifiesAsItsOwnDeviceTypeAndVersion) {
     EXPECT_EQ(v.data[3], sim::models::kZomilV50Version3);
 }
 
-// 50 % travel: 45 % flow by the table of 100 m3/h; without the table the
-// travel itself; the gas correction; the PV in l/min; the cut-off.
+// 50 % travel: 45 m3/h by the table; a gas divides the table's flows by
+// its K, sqrt((4.82 x 0.1013 x 300) / (0.2 x 1.293 x 293.15)); the PV in
+// l/min; without the table the travel itself; the cut-off.
 TEST_F(ZomilV50Sim, FlowFollowsTheTableTheMediumAndTheRangeUnit) {
     Device([](sim::ZomilV50Device& d) {
         d.zomil.floatPercent = 50.0;
@@ -57,16 +58,17 @@ TEST_F(ZomilV50Sim, FlowFollowsTheTableTheMediumAndTheRangeUnit) {
     });
     EXPECT_FLOAT_EQ(Variable(33, 4), 50.0f);
     EXPECT_NEAR(Variable(33, 2), 45.0f, 1e-4);
-    ASSERT_EQ(Long(kAddress, 201, Cat(Guarded({0x00, 0x00, 0x10}), Bytes(15, 0))).responseCode, 0);
-    EXPECT_NEAR(Variable(33, 2), 50.0f, 1e-4);
     const Bytes gas = Cat(Cat(Cat(Cat(Guarded({1, 92}), FloatBytes(4.82f)), {237}), Cat(FloatBytes(0.2f), {35})),
                           FloatBytes(300.0f));
     ASSERT_EQ(Long(kAddress, 145, gas).responseCode, 0);
-    EXPECT_NEAR(Variable(33, 2), 25.0f, 1e-3);  // sqrt(1.205 / 4.82) = 0.5
+    const double k = std::sqrt((double(4.82f) * 0.1013 * 300.0) / (double(0.2f) * 1.293 * 293.15));
+    EXPECT_NEAR(Variable(33, 2), 45.0 / k, 1e-3);
     auto block = Long(kAddress, 144, {1});
     EXPECT_EQ(Bytes(block.data.begin(), block.data.begin() + 3), (Bytes{1, 1, 92}));
     ASSERT_EQ(Long(kAddress, 44, {17}).responseCode, 0);  // l/min
-    EXPECT_NEAR(Variable(33, 2), 25.0f * 1000.0f / 60.0f, 1e-2);
+    EXPECT_NEAR(Variable(33, 2), 45.0 / k * 1000.0 / 60.0, 1e-2);
+    ASSERT_EQ(Long(kAddress, 201, Cat(Guarded({0x00, 0x00, 0x10}), Bytes(15, 0))).responseCode, 0);
+    EXPECT_NEAR(Variable(33, 2), 50.0 * 1000.0 / 60.0, 1e-2);
     Device([](sim::ZomilV50Device& d) {
         d.zomil.floatPercent = 1.0;
         return 0;

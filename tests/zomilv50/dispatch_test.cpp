@@ -59,14 +59,14 @@ TEST(ZomilDispatch, OperationsWithoutTrafficReportByPageClass) {
     pcore::g_HostCallback = saved;
 }
 
-// Twelve slots in seven groups; the flow calibration, review and clone
-// slots are there without a page yet.
+// Twelve slots in seven groups; the review and clone slots are there
+// without a page yet.
 TEST(ZomilDispatch, PageSetAndTree) {
     const auto pages = zomilv50::PageList();
     ASSERT_EQ(pages.size(), 12u);
     const int creationOrder[] = {12138, 12029, 12089, 12057, 12093, 12039, 12140, 12040, 12041, 12043, 12046, 12047};
     for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i].dialogId, creationOrder[i]) << i;
-    for (int empty : {12093, 12046, 12047})
+    for (int empty : {12046, 12047})
         for (const pcore::PageEntry& e : pages)
             if (e.dialogId == empty) EXPECT_EQ(e.create, nullptr) << empty;
     const auto items = zomilv50::TreeItemCounts();

@@ -304,20 +304,23 @@ int32_t CPointTrimPage::WriteTrim() {
         return 0;
     }
     // The unit the table is typed in, fresh from the device.
-    CallHost(marbolt::HostSetBusy);
-    plat::BeginWaitCursor();
-    int32_t unitRead = RunCommandStep(kCmdReadPvOutput, HartRequest{});
-    if (unitRead == 1 && params_.densityBeforeWrite && g_CalibrationModel.readsDensity)
-        unitRead = RunCommandStep(g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead));
-    CallHost(marbolt::HostSetIdle);
-    plat::EndWaitCursor();
+    int32_t unitRead = 1;
+    if (params_.readsUnitBeforeWrite) {
+        CallHost(marbolt::HostSetBusy);
+        plat::BeginWaitCursor();
+        unitRead = RunCommandStep(kCmdReadPvOutput, HartRequest{});
+        if (unitRead == 1 && params_.densityBeforeWrite && g_CalibrationModel.readsDensity)
+            unitRead = RunCommandStep(g_CalibrationModel.densityRead.command, RequestOf(g_CalibrationModel.densityRead));
+        CallHost(marbolt::HostSetIdle);
+        plat::EndWaitCursor();
+    }
     if (unitRead != 1) {
         if (m.unitReadFailed) Message(m.unitReadFailed);
         else ShowSendFailed(m_hWnd);
         return 0;
     }
     const uint8_t unit = RangeUnitCode();
-    if (unit == params_.specialUnit) {
+    if (params_.readsUnitBeforeWrite && unit == params_.specialUnit) {
         Message(m.specialUnit, "error", m.checkIcon);
         return 0;
     }
@@ -339,17 +342,22 @@ int32_t CPointTrimPage::WriteTrim() {
         }
         reference.push_back(Reference(i).GetFloatValue());
     }
-    if (OrderOf(reference) == Order::Unordered) {
+    const auto orderOf = [&](const std::vector<float>& v) {
+        const bool finite = std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
+        return params_.refusesNonFinite && !finite ? Order::Unordered : OrderOf(v);
+    };
+    if (orderOf(reference) == Order::Unordered) {
         Message(m.referenceOrder, "error", m.checkIcon);
         return 0;
     }
-    const Order order = OrderOf(collected);
+    const Order order = orderOf(collected);
     if (order == Order::Unordered) {
         Message(m.collectedOrder, "error", m.checkIcon);
         return 0;
     }
     if (DictMessageBox(m.overwrite, "note", m_hWnd, plat::MB_YESNO | params_.questionIcon) != plat::IDYES)
         return 0;
+    if (const int32_t own = WriteCheckedTable(n, collected, reference); own >= 0) return own;
 
     const auto kpa = [&](float v) { return DeviceValue(v, unit); };
     const auto commands = [&]() -> bool {

@@ -123,6 +123,11 @@ struct PointTrimParams {
     uint8_t cancelKeepMask = 0;
     // Progress steps of the Read button's table read (0: the calibration model's).
     int32_t tableReadSteps = 0;
+    // False: the write checks the values as typed without reading the unit
+    // first (a page whose table write reads it itself).
+    bool readsUnitBeforeWrite = true;
+    // A value that is no finite number fails its column's order check.
+    bool refusesNonFinite = false;
 };
 
 // Adds the texts every point-trim page ends its list with: Read, Write and,
@@ -162,6 +167,12 @@ protected:
     virtual void AfterCollect(int /*row*/) {}
     // Whether an even distribution may run (shows its own message).
     virtual bool MayDistribute() { return true; }
+    // A model's own device write of the checked table (the values as typed,
+    // after the overwrite question); -1: the framework's write.
+    virtual int32_t WriteCheckedTable(int /*count*/, const std::vector<float>& /*collected*/,
+                                      const std::vector<float>& /*reference*/) {
+        return -1;
+    }
 
     CDDLEdit& Collected(int i) { return *collected_[static_cast<size_t>(i)]; }
     CDDLEdit& Reference(int i) { return *reference_[static_cast<size_t>(i)]; }

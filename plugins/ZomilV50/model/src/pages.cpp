@@ -8,6 +8,7 @@
 #include "zomilv50/basic_settings_page.h"
 #include "zomilv50/device_data.h"
 #include "zomilv50/float_properties_page.h"
+#include "zomilv50/flow_trim_page.h"
 #include "zomilv50/infor_page.h"
 #include "zomilv50/monitor_page.h"
 #include "zomilv50/zero_trim_page.h"
@@ -29,13 +30,13 @@ pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(praxot2v0b::kSelfTestTexts); }
 
 // Creation order of the pages and their tree addresses.
-// The flow calibration, review and clone pages keep their slots empty.
+// The review and clone pages keep their slots empty.
 const std::array<PageForm, kPageCount> kForms = {{
     {{"CFloatPropertiesDlg", 12138, 0, 0, pcore::NewPage<CFloatPropertiesDlg>}, CFloatPropertiesDlg::Template},
     {{"CRerangeDlg", 12029, 0, 1, NewRange}, pcore::CRerangeDlg::Template},
     {{"CZeroTrimDlg", 12089, 2, 0, pcore::NewPage<CZeroTrimDlg>}, CZeroTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
-    {{"CFlowTrimDlg", 12093, 1, 0, nullptr}, nullptr},
+    {{"CFlowTrimDlg", 12093, 1, 0, pcore::NewPage<CFlowTrimDlg>}, CFlowTrimDlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CAlarmOutputDlg", 12140, 3, 1, pcore::NewPage<CAlarmOutputDlg>}, CAlarmOutputDlg::Template},
     {{"CInforDlg", 12040, 3, 2, pcore::NewPage<CInforDlg>}, CInforDlg::Template},
