@@ -67,7 +67,8 @@ std::string FormatFloatAuto6(double x) {
     const double y = x + 0.00000005;
     const double a = std::fabs(y);
     const char* format;
-    if (std::isnan(y)) format = "%.06f";
+    // Not a number reads as the pages show it.
+    if (std::isnan(y)) return "NaN";
     else if (a < 1) format = "%f";
     else if (a < 10) format = "%.06f";
     else if (a < 100) format = "%.05f";

@@ -240,6 +240,26 @@ TEST_P(ZomilV30Pages, MonitorFailedPollSendsNoSecondRequest) {
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
 }
 
+// The flow calibration page is ZomilV50's: a flow value file ZomilV50
+// saved loads here, and saved again it is the same file.
+TEST_P(ZomilV30Pages, FlowValueFilesOfZomilV50) {
+    constexpr int kState = 2016, kLoad = 19101, kSave = 19103, kSecondFlow = 19022;
+    const plat::HWND page = Entered(1, 0, kState);
+    ASSERT_TRUE(page);
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/zomilv50_flows.ltf";
+    const size_t before = sim.Requests().size();
+    for (const auto& [button, file] : {std::pair{kLoad, golden}, std::pair{kSave, folder.Dir() + "flows.ltf"}}) {
+        plat::test::ClearRecords();
+        plat::test::AnswerFileDialog(file);
+        Click(page, button);
+        ASSERT_TRUE(WaitFor(Settled));
+    }
+    EXPECT_EQ(Text(page, kSecondFlow), "12.5");
+    EXPECT_EQ(ReadBytes(folder.Dir() + "flows.ltf"), ReadBytes(golden));
+    EXPECT_EQ(sim.Requests().size(), before);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ZomilV30Pages, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

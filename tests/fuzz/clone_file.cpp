@@ -14,6 +14,7 @@
 #include "praxot2v0b/clone_page.h"
 #include "praxot3/clone_page.h"
 #include "praxot4/clone_page.h"
+#include "zomilv50/clone_page.h"
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
     static const PluginModel model = {"FuzzClone", {}, {}, nullptr, nullptr, nullptr};
@@ -21,10 +22,10 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::array<const pcore::CloneRecordLayout*, 8> kLayouts = {
+    static const std::array<const pcore::CloneRecordLayout*, 9> kLayouts = {
         &pcore::kPraxoPCloneLayout, &praxot4::kCloneLayout, &praxos3vb0::kCloneLayout, &praxot2v0b::kCloneLayout,
         &praxot3::kCloneLayout, &praxot2pva5::kCloneLayout, &cirntv70::kCloneLayout,
-        &cirntv60::kCloneLayout};
+        &cirntv60::kCloneLayout, &zomilv50::kCloneLayout};
     fuzz::Input in(data, size);
     const pcore::CloneRecordLayout& layout = *kLayouts[in.U8() % kLayouts.size()];
     const bool fixSum = in.U8() & 1;

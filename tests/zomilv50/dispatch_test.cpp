@@ -59,16 +59,13 @@ TEST(ZomilDispatch, OperationsWithoutTrafficReportByPageClass) {
     pcore::g_HostCallback = saved;
 }
 
-// Twelve slots in seven groups; the review and clone slots are there
-// without a page yet.
+// Twelve pages in seven groups.
 TEST(ZomilDispatch, PageSetAndTree) {
     const auto pages = zomilv50::PageList();
     ASSERT_EQ(pages.size(), 12u);
     const int creationOrder[] = {12138, 12029, 12089, 12057, 12093, 12039, 12140, 12040, 12041, 12043, 12046, 12047};
     for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i].dialogId, creationOrder[i]) << i;
-    for (int empty : {12046, 12047})
-        for (const pcore::PageEntry& e : pages)
-            if (e.dialogId == empty) EXPECT_EQ(e.create, nullptr) << empty;
+    for (const pcore::PageEntry& e : pages) EXPECT_NE(e.create, nullptr) << e.dialogId;
     const auto items = zomilv50::TreeItemCounts();
     EXPECT_EQ(std::vector<uint16_t>(items.begin(), items.end()), (std::vector<uint16_t>{2, 1, 2, 3, 1, 1, 2}));
 }

@@ -132,7 +132,9 @@ TEST_F(ZomilFlowTrim, WriteFailingAtEachRequestStopsThere) {
         ASSERT_FALSE(steps.empty());
         EXPECT_EQ(steps.back().code, codes[at]);
         EXPECT_EQ(steps.back().result, 0);
-        if (codes[at] == 3006) EXPECT_EQ(steps.back().value, static_cast<uint32_t>(at - 6));
+        if (codes[at] == 3006) {
+            EXPECT_EQ(steps.back().value, static_cast<uint32_t>(at - 6));
+        }
     }
 }
 

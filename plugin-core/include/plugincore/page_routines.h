@@ -20,7 +20,7 @@ namespace pcore {
 std::string FormatFloatAuto(double x);
 // decimals -1: FormatFloatAuto; NaN: "NaN".
 std::string FormatFloat(double x, int32_t decimals);
-// The review report's variant (prints x + 0.00000005).
+// The review report's variant (prints x + 0.00000005; NaN: "NaN").
 std::string FormatFloatAuto6(double x);
 // Sets the control's text unless it already shows it; the four minus-zero
 // texts of three to six decimals lose their sign.

@@ -125,7 +125,8 @@ plat::BOOL CCloneDlg::OnInitDialog() {
     SetDialogFont(m_hWnd);
     InitDictTexts();
     for (int g = 0; g < model_.groupCount; ++g) {
-        const bool on = plat::Trim(ReadIniString(model_.configSection, kIniKeys[g], configPath_)) == "1";
+        const bool on = !model_.configSection ||
+                        plat::Trim(ReadIniString(model_.configSection, kIniKeys[g], configPath_)) == "1";
         plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), on ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     }
     bitmaps_[0] = plat::LoadBitmap(GetModule(), kBitmapBlank);
@@ -150,13 +151,14 @@ bool CCloneDlg::Checked(int group) const {
 }
 
 void CCloneDlg::SaveGroupSelection(int group) {
+    if (!model_.configSection) return;
     WriteIniString(model_.configSection, kIniKeys[group], configPath_, plat::SafeFormat("%d", Checked(group) ? 1 : 0));
 }
 
 void CCloneDlg::SelectAll() {
     for (int g = 0; g < model_.groupCount; ++g) {
         plat::ButtonSetCheck(GetDlgItem(kCheckIds[g]), plat::BST_CHECKED);
-        WriteIniString(model_.configSection, kIniKeys[g], configPath_, "1");
+        if (model_.configSection) WriteIniString(model_.configSection, kIniKeys[g], configPath_, "1");
     }
 }
 

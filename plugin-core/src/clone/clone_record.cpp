@@ -188,6 +188,8 @@ std::string CloneFileImage(CloneRecord& record, const CloneSaveTime& time) {
                                      static_cast<int>(time.month), static_cast<int>(time.day),
                                      static_cast<int>(time.hour), static_cast<int>(time.minute)),
                     CloneRecordLayout::kTimeChars);
+    } else if (!record.Layout().savesTime) {
+        // The record and its sum alone.
     } else if (record.Layout().saveTime < 0) {
         const std::array<uint8_t, 7> stamp = time.Bytes();
         image.append(reinterpret_cast<const char*>(stamp.data()), stamp.size());

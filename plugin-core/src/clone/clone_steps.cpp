@@ -255,7 +255,8 @@ int32_t CCloneDlg::ReadDevice() {
 
 void CCloneDlg::BuildCloneRecord() {
     record_.Clear();
-    for (int g = 0; g < model_.groupCount; ++g) record_.SetU8(model_.layout->groupSelected + g, Checked(g) ? 1 : 0);
+    if (model_.layout->groupSelected >= 0)
+        for (int g = 0; g < model_.groupCount; ++g) record_.SetU8(model_.layout->groupSelected + g, Checked(g) ? 1 : 0);
     FillRecord();
 }
 

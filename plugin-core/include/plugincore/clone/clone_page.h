@@ -20,7 +20,7 @@ namespace pcore {
 
 // What differs between the models that carry this page.
 struct CloneModel {
-    const char* configSection;     // config.ini section of the group choice
+    const char* configSection;     // config.ini section of the group choice (null: none kept, all checked)
     const char* saveNamePattern;   // initial name of a saved file, with the device id
     const CloneRecordLayout* layout;
     int lineTrimReadMaxPoints = 15;   // read: a count outside 2..max reads max points
@@ -131,8 +131,9 @@ public:
     // Interface thread: the open button.
     void OpenFile();
 
-    // The read and write sequences (worker thread).
-    int32_t ReadDevice();
+    // The read and write sequences (worker thread). A model that reads
+    // its device otherwise replaces the read as a whole.
+    virtual int32_t ReadDevice();
     int32_t WriteDevice();
     void BuildCloneRecord();
 
@@ -180,6 +181,13 @@ protected:
     // a failed transfer.
     void RefuseRecordTable() { refusedTableGroup_ = currentGroup_; }
 
+    // What a model's own read needs of the page.
+    void SelectAll();
+    void EnableOperationControls(bool enable);
+    void SetPicture(int pictureId, Status status);
+    void ShowHeading(int id);
+    void SetRecordComplete(bool complete) { recordComplete_ = complete; }
+
     int32_t WriteRangeStep();
     int32_t WriteSensorStep();
     int32_t WriteLineTrimGroup();
@@ -199,14 +207,10 @@ protected:
 
 private:
     void InitDictTexts();
-    void SelectAll();
     void SaveGroupSelection(int group);
     void ToggleGroup(int group);
-    void EnableOperationControls(bool enable);
     void ShowGroupProgress(int pictureId, int group);
-    void SetPicture(int pictureId, Status status);
     bool PictureShows(int pictureId, Status status) const;
-    void ShowHeading(int id);
     std::string SavePath(bool* chosen);
     void StepBar();
     int ReadTotal() const;

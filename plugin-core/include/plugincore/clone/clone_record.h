@@ -39,7 +39,7 @@ struct CloneRecordLayout {
     // A file of any other length is refused (another model's clone file);
     // otherwise bytes after the file form's end are ignored.
     bool exactFileLength = false;
-    int groupSelected = 0;   // uint8[10], 1 checked
+    int groupSelected = 0;   // uint8[10], 1 checked; -1: none kept (every group counts as chosen)
     int manufacturerId = -1; // uint16
     int deviceType = -1;     // uint16
     int deviceId = -1;       // uint32 (24 bits)
@@ -108,13 +108,16 @@ struct CloneRecordLayout {
     // kTimeChars characters "YYYY-MM-DD hh:mm.", both UTF-16 little-endian
     // without terminators (saveTime is then -1); a reader skips both.
     const char* fileTitle = nullptr;
+    // False: the file is the record and its sum alone, without any save
+    // time (saveTime is then -1 and nothing is stamped).
+    bool savesTime = true;
 
     // Bytes of the clone file: the header (the save time when the record
     // has no place for it, or the title and time of the newer form), the
     // record, the 4-byte sum.
     int HeaderSize() const {
         if (fileTitle) return 2 * (kTitleChars + kTimeChars);
-        return saveTime < 0 ? kSaveTimeBytes : 0;
+        return saveTime < 0 && savesTime ? kSaveTimeBytes : 0;
     }
     int FileSize() const { return HeaderSize() + size + 4; }
     static constexpr int kSaveTimeBytes = 7;
@@ -164,7 +167,9 @@ public:
         if (offset >= 0) SetF32(offset + 4 * i, v);
     }
 
-    bool GroupSelected(int group) const { return U8(layout_->groupSelected + group) == 1; }
+    bool GroupSelected(int group) const {
+        return layout_->groupSelected < 0 || U8(layout_->groupSelected + group) == 1;
+    }
 
     // The file's check value: the sum of the record bytes, each unsigned.
     uint32_t Sum() const;

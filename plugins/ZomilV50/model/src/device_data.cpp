@@ -332,6 +332,8 @@ void InitialiseModel() {
 
     pcore::MakerModelConfig m;
     m.checksAuthenticity = false;
+    // A cancelled flow calibration clears every trim bit but the device's two.
+    m.cancelUserTrimKeepMask = 0xC0;
     pcore::g_MakerModel = m;
 }
 

@@ -5,12 +5,14 @@
 #include "plugincore/pages/self_test_dialog.h"
 #include "praxot2v0b/page_texts.h"
 #include "zomilv50/alarm_output_page.h"
+#include "zomilv50/clone_page.h"
 #include "zomilv50/basic_settings_page.h"
 #include "zomilv50/device_data.h"
 #include "zomilv50/float_properties_page.h"
 #include "zomilv50/flow_trim_page.h"
 #include "zomilv50/infor_page.h"
 #include "zomilv50/monitor_page.h"
+#include "zomilv50/review_page.h"
 #include "zomilv50/zero_trim_page.h"
 
 namespace zomilv50 {
@@ -30,7 +32,6 @@ pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(praxot2v0b::kSelfTestTexts); }
 
 // Creation order of the pages and their tree addresses.
-// The review and clone pages keep their slots empty.
 const std::array<PageForm, kPageCount> kForms = {{
     {{"CFloatPropertiesDlg", 12138, 0, 0, pcore::NewPage<CFloatPropertiesDlg>}, CFloatPropertiesDlg::Template},
     {{"CRerangeDlg", 12029, 0, 1, NewRange}, pcore::CRerangeDlg::Template},
@@ -42,8 +43,8 @@ const std::array<PageForm, kPageCount> kForms = {{
     {{"CInforDlg", 12040, 3, 2, pcore::NewPage<CInforDlg>}, CInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<CMonitorDlg>}, CMonitorDlg::Template},
     {{"CSelfTestDlg", 12043, 5, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
-    {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
-    {{"CCloneDlg", 12047, 6, 1, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 6, 0, pcore::NewPage<CReviewDialog>}, CReviewDialog::Template},
+    {{"CCloneDlg", 12047, 6, 1, pcore::NewPage<CloneDlg>}, CloneDlg::Template},
 }};
 
 const std::array<pcore::PageEntry, kPageCount> kEntries = pcore::PageEntriesOf(kForms);
@@ -62,7 +63,11 @@ std::span<const pcore::PageEntry> PageList() { return kEntries; }
 std::span<const uint16_t> TreeItemCounts() { return kItems; }
 std::span<const pcore::TreeItemTitle> ItemTitles() { return kItemTitles; }
 plat::ModuleResources Resources() { return ResourcesOf(PageForms()); }
-plat::ModuleResources ResourcesOf(std::span<const PageForm> forms) { return pcore::PageResources(forms); }
+plat::ModuleResources ResourcesOf(std::span<const PageForm> forms) {
+    plat::ModuleResources r = pcore::PageResources(forms);
+    pcore::CCloneDlg::AddResources(r);
+    return r;
+}
 
 const pcore::PluginModel& Model() {
     static const pcore::PluginModel model = [] {
