@@ -35,7 +35,8 @@ TEST_P(ZomilV30Pages, TheTreeWithoutTheAlarmOutput) {
 
 TEST_P(ZomilV30Pages, EveryPageEntersQuietly) {
     EnterQuietly({{0, 0, "float_properties"}, {0, 1, "range"}, {1, 0, "flow_calibration"}, {2, 0, "zero_trim"},
-                  {2, 1, "current_trim"}, {3, 1, "information"}, {5, 0, "self_test"}},
+                  {2, 1, "current_trim"}, {3, 1, "information"}, {5, 0, "self_test"}, {6, 0, "review"},
+                  {6, 1, "clone"}},
                  "zomilv30_");
 }
 
