@@ -613,6 +613,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewSpareZomilV50(); });
     r.Add("ZomilV50OtherType", "a flowmeter of the ZomilV50's make with another device type",
           [] { return NewZomilV50(models::kZomilV50DeviceType + 1, models::kZomilV50SpareDeviceId); });
+    r.Add("ZomilV30", "the ZomilV50's older firmware without the alarm output settings (155, 166, 167, 189, 233)", [] {
+        HartIdentity id = OwnIdentity(models::kZomilV50DeviceType, 3, models::kZomilV30DeviceId);
+        id.softwareRevision = models::kZomilV30SoftwareRevision;
+        return FamilyDevice(std::make_unique<ZomilV30Device>(id), models::kZomilV50Version3, "FT-301",
+                            "FT-301 SIMULATED V30");
+    });
     r.Add("PraxoWD", "temperature transmitter of the maker (RTD, thermocouple, resistance and mV inputs), HART 7", [] {
         return FamilyDevice(std::make_unique<PraxoWDDevice>(OwnIdentity(models::kPraxoWDDeviceType, 3,
                                                                         models::kPraxoWDDeviceId)),

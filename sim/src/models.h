@@ -84,6 +84,9 @@ inline constexpr uint16_t kZomilV50DeviceType = 0x60F3;
 inline constexpr uint32_t kZomilV50DeviceId = 0x1F5001;
 inline constexpr uint8_t kZomilV50Version3 = 0x0C;
 inline constexpr uint32_t kZomilV50SpareDeviceId = 0x1F5002;
+// The ZomilV30: ZomilV50's make, type and version byte, software revision 3.
+inline constexpr uint8_t kZomilV30SoftwareRevision = 3;
+inline constexpr uint32_t kZomilV30DeviceId = 0x1F3001;
 inline constexpr uint16_t kCirnTV70DeviceType = 0x60D7;
 inline constexpr uint32_t kCirnTV70DeviceId = 0x1A7001;
 inline constexpr uint32_t kCirnTV70SpareDeviceId = 0x1A7002;

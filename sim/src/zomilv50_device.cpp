@@ -71,7 +71,7 @@ Bytes Padded(const std::string& text, size_t n) {
 
 }  // namespace
 
-ZomilV50Device::ZomilV50Device(const HartIdentity& identity) : MakerHartDevice("ZomilV50", identity) {
+ZomilV50Device::ZomilV50Device(const HartIdentity& identity, const char* name) : MakerHartDevice(name, identity) {
     SetTableSizes(2, kFlowTablePoints, 2, 1);
     maker.trimFlags = kFlagFlowTable;
     maker.trimDirections = kFunctionCutoff;
@@ -419,6 +419,17 @@ void ZomilV50Device::RegisterZomil() {
         d.resize(7, 0);
         return Ok(userUnit(d));
     }, true);
+}
+
+ZomilV30Device::ZomilV30Device(const HartIdentity& identity) : ZomilV50Device(identity, "ZomilV30") {
+    for (uint8_t command : {155, 166, 167, 189, 233}) Off(command);
+}
+
+HartReply ZomilV30Device::MakerWrite(const Bytes& r) {
+    constexpr uint8_t kSubAlarmCurrentMode = 0x40, kLastAlarmCurrentMode = 1;
+    if (StartsWith(r, mk::kMakerGuard) && r.size() >= 4 && r[2] == kSubAlarmCurrentMode && r[3] > kLastAlarmCurrentMode)
+        return Fail(rc::kInvalidSelection);
+    return ZomilV50Device::MakerWrite(r);
 }
 
 }  // namespace sim

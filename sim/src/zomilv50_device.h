@@ -52,7 +52,7 @@ struct ZomilV50State {
 
 class ZomilV50Device : public MakerHartDevice {
 public:
-    explicit ZomilV50Device(const HartIdentity& identity);
+    explicit ZomilV50Device(const HartIdentity& identity, const char* name = "ZomilV50");
     ZomilV50State zomil;
 
     // The flow before the zero trim, in m3/h, and after it.
@@ -78,6 +78,17 @@ private:
     void RegisterZomil();
     double FloatPercent() const;
     double time_ = 0.0;
+};
+
+// The ZomilV30: the flowmeter of the older firmware (its own software
+// revision) without the alarm output settings: it refuses 155, 166, 167,
+// 189 and 233, and knows the alarm current modes 0 and 1 only.
+class ZomilV30Device : public ZomilV50Device {
+public:
+    explicit ZomilV30Device(const HartIdentity& identity);
+
+protected:
+    HartReply MakerWrite(const Bytes& request) override;
 };
 
 }  // namespace sim

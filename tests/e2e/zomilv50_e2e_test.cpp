@@ -2,24 +2,14 @@
 // to the simulated flowmeter, finds its section in the link file and loads
 // ZomilV50.so with the dynamic loader; its pages are driven as an engineer
 // drives them, in Chinese, English and Russian.
-#include "page_e2e_fixture.h"
-#include "zomilv50_device.h"
+#include "zomil_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-class ZomilV50Pages : public PluginPageTest {
+class ZomilV50Pages : public FlowmeterPageTest<sim::ZomilV50Device> {
 protected:
-    ZomilV50Pages() : PluginPageTest("ZomilV50") {}
-    template <class F>
-    auto Zomil(F&& f) {
-        return DeviceAs<sim::ZomilV50Device>(std::forward<F>(f));
-    }
-    plat::HWND Entered(int group, int item, int valueId) {
-        const plat::HWND page = Open(group, item);
-        if (!page || !WaitFor([&] { return !Text(page, valueId).empty() && Settled(); })) return nullptr;
-        return page;
-    }
+    ZomilV50Pages() : FlowmeterPageTest("ZomilV50") {}
     std::vector<int> WriteAndLog(plat::HWND page, int button = 12060) {
         const size_t before = sim.Requests().size();
         Click(page, button);
@@ -36,7 +26,6 @@ protected:
         EXPECT_EQ(plat::test::MessageBoxes()[0].text, text);
         EXPECT_EQ(sim.Requests().size(), before);
     }
-    bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
 };
 
 // Seven groups of 2, 1, 2, 3, 1, 1, 2 items; group 3's second item is the

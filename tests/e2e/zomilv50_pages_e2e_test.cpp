@@ -7,63 +7,16 @@
 #include <cstring>
 
 #include "marbolt/maker_values.h"
-#include "page_e2e_fixture.h"
-#include "zomilv50_device.h"
+#include "zomil_fixture.h"
 
 namespace pagee2e {
 namespace {
 
 namespace mk = marbolt::maker;
 
-class ZomilV50Settings : public PluginPageTest {
+class ZomilV50Settings : public FlowmeterPageTest<sim::ZomilV50Device> {
 protected:
-    ZomilV50Settings() : PluginPageTest("ZomilV50") {}
-    template <class F>
-    auto Zomil(F&& f) {
-        return DeviceAs<sim::ZomilV50Device>(std::forward<F>(f));
-    }
-    void Protect(bool on) {
-        Zomil([on](sim::ZomilV50Device& d) {
-            d.state.writeProtect = on ? 1 : 0;
-            return 0;
-        });
-    }
-    plat::HWND Entered(int group, int item, int valueId) {
-        const plat::HWND page = Open(group, item);
-        if (!page || !WaitFor([&] { return !Text(page, valueId).empty() && Settled(); })) return nullptr;
-        return page;
-    }
-    // What a click sent once its operation has ended: at least expected
-    // requests (a click that sends nothing gets its time to send first).
-    std::vector<int> ClickAndLog(plat::HWND page, int button = 12060, size_t expected = 1) {
-        const size_t before = sim.Requests().size();
-        Click(page, button);
-        if (expected == 0) plat::PumpMessages(300);
-        EXPECT_TRUE(WaitFor([&] { return sim.Requests().size() >= before + expected && Settled(); }));
-        return CommandsSince(before);
-    }
-    // The box a click shows, answered with answer; what it sent.
-    std::vector<int> ClickThroughBox(plat::HWND page, int button, const std::string& text, int answer = plat::IDOK) {
-        plat::test::ClearRecords();
-        plat::test::AnswerMessageBox(answer);
-        const size_t before = sim.Requests().size();
-        ClickAndLog(page, button, 0);
-        EXPECT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
-        if (!plat::test::MessageBoxes().empty()) EXPECT_EQ(plat::test::MessageBoxes()[0].text, text);
-        return CommandsSince(before);
-    }
-    bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-    std::vector<uint8_t> LastData(int command) {
-        const auto log = sim.Requests();
-        for (auto it = log.rbegin(); it != log.rend(); ++it)
-            if (it->command == command) return it->data;
-        return {};
-    }
-    std::vector<uint8_t> Float(float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        return {uint8_t(u >> 24), uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u)};
-    }
+    ZomilV50Settings() : FlowmeterPageTest("ZomilV50") {}
 };
 
 // Basic settings: protection off goes first and on goes last, the other

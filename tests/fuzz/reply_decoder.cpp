@@ -49,6 +49,9 @@
 #if defined(FUZZ_MODEL_FLUVOT3V20)
 #include "fluvot3v20/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_ZOMILV30)
+#include "zomilv30/device_data.h"
+#endif
 #if defined(FUZZ_MODEL_LEVEL)
 #include "plugincore2/level_model.h"
 #include "yvrel/pages.h"
@@ -102,6 +105,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_FLUVOT3V20)
     static const PluginModel model = {"FuzzFluvoT3V20", {}, {}, nullptr, fluvot3v20::ModelDeviceData,
                                       fluvot3v20::InitialiseModel};
+#elif defined(FUZZ_MODEL_ZOMILV30)
+    static const PluginModel model = {"FuzzZomilV30", {}, {}, nullptr, zomilv30::ModelDeviceData,
+                                      zomilv30::InitialiseModel};
 #elif defined(FUZZ_MODEL_LEVEL)
     const PluginModel& model = yvrel::Model();
 #elif defined(FUZZ_MODEL_GUSKV61)

@@ -1,7 +1,8 @@
 // The simulated ZomilV50 flowmeter: the flow from the float position
 // through its table and the density correction, in the range unit; the
 // totaliser and its overflow count; the guarded writes; and the commands
-// outside its set refused.
+// outside its set refused; and the ZomilV30, the older firmware without the
+// alarm output settings.
 #include "sim_line.h"
 
 #include <cmath>
@@ -119,6 +120,28 @@ TEST_F(ZomilV50Sim, WritesRefusedWhileProtectedAndCommandsOutsideTheSetRefused) 
     EXPECT_EQ(Long(kAddress, 167, {0x32, 0}).responseCode, 7);
     EXPECT_EQ(Long(kAddress, 143, Guarded({})).responseCode, 7);
     EXPECT_EQ(Long(kAddress, 169, {0}).responseCode, 0);
+}
+
+// The ZomilV30 answers with its own software revision and ZomilV50's
+// version byte, refuses the alarm output commands and the custom alarm
+// current mode, and keeps the alarm limits and the fault output.
+class ZomilV30Sim : public SimLineTest {
+protected:
+    void SetUp() override { Serve({{"ZomilV30", 0}}); }
+};
+
+TEST_F(ZomilV30Sim, OlderFirmwareWithoutTheAlarmOutput) {
+    const Bytes address = {0xA0, 0xF3, 0x1F, 0x30, 0x01};
+    const auto id = Long(address, 0);
+    ASSERT_EQ(id.responseCode, 0);
+    EXPECT_EQ(id.data[6], sim::models::kZomilV30SoftwareRevision);
+    EXPECT_EQ(Long(address, 202, Bytes(mk::kGuardedQuery.begin(), mk::kGuardedQuery.end())).data[3],
+              sim::models::kZomilV50Version3);
+    for (uint8_t c : {155, 166, 167, 189, 233}) EXPECT_EQ(Long(address, c, {0x30, 0}).responseCode, 64) << int(c);
+    for (uint8_t c : {33, 138, 162}) EXPECT_EQ(Long(address, c, {0}).responseCode, 0) << int(c);
+    EXPECT_EQ(Long(address, 201, Cat(Guarded({0x40, 2}), Bytes(16, 0))).responseCode, 2);
+    EXPECT_EQ(Long(address, 201, Cat(Guarded({0x40, 1}), Bytes(16, 0))).responseCode, 0);
+    EXPECT_EQ(Long(address, 202, Guarded({0x40, 0, 0})).data[1], 1);
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ int32_t WriteBasicSettingsSequence(const BasicSettingsFields& f, plat::HWND owne
         q.Byte(Code(f.rangeUnit)).Float(f.upperRange.value).Float(f.lowerRange.value);
         if (RunPageStep(35, q) != 1) return 0;
     }
+    if (steps.afterRange && steps.afterRange() != 1) return 0;
     if (f.damping.changed && WriteDamping(f.damping.value, owner) != 1) return 0;
     if (f.transferFunction.changed && RunPageStep(47, HartRequest().Byte(Code(f.transferFunction))) != 1) return 0;
     if (steps.sqrtMode && steps.sqrtMode() != 1) return 0;

@@ -51,6 +51,8 @@ int32_t MonitorPoll(plat::Mutex& lock, const MonitorReads& reads) {
     lock.Lock();
     int32_t r = 1;
     if (reads.pollCommands.empty()) r = RunCommandStep(reads.command, HartRequest().Bytes(reads.pollCodes));
+    if (r == 1 && !reads.followingPollCodes.empty())
+        r = RunCommandStep(reads.command, HartRequest().Bytes(reads.followingPollCodes));
     for (uint8_t command : reads.pollCommands)
         if ((r = RunCommandStep(command, HartRequest{})) != 1) break;
     lock.Unlock();

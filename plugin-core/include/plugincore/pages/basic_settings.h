@@ -52,6 +52,7 @@ struct BasicSettingsForm : BasicSettingsFields, AlarmCurrentsForm {};
 // The steps of a basic settings write that differ between models. Each
 // writes its edits when they changed and returns 1, or 0 when a step failed.
 struct BasicSettingsWriteSteps {
+    std::function<int32_t()> afterRange;  // a model's settings written right after the range
     std::function<int32_t()> sqrtMode;
     // A model's own block right after the square-root mode; none: nothing.
     std::function<int32_t()> afterSqrtMode;
@@ -60,7 +61,7 @@ struct BasicSettingsWriteSteps {
 };
 
 // The write of a basic settings page in the device's order: protection off,
-// range, damping, output characteristic, square-root mode, fault current,
+// range, the model's step after it, damping, output characteristic, square-root mode, fault current,
 // alarm currents, display, cut-off, protection on. 1, or 0 at the first
 // failed step.
 int32_t WriteBasicSettingsSequence(const BasicSettingsFields& form, plat::HWND owner,

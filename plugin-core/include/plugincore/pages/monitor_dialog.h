@@ -32,6 +32,9 @@ struct MonitorReads {
     // output settings (when stale), and each poll sends these universal
     // commands in order, the first failure ending it (command is unused).
     std::vector<uint8_t> pollCommands = {};
+    // A second request of the device-variable command in every poll, sent
+    // only when the first answered (empty: none).
+    std::vector<uint8_t> followingPollCodes = {};
 };
 // Command 233: codes 4, 3, 1, 2 at entry, 0 to 4 per poll.
 const MonitorReads& SharedMonitorReads();

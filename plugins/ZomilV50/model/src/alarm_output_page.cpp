@@ -38,17 +38,20 @@ int32_t ReadAlarmOutput(int mode, plat::HWND owner) {
     });
 }
 
-int32_t WriteAlarmOutput(const AlarmOutputForm& f, plat::HWND owner) {
+HartRequest AlarmLimitsRequest(float upper, float lower) {
     const ZomilV50DeviceData& d = Data();
+    HartRequest q;
+    q.Bytes(marbolt::maker::kMakerGuard);
+    q.Byte(static_cast<uint8_t>(d.AlarmUpperLimitCode.UInt())).Float(upper);
+    q.Byte(static_cast<uint8_t>(d.AlarmLowerLimitCode.UInt())).Float(lower);
+    return q;
+}
+
+int32_t WriteAlarmOutput(const AlarmOutputForm& f, plat::HWND owner) {
     return RunReportedRoutine(kWriteSteps, owner, [&]() -> int32_t {
         std::vector<std::pair<uint8_t, HartRequest>> writes;
-        if (f.lowerLimit.changed || f.upperLimit.changed) {
-            HartRequest q;
-            q.Bytes(marbolt::maker::kMakerGuard);
-            q.Byte(static_cast<uint8_t>(d.AlarmUpperLimitCode.UInt())).Float(f.upperLimit.value);
-            q.Byte(static_cast<uint8_t>(d.AlarmLowerLimitCode.UInt())).Float(f.lowerLimit.value);
-            writes.push_back({kCmdWriteAlarmLimits, q});
-        }
+        if (f.lowerLimit.changed || f.upperLimit.changed)
+            writes.push_back({kCmdWriteAlarmLimits, AlarmLimitsRequest(f.upperLimit.value, f.lowerLimit.value)});
         if (f.faultOutput.changed) writes.push_back({163, HartRequest().Byte(Code(f.faultOutput))});
         if (f.alarmCurrentMode.changed)
             writes.push_back({kCmdMakerWrite, MakerRequestFrame::Write(kSubAlarmCurrentMode, Code(f.alarmCurrentMode))});

@@ -18,8 +18,6 @@ using namespace pcore;
 
 namespace {
 
-constexpr int32_t kReadSteps = 4;
-constexpr int32_t kWriteSteps = 7;
 constexpr uint8_t kUnitPercent = 57;
 
 // The user unit factor, the code as last read and a float 0.0 behind the
@@ -32,14 +30,15 @@ HartRequest UserUnitRequest(float factor) {
 
 }  // namespace
 
-int32_t ReadFlowBasicSettings(int mode, plat::HWND owner) {
+int32_t ReadFlowBasicSettings(int mode, plat::HWND owner, const FlowBasicSettingsExtras& extras) {
     ZomilV50DeviceData& d = Data();
-    return RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
-        const std::vector<ReadStep> list = {
+    return RunReportedRoutine(extras.readSteps, owner, [&]() -> int32_t {
+        std::vector<ReadStep> list = {
             {15, {}, {&d.WriteProtect, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
                       &d.Damping}},
-            {164, {}, {&d.LcdVariable1, &d.LcdVariable2, &d.LcdDecimals1, &d.LcdDecimals2}},
         };
+        list.insert(list.end(), extras.readsAfterOutput.begin(), extras.readsAfterOutput.end());
+        list.push_back({164, {}, {&d.LcdVariable1, &d.LcdVariable2, &d.LcdDecimals1, &d.LcdDecimals2}});
         if (const int32_t r = RunReadList(mode, list); r != 1) return r;
         // The flags and the cut-off do not decide the read: what fails
         // stays as it was.
@@ -47,27 +46,31 @@ int32_t ReadFlowBasicSettings(int mode, plat::HWND owner) {
             praxot4::ReadMakerSub0A();
             CallHost(marbolt::HostStepProgress);
         }
-        return RunReadList(mode, {{kCmdReadUserUnit, {}, {&d.UserUnitFactor}}});
+        std::vector<ReadStep> rest = extras.readsAfterCutoff;
+        rest.push_back({kCmdReadUserUnit, {}, {&d.UserUnitFactor}});
+        return RunReadList(mode, rest);
     });
 }
 
-int32_t WriteFlowBasicSettings(const FlowBasicSettingsForm& f, plat::HWND owner) {
+int32_t WriteFlowBasicSettings(const FlowBasicSettingsForm& f, plat::HWND owner, const FlowBasicSettingsExtras& extras) {
     if (CheckCutoffValue(f, owner) != 1) return 0;
     BasicSettingsWriteSteps steps;
+    steps.afterRange = extras.writeAfterRange;
     // The cut-off state, its value and the user unit factor come after the
     // display and before the protection goes on.
     steps.cutoff = [&]() -> int32_t {
         if (f.cutoffState.changed && praxot4::WriteCutoffState(f.cutoffState.code != 0) != 1) return 0;
-        if (f.cutoffValue.changed) {
+        if (f.cutoffValue.changed || f.cutoffMode.changed) {
             const HartRequest q = MakerRequestFrame::WriteFloats(kSubCutoff, 0, 0, kUnitPercent,
                                                                  {f.cutoffValue.value, 0.0f, 0.0f}, 1);
             if (RunPageStep(kCmdMakerWrite, q) != 1) return 0;
         }
+        if (extras.writeAfterCutoff && extras.writeAfterCutoff() != 1) return 0;
         if (f.userUnitFactor.changed && RunPageStep(kCmdWriteUserUnit, UserUnitRequest(f.userUnitFactor.value)) != 1)
             return 0;
         return 1;
     };
-    return RunReportedRoutine(kWriteSteps, owner, [&] { return WriteBasicSettingsSequence(f, owner, steps); });
+    return RunReportedRoutine(extras.writeSteps, owner, [&] { return WriteBasicSettingsSequence(f, owner, steps); });
 }
 
 // ---------------------------------------------------------------------------
@@ -117,7 +120,7 @@ constexpr int kWidth = 62, kRightWidth = 90, kNoteWidth = 190;
 
 }  // namespace
 
-plat::DialogTemplate CBasicSetDlg::Template() {
+plat::DialogTemplate CBasicSetDlg::Template(int outputRows) {
     std::vector<plat::ControlTemplate> b;
     const auto heading = [&](int id, const char* text, int x, int y) {
         b.push_back(plat::LText(text, id, x - 4, y, 120, 10));
@@ -144,10 +147,11 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     edit(15026, "量程上限:", kIdUpperRange, 91, "=  20 mA", 17091);
     heading(3010, "输出设置:", kLeftLabel, 110);
     edit(17084, "阻尼:", kIdDamping, 121, "s", plat::IDC_STATIC);
-    heading(3011, "用户单位系数:", kLeftLabel, 140);
-    edit(17092, "用户单位系数:", kIdUserUnitFactor, 151, "* Nm3/h", plat::IDC_STATIC);
-    b.push_back(plat::PushButton("读取", kIdReadButton, kLeftControl, 176, 44, 14));
-    b.push_back(plat::PushButton("写入", kIdWriteButton, kLeftControl + 50, 176, 44, 14));
+    const int y = outputRows;
+    heading(3011, "用户单位系数:", kLeftLabel, 140 + y);
+    edit(17092, "用户单位系数:", kIdUserUnitFactor, 151 + y, "* Nm3/h", plat::IDC_STATIC);
+    b.push_back(plat::PushButton("读取", kIdReadButton, kLeftControl, 176 + y, 44, 14));
+    b.push_back(plat::PushButton("写入", kIdWriteButton, kLeftControl + 50, 176 + y, 44, 14));
 
     heading(3012, "液晶显示:", kRightLabel, 22);
     combo(17081, "第1显示变量:", kIdDisplay[0], false, 33);
@@ -166,7 +170,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     b.push_back(plat::PushButton("数据恢复", kIdRestore, kRightControl, 186, 60, 14));
     b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 203,
                             kNoteWidth, 30));
-    return PageTemplate(kDialogId, 420, 245, "基本设置:", std::move(b));
+    return PageTemplate(kDialogId, 420, 245 + y, "基本设置:", std::move(b));
 }
 
 plat::BOOL CBasicSetDlg::OnInitDialog() {

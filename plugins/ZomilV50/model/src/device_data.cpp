@@ -1,5 +1,6 @@
 #include "zomilv50/device_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,6 +96,25 @@ ZomilV50DeviceData& Data() { return pcore::DeviceDataAs<ZomilV50DeviceData>(); }
 
 pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<ZomilV50DeviceData>(); }
 
+namespace {
+
+// The commands of the alarm output settings and of the maker's device
+// variables, which the older firmware does not know.
+bool IsAlarmOutputCommand(uint8_t command) {
+    return command == 155 || command == 189 || command == kCmdReadAlarmSetting || command == kCmdWriteAlarmSetting ||
+           command == kCmdMakerVariables;
+}
+
+}  // namespace
+
+ZomilV50DeviceData::ZomilV50DeviceData(bool alarmOutput) : hasAlarmOutput_(alarmOutput) {
+    if (alarmOutput) return;
+    const HartVariable* const absent[] = {&AlarmHighCurrent,    &AlarmLowCurrent, &SaturationHighCurrent,
+                                          &SaturationLowCurrent, &AlarmHysteresisCode, &AlarmHysteresis,
+                                          &AlarmMode,           &OverflowCountUnit, &OverflowCount};
+    std::erase_if(*Records(), [&](const HartVariable* v) { return std::ranges::find(absent, v) != std::end(absent); });
+}
+
 bool ZomilV50DeviceData::RegisterArrays() {
     for (HartVariable& v : FlowTrimSensorValue) Records()->push_back(&v);
     for (HartVariable& v : FlowTrimFlowValue) Records()->push_back(&v);
@@ -107,7 +127,8 @@ void ZomilV50DeviceData::MarkAllStale() {
                                   &AlarmHighCurrent,      &AlarmLowCurrent,       &SaturationHighCurrent,
                                   &SaturationLowCurrent,  &AlarmHysteresisCode,   &AlarmHysteresis,
                                   &AlarmMode};
-    const pcore::KeptStatus keep(kept);
+    // Without the alarm output only device variables 6 and 7 are kept.
+    const pcore::KeptStatus keep{std::span<HartVariable* const>(kept).first(hasAlarmOutput_ ? std::size(kept) : 4)};
     HartDeviceData::MarkAllStale();
 }
 
@@ -126,7 +147,7 @@ void ZomilV50DeviceData::DecodeDeviceVariables(const ReplyData& r, bool withOver
 }
 
 void ZomilV50DeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
-    if (command > kLastDecodedCommand) return;
+    if (command > kLastDecodedCommand || (!hasAlarmOutput_ && IsAlarmOutputCommand(command))) return;
     switch (command) {
     case kCmdDeviceVariables: DecodeDeviceVariables(r, false); break;
     case kCmdMakerVariables: DecodeDeviceVariables(r, true); break;

@@ -12,11 +12,6 @@ using namespace pcore;
 
 namespace {
 
-struct MonitorRow {
-    int label, value, unit;
-    const char* labelText;
-    const char* unitText;  // a fixed unit; empty: from the records
-};
 // The value fields are the shared monitor's, so that its colours hold.
 constexpr MonitorRow kRows[] = {
     {24015, 12063, 12061, "主变量:", ""},    {24016, 12085, 12066, "电流:", "mA"},
@@ -24,15 +19,22 @@ constexpr MonitorRow kRows[] = {
     {24025, 12071, 12077, "量程:", ""},      {12083, 12070, 12058, "累积流量:", ""},
     {24022, 12072, 12078, "阻尼:", "s"},     {24028, 12069, 12075, "溢出次数:", ""},
 };
+constexpr int kEntryUnitFields[] = {12077};
 
-// The page sets no texts of its own: its Chinese resource texts are the
-// keys of their translations.
-constexpr DictLabel kLabels[] = {
-    {kIdPageTitle, "过程监控", false}, {24015, "主变量:", false},    {24016, "电流:", false},
-    {24017, "百分比:", false},         {24018, "传感器:", false},    {24025, "量程:", false},
-    {12083, "累积流量:", false},       {24022, "阻尼:", false},      {24028, "溢出次数:", false},
-    {kIdEntryFailedText, "读取设备参数失败。", false},               {kIdReenterButton, "重新进入", false},
-};
+std::string CutRangeUnit(const ZomilV50DeviceData& d) { return StripUnitSuffix(d.RangeUnit.FormatText()); }
+
+std::vector<std::pair<int, std::string>> SampleTexts(const ZomilV50DeviceData& d) {
+    const std::string unit = CutRangeUnit(d);
+    const std::string range = FormatFloat(d.LowerRangeValue.Float(), 3) + "~" + FormatFloat(d.UpperRangeValue.Float(), 3);
+    return {
+        {12085, FormatFloat(d.LoopCurrent.Float(), 3)}, {12063, FormatFloat(d.Pv.Float(), 3)},
+        {12061, unit},                                  {12117, FormatFloat(d.PercentOfRange.Float(), 3)},
+        {12068, FormatFloat(d.SensorValue.Float(), 3)}, {12074, d.SensorValueUnit.FormatText()},
+        {12072, FormatFloat(d.Damping.Float(), 3)},     {12071, range},
+        {12077, unit},                                  {12070, FormatFloat(d.Total.Float(), 3)},
+        {12058, d.TotalUnit.FormatText()},              {12069, FormatFloat(d.OverflowCount.Float(), 0)},
+    };
+}
 
 }  // namespace
 
@@ -47,24 +49,37 @@ const MonitorReads& FlowMonitorReads() {
     return reads;
 }
 
-plat::DialogTemplate CMonitorDlg::Template() {
+const FlowMonitorForm& FlowMonitor() {
+    static const FlowMonitorForm form{FlowMonitorReads(), kRows, CutRangeUnit, kEntryUnitFields, SampleTexts};
+    return form;
+}
+
+plat::DialogTemplate CMonitorDlg::TemplateOf(const FlowMonitorForm& form) {
     std::vector<plat::ControlTemplate> b;
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        const MonitorRow& r = kRows[i];
-        const int x = i < 4 ? 10 : 270, y = 28 + 15 * static_cast<int>(i % 4);
+    // Two columns of four rows: label, value and unit, then a gap.
+    const int columnWidth = 188 + form.unitWidth + 12;
+    for (size_t i = 0; i < form.rows.size(); ++i) {
+        const MonitorRow& r = form.rows[i];
+        const int x = i < 4 ? 10 : 10 + columnWidth, y = 28 + 15 * static_cast<int>(i % 4);
         b.push_back(plat::RText(r.labelText, r.label, x, y + 2, 90, 10));
         b.push_back(plat::Control("", r.value, "Static", plat::SS_RIGHT | plat::WS_BORDER, x + 94, y, 90, 12));
-        b.push_back(plat::LText(r.unitText, r.unit, x + 188, y + 2, 60, 10));
+        b.push_back(plat::LText(r.unitText, r.unit, x + 188, y + 2, form.unitWidth, 10));
     }
     b.push_back(plat::LText("", kIdGraph, 10, 92, 500, 170));
-    return PageTemplate(kDialogId, 530, 300, "过程监控", std::move(b));
+    return PageTemplate(kDialogId, 10 + 2 * columnWidth, 300, "过程监控", std::move(b));
 }
 
 plat::BOOL CMonitorDlg::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(kPageBackground);
     SetDialogFont(m_hWnd);
-    SetDictLabels(m_hWnd, kLabels);
+    // The page sets no texts of its own: its Chinese resource texts are
+    // the keys of their translations.
+    std::vector<DictLabel> labels = {{kIdPageTitle, "过程监控", false},
+                                     {kIdEntryFailedText, "读取设备参数失败。", false},
+                                     {kIdReenterButton, "重新进入", false}};
+    for (const MonitorRow& r : form_.rows) labels.push_back({r.label, r.labelText, false});
+    SetDictLabels(m_hWnd, labels);
     CreateMonitorGraph(m_hWnd, kIdGraph, Graph());
     return plat::TRUE;
 }
@@ -73,13 +88,13 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
     // Only the loop: any other code runs nothing and posts nothing.
     if (operation != kOpMonitorLoop) return NotPosted();
     const plat::HWND page = m_hWnd;
-    const int32_t r = MonitorReadValues(page, FlowMonitorReads());
+    const int32_t r = MonitorReadValues(page, form_.reads);
     plat::RunOnUiThread([&] {
         ShowPageContent(page, r == 1 ? 1 : 0);
         if (r != 1) return;
         const ZomilV50DeviceData& d = Data();
-        const std::string unit = StripUnitSuffix(d.RangeUnit.FormatText());
-        SetDlgItemText(12077, unit);
+        const std::string unit = form_.rangeUnitText(d);
+        for (int id : form_.entryUnitFields) SetDlgItemText(id, unit);
         Graph().SetPvUnitCaption(unit);
         Graph().SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
         Graph().ClearSamples();
@@ -92,7 +107,7 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         [page](int32_t result) {
             plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
         },
-        kMonitorPeriodMs, FlowMonitorReads());
+        kMonitorPeriodMs, form_.reads);
     plat::RunOnUiThread([&] { Graph().ClearSamples(); });
     return NotPosted();
 }
@@ -110,21 +125,10 @@ void CMonitorDlg::ShowSample(int32_t result) {
     if (result == 1) {
         const ZomilV50DeviceData& d = Data();
         if (!Graph().IsPushBusy()) Graph().Push(d.LoopCurrent.Float(), d.Pv.Float());
-        const std::string unit = StripUnitSuffix(d.RangeUnit.FormatText());
-        const std::string range =
-            FormatFloat(d.LowerRangeValue.Float(), 3) + "~" + FormatFloat(d.UpperRangeValue.Float(), 3);
-        const std::pair<int, std::string> texts[] = {
-            {12085, FormatFloat(d.LoopCurrent.Float(), 3)},    {12063, FormatFloat(d.Pv.Float(), 3)},
-            {12061, unit},                                     {12117, FormatFloat(d.PercentOfRange.Float(), 3)},
-            {12068, FormatFloat(d.SensorValue.Float(), 3)},    {12074, d.SensorValueUnit.FormatText()},
-            {12072, FormatFloat(d.Damping.Float(), 3)},        {12071, range},
-            {12077, unit},                                     {12070, FormatFloat(d.Total.Float(), 3)},
-            {12058, d.TotalUnit.FormatText()},                 {12069, FormatFloat(d.OverflowCount.Float(), 0)},
-        };
-        for (const auto& [id, text] : texts) SetDlgItemTextIfChanged(text, m_hWnd, id);
+        for (const auto& [id, text] : form_.sampleTexts(d)) SetDlgItemTextIfChanged(text, m_hWnd, id);
     } else {
         // Nothing of a failed poll is known: the values go, the units stay.
-        for (const MonitorRow& row : kRows) SetDlgItemTextIfChanged("", m_hWnd, row.value);
+        for (const MonitorRow& row : form_.rows) SetDlgItemTextIfChanged("", m_hWnd, row.value);
     }
     lock_.Unlock();
 }

@@ -62,8 +62,9 @@ std::span<const PageForm> PageForms() { return kForms; }
 std::span<const pcore::PageEntry> PageList() { return kEntries; }
 std::span<const uint16_t> TreeItemCounts() { return kItems; }
 std::span<const pcore::TreeItemTitle> ItemTitles() { return kItemTitles; }
-plat::ModuleResources Resources() {
-    plat::ModuleResources r = pcore::PageResources(PageForms());
+plat::ModuleResources Resources() { return ResourcesOf(PageForms()); }
+plat::ModuleResources ResourcesOf(std::span<const PageForm> forms) {
+    plat::ModuleResources r = pcore::PageResources(forms);
     pcore::CCloneDlg::AddResources(r);
     return r;
 }

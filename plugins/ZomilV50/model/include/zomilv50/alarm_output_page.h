@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "plugincore/host_link.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/settings_page.h"
 
@@ -20,6 +21,9 @@ struct AlarmOutputForm {
 // by it) and for the alarm mode (166 with 0x32): the device reports the
 // mode nowhere else, and the combo would show code 0 for any device.
 int32_t ReadAlarmOutput(int mode, plat::HWND owner);
+// The 139 request: the guard, then the upper and the lower limit (%) each
+// behind its code as the last 138 reported it.
+pcore::HartRequest AlarmLimitsRequest(float upper, float lower);
 int32_t WriteAlarmOutput(const AlarmOutputForm& form, plat::HWND owner);
 
 class CAlarmOutputDlg : public pcore::SettingsPage {

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
 
+#include "plugincore/page_reads.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/settings_page.h"
 
@@ -20,8 +23,23 @@ struct FlowBasicSettingsForm : pcore::BasicSettingsFields {
     pcore::ValueField userUnitFactor;
 };
 
-int32_t ReadFlowBasicSettings(int mode, plat::HWND owner);
-int32_t WriteFlowBasicSettings(const FlowBasicSettingsForm& form, plat::HWND owner);
+// What a later firmware's page adds to the read and the write: the steps
+// it announces, and its own requests at their places in the device's
+// order. The read's extra commands follow the stale-or-Read rule.
+struct FlowBasicSettingsExtras {
+    int32_t readSteps = 4;
+    int32_t writeSteps = 7;
+    std::vector<pcore::ReadStep> readsAfterOutput;  // after 15, before 164
+    std::vector<pcore::ReadStep> readsAfterCutoff;  // after the cut-off, before 239
+    std::function<int32_t()> writeAfterRange;       // after 35, before the damping
+    std::function<int32_t()> writeAfterCutoff;      // after the cut-off value, before 238
+};
+
+int32_t ReadFlowBasicSettings(int mode, plat::HWND owner, const FlowBasicSettingsExtras& extras = {});
+// The cut-off value is written when its edit or the form's cut-off mode
+// changed (a page without a mode combo never changes the mode).
+int32_t WriteFlowBasicSettings(const FlowBasicSettingsForm& form, plat::HWND owner,
+                               const FlowBasicSettingsExtras& extras = {});
 
 class CBasicSetDlg : public pcore::BasicSettingsPageBase {
 public:
@@ -32,7 +50,11 @@ public:
     static constexpr int kIdCutoffValue = 2013;
     static constexpr int kIdUserUnitFactor = 2016;
 
-    static plat::DialogTemplate Template();
+    // outputRows: the height (dialog units) a later firmware's page keeps
+    // free after the damping row for its own rows; what follows in the left
+    // column moves down by it.
+    static plat::DialogTemplate Template(int outputRows);
+    static plat::DialogTemplate Template() { return Template(0); }
 
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
@@ -46,7 +68,6 @@ protected:
     int32_t ReadSettings(int mode) override { return ReadFlowBasicSettings(mode, m_hWnd); }
     int32_t WriteSettings() override { return WriteFlowBasicSettings(Form(), m_hWnd); }
 
-private:
     pcore::CDDLComboBox cutoffState_;
     pcore::CDDLEdit userUnitFactor_;
 };

@@ -64,7 +64,13 @@ inline constexpr uint8_t kUnitSpecial = 253;
 
 class ZomilV50DeviceData : public pcore::HartDeviceData {
 public:
-    ZomilV50DeviceData() = default;
+    // alarmOutput false: the older firmware without the alarm output
+    // settings: no alarm and saturation currents (155/189), no alarm
+    // hysteresis or mode (166/167), no command 233 and so no overflow count.
+    // Their replies store nothing, and their nine records are not in the
+    // set. The alarm limits, the fault output and the alarm current mode
+    // stay.
+    explicit ZomilV50DeviceData(bool alarmOutput = true);
 
     // The framework's records under the names of this model's pages.
     HartVariable& Pv = PvValue;
@@ -140,7 +146,8 @@ public:
 
     // Every record stale except device variables 6 to 8, the four alarm
     // and saturation currents, the hysteresis and the alarm mode, which
-    // the device reports on request only.
+    // the device reports on request only (without the alarm output:
+    // except device variables 6 and 7).
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
@@ -148,8 +155,10 @@ public:
 protected:
     // Command 33 knows device variables 0 to 7; 233 adds 8.
     void DecodeDeviceVariables(const pcore::detail::ReplyData& r, bool withOverflow);
+    bool HasAlarmOutput() const { return hasAlarmOutput_; }
 
 private:
+    const bool hasAlarmOutput_;
     // The flow calibration arrays take part in the stale marking.
     bool registered_ = RegisterArrays();
     bool RegisterArrays();

@@ -25,6 +25,8 @@ std::span<const pcore::PageEntry> PageList();
 std::span<const uint16_t> TreeItemCounts();
 std::span<const pcore::TreeItemTitle> ItemTitles();
 plat::ModuleResources Resources();
+// The module resources of a page set built from these forms.
+plat::ModuleResources ResourcesOf(std::span<const pcore::PageForm> forms);
 
 // The model as the plug-in hands it to the framework.
 const pcore::PluginModel& Model();
