@@ -109,8 +109,9 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
     return r;
 }
 
-LoopChannelForm MakeChannel1() {
+LoopChannelForm MakeChannel1(const LoopTrimIds& ids = {}) {
     LoopChannelForm f;
+    f.ids = ids;
     const LoopTrimIds& i = f.ids;
     const std::vector<int> refs = {i.ammeter, i.resistor250, i.otherResistor};
     const std::vector<int> trim = Join({{i.sendTrim, i.exitTrim, i.point, i.reading}, refs,
@@ -166,6 +167,8 @@ const LoopChannelForm& Channel1LoopForm() {
     return form;
 }
 
+LoopChannelForm Channel1LoopFormWith(const LoopTrimIds& ids) { return MakeChannel1(ids); }
+
 const LoopChannelForm& Channel2LoopForm() {
     static const LoopChannelForm form = MakeChannel2();
     return form;
@@ -216,30 +219,32 @@ plat::BOOL CLoopCurrentTrimPage::OnInitDialog() {
     sendTrim_.SubclassDlgItem(i.sendTrim, m_hWnd);
     sendTest_.SubclassDlgItem(i.sendTest, m_hWnd);
     pcore::SetDialogFont(m_hWnd);
+    const LoopTexts& t = form_.texts;
+    const bool colon = t.colon;
     const pcore::DictLabel labels[] = {
         {pcore::kIdEntryFailedText, "enter_failed", false},
         {pcore::kIdReenterButton, "resend", false},
-        {pcore::kIdPageTitle, form_.titleKey, false},
-        {i.trimTitle, "DIALOG7_STATIC_S0", false},
-        {i.pointLabel, "DIALOG7_STATIC_S1", false},
-        {i.readingLabel, "DIALOG7_STATIC_S2", false},
-        {i.ohm, "unit_ohm", false},
-        {i.readingUnit, "unit_ma", false},
-        {i.manualUnit, "unit_ma", false},
-        {i.testTitle, "DIALOG7_STATIC_S3", false},
-        {i.manual, "DIALOG7_STATIC_S4", false},
-        {i.ammeter, "DIALOG7_RADIO_S0", false},
-        {i.resistor250, "DIALOG7_RADIO_S1", false},
-        {i.otherResistor, "DIALOG7_RADIO_S2", false},
-        {i.enterTrim, "DIALOG7_BUTTON_S0", false},
-        {i.sendTrim, "DIALOG7_BUTTON_S1", false},
-        {i.exitTrim, "DIALOG7_BUTTON_S2", false},
-        {i.enterTest, "DIALOG7_BUTTON_S3", false},
-        {i.sendTest, "DIALOG7_BUTTON_S4", false},
-        {i.exitTest, "DIALOG7_BUTTON_S5", false},
+        {pcore::kIdPageTitle, form_.titleKey, colon},
+        {i.trimTitle, t.trimTitle, colon},
+        {i.pointLabel, t.pointLabel, colon},
+        {i.readingLabel, t.readingLabel, colon},
+        {i.ohm, t.ohm, false},
+        {i.readingUnit, t.milliamps, false},
+        {i.manualUnit, t.milliamps, false},
+        {i.testTitle, t.testTitle, colon},
+        {i.manual, t.manual, false},
+        {i.ammeter, t.references[0], false},
+        {i.resistor250, t.references[1], false},
+        {i.otherResistor, t.references[2], false},
+        {i.enterTrim, t.buttons[0], false},
+        {i.sendTrim, t.buttons[1], false},
+        {i.exitTrim, t.buttons[2], false},
+        {i.enterTest, t.buttons[3], false},
+        {i.sendTest, t.buttons[4], false},
+        {i.exitTest, t.buttons[5], false},
     };
     pcore::SetDictLabels(m_hWnd, labels);
-    const std::string ma = pcore::GetDictText("unit_ma");
+    const std::string ma = pcore::GetDictText(t.milliamps);
     for (int k = 0; k <= i.lastTestPoint - i.firstTestPoint; ++k)
         SetDlgItemText(i.firstTestPoint + k, std::string(kTestPointTexts[k]) + " " + ma);
     plat::CheckRadioButton(m_hWnd, i.ammeter, i.otherResistor, i.ammeter);
@@ -275,11 +280,13 @@ int32_t CLoopCurrentTrimPage::FixCurrent(float milliamps) {
 
 int32_t CLoopCurrentTrimPage::ReadSettings() {
     LevelDeviceData& d = LevelData();
-    const int32_t r = pcore::RunProgressBracket(3, [&]() -> int32_t {
-        int32_t sent = ReadMakerCmd239();
-        if (sent != 1) return sent;
-        pcore::CallHost(marbolt::HostStepProgress);
-        for (auto [command, stale] : {std::pair{uint8_t{7}, d.PollingAddress.IsStale()},
+    const int32_t r = pcore::RunProgressBracket(form_.entrySteps, [&]() -> int32_t {
+        int32_t sent = 1;
+        if (Form().readsAccessState) {
+            if ((sent = ReadMakerCmd239()) != 1) return sent;
+            pcore::CallHost(marbolt::HostStepProgress);
+        }
+        for (auto [command, stale] : {std::pair{uint8_t{7}, form_.readsPollingAddress && d.PollingAddress.IsStale()},
                                       std::pair{uint8_t{15}, d.WriteProtect.IsStale()}}) {
             if (!stale) continue;
             if ((sent = pcore::RunPageStep(command)) != 1) return sent;
@@ -292,11 +299,11 @@ int32_t CLoopCurrentTrimPage::ReadSettings() {
 
 int32_t CLoopCurrentTrimPage::EnterTrim() {
     if (LevelData().PollingAddress.UInt() != 0) {
-        Fail("DIALOG7_MSG_S2", false);
+        Fail(form_.messages.addressNotZero, false);
         return 0;
     }
     if (pcore::RunProgressBracket(1, [&] { return FixCurrent(4.0f); }) != 1) {
-        Fail("send_failed", form_.detailOnEnterTrim);
+        Fail(form_.messages.enterTrimFailed, form_.detailOnEnterTrim);
         return 0;
     }
     return 1;
@@ -307,7 +314,7 @@ int32_t CLoopCurrentTrimPage::SetTrimPoint() {
     const int point = SelectedPoint();
     if (point != 4 && point != 20) return 0;
     if (pcore::RunProgressBracket(1, [&] { return FixCurrent(static_cast<float>(point)); }) != 1) {
-        Fail("send_failed", false);
+        Fail(form_.messages.fixPointFailed[point == 4 ? 0 : 1], false);
         plat::ComboSetCurSel(GetDlgItem(form_.ids.point), -1);
         SetDlgItemText(form_.ids.reading, "");
         return 0;
@@ -317,10 +324,19 @@ int32_t CLoopCurrentTrimPage::SetTrimPoint() {
 }
 
 int32_t CLoopCurrentTrimPage::SendTrimValue() {
-    const auto measured = MeasuredLoopCurrent(Reference(), reading_.GetWindowText(),
-                                              GetDlgItemText(form_.ids.resistance), form_.narrowReadings);
+    const std::string resistance = GetDlgItemText(form_.ids.resistance);
+    if (const char* key = form_.messages.badResistance; key && Reference() == TrimReference::OtherResistor) {
+        // A resistance that is no number, 0 or below stands for no current.
+        const auto r = ParseTypedNumber(resistance);
+        if (!r || !(*r > 0.0)) {
+            Fail(key, false);
+            return 0;
+        }
+    }
+    const auto measured =
+        MeasuredLoopCurrent(Reference(), reading_.GetWindowText(), resistance, form_.narrowReadings);
     if (!measured) {
-        Fail("err_input_data", false);
+        Fail(form_.messages.notANumber, false);
         return 0;
     }
     const int point = SelectedPoint();
@@ -338,13 +354,13 @@ int32_t CLoopCurrentTrimPage::SendTrimValue() {
         if (sent == 1) pcore::CallHost(marbolt::HostStepProgress);
         return sent;
     });
-    if (r != 1) Fail("send_failed", form_.detailOnSendTrim);
+    if (r != 1) Fail(form_.messages.trimFailed[point == 4 ? 0 : 1], form_.detailOnSendTrim);
     return r == 1 ? 1 : 0;
 }
 
 int32_t CLoopCurrentTrimPage::ExitTrim() {
     if (pcore::RunProgressBracket(1, [&] { return FixCurrent(0.0f); }) != 1) {
-        Fail("send_failed", false);
+        Fail(form_.messages.exitTrimFailed, false);
         return 0;
     }
     return 1;
@@ -367,22 +383,32 @@ std::optional<float> CLoopCurrentTrimPage::TestCurrent(bool& chosen) const {
 int32_t CLoopCurrentTrimPage::SendTestCurrent() {
     bool chosen = false;
     const auto x = TestCurrent(chosen);
+    const LoopMessages& m = form_.messages;
     if (!chosen) {
-        Fail("DIALOG7_MSG_S0", false);
+        Fail(m.noTestChosen, false);
         return 0;
     }
     if (!x) {
-        Fail("err_input_data", false);
+        Fail(m.notANumber, false);
         return 0;
     }
-    const std::string service = pcore::LoopTestServiceCode(form_.serviceSection, form_.serviceDefault);
+    const std::string service = form_.serviceSection
+                                    ? pcore::LoopTestServiceCode(form_.serviceSection, form_.serviceDefault)
+                                    : std::string(form_.serviceDefault);
     const bool oneAttempt = plat::SafeFormat("%f", *x) == plat::SafeFormat("%f", plat::ParseDouble(service));
     const bool manual = plat::IsDlgButtonChecked(m_hWnd, form_.ids.manual) != 0;
+    const bool serviceTyped = manual && manual_.GetWindowText() == service;
+    if (const auto& range = form_.manualRange; manual && !serviceTyped && range &&
+                                               !(*x >= range->first && *x <= range->second)) {
+        Fail(m.testOutOfRange, false);
+        return 0;
+    }
     if (oneAttempt) pcore::SetHostAttempts(1);
     const int32_t r = pcore::RunProgressBracket(1, [&] { return FixCurrent(*x); });
     if (oneAttempt) pcore::SetHostAttempts(3);
-    if (manual && manual_.GetWindowText() == service)
-        Fail("DIALOG7_MSG_S1", false);
+    if (serviceTyped && m.serviceNote)
+        pcore::DictMessageBox(m.serviceNote, m.serviceNoteCaption, m_hWnd,
+                              m.serviceNoteIsWarning ? pcore::kNoteBox : pcore::kErrorBox);
     else if (r != 1)
         Fail("send_failed", false);
     return r == 1 ? 1 : 0;
@@ -462,7 +488,7 @@ void CLoopCurrentTrimPage::ShowTrimming() {
     SetDlgItemText(i.reading, "4.000");
     if (form_.ammeterAtEnter) {
         plat::CheckRadioButton(m_hWnd, i.ammeter, i.otherResistor, i.ammeter);
-        SetDlgItemText(i.readingUnit, pcore::GetDictText("unit_ma"));
+        SetDlgItemText(i.readingUnit, pcore::GetDictText(form_.texts.milliamps));
         return;
     }
     // The reference chosen before stays; the other two are locked.
@@ -480,7 +506,7 @@ void CLoopCurrentTrimPage::ShowTrimLeft() {
     plat::ComboSetCurSel(GetDlgItem(i.point), 0);
     SetDlgItemText(i.reading, "4.000");
     plat::CheckRadioButton(m_hWnd, i.ammeter, i.otherResistor, i.ammeter);
-    SetDlgItemText(i.readingUnit, pcore::GetDictText("unit_ma"));
+    SetDlgItemText(i.readingUnit, pcore::GetDictText(form_.texts.milliamps));
 }
 
 void CLoopCurrentTrimPage::ShowTesting() {
@@ -524,7 +550,7 @@ plat::LRESULT CLoopCurrentTrimPage::OnOperationDone(int32_t operation, int32_t r
 
 void CLoopCurrentTrimPage::OnStartTest() {
     if (LevelData().PollingAddress.UInt() != 0) {
-        pcore::DictMessageBox("DIALOG7_MSG_S2", "error", m_hWnd, pcore::kErrorBox);
+        pcore::DictMessageBox(form_.messages.addressNotZero, "error", m_hWnd, pcore::kErrorBox);
         return;
     }
     plat::BeginWaitCursor();
@@ -537,7 +563,7 @@ void CLoopCurrentTrimPage::OnReferenceChosen(int id) {
     const LoopTrimIds& i = form_.ids;
     plat::CheckRadioButton(m_hWnd, i.ammeter, i.otherResistor, id);
     Enable({i.resistance}, id == i.otherResistor);
-    SetDlgItemText(i.readingUnit, pcore::GetDictText(id == i.ammeter ? "unit_ma" : "unit_v"));
+    SetDlgItemText(i.readingUnit, pcore::GetDictText(id == i.ammeter ? form_.texts.milliamps : form_.texts.volts));
     if (id == i.resistor250 && form_.resistor250ShowsReading) ShowExpectedReading(SelectedPoint());
 }
 

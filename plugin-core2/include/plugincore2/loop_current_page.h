@@ -4,12 +4,14 @@
 // channel (or a later model) does differently is its LoopChannelForm.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui_dialog.h"
@@ -41,6 +43,46 @@ struct ControlStates {
     std::vector<int> off;
 };
 
+// The page's dictionary keys (the level pages' by default); colon: the
+// headings and labels end in ":".
+struct LoopTexts {
+    const char* trimTitle = "DIALOG7_STATIC_S0";
+    const char* pointLabel = "DIALOG7_STATIC_S1";
+    const char* readingLabel = "DIALOG7_STATIC_S2";
+    const char* testTitle = "DIALOG7_STATIC_S3";
+    const char* manual = "DIALOG7_STATIC_S4";
+    std::array<const char*, 3> references = {"DIALOG7_RADIO_S0", "DIALOG7_RADIO_S1", "DIALOG7_RADIO_S2"};
+    // Enter, send and exit of the trim, then of the test.
+    std::array<const char*, 6> buttons = {"DIALOG7_BUTTON_S0", "DIALOG7_BUTTON_S1", "DIALOG7_BUTTON_S2",
+                                          "DIALOG7_BUTTON_S3", "DIALOG7_BUTTON_S4", "DIALOG7_BUTTON_S5"};
+    const char* ohm = "unit_ohm";
+    const char* milliamps = "unit_ma";
+    const char* volts = "unit_v";
+    bool colon = false;
+};
+
+// The page's messages by failure (caption "error" unless said).
+struct LoopMessages {
+    const char* addressNotZero = "DIALOG7_MSG_S2";
+    const char* enterTrimFailed = "send_failed";
+    // Fixing the loop at the 4 mA and at the 20 mA point, and the trims there.
+    std::array<const char*, 2> fixPointFailed = {"send_failed", "send_failed"};
+    std::array<const char*, 2> trimFailed = {"send_failed", "send_failed"};
+    const char* exitTrimFailed = "send_failed";
+    const char* noTestChosen = "DIALOG7_MSG_S0";
+    const char* notANumber = "err_input_data";
+    // Another resistor's value empty, no number, 0 or below (null: the
+    // notANumber message, and only 0 refused).
+    const char* badResistance = nullptr;
+    // A typed test current outside manualRange.
+    const char* testOutOfRange = "err_input_data";
+    // After the service value was sent, whatever the result (null: the
+    // result's own message); its caption and box style.
+    const char* serviceNote = "DIALOG7_MSG_S1";
+    const char* serviceNoteCaption = "error";
+    bool serviceNoteIsWarning = false;
+};
+
 struct LoopChannelForm {
     int dialogId = 12057;
     const char* titleKey = "DIALOG7_TITLE";
@@ -64,9 +106,20 @@ struct LoopChannelForm {
     bool testChoiceResets = true;
     // Which failures use the detail box with the last HART error.
     bool detailOnEnterTrim = true, detailOnSendTrim = false, detailOnExitTest = true;
-    // The service value of "Others" and the setting that holds it.
+    // The service value of "Others" and the setting that holds it (no
+    // section: the value is fixed).
     const char* serviceSection = "LEVEL_CURRENT_TRIM";
     const char* serviceDefault = "0.8642";
+    // The range a typed test current must lie in (the service value is
+    // not checked); none: any number.
+    std::optional<std::pair<double, double>> manualRange;
+    // The entry read: the access state (when the model's form reads it),
+    // the polling address (7) and the write protection while stale, in
+    // entrySteps progress steps.
+    bool readsPollingAddress = true;
+    int32_t entrySteps = 3;
+    LoopTexts texts;
+    LoopMessages messages;
     // States: after entering (not protected), trimming, trim left, testing,
     // test left (when not protected; leaving the test on a protected
     // device keeps everything but Start Test off).
@@ -78,6 +131,8 @@ struct LoopChannelForm {
 // (140, 141, 142; page 12093).
 const LoopChannelForm& Channel1LoopForm();
 const LoopChannelForm& Channel2LoopForm();
+// The first channel's form on a model's control numbers.
+LoopChannelForm Channel1LoopFormWith(const LoopTrimIds& ids);
 
 // The reference meter reading that stands for a loop current point (mA);
 // nullopt without a reference or with a resistance that does not parse.

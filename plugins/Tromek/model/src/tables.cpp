@@ -62,6 +62,7 @@ void FillEnumTables() {
     Fill(l.gValueModes, {{0, "G值自动温补"}, {1, "G值人工输入"}});
     Fill(l.torqueTubeMaterials, {{1, "S316"}, {2, "N06600"}, {3, "N05500"}, {4, "N10276"}});
     Fill(l.tubeTemperatureModes, {{0, "自动采集"}, {1, "手动输入"}});
+    Fill(l.cutoffStates, {{1, "开启"}, {0, "关闭"}});
 }
 
 void InitialiseTables(TromekDeviceData& d) {

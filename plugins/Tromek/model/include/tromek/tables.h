@@ -29,6 +29,8 @@ struct TromekLists {
     std::array<pcore::EnumEntry, 2> gValueModes{};
     std::array<pcore::EnumEntry, 4> torqueTubeMaterials{};
     std::array<pcore::EnumEntry, 2> tubeTemperatureModes{};
+    // The basic settings page's cut-off state.
+    std::array<pcore::EnumEntry, 2> cutoffStates{};
 };
 
 TromekLists& Lists();
