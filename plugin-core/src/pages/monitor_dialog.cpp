@@ -123,11 +123,6 @@ constexpr MonitorRow kRows[] = {
     {12070, 12058, 12083, "MONITOR_DLG_STATIC_S7", "温度:", ""},
 };
 
-bool IsValueField(int id) {
-    for (const MonitorRow& r : kRows)
-        if (r.value == id) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -258,7 +253,7 @@ plat::LRESULT CMonitorDlg::OnStopPage() {
 
 plat::HBRUSH CMonitorDlg::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) {
     // The value fields keep the default (white) look of a display.
-    if (IsValueField(plat::GetDlgCtrlID(ctl))) return nullptr;
+    if (IsMonitorValueField(kRows, plat::GetDlgCtrlID(ctl))) return nullptr;
     return PageBase::OnCtlColor(dc, ctl, ctlType);
 }
 

@@ -15,6 +15,15 @@
 
 namespace pcore {
 
+// Whether id is the value field of one of a monitor's rows (each with its
+// field in `value`): those keep the plain look of a display.
+template <class Rows>
+bool IsMonitorValueField(const Rows& rows, int id) {
+    for (const auto& r : rows)
+        if (r.value == id) return true;
+    return false;
+}
+
 inline constexpr uint32_t kMonitorPeriodMs = 2000;
 
 // What a model's monitor reads: its device-variable command with the codes

@@ -56,11 +56,6 @@ constexpr Choice kTotals[] = {{5, "DISPLAY_TOTAL_S0", u"累积流量+"}, {6, "DI
 constexpr Choice kDps[] = {{8, "MONITOR_DP_S0", u"差压值"}, {4, "MONITOR_DP_S1", u"差压传感器值"},
                            {3, "MONITOR_DP_S2", u"差压传感器温度"}};
 
-bool IsValueField(int id) {
-    for (const Row& r : kRows)
-        if (r.value == id) return true;
-    return false;
-}
 
 std::string Fixed3(double v) { return FormatFloat(v, 3); }
 
@@ -238,7 +233,7 @@ plat::LRESULT CFluvoMonitorDlg::OnStopPage() {
 }
 
 plat::HBRUSH CFluvoMonitorDlg::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) {
-    if (IsValueField(plat::GetDlgCtrlID(ctl))) return nullptr;
+    if (pcore::IsMonitorValueField(kRows, plat::GetDlgCtrlID(ctl))) return nullptr;
     return PageBase::OnCtlColor(dc, ctl, ctlType);
 }
 

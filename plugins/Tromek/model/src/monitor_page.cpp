@@ -61,11 +61,6 @@ struct Sample {
 };
 Sample g_Sample;
 
-bool IsValueField(int id) {
-    for (const Row& r : kRows)
-        if (r.value == id) return true;
-    return false;
-}
 
 std::string UnitText(const Row& r, const D& d) {
     if (r.unitRecord) return (d.*r.unitRecord).FormatText();
@@ -190,7 +185,7 @@ void CMonitorDlg::ShowSample(int32_t result) {
 
 plat::HBRUSH CMonitorDlg::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) {
     // The value fields keep the default look of a display.
-    if (IsValueField(plat::GetDlgCtrlID(ctl))) return nullptr;
+    if (pcore::IsMonitorValueField(kRows, plat::GetDlgCtrlID(ctl))) return nullptr;
     return PageBase::OnCtlColor(dc, ctl, ctlType);
 }
 
