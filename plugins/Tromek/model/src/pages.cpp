@@ -11,6 +11,7 @@
 #include "tromek/displacer_page.h"
 #include "tromek/information_pages.h"
 #include "tromek/monitor_page.h"
+#include "tromek/self_test_page.h"
 #include "tromek/tables.h"
 
 namespace tromek {
@@ -85,7 +86,7 @@ const std::array<PageForm, kPageCount> kForms = {{
     {{"CMaintenanceInfoDlg", 12117, 3, 2, pcore::NewPage<CMaintenanceInfoDlg>}, CMaintenanceInfoDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<CMonitorDlg>}, CMonitorDlg::Template},
     {{"CMeterInspectionDlg", 12118, 5, 0, nullptr}, nullptr},
-    {{"CSelfTestDlg", 12043, 6, 0, nullptr}, nullptr},
+    {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<CSelfTestDlg>}, CSelfTestDlg::Template},
     {{"CReviewDialog", 12046, 7, 0, nullptr}, nullptr},
     {{"CCloneDlg", 12047, 7, 1, nullptr}, nullptr},
 }};
