@@ -6,7 +6,6 @@
 // reads back the same; other identities, corrupt files and failing groups
 // are refused or stop the write where they fail.
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 
 #include "clone_e2e_fixture.h"
@@ -61,14 +60,6 @@ protected:
         EXPECT_TRUE(Boxes().empty());
         return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
-    std::vector<sim::Bytes> RequestsSince(int command, int group = -1) {
-        std::vector<sim::Bytes> found;
-        const auto log = sim.Requests();
-        for (size_t i = before_; i < log.size(); ++i)
-            if (log[i].command == command && (group < 0 || (log[i].data.size() > 2 && log[i].data[2] == group)))
-                found.push_back(log[i].data);
-        return found;
-    }
     std::string Ini(const char* key) {
         return plat::IniReadString(folder.Dir() + "config.ini", "PraxoT3_CONFIG", key, "");
     }
@@ -77,14 +68,6 @@ protected:
                plat::StaticGetBitmap(plat::GetDlgItem(page, kPictures[b]));
     }
 };
-
-float BeFloat(const sim::Bytes& d, size_t at) {
-    const uint32_t bits = uint32_t(d.at(at)) << 24 | uint32_t(d.at(at + 1)) << 16 | uint32_t(d.at(at + 2)) << 8 |
-                          d.at(at + 3);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-}
 
 TEST_P(FluvoClone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     // Whatever was chosen, a read takes and stores every group.
@@ -149,14 +132,14 @@ TEST_P(FluvoClone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ASSERT_EQ(limits.size(), 1u);
     EXPECT_EQ(limits[0].at(0), marbolt::maker::kMakerGuard[0]);
     EXPECT_EQ(limits[0].at(4), 12);
-    EXPECT_FLOAT_EQ(BeFloat(limits[0], 5), LeFloat(source, 84));
+    EXPECT_FLOAT_EQ(WireFloat(limits[0], 5), LeFloat(source, 84));
     const auto switches = RequestsSince(203, 34);
     ASSERT_EQ(switches.size(), 1u);
     EXPECT_EQ(sim::Bytes(switches[0].begin() + 3, switches[0].begin() + 13),
               (sim::Bytes{19, Byte(source, 635), 0x31, 1, 0, 0, 1, 0, 1, 0}));
     const auto critical = RequestsSince(203, 3);
     ASSERT_EQ(critical.size(), 1u);
-    EXPECT_FLOAT_EQ(BeFloat(critical[0], 6), 1.0f);
+    EXPECT_FLOAT_EQ(WireFloat(critical[0], 6), 1.0f);
     EXPECT_EQ(RequestsSince(203, 6).size(), 5u);
     for (int g = 1; g < 16; ++g) EXPECT_TRUE(SamePicture(page, 0, g)) << g;
     Fluvo([&](sim::FluvoT3V20Device& d) {
