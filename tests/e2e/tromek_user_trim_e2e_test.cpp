@@ -31,10 +31,6 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Settled(); }));
         return page;
     }
-    static plat::test::ShownMessageBox LastBox() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? *b : plat::test::ShownMessageBox{};
-    }
     void Fill(plat::HWND page, const std::vector<std::string>& collected, const std::vector<std::string>& reference) {
         Select(page, kCombo, static_cast<int>(collected.size()) - 2);
         for (size_t i = 0; i < collected.size(); ++i) {
