@@ -147,7 +147,23 @@ TEST_P(TromekUserTrim, AGOutsideItsRangeWritesNothing) {
     EXPECT_EQ(LastBox().text, Dict("错误：原始采集值升降序错误！"));
 }
 
+// On a write-protected device every control of the page is off after
+// entering, Read too.
+class TromekProtectedUserTrim : public TromekPageTest {
+protected:
+    TromekProtectedUserTrim() : TromekPageTest("TromekProtected") {}
+};
+
+TEST_P(TromekProtectedUserTrim, EveryControlOff) {
+    const plat::HWND page = Open(1, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Settled(); }));
+    for (int id : {kRead, kWrite, kCombo, 17053, 17054, 17055, kCollect[0], kCollect[10], kReference[0]})
+        EXPECT_FALSE(Enabled(page, id)) << id;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TromekUserTrim, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, TromekProtectedUserTrim, ::testing::Values("CN"));
 
 }  // namespace
 }  // namespace pagee2e
