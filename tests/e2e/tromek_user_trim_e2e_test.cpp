@@ -137,6 +137,15 @@ TEST_P(TromekUserTrim, AGOutsideItsRangeWritesNothing) {
         EXPECT_TRUE(AllData(from, 201).empty());
         sim.ClearFaults();
     }
+    // A flag read that comes back without its flags writes no flags.
+    Fill(page, {"100", "200", "300"}, {"0", "50", "100"});
+    for (auto kind : {sim::FaultKind::Refuse, sim::FaultKind::NoData}) {
+        sim.InjectFault(sim::Fault(kind, 1, 202));
+        const size_t from = sim.Requests().size();
+        EXPECT_EQ(WriteAnswered(page, {plat::IDYES, plat::IDOK}), (std::vector<int>{33, 201, 202}));
+        EXPECT_EQ(Subs(from, 201), std::vector<int>{0x13});
+        EXPECT_EQ(plat::test::MessageBoxes().size(), 2u) << "the question and the failure";
+    }
     // The checks before the G: no count, an empty value, values out of order.
     Select(page, kCombo, 0);
     Type(page, kCollected[0], "");
