@@ -1,5 +1,7 @@
 #include "platform/sync.h"
 
+#include "platform/loop_pause.h"
+
 #include <chrono>
 #include <cstdio>
 #include <exception>

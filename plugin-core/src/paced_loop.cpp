@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/loop_pause.h"
 #include "platform/sync.h"
 
 namespace pcore {

@@ -19,6 +19,7 @@
 #include "../hostui/window_fixture.h"
 #include "field_simulator.h"
 #include "my_serial_port.h"
+#include "platform/loop_pause.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "plugin_probe.h"

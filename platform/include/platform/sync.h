@@ -136,21 +136,6 @@ void WakeUiThreadWaits();
 // of a Thread. On the UI thread, cross-thread calls are served meanwhile.
 bool WaitNotified(const std::function<bool()>& pred, uint32_t ms);
 
-// Marks, for its lifetime, a thread that waits between two passes of a
-// repeating device loop (a monitor's polls, a key test). A test walking the
-// pages tells by it a loop that goes on from an operation still running.
-class LoopPauseMark {
-public:
-    LoopPauseMark();
-    ~LoopPauseMark();
-    LoopPauseMark(const LoopPauseMark&) = delete;
-    LoopPauseMark& operator=(const LoopPauseMark&) = delete;
-};
-namespace test {
-// How many threads wait between two loop passes now.
-int LoopsPausing();
-}  // namespace test
-
 // A joinable thread whose join cannot hang for ever.
 class Thread {
 public:
