@@ -12,6 +12,7 @@
 #include "plugincore/language.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
+#include "plugincore/pages/settings_page.h"
 
 namespace fluvot3v20 {
 
@@ -85,8 +86,7 @@ void ShowNumber(CDDLEdit& edit, const HartVariable& v, int decimals) {
         edit.ClearValue();
         return;
     }
-    edit.SetText(FormatFloat(v.Float(), decimals));
-    edit.SetStoredValue(v.Float());
+    ShowValue(edit, v.Float(), decimals);
 }
 
 }  // namespace
@@ -208,8 +208,7 @@ void CGPTempTrimDlg::CollectPoint(CDDLEdit& collected, CDDLEdit& calibrated) {
     }
     CReadTempDlg dialog;
     if (dialog.DoModal() != plat::IDOK) return;
-    collected.SetText(FormatFloat(dialog.Reading(), -1));
-    collected.SetStoredValue(dialog.Reading());
+    ShowValue(collected, dialog.Reading(), -1);
 }
 
 int32_t CGPTempTrimDlg::ReadSettings() {
