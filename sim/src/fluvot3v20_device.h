@@ -50,6 +50,8 @@ public:
     // limits move to the mode's unit.
     void SetWorkMode(uint8_t mode);
     double FlowValue() const;  // in the flow unit of block 34
+    // Maker 200 selectors 1 and 3 (kPa).
+    double DpReadingKpa(uint8_t selector) const;
 
     // The temperature sensor: a Pt100 at the process temperature, as the
     // transmitter measures it, then through the two-point trim of block 48

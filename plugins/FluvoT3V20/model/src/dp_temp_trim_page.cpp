@@ -3,6 +3,7 @@
 #include "fluvot3v20/collect_dialogs.h"
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/unit_conversion.h"
+#include "plugincore/pages/temp_trim_dialog.h"
 #include "praxot2v0b/temp_trim_page.h"
 
 namespace fluvot3v20 {
@@ -19,13 +20,7 @@ pcore::TempTrimForm DPTempTrimForm() {
     return f;
 }
 
-plat::LRESULT CDPTempTrimDlg::OnOperationDone(int32_t operation, int32_t result) {
-    // The probe has read the work mode; without it the lists stay as they are.
-    if (Data().WorkMode.IsValid()) BindPvUnitTables();
-    return pcore::CTempTrimDlg::OnOperationDone(operation, result);
-}
-
-pcore::PageBase* NewDPTempTrimPage(int) { return new CDPTempTrimDlg(); }
+pcore::PageBase* NewDPTempTrimPage(int) { return new pcore::CTempTrimDlg(DPTempTrimForm()); }
 
 plat::DialogTemplate DPTempTrimTemplate() {
     return pcore::CTempTrimDlg::Template(praxot2v0b::TempTrimLayout(kTempPoints, kPressurePoints));

@@ -12,7 +12,6 @@
 
 #include "platform/ui_dialog.h"
 #include "plugincore/page_base.h"
-#include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/pages/temp_trim_routines.h"
 
 namespace fluvot3v20 {
@@ -22,16 +21,6 @@ inline constexpr int32_t kDpTempReadSteps = 27;
 inline constexpr int32_t kDpTempContinueSteps = 7;
 
 pcore::TempTrimForm DPTempTrimForm();
-
-// The page: the shared one, the unit texts of the work mode's list.
-class CDPTempTrimDlg : public pcore::CTempTrimDlg {
-public:
-    CDPTempTrimDlg() : pcore::CTempTrimDlg(DPTempTrimForm()) {}
-    // The range unit's text comes from the work mode's unit list, bound
-    // before the device values show.
-    plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
-};
-
 pcore::PageBase* NewDPTempTrimPage(int dialogId);
 plat::DialogTemplate DPTempTrimTemplate();
 
