@@ -52,6 +52,9 @@ public:
     double FlowValue() const;  // in the flow unit of block 34
     // Maker 200 selectors 1 and 3 (kPa).
     double DpReadingKpa(uint8_t selector) const;
+    // The linearisation maps the sensor's own pressure (device variable 4,
+    // kPa before the table) to kPa.
+    double LinearisationInput() const override { return SensorKpa(); }
 
     // The temperature sensor: a Pt100 at the process temperature, as the
     // transmitter measures it, then through the two-point trim of block 48

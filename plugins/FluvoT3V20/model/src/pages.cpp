@@ -4,6 +4,7 @@
 #include "fluvot3v20/collect_dialogs.h"
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/dp_high_low_trim_page.h"
+#include "fluvot3v20/dp_line_trim_page.h"
 #include "fluvot3v20/dp_temp_trim_page.h"
 #include "fluvot3v20/dp_user_trim_page.h"
 #include "fluvot3v20/flow_computer_page.h"
@@ -37,7 +38,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     Slot("CGPSnsrTrimDlg", 12134, 2, 0),
     {{"CGPTempTrimDlg", 12136, 2, 1, pcore::NewPage<CGPTempTrimDlg>}, CGPTempTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
-    Slot("CDPLineTrimDlg", 12093, 1, 1),
+    {{"CDPLineTrimDlg", 12093, 1, 1, pcore::NewPage<CDPLineTrimDlg>}, CDPLineTrimDlg::Template},
     {{"CDPTempTrimDlg", 12103, 1, 2, NewDPTempTrimPage}, DPTempTrimTemplate},
     Slot("CFlowTrimDlg", 12144, 3, 0),
     {{"CMultiParametersDlg", 12130, 5, 0, pcore::NewPage<CMultiParametersDlg>}, CMultiParametersDlg::Template},
