@@ -19,6 +19,7 @@ constexpr uint8_t kModeFlow = 0, kModeDp = 1, kModePressure = 2, kModeTemperatur
 constexpr uint8_t kFlowUnitM3h = 19;
 constexpr uint8_t kUnitCubicMetres = 43;
 constexpr uint8_t kGroupWorkMode = 31, kGroupSwitches = 34, kGroupTempShiftFromPresent = 49, kGroupTempShift = 50;
+constexpr uint8_t kGroupTrimState = 40, kGroupTempTrim = 48;
 
 // The flow units of the flow mode.
 constexpr uint8_t kFlowUnits[] = {190, 189, 188, 175, 28, 131, 19, 24, 17, 138, 123, 16, 73, 75, 78, 82};
@@ -121,19 +122,46 @@ double FluvoT3V20Device::BaseFromUnit(double value, uint8_t code) const {
 std::optional<std::pair<uint8_t, float>> FluvoT3V20Device::DeviceVariable(uint8_t code) const {
     const auto f = [](double v) { return static_cast<float>(v); };
     switch (code) {
-    case 3: return std::pair{unit::kDegC, f(TemperatureC())};
+    case 3: return std::pair{unit::kDegC, f(ProcessTemperatureC())};
     case 4: return std::pair{unit::kKpa, f(LinearisationInput())};
     case 5: return std::pair{kUnitCubicMetres, f(fluvo.totalPlus)};
     case 6: return std::pair{kUnitCubicMetres, f(fluvo.totalMinus)};
     case 7: return std::pair{kUnitCubicMetres, f(fluvo.totalPlus - fluvo.totalMinus)};
     case 8: return std::pair{unit::kKpa, f(PvKpa())};
     case 9: return std::pair{unit::kKpa, f(fluvo.staticPressureKpa)};
-    case 10: return std::pair{unit::kDegC, f(TemperatureC())};
+    case 10: return std::pair{unit::kDegC, f(ProcessTemperatureC())};
     case 15: return std::pair{unit::kNone, f(FlowValue())};
     case 32: return std::pair{unit::kDegC, f(TemperatureC() + 0.3)};
-    case 33: return std::pair{unit::kNone, 0.0f};
+    case 33: return std::pair{unit::kNone, f(ResistanceOhm())};
     default: return code <= 2 ? PraxoT4Device::DeviceVariable(code) : std::nullopt;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The temperature sensor
+
+double FluvoT3V20Device::RawResistanceOhm() const {
+    return 100.0 * (1.0 + 0.00385 * TemperatureC()) + fluvo.resistanceErrorOhm;
+}
+
+double FluvoT3V20Device::ResistanceOhm() const {
+    const auto row = [this](uint8_t r) {
+        const auto at = fluvo.blocks.find(kGroupTempTrim * 256 + r);
+        return at == fluvo.blocks.end() ? FluvoBlock{} : at->second;
+    };
+    const FluvoBlock low = row(0), high = row(1);
+    const double raw = RawResistanceOhm();
+    const double span = double(high.values[0]) - low.values[0];
+    // Collected to calibrated, linear through the two points.
+    if (span == 0.0) return raw;
+    return low.values[1] + (raw - low.values[0]) * (double(high.values[1]) - low.values[1]) / span;
+}
+
+double FluvoT3V20Device::ProcessTemperatureC() const {
+    const auto flags = fluvo.blocks.find(kGroupTrimState * 256);
+    const auto shift = fluvo.blocks.find(kGroupTempShift * 256);
+    const bool on = flags != fluvo.blocks.end() && (flags->second.arg1 & 0x08) != 0;
+    return TemperatureC() + (on && shift != fluvo.blocks.end() ? shift->second.values[0] : 0.0);
 }
 
 Bytes FluvoT3V20Device::BlockBody(uint8_t group, uint8_t row) const {

@@ -34,6 +34,9 @@ struct FluvoState {
     unsigned totaliserResets = 0;
     uint8_t flowTrimCount = 0;
     std::array<std::pair<float, float>, 11> flowTrim{};
+    // How far the resistance thermometer's own measurement reads above the
+    // true resistance (ohm); the factory's trim (block 48) takes it out.
+    double resistanceErrorOhm = 0.1;
 };
 
 class FluvoT3V20Device : public PraxoT4Device {
@@ -52,6 +55,14 @@ public:
     // The linearisation maps the sensor's own pressure (device variable 4,
     // kPa before the table) to kPa.
     double LinearisationInput() const override { return SensorKpa(); }
+
+    // The temperature sensor: a Pt100 at the process temperature, as the
+    // transmitter measures it, then through the two-point trim of block 48
+    // (device variable 33); the process temperature through the shift of
+    // block 50 while bit 3 of block 40 is set (device variables 3 and 10).
+    double RawResistanceOhm() const;
+    double ResistanceOhm() const;
+    double ProcessTemperatureC() const;
 
     double PvBase() const override;
     // HART 14 reports the sensor limits in their own unit.

@@ -1,15 +1,18 @@
 #include "fluvot3v20/pages.h"
 
 #include "fluvot3v20/clone_page.h"
+#include "fluvot3v20/collect_dialogs.h"
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/dp_high_low_trim_page.h"
 #include "fluvot3v20/dp_line_trim_page.h"
+#include "fluvot3v20/dp_temp_trim_page.h"
 #include "fluvot3v20/dp_user_trim_page.h"
 #include "fluvot3v20/flow_computer_page.h"
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
 #include "fluvot3v20/monitor_page.h"
 #include "fluvot3v20/settings_pages.h"
+#include "fluvot3v20/temp_sensor_trim_page.h"
 #include "ombekva5/settings_pages.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "praxot2v0b/page_texts.h"
@@ -33,10 +36,10 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CDPUserTrimDlg", 12032, 1, 3, pcore::NewPage<CDPUserTrimDlg>}, CDPUserTrimDlg::Template},
     {{"CDPHighLowTrimDlg", 12089, 1, 4, pcore::NewPage<CDPHighLowTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     Slot("CGPSnsrTrimDlg", 12134, 2, 0),
-    Slot("CGPTempTrimDlg", 12136, 2, 1),
+    {{"CGPTempTrimDlg", 12136, 2, 1, pcore::NewPage<CGPTempTrimDlg>}, CGPTempTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CDPLineTrimDlg", 12093, 1, 1, pcore::NewPage<CDPLineTrimDlg>}, CDPLineTrimDlg::Template},
-    Slot("CDPTempTrimDlg", 12103, 1, 2),
+    {{"CDPTempTrimDlg", 12103, 1, 2, NewDPTempTrimPage}, DPTempTrimTemplate},
     Slot("CFlowTrimDlg", 12144, 3, 0),
     {{"CMultiParametersDlg", 12130, 5, 0, pcore::NewPage<CMultiParametersDlg>}, CMultiParametersDlg::Template},
     {{"CBasicSetDlg", 12039, 5, 1, pcore::NewPage<CFluvoBasicSetDlg>}, CFluvoBasicSetDlg::Template},
@@ -57,7 +60,11 @@ ModelPageSet::ModelPageSet(std::span<const PageForm> replacements) : forms_(kFor
 
 std::span<const uint16_t> ModelPageSet::TreeItemCounts() const { return kTreeItemCounts; }
 
-plat::ModuleResources ModelPageSet::Resources() const { return pcore::PageResources(forms_); }
+plat::ModuleResources ModelPageSet::Resources() const {
+    plat::ModuleResources r = pcore::PageResources(forms_);
+    AddCollectDialogTemplates(r);
+    return r;
+}
 
 const ModelPageSet& PageSet() {
     static const ModelPageSet set;
