@@ -1,5 +1,6 @@
 #include "fluvot3v20/pages.h"
 
+#include "fluvot3v20/clone_page.h"
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/dp_high_low_trim_page.h"
 #include "fluvot3v20/dp_user_trim_page.h"
@@ -40,7 +41,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CInforDlg", 12040, 5, 2, ombekva5::NewInforPage}, ombekva5::InforTemplate},
     {{"CMonitorDlg", 12041, 6, 0, pcore::NewPage<CFluvoMonitorDlg>}, CFluvoMonitorDlg::Template},
     Slot("CReviewDialog", 12046, 7, 0),
-    Slot("CCloneDlg", 12047, 7, 1),
+    {{"CCloneDlg", 12047, 7, 1, pcore::NewPage<CloneDlg>}, CloneDlg::Template},
 }};
 
 constexpr std::array<uint16_t, 8> kTreeItemCounts = {1, 5, 2, 1, 1, 3, 1, 2};
