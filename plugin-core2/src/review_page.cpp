@@ -279,6 +279,28 @@ int32_t CReviewDialog::ReadAllSettings() {
     });
 }
 
+void ShowReviewValueRows(plat::HWND page, const LevelDeviceData& d, pcore::CDDLStatic& message, pcore::CDDLStatic& tag,
+                         pcore::CDDLStatic& descriptor) {
+    const auto set = [page](int id, const std::string& text) { plat::SetDlgItemText(page, id, text); };
+    set(3008, SafeFormat("%04X-%04X-%02X%02X%02X-%06X", d.ManufacturerId.UInt(), d.DeviceType.UInt(), d.SubDeviceId.UInt(),
+                         d.SoftwareRevision.UInt(), d.EmbeddedSoftwareVersion.UInt(), d.DeviceId.UInt()));
+    set(3017, Nibbles(d.EmbeddedSoftwareVersion.UInt()));
+    set(3018, Nibbles(d.SoftwareRevision.UInt()));
+    set(3013, Nibbles(d.HardwareRevision.UInt()));
+    set(3011, SafeFormat("%d", d.UniversalRevision.UInt()));
+    set(3012, SafeFormat("%d", d.DeviceRevision.UInt()));
+    set(3019, SafeFormat("%d", d.DeviceId.UInt()));
+    message.SetPackedAsciiText(d.Message.TextBytes(), 24);
+    tag.SetPackedAsciiText(d.Tag.TextBytes(), 6);
+    descriptor.SetPackedAsciiText(d.Descriptor.TextBytes(), 12);
+    set(15025, SafeFormat("%d", d.FinalAssemblyNumber.UInt()));
+    const pcore::HartDate date = d.Date.Date();
+    set(15026, SafeFormat("%04d-%02d-%02d", date.year, date.month, date.day));
+    set(17076, SafeFormat("%d", d.SensorSerialNumber.UInt()));
+    set(17078, SafeFormat("%.03f ~ %.03f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) + d.RangeUnit.FormatText());
+    set(17079, SafeFormat("%.03f s", d.Damping.Float()));
+}
+
 std::string CReviewDialog::ReportText(const pcore::ReportTime& time) { return BuildLevelReviewReport(time); }
 
 int32_t CReviewDialog::WriteReportFile(const std::string& path) {

@@ -454,6 +454,15 @@ struct ReviewForm {
     bool labelColons = false;
 };
 
+// The value rows the first-generation review pages fill alike: the
+// identity key (3008), the versions (3017, 3018, 3013, 3011, 3012), the long
+// address (3019), the Packed ASCII texts (3014, 15023, 15024), the assembly
+// number (15025), the date (15026), the sensor serial number (17076), the
+// range (17078) and the damping (17079).
+class LevelDeviceData;
+void ShowReviewValueRows(plat::HWND page, const LevelDeviceData& d, pcore::CDDLStatic& message, pcore::CDDLStatic& tag,
+                         pcore::CDDLStatic& descriptor);
+
 // The report's text (UTF-8, "\n" line ends) from the level records.
 std::string BuildLevelReviewReport(const pcore::ReportTime& time);
 // The report's bytes: CRLF line ends, in the form's encoding.

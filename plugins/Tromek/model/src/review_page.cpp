@@ -45,8 +45,6 @@ pcore2::ReviewForm MakeForm() {
     return f;
 }
 
-std::string Nibbles(uint32_t v) { return SafeFormat("%d.%d", (v >> 4) & 0xF, v & 0xF); }
-
 // The torque-tube materials as the report names them (codes 1 to 4).
 constexpr const char* kReportMaterials[] = {"S316", "N0660", "N1760", "N0550"};
 
@@ -216,28 +214,10 @@ int32_t CReviewDialog::ReadAllSettings() {
 void CReviewDialog::ShowDeviceInfo() {
     const TromekDeviceData& d = Data();
     const auto set = [this](int id, const std::string& text) { SetDlgItemText(id, text); };
-    set(3008, SafeFormat("%04X-%04X-%02X%02X%02X-%06X", d.ManufacturerId.UInt(), d.DeviceType.UInt(),
-                         d.SubDeviceNumber.UInt(), d.SoftwareRevision.UInt(), d.EmbeddedSoftwareVersion.UInt(),
-                         d.DeviceId.UInt()));
+    pcore2::ShowReviewValueRows(m_hWnd, d, message_, tag_, descriptor_);
     set(3010, form_.deviceTypeText);
-    set(3017, Nibbles(d.EmbeddedSoftwareVersion.UInt()));
-    set(3018, Nibbles(d.SoftwareRevision.UInt()));
-    set(3013, Nibbles(d.HardwareRevision.UInt()));
-    set(3011, SafeFormat("%d", d.UniversalRevision.UInt()));
-    set(3012, SafeFormat("%d", d.DeviceRevision.UInt()));
-    set(3019, SafeFormat("%d", d.DeviceId.UInt()));
-    message_.SetPackedAsciiText(d.Message.TextBytes(), 24);
-    tag_.SetPackedAsciiText(d.Tag.TextBytes(), 6);
-    descriptor_.SetPackedAsciiText(d.Descriptor.TextBytes(), 12);
-    set(15025, SafeFormat("%d", d.FinalAssemblyNumber.UInt()));
-    const pcore::HartDate date = d.Date.Date();
-    set(15026, SafeFormat("%04d-%02d-%02d", date.year, date.month, date.day));
-    set(17076, SafeFormat("%d", d.SensorSerialNumber.UInt()));
     set(17077, SafeFormat("%.03f ~ %.03f ", d.LowerSensorLimit.Float(), d.UpperSensorLimit.Float()) +
                    d.SensorLimitUnit.FormatText());
-    set(17078, SafeFormat("%.03f ~ %.03f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) +
-                   d.RangeUnit.FormatText());
-    set(17079, SafeFormat("%.03f s", d.Damping.Float()));
     set(17080, pcore::GetDictText(d.WriteProtect.UInt() == 1 ? "开启" : "关闭"));
 }
 
