@@ -52,6 +52,7 @@ for t in "${targets[@]}"; do
   case "$t" in
     ini_file)
       for f in "$data"/accuracy_normal.tpl "$data"/accuracy_v3.tv3 "$data"/temp_trim_plan.ttf "$data"/review_report.inf \
+               "$data"/tromek_layout.ftpl \
                "$app"/config.ini "$app"/comports.ini; do
         seed "$t" "$(basename "$f")" '\005' "$f"
       done ;;
