@@ -69,7 +69,7 @@ for t in "${targets[@]}"; do
       seed "$t" praxos3vb0 '\002\000' "$data/clone_praxos3vb0_trimmed.cf7"
       seed "$t" praxot2v0b '\003\000' "$data/clone_praxot2v0b_trimmed.cf7"
       seed "$t" cirntv70 '\006\000' "$data/clone_cirntv70_trimmed.cf7"
-      seed "$t" tromek '\012\000' "$data/clone_tromek.cf7" ;;
+      seed "$t" tromek '\013\000' "$data/clone_tromek.cf7" ;;
     trim_file)
       seed "$t" line '\000' "$data/line_trim_points.ltf"
       seed "$t" line_21 '\000' "$data/line_trim_points_21.ltf"

@@ -244,8 +244,21 @@ HartReply FluvoT3V20Device::MakerRead(const Bytes& r) {
         return Ok(MakerReadReply(0x51, r[3], unit::kKpa, {fluvo.flowTrim[r[3]].first, fluvo.flowTrim[r[3]].second}));
     case 0x42:
     case 0xC0: return Fail(rc::kInvalidSelection);
+    case 0x0C:
+        // The read of every value asks five rows of references; the rows
+        // beyond the two groups answer with nothing in them.
+        if (r[3] >= 2 && r[3] < 5) return Ok(MakerReadReply(0x0C, r[3], unit::kKpa, {}));
+        return PraxoT4Device::MakerRead(r);
     default: return PraxoT4Device::MakerRead(r);
     }
+}
+
+// The DP readings of the calibration pages, each taken at the input of the
+// trim it serves: selector 1 (user-trim collect) ahead of the user trim,
+// selector 3 (point shift) ahead of the zero shift, so that a trim written
+// from them makes the primary variable read its references.
+double FluvoT3V20Device::DpReadingKpa(uint8_t selector) const {
+    return StageKpa(selector == 1 ? TrimStage::Compensated : TrimStage::SensorTrimmed);
 }
 
 void FluvoT3V20Device::RegisterFluvo() {
@@ -269,7 +282,7 @@ void FluvoT3V20Device::RegisterFluvo() {
             case 1:
             case 3:
                 d.push_back(unit::kKpa);
-                PutFloat(d, static_cast<float>(PvKpa()));
+                PutFloat(d, static_cast<float>(DpReadingKpa(r[0])));
                 return Ok(d);
             case 4:
                 d.push_back(unit::kNone);

@@ -1,6 +1,9 @@
 #include "fluvot3v20/pages.h"
 
+#include "fluvot3v20/clone_page.h"
 #include "fluvot3v20/device_data.h"
+#include "fluvot3v20/dp_high_low_trim_page.h"
+#include "fluvot3v20/dp_user_trim_page.h"
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
 #include "fluvot3v20/monitor_page.h"
@@ -25,8 +28,8 @@ constexpr PageForm Slot(const char* className, int dialogId, int group, int item
 constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, pcore::NewPage<CFluvoRerangeDlg>}, CFluvoRerangeDlg::Template},
     Slot("CDPSensorConfigDlg", 12132, 1, 0),
-    Slot("CDPUserTrimDlg", 12032, 1, 3),
-    Slot("CDPHighLowTrimDlg", 12089, 1, 4),
+    {{"CDPUserTrimDlg", 12032, 1, 3, pcore::NewPage<CDPUserTrimDlg>}, CDPUserTrimDlg::Template},
+    {{"CDPHighLowTrimDlg", 12089, 1, 4, pcore::NewPage<CDPHighLowTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     Slot("CGPSnsrTrimDlg", 12134, 2, 0),
     Slot("CGPTempTrimDlg", 12136, 2, 1),
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
@@ -38,7 +41,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CInforDlg", 12040, 5, 2, ombekva5::NewInforPage}, ombekva5::InforTemplate},
     {{"CMonitorDlg", 12041, 6, 0, pcore::NewPage<CFluvoMonitorDlg>}, CFluvoMonitorDlg::Template},
     Slot("CReviewDialog", 12046, 7, 0),
-    Slot("CCloneDlg", 12047, 7, 1),
+    {{"CCloneDlg", 12047, 7, 1, pcore::NewPage<CloneDlg>}, CloneDlg::Template},
 }};
 
 constexpr std::array<uint16_t, 8> kTreeItemCounts = {1, 5, 2, 1, 1, 3, 1, 2};
@@ -65,6 +68,9 @@ int32_t ProbeWorkMode() { return ReadParameterBlock(block::kWorkMode); }
 
 void InitialisePlugin() {
     InitialiseModel();
+    // The work mode the probe read chooses the unit lists, so that a page
+    // that reads no block 31 itself (the DP trims) shows its units at once.
+    if (Data().WorkMode.IsValid()) BindPvUnitTables();
     // A log that cannot be opened leaves the plug-in without one.
     Logger::Instance().Open(LogFolder());
 }
