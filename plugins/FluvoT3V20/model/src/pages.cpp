@@ -4,6 +4,7 @@
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/dp_high_low_trim_page.h"
 #include "fluvot3v20/dp_user_trim_page.h"
+#include "fluvot3v20/flow_computer_page.h"
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
 #include "fluvot3v20/monitor_page.h"
@@ -36,7 +37,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     Slot("CDPLineTrimDlg", 12093, 1, 1),
     Slot("CDPTempTrimDlg", 12103, 1, 2),
     Slot("CFlowTrimDlg", 12144, 3, 0),
-    Slot("CMultiParametersDlg", 12130, 5, 0),
+    {{"CMultiParametersDlg", 12130, 5, 0, pcore::NewPage<CMultiParametersDlg>}, CMultiParametersDlg::Template},
     {{"CBasicSetDlg", 12039, 5, 1, pcore::NewPage<CFluvoBasicSetDlg>}, CFluvoBasicSetDlg::Template},
     {{"CInforDlg", 12040, 5, 2, ombekva5::NewInforPage}, ombekva5::InforTemplate},
     {{"CMonitorDlg", 12041, 6, 0, pcore::NewPage<CFluvoMonitorDlg>}, CFluvoMonitorDlg::Template},
