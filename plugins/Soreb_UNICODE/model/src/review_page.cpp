@@ -48,7 +48,6 @@ constexpr ReviewRow kRows[] = {
     {18238, "DIALOG13_STATIC_S18", 17085},
 };
 
-std::string Nibbles(uint32_t v) { return SafeFormat("%d.%d", (v >> 4) & 0xF, v & 0xF); }
 
 std::string Unpacked(const pcore::HartTextVariable& v, int bytes) {
     std::string out(static_cast<size_t>((bytes + 2) / 3 * 4), ' ');
@@ -397,24 +396,8 @@ plat::LRESULT CReviewDialog::OnOperationDone(int32_t operation, int32_t result) 
 void CReviewDialog::ShowDeviceInfo() {
     const SorebDeviceData& d = Data();
     const auto set = [this](int id, const std::string& text) { SetDlgItemText(id, text); };
-    set(3008, SafeFormat("%04X-%04X-%02X%02X%02X-%06X", d.ManufacturerId.UInt(), d.DeviceType.UInt(), d.SubDeviceId.UInt(),
-                         d.SoftwareRevision.UInt(), d.EmbeddedSoftwareVersion.UInt(), d.DeviceId.UInt()));
+    pcore2::ShowReviewValueRows(m_hWnd, d, message_, tag_, descriptor_);
     set(3010, ModelName(pcore::GetAppDirectory() + "config.ini"));
-    set(3017, Nibbles(d.EmbeddedSoftwareVersion.UInt()));
-    set(3018, Nibbles(d.SoftwareRevision.UInt()));
-    set(3013, Nibbles(d.HardwareRevision.UInt()));
-    set(3011, SafeFormat("%d", d.UniversalRevision.UInt()));
-    set(3012, SafeFormat("%d", d.DeviceRevision.UInt()));
-    set(3019, SafeFormat("%d", d.DeviceId.UInt()));
-    message_.SetPackedAsciiText(d.Message.TextBytes(), 24);
-    tag_.SetPackedAsciiText(d.Tag.TextBytes(), 6);
-    descriptor_.SetPackedAsciiText(d.Descriptor.TextBytes(), 12);
-    set(15025, SafeFormat("%d", d.FinalAssemblyNumber.UInt()));
-    const pcore::HartDate date = d.Date.Date();
-    set(15026, SafeFormat("%04d-%02d-%02d", date.year, date.month, date.day));
-    set(17076, SafeFormat("%d", d.SensorSerialNumber.UInt()));
-    set(17078, SafeFormat("%.03f ~ %.03f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) + d.RangeUnit.FormatText());
-    set(17079, SafeFormat("%.03f s", d.Damping.Float()));
     set(17080, SafeFormat("%f %s", d.CalibrationLowerLimit.Float(), d.CalibrationUnit.FormatText()));
     const uint32_t flags = d.TrimFlags.UInt();
     set(17083, flags & kLinearisedBit ? SafeFormat("Trimed by %d points", d.UserTrimPointCount.UInt()) : "Not trimed");
