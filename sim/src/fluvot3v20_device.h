@@ -49,6 +49,9 @@ public:
     double FlowValue() const;  // in the flow unit of block 34
     // Maker 200 selectors 1 and 3 (kPa).
     double DpReadingKpa(uint8_t selector) const;
+    // The linearisation maps the sensor's own pressure (device variable 4,
+    // kPa before the table) to kPa.
+    double LinearisationInput() const override { return SensorKpa(); }
 
     double PvBase() const override;
     // HART 14 reports the sensor limits in their own unit.
