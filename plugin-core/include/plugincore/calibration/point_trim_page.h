@@ -66,7 +66,8 @@ struct PointTrimParams {
     const char* resourceTitle = "";
     int rows = 15;
     // Per row: the collected (sensor) edit, the reference (calibration)
-    // edit and the collect button; at least rows of each.
+    // edit and the collect button; at least rows of each (no collect
+    // buttons at all on a page whose collected values are typed).
     std::vector<int> collectedIds, referenceIds, collectIds;
     int countCombo = 15010;
     int unitEdit = 0, lowerRangeEdit = 0, upperRangeEdit = 0;
@@ -135,6 +136,8 @@ struct PointTrimParams {
     // False: the entry read sends its reads alone, without the device check
     // (a model whose pages ask the device nothing else on entry).
     bool entryVerifiesDevice = true;
+    // The missing-value messages name the point ("%d", from 1).
+    bool missingNamesPoint = false;
 };
 
 // Adds the texts every point-trim page ends its list with: Read, Write and,
