@@ -136,7 +136,7 @@ std::optional<std::pair<uint8_t, float>> FluvoT3V20Device::DeviceVariable(uint8_
     const auto f = [](double v) { return static_cast<float>(v); };
     switch (code) {
     case 3: return std::pair{unit::kDegC, f(TemperatureC())};
-    case 4: return std::pair{unit::kKpa, f(StageKpa(TrimStage::Linearised))};
+    case 4: return std::pair{unit::kKpa, f(LinearisationInput())};
     case 5: return std::pair{kUnitCubicMetres, f(fluvo.totalPlus)};
     case 6: return std::pair{kUnitCubicMetres, f(fluvo.totalMinus)};
     case 7: return std::pair{kUnitCubicMetres, f(fluvo.totalPlus - fluvo.totalMinus)};

@@ -52,6 +52,9 @@ public:
     double CorrectedFlow(double flow) const;
     // Maker 200 selectors 1 and 3 (kPa).
     double DpReadingKpa(uint8_t selector) const;
+    // The linearisation maps the sensor's own pressure (device variable 4,
+    // kPa before the table) to kPa.
+    double LinearisationInput() const override { return SensorKpa(); }
 
     // Device variable 15 is the DP converter's raw code (the applied DP at
     // the gain); a test may queue the codes it reports next, one per

@@ -136,6 +136,9 @@ struct PointTrimParams {
     // False: the entry read sends its reads alone, without the device check
     // (a model whose pages ask the device nothing else on entry).
     bool entryVerifiesDevice = true;
+    // Reads the linearisation's entry sends ahead of its own, each when
+    // its records are stale (null: none).
+    std::vector<ReadStep> (*entryReadsFirst)() = nullptr;
     // The missing-value messages name the point ("%d", from 1).
     bool missingNamesPoint = false;
 };
@@ -229,6 +232,7 @@ public:
     // A model's form of the page (other rows, texts).
     explicit CLineTrimDlg(PointTrimParams params);
     static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template(const PointTrimParams& params);
     plat::BOOL OnInitDialog() override;
     // The wheel redraws the rows, which a scrolled view may leave stale.
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;

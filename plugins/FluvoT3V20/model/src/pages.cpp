@@ -3,6 +3,7 @@
 #include "fluvot3v20/clone_page.h"
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/dp_high_low_trim_page.h"
+#include "fluvot3v20/dp_line_trim_page.h"
 #include "fluvot3v20/dp_user_trim_page.h"
 #include "fluvot3v20/dp_sensor_page.h"
 #include "fluvot3v20/flow_computer_page.h"
@@ -36,7 +37,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     Slot("CGPSnsrTrimDlg", 12134, 2, 0),
     Slot("CGPTempTrimDlg", 12136, 2, 1),
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
-    Slot("CDPLineTrimDlg", 12093, 1, 1),
+    {{"CDPLineTrimDlg", 12093, 1, 1, pcore::NewPage<CDPLineTrimDlg>}, CDPLineTrimDlg::Template},
     Slot("CDPTempTrimDlg", 12103, 1, 2),
     {{"CFlowTrimDlg", 12144, 3, 0, pcore::NewPage<CFlowTrimDlg>}, CFlowTrimDlg::Template},
     {{"CMultiParametersDlg", 12130, 5, 0, pcore::NewPage<CMultiParametersDlg>}, CMultiParametersDlg::Template},
