@@ -78,7 +78,8 @@ for t in "${targets[@]}"; do
       seed "$t" user_15 '\003' "$data/user_trim_points.utf"
       seed "$t" plan_11x15 '\005' "$data/temp_trim_plan.ttf"
       seed "$t" plan_7x5 '\006' "$data/praxos3vb0_temp_trim_plan.ttf"
-      seed "$t" plan_8x3 '\007' "$data/cirntv70_temp_trim_plan.ttf" ;;
+      seed "$t" plan_8x3 '\007' "$data/cirntv70_temp_trim_plan.ttf"
+      seed "$t" flow '\010' "$data/fluvot3v20_flows.ftf" ;;
     word_template)
       for n in TemplateNormal TemplateV1EN TemplateV3RU; do
         seed "$t" "$n" '\000' "$app/Template/$n/word/document.xml"

@@ -90,7 +90,21 @@ double FluvoT3V20Device::FlowValue() const {
     const double scaleFlow = at == fluvo.blocks.end() ? 50.0 : at->second.values[1];
     const double dp = PvKpa();
     if (!(scaleDp > 0.0) || dp <= 0.0) return 0.0;
-    return scaleFlow * std::sqrt(dp / scaleDp);
+    return CorrectedFlow(scaleFlow * std::sqrt(dp / scaleDp));
+}
+
+// The flow correction: the computed flow through the written table, linear
+// between its points and along the end segments beyond them.
+double FluvoT3V20Device::CorrectedFlow(double flow) const {
+    const int n = fluvo.flowTrimCount;
+    if (n < 2 || n > static_cast<int>(fluvo.flowTrim.size())) return flow;
+    int seg = 0;
+    const bool rising = fluvo.flowTrim[1].first > fluvo.flowTrim[0].first;
+    while (seg < n - 2 && (rising ? flow > fluvo.flowTrim[seg + 1].first : flow < fluvo.flowTrim[seg + 1].first)) ++seg;
+    const double x0 = fluvo.flowTrim[seg].first, x1 = fluvo.flowTrim[seg + 1].first;
+    const double y0 = fluvo.flowTrim[seg].second, y1 = fluvo.flowTrim[seg + 1].second;
+    if (x1 == x0) return y0;
+    return y0 + (flow - x0) * (y1 - y0) / (x1 - x0);
 }
 
 double FluvoT3V20Device::PvBase() const {
@@ -130,7 +144,7 @@ std::optional<std::pair<uint8_t, float>> FluvoT3V20Device::DeviceVariable(uint8_
     case 8: return std::pair{unit::kKpa, f(PvKpa())};
     case 9: return std::pair{unit::kKpa, f(fluvo.staticPressureKpa)};
     case 10: return std::pair{unit::kDegC, f(ProcessTemperatureC())};
-    case 15: return std::pair{unit::kNone, f(FlowValue())};
+    case 15: return std::pair{unit::kNone, rawCode_ ? *rawCode_ : ConverterCode()};
     case 32: return std::pair{unit::kDegC, f(TemperatureC() + 0.3)};
     case 33: return std::pair{unit::kNone, f(ResistanceOhm())};
     default: return code <= 2 ? PraxoT4Device::DeviceVariable(code) : std::nullopt;
@@ -226,6 +240,15 @@ HartReply FluvoT3V20Device::BlockWrite(const Bytes& r) {
     const Bytes body = BlockBody(group, row);
     reply.insert(reply.end(), body.begin(), body.end());
     return Ok(reply);
+}
+
+HartReply FluvoT3V20Device::Handle(uint8_t command, const Bytes& r) {
+    if (command != 33 || nextRawCodes.empty()) return PraxoT4Device::Handle(command, r);
+    rawCode_ = nextRawCodes.front();
+    nextRawCodes.pop_front();
+    HartReply reply = PraxoT4Device::Handle(command, r);
+    rawCode_.reset();
+    return reply;
 }
 
 HartReply FluvoT3V20Device::MakerWrite(const Bytes& r) {

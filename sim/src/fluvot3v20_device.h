@@ -13,7 +13,9 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <map>
+#include <optional>
 
 #include "praxot4_device.h"
 
@@ -49,7 +51,8 @@ public:
     // Sets the work mode as a block-31 write does: the range and sensor
     // limits move to the mode's unit.
     void SetWorkMode(uint8_t mode);
-    double FlowValue() const;  // in the flow unit of block 34
+    double FlowValue() const;  // in the flow unit of block 34, corrected
+    double CorrectedFlow(double flow) const;
     // Maker 200 selectors 1 and 3 (kPa).
     double DpReadingKpa(uint8_t selector) const;
     // The linearisation maps the sensor's own pressure (device variable 4,
@@ -63,6 +66,11 @@ public:
     double RawResistanceOhm() const;
     double ResistanceOhm() const;
     double ProcessTemperatureC() const;
+    // Device variable 15 is the DP converter's raw code (the applied DP at
+    // the gain); a test may queue the codes it reports next, one per
+    // request.
+    std::deque<float> nextRawCodes;
+    HartReply Handle(uint8_t command, const Bytes& request) override;
 
     double PvBase() const override;
     // HART 14 reports the sensor limits in their own unit.
@@ -82,6 +90,7 @@ private:
     HartReply BlockWrite(const Bytes& request);
     // The reply bytes of a block from the group on.
     Bytes BlockBody(uint8_t group, uint8_t row) const;
+    std::optional<float> rawCode_;  // of the request being answered
 };
 
 }  // namespace sim

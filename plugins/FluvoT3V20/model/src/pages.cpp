@@ -7,7 +7,9 @@
 #include "fluvot3v20/dp_line_trim_page.h"
 #include "fluvot3v20/dp_temp_trim_page.h"
 #include "fluvot3v20/dp_user_trim_page.h"
+#include "fluvot3v20/dp_sensor_page.h"
 #include "fluvot3v20/flow_computer_page.h"
+#include "fluvot3v20/flow_trim_page.h"
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
 #include "fluvot3v20/monitor_page.h"
@@ -33,7 +35,7 @@ constexpr PageForm Slot(const char* className, int dialogId, int group, int item
 
 constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, pcore::NewPage<CFluvoRerangeDlg>}, CFluvoRerangeDlg::Template},
-    Slot("CDPSensorConfigDlg", 12132, 1, 0),
+    {{"CDPSensorConfigDlg", 12132, 1, 0, pcore::NewPage<CDPSensorConfigDlg>}, CDPSensorConfigDlg::Template},
     {{"CDPUserTrimDlg", 12032, 1, 3, pcore::NewPage<CDPUserTrimDlg>}, CDPUserTrimDlg::Template},
     {{"CDPHighLowTrimDlg", 12089, 1, 4, pcore::NewPage<CDPHighLowTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     Slot("CGPSnsrTrimDlg", 12134, 2, 0),
@@ -41,7 +43,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CDPLineTrimDlg", 12093, 1, 1, pcore::NewPage<CDPLineTrimDlg>}, CDPLineTrimDlg::Template},
     {{"CDPTempTrimDlg", 12103, 1, 2, NewDPTempTrimPage}, DPTempTrimTemplate},
-    Slot("CFlowTrimDlg", 12144, 3, 0),
+    {{"CFlowTrimDlg", 12144, 3, 0, pcore::NewPage<CFlowTrimDlg>}, CFlowTrimDlg::Template},
     {{"CMultiParametersDlg", 12130, 5, 0, pcore::NewPage<CMultiParametersDlg>}, CMultiParametersDlg::Template},
     {{"CBasicSetDlg", 12039, 5, 1, pcore::NewPage<CFluvoBasicSetDlg>}, CFluvoBasicSetDlg::Template},
     {{"CInforDlg", 12040, 5, 2, ombekva5::NewInforPage}, ombekva5::InforTemplate},
