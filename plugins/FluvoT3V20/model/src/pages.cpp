@@ -1,6 +1,8 @@
 #include "fluvot3v20/pages.h"
 
 #include "fluvot3v20/device_data.h"
+#include "fluvot3v20/gp_collect_popups.h"
+#include "fluvot3v20/gp_trim_page.h"
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
 #include "fluvot3v20/monitor_page.h"
@@ -27,7 +29,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     Slot("CDPSensorConfigDlg", 12132, 1, 0),
     Slot("CDPUserTrimDlg", 12032, 1, 3),
     Slot("CDPHighLowTrimDlg", 12089, 1, 4),
-    Slot("CGPSnsrTrimDlg", 12134, 2, 0),
+    {{"CGPSnsrTrimDlg", 12134, 2, 0, pcore::NewPage<CGPSnsrTrimDlg>}, CGPSnsrTrimDlg::Template},
     Slot("CGPTempTrimDlg", 12136, 2, 1),
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     Slot("CDPLineTrimDlg", 12093, 1, 1),
@@ -52,7 +54,11 @@ ModelPageSet::ModelPageSet(std::span<const PageForm> replacements) : forms_(kFor
 
 std::span<const uint16_t> ModelPageSet::TreeItemCounts() const { return kTreeItemCounts; }
 
-plat::ModuleResources ModelPageSet::Resources() const { return pcore::PageResources(forms_); }
+plat::ModuleResources ModelPageSet::Resources() const {
+    plat::ModuleResources r = pcore::PageResources(forms_);
+    AddStaticPressurePopups(r);
+    return r;
+}
 
 const ModelPageSet& PageSet() {
     static const ModelPageSet set;
