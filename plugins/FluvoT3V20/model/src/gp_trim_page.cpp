@@ -130,29 +130,29 @@ plat::DialogTemplate CGPSnsrTrimDlg::Template() {
     b.push_back(PushButton("写入", kZeroWrite, 404, 172, 112, 16));
     // Compensation, below.
     constexpr int top = 202;
-    b.push_back(GroupBox("压力温度补偿", kIdCompSection, 8, top, 516, 182));
-    b.push_back(RText("温度点数:", kIdTempCountLabel, 14, top + 16, 84, 10));
-    b.push_back(ComboBox(kTempCount, 102, top + 14, 40, 80));
-    b.push_back(RText("压力点数:", kIdPresCountLabel, 146, top + 16, 84, 10));
-    b.push_back(ComboBox(kPresCount, 234, top + 14, 40, 60));
-    b.push_back(RText("补偿状态:", kIdCompStateLabel, 280, top + 16, 60, 10));
-    b.push_back(EditText(kCompState, 344, top + 14, 172, 13, ro));
-    constexpr int gridX = 116, cellW = 84, pitch = 104;
-    b.push_back(RText("参考压力(kPa):", kIdRefPressureLabel, 14, top + 36, 180, 10));
-    b.push_back(CText("参考温度(℃)", kIdRefTempHeading, 14, top + 52, 96, 10));
-    b.push_back(CText("传感器温度(℃)", kIdSensorTempHeading, 14 + 100, top + 52, 96, 10));
+    b.push_back(GroupBox("压力温度补偿", kIdCompSection, 8, top, 516, 206));
+    b.push_back(RText("温度点数:", kIdTempCountLabel, 14, top + 16, 110, 10));
+    b.push_back(ComboBox(kTempCount, 128, top + 14, 40, 80));
+    b.push_back(RText("压力点数:", kIdPresCountLabel, 174, top + 16, 100, 10));
+    b.push_back(ComboBox(kPresCount, 278, top + 14, 40, 60));
+    b.push_back(RText("补偿状态:", kIdCompStateLabel, 14, top + 34, 110, 10));
+    b.push_back(EditText(kCompState, 128, top + 32, 388, 13, ro));
+    constexpr int cellX = 220, cellW = 84, pitch = 104, headings = top + 70;
+    b.push_back(RText("参考压力(kPa):", kIdRefPressureLabel, 14, top + 52, 200, 10));
+    b.push_back(CText("参考温度(°C)", kIdRefTempHeading, 14, headings, 100, 10));
+    b.push_back(CText("传感器温度(°C)", kIdSensorTempHeading, 116, headings, 100, 10));
     for (int c = 0; c < 2; ++c) {
-        const int x = 216 + c * pitch;
-        b.push_back(EditText(kRefPressure[c], x, top + 34, cellW, 13, ES_AUTOHSCROLL | off));
-        b.push_back(CText(SafeFormat("压力%d(kPa)", c + 1), kIdCellHeading[c], x, top + 52, cellW, 10));
+        const int x = cellX + c * pitch;
+        b.push_back(EditText(kRefPressure[c], x, top + 50, cellW, 13, ES_AUTOHSCROLL | off));
+        b.push_back(CText(SafeFormat("压力%d(kPa)", c + 1), kIdCellHeading[c], x, headings, cellW, 10));
     }
     for (int r = 0; r < 5; ++r) {
-        const int y = top + 64 + r * 16;
+        const int y = headings + 12 + r * 16;
         b.push_back(RText(SafeFormat("%d", r + 1), kIdRowLabel[r], 2, y + 2, 10, 10));
-        b.push_back(EditText(kRefTemperature[r], 14, y, 96, 13, ES_AUTOHSCROLL | off));
-        b.push_back(EditText(kSensorTemperature[r], gridX - 2, y, 96, 13, ES_AUTOHSCROLL | off));
+        b.push_back(EditText(kRefTemperature[r], 14, y, 100, 13, ES_AUTOHSCROLL | off));
+        b.push_back(EditText(kSensorTemperature[r], 116, y, 100, 13, ES_AUTOHSCROLL | off));
         for (int c = 0; c < 2; ++c) {
-            const int x = 216 + c * pitch;
+            const int x = cellX + c * pitch;
             b.push_back(EditText(kCell[c][r], x, y, cellW, 13, ES_AUTOHSCROLL | off));
             ControlTemplate button = Control("", kCellCollect[c][r], "Button", BS_PUSHBUTTON | BS_BITMAP | off,
                                              x + cellW + 2, y, 14, 13);
@@ -160,10 +160,10 @@ plat::DialogTemplate CGPSnsrTrimDlg::Template() {
             b.push_back(button);
         }
     }
-    b.push_back(PushButton("继续未完成校准", kContinue, 14, top + 156, 150, 16));
-    b.push_back(PushButton("读取", kCompRead, 344, top + 156, 80, 16));
-    b.push_back(PushButton("写入", kCompWrite, 436, top + 156, 80, 16));
-    return pcore::PageTemplate(kDialogId, 532, top + 190, "压力传感器校准", std::move(b));
+    b.push_back(PushButton("继续未完成校准", kContinue, 14, top + 182, 150, 16));
+    b.push_back(PushButton("读取", kCompRead, 344, top + 182, 80, 16));
+    b.push_back(PushButton("写入", kCompWrite, 436, top + 182, 80, 16));
+    return pcore::PageTemplate(kDialogId, 532, top + 214, "压力传感器校准", std::move(b));
 }
 
 plat::BOOL CGPSnsrTrimDlg::OnInitDialog() {
@@ -210,7 +210,7 @@ void CGPSnsrTrimDlg::InitDictTexts() {
         {kIdZeroSection, "零点校准"},           {kZeroTrim, "零点校准"},
         {kZeroCancel, "取消零点校准"},          {kZeroRead, "read"},
         {kZeroWrite, "write"},                  {kIdCompSection, "压力温度补偿"},
-        {kIdRefTempHeading, "参考温度(℃)"},     {kIdSensorTempHeading, "传感器温度(℃)"},
+        {kIdRefTempHeading, "参考温度(°C)"},    {kIdSensorTempHeading, "传感器温度(°C)"},
         {kContinue, "继续未完成校准"},          {kCompRead, "read"},
         {kCompWrite, "write"}};
     for (const auto& [id, key] : texts) pcore::SetDlgItemDictText(m_hWnd, id, key);
