@@ -270,6 +270,30 @@ TEST_P(FluvoGpTrim, ZeroSequencesStopAtTheRequestThatFails) {
     }
 }
 
+// A compensation read whose second row fails still asks for the rows
+// after it, leaves that row empty and reports the failure however the
+// later rows went.
+TEST_P(FluvoGpTrim, ACompensationReadWithAFailedRowReportsIt) {
+    Fluvo([](sim::FluvoT3V20Device& d) {
+        d.Block(40).arg1 = 0x02;
+        return d.Block(42) = sim::FluvoBlock{3, 2};
+    });
+    const plat::HWND page = OpenPage();
+    ASSERT_TRUE(page);
+    sim::Fault f(sim::FaultKind::Refuse, 1);
+    f.skip = 4;  // 40, 42, 46, row 0 of 45
+    sim.InjectFault(f);
+    const size_t before = sim.Requests().size();
+    Run(page, kCompRead, {plat::IDOK});
+    EXPECT_EQ(SentSince(before), (std::vector<Sent>{k40r, {204, 42}, {204, 46}, {204, 45}, {204, 45}, {204, 45},
+                                                    {204, 47}, {204, 47}, {204, 47}}));
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].caption, Dict("error"));
+    EXPECT_EQ(Text(page, kSensorTemperature[1]), "");
+    EXPECT_DOUBLE_EQ(Number(page, kRefTemperature[2]), 20.0);
+    EXPECT_EQ(Text(page, kCompState), plat::SafeFormat(Dict("经过%d点温度%d点压力校准"), 3, 2));
+}
+
 // The grid of a 3 x 1 compensation: counts, references and the cells
 // collected at three chamber temperatures, each saved at once.
 class FluvoGpCompensation : public FluvoGpTrim {

@@ -13,6 +13,7 @@
 #include "fluvot3v20/gp_trim_page.h"
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
+#include "gp_steps.h"
 #include "marbolt/plugin_abi.h"
 #include "platform/sqlite.h"
 #include "platform/sync.h"
@@ -32,11 +33,6 @@ namespace {
 bool CompensationSet() {
     const FluvoT3V20DeviceData& d = Data();
     return d.BlockTrimState.IsValid() && (d.BlockTrimState.UInt() & BlockTrimFlags::kGpTempCompensation) != 0;
-}
-
-int32_t Stepped(int32_t result) {
-    if (result == 1) pcore::CallHost(marbolt::HostStepProgress);
-    return result;
 }
 
 // The value an edit gives the database: the number its "%f" text reads,
@@ -86,10 +82,9 @@ int32_t CGPSnsrTrimDlg::ReadTempTrim() {
     presCount_.SetCurSel(-1);
     ClearGrid();
     FluvoT3V20DeviceData& d = Data();
-    const auto read = [](uint8_t group, uint8_t row = 0) { return Stepped(ReadParameterBlock(group, row)); };
     const auto body = [&]() -> int32_t {
-        int32_t r = read(block::kTrimState);
-        if (r == 1) r = read(block::kGpCompCounts);
+        int32_t r = gp::ReadBlock(block::kTrimState);
+        if (r == 1) r = gp::ReadBlock(block::kGpCompCounts);
         if (r != 1) return r;
         const bool set = CompensationSet();
         int t = 5, p = 2;
@@ -103,13 +98,13 @@ int32_t CGPSnsrTrimDlg::ReadTempTrim() {
         } else {
             compState_.SetText(pcore::GetDictText("not_calibrated"));
         }
-        if ((r = read(block::kGpCompReference)) != 1) return r;
+        if ((r = gp::ReadBlock(block::kGpCompReference)) != 1) return r;
         ShowNumber(refPressure_[0], d.GpCompReference[0].Float(), set);
         if (p == 2 || !set) ShowNumber(refPressure_[1], d.GpCompReference[1].Float(), set);
         const int rows = std::clamp(t, 0, 5);
         bool failed = false;
         for (int row = 0; row < rows; ++row) {
-            if ((r = read(block::kGpCompTemperature, static_cast<uint8_t>(row))) != 1) {
+            if ((r = gp::ReadBlock(block::kGpCompTemperature, static_cast<uint8_t>(row))) != 1) {
                 failed = true;
                 continue;
             }
@@ -118,7 +113,7 @@ int32_t CGPSnsrTrimDlg::ReadTempTrim() {
         }
         if (r == 1) {
             for (int row = 0; row < rows; ++row) {
-                if ((r = read(block::kGpCompCells, static_cast<uint8_t>(row))) != 1) {
+                if ((r = gp::ReadBlock(block::kGpCompCells, static_cast<uint8_t>(row))) != 1) {
                     failed = true;
                     continue;
                 }
@@ -155,34 +150,26 @@ int32_t CGPSnsrTrimDlg::WriteTempTrim() {
     if (pcore::DictMessageBox("note_trim_data_overwrite", "note", m_hWnd, plat::MB_YESNO | plat::MB_ICONWARNING) !=
         plat::IDYES)
         return 0;
-    const auto write = [](uint8_t g, uint8_t a1 = 0, uint8_t a2 = 0, float f1 = 0, float f2 = 0) {
-        return Stepped(WriteParameterBlock(g, a1, a2, f1, f2, 0.0f));
-    };
     std::vector<std::function<int32_t()>> steps = {
-        [&] { return write(block::kGpCompCounts, static_cast<uint8_t>(t), static_cast<uint8_t>(p)); },
-        [&] { return write(block::kGpCompReference, 0, 0, ref0, ref1); }};
+        [&] { return gp::WriteBlock(block::kGpCompCounts, static_cast<uint8_t>(t), static_cast<uint8_t>(p)); },
+        [&] { return gp::WriteBlock(block::kGpCompReference, 0, 0, ref0, ref1); }};
     for (int r = 0; r < t; ++r)
         steps.push_back([&, r] {
-            return write(block::kGpCompTemperature, static_cast<uint8_t>(r), 0, sensor[r], reference[r]);
+            return gp::WriteBlock(block::kGpCompTemperature, static_cast<uint8_t>(r), 0, sensor[r], reference[r]);
         });
     for (int r = 0; r < t; ++r)
-        steps.push_back([&, r] { return write(block::kGpCompCells, static_cast<uint8_t>(r), 0, cells[r][0], cells[r][1]); });
-    steps.push_back([] { return Stepped(ReadParameterBlock(block::kTrimState)); });
+        steps.push_back([&, r] { return gp::WriteBlock(block::kGpCompCells, static_cast<uint8_t>(r), 0, cells[r][0], cells[r][1]); });
+    steps.push_back([] { return gp::ReadBlock(block::kTrimState); });
     steps.push_back([&] {
         const uint8_t flags = static_cast<uint8_t>(Data().BlockTrimState.UInt());
-        return write(block::kTrimState,
+        return gp::WriteBlock(block::kTrimState,
                      static_cast<uint8_t>((flags & ~BlockTrimFlags::kGpZeroTrim) | BlockTrimFlags::kGpTempCompensation));
     });
     steps.push_back([&] {
-        const int32_t r = write(block::kCommitGpComp);
-        return r == 1 ? write(block::kCommit) : r;
+        const int32_t r = gp::WriteBlock(block::kCommitGpComp);
+        return r == 1 ? gp::WriteBlock(block::kCommit) : r;
     });
-    const int32_t r = pcore::RunProgressBracket(2 * t + 6, [&] {
-        int32_t s = 1;
-        for (const auto& step : steps)
-            if ((s = step()) != 1) return s;
-        return s;
-    });
+    const int32_t r = pcore::RunProgressBracket(2 * t + 6, [&] { return gp::RunSequence(steps); });
     if (r != 1) pcore::ShowSendFailed(m_hWnd);
     return r == 1 ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 // compensation section is in gp_comp_section.cpp).
 #include "fluvot3v20/gp_trim_page.h"
 
+#include "gp_steps.h"
+
 #include <functional>
 #include <vector>
 
@@ -50,21 +52,9 @@ const std::array<pcore::EnumEntry, 2> kPresCounts = {{{1, u"1"}, {2, u"2"}}};
 uint8_t TrimState() { return static_cast<uint8_t>(Data().BlockTrimState.UInt()); }
 bool HasBit(uint8_t bit) { return Data().BlockTrimState.IsValid() && (TrimState() & bit) != 0; }
 
-// One request of a routine: a progress step after success.
-int32_t Step(int32_t result) {
-    if (result == 1) pcore::CallHost(marbolt::HostStepProgress);
-    return result;
-}
-int32_t ReadBlock(uint8_t group, uint8_t row = 0) { return Step(ReadParameterBlock(group, row)); }
-int32_t WriteBlock(uint8_t group, uint8_t a1 = 0, uint8_t a2 = 0, float f1 = 0, float f2 = 0, float f3 = 0) {
-    return Step(WriteParameterBlock(group, a1, a2, f1, f2, f3));
-}
-int32_t RunSequence(const std::vector<std::function<int32_t()>>& steps) {
-    int32_t r = 1;
-    for (const auto& s : steps)
-        if ((r = s()) != 1) return r;
-    return r;
-}
+using gp::ReadBlock;
+using gp::RunSequence;
+using gp::WriteBlock;
 
 bool Ask(const std::string& key, plat::HWND owner) {
     return pcore::DictMessageBox(key, "提示", owner, plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES;
@@ -457,7 +447,7 @@ int32_t CGPSnsrTrimDlg::ZeroTrim() {
                                 // that was not decoded must not be written.
                                 d.MakerReading6.status = pcore::kVariableStale;
                                 const int32_t r = pcore::RunCommandStep(kCmdReadings, pcore::HartRequest().Byte(6));
-                                return Step(r == 1 && d.MakerReading6.IsValid() ? 1 : (r == 1 ? 0 : r));
+                                return gp::Stepped(r == 1 && d.MakerReading6.IsValid() ? 1 : (r == 1 ? 0 : r));
                             },
                             [&] { return WriteBlock(block::kGpZeroTrim, 0, 0, d.MakerReading6.Float()); },
                             [] { return ReadBlock(block::kTrimState); },
