@@ -222,30 +222,29 @@ void CGPSnsrTrimDlg::LoadFromDatabase() {
                                            d.DeviceType.Int(), d.DeviceId.Int()));
         return;
     }
-    pcore::CallHost(marbolt::HostSetBusy);
     plat::BeginWaitCursor();
-    int32_t steps = 1;
-    pcore::CallHost(marbolt::HostStartProgress, &steps, 1);
-    tempCount_.SelectByCode(static_cast<int32_t>(row->tempPoints.value_or(-1)));
-    presCount_.SelectByCode(static_cast<int32_t>(row->presPoints.value_or(-1)));
-    const int t = static_cast<int>(std::clamp<int64_t>(row->tempPoints.value_or(0), 0, 5));
-    const int p = static_cast<int>(std::clamp<int64_t>(row->presPoints.value_or(0), 0, 2));
-    const auto load = [&](CDDLEdit& edit, const std::optional<double>& v) {
-        if (v) ShowNumber(edit, *v, true);
-        plat::EnableWindow(edit.GetSafeHwnd(), true);
-    };
-    for (int c = 0; c < p; ++c) load(refPressure_[c], row->presReference[c]);
-    for (int r = 0; r < t; ++r) {
-        load(refTemperature_[r], row->tempReference[r]);
-        load(sensorTemperature_[r], row->tempCollected[r]);
-        for (int c = 0; c < p; ++c) {
-            load(cells_[r][c], row->cells[r][c]);
-            plat::EnableWindow(GetDlgItem(kCellCollect[c][r]), true);
+    pcore::RunProgressBracket(1, [&] {
+        tempCount_.SelectByCode(static_cast<int32_t>(row->tempPoints.value_or(-1)));
+        presCount_.SelectByCode(static_cast<int32_t>(row->presPoints.value_or(-1)));
+        const int t = static_cast<int>(std::clamp<int64_t>(row->tempPoints.value_or(0), 0, 5));
+        const int p = static_cast<int>(std::clamp<int64_t>(row->presPoints.value_or(0), 0, 2));
+        // A NULL value leaves the edit's text; every loaded edit opens.
+        const auto load = [&](CDDLEdit& edit, const std::optional<double>& v) {
+            if (v) ShowNumber(edit, *v, true);
+            plat::EnableWindow(edit.GetSafeHwnd(), true);
+        };
+        for (int c = 0; c < p; ++c) load(refPressure_[c], row->presReference[c]);
+        for (int r = 0; r < t; ++r) {
+            load(refTemperature_[r], row->tempReference[r]);
+            load(sensorTemperature_[r], row->tempCollected[r]);
+            for (int c = 0; c < p; ++c) {
+                load(cells_[r][c], row->cells[r][c]);
+                plat::EnableWindow(GetDlgItem(kCellCollect[c][r]), true);
+            }
         }
-    }
-    plat::Pause(g_GpTrimWaits.loadPauseMs);
-    pcore::FinishProgressBar();
-    pcore::CallHost(marbolt::HostSetIdle);
+        plat::Pause(g_GpTrimWaits.loadPauseMs);
+        return 1;
+    });
     plat::EndWaitCursor();
 }
 
