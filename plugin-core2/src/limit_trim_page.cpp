@@ -78,6 +78,17 @@ uint8_t RangeUnit() { return static_cast<uint8_t>(LevelData().PvRangeUnit.UInt()
 float InRangeUnit(const pcore::HartVariable& mm) { return ConvertMmToLengthUnit(RangeUnit(), mm.Float()); }
 std::string TrimText(bool trimmed) { return pcore::GetDictText(trimmed ? "trimed" : "not_trimed"); }
 
+// Reads the trim flags that a write of them takes: a reply that leaves
+// them undecoded (a short frame, an error code, no data) fails.
+int32_t ReadFlagsForWrite() {
+    LevelDeviceData& d = LevelData();
+    d.TrimFlags.status = pcore::kVariableStale;
+    d.TrimFlags2.status = pcore::kVariableStale;
+    const int32_t r = pcore::RunDecodedPageStep(202, MakerRead(kSubFlags));
+    if (r != 1) return r;
+    return d.TrimFlags.IsValid() && d.TrimFlags2.IsValid() ? 1 : 0;
+}
+
 // Pads a 201 request to its 20 bytes.
 pcore::HartRequest Padded(pcore::HartRequest q) {
     while (q.Length() < pcore::MakerRequestFrame::kWriteLength) q.Byte(0);
@@ -186,15 +197,24 @@ plat::DialogTemplate CHighLowTrimDlg::Template() {
 plat::BOOL CHighLowTrimDlg::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(pcore::kPageBackground);
+    if (form_.ids.offsetState) offsetState_.SubclassDlgItem(form_.ids.offsetState, m_hWnd);
     const std::pair<pcore::CDDLEdit*, int> edits[] = {
-        {&lowerState_, kIdLowerState},         {&upperState_, kIdUpperState},
+        {&lowerState_, form_.ids.lowerState},  {&upperState_, kIdUpperState},
         {&lowerCollected_, kIdLowerCollected}, {&upperCollected_, kIdUpperCollected},
         {&lowerTrimmed_, kIdLowerTrimmed},     {&upperTrimmed_, kIdUpperTrimmed},
         {&offsetCollected_, kIdOffsetCollected}};
     for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
     pcore::SetDialogFont(m_hWnd);
-    pcore::SetDictLabels(m_hWnd, kLabels);
+    pcore::SetDictLabels(m_hWnd, form_.labels.empty() ? std::span<const pcore::DictLabel>(kLabels) : form_.labels);
     return plat::TRUE;
+}
+
+float CHighLowTrimDlg::ValueOf(const pcore::HartVariable& v) const {
+    return form_.rangeUnitValues ? InRangeUnit(v) : v.Float();
+}
+
+void CHighLowTrimDlg::ShowTrimValue(pcore::CDDLEdit& edit, const pcore::HartVariable& v) {
+    pcore::ShowValue(edit, ValueOf(v), form_.valueDecimals);
 }
 
 // ---------------------------------------------------------------------------
@@ -208,8 +228,8 @@ int32_t CHighLowTrimDlg::Reported(int32_t r) {
     return 0;
 }
 
-bool CHighLowTrimDlg::Confirm(const char* key) {
-    return pcore::DictMessageBox(key, "note", m_hWnd, plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES;
+bool CHighLowTrimDlg::Confirm(const LimitTrimBox& question) {
+    return !question.key || pcore::DictMessageBox(question.key, question.caption, m_hWnd, question.style) == plat::IDYES;
 }
 
 int32_t CHighLowTrimDlg::ReadSettings(int mode) {
@@ -228,13 +248,18 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
         step(all || d.PvRangeUnit.IsStale() || d.PvUpperRangeValue.IsStale() || d.PvLowerRangeValue.IsStale() ||
                  d.WriteProtect.IsStale(),
              15);
-        step(d.TrimFlags.IsStale() || d.TrimFlags2.IsStale(), 202, MakerRead(kSubFlags));
+        step((all && !form_.heldTrimsOnly) || d.TrimFlags.IsStale() || d.TrimFlags2.IsStale(), 202,
+             MakerRead(kSubFlags));
         if (r != 1) return r;
         // The flags as they are now decide which stored values are read.
+        // (Or every stored value, when stale or when everything is read.)
         const uint32_t flags = d.TrimFlags.UInt();
-        step((flags & form_.lowerBit) && d.LowerTrimValue2.IsStale(), 202, MakerRead(kSubLower));
-        step((flags & form_.upperBit) && d.UpperTrimValue2.IsStale(), 202, MakerRead(kSubUpper));
-        step((flags & form_.offsetBit) && d.ZeroTrimValue1.IsStale(), 202, MakerRead(kSubOffset));
+        const auto needed = [&](uint8_t bit, const pcore::HartVariable& v) {
+            return form_.heldTrimsOnly ? (flags & bit) && v.IsStale() : all || v.IsStale();
+        };
+        step(needed(form_.lowerBit, d.LowerTrimValue2), 202, MakerRead(kSubLower));
+        step(needed(form_.upperBit, d.UpperTrimValue2), 202, MakerRead(kSubUpper));
+        step(needed(form_.offsetBit, d.ZeroTrimValue1), 202, MakerRead(kSubOffset));
         return r;
     }));
 }
@@ -251,16 +276,20 @@ bool CHighLowTrimDlg::Refused(const std::string& text, const char* emptyKey, con
 
 int32_t CHighLowTrimDlg::LimitTrim(bool upper) {
     const std::string text = GetDlgItemText(upper ? kIdUpperEntry : kIdLowerEntry);
-    if (Refused(text, upper ? form_.upperEmptyKey : form_.lowerEmptyKey, "error", pcore::kErrorBox)) return 0;
+    if (Refused(text, upper ? form_.upperEmptyKey : form_.lowerEmptyKey,
+                upper ? form_.upperEmptyCaption : form_.lowerEmptyCaption, pcore::kErrorBox))
+        return 0;
     const auto v = ParseTypedNumber(text);
-    if (!Confirm(upper ? "DIALOG6_MSG_S1" : "DIALOG6_MSG_S0")) return 0;
+    if (!Confirm(upper ? form_.upperQuestion : form_.lowerQuestion)) return 0;
     return Reported(pcore::RunProgressBracket(4, [&]() -> int32_t {
         if (upper) plat::Pause(form_.upperTrimPauseMs);
         int32_t r = pcore::RunPageStep(15);
         if (r != 1) return r;
-        // The value goes as typed, in the range unit the device just gave.
+        // The value goes as typed, in the range unit the device just gave
+        // (or with the model's fixed unit byte).
         const uint8_t command = upper ? form_.upperCommand : form_.lowerCommand;
-        if ((r = pcore::RunPageStep(command, pcore::HartRequest().Byte(RangeUnit()).Float(static_cast<float>(*v)))) != 1)
+        const uint8_t unit = form_.fixedUnitByte ? form_.fixedUnitByte : RangeUnit();
+        if ((r = pcore::RunPageStep(command, pcore::HartRequest().Byte(unit).Float(static_cast<float>(*v)))) != 1)
             return r;
         if ((r = pcore::RunPageStep(202, MakerRead(kSubFlags))) != 1) return r;
         return pcore::RunPageStep(202, MakerRead(upper ? kSubUpper : kSubLower));
@@ -294,15 +323,17 @@ int32_t CHighLowTrimDlg::ReadTrimState() {
 int32_t CHighLowTrimDlg::WritePointShift() {
     const std::string collectedText = offsetCollected_.GetWindowText();
     const std::string targetText = GetDlgItemText(kIdOffsetTarget);
-    if (Refused(collectedText, form_.collectedEmptyKey, "error", pcore::kErrorBox) ||
-        Refused(targetText, form_.targetEmptyKey, "note", pcore::kNoteBox))
+    const char* caption = form_.offsetEmptyCaption;
+    if (Refused(collectedText, form_.collectedEmptyKey, caption ? caption : "error",
+                caption ? pcore::kNoteBox : pcore::kErrorBox) ||
+        Refused(targetText, form_.targetEmptyKey, caption ? caption : "note", pcore::kNoteBox))
         return 0;
     const auto collected = ParseTypedNumber(collectedText);
     const auto target = ParseTypedNumber(targetText);
-    if (!Confirm("DIALOG6_MSG_S2")) return 0;
+    if (!Confirm(form_.offsetQuestion)) return 0;
     LevelDeviceData& d = LevelData();
     bool refused = false;
-    const int32_t result = pcore::RunProgressBracket(8, [&]() -> int32_t {
+    const int32_t result = pcore::RunProgressBracket(form_.offsetSamplesFirst ? 8 : 5, [&]() -> int32_t {
         int32_t r = 1;
         // Without a service PIN the device's own refusal is the test.
         if (Form().writesNeedServicePin) {
@@ -313,12 +344,26 @@ int32_t CHighLowTrimDlg::WritePointShift() {
             }
             pcore::CallHost(marbolt::HostStepProgress);
         }
-        if ((r = pcore::RunPageStep(15)) != 1) return r;
-        if ((r = pcore::RunPageStep(200, pcore::HartRequest().Byte(kRawLevelSelector))) != 1) return r;
-        const uint8_t unit = RangeUnit();
-        const float c = ConvertLengthUnitToMm(unit, *collected), t = ConvertLengthUnitToMm(unit, *target);
-        if ((r = pcore::RunPageStep(201, PvOffsetWrite(c, t))) != 1) return r;
-        if ((r = pcore::RunPageStep(202, MakerRead(kSubFlags))) != 1) return r;
+        if (form_.offsetSamplesFirst) {
+            if ((r = pcore::RunPageStep(15)) != 1) return r;
+            if ((r = pcore::RunPageStep(200, pcore::HartRequest().Byte(kRawLevelSelector))) != 1) return r;
+        }
+        if (form_.rangeUnitValues) {
+            const uint8_t unit = RangeUnit();
+            r = pcore::RunPageStep(
+                201, PvOffsetWrite(ConvertLengthUnitToMm(unit, *collected), ConvertLengthUnitToMm(unit, *target)));
+        } else {
+            r = pcore::RunPageStep(201, Padded(Guarded()
+                                                   .Byte(kSubOffset)
+                                                   .Byte(0)
+                                                   .Byte(0)
+                                                   .Byte(0)
+                                                   .Float(static_cast<float>(*collected))
+                                                   .Byte(0)
+                                                   .Float(static_cast<float>(*target))));
+        }
+        if (r != 1) return r;
+        if ((r = ReadFlagsForWrite()) != 1) return r;
         const uint8_t flags = static_cast<uint8_t>(d.TrimFlags.UInt() | form_.offsetBit);
         if ((r = pcore::RunPageStep(201, MakerFlagsWrite(flags, static_cast<uint8_t>(d.TrimFlags2.UInt())))) != 1)
             return r;
@@ -328,6 +373,10 @@ int32_t CHighLowTrimDlg::WritePointShift() {
     if (refused) {
         pcore::DictMessageBox("pin_invalid", "error", m_hWnd, pcore::kErrorBox);
         return 1;
+    }
+    if (result != 1 && form_.offsetFailed.key) {
+        pcore::DictMessageBox(form_.offsetFailed.key, form_.offsetFailed.caption, m_hWnd, form_.offsetFailed.style);
+        return 0;
     }
     return Reported(result);
 }
@@ -343,26 +392,31 @@ int32_t CHighLowTrimDlg::CancelTrim() {
         return 0;
     }
     if (!lower && !upper && !offset) {
-        pcore::DictMessageBox("DIALOG6_MSG_S3", "error", m_hWnd, pcore::kErrorBox);
+        if (form_.noneChosen.key)
+            pcore::DictMessageBox(form_.noneChosen.key, form_.noneChosen.caption, m_hWnd, form_.noneChosen.style);
         return 0;
     }
-    if (plat::MessageBox(m_hWnd, CancelQuestion(lower, upper, offset), pcore::GetDictText(form_.cancelCaption),
+    if (form_.cancelAsks &&
+        plat::MessageBox(m_hWnd, CancelQuestion(lower, upper, offset), pcore::GetDictText(form_.cancelCaption),
                          plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
         return 0;
     LevelDeviceData& d = LevelData();
-    return Reported(pcore::RunProgressBracket(3, [&]() -> int32_t {
-        int32_t r = pcore::RunPageStep(202, MakerRead(kSubFlags));
+    return Reported(pcore::RunProgressBracket(form_.cancelReadsBack ? 4 : 3, [&]() -> int32_t {
+        int32_t r = ReadFlagsForWrite();
         if (r != 1) return r;
         uint8_t f = static_cast<uint8_t>(d.TrimFlags.UInt());
         if (lower) f &= form_.cancelLowerMask;
         if (upper) f &= form_.cancelUpperMask;
         if (offset) {
             f &= form_.cancelOffsetMask;
-            if ((r = pcore::RunPageStep(201, MakerBareWrite(kSubOffset))) != 1) return r;
-            if ((r = pcore::RunPageStep(201, MakerBareWrite(kSubStore))) != 1) return r;
+            if (form_.cancelClearsOffset) {
+                if ((r = pcore::RunPageStep(201, MakerBareWrite(kSubOffset))) != 1) return r;
+                if ((r = pcore::RunPageStep(201, MakerBareWrite(kSubStore))) != 1) return r;
+            }
         }
         if ((r = pcore::RunPageStep(201, MakerFlagsWrite(f, static_cast<uint8_t>(d.TrimFlags2.UInt())))) != 1) return r;
-        return pcore::RunPageStep(201, MakerBareWrite(kSubEnd));
+        if ((r = pcore::RunPageStep(201, MakerBareWrite(kSubEnd))) != 1 || !form_.cancelReadsBack) return r;
+        return pcore::RunPageStep(202, MakerRead(kSubFlags));
     }));
 }
 
@@ -380,19 +434,18 @@ std::string CHighLowTrimDlg::CancelQuestion(bool lower, bool upper, bool offset)
 }
 
 pcore::OperationResult CHighLowTrimDlg::RunOperation(int32_t operation) {
+    const LimitTrimOperations& ops = form_.operations;
     int32_t r = 0;
-    switch (operation) {
-    case pcore::kOpEnterRead: r = ReadSettings(pcore::kReadStale); break;
-    case kOpReadAll: r = ReadSettings(pcore::kReadAll); break;
-    case kOpLowerTrim: r = LimitTrim(false); break;
-    case kOpUpperTrim: r = LimitTrim(true); break;
-    case kOpReadTrimData: r = ReadTrimData(); break;
-    case kOpReadPointShift: r = ReadPointShift(); break;
-    case kOpWritePointShift: r = WritePointShift(); break;
-    case kOpReadTrimState: r = ReadTrimState(); break;
-    case kOpCancelTrim: r = CancelTrim(); break;
-    default: return UnservedOperation();
-    }
+    if (operation == pcore::kOpEnterRead) r = ReadSettings(pcore::kReadStale);
+    else if (operation == kOpReadAll) r = ReadSettings(pcore::kReadAll);
+    else if (operation == kOpLowerTrim) r = LimitTrim(false);
+    else if (operation == kOpUpperTrim) r = LimitTrim(true);
+    else if (operation == ops.readTrimData) r = ReadTrimData();
+    else if (operation == ops.readPointShift) r = ReadPointShift();
+    else if (operation == ops.writeOffset) r = WritePointShift();
+    else if (operation == ops.readTrimState) r = ReadTrimState();
+    else if (operation == ops.cancelTrim) r = CancelTrim();
+    else return UnservedOperation();
     return pcore::Posted(r);
 }
 
@@ -404,7 +457,7 @@ void CHighLowTrimDlg::ShowLimitValues() {
     const std::pair<pcore::CDDLEdit*, const pcore::HartVariable*> values[] = {
         {&lowerTrimmed_, &d.LowerTrimValue2}, {&lowerCollected_, &d.LowerTrimValue1},
         {&upperTrimmed_, &d.UpperTrimValue2}, {&upperCollected_, &d.UpperTrimValue1}};
-    for (auto [edit, v] : values) pcore::ShowValue(*edit, InRangeUnit(*v), -1);
+    for (auto [edit, v] : values) ShowTrimValue(*edit, *v);
 }
 
 void CHighLowTrimDlg::ShowStates(bool limits, bool statics) {
@@ -413,6 +466,7 @@ void CHighLowTrimDlg::ShowStates(bool limits, bool statics) {
     if (limits) {
         lowerState_.SetText(TrimText(lower));
         upperState_.SetText(TrimText(upper));
+        if (form_.ids.offsetState) offsetState_.SetText(TrimText(offset));
     }
     if (statics) {
         SetDlgItemText(kIdLowerStatic, TrimText(lower));
@@ -424,20 +478,25 @@ void CHighLowTrimDlg::ShowStates(bool limits, bool statics) {
 void CHighLowTrimDlg::ShowDeviceValues() {
     const LevelDeviceData& d = LevelData();
     const std::string unit = d.PvRangeUnit.FormatText();
-    for (int id : kUnitStatics) SetDlgItemText(id, unit);
-    const uint32_t flags = d.TrimFlags.UInt();
+    if (form_.rangeUnitValues)
+        for (int id : kUnitStatics) SetDlgItemText(id, unit);
+    const uint32_t flags = form_.heldTrimsOnly ? d.TrimFlags.UInt() : 0xFF;
     ShowStates(true, true);
     if (flags & form_.lowerBit) {
-        pcore::ShowValue(lowerTrimmed_, InRangeUnit(d.LowerTrimValue2), -1);
-        pcore::ShowValue(lowerCollected_, InRangeUnit(d.LowerTrimValue1), -1);
+        ShowTrimValue(lowerTrimmed_, d.LowerTrimValue2);
+        ShowTrimValue(lowerCollected_, d.LowerTrimValue1);
     }
     if (flags & form_.upperBit) {
-        pcore::ShowValue(upperTrimmed_, InRangeUnit(d.UpperTrimValue2), -1);
-        pcore::ShowValue(upperCollected_, InRangeUnit(d.UpperTrimValue1), -1);
+        ShowTrimValue(upperTrimmed_, d.UpperTrimValue2);
+        ShowTrimValue(upperCollected_, d.UpperTrimValue1);
     }
-    if (flags & form_.offsetBit) pcore::ShowValue(offsetCollected_, InRangeUnit(d.ZeroTrimValue1), -1);
-    SetDlgItemText(kIdCollectedTitle, pcore::GetDictText("DIALOG6_STATIC_S9") + "(" + unit + ")");
-    SetDlgItemText(kIdTargetTitle, pcore::GetDictText("DIALOG6_STATIC_S10") + "(" + unit + ")");
+    if (flags & form_.offsetBit) ShowTrimValue(offsetCollected_, d.ZeroTrimValue1);
+    if (!form_.heldTrimsOnly)
+        SetDlgItemText(kIdOffsetTarget, pcore::FormatFloat(ValueOf(d.ZeroTrimValue2), form_.valueDecimals));
+    if (form_.rangeUnitValues) {
+        SetDlgItemText(kIdCollectedTitle, pcore::GetDictText("DIALOG6_STATIC_S9") + "(" + unit + ")");
+        SetDlgItemText(kIdTargetTitle, pcore::GetDictText("DIALOG6_STATIC_S10") + "(" + unit + ")");
+    }
     pcore::EnableControlsByWriteProtect(m_hWnd);
     EnableCancelBoxes();
 }
@@ -462,20 +521,18 @@ plat::LRESULT CHighLowTrimDlg::OnOperationDone(int32_t operation, int32_t result
         return 0;
     }
     if (result != 1) return 0;
-    switch (operation) {
-    case kOpReadTrimData:
+    const LimitTrimOperations& ops = form_.operations;
+    if (!form_.heldTrimsOnly) {
+        ShowDeviceValues();
+    } else if (operation == ops.readTrimData) {
         ShowStates(true, false);
         ShowLimitValues();
-        break;
-    case kOpReadTrimState:
+    } else if (operation == ops.readTrimState) {
         ShowStates(false, true);
         EnableCancelBoxes();
-        break;
-    case kOpReadPointShift:
+    } else if (operation == ops.readPointShift) {
         SetDlgItemText(kIdOffsetStatic, TrimText(LevelData().TrimFlags.UInt() & form_.offsetBit));
-        pcore::ShowValue(offsetCollected_, InRangeUnit(LevelData().ZeroTrimValue1), -1);
-        break;
-    default: break;
+        ShowTrimValue(offsetCollected_, LevelData().ZeroTrimValue1);
     }
     return 0;
 }
@@ -484,22 +541,26 @@ void CHighLowTrimDlg::OnCollect() {
     // The popup polls on the page worker: while an operation of the page
     // runs it is not opened, so two requests are never staged at once.
     if (pcore::IsWorkerBusy()) return;
-    CHighLowColDlg popup;
-    if (popup.DoModal(m_hWnd) == plat::IDOK) offsetCollected_.SetWindowText(pcore::FormatFloat(popup.Value(), -1));
+    pcore::CCollectPopup popup(form_.collectParams ? form_.collectParams() : LevelCollectParams());
+    if (popup.DoModal(m_hWnd) == plat::IDOK)
+        offsetCollected_.SetWindowText(pcore::FormatFloat(popup.Value(), form_.collectedDecimals));
 }
 
 bool CHighLowTrimDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code != plat::BN_CLICKED) return PageBase::OnCommand(id, code, control);
+    const LimitTrimIds& ids = form_.ids;
+    const LimitTrimOperations& ops = form_.operations;
     const std::pair<int, int32_t> starts[] = {
-        {kIdLowerTrim, kOpLowerTrim},          {kIdUpperTrim, kOpUpperTrim},       {kIdReadTrimData, kOpReadTrimData},
-        {kIdReadOffset, kOpReadPointShift},    {kIdWriteOffset, kOpWritePointShift}, {kIdReadState, kOpReadTrimState},
-        {kIdCancelTrim, kOpCancelTrim}};
+        {kIdLowerTrim, kOpLowerTrim},           {kIdUpperTrim, kOpUpperTrim},
+        {kIdReadTrimData, ops.readTrimData},    {kIdReadOffset, ops.readPointShift},
+        {ids.writeOffset, ops.writeOffset},     {kIdReadState, ops.readTrimState},
+        {ids.cancelTrim, ops.cancelTrim}};
     for (auto [button, op] : starts)
         if (id == button) {
             pcore::StartWorkerOperation(this, op);
             return true;
         }
-    if (id == kIdCollect) {
+    if (id == ids.collect) {
         OnCollect();
         return true;
     }

@@ -32,6 +32,11 @@ constexpr pcore::DictLabel kLabels[] = {
 
 }  // namespace
 
+const SelfTestTexts& LevelSelfTestTexts() {
+    static const SelfTestTexts texts{kLabels, "DIALOG12_STATIC_S10", "DIALOG12_STATIC_S11"};
+    return texts;
+}
+
 plat::DialogTemplate CSelfTestDlg::Template() {
     std::vector<plat::ControlTemplate> body = {
         plat::LText("", 3010, 10, 26, 200, 10),
@@ -70,9 +75,9 @@ plat::BOOL CSelfTestDlg::OnInitDialog() {
         keys_[k].MoveWindow(at.left, at.top, pcore::CSwitchStatic::kWidth, pcore::CSwitchStatic::kHeight);
     }
     pcore::SetDialogFont(m_hWnd);
-    pcore::SetDictLabels(m_hWnd, kLabels);
-    pressedText_ = pcore::GetDictText("DIALOG12_STATIC_S10");
-    releasedText_ = pcore::GetDictText("DIALOG12_STATIC_S11");
+    pcore::SetDictLabels(m_hWnd, texts_.labels);
+    pressedText_ = pcore::GetDictText(texts_.pressedKey);
+    releasedText_ = pcore::GetDictText(texts_.releasedKey);
     for (int id : kStateTextIds) pcore::SetDlgItemTextIfChanged(releasedText_, m_hWnd, id);
     return plat::TRUE;
 }

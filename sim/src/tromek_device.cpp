@@ -39,6 +39,7 @@ TromekDevice::TromekDevice(std::string model, const TromekOptions& o)
     std::copy_n("QC-TR 02", 8, level.qcInspector.begin());
     std::copy_n("DP-800A ", 8, level.floatModel.begin());
     RegisterTromek();
+    RegisterTrims();
 }
 
 float TromekDevice::WorkingG() const {
@@ -82,6 +83,7 @@ HartReply TromekDevice::MakerWrite(const Bytes& r) {
     Bytes p(r);
     p.resize(20, 0);
     const auto f = [&p](size_t i) { return GetFloat(p.data() + 6 + 5 * i); };
+    if (auto trim = TrimWrite(p)) return *trim;
     TromekState& s = tromek;
     switch (p[2]) {
     case 0x0A: {
@@ -119,6 +121,7 @@ HartReply TromekDevice::MakerWrite(const Bytes& r) {
 
 HartReply TromekDevice::MakerRead(const Bytes& r) {
     if (!Guarded(r) || r.size() < 3) return LevelHartDevice::MakerRead(r);
+    if (auto trim = TrimRead(r[2])) return *trim;
     const TromekState& s = tromek;
     switch (r[2]) {
     case 0x0A: return Ok(MakerReadReply(0x0A, 0, unit::kPercent, {s.cutoffPercent}));
@@ -170,6 +173,74 @@ void TromekDevice::RegisterTromek() {
         d.insert(d.end(), block.begin(), block.end());
         return Ok(d);
     }, true);
+}
+
+// ---------------------------------------------------------------------------
+// Trims in percent of the range. The limit trims (131 lower, 130 upper)
+// carry the unit byte 0x57 and the standard value in percent; the fixed
+// point (201/0x09) the collected and the calibration value in percent. The
+// device keeps them in mm, where they act on the level, and reports them in
+// percent, as it does its raw level sample (200 selector 3).
+
+namespace {
+constexpr uint8_t kTrimUnitByte = 0x57;
+}  // namespace
+
+double TromekDevice::MmFromPercent(double percent) const {
+    const double lrv = BaseFromUnit(state.lowerRange, state.rangeUnit);
+    const double urv = BaseFromUnit(state.upperRange, state.rangeUnit);
+    return lrv + (urv - lrv) * percent / 100.0;
+}
+
+float TromekDevice::PercentFromMm(double mm) const {
+    const double lrv = BaseFromUnit(state.lowerRange, state.rangeUnit);
+    const double urv = BaseFromUnit(state.upperRange, state.rangeUnit);
+    return urv == lrv ? 0.0f : static_cast<float>((mm - lrv) / (urv - lrv) * 100.0);
+}
+
+void TromekDevice::RegisterTrims() {
+    auto limitTrim = [this](bool upper) {
+        return [this, upper](const Bytes& r) {
+            if (r.size() < 5) return Fail(rc::kTooFewBytes);
+            if (r[0] != kTrimUnitByte) return Fail(rc::kInvalidUnits);
+            const float v = GetFloat(r.data() + 1);
+            if (!std::isfinite(v)) return Fail(rc::kInvalidSelection);
+            (upper ? maker.upper1 : maker.lower1) = static_cast<float>(RawFloat1Mm());
+            (upper ? maker.upper2 : maker.lower2) = static_cast<float>(MmFromPercent(v));
+            maker.trimFlags |= upper ? 0x08 : 0x10;
+            MarkChanged();
+            return Ok(Bytes(r.begin(), r.begin() + 5));
+        };
+    };
+    On(130, limitTrim(true), true);
+    On(131, limitTrim(false), true);
+    On(200, [this](const Bytes& r) {
+        if (r.empty()) return Fail(rc::kTooFewBytes);
+        if (r[0] != 3) return Fail(rc::kInvalidSelection);
+        Bytes d{trims.sampleSelector, unit::kPercent};
+        PutFloat(d, PercentFromMm(RawFloat1Mm()));
+        return Ok(d);
+    });
+}
+
+std::optional<HartReply> TromekDevice::TrimWrite(const Bytes& p) {
+    if (p[2] != 0x09) return std::nullopt;
+    trims.fixedCollected = GetFloat(p.data() + 6);
+    trims.fixedCalibration = GetFloat(p.data() + 11);
+    maker.zeroShift = static_cast<float>(MmFromPercent(trims.fixedCollected));
+    level.pvOffsetTargetMm = MmFromPercent(trims.fixedCalibration);
+    MarkChanged();
+    return Ok(p);
+}
+
+std::optional<HartReply> TromekDevice::TrimRead(uint8_t sub) const {
+    const MakerState& m = maker;
+    switch (sub) {
+    case 0x06: return Ok(MakerReadReply(sub, 0, unit::kPercent, {PercentFromMm(m.lower1), PercentFromMm(m.lower2)}));
+    case 0x07: return Ok(MakerReadReply(sub, 0, unit::kPercent, {PercentFromMm(m.upper1), PercentFromMm(m.upper2)}));
+    case 0x09: return Ok(MakerReadReply(sub, 0, unit::kPercent, {trims.fixedCollected, trims.fixedCalibration}));
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace sim

@@ -47,11 +47,20 @@ struct TromekState {
     float cutoffPercent = 0.5f;
 };
 
+// The trims in percent of the range: the fixed point's collected and
+// calibration values as written (201/0x09).
+struct TromekTrimState {
+    float fixedCollected = 0.0f, fixedCalibration = 0.0f;
+    // The selector the sample's reply (200) carries back.
+    uint8_t sampleSelector = 3;
+};
+
 class TromekDevice : public LevelHartDevice {
 public:
     TromekDevice(std::string model, const TromekOptions& options);
 
     TromekState tromek;
+    TromekTrimState trims;
 
     // The working G value (device variable 8).
     float WorkingG() const;
@@ -63,6 +72,13 @@ protected:
 
 private:
     void RegisterTromek();
+    // The trims in percent (130, 131, 201 / 202 sub-commands 0x06, 0x07,
+    // 0x09, the sample of 200); none: the request is not a trim's.
+    void RegisterTrims();
+    std::optional<HartReply> TrimWrite(const Bytes& padded);
+    std::optional<HartReply> TrimRead(uint8_t sub) const;
+    double MmFromPercent(double percent) const;
+    float PercentFromMm(double mm) const;
     Bytes DisplacerBlock() const;
 };
 

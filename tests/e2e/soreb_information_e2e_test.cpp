@@ -141,5 +141,26 @@ TEST_P(SorebInformation, RefusesWhatWouldWrapAndWritesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SorebInformation, ::testing::Values("CN", "EN"));
 
+// The date-order notes beside the HART date and the installation date read
+// whole in every language.
+class SorebInformationNotes : public SorebInformation {};
+
+TEST_P(SorebInformationNotes, TheDateOrderNotesShowWholeInEveryLanguage) {
+    const plat::HWND page = Open(3, 1);
+    ASSERT_TRUE(page);
+    const std::vector<std::string> cut = plat::test::CutTexts(page);
+    for (int id : {18233, 18231}) {
+        SCOPED_TRACE(id);
+        const plat::HWND note = plat::GetDlgItem(page, id);
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(plat::IsWindowVisible(note));
+        EXPECT_EQ(plat::GetWindowText(note), Dict("DIALOG10_STATIC_S19"));
+        EXPECT_FALSE(Dict("DIALOG10_STATIC_S19").empty());
+        for (const std::string& c : cut) EXPECT_NE(c.rfind(std::to_string(id) + " ", 0), 0u) << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SorebInformationNotes, ::testing::Values("CN", "EN", "RU"));
+
 }  // namespace
 }  // namespace pagee2e

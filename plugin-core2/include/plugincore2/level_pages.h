@@ -306,6 +306,15 @@ private:
 // ---------------------------------------------------------------------------
 // Self test (12043)
 
+// The self-test page's texts: the labels set at start, the key texts.
+struct SelfTestTexts {
+    std::span<const pcore::DictLabel> labels;
+    const char* pressedKey;
+    const char* releasedKey;
+};
+// The level texts (DIALOG12_...).
+const SelfTestTexts& LevelSelfTestTexts();
+
 class CSelfTestDlg : public pcore::PageBase {
 public:
     static constexpr int kDialogId = 12043;
@@ -315,8 +324,9 @@ public:
     // entryReads: the entry reads 169; otherwise it ends at once with 1.
     // releasedMasks: per key S, M, Z the bits of key byte 0 that are all
     // set while the key is released.
-    explicit CSelfTestDlg(bool entryReads = true, std::array<uint8_t, 3> releasedMasks = pcore::kKeyReleasedBits)
-        : PageBase(kDialogId), entryReads_(entryReads), releasedMasks_(releasedMasks) {}
+    explicit CSelfTestDlg(bool entryReads = true, std::array<uint8_t, 3> releasedMasks = pcore::kKeyReleasedBits,
+                          const SelfTestTexts& texts = LevelSelfTestTexts())
+        : PageBase(kDialogId), entryReads_(entryReads), releasedMasks_(releasedMasks), texts_(texts) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -335,6 +345,7 @@ private:
 
     const bool entryReads_;
     const std::array<uint8_t, 3> releasedMasks_;
+    const SelfTestTexts& texts_;
     plat::Mutex keyLock_;
     std::array<pcore::CSwitchStatic, 3> keys_;
     std::array<uint8_t, 3> keyState_ = {0x16, 0, 0};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/ui_dialog.h"
 #include "plugincore/calibration/collect_popup.h"
@@ -16,7 +17,32 @@
 
 namespace pcore2 {
 
+// A message box of the page: dictionary key (null: none), caption key and
+// style.
+struct LimitTrimBox {
+    const char* key = nullptr;
+    const char* caption = "error";
+    plat::UINT style = plat::MB_OK | plat::MB_ICONERROR;
+};
+
+// The page's buttons and edits a model numbers apart (offsetState 0: no
+// edit of the offset's state).
+struct LimitTrimIds {
+    int lowerState = 30026, writeOffset = 30020, cancelTrim = 30021, collect = 30022, offsetState = 0;
+};
+
+// The operations of the read, write and cancel buttons (2: the read of
+// everything).
+struct LimitTrimOperations {
+    int32_t readTrimData = 14, readPointShift = 32, writeOffset = 15, cancelTrim = 30, readTrimState = 31;
+};
+
 struct LimitTrimForm {
+    int dialogId = 12089;
+    LimitTrimIds ids;
+    LimitTrimOperations operations;
+    // The labels set at start (empty: the level texts).
+    std::span<const pcore::DictLabel> labels;
     uint8_t lowerCommand = 131, upperCommand = 130;
     // Trim-state flag bits of the maker's sub-command 0x00.
     uint8_t lowerBit = 0x10, upperBit = 0x08, offsetBit = 0x20;
@@ -33,6 +59,40 @@ struct LimitTrimForm {
     const char* collectedEmptyKey = nullptr;
     const char* targetEmptyKey = nullptr;
     const char* nothingHeldKey = nullptr;
+    // The captions of the empty entries: the limit trims', and the PV
+    // offset's (null: "error" for the collected value, "note" for the
+    // target; set: this caption, both as warnings).
+    const char* lowerEmptyCaption = "error";
+    const char* upperEmptyCaption = "error";
+    const char* offsetEmptyCaption = nullptr;
+    // The questions before a limit trim and before the PV offset (no key:
+    // none), and the box of a failed PV offset write (no key: send_failed).
+    LimitTrimBox lowerQuestion{"DIALOG6_MSG_S0", "note", plat::MB_YESNO | plat::MB_ICONWARNING};
+    LimitTrimBox upperQuestion{"DIALOG6_MSG_S1", "note", plat::MB_YESNO | plat::MB_ICONWARNING};
+    LimitTrimBox offsetQuestion{"DIALOG6_MSG_S2", "note", plat::MB_YESNO | plat::MB_ICONWARNING};
+    LimitTrimBox offsetFailed;
+    // No cancel box ticked (no key: the cancel ends silently).
+    LimitTrimBox noneChosen{"DIALOG6_MSG_S3"};
+    // Values in the range unit, kept in mm by the device; without it they
+    // go and come as they stand (percent), the limit trims with the fixed
+    // unit byte, and the unit labels keep the template's texts.
+    bool rangeUnitValues = true;
+    uint8_t fixedUnitByte = 0;
+    int valueDecimals = -1;
+    // The PV offset write first reads the range and a sample (200).
+    bool offsetSamplesFirst = true;
+    // The stored values are read and shown only for the trims held; without
+    // it every value is read when stale and shown, the PV offset's target
+    // too, and every operation shows everything after it.
+    bool heldTrimsOnly = true;
+    // Cancelling the PV offset also clears its value (201/0x09, store);
+    // the cancel asks first; the cancel reads the flags back at the end.
+    bool cancelClearsOffset = true;
+    bool cancelAsks = true;
+    bool cancelReadsBack = false;
+    // The collect popup and the decimals of the value it hands back.
+    pcore::CollectPopupParams (*collectParams)() = nullptr;
+    int collectedDecimals = -1;
     // The cancel question: DIALOG6_MSG_S4 alone, or with names set, that
     // text, the chosen trims' names (lower, upper, offset) each in double
     // quotes and joined by ", ", and the closing text.
@@ -67,7 +127,8 @@ public:
 class CHighLowTrimDlg : public pcore::PageBase {
 public:
     static constexpr int kDialogId = 12089;
-    explicit CHighLowTrimDlg(const LimitTrimForm& form = DefaultLimitTrimForm()) : PageBase(kDialogId), form_(form) {}
+    explicit CHighLowTrimDlg(const LimitTrimForm& form = DefaultLimitTrimForm())
+        : PageBase(form.dialogId), form_(form) {}
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -85,8 +146,10 @@ private:
     int32_t ReadTrimState();
     int32_t CancelTrim();
     int32_t Reported(int32_t r);
-    bool Confirm(const char* key);
+    bool Confirm(const LimitTrimBox& question);
     bool Refused(const std::string& text, const char* emptyKey, const char* caption, plat::UINT style);
+    float ValueOf(const pcore::HartVariable& v) const;
+    void ShowTrimValue(pcore::CDDLEdit& edit, const pcore::HartVariable& v);
     std::string CancelQuestion(bool lower, bool upper, bool offset) const;
     void EnableCancelBoxes();
     void ShowDeviceValues();
@@ -96,7 +159,7 @@ private:
 
     const LimitTrimForm& form_;
     pcore::CDDLEdit lowerState_, upperState_, lowerCollected_, upperCollected_, lowerTrimmed_, upperTrimmed_,
-        offsetCollected_;
+        offsetCollected_, offsetState_;
 };
 
 }  // namespace pcore2

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "plugincore2/level_collect.h"
 #include "plugincore2/level_form.h"
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
@@ -11,7 +12,9 @@
 #include "tromek/displacer_page.h"
 #include "tromek/information_pages.h"
 #include "tromek/monitor_page.h"
+#include "tromek/self_test_page.h"
 #include "tromek/tables.h"
+#include "tromek/trim_page.h"
 
 namespace tromek {
 
@@ -78,14 +81,14 @@ const std::array<PageForm, kPageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, nullptr}, nullptr},
     {{"CBuoyancyParametersDlg", 12056, 0, 1, pcore::NewPage<CBuoyancyParametersDlg>}, CBuoyancyParametersDlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
-    {{"CHighLowTrimDlg", 12073, 2, 1, nullptr}, nullptr},
+    {{"CHighLowTrimDlg", 12073, 2, 1, NewTrimPage}, TrimTemplate},
     {{"CCurrentTrimDlg", 12057, 2, 0, NewCurrentTrim}, CurrentTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, pcore::NewPage<CInforDlg>}, CInforDlg::Template},
     {{"CMaintenanceInfoDlg", 12117, 3, 2, pcore::NewPage<CMaintenanceInfoDlg>}, CMaintenanceInfoDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<CMonitorDlg>}, CMonitorDlg::Template},
     {{"CMeterInspectionDlg", 12118, 5, 0, nullptr}, nullptr},
-    {{"CSelfTestDlg", 12043, 6, 0, nullptr}, nullptr},
+    {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<CSelfTestDlg>}, CSelfTestDlg::Template},
     {{"CReviewDialog", 12046, 7, 0, nullptr}, nullptr},
     {{"CCloneDlg", 12047, 7, 1, nullptr}, nullptr},
 }};
@@ -114,6 +117,7 @@ std::span<const PageForm> PageForms() { return kForms; }
 plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
+    pcore2::PutTemplate(resources, FixedPointCollectTemplate());
     return resources;
 }
 

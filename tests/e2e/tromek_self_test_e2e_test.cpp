@@ -1,0 +1,72 @@
+// The Tromek self-test page against the simulated displacer transmitter:
+// this model's texts, the status read, the key test (the status read off
+// while it runs) and its stop.
+#include "tromek_fixture.h"
+
+namespace pagee2e {
+namespace {
+
+constexpr int kRead = 2016, kStart = 3001, kStop = 19044;
+constexpr int kS = 30011, kM = 30012, kZ = 30013;
+
+class TromekSelfTest : public TromekPageTest {};
+
+TEST_P(TromekSelfTest, StatusAndKeys) {
+    size_t before = sim.Requests().size();
+    const plat::HWND page = Open(6, 0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_TRUE(CommandsSince(before).empty()) << "the entry sends nothing";
+    EXPECT_EQ(Text(page, 3006), Dict("SELFTST_DLG_TITLE") + ":");
+    EXPECT_EQ(Text(page, 3011), Dict("SELFTST_DLG_STATIC_S8") + ":");
+    EXPECT_EQ(Text(page, kRead), Dict("read"));
+    EXPECT_EQ(Text(page, kStart), Dict("start"));
+    for (int id : {kS, kM, kZ}) EXPECT_EQ(Text(page, id), Dict("SELFTST_DLG_STATIC_S1")) << id;
+
+    EXPECT_EQ(ClickAndSettle(page, kRead), (std::vector<int>{48}));
+    for (int id : {15004, 15005, 15006, 2013, 2014}) EXPECT_EQ(Text(page, id), Dict("normal")) << id;
+
+    // A set bit is a released key: M 0x10, S 0x04 and 0x40, Z 0x02 and 0x20.
+    const std::string pressed = Dict("SELFTST_DLG_STATIC_S0"), released = Dict("SELFTST_DLG_STATIC_S1");
+    struct Case {
+        uint8_t keys;
+        std::string s, m, z;
+    };
+    const Case cases[] = {{0x56, released, released, pressed},
+                          {0x00, pressed, pressed, pressed},
+                          {0x76, released, released, released},
+                          {0x26, pressed, pressed, released}};
+    Click(page, kStart);
+    EXPECT_FALSE(Enabled(page, kStart));
+    EXPECT_FALSE(Enabled(page, kRead)) << "no status read while the keys are tested";
+    before = sim.Requests().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.keys));
+        Tromek([&](sim::TromekDevice& d) { d.maker.keys[0] = c.keys; });
+        EXPECT_TRUE(WaitFor([&] { return Text(page, kS) == c.s && Text(page, kM) == c.m && Text(page, kZ) == c.z; }));
+    }
+    EXPECT_EQ(Count(CommandsSince(before), 48), 0u);
+    Tromek([&](sim::TromekDevice& d) { d.maker.keys[0] = 0x56; });
+    EXPECT_TRUE(WaitFor([&] { return Text(page, kZ) == pressed; }));
+    Screenshot(page, "tromek_self_test_page");
+    ClickWhileRunning(page, kStop);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_TRUE(Enabled(page, kStart));
+    EXPECT_TRUE(Enabled(page, kRead));
+    EXPECT_EQ(Text(page, kZ), pressed) << "the last state stays";
+    before = sim.Requests().size();
+    plat::PumpMessages(300);
+    EXPECT_EQ(Count(CommandsSince(before), 244), 0u);
+    // Leaving the page ends a running key test.
+    Click(page, kStart);
+    ASSERT_TRUE(OpenLeavingALoop(3, 1));
+    ASSERT_TRUE(WaitFor(Settled));
+    before = sim.Requests().size();
+    plat::PumpMessages(300);
+    EXPECT_EQ(Count(CommandsSince(before), 244), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TromekSelfTest, ::testing::Values("CN", "EN"));
+
+}  // namespace
+}  // namespace pagee2e
