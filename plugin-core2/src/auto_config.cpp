@@ -243,6 +243,7 @@ const AutoConfigForm& DefaultAutoConfigForm() {
         set(M::Status80AtF1, "MSG_S10", "error");
         set(M::Status80AtRodF1, "MSG_S10", "error");
         set(M::Status30AtRod, "MSG_S2", "error");
+        set(M::Unstable, "MSG_S6", "error");
         return f;
     }();
     return form;

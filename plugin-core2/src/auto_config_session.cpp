@@ -286,7 +286,7 @@ int32_t AutoConfigSession::ConfigurePolarity() {
     switch (decision.outcome) {
     case PolarityOutcome::Unstable:
         Log("((abs(N555 - N800) > 5) && (abs(S555 - S800) > 5))");
-        Box(AutoConfigMessage::Undecided, kWarnBox);
+        Box(AutoConfigMessage::Unstable, kWarnBox);
         return 0;
     case PolarityOutcome::OneStable: {
         s.gainMode = saved.gainMode;
@@ -536,7 +536,7 @@ int32_t AutoConfigSession::CheckSignalBody() {
         const FormMessage& m =
             form_.messages[static_cast<size_t>(level == 2 ? AutoConfigMessage::Interference : AutoConfigMessage::Moves)];
         const std::string text = level == 2 ? SafeFormat(m.text.Text(), shift) : m.text.Text();
-        if (level == 2) Log(text);
+        if (level == 2 || form_.logsMoves) Log(text);
         ui_.MessageBox(text, m.caption.Text(), kErrBox);
         return 0;
     }

@@ -304,6 +304,14 @@ double FluvoT3V20Device::GpMeasuredKpa() const {
     return GpUnzeroedKpa() - (zeroed && zero != fluvo.blocks.end() ? zero->second.values[0] : 0.0);
 }
 
+// The DP readings of the calibration pages, each taken at the input of the
+// trim it serves: selector 1 (user-trim collect) ahead of the user trim,
+// selector 3 (point shift) ahead of the zero shift, so that a trim written
+// from them makes the primary variable read its references.
+double FluvoT3V20Device::DpReadingKpa(uint8_t selector) const {
+    return StageKpa(selector == 1 ? TrimStage::Compensated : TrimStage::SensorTrimmed);
+}
+
 void FluvoT3V20Device::RegisterFluvo() {
     for (uint8_t absent : {20, 22, 184, 185, 238, 239}) Off(absent);
     On(203, [this](const Bytes& r) { return BlockWrite(r); }, true);
@@ -325,7 +333,7 @@ void FluvoT3V20Device::RegisterFluvo() {
             case 1:
             case 3:
                 d.push_back(unit::kKpa);
-                PutFloat(d, static_cast<float>(PvKpa()));
+                PutFloat(d, static_cast<float>(DpReadingKpa(r[0])));
                 return Ok(d);
             case 4:
                 d.push_back(unit::kNone);

@@ -47,6 +47,8 @@ public:
     // limits move to the mode's unit.
     void SetWorkMode(uint8_t mode);
     double FlowValue() const;  // in the flow unit of block 34
+    // Maker 200 selectors 1 and 3 (kPa).
+    double DpReadingKpa(uint8_t selector) const;
 
     // The static-pressure chain: the sensor's signal (mV) from the applied
     // static pressure, then the linearisation of block 44 (bit 0 of block

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ombekva5_device.h"
+#include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
 
 namespace pagee2e {
@@ -139,6 +140,12 @@ TEST_P(BexlonTPVA5Pages, APolynomialCodeReadsAsAnEmptyTransferFunction) {
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, 15011)), 2);
     EXPECT_EQ(Text(page, 15011), "");
     EXPECT_EQ(plat::GetDlgItem(page, 3021), nullptr);
+}
+
+TEST_P(BexlonTPVA5Pages, TheBasicSettingsLabelsNameTheirRows) {
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ExpectBasicPageLabels(page, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BexlonTPVA5Pages, ::testing::Values("CN", "EN", "RU"));

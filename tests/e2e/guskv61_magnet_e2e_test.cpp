@@ -34,7 +34,9 @@ TEST_P(GuskV61Magnet, PageReadsAndWritesWithoutTheAccessStateInThisModelsWords) 
     EXPECT_EQ(Count(c, 146), 1u);
     EXPECT_EQ(Text(page, 15004), "500");
     EXPECT_EQ(Text(page, 15010), "N");
-    EXPECT_EQ(Text(page, 2017), Dict("DIALOG1_COMBO3_S0"));
+    // The response speed in the page's language (the review report keeps
+    // "Fast" in every language).
+    EXPECT_EQ(Text(page, 2017), std::string(GetParam()) == "CN" ? "快速" : "Fast");
     EXPECT_EQ(ComboCount(page, 19093), 3);
     EXPECT_TRUE(Enabled(page, 15007));
     Screenshot(page, "guskv61_magnet_page");
@@ -49,6 +51,17 @@ TEST_P(GuskV61Magnet, PageReadsAndWritesWithoutTheAccessStateInThisModelsWords) 
         EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict(key));
         EXPECT_EQ(plat::test::MessageBoxes().back().caption, Dict("error"));
     }
+    // A refusal's box as the operator sees it.
+    ClickAndSettle(page, 12059);
+    Type(page, 15004, "801");
+    plat::test::ClearRecords();
+    std::thread shot = PhotographNextBox("guskv61_threshold_refused_box");
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+    shot.join();
+    EXPECT_TRUE(boxShot);
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("DIALOG1_MSG_S0"));
+
     ClickAndSettle(page, 12059);
     Type(page, 15004, "800");
     before = sim.Requests().size();
@@ -99,8 +112,11 @@ TEST_P(GuskV61Magnet, AutoConfigSetsThePolarityInThisModelsWordsAndAsksNoPin) {
         plat::test::Settle(300);
         plat::test::SaveScreenshot(dlg, plat::test::OutputDir() + "guskv61_autoconfig_monitoring_" + GetParam() + ".png");
         plat::test::AnswerMessageBox(plat::IDYES);
-        plat::test::AnswerMessageBox(plat::IDOK);
+        // The polarity found, in this model's box.
+        std::thread shot = PhotographNextBox("guskv61_autoconfig_polarity_box");
         RunOperation(dlg, true, false, false, "guskv61_autoconfig_running_" + GetParam() + ".png");
+        shot.join();
+        EXPECT_TRUE(boxShot);
     });
     EXPECT_TRUE(Idle());
     const std::vector<int> c = CommandsSince(before);

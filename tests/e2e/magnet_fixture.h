@@ -2,6 +2,12 @@
 // dialogs it opens (the automatic configuration, the top-signal check).
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "../plugincore2/autoconfig_log_lines.h"
@@ -9,6 +15,37 @@
 #include "yvrel_fixture.h"
 
 namespace pagee2e {
+
+// Ends the test program when the guarded steps have not returned in time,
+// so that a hang fails its test instead of holding the suite.
+class HangGuard {
+public:
+    HangGuard(std::chrono::seconds limit, std::string what)
+        : thread_([this, limit, what = std::move(what)] {
+              std::unique_lock<std::mutex> l(m_);
+              if (!cv_.wait_for(l, limit, [this] { return done_; })) {
+                  std::fprintf(stderr, "hung for %llds: %s\n", static_cast<long long>(limit.count()), what.c_str());
+                  std::fflush(stderr);
+                  std::_Exit(3);
+              }
+          }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 class MagnetPageTest : public YvrelPageTest {
 protected:
@@ -22,17 +59,25 @@ protected:
     std::vector<std::string> LogLines() { return autoconfig_test::LogLinesOf(folder.Dir() + "log.txt"); }
     // Presses a button of the page that opens a modal dialog and runs body
     // on another thread with the dialog; this thread serves the interface
-    // until the dialog has ended. exitId: a button that closes the dialog
-    // after body, 0 when body closes it itself.
+    // until the dialog has ended and body has returned (body may still ask
+    // the interface after the dialog is gone). exitId: a button that closes
+    // the dialog after body, 0 when body closes it itself.
     void WithModal(plat::HWND page, int button, int exitId, const std::function<void(plat::HWND)>& body) {
         AwaitSettled();
+        std::atomic<bool> done{false};
         std::thread t([&] {
             plat::HWND dlg = nullptr;
-            ASSERT_TRUE(plat::test::WaitFor([&] { return (dlg = plat::test::OpenModal()) != nullptr; }, 20000));
-            body(dlg);
-            if (exitId && plat::IsWindow(dlg)) plat::test::Click(plat::GetDlgItem(dlg, exitId));
+            const bool opened = plat::test::WaitFor([&] { return (dlg = plat::test::OpenModal()) != nullptr; }, 20000);
+            EXPECT_TRUE(opened);
+            if (opened) {
+                body(dlg);
+                if (exitId && plat::IsWindow(dlg)) plat::test::Click(plat::GetDlgItem(dlg, exitId));
+            }
+            done = true;
         });
         plat::test::Click(plat::GetDlgItem(page, button));
+        // A plain join would stop serving the calls body makes.
+        plat::WaitUntil([&] { return done.load(); }, plat::kInfinite);
         t.join();
     }
     // The automatic configuration, closed with Exit after body.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ombekva5_device.h"
+#include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
 
 namespace pagee2e {
@@ -205,6 +206,12 @@ TEST_P(OmbekVA5Pages, TheUserTrimValuesAreSavedAndAFailedSaveIsReported) {
     Click(page, 17054);
     ASSERT_TRUE(WaitFor([] { return plat::test::MessageBoxes().size() >= 2; }));
     EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("err_trim_file_not_saved"));
+}
+
+TEST_P(OmbekVA5Pages, TheBasicSettingsLabelsNameTheirRows) {
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ExpectBasicPageLabels(page, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OmbekVA5Pages, ::testing::Values("CN", "EN", "RU"));

@@ -6,6 +6,7 @@
 // device and shows its values.
 #include <algorithm>
 
+#include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
 #include "praxot2pva5_device.h"
 
@@ -107,6 +108,12 @@ TEST_P(PraxoT2PVA5Pages, TheTemperatureCorrectionShowsTheUnitItIsWrittenIn) {
     ASSERT_NE(correction, log.end());
     EXPECT_EQ(correction->data[1], sim::unit::kDegF);
     Screenshot(page, "praxot2pva5_additional_functions_degf");
+}
+
+TEST_P(PraxoT2PVA5Pages, TheBasicSettingsLabelsNameTheirRows) {
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ExpectBasicPageLabels(page, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT2PVA5Pages, ::testing::Values("CN", "EN", "RU"));

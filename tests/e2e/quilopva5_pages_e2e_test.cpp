@@ -5,6 +5,7 @@
 // the polynomial transfer function and its four coefficients.
 #include <algorithm>
 
+#include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
 #include "quilopva5_device.h"
 
@@ -207,6 +208,12 @@ TEST_P(QuiloPVA5Polynomial, ADeviceOnThePolynomialOpensWithTheGroupFilled) {
     SelectCode(page, 1);
     EXPECT_EQ(Polynomial(page), 0);
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+TEST_P(QuiloPVA5Pages, TheBasicSettingsLabelsNameTheirRows) {
+    const plat::HWND page = Open(3, 0);
+    ASSERT_TRUE(page);
+    ExpectBasicPageLabels(page, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, QuiloPVA5Pages, ::testing::Values("CN", "EN", "RU"));

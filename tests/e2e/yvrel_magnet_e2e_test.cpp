@@ -165,6 +165,61 @@ TEST_P(YvrelMagnet, AutoConfigCheckAndRodLengthShowTheirPopups) {
     EXPECT_EQ(LogLines().back(), "Write: Rob Length = 2000");
 }
 
+// Exit or Escape while a check holds the loop at 12 mA: the dialog stays
+// until the procedure has ended (here on the float lost at F2), then closes;
+// the loop is free, the operator's settings are back and the mode request
+// is left.
+TEST_P(YvrelMagnet, ExitOrEscapeDuringAProcedureWaitsForItsEndAndLeavesTheDeviceAsItWas) {
+    Level([](sim::LevelHartDevice& d) { d.level.rodMm = 2000; d.level.levelWobbleMm = 0; return 0; });
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); }));
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Exit");
+        const HangGuard guard(std::chrono::seconds(240), "closing the automatic configuration mid-procedure");
+        Level([](sim::LevelHartDevice& d) { d.level.signalStatus = 0; return 0; });
+        // The 12 mA request is answered late: the procedure is there when
+        // the operator leaves.
+        sim::Fault late = sim::Fault::OnData(sim::FaultKind::LateReply, 1, 40, FloatBytes(12.0f));
+        late.delayMs = 1000;
+        sim.InjectFault(late);
+        plat::test::ClearRecords();
+        const size_t before = sim.Requests().size();
+        WithModal(page, 19044, 0, [&](plat::HWND dlg) {
+            plat::test::AnswerMessageBox(plat::IDYES);  // MSG_S9
+            plat::test::AnswerMessageBox(plat::IDOK);   // the float lost
+            plat::CheckDlgButton(dlg, 19073, plat::BST_UNCHECKED);
+            plat::CheckDlgButton(dlg, 13002, plat::BST_CHECKED);
+            plat::CheckDlgButton(dlg, 13003, plat::BST_CHECKED);
+            plat::test::Click(plat::GetDlgItem(dlg, 2016));
+            const auto fixed = [&] {
+                const auto r = sim.Requests();
+                for (size_t i = before; i < r.size(); ++i)
+                    if (r[i].command == 40 && r[i].data == FloatBytes(12.0f)) return true;
+                return false;
+            };
+            ASSERT_TRUE(plat::test::WaitFor(fixed, 60000));
+            // F2 will find the float lost.
+            Level([](sim::LevelHartDevice& d) { d.level.signalStatus = 0x30; return 0; });
+            if (escape) ASSERT_TRUE(plat::test::PressKey(dlg, plat::VK_ESCAPE));
+            else ASSERT_TRUE(plat::test::Click(plat::GetDlgItem(dlg, 2017)));
+            EXPECT_TRUE(plat::IsWindow(dlg)) << "the dialog waits for the procedure";
+            EXPECT_TRUE(plat::test::WaitFor([&] { return !plat::IsWindow(dlg); }, 120000));
+        });
+        EXPECT_TRUE(WaitFor(Settled));
+        sim.ClearFaults();
+        EXPECT_EQ(BoxTexts(0), (std::vector<std::string>{Dict("MSG_S9"), Dict("MSG_S11")}));
+        Level([](sim::LevelHartDevice& d) { EXPECT_FALSE(d.state.fixedCurrentMa.has_value()); return 0; });
+        EXPECT_EQ(Word(6), 500) << "the operator's threshold";
+        EXPECT_EQ(Word(8), 50) << "the operator's dead zone";
+        ASSERT_GT(sim.Requests().size(), before);
+        EXPECT_EQ(sim.Requests().back().data, (sim::Bytes{0x5A, 0xC3, 0x40, 0x00})) << "the mode request left";
+        const auto log = LogLines();
+        EXPECT_NE(std::find(log.begin(), log.end(), "Signal Check."), log.end());
+        EXPECT_EQ(std::find(log.begin(), log.end(), "Signal Check OK!"), log.end());
+    }
+}
+
 TEST_P(YvrelMagnet, SignalCheckPollsTheFloatAndDrawsItsHistoryAndSignal) {
     Level([](sim::LevelHartDevice& d) { d.level.float1Mm = 1000; d.level.levelWobbleMm = 0; return 0; });
     const plat::HWND page = Open(0, 1);

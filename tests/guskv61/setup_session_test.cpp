@@ -34,6 +34,22 @@ protected:
         ResetAutoConfigLog();
     }
     sim::LevelHartDevice& Dev() { return dynamic_cast<sim::LevelHartDevice&>(host.Device()); }
+    uint16_t Word(size_t at) { return static_cast<uint16_t>(Dev().level.magnetBlock[at] << 8 | Dev().level.magnetBlock[at + 1]); }
+    bool Logged(const std::string& line) {
+        const auto l = LogLines();
+        return std::find(l.begin(), l.end(), line) != l.end();
+    }
+    // A fresh float at 1250 mm of a 2 m rod, a fresh log, every record stale.
+    void Fresh() {
+        Dev().level = sim::LevelState{};
+        Dev().level.rodMm = 2000;
+        host.silentCommand = -1;
+        host.silentResult = 0;
+        ui.onSignal = nullptr;
+        ui.boxes.clear();
+        ResetAutoConfigLog();
+        pcore::g_DeviceData.MarkAllStale();
+    }
     std::string LogBytes() {
         std::ifstream f(dir_ / "log.txt", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(f)), {});
@@ -121,6 +137,101 @@ TEST_F(GuskSetUp, TheLongSensorAndTheMeasuringStepsWordTheirOwnSites) {
         EXPECT_EQ(ui.boxes.back().text, k.box);
         EXPECT_FALSE(Dev().state.fixedCurrentMa.has_value());
     }
+}
+
+// Where the check stops in this model's words: F2 at E30 as at F1, a host
+// error code as a failure with its line and box, the position moving by
+// 5 mm at 300 mV logged with its box.
+TEST_F(GuskSetUp, TheCheckStopsOnE30AtF2AndEndsAHostErrorAsAFailure) {
+    const std::string err6 = "AC_MSG_S23";  // the text of the key, no dictionary here
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int32_t result;
+        std::string box;
+        bool failedLine;  // "Signal Check Failed!"
+        std::string logged;
+        bool measured = false;  // the rod length worked out from F1 and F2
+    };
+    const Case cases[] = {
+        {"F2 at E30",
+         [this] {
+             // After the far dead zone has settled the float is lost.
+             ui.onSignal = [this](int) {
+                 if (Dev().state.fixedCurrentMa && Word(8) > 1000) Dev().level.signalStatus = 0x30;
+             };
+         },
+         0, "AC_MSG_S14", false, ""},
+        {"host error code at the result write", [this] {
+             host.silentCommand = 201;
+             host.silentResult = 7;
+         }, 7,
+         "AC_MSG_S20", true, "Signal Check Failed!", true},
+        {"host error code at F2, the loop fixed",
+         [this] {
+             host.silentResult = 7;
+             ui.onSignal = [this](int) {
+                 if (Dev().state.fixedCurrentMa && Word(8) > 1000) host.silentCommand = 33;
+             };
+         },
+         7, "AC_MSG_S20", true, ""},
+        {"moves 5 mm", [this] { Dev().level.offset300Mm = 5; }, 0, "AC_MSG_S23", false, err6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        ASSERT_EQ(session.ReadInitialState(), 1);
+        c.arrange();
+        EXPECT_EQ(session.CheckSignal(), c.result);
+        host.silentCommand = -1;
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes.back().text, c.box);
+        EXPECT_EQ(Logged("Signal Check Failed!"), c.failedLine);
+        EXPECT_FALSE(Logged("Signal Check OK!"));
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(Logged(c.logged)) << c.logged;
+        }
+        const auto lines = LogLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("L=", 0) == 0; }),
+                  c.measured ? 1 : 0)
+            << "a rod length only from both readings";
+        EXPECT_FALSE(Dev().state.fixedCurrentMa.has_value());
+    }
+}
+
+// The polarity set-up's two Err_2 stops in their own words, and a pass
+// whose reading ends with a host error code ends the set-up with it.
+TEST_F(GuskSetUp, PolarityWordsItsTwoErr2StopsApartAndAPassWithAHostErrorFails) {
+    const std::string err2Line = "Err_2:信号异常，无法配置！可能是测量杆存在残留磁性，或者磁铁结构不合理！";
+    struct Case {
+        const char* name;
+        std::function<void(sim::LevelState&)> setUp;
+        std::string box;
+        bool err2Logged;
+    };
+    for (const Case& k : {Case{"neither polarity stable", [](sim::LevelState& l) { l.floatPolarity = 0x00; }, "AC_MSG_S25", false},
+                          Case{"N and S too close", [](sim::LevelState& l) { l.bothStableApartMm = 4; }, "AC_MSG_S7", true}}) {
+        SCOPED_TRACE(k.name);
+        Fresh();
+        k.setUp(Dev().level);
+        ASSERT_EQ(session.ReadInitialState(), 1);
+        EXPECT_EQ(session.ConfigurePolarity(), 0);
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes.back().text, k.box);
+        EXPECT_EQ(ui.boxes.back().caption, "error");
+        EXPECT_EQ(Logged(err2Line), k.err2Logged);
+    }
+
+    Fresh();
+    ASSERT_EQ(session.ReadInitialState(), 1);
+    host.silentCommand = 33;
+    host.silentResult = 7;
+    host.Clear();
+    EXPECT_EQ(session.ConfigurePolarity(), 7);
+    host.silentCommand = -1;
+    const auto c = host.Commands();
+    EXPECT_EQ(std::count(c.begin(), c.end(), 147), 1) << "no pass after the failed reading";
+    EXPECT_FALSE(Logged("读取浮子1的传感器值N555: 1250.0;"));
 }
 
 // The log of each operation on a float at 1250 mm of a 2 m rod, byte for

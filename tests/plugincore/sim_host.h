@@ -72,6 +72,9 @@ public:
     // The device does not answer the send of this index (0-based, counted
     // from the last Clear).
     int silentSendAt = -1;
+    // What the host returns for those unanswered sends: 0, or a host error
+    // code of its own (neither 0 nor 1).
+    int32_t silentResult = 0;
     int commState = 1;
     // The host's poll address (code 143): where the device was connected.
     int32_t pollAddress = 0;
@@ -93,7 +96,7 @@ private:
             commands_.push_back(cmd);
             requestData_.push_back(request_);
             if (out) std::memset(out, 0, static_cast<size_t>(outMax));
-            if (cmd == silentCommand || static_cast<int>(requestData_.size()) - 1 == silentSendAt) return 0;
+            if (cmd == silentCommand || static_cast<int>(requestData_.size()) - 1 == silentSendAt) return silentResult;
             const sim::HartReply reply = device_->Handle(cmd, request_);
             if (reply.silent) return 0;
             Frame f{};

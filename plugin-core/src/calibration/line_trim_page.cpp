@@ -141,7 +141,7 @@ int32_t CLineTrimDlg::ReadSettings() {
     steps.push_back({g_CalibrationModel.lineUnitRead.command, RequestOf(g_CalibrationModel.lineUnitRead), {&d.DevVar4Unit}});
     const bool workMode = g_CalibrationModel.sensorWorkMode;
     if (workMode) steps.push_back(MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}));
-    return RunDeviceRoutine(m_hWnd, workMode ? kEntrySteps : kEntrySteps - 1, true,
+    return RunDeviceRoutine(m_hWnd, workMode ? kEntrySteps : kEntrySteps - 1, params_.entryVerifiesDevice,
                             [&] { return RunReadList(kReadStale, steps) == 1; });
 }
 

@@ -1,6 +1,7 @@
 // The sensor trim page.
 #include "plugincore/calibration/sensor_trim_page.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -26,11 +27,6 @@ enum SensorTrimOperation : int32_t {
     kOpReadTrimData = 14,
     kOpWriteShift = 15,
     kOpZeroTrim = 27,
-    kOpCancelTrims = 30,
-    kOpReadTrimState = 31,
-    kOpReadShift = 32,
-    kOpLowerTrim = 33,
-    kOpUpperTrim = 34,
 };
 
 // Controls.
@@ -213,29 +209,31 @@ void CHighLowTrimDlg::InitDictTexts() {
 }
 
 OperationResult CHighLowTrimDlg::RunOperation(int32_t operation) {
+    const SensorTrimOperations& o = operations_;
+    const std::pair<int32_t, int32_t (CHighLowTrimDlg::*)()> kRoutines[] = {
+        {o.lowerTrim, &CHighLowTrimDlg::LowerTrim},         {o.upperTrim, &CHighLowTrimDlg::UpperTrim},
+        {kOpReadTrimData, &CHighLowTrimDlg::ReadTrimData},  {kOpZeroTrim, &CHighLowTrimDlg::ZeroTrimPv},
+        {kOpWriteShift, &CHighLowTrimDlg::WritePointShift}, {o.readShift, &CHighLowTrimDlg::ReadPointShift},
+        {o.cancelTrims, &CHighLowTrimDlg::CancelTrim},      {o.readTrimState, &CHighLowTrimDlg::ReadTrimState}};
     int32_t r = 0;
-    switch (operation) {
-    case kOpEnterRead: r = ReadSettings(kReadStale); break;
-    case kOpReadAll: r = ReadSettings(kReadAll); break;
-    case kOpLowerTrim: r = LowerTrim(); break;
-    case kOpUpperTrim: r = UpperTrim(); break;
-    case kOpReadTrimData: r = ReadTrimData(); break;
-    case kOpZeroTrim: r = ZeroTrimPv(); break;
-    case kOpWriteShift: r = WritePointShift(); break;
-    case kOpReadShift: r = ReadPointShift(); break;
-    case kOpCancelTrims: r = CancelTrim(); break;
-    case kOpReadTrimState: r = ReadTrimState(); break;
-    default: break;
-    }
+    if (operation == kOpEnterRead) r = ReadSettings(kReadStale);
+    else if (operation == kOpReadAll) r = ReadSettings(kReadAll);
+    else
+        for (const auto& [op, routine] : kRoutines)
+            if (op == operation) {
+                r = (this->*routine)();
+                break;
+            }
     return Posted(r);
 }
 
 bool CHighLowTrimDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code == plat::BN_CLICKED) {
-        static const std::pair<int, int32_t> kButtons[] = {
-            {kIdLowerButton, kOpLowerTrim}, {kIdUpperButton, kOpUpperTrim}, {kIdReadData, kOpReadTrimData},
-            {kIdReadShift, kOpReadShift},   {kIdWriteShift, kOpWriteShift}, {kIdZero, kOpZeroTrim},
-            {kIdReadState, kOpReadTrimState}, {kIdCancel, kOpCancelTrims}};
+        const SensorTrimOperations& o = operations_;
+        const std::pair<int, int32_t> kButtons[] = {
+            {kIdLowerButton, o.lowerTrim}, {kIdUpperButton, o.upperTrim},   {kIdReadData, kOpReadTrimData},
+            {kIdReadShift, o.readShift},   {kIdWriteShift, kOpWriteShift},  {kIdZero, kOpZeroTrim},
+            {kIdReadState, o.readTrimState}, {kIdCancel, o.cancelTrims}};
         for (const auto& [button, op] : kButtons) {
             if (id != button) continue;
             StartWorkerOperation(this, op);
@@ -246,13 +244,11 @@ bool CHighLowTrimDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
 }
 
 plat::LRESULT CHighLowTrimDlg::OnOperationDone(int32_t operation, int32_t result) {
-    switch (operation) {
-    case kOpReadAll: case kOpEnterRead: case kOpReadTrimData: case kOpWriteShift: case kOpZeroTrim:
-    case kOpCancelTrims: case kOpReadTrimState: case kOpReadShift: case kOpLowerTrim: case kOpUpperTrim:
+    const SensorTrimOperations& o = operations_;
+    const int32_t shown[] = {kOpReadAll,  kOpEnterRead,    kOpReadTrimData, kOpWriteShift, kOpZeroTrim,
+                             o.cancelTrims, o.readTrimState, o.readShift,     o.lowerTrim,   o.upperTrim};
+    if (std::find(std::begin(shown), std::end(shown), operation) != std::end(shown))
         ShowOperationOutcome(m_hWnd, result == 1, operation == kOpEnterRead, [this] { ShowDeviceValues(); });
-        break;
-    default: break;
-    }
     return 0;
 }
 
@@ -268,7 +264,7 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
         return false;
     };
     const bool density = g_CalibrationModel.readsDensity;
-    return Frame(m_hWnd, density ? 6 : 5, [&]() -> int32_t {
+    return Frame(m_hWnd, EntrySteps(), [&]() -> int32_t {
         int32_t r = 1;
         if (all || stale({&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}))
             if ((r = Step(kCmdSensorLimits)) != 1) return r;
@@ -293,6 +289,10 @@ int32_t CHighLowTrimDlg::ReadSettings(int mode) {
     });
 }
 
+int CHighLowTrimDlg::EntrySteps() const { return g_CalibrationModel.readsDensity ? 6 : 5; }
+
+float CHighLowTrimDlg::ShownValue(const HartVariable& kpa) const { return ToPvUnit(kpa); }
+
 int32_t CHighLowTrimDlg::StandardTrim(bool upper) {
     CDDLEdit& input = upper ? upperInput_ : lowerInput_;
     const std::string text = input.GetWindowText();
@@ -314,7 +314,7 @@ int32_t CHighLowTrimDlg::StandardTrim(bool upper) {
         if ((s = MakerReadStep(kSubTrimState)) != 1) return s;
         return MakerReadStep(upper ? kSubUpperTrim : kSubLowerTrim);
     });
-    if (r == 1) ShowDeviceNumber(input, ToPvUnit(upper ? g_DeviceData.UpperTrimValue2 : g_DeviceData.LowerTrimValue2), 3);
+    if (r == 1) ShowDeviceNumber(input, ShownValue(upper ? g_DeviceData.UpperTrimValue2 : g_DeviceData.LowerTrimValue2), 3);
     return r;
 }
 
@@ -422,8 +422,8 @@ void CHighLowTrimDlg::ShowDeviceValues() {
         SetDlgItemText(stateId, on ? trimmed : notTrimmed);
         SetDlgItemText(stateTextId, on ? trimmed : notTrimmed);
         if (on) {
-            ShowDeviceNumber(standard, ToPvUnit(standardValue), decimals);
-            ShowDeviceNumber(raw, ToPvUnit(rawValue), decimals);
+            ShowDeviceNumber(standard, ShownValue(standardValue), decimals);
+            ShowDeviceNumber(raw, ShownValue(rawValue), decimals);
         } else {
             standard.ClearValue();
             raw.ClearValue();
@@ -437,7 +437,7 @@ void CHighLowTrimDlg::ShowDeviceValues() {
     const bool zero = flags & TrimFlags::kZeroTrim;
     SetDlgItemText(kIdZeroState, zero ? trimmed : notTrimmed);
     SetDlgItemText(kIdShiftStateText, zero ? trimmed : notTrimmed);
-    if (zero) ShowDeviceNumber(shiftValue_, GetZeroTrimValue(), 3);
+    if (zero) ShowDeviceNumber(shiftValue_, ShownValue(d.ZeroShiftValue), 3);
     else shiftValue_.ClearValue();
 
     EnableControlsByWriteProtect(m_hWnd);

@@ -105,7 +105,8 @@ int32_t CUserTrimDlg::ReadSettings() {
     for (ReadStep& s : density) steps.push_back(std::move(s));
     steps.push_back(MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}));
     steps.push_back(MakerReadStep(kSubUserTrimCount, {&d.UserTrimPointCount}));
-    return RunDeviceRoutine(m_hWnd, progress, true, [&] { return RunReadList(kReadStale, steps) == 1; });
+    return RunDeviceRoutine(m_hWnd, progress, params_.entryVerifiesDevice,
+                            [&] { return RunReadList(kReadStale, steps) == 1; });
 }
 
 int32_t CUserTrimDlg::ReadTrimState() {

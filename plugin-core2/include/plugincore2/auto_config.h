@@ -164,12 +164,17 @@ enum class AutoConfigMessage {
     // texts of the sites above): the S555 reading without signal, the
     // check's first reading without signal, the rod-length question, the
     // read-back polarity that is neither N nor S, the status at the check's
-    // state checks, at its F1 reading and at the rod length's readings.
+    // state checks, at its F1 reading and at the rod length's readings, and
+    // both polarities unstable (Undecided: the N and S positions too close
+    // or too far apart).
     NoSignalS, ZeroSignal, ConfirmRodLength, PolarityUnknown, Status80AtCheck, Status30AtCheck, Status80AtF1,
-    Status80AtRodF1, Status30AtRod, Count
+    Status80AtRodF1, Status30AtRod, Unstable, Count
 };
 struct AutoConfigForm {
     std::array<FormMessage, static_cast<size_t>(AutoConfigMessage::Count)> messages;
+    // Whether the check's "position moves" stop (Moves) is logged with its
+    // text, as the interference stop always is.
+    bool logsMoves = false;
     // The rod-length result popup's dialog.
     int rodLengthDialog = 12151;
     // Whether the first step of a procedure stops on a service PIN that is

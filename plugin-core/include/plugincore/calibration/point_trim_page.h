@@ -132,6 +132,9 @@ struct PointTrimParams {
     bool readsUnitBeforeWrite = true;
     // A value that is no finite number fails its column's order check.
     bool refusesNonFinite = false;
+    // False: the entry read sends its reads alone, without the device check
+    // (a model whose pages ask the device nothing else on entry).
+    bool entryVerifiesDevice = true;
 };
 
 // Adds the texts every point-trim page ends its list with: Read, Write and,

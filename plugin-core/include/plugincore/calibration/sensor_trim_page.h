@@ -9,6 +9,7 @@
 
 #include "platform/ui_dialog.h"
 #include "plugincore/ddl_controls.h"
+#include "plugincore/hart_variables.h"
 #include "plugincore/page_base.h"
 
 namespace pcore {
@@ -22,11 +23,23 @@ extern SensorTrimTiming g_SensorTrimTiming;
 // zero trim and shift with them; bits 0-2, 6 and 7 stay as read.
 uint8_t CancelledTrimFlags(uint8_t flags, bool lower, bool upper, bool shift);
 
+// The worker operation codes of the page's buttons (a model may number
+// them otherwise; entry, read-all, trim data, shift write and PV zero keep
+// 7, 2, 14, 15 and 27).
+struct SensorTrimOperations {
+    int32_t lowerTrim = 33;
+    int32_t upperTrim = 34;
+    int32_t cancelTrims = 30;
+    int32_t readTrimState = 31;
+    int32_t readShift = 32;
+};
+
 class CHighLowTrimDlg : public PageBase {
 public:
     static constexpr int kDialogId = 12089;
 
-    CHighLowTrimDlg() : PageBase(kDialogId) {}
+    explicit CHighLowTrimDlg(const SensorTrimOperations& operations = {})
+        : PageBase(kDialogId), operations_(operations) {}
     ~CHighLowTrimDlg() override = default;
     static plat::DialogTemplate Template();
 
@@ -63,12 +76,18 @@ protected:
     virtual int LowerTrimDecimals() const { return -1; }
     // The dictionary key of the two trim-state labels.
     virtual const char* TrimStateKey() const { return "trim_state"; }
+    // Progress steps the entry read announces.
+    virtual int EntrySteps() const;
+    // A trim value the device keeps in kPa, in the PV unit (the model's
+    // conversion of the range unit).
+    virtual float ShownValue(const HartVariable& kpa) const;
 
 private:
     void InitDictTexts();
     int32_t StandardTrim(bool upper);
     CDDLEdit& EditOf(int id);
 
+    SensorTrimOperations operations_;
     CDDLEdit lowerState_, upperState_, lowerRaw_, upperRaw_, lowerStandard_, upperStandard_, shiftInput_,
         lowerInput_, upperInput_, shiftValue_;
 };

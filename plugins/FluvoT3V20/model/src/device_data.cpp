@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fluvot3v20/dp_calibration.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
@@ -286,6 +287,7 @@ void FillFromDictionary(std::array<EnumEntry, N>& list, const char* keyPattern) 
 void InitialiseModel() {
     praxot4::InitialiseModel();
     pcore::g_MakerModel = MakerConfig();
+    pcore::g_CalibrationModel = CalibrationConfig();
 
     FillFromDictionary(g_WorkModes, "WORKMODE_S%d");
     FillFromDictionary(g_MediumTypes, "MEDIUM_S%d");

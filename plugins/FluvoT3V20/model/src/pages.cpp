@@ -1,6 +1,8 @@
 #include "fluvot3v20/pages.h"
 
 #include "fluvot3v20/device_data.h"
+#include "fluvot3v20/dp_high_low_trim_page.h"
+#include "fluvot3v20/dp_user_trim_page.h"
 #include "fluvot3v20/gp_collect_popups.h"
 #include "fluvot3v20/gp_trim_page.h"
 #include "fluvot3v20/logger.h"
@@ -27,8 +29,8 @@ constexpr PageForm Slot(const char* className, int dialogId, int group, int item
 constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, pcore::NewPage<CFluvoRerangeDlg>}, CFluvoRerangeDlg::Template},
     Slot("CDPSensorConfigDlg", 12132, 1, 0),
-    Slot("CDPUserTrimDlg", 12032, 1, 3),
-    Slot("CDPHighLowTrimDlg", 12089, 1, 4),
+    {{"CDPUserTrimDlg", 12032, 1, 3, pcore::NewPage<CDPUserTrimDlg>}, CDPUserTrimDlg::Template},
+    {{"CDPHighLowTrimDlg", 12089, 1, 4, pcore::NewPage<CDPHighLowTrimDlg>}, pcore::CHighLowTrimDlg::Template},
     {{"CGPSnsrTrimDlg", 12134, 2, 0, pcore::NewPage<CGPSnsrTrimDlg>}, CGPSnsrTrimDlg::Template},
     Slot("CGPTempTrimDlg", 12136, 2, 1),
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
@@ -71,6 +73,9 @@ int32_t ProbeWorkMode() { return ReadParameterBlock(block::kWorkMode); }
 
 void InitialisePlugin() {
     InitialiseModel();
+    // The work mode the probe read chooses the unit lists, so that a page
+    // that reads no block 31 itself (the DP trims) shows its units at once.
+    if (Data().WorkMode.IsValid()) BindPvUnitTables();
     // A log that cannot be opened leaves the plug-in without one.
     Logger::Instance().Open(LogFolder());
 }

@@ -46,6 +46,9 @@ void BindChoiceLists() {
     SetEntry(l.currentAlarmModes[2], 2, "Hold");
     SetEntry(l.currentAlarmModes[3], 3, "Failsafe Value");
     d.CurrentAlarmMode.Attach(l.currentAlarmModes);
+    SetEntry(l.responseSpeeds[0], 192, "Fast");
+    SetEntry(l.responseSpeeds[1], 193, "Slow");
+    d.WorkMode.Attach(l.responseSpeeds);
     const pcore2::LevelLists& level = pcore2::Lists();
     d.FloatFaultOutput.Attach(level.faultOutputs);
     d.MakerParam35.Attach(level.onFirst);

@@ -22,6 +22,7 @@ pcore2::AutoConfigForm MakeSetUpForm() {
     set(M::TooFarL20, "AC_MSG_S5", "error");
     set(M::Weak, "AC_MSG_S6", "error");
     set(M::Undecided, "AC_MSG_S7", "error");
+    set(M::Unstable, "AC_MSG_S25", "error");
     set(M::PolaritySet, "AC_MSG_S8", "note");
     set(M::PolarityUnknown, "AC_MSG_S9", "error");
     set(M::PolarityWriteFailed, "AC_MSG_S10", "error");
@@ -39,6 +40,7 @@ pcore2::AutoConfigForm MakeSetUpForm() {
     set(M::RodLengthWriteFailed, "AC_MSG_S21", "error");
     set(M::Interference, "AC_MSG_S22", "error");
     set(M::Moves, "AC_MSG_S23", "error");
+    f.logsMoves = true;
     f.rodLengthDialog = kRodLengthDialog;
     f.pinCheck = false;
     f.dialogFontFace = "Times New Roman";

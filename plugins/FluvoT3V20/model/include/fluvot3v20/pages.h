@@ -40,7 +40,8 @@ plat::ModuleResources Resources();
 
 // Code 178: the work-mode block (31) read through the host; its result.
 int32_t ProbeWorkMode();
-// Code 168's part of this model: the records' tables, then the log.
+// Code 168's part of this model: the records' tables (the unit lists of the
+// work mode the probe read), then the log.
 void InitialisePlugin();
 // Code 135 after the pages: the log is closed.
 void ClosePlugin();

@@ -120,6 +120,10 @@ GuskDeviceData& Data();
 // The choice lists this model has beside the level framework's.
 struct GuskLists {
     std::array<pcore::EnumEntry, 4> currentAlarmModes{};
+    // The response speed's own texts ("Fast", "Slow" in every language, as
+    // the review report writes them); the magnet page's list shows the
+    // dictionary's.
+    std::array<pcore::EnumEntry, 2> responseSpeeds{};
 };
 GuskLists& Lists();
 
