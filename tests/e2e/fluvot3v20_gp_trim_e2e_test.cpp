@@ -417,6 +417,28 @@ TEST_P(FluvoGpCompensation, ContinuingWithoutARowOrWritingABadTableIsRefused) {
     EXPECT_TRUE(SentSince(before).empty());
 }
 
+// A compensation write stops at whichever of its twelve requests fails,
+// with the failure message; the trim state is written only at the end.
+TEST_P(FluvoGpCompensation, AWriteStopsAtTheRequestThatFails) {
+    const plat::HWND page = OpenPage();
+    ASSERT_TRUE(page);
+    ChooseThreeByOne(page);
+    for (int r = 0; r < 3; ++r) Type(page, kSensorTemperature[r], plat::SafeFormat("%d", r));
+    for (int failing = 0; failing < 12; ++failing) {
+        SCOPED_TRACE(failing);
+        sim::Fault f(sim::FaultKind::Refuse, 1);
+        f.skip = failing;
+        sim.InjectFault(f);
+        const size_t before = sim.Requests().size();
+        Run(page, kCompWrite, {plat::IDYES, plat::IDOK});
+        const std::vector<Sent> sent = SentSince(before);
+        EXPECT_EQ(sent.size(), static_cast<size_t>(failing + 1));
+        if (failing < 9) EXPECT_EQ(std::count(sent.begin(), sent.end(), k40w), 0);
+        ASSERT_FALSE(plat::test::MessageBoxes().empty());
+        EXPECT_EQ(plat::test::MessageBoxes().back().caption, Dict("error"));
+    }
+}
+
 // A damaged database file: the page says so when it opens, a collected
 // cell stays on the page with the database's error, and the file is left
 // as it was; a file that cannot be written likewise.
