@@ -118,8 +118,10 @@ int CMySerialPort::Write(const uint8_t* data, size_t count) {
     port_.Drain();
     uint32_t hold = RtsHoldMs(count, charTimeMs_);
     lastHoldMs_ = hold;
-    plat::Sleep(hold);
-    plat::Sleep(1);
+    // The modem sends while RTS is on: hold it for the frame's time on the
+    // line (a test may shorten the hold like any other fixed wait).
+    plat::Pause(hold);
+    plat::Pause(1);
     port_.SetRts(false);
     // A write the line did not take is a failed write, not a sent frame.
     return ok ? 1 : 0;

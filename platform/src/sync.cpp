@@ -1,5 +1,7 @@
 #include "platform/sync.h"
 
+#include "platform/loop_pause.h"
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -201,6 +203,14 @@ std::atomic<int> g_pauseLimit{-1};
 }
 
 void test::LimitPauses(int ms) { g_pauseLimit = ms; }
+
+namespace {
+std::atomic<int> g_loopsPausing{0};
+}  // namespace
+
+LoopPauseMark::LoopPauseMark() { ++g_loopsPausing; }
+LoopPauseMark::~LoopPauseMark() { --g_loopsPausing; }
+int test::LoopsPausing() { return g_loopsPausing.load(); }
 
 uint32_t PauseLength(uint32_t ms) {
     const int limit = g_pauseLimit;

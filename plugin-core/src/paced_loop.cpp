@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/loop_pause.h"
 #include "platform/sync.h"
 
 namespace pcore {
@@ -19,6 +20,7 @@ void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const
         const Clock::time_point next = std::max(start + period, now + std::chrono::milliseconds(1));
         // Rounded up, so that no pass starts before its time.
         const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+        const plat::LoopPauseMark pausing;
         if (plat::WaitNotified([&] { return !running(); }, static_cast<uint32_t>(waitMs))) return;
     }
 }

@@ -106,7 +106,7 @@ plat::HBRUSH PageBase::OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlTy
 bool PageBase::PreTranslateMessage(plat::MSG& msg) {
     if (msg.message == plat::WM_KEYDOWN) {
         if (msg.wParam == plat::VK_RETURN) {
-            PostMessage(marbolt::WM_PAGE_ENTERKEY);
+            if (PostsEnterKey()) PostMessage(marbolt::WM_PAGE_ENTERKEY);
             return true;
         }
         if (msg.wParam == plat::VK_ESCAPE) return true;

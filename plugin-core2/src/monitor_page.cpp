@@ -10,6 +10,7 @@
 #include "plugincore/paced_loop.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore2/level_collect.h"
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_model.h"
@@ -90,7 +91,6 @@ const char* FirstUnitText(V v) {
 }
 
 constexpr int kIdPolarity = 30016, kIdMode = 12131, kIdDeadZone = 12087, kIdPanelArea = 12135;
-constexpr int kGraphWidth = 760, kGraphHeight = 290;
 constexpr std::array<int, 10> kBodyIds = {pcore::kIdPageTitle, pcore::kIdSeparator, CMonitorDlg::kIdGraph, 3008,
                                           30029, kIdPolarity, 30027, kIdMode, 30028, kIdDeadZone};
 
@@ -251,19 +251,8 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
         panel->ShowWindow(plat::SW_HIDE);
         panels_.push_back(std::move(panel));
     }
-    // The graph takes the place of its static.
-    const plat::HWND placeholder = GetDlgItem(kIdGraph);
-    const plat::RECT at = plat::GetWindowRectInParent(placeholder);
-    plat::DestroyWindow(placeholder);
-    graph_.Create("", "", plat::WS_CHILD | plat::WS_VISIBLE,
-                  {at.left, at.top, at.left + kGraphWidth, at.top + kGraphHeight}, m_hWnd, kIdGraph);
-    graph_.Invalidate();
+    pcore::CreateMonitorGraph(m_hWnd, kIdGraph, graph_);
     return plat::TRUE;
-}
-
-bool CMonitorDlg::PreTranslateMessage(plat::MSG& msg) {
-    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
-    return plat::Dialog::PreTranslateMessage(msg);
 }
 
 plat::LRESULT CMonitorDlg::OnEnterPage() {

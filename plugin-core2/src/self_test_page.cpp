@@ -82,11 +82,6 @@ plat::BOOL CSelfTestDlg::OnInitDialog() {
     return plat::TRUE;
 }
 
-bool CSelfTestDlg::PreTranslateMessage(plat::MSG& msg) {
-    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
-    return plat::Dialog::PreTranslateMessage(msg);
-}
-
 pcore::OperationResult CSelfTestDlg::RunOperation(int32_t operation) {
     if (operation == pcore::kOpEnterRead) {
         if (!entryReads_) return pcore::Posted(1);

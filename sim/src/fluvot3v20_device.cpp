@@ -122,7 +122,7 @@ std::optional<std::pair<uint8_t, float>> FluvoT3V20Device::DeviceVariable(uint8_
     const auto f = [](double v) { return static_cast<float>(v); };
     switch (code) {
     case 3: return std::pair{unit::kDegC, f(TemperatureC())};
-    case 4: return std::pair{unit::kKpa, f(StageKpa(TrimStage::Linearised))};
+    case 4: return std::pair{unit::kKpa, f(LinearisationInput())};
     case 5: return std::pair{kUnitCubicMetres, f(fluvo.totalPlus)};
     case 6: return std::pair{kUnitCubicMetres, f(fluvo.totalMinus)};
     case 7: return std::pair{kUnitCubicMetres, f(fluvo.totalPlus - fluvo.totalMinus)};
@@ -244,6 +244,11 @@ HartReply FluvoT3V20Device::MakerRead(const Bytes& r) {
         return Ok(MakerReadReply(0x51, r[3], unit::kKpa, {fluvo.flowTrim[r[3]].first, fluvo.flowTrim[r[3]].second}));
     case 0x42:
     case 0xC0: return Fail(rc::kInvalidSelection);
+    case 0x0C:
+        // The read of every value asks five rows of references; the rows
+        // beyond the two groups answer with nothing in them.
+        if (r[3] >= 2 && r[3] < 5) return Ok(MakerReadReply(0x0C, r[3], unit::kKpa, {}));
+        return PraxoT4Device::MakerRead(r);
     default: return PraxoT4Device::MakerRead(r);
     }
 }

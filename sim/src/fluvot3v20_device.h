@@ -49,6 +49,9 @@ public:
     double FlowValue() const;  // in the flow unit of block 34
     // Maker 200 selectors 1 and 3 (kPa).
     double DpReadingKpa(uint8_t selector) const;
+    // The linearisation maps the sensor's own pressure (device variable 4,
+    // kPa before the table) to kPa.
+    double LinearisationInput() const override { return SensorKpa(); }
 
     // The static-pressure chain: the sensor's signal (mV) from the applied
     // static pressure, then the linearisation of block 44 (bit 0 of block

@@ -113,7 +113,7 @@ double MakerHartDevice::StageKpa(TrimStage stage) const {
     const MakerState& m = maker;
     // Without a linearisation the device's factory characteristic holds.
     double v = m.trimFlags & 0x01
-                   ? ThroughTable(m.line.data(), std::min<size_t>(m.linePointCount, maxLinePoints), SensorSignalMv())
+                   ? ThroughTable(m.line.data(), std::min<size_t>(m.linePointCount, maxLinePoints), LinearisationInput())
                    : SensorKpa();
     if (stage == TrimStage::Linearised) return v;
     v = CompensateKpa(v);

@@ -123,6 +123,8 @@ public:
     virtual double ExcitationMa() const { return maker.excitationCode / 77.0; }
     // Device variables of command 233.
     virtual float SensorSignalMv() const;
+    // What the linearisation table maps to kPa: the sensor signal (mV).
+    virtual double LinearisationInput() const { return SensorSignalMv(); }
     float ConverterCode() const;
     // The configuration a backup (240) saved, restored by damping 3917.
     bool HasBackup() const { return backup_.has_value(); }

@@ -518,6 +518,48 @@ std::unique_ptr<CirnTV70Device> NewCirnTV70OtherType() {
                         models::kCirnTV70Version3, "PT-702", "PT-702 OTHER TYPE");
 }
 
+// FluvoT3V20 clone sources and targets: a unit with every DP and
+// static-pressure trim, the temperature shift and a flow correction; a
+// spare of other settings and no trim; one of another firmware line and
+// one of another device type.
+std::unique_ptr<FluvoT3V20Device> NewFluvoT3V20(uint16_t deviceType, uint32_t deviceId, const char* tag) {
+    return FamilyDevice(std::make_unique<FluvoT3V20Device>(OwnIdentity(deviceType, 3, deviceId)),
+                        models::kFluvoT3V20Version3, tag, "FT-320 SIMULATED T3V20");
+}
+
+std::unique_ptr<FluvoT3V20Device> NewTrimmedFluvoT3V20() {
+    auto d = NewFluvoT3V20(models::kFluvoT3V20DeviceType, models::kFluvoT3V20DeviceId, "FT-320");
+    ApplyFamilyCloneSource(*d);
+    d->state.rangeUnit = 12;  // kPa
+    d->state.sensorLimitsUnit = 7;  // bar
+    d->Block(40).arg1 = 0x0F;
+    d->Block(41).arg1 = 4;
+    d->Block(42) = FluvoBlock{3, 2};
+    d->Block(43).values = {1.25f, 0.0f, 0.0f};
+    d->Block(50).values = {0.5f, 0.0f, 0.0f};
+    d->Block(32).arg1 = 5;
+    for (int r = 0; r < 5; ++r) d->Block(6, static_cast<uint8_t>(r)).values = {10.0f * r, 1.0f - 0.01f * r, 0.0f};
+    d->fluvo.flowTrimCount = 3;
+    for (int i = 0; i < 3; ++i) d->fluvo.flowTrim[i] = {10.0f * (i + 1) + 0.2f, 10.0f * (i + 1)};
+    return d;
+}
+
+std::unique_ptr<FluvoT3V20Device> NewSpareFluvoT3V20() {
+    auto d = AsFamilySpare(NewFluvoT3V20(models::kFluvoT3V20DeviceType, models::kFluvoT3V20SpareDeviceId, "SPARE"),
+                           "SPARE T3V20");
+    d->Block(0).values = {200.0f, 80.0f, 0.0f};
+    d->Block(34).switches = {0, 1, 1, 0, 1, 0, 1};
+    d->Block(48, 0).values = {99.0f, 100.0f, 0.0f};
+    d->maker.gainCode = 4;
+    return d;
+}
+
+std::unique_ptr<FluvoT3V20Device> NewFluvoT3V20OtherVersion() {
+    auto d = NewFluvoT3V20(models::kFluvoT3V20DeviceType, models::kFluvoT3V20SpareDeviceId, "FT-321");
+    d->maker.versions[2] = models::kFluvoT3V20Version3 + 1;
+    return d;
+}
+
 std::unique_ptr<CirnTV60Device> NewCirnTV60(uint32_t deviceId) {
     return FamilyDevice(std::make_unique<CirnTV60Device>(OwnIdentity(models::kCirnTV70DeviceType, 3, deviceId)),
                         models::kCirnTV60Version3, "PT-601", "PT-601 SIMULATED TV60");
@@ -646,6 +688,15 @@ void RegisterBuiltinModels(ModelRegistry& r) {
                                                                                  models::kFluvoT3V20DeviceId)),
                                   models::kFluvoT3V20Version3, "FT-320", "FT-320 SIMULATED T3V20");
           });
+    r.Add("FluvoT3V20Trimmed", "FluvoT3V20 with every DP and static-pressure trim, the shift and a flow correction",
+          [] { return NewTrimmedFluvoT3V20(); });
+    r.Add("FluvoT3V20Spare", "a second FluvoT3V20 with another device id and settings, no trim applied",
+          [] { return NewSpareFluvoT3V20(); });
+    r.Add("FluvoT3V20OtherVersion", "a FluvoT3V20 of another firmware line (third maker version byte)",
+          [] { return NewFluvoT3V20OtherVersion(); });
+    r.Add("FluvoT3V20OtherType", "a transmitter of the FluvoT3V20's make with another device type", [] {
+        return NewFluvoT3V20(models::kFluvoT3V20DeviceType + 1, models::kFluvoT3V20SpareDeviceId, "FT-322");
+    });
     r.Add("Yvrel_UNICODE", "magnetostrictive level transmitter of the maker, HART 7", [] {
         return std::make_unique<LevelHartDevice>(
             "Yvrel_UNICODE",

@@ -99,6 +99,7 @@ inline constexpr uint32_t kCirnTV60SpareDeviceId = 0x1A6002;
 inline constexpr uint16_t kFluvoT3V20DeviceType = 0x60B7;
 inline constexpr uint32_t kFluvoT3V20DeviceId = 0x1F3201;
 inline constexpr uint8_t kFluvoT3V20Version3 = 0x0D;
+inline constexpr uint32_t kFluvoT3V20SpareDeviceId = 0x1F3202;
 inline constexpr uint16_t kYvrelDeviceType = 0x60C1;
 inline constexpr uint32_t kYvrelDeviceId = 0x0F1C01;
 inline constexpr uint8_t kYvrelSubDeviceId = 0x07;  // version byte 3 of the guarded query

@@ -38,6 +38,24 @@ protected:
         return texts;
     }
     std::vector<int> Sent() { return CommandsSince(before_); }
+    // The requests of command since the last click, those whose data byte 2
+    // (a maker sub-command or parameter block) is sub when it is given.
+    std::vector<sim::Bytes> RequestsSince(int command, int sub = -1) {
+        std::vector<sim::Bytes> found;
+        const auto log = sim.Requests();
+        for (size_t i = before_; i < log.size(); ++i)
+            if (log[i].command == command && (sub < 0 || (log[i].data.size() > 2 && log[i].data[2] == sub)))
+                found.push_back(log[i].data);
+        return found;
+    }
+    // A float of request data as the wire carries it (big-endian).
+    static float WireFloat(const sim::Bytes& d, size_t at) {
+        const uint32_t bits = uint32_t(d.at(at)) << 24 | uint32_t(d.at(at + 1)) << 16 | uint32_t(d.at(at + 2)) << 8 |
+                              d.at(at + 3);
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
     // A dictionary text as a box shows it: "\n" is a line break.
     std::string Shown(const std::string& key) {
         std::string t = Dict(key);

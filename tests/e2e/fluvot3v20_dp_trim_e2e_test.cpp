@@ -6,7 +6,10 @@
 // reads with this model's operations, and a failure at each request. The
 // user trim: five points collected with maker 200 selector 1, shown and
 // typed in the range unit, sent in kPa, its ".utf" file, read back through
-// the PV and cancelled.
+// the PV and cancelled. The linearisation: fifteen rows, the sensor values
+// of device variable 4 as the device gives them, the calibration values in
+// the range unit sent in kPa with the third float 136.0, the range written
+// after the table when asked, its ".ltf" file.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -448,6 +451,194 @@ TEST_P(FluvoDpTrim, UserTrimRefusesBadTablesAndFilesAndStopsAtAFailedPoint) {
         EXPECT_FALSE(Enabled(page, kCollect[i])) << i;
     }
     EXPECT_FALSE(Enabled(page, kWrite));
+}
+
+// The linearisation page (tree item {1, 1}).
+namespace linetrim {
+constexpr int kRead = 12059, kCombo = 15010, kDistribute = 17096, kLoad = 19101, kSave = 19103;
+constexpr int kLower = 18384, kUpper = 18385, kRangeOption = 19073, kState = 2016, kStored = 15020;
+constexpr int kSensor[] = {15004, 15005, 15006, 2013, 2014, 2015, 15015, 15007,
+                           19008, 19009, 15008, 19011, 19012, 19013, 19014};
+constexpr int kCalibration[] = {19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028,
+                                19029, 19030, 2018, 19032, 19033, 19034, 19035};
+constexpr int kCollect[] = {3030, 3001, 19044, 19045, 19046, 19047, 30020, 30021,
+                            30022, 30023, 30024, 17091, 19054, 19055, 19056};
+}  // namespace linetrim
+
+TEST_P(FluvoDpTrim, LinearisationIsCollectedWrittenWithItsRangeReadBackThroughThePvAndSaved) {
+    using namespace linetrim;
+    SetRangeUnit(8);  // mbar
+    Device([](sim::MakerHartDevice& d) {
+        d.maker.trimFlags = 0x7E;  // every trim but the linearisation, a device bit
+        return 0;
+    });
+    const size_t entry = sim.Requests().size();
+    const plat::HWND page = Open(1, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Settled(); }));
+    // The work mode came with the probe: 14, 15, the flags, the count, then
+    // the unit of device variable 4.
+    EXPECT_EQ(CommandsSince(entry), (std::vector<int>{14, 15, 202, 202, 33}));
+    EXPECT_EQ(RequestsOf(33, -1, entry).at(0).data, (sim::Bytes{4, 4, 4, 4}));
+    EXPECT_EQ(Text(page, 3006), Dict("差压线性化"));
+    EXPECT_EQ(Text(page, 19083), "mbar");
+    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, kCombo)), 14);  // 2 to 15
+    EXPECT_EQ(Text(page, kState), Dict("not_calibrated"));
+
+    // Five points spread over 0 to 1000 mbar.
+    Select(page, kCombo, 3);
+    Type(page, kLower, "0");
+    Type(page, kUpper, "1000");
+    Click(page, kDistribute);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(std::atof(Text(page, kCalibration[i]).c_str()), 250.0 * i, 1e-6) << i;
+    const double applied[5] = {0.4, 25.3, 50.2, 75.1, 100.0};  // kPa
+    for (int i = 0; i < 5; ++i) {
+        Apply(applied[i]);
+        const size_t before = sim.Requests().size();
+        Collect(page, kCollect[i], i == 1 ? "fluvot3v20_line_collect_popup" : "");
+        EXPECT_EQ(RequestsOf(33, -1, before).at(0).data, (sim::Bytes{4, 4, 4, 4}));
+        // The sensor's own value, kPa here, not converted.
+        EXPECT_NEAR(std::atof(Text(page, kSensor[i]).c_str()), applied[i], 1e-4) << i;
+    }
+    const std::string path = folder.Dir() + "points.ltf";
+    plat::test::AnswerFileDialog(path);
+    Click(page, kSave);
+    EXPECT_EQ(ReadBytes(path), ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/fluvot3v20_line_trim_points.ltf"));
+
+    // The write, then the range (mbar, upper first).
+    if (plat::IsDlgButtonChecked(page, kRangeOption) != plat::BST_CHECKED) Click(page, kRangeOption);
+    size_t before = sim.Requests().size();
+    WriteTable(page);
+    EXPECT_EQ(CommandsSince(before),
+              (std::vector<int>{15, 202, 201, 201, 201, 201, 201, 201, 201, 202, 201, 201, 201, 35}));
+    const auto flagWrites = RequestsOf(201, 0x00, before);
+    ASSERT_EQ(flagWrites.size(), 2u);
+    EXPECT_EQ(flagWrites[0].data[3], 0x7E & 0xC0);  // every trim off while the table changes
+    EXPECT_EQ(flagWrites[1].data[3], (0x7E & 0xC0) | 0x01);
+    EXPECT_EQ(flagWrites[1].data[4] & 0x01, 0x00);  // the sensor values rise
+    EXPECT_EQ(RequestsOf(201, 0x02, before).at(0).data[3], 5);
+    EXPECT_EQ(RequestsOf(201, 0xFA, before).size(), 1u);
+    const auto points = RequestsOf(201, 0x04, before);
+    ASSERT_EQ(points.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(points[i].data[3], i);
+        EXPECT_EQ(points[i].data[4], 0);
+        for (size_t unitAt : {5u, 10u, 15u}) EXPECT_EQ(points[i].data[unitAt], 12);
+        EXPECT_NEAR(FloatAt(points[i].data, 6), applied[i], 1e-4);
+        EXPECT_NEAR(FloatAt(points[i].data, 11), 25.0 * i, 1e-4);
+        EXPECT_EQ(FloatAt(points[i].data, 16), 136.0f);
+    }
+    const auto range = RequestsOf(35, -1, before).at(0).data;
+    ASSERT_EQ(range.size(), 9u);
+    EXPECT_EQ(range[0], 8);
+    EXPECT_FLOAT_EQ(FloatAt(range, 1), 1000.0f);
+    EXPECT_FLOAT_EQ(FloatAt(range, 5), 0.0f);
+    EXPECT_EQ(Text(page, kState), Dict("calibrated"));
+    EXPECT_EQ(Text(page, kStored), "5");
+    // The device reads the calibration values at the collected points.
+    Device([](sim::MakerHartDevice& d) {
+        d.maker.trimFlags = 0x01;  // the linearisation alone
+        return 0;
+    });
+    for (int i = 0; i < 5; ++i) {
+        Apply(applied[i]);
+        EXPECT_NEAR(Pv(), 25.0 * i, 1e-3) << i;
+    }
+
+    // Read back: all rows from the device, the calibration values in mbar.
+    for (int i = 0; i < 5; ++i) Type(page, kSensor[i], "");
+    before = sim.Requests().size();
+    Click(page, kRead);
+    ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kSensor[4]).empty(); }));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{202, 202, 202, 202, 202, 202, 202}));
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kCombo)), 3);
+    EXPECT_NEAR(std::atof(Text(page, kSensor[2]).c_str()), 50.2, 1e-4);
+    EXPECT_NEAR(std::atof(Text(page, kCalibration[3]).c_str()), 750.0, 1e-3);
+    EXPECT_TRUE(Enabled(page, kCollect[4]));
+    EXPECT_FALSE(Enabled(page, kCollect[5]));
+    Screenshot(page, "fluvot3v20_line_trim_page");
+
+    // Falling sensor values set bit 0 of the second flag byte; equal range
+    // values send no range and still succeed.
+    const char* falling[5] = {"100", "80", "60", "40", "20"};
+    for (int i = 0; i < 5; ++i) Type(page, kSensor[i], falling[i]);
+    Type(page, kUpper, "0");
+    before = sim.Requests().size();
+    WriteTable(page);
+    EXPECT_EQ(SecondFlags() & 0x01, 0x01);
+    EXPECT_TRUE(RequestsOf(35, -1, before).empty());
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("note_trim_data_overwrite"));  // no failure after it
+}
+
+// Refusals end a write before anything but the unit read is sent; a point
+// lost on every try ends the write with "send_failed", every trim left
+// cleared; a trim file's count selects the rows.
+TEST_P(FluvoDpTrim, LinearisationRefusesBadTablesAndStopsAtAFailedPoint) {
+    using namespace linetrim;
+    const plat::HWND page = Open(1, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Settled(); }));
+    // No count chosen.
+    size_t before = sim.Requests().size();
+    ClickAndAnswer(page, kWriteButton, {plat::IDOK});
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("err_sel_trim_pts"));
+    EXPECT_EQ(sim.Requests().size(), before);
+    Select(page, kCombo, 1);  // 3 points
+    // Collecting needs the row's calibration value.
+    ClickAndAnswer(page, kCollect[0], {plat::IDOK});
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("err_input_trim_dat"));
+    struct Case {
+        const char* sensor[3];
+        const char* calibration[3];
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3"}, {"10", "10", "30"}, "err_trim_value_sort"},
+        {{"1", "2", "3"}, {"10", "30", "20"}, "err_trim_value_sort"},
+        {{"1", "3", "2"}, {"10", "20", "30"}, "err_col_value_sort"},
+        {{"1", "", "3"}, {"10", "20", "30"}, "err_col_not_complete"},
+        {{"1", "2", "3"}, {"10", "20", ""}, "err_trim_value_empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (int i = 0; i < 3; ++i) {
+            Type(page, kSensor[i], c.sensor[i]);
+            Type(page, kCalibration[i], c.calibration[i]);
+        }
+        before = sim.Requests().size();
+        ClickAndAnswer(page, kWriteButton, {plat::IDOK});
+        EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict(c.message));
+        EXPECT_EQ(CommandsSince(before), std::vector<int>{15});
+    }
+    SetRangeUnit(253);
+    before = sim.Requests().size();
+    ClickAndAnswer(page, kWriteButton, {plat::IDOK});
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("err_trim_unit_not_be_spcl"));
+    EXPECT_EQ(CommandsSince(before), std::vector<int>{15});
+    SetRangeUnit(12);
+
+    Device([](sim::MakerHartDevice& d) {
+        d.maker.trimFlags = 0x5F;
+        return 0;
+    });
+    Type(page, kCalibration[2], "30");
+    const sim::Bytes point3 = {kGuard[0], kGuard[1], 0x04, 2};
+    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 201, point3));
+    WriteTable(page, true);
+    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));
+    const auto log = sim.Requests();
+    EXPECT_EQ(sim::Bytes(log.back().data.begin(), log.back().data.begin() + 4), point3);
+    EXPECT_EQ(Flags(), 0x40);
+
+    // A trim file of four points selects four rows.
+    folder.Write("four.ltf", "[LTRIM_DATA]\r\nPOINTS=4\r\nPRESVAL0=1\r\nPRESVAL1=2\r\nPRESVAL2=3\r\nPRESVAL3=4\r\n");
+    plat::test::AnswerFileDialog(folder.Dir() + "four.ltf");
+    Click(page, kLoad);
+    EXPECT_EQ(plat::ComboGetCurSel(plat::GetDlgItem(page, kCombo)), 2);
+    EXPECT_EQ(Text(page, kCalibration[3]), "4");
+    EXPECT_TRUE(Enabled(page, kCollect[3]));
+    EXPECT_FALSE(Enabled(page, kCollect[4]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FluvoDpTrim, ::testing::Values("CN", "EN"));

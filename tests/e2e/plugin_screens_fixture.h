@@ -19,6 +19,7 @@
 #include "../hostui/window_fixture.h"
 #include "field_simulator.h"
 #include "my_serial_port.h"
+#include "platform/loop_pause.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "plugin_probe.h"
@@ -275,13 +276,17 @@ protected:
         return host::GetCommState() == host::kCommIdle && e2e::ThreadsNamed("page-worker") == 0 &&
                !plat::test::PostsPending();
     }
+    // A loop that goes on: it has shown a pass and waits for the next.
+    static bool LoopPausing() {
+        return plat::test::LoopsPausing() > 0 && host::GetCommState() == host::kCommIdle && !plat::test::PostsPending();
+    }
     // Waits for the operation a click started to end (once the click's
     // posted messages have started it); false while a loop goes on.
     static bool AwaitSettled(uint32_t ms = 20000) {
         plat::PumpMessages(150);  // the page's worker starts
-        const bool settled = e2e::WaitFor(Settled, ms);
+        e2e::WaitFor([] { return Settled() || LoopPausing(); }, ms);
         plat::test::Settle();
-        return settled;
+        return Settled();
     }
 
     // The tree's pages: every item without children, in tree order.

@@ -39,6 +39,10 @@ protected:
         for (const auto& b : plat::test::MessageBoxes()) r.push_back(b.text);
         return r;
     }
+    static plat::test::ShownMessageBox LastBox() {
+        const auto b = plat::test::LastMessageBox();
+        return b ? *b : plat::test::ShownMessageBox{};
+    }
     std::string LastBoxText() {
         const auto b = plat::test::LastMessageBox();
         return b ? b->text : std::string();

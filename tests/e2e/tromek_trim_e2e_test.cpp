@@ -17,10 +17,6 @@ constexpr int kReadState = 19047;
 
 class TromekTrims : public TromekPageTest {
 protected:
-    static plat::test::ShownMessageBox LastBox() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? *b : plat::test::ShownMessageBox{};
-    }
     void SetTrims(uint8_t flags, uint8_t functionFlags) {
         Tromek([&](sim::TromekDevice& d) {
             d.maker.trimFlags = flags;

@@ -217,6 +217,9 @@ TEST_P(ZomilV30Pages, MonitorPollsWithCommand33) {
 // A first request of a poll that fails: the second is not sent, the values
 // go, the units stay, and no box.
 TEST_P(ZomilV30Pages, MonitorFailedPollSendsNoSecondRequest) {
+    // The failed cycle's wait in full: the emptied fields stay until the
+    // next poll.
+    plat::test::LimitPauses(-1);
     const plat::HWND page = Open(4, 0);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, 12070).empty(); }));

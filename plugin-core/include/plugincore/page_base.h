@@ -84,6 +84,9 @@ public:
     virtual bool LaysOutErrorView() const { return true; }
     // Whether the page shows the busy and edit cursors.
     virtual bool UsesSharedCursor() const { return false; }
+    // Whether Enter posts the page's enter-key message (pages that only
+    // show values swallow it like Escape).
+    virtual bool PostsEnterKey() const { return true; }
 
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;

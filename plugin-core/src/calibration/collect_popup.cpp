@@ -31,6 +31,14 @@ std::vector<ReadStep> DensityReadSteps() {
     return {{m.densityRead.command, RequestOf(m.densityRead), {&g_DeviceData.MediumDensity}}};
 }
 
+HartVariable& LineSensorRecord() {
+    return g_CalibrationModel.lineSensorRecord ? *g_CalibrationModel.lineSensorRecord() : g_DeviceData.DevVar4Value;
+}
+
+HartChoiceVariable& LineSensorUnitRecord() {
+    return g_CalibrationModel.lineSensorUnitRecord ? *g_CalibrationModel.lineSensorUnitRecord() : g_DeviceData.DevVar4Unit;
+}
+
 CCollectPopup::CCollectPopup(CollectPopupParams params)
     : plat::Dialog(g_PluginModule, params.dialogId), params_(std::move(params)) {
     values_.assign(params_.fields.size(), 0.0f);
@@ -186,8 +194,8 @@ plat::LRESULT CCollectPopup::WindowProc(plat::UINT msg, plat::WPARAM wParam, pla
 
 namespace {
 
-float SensorValue() { return g_DeviceData.DevVar4Value.Float(); }
-std::string SensorUnit() { return g_DeviceData.DevVar4Unit.FormatText(); }
+float SensorValue() { return LineSensorRecord().Float(); }
+std::string SensorUnit() { return LineSensorUnitRecord().FormatText(); }
 
 float PressureInRangeUnit() {
     GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
@@ -216,7 +224,7 @@ CollectPopupParams LineCollectParams() {
     p.editable = true;
     p.unitText = SensorUnit;
     p.labelKeys = {{kIdValueGroup, "LINECOL_DLG_STATIC_S0"}, {kIdValueLabel, "LINECOL_DLG_STATIC_S1"}};
-    if (g_CalibrationModel.undecodedSampleFails) p.sampleRecords = {&g_DeviceData.DevVar4Value};
+    if (g_CalibrationModel.undecodedSampleFails) p.sampleRecords = {&LineSensorRecord()};
     return p;
 }
 

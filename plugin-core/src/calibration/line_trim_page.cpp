@@ -112,8 +112,9 @@ const PointTrimSideLabels& LineTrimSideLabels() {
     return labels;
 }
 
-plat::DialogTemplate CLineTrimDlg::Template() {
-    const PointTrimParams p = LineTrimParams();
+plat::DialogTemplate CLineTrimDlg::Template() { return Template(LineTrimParams()); }
+
+plat::DialogTemplate CLineTrimDlg::Template(const PointTrimParams& p) {
     return PointTrimTemplate(p, PointTrimSide(p, LineTrimSideLabels()));
 }
 
@@ -131,17 +132,19 @@ plat::LRESULT CLineTrimDlg::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat
 
 int32_t CLineTrimDlg::ReadSettings() {
     HartDeviceData& d = g_DeviceData;
-    std::vector<ReadStep> steps = {
-        {kCmdSensorLimits, {}, {&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
-        {kCmdPvOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
-    };
+    std::vector<ReadStep> steps;
+    if (params_.entryReadsFirst) steps = params_.entryReadsFirst();
+    steps.push_back({kCmdSensorLimits, {}, {&d.SensorLimitsUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}});
+    steps.push_back({kCmdPvOutput, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}});
     for (ReadStep& s : DensityReadSteps()) steps.push_back(std::move(s));
     steps.push_back(MakerReadStep(kSubTrimState, {&d.TrimFlags, &d.TrimDirectionFlags}));
     steps.push_back(MakerReadStep(kSubLineTrimCount, {&d.LineTrimPointCount}));
-    steps.push_back({g_CalibrationModel.lineUnitRead.command, RequestOf(g_CalibrationModel.lineUnitRead), {&d.DevVar4Unit}});
+    steps.push_back({g_CalibrationModel.lineUnitRead.command, RequestOf(g_CalibrationModel.lineUnitRead),
+                     {&LineSensorUnitRecord()}});
     const bool workMode = g_CalibrationModel.sensorWorkMode;
     if (workMode) steps.push_back(MakerReadStep(kSubSensorWorkMode, {&d.SensorWorkMode}));
-    return RunDeviceRoutine(m_hWnd, workMode ? kEntrySteps : kEntrySteps - 1, params_.entryVerifiesDevice,
+    const int32_t progress = params_.entrySteps > 0 ? params_.entrySteps : workMode ? kEntrySteps : kEntrySteps - 1;
+    return RunDeviceRoutine(m_hWnd, progress, params_.entryVerifiesDevice,
                             [&] { return RunReadList(kReadStale, steps) == 1; });
 }
 
@@ -165,17 +168,16 @@ void CLineTrimDlg::ShowDeviceValues() {
                        plat::SafeFormat("%s(%s):", GetDictText(params_.referenceHeaderKey).c_str(), unit.c_str()));
     }
     SetDlgItemText(params_.collectedHeader, plat::SafeFormat("%s(%s):", GetDictText(params_.collectedHeaderKey).c_str(),
-                                                             d.DevVar4Unit.FormatText().c_str()));
+                                                             LineSensorUnitRecord().FormatText().c_str()));
     const int n = ShownRowCount();
     const bool applied = (d.TrimFlags.UInt() & params_.appliedBit) != 0;
-    GetUnitFactorFromKpa(static_cast<uint8_t>(d.RangeUnit.UInt()));
     for (int i = 0; i < n; ++i) {
         const HartVariable& c = *params_.collectedRecord(i);
         const HartVariable& r = *params_.referenceRecord(i);
         if (applied && c.IsValid()) ShowValue(Collected(i), c.Float());
         else Collected(i).ClearValue();
         plat::EnableWindow(Collected(i).GetSafeHwnd(), applied && c.IsValid());
-        if (applied && r.IsValid()) ShowValue(Reference(i), ConvertFromBase(r.Float()));
+        if (applied && r.IsValid()) ShowValue(Reference(i), ShownValue(r.Float()));
         else Reference(i).ClearValue();
         plat::EnableWindow(Reference(i).GetSafeHwnd(), applied && r.IsValid());
         plat::EnableWindow(GetDlgItem(params_.collectIds[static_cast<size_t>(i)]), applied && c.IsValid() && r.IsValid());

@@ -362,7 +362,12 @@ int32_t CPointTrimPage::WriteTrim() {
     const auto kpa = [&](float v) { return DeviceValue(v, unit); };
     const auto readFlags = [this] {
         const HartRequest read = MakerRequestFrame::Read(kSubTrimState);
-        return (params_.flagsFromDecodedReply ? RunDecodedPageStep(kCmdMakerRead, read) : RunPageStep(kCmdMakerRead, read)) == 1;
+        if (!params_.flagsFromDecodedReply) return RunPageStep(kCmdMakerRead, read) == 1;
+        // A reply without the flags (no data) leaves them stale: no write.
+        g_DeviceData.TrimFlags.status = kVariableStale;
+        g_DeviceData.TrimDirectionFlags.status = kVariableStale;
+        return RunDecodedPageStep(kCmdMakerRead, read) == 1 && g_DeviceData.TrimFlags.IsValid() &&
+               g_DeviceData.TrimDirectionFlags.IsValid();
     };
     const auto commands = [&]() -> bool {
         if (!readFlags()) return false;

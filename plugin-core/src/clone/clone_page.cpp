@@ -20,14 +20,26 @@
 
 namespace pcore {
 
+namespace {
+
+// The family's ten rows in a table of kCloneGroupMax.
+template <class T>
+constexpr std::array<T, kCloneGroupMax> Rows(const std::array<T, kCloneGroupCount>& ten) {
+    std::array<T, kCloneGroupMax> rows{};
+    for (int g = 0; g < kCloneGroupCount; ++g) rows[g] = ten[g];
+    return rows;
+}
+
+}  // namespace
+
 const CloneGroupTable kCloneGroups = {
-    CCloneDlg::kCheckIds,
-    CCloneDlg::kLabelIds,
-    CCloneDlg::kReadPictureIds,
-    CCloneDlg::kWritePictureIds,
-    CCloneDlg::kProgressIds,
-    CCloneDlg::kIniKeys,
-    CCloneDlg::kNotReadKeys,
+    Rows(CCloneDlg::kCheckIds),
+    Rows(CCloneDlg::kLabelIds),
+    Rows(CCloneDlg::kReadPictureIds),
+    Rows(CCloneDlg::kWritePictureIds),
+    Rows(CCloneDlg::kProgressIds),
+    Rows(CCloneDlg::kIniKeys),
+    Rows(CCloneDlg::kNotReadKeys),
     {"量程设置", "传感器配置", "线性化标定", "温度补偿", "用户标定", "上下限微调", "零点微调", "基本设置", "仪表信息",
      "附加功能"},
     {},
@@ -73,8 +85,8 @@ constexpr CloneLabel kLabels[] = {
     {17076, "CLONE_DLG_STATIC_S24", false}, {17077, "CLONE_DLG_STATIC_S25", false},
 };
 
-int IndexOf(const std::array<int, kCloneGroupCount>& ids, int id) {
-    for (int g = 0; g < kCloneGroupCount; ++g)
+int IndexOf(const std::array<int, kCloneGroupMax>& ids, int groups, int id) {
+    for (int g = 0; g < groups; ++g)
         if (ids[g] == id) return g;
     return -1;
 }
@@ -195,11 +207,11 @@ bool CCloneDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
             SelectAll();
             return true;
         }
-        if (const int g = IndexOf(Groups().checkIds, id); g >= 0) {
+        if (const int g = IndexOf(Groups().checkIds, model_.groupCount, id); g >= 0) {
             SaveGroupSelection(g);
             return true;
         }
-        if (const int g = IndexOf(Groups().labelIds, id); g >= 0) {  // STN_CLICKED is 0 as BN_CLICKED
+        if (const int g = IndexOf(Groups().labelIds, model_.groupCount, id); g >= 0) {  // STN_CLICKED is 0 as BN_CLICKED
             ToggleGroup(g);
             return true;
         }
@@ -208,7 +220,7 @@ bool CCloneDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
 }
 
 void CCloneDlg::EnableOperationControls(bool enable) {
-    for (int id : Groups().checkIds) plat::EnableWindow(GetDlgItem(id), enable);
+    for (int g = 0; g < model_.groupCount; ++g) plat::EnableWindow(GetDlgItem(Groups().checkIds[g]), enable);
     for (int id : {kIdRead, kIdWrite, kIdSelectAll, kIdReadAndSave, kIdOpenFile})
         plat::EnableWindow(GetDlgItem(id), enable);
 }
@@ -254,7 +266,7 @@ plat::LRESULT CCloneDlg::OnOperationDone(int32_t operation, int32_t result) {
     const bool shown = result == 1 && (operation == kOpReadAll || operation == kOpWrite || operation == kOpEnterRead);
     ShowOperationOutcome(m_hWnd, shown, result == 0 && operation == kOpEnterRead, [this] {
         EnableControlsByWriteProtect(m_hWnd);
-        for (int id : Groups().progressIds) plat::ShowWindow(GetDlgItem(id), plat::SW_HIDE);
+        for (int g = 0; g < model_.groupCount; ++g) plat::ShowWindow(GetDlgItem(Groups().progressIds[g]), plat::SW_HIDE);
         // The column headings appear with the first read and the first write.
         if (!readHeadingUsed_) plat::ShowWindow(GetDlgItem(kIdReadHeading), plat::SW_HIDE);
         if (!writeHeadingUsed_) plat::ShowWindow(GetDlgItem(kIdWriteHeading), plat::SW_HIDE);
@@ -293,7 +305,7 @@ int32_t CCloneDlg::ReadTransmitter() {
 int32_t CCloneDlg::WriteTransmitter() {
     for (int g = 0; g < model_.groupCount; ++g) {
         if (!Checked(g)) continue;
-        if (!recordComplete_ || !PictureShows(Groups().readPictureIds[g], Status::Done)) {
+        if (!recordComplete_ || (!model_.oneStatusColumn && !PictureShows(Groups().readPictureIds[g], Status::Done))) {
             DictMessageBox(Groups().notReadKeys[g], "error", m_hWnd, kErrorBox);
             return 0;
         }
@@ -343,6 +355,10 @@ void CCloneDlg::OpenFile() {
     if (path.size() > 2) plat::EditSetSel(edit, static_cast<int>(path.size()), static_cast<int>(path.size()));
     plat::EnableWindow(GetDlgItem(kIdWrite), true);
     for (int g = 0; g < model_.groupCount; ++g) {
+        if (model_.oneStatusColumn) {
+            SetPicture(Groups().writePictureIds[g], Status::Blank);
+            continue;
+        }
         const bool selected = record_.GroupSelected(g);
         SetPicture(Groups().readPictureIds[g], selected ? Status::Done : Status::Blank);
         plat::ButtonSetCheck(GetDlgItem(Groups().checkIds[g]), selected ? plat::BST_CHECKED : plat::BST_UNCHECKED);

@@ -629,7 +629,9 @@ int32_t CCloneDlg::WriteDevice() {
     FinishProgressBar();
     CallHost(marbolt::HostSetIdle);
     if (result != 1 && refusedTableGroup_ >= 0) {
-        const std::string group = GetDictText(plat::SafeFormat("CLONE_DLG_STATIC_S%d", refusedTableGroup_ + 1));
+        const char* own = Groups().labelKeys[refusedTableGroup_];
+        const std::string group =
+            GetDictText(own ? std::string(own) : plat::SafeFormat("CLONE_DLG_STATIC_S%d", refusedTableGroup_ + 1));
         plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText("CLONE_DLG_MSG_TABLE_INVALID"), group),
                          GetDictText("error"), kErrorBox);
     } else if (result != 1) {

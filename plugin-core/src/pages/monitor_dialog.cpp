@@ -164,11 +164,6 @@ void CMonitorDlg::InitDictTexts() {
     for (const MonitorRow& r : kRows) SetDlgItemDictText(m_hWnd, r.label, r.key, ":");
 }
 
-bool CMonitorDlg::PreTranslateMessage(plat::MSG& msg) {
-    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
-    return plat::Dialog::PreTranslateMessage(msg);
-}
-
 plat::LRESULT CMonitorDlg::OnEnterPage() {
     if (IsWorkerBusy()) return 0;
     // A fresh trend for every entry; the samples belong to the UI thread.

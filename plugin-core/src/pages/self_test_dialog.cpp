@@ -168,11 +168,6 @@ plat::BOOL CSelfTestDlg::OnInitDialog() {
     return plat::TRUE;
 }
 
-bool CSelfTestDlg::PreTranslateMessage(plat::MSG& msg) {
-    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
-    return plat::Dialog::PreTranslateMessage(msg);
-}
-
 OperationResult CSelfTestDlg::RunOperation(int32_t operation) {
     if (operation == kOpEnterRead) return Posted(1);
     // Without the key test the page knows no other operation: it ends

@@ -330,7 +330,7 @@ public:
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
-    bool PreTranslateMessage(plat::MSG& msg) override;
+    bool PostsEnterKey() const override { return false; }
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::LRESULT OnStopPage() override;
@@ -418,7 +418,7 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnEnterPage() override;
     plat::LRESULT OnStopPage() override;
-    bool PreTranslateMessage(plat::MSG& msg) override;
+    bool PostsEnterKey() const override { return false; }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     pcore::C2DPushGraph& Graph() { return graph_; }
 

@@ -25,6 +25,10 @@ struct CalibrationModel {
     // The user-trim popup's record of that pressure (null: device variable
     // 0x81), and the linearisation popup's (device variable 4).
     HartVariable* (*userCollectRecord)() = nullptr;
+    // The linearisation's sensor value and its unit as the model decodes
+    // device variable 4 (null: the framework's device-variable 4 records).
+    HartVariable* (*lineSensorRecord)() = nullptr;
+    HartChoiceVariable* (*lineSensorUnitRecord)() = nullptr;
     // A poll whose reply was not decoded into the popup's records counts as
     // failed: the popup then offers no value rather than the last one.
     bool undecodedSampleFails = false;
@@ -56,5 +60,9 @@ extern CalibrationModel g_CalibrationModel;
 
 // The density read of a page's read list: none when the model reads none.
 std::vector<ReadStep> DensityReadSteps();
+
+// The records of the linearisation's sensor value (device variable 4).
+HartVariable& LineSensorRecord();
+HartChoiceVariable& LineSensorUnitRecord();
 
 }  // namespace pcore

@@ -135,6 +135,9 @@ struct PointTrimParams {
     // False: the entry read sends its reads alone, without the device check
     // (a model whose pages ask the device nothing else on entry).
     bool entryVerifiesDevice = true;
+    // Reads the linearisation's entry sends ahead of its own, each when
+    // its records are stale (null: none).
+    std::vector<ReadStep> (*entryReadsFirst)() = nullptr;
 };
 
 // Adds the texts every point-trim page ends its list with: Read, Write and,
@@ -226,6 +229,7 @@ public:
     // A model's form of the page (other rows, texts).
     explicit CLineTrimDlg(PointTrimParams params);
     static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template(const PointTrimParams& params);
     plat::BOOL OnInitDialog() override;
     // The wheel redraws the rows, which a scrolled view may leave stale.
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;

@@ -21,9 +21,10 @@ namespace pcore {
 // The option groups of a model's page in group order: each row's controls,
 // its config.ini key, the message of a group not read, the label of the
 // template and the label's dictionary key (null: the page's own labels).
+// Rows beyond the model's groupCount are unused.
 struct CloneGroupTable {
-    std::array<int, kCloneGroupCount> checkIds, labelIds, readPictureIds, writePictureIds, progressIds;
-    std::array<const char*, kCloneGroupCount> iniKeys, notReadKeys, labelTexts, labelKeys;
+    std::array<int, kCloneGroupMax> checkIds, labelIds, readPictureIds, writePictureIds, progressIds;
+    std::array<const char*, kCloneGroupMax> iniKeys, notReadKeys, labelTexts, labelKeys;
 };
 // The family's ten groups.
 extern const CloneGroupTable kCloneGroups;
@@ -76,6 +77,11 @@ struct CloneModel {
     int tempReadTotalExtra = 3;
     // The page's group rows (the first groupCount of them).
     const CloneGroupTable* groups = &kCloneGroups;
+    // The page shows one status picture per group, the write's (its table's
+    // read and write pictures are the same): a read or an opened file marks
+    // no group and leaves the choice as it is, and a write needs only a
+    // whole record.
+    bool oneStatusColumn = false;
     // The read asks the device's table counts (linearisation, compensation,
     // user trim) before the groups.
     bool readsTableCounts = true;

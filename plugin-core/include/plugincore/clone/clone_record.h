@@ -30,6 +30,8 @@ enum CloneGroup : int {
     kCloneAdditional = 9,
 };
 inline constexpr int kCloneGroupCount = 10;
+// The most groups a model's page may have (a model of its own groups).
+inline constexpr int kCloneGroupMax = 16;
 
 // Byte offsets of the fields of one model's record; -1 where the model's
 // record has no such field (it reads as zero and is never stored).

@@ -95,7 +95,7 @@ public:
     plat::LRESULT OnStopPage() override;
     plat::LRESULT OnSample() override;
     plat::HBRUSH OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) override;
-    bool PreTranslateMessage(plat::MSG& msg) override;
+    bool PostsEnterKey() const override { return false; }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
     C2DPushGraph& Graph() { return graph_; }

@@ -69,7 +69,7 @@ public:
     static plat::DialogTemplate Template(bool keyTest);
 
     plat::BOOL OnInitDialog() override;
-    bool PreTranslateMessage(plat::MSG& msg) override;
+    bool PostsEnterKey() const override { return false; }
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::LRESULT OnStopPage() override;

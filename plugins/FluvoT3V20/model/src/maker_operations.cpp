@@ -60,9 +60,11 @@ int32_t WriteParameterBlock(uint8_t group, uint8_t arg1, uint8_t arg2, float f1,
     return RunCommandStep(kCmdBlockWrite, q);
 }
 
-int32_t ReadParameterBlock(uint8_t group, uint8_t arg1) {
-    return RunCommandStep(kCmdBlockRead, HartRequest().Bytes(kMakerGuard).Byte(group).Byte(arg1).Byte(0));
+HartRequest ParameterBlockRequest(uint8_t group, uint8_t arg1) {
+    return HartRequest().Bytes(kMakerGuard).Byte(group).Byte(arg1).Byte(0);
 }
+
+int32_t ReadParameterBlock(uint8_t group, uint8_t arg1) { return RunCommandStep(kCmdBlockRead, ParameterBlockRequest(group, arg1)); }
 
 int32_t ReadMakerSub(uint8_t sub, uint8_t param1) {
     return RunCommandStep(kCmdMakerRead, MakerRequestFrame::Read(sub, param1));

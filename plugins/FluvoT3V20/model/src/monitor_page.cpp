@@ -138,11 +138,6 @@ bool CFluvoMonitorDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
     return PageBase::OnCommand(id, code, control);
 }
 
-bool CFluvoMonitorDlg::PreTranslateMessage(plat::MSG& msg) {
-    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
-    return plat::Dialog::PreTranslateMessage(msg);
-}
-
 plat::LRESULT CFluvoMonitorDlg::OnEnterPage() {
     if (IsWorkerBusy()) return 0;
     StartWorkerOperation(this, kOpMonitorLoop);

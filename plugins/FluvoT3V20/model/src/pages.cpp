@@ -1,8 +1,11 @@
 #include "fluvot3v20/pages.h"
 
+#include "fluvot3v20/clone_page.h"
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/dp_high_low_trim_page.h"
+#include "fluvot3v20/dp_line_trim_page.h"
 #include "fluvot3v20/dp_user_trim_page.h"
+#include "fluvot3v20/flow_computer_page.h"
 #include "fluvot3v20/gp_collect_popups.h"
 #include "fluvot3v20/gp_trim_page.h"
 #include "fluvot3v20/logger.h"
@@ -34,15 +37,15 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CGPSnsrTrimDlg", 12134, 2, 0, pcore::NewPage<CGPSnsrTrimDlg>}, CGPSnsrTrimDlg::Template},
     Slot("CGPTempTrimDlg", 12136, 2, 1),
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
-    Slot("CDPLineTrimDlg", 12093, 1, 1),
+    {{"CDPLineTrimDlg", 12093, 1, 1, pcore::NewPage<CDPLineTrimDlg>}, CDPLineTrimDlg::Template},
     Slot("CDPTempTrimDlg", 12103, 1, 2),
     Slot("CFlowTrimDlg", 12144, 3, 0),
-    Slot("CMultiParametersDlg", 12130, 5, 0),
+    {{"CMultiParametersDlg", 12130, 5, 0, pcore::NewPage<CMultiParametersDlg>}, CMultiParametersDlg::Template},
     {{"CBasicSetDlg", 12039, 5, 1, pcore::NewPage<CFluvoBasicSetDlg>}, CFluvoBasicSetDlg::Template},
     {{"CInforDlg", 12040, 5, 2, ombekva5::NewInforPage}, ombekva5::InforTemplate},
     {{"CMonitorDlg", 12041, 6, 0, pcore::NewPage<CFluvoMonitorDlg>}, CFluvoMonitorDlg::Template},
     Slot("CReviewDialog", 12046, 7, 0),
-    Slot("CCloneDlg", 12047, 7, 1),
+    {{"CCloneDlg", 12047, 7, 1, pcore::NewPage<CloneDlg>}, CloneDlg::Template},
 }};
 
 constexpr std::array<uint16_t, 8> kTreeItemCounts = {1, 5, 2, 1, 1, 3, 1, 2};

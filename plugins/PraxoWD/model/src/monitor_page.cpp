@@ -120,11 +120,6 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
     return plat::TRUE;
 }
 
-bool CMonitorDlg::PreTranslateMessage(plat::MSG& msg) {
-    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
-    return plat::Dialog::PreTranslateMessage(msg);
-}
-
 plat::LRESULT CMonitorDlg::OnEnterPage() {
     if (IsWorkerBusy()) return 0;
     graph_.ClearSamples();

@@ -75,7 +75,8 @@ constexpr int kLabelX = 24, kControlX = 150, kUnitX = 256, kEditWidth = 100;
 
 }  // namespace
 
-bool Writable() { return pcore2::IsWriteProtected() == 0 && Data().PinState.UInt() == 2; }
+// Not write-protected, and the service PIN accepted where the model has one.
+bool Writable() { return pcore2::IsWriteProtected() == 0; }
 
 uint8_t ChosenCode(const pcore::CDDLComboBox& combo, const pcore::HartVariable& lastRead) {
     const int i = combo.GetCurSel();

@@ -9,6 +9,7 @@
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/settings_routines.h"
 #include "plugincore2/level_worker.h"
 #include "soreb/device_data.h"
@@ -38,7 +39,6 @@ constexpr std::array<const char*, 8> kFlowKeys = {"DIALOG8_STATIC_S0", "DIALOG8_
 constexpr std::array<const char*, 8> kLevelKeys = {"DIALOG8_STATIC_S0", "DIALOG8_STATIC_S1", "DIALOG8_STATIC_S5",
                                                    "DIALOG8_STATIC_S3", "DIALOG8_STATIC_S2", "DIALOG8_STATIC_S4",
                                                    "DIALOG8_STATIC_S6", "DIALOG8_STATIC_S7"};
-constexpr int kGraphWidth = 760, kGraphHeight = 290;
 constexpr uint8_t kFirstCodes[] = {0, 1, 2, 4};
 constexpr uint8_t kFlowCodes[] = {5, 0, 1, 2};
 constexpr uint8_t kLevelCodes[] = {6, 7, 2, 4};
@@ -86,18 +86,8 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
     };
     pcore::SetDictLabels(m_hWnd, labels);
     SetLabelsForWorkMode(false);
-    const plat::HWND placeholder = GetDlgItem(kIdGraph);
-    const plat::RECT at = plat::GetWindowRectInParent(placeholder);
-    plat::DestroyWindow(placeholder);
-    graph_.Create("", "", plat::WS_CHILD | plat::WS_VISIBLE,
-                  {at.left, at.top, at.left + kGraphWidth, at.top + kGraphHeight}, m_hWnd, kIdGraph);
-    graph_.Invalidate();
+    pcore::CreateMonitorGraph(m_hWnd, kIdGraph, graph_);
     return plat::TRUE;
-}
-
-bool CMonitorDlg::PreTranslateMessage(plat::MSG& msg) {
-    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_RETURN || msg.wParam == plat::VK_ESCAPE)) return true;
-    return plat::Dialog::PreTranslateMessage(msg);
 }
 
 plat::LRESULT CMonitorDlg::OnEnterPage() {

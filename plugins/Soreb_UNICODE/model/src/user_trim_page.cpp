@@ -60,7 +60,7 @@ pcore::PointTrimParams SorebUserTrimParams() {
     p.deviceValue = AsKept;
     p.flagsFromDecodedReply = true;
     p.specialUnit = 253;
-    p.storedCount = &Data().UserTrimPointCount;
+    p.storedCount = &pcore2::LevelData().UserTrimPointCount;
     p.texts = {{3006, "DIALOG3_TITLE", true},      {3002, "DIALOG3_STATIC_S0", true},
                {3010, "DIALOG3_STATIC_S1", true},  {3011, "DIALOG3_STATIC_S2", true},
                {3012, "DIALOG3_STATIC_S3", true},  {3013, "DIALOG3_STATIC_S4", true},
@@ -99,7 +99,11 @@ plat::DialogTemplate CUTColPresSnsrDlg::Template() {
         {kDialogId, "User Calibration --- Collection", 3011, 3010, pcore::kIdCollectValue, false});
 }
 
-CUserTrimDlg::CUserTrimDlg() : pcore2::CUserTrimDlg(SorebUserTrimParams()) {}
+const UserTrimForm kSorebForm;
+
+CUserTrimDlg::CUserTrimDlg() : CUserTrimDlg(SorebUserTrimParams(), kSorebForm) {}
+CUserTrimDlg::CUserTrimDlg(pcore::PointTrimParams params, const UserTrimForm& form)
+    : pcore2::CUserTrimDlg(std::move(params)), form_(form) {}
 
 plat::DialogTemplate CUserTrimDlg::Template() {
     const pcore::PointTrimParams p = SorebUserTrimParams();
@@ -117,7 +121,7 @@ plat::DialogTemplate CUserTrimDlg::Template() {
 
 plat::BOOL CUserTrimDlg::OnInitDialog() {
     pcore2::CUserTrimDlg::OnInitDialog();
-    range_.SubclassDlgItem(kIdRange, m_hWnd);
+    if (form_.trimRange) range_.SubclassDlgItem(kIdRange, m_hWnd);
     return plat::TRUE;
 }
 
@@ -125,20 +129,24 @@ plat::BOOL CUserTrimDlg::OnInitDialog() {
 // Device routines (worker thread)
 
 int32_t CUserTrimDlg::ReadSettings() {
-    SorebDeviceData& d = Data();
+    pcore2::LevelDeviceData& d = pcore2::LevelData();
     const std::vector<pcore::ReadStep> list = {
         {14, {}, {&d.SensorLimitsUnit, &d.SensorUpperLimit, &d.SensorLowerLimit}},
         {15, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
         pcore::MakerReadStep(makersub::kTrimFlags, {&d.TrimFlags, &d.TrimFlags2}),
         pcore::MakerReadStep(makersub::kPointCount, {&d.UserTrimPointCount}),
     };
-    return pcore::RunReportedRoutine(kEntrySteps, m_hWnd, [&]() -> int32_t {
+    const bool access = pcore2::Form().readsAccessState;
+    const int32_t steps = kEntrySteps - (access ? 0 : 1) - (form_.trimRange ? 0 : 1);
+    return pcore::RunReportedRoutine(steps, m_hWnd, [&]() -> int32_t {
         // The first failure ends the read: a refused 169 is not hidden
         // behind records that happen to be valid.
-        int32_t r = pcore2::ReadMakerCmd239();
-        if (r != 1) return r;
-        pcore::CallHost(marbolt::HostStepProgress);
-        if ((r = pcore::RunReadList(pcore::kReadStale, list)) != 1) return r;
+        int32_t r = 1;
+        if (access) {
+            if ((r = pcore2::ReadMakerCmd239()) != 1) return r;
+            pcore::CallHost(marbolt::HostStepProgress);
+        }
+        if ((r = pcore::RunReadList(pcore::kReadStale, list)) != 1 || !form_.trimRange) return r;
         return pcore::RunPageStep(144, pcore2::ParameterRead(group::kCalibration));
     });
 }
@@ -181,26 +189,30 @@ void CUserTrimDlg::ShowTrimRange() {
 
 void CUserTrimDlg::ShowDeviceValues() {
     pcore2::CUserTrimDlg::ShowDeviceValues();
-    const SorebDeviceData& d = Data();
+    const pcore2::LevelDeviceData& d = pcore2::LevelData();
     // Percent of the calibrated range, 0 to 100.
     Edit(kIdUnit).SetText("%");
     Edit(kIdLower).SetText("0.000");
     Edit(kIdUpper).SetText("100.000");
-    SetDlgItemText(params_.collectedHeader, pcore::GetDictText(params_.collectedHeaderKey) + ":");
-    SetDlgItemText(params_.referenceHeader, pcore::GetDictText(params_.referenceHeaderKey) + "(%):");
+    SetDlgItemText(params_.collectedHeader, pcore::GetDictText(params_.collectedHeaderKey) + form_.collectedSuffix);
+    SetDlgItemText(params_.referenceHeader, pcore::GetDictText(params_.referenceHeaderKey) + form_.referenceSuffix);
     if (d.TrimFlags.IsValid()) {
         const bool applied = (d.TrimFlags.UInt() & params_.appliedBit) != 0;
-        SetDlgItemText(kIdState, pcore::GetDictText(applied ? "trimed" : "not_trimed"));
+        SetDlgItemText(kIdState, pcore::GetDictText(applied ? form_.trimmedKey : form_.notTrimmedKey));
         SetDlgItemText(kIdStored, applied && d.UserTrimPointCount.IsValid()
                                       ? plat::SafeFormat("%d", d.UserTrimPointCount.Int())
                                       : "");
     }
-    ShowTrimRange();
+    if (form_.trimRange) ShowTrimRange();
     const bool writable = Writable();
     pcore::EnableControls(m_hWnd,
                           {params_.countCombo, kIdLower, kIdUpper, kIdRange, params_.distributeButton,
                            params_.loadButton, params_.saveButton, pcore::kIdWriteButton, kIdWriteRange},
                           writable);
+    if (!writable && form_.protectionDisablesAll) {
+        pcore::EnableControlsByWriteProtect(m_hWnd);
+        plat::EnableWindow(GetDlgItem(pcore::kIdReadButton), false);
+    }
 }
 
 plat::LRESULT CUserTrimDlg::OnOperationDone(int32_t operation, int32_t result) {

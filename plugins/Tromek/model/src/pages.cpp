@@ -15,6 +15,7 @@
 #include "tromek/self_test_page.h"
 #include "tromek/tables.h"
 #include "tromek/trim_page.h"
+#include "tromek/user_trim_page.h"
 
 namespace tromek {
 
@@ -80,7 +81,7 @@ plat::DialogTemplate CurrentTrimTemplate() { return pcore2::CLoopCurrentTrimPage
 const std::array<PageForm, kPageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, nullptr}, nullptr},
     {{"CBuoyancyParametersDlg", 12056, 0, 1, pcore::NewPage<CBuoyancyParametersDlg>}, CBuoyancyParametersDlg::Template},
-    {{"CUserTrimDlg", 12032, 1, 0, nullptr}, nullptr},
+    {{"CUserTrimDlg", 12032, 1, 0, pcore::NewPage<CUserTrimDlg>}, CUserTrimDlg::Template},
     {{"CHighLowTrimDlg", 12073, 2, 1, NewTrimPage}, TrimTemplate},
     {{"CCurrentTrimDlg", 12057, 2, 0, NewCurrentTrim}, CurrentTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
@@ -118,6 +119,7 @@ plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
     pcore2::PutTemplate(resources, FixedPointCollectTemplate());
+    pcore2::PutTemplate(resources, CUserTrimDlg::CollectTemplate());
     return resources;
 }
 

@@ -7,9 +7,16 @@
 #pragma once
 
 #include "plugincore/calibration/calibration_model.h"
+#include "plugincore/calibration/point_trim_page.h"
 
 namespace fluvot3v20 {
 
 pcore::CalibrationModel CalibrationConfig();
+
+// What both DP point tables take of this model: the page's title (a key
+// whose Chinese text is the title), the entry's progress steps, no device
+// check on entry, the values shown in the range unit and sent in kPa with
+// this model's conversion.
+void ApplyDpTableForm(pcore::PointTrimParams& p, const char* title, int32_t entrySteps);
 
 }  // namespace fluvot3v20

@@ -33,7 +33,8 @@ inline constexpr int32_t kReadAllReads = 126;
 
 // 203: group, two arguments and three floats (each behind a zero byte).
 int32_t WriteParameterBlock(uint8_t group, uint8_t arg1 = 0, uint8_t arg2 = 0, float f1 = 0, float f2 = 0, float f3 = 0);
-// 204: group and row.
+// 204: group and row (the request, and its transaction).
+pcore::HartRequest ParameterBlockRequest(uint8_t group, uint8_t arg1 = 0);
 int32_t ReadParameterBlock(uint8_t group, uint8_t arg1 = 0);
 // 202 with parameter 1 (parameter 2 zero).
 int32_t ReadMakerSub(uint8_t sub, uint8_t param1 = 0);

@@ -45,7 +45,7 @@ public:
     plat::LRESULT OnStopPage() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     plat::HBRUSH OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) override;
-    bool PreTranslateMessage(plat::MSG& msg) override;
+    bool PostsEnterKey() const override { return false; }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
     int TotalCode() const { return totalCode_; }

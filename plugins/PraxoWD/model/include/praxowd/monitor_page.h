@@ -45,7 +45,7 @@ public:
     plat::LRESULT OnEnterPage() override;
     plat::LRESULT OnStopPage() override;
     plat::HBRUSH OnCtlColor(plat::DC& dc, plat::HWND ctl, plat::UINT ctlType) override;
-    bool PreTranslateMessage(plat::MSG& msg) override;
+    bool PostsEnterKey() const override { return false; }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
 private:

@@ -18,7 +18,8 @@ namespace soreb {
 inline constexpr int kIdRead = 12069;
 inline constexpr int kIdWrite = 12068;
 
-// True when the pages may write: not write-protected and PIN state 2.
+// True when the pages may write: not write-protected and, where the model
+// has a service PIN, PIN state 2.
 bool Writable();
 
 // The code a combo sends: the chosen entry's, or the record's as last read

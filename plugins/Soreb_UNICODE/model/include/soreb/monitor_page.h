@@ -39,7 +39,7 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnEnterPage() override;
     plat::LRESULT OnStopPage() override;
-    bool PreTranslateMessage(plat::MSG& msg) override;
+    bool PostsEnterKey() const override { return false; }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     pcore::C2DPushGraph& Graph() { return graph_; }
 

@@ -25,11 +25,25 @@ public:
     static plat::DialogTemplate Template();
 };
 
+// What a later model changes of the page: the trim-range block (144 / 145
+// sub-code 4), the keys of the trim state, the column headers' suffixes,
+// and whether a write-protected device leaves every control of the page
+// off (Read too).
+struct UserTrimForm {
+    bool trimRange = true;
+    const char* trimmedKey = "trimed";
+    const char* notTrimmedKey = "not_trimed";
+    const char* collectedSuffix = ":";
+    const char* referenceSuffix = "(%):";
+    bool protectionDisablesAll = false;
+};
+
 class CUserTrimDlg : public pcore2::CUserTrimDlg {
 public:
     static constexpr int kIdRange = 19036, kIdRangeUnit = 3018, kIdReadRange = 17057, kIdWriteRange = 17056;
     static constexpr int32_t kOpWriteRange = 30, kOpReadRange = 31;
     CUserTrimDlg();
+    CUserTrimDlg(pcore::PointTrimParams params, const UserTrimForm& form);
     static plat::DialogTemplate Template();
 
     plat::BOOL OnInitDialog() override;
@@ -47,6 +61,7 @@ private:
     int32_t WriteTrimRange();
     void ShowTrimRange();
 
+    const UserTrimForm& form_;
     pcore::CDDLEdit range_;
 };
 
