@@ -110,7 +110,7 @@ double FluvoT3V20Device::CorrectedFlow(double flow) const {
 double FluvoT3V20Device::PvBase() const {
     switch (WorkMode()) {
     case kModeFlow: return FlowValue();
-    case kModePressure: return fluvo.staticPressureKpa;
+    case kModePressure: return GpMeasuredKpa();
     case kModeTemperature: return TemperatureC();
     default: return PvKpa();
     }
@@ -145,7 +145,7 @@ std::optional<std::pair<uint8_t, float>> FluvoT3V20Device::DeviceVariable(uint8_
     case 9: return std::pair{unit::kKpa, f(fluvo.staticPressureKpa)};
     case 10: return std::pair{unit::kDegC, f(ProcessTemperatureC())};
     case 15: return std::pair{unit::kNone, rawCode_ ? *rawCode_ : ConverterCode()};
-    case 32: return std::pair{unit::kDegC, f(TemperatureC() + 0.3)};
+    case 32: return std::pair{unit::kMillivolt, f(GpSignalMv())};
     case 33: return std::pair{unit::kNone, f(ResistanceOhm())};
     default: return code <= 2 ? PraxoT4Device::DeviceVariable(code) : std::nullopt;
     }
@@ -304,6 +304,62 @@ HartReply FluvoT3V20Device::MakerRead(const Bytes& r) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// The static-pressure chain
+
+namespace {
+
+constexpr double kGpSignalOffsetMv = 1.0, kGpSignalMvPerKpa = 0.02;
+
+// y at x on the line through (x0, y0) and (x1, y1); y0 when the two x agree.
+double Interpolate(double x, double x0, double y0, double x1, double y1) {
+    return x1 == x0 ? y0 : y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+}
+
+}  // namespace
+
+double FluvoT3V20Device::GpSignalMv() const { return kGpSignalOffsetMv + fluvo.staticPressureKpa * kGpSignalMvPerKpa; }
+
+double FluvoT3V20Device::GpUnzeroedKpa() const {
+    const auto block = [&](uint8_t g, uint8_t row = 0) {
+        const auto at = fluvo.blocks.find(g * 256 + row);
+        return at == fluvo.blocks.end() ? FluvoBlock{} : at->second;
+    };
+    const uint8_t flags = block(40).arg1;
+    const double mv = GpSignalMv();
+    double kpa = (mv - kGpSignalOffsetMv) / kGpSignalMvPerKpa;
+    const int points = std::min<int>(block(41).arg1, 5);
+    if ((flags & 0x01) && points >= 2) {
+        // The segment the signal falls in (the outer ones extended).
+        int k = 1;
+        const bool rising = block(44, 1).values[0] > block(44, 0).values[0];
+        while (k < points - 1 && (rising ? mv > block(44, static_cast<uint8_t>(k)).values[0]
+                                         : mv < block(44, static_cast<uint8_t>(k)).values[0]))
+            ++k;
+        const FluvoBlock a = block(44, static_cast<uint8_t>(k - 1)), b = block(44, static_cast<uint8_t>(k));
+        kpa = Interpolate(mv, a.values[0], a.values[1], b.values[0], b.values[1]);
+    }
+    const int rows = std::min<int>(block(42).arg1, 5);
+    if ((flags & 0x02) && rows >= 1) {
+        // The first column's correction at the row nearest the sensor temperature.
+        const double t = RawTemperature();
+        int nearest = 0;
+        for (int r = 1; r < rows; ++r)
+            if (std::fabs(block(45, static_cast<uint8_t>(r)).values[0] - t) <
+                std::fabs(block(45, static_cast<uint8_t>(nearest)).values[0] - t))
+                nearest = r;
+        kpa += block(46).values[0] - block(47, static_cast<uint8_t>(nearest)).values[0];
+    }
+    return kpa;
+}
+
+double FluvoT3V20Device::GpMeasuredKpa() const {
+    const auto zero = fluvo.blocks.find(43 * 256);
+    const auto state = fluvo.blocks.find(40 * 256);
+    const bool zeroed = state != fluvo.blocks.end() && (state->second.arg1 & 0x04);
+    return GpUnzeroedKpa() - (zeroed && zero != fluvo.blocks.end() ? zero->second.values[0] : 0.0);
+}
+
 // The DP readings of the calibration pages, each taken at the input of the
 // trim it serves: selector 1 (user-trim collect) ahead of the user trim,
 // selector 3 (point shift) ahead of the zero shift, so that a trim written
@@ -323,7 +379,7 @@ void FluvoT3V20Device::RegisterFluvo() {
         MarkChanged();
         return Ok(Bytes(mk::kMakerGuard.begin(), mk::kMakerGuard.end()));
     }, true);
-    // Readings 5 and 6: the static pressure and the medium temperature.
+    // Readings 5 and 6: the static pressure and the zero-trim source.
     On(200, [this](const Bytes& r) {
         if (r.empty()) return Fail(rc::kTooFewBytes);
         if (r[0] != 5 && r[0] != 6) {
@@ -344,8 +400,8 @@ void FluvoT3V20Device::RegisterFluvo() {
             default: return Fail(rc::kInvalidSelection);
             }
         }
-        Bytes d{r[0], r[0] == 5 ? unit::kKpa : unit::kDegC};
-        PutFloat(d, static_cast<float>(r[0] == 5 ? fluvo.staticPressureKpa : TemperatureC()));
+        Bytes d{r[0], unit::kKpa};
+        PutFloat(d, static_cast<float>(r[0] == 5 ? GpMeasuredKpa() : GpUnzeroedKpa()));
         return Ok(d);
     });
 }

@@ -71,6 +71,15 @@ public:
     // request.
     std::deque<float> nextRawCodes;
     HartReply Handle(uint8_t command, const Bytes& request) override;
+    // The static-pressure chain: the sensor's signal (mV) from the applied
+    // static pressure, then the linearisation of block 44 (bit 0 of block
+    // 40; without it the factory line), the compensation over the sensor
+    // temperature (bit 1: the table's correction at the nearest row) and
+    // the zero of block 43 (bit 2). What 200 sub-command 5, the PV in the
+    // pressure mode and, before the zero, sub-command 6 report.
+    double GpSignalMv() const;
+    double GpUnzeroedKpa() const;
+    double GpMeasuredKpa() const;
 
     double PvBase() const override;
     // HART 14 reports the sensor limits in their own unit.

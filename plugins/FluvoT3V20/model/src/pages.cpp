@@ -10,6 +10,8 @@
 #include "fluvot3v20/dp_sensor_page.h"
 #include "fluvot3v20/flow_computer_page.h"
 #include "fluvot3v20/flow_trim_page.h"
+#include "fluvot3v20/gp_collect_popups.h"
+#include "fluvot3v20/gp_trim_page.h"
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
 #include "fluvot3v20/monitor_page.h"
@@ -38,7 +40,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CDPSensorConfigDlg", 12132, 1, 0, pcore::NewPage<CDPSensorConfigDlg>}, CDPSensorConfigDlg::Template},
     {{"CDPUserTrimDlg", 12032, 1, 3, pcore::NewPage<CDPUserTrimDlg>}, CDPUserTrimDlg::Template},
     {{"CDPHighLowTrimDlg", 12089, 1, 4, pcore::NewPage<CDPHighLowTrimDlg>}, pcore::CHighLowTrimDlg::Template},
-    Slot("CGPSnsrTrimDlg", 12134, 2, 0),
+    {{"CGPSnsrTrimDlg", 12134, 2, 0, pcore::NewPage<CGPSnsrTrimDlg>}, CGPSnsrTrimDlg::Template},
     {{"CGPTempTrimDlg", 12136, 2, 1, pcore::NewPage<CGPTempTrimDlg>}, CGPTempTrimDlg::Template},
     {{"CCurrentTrimDlg", 12057, 4, 0, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CDPLineTrimDlg", 12093, 1, 1, pcore::NewPage<CDPLineTrimDlg>}, CDPLineTrimDlg::Template},
@@ -66,6 +68,7 @@ std::span<const uint16_t> ModelPageSet::TreeItemCounts() const { return kTreeIte
 plat::ModuleResources ModelPageSet::Resources() const {
     plat::ModuleResources r = pcore::PageResources(forms_);
     AddCollectDialogTemplates(r);
+    AddStaticPressurePopups(r);
     return r;
 }
 
