@@ -5,6 +5,7 @@
 // them. The pressures show in psi, whose factors this model keeps apart
 // from the unit table's, so that a conversion by the wrong table shows.
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "compensation_e2e_fixture.h"
@@ -162,6 +163,35 @@ TEST_P(FluvoCompensation, TwoByOneIsCollectedContinuedWrittenInFifteenStepsAndRe
 // A write that fails at any of its requests stops there: nothing after it,
 // the failure told under "error", the host idle. A failed HART 1 stops it
 // before the table.
+// The plan saved as a ".ttf" is the golden file byte for byte (the
+// reference pressure in the unit shown), and loaded into an emptied page it
+// brings back the counts and the references.
+TEST_P(FluvoCompensation, ThePlanFileRoundTrips) {
+    constexpr int kLoadPlan = 30035, kSavePlan = 30036;
+    plat::HWND page = OpenDpPage();
+    ASSERT_TRUE(page);
+    Plan(page);
+    const std::string plan = folder.Dir() + "plan.ttf";
+    plat::test::AnswerFileDialog(plan);
+    Click(page, kSavePlan);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(plan) && Settled(); }));
+    EXPECT_EQ(pagee2e::ReadBytes(plan),
+              pagee2e::ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/fluvot3v20_dp_temp_plan.ttf"));
+
+    Select(page, kTempCount, 5);
+    Type(page, kRefTemp[0], "");
+    Type(page, kRefPres0, "");
+    plat::test::AnswerFileDialog(plan);
+    Click(page, kLoadPlan);
+    ASSERT_TRUE(WaitFor(Settled));
+    EXPECT_EQ(Selection(page, kTempCount), 0);
+    EXPECT_EQ(Selection(page, kPresCount), 0);
+    EXPECT_EQ(plat::ParseDouble(Text(page, kRefTemp[0])), -20.0);
+    EXPECT_EQ(plat::ParseDouble(Text(page, kRefTemp[1])), 60.0);
+    EXPECT_EQ(plat::ParseDouble(Text(page, kRefPres0)), 10.0);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
 TEST_P(FluvoCompensation, AWriteFailingAtEachRequestSendsNothingAfterIt) {
     const plat::HWND page = OpenDpPage();
     ASSERT_TRUE(page);
