@@ -311,6 +311,18 @@ protected:
         for (size_t i = from; i < log.size(); ++i) r.push_back(log[i].command);
         return r;
     }
+    // The float at the head of the last request of command; -1 when none was sent.
+    float LastFloat(int command) {
+        const auto log = sim.Requests();
+        for (size_t i = log.size(); i-- > 0;)
+            if (log[i].command == command && log[i].data.size() >= 4) return sim::GetFloat(log[i].data.data());
+        return -1.0f;
+    }
+    // The text of the last message box shown; empty when none was.
+    static std::string LastBoxText() {
+        const auto b = plat::test::LastMessageBox();
+        return b ? b->text : std::string();
+    }
     // A saved review report against tests/data/<name>_<language>.inf, its
     // time stamp masked (MARBOLT_UPDATE_GOLDEN rewrites the golden file).
     void ExpectGoldenReport(const std::string& bytes, const std::string& name) {

@@ -39,10 +39,6 @@ protected:
             if (d.size() >= 3) r.emplace_back(d.begin() + 2, d.end());
         return r;
     }
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
     void Fill(plat::HWND page, const std::vector<std::string>& collected, const std::vector<std::string>& reference) {
         Select(page, kCombo, static_cast<int>(collected.size()) - 2);
         for (size_t i = 0; i < collected.size(); ++i) {

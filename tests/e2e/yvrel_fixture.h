@@ -57,10 +57,6 @@ protected:
         for (const auto& d : MakerData(from, command)) subs.push_back(d[0]);
         return subs;
     }
-    static std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
     // A box text as the dictionary gives it, its line breaks taken in.
     std::string BoxText(const char* key) {
         std::string t = Dict(key);

@@ -34,10 +34,6 @@ protected:
             if (d.size() >= 3) r.emplace_back(d.begin() + 2, d.end());
         return r;
     }
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
     // A box text as the dictionary gives it, its line breaks taken in.
     std::string BoxText(const char* key) {
         std::string t = Dict(key);
