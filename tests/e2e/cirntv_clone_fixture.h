@@ -29,7 +29,7 @@ inline std::string CirnComparable(std::string f, const CirnRecordLayout& at) {
     return f.substr(0, at.record);
 }
 
-template <class Device>
+template <class CirnDevice>
 class CirnCloneFixture : public CloneFixture {
 protected:
     explicit CirnCloneFixture(std::string model) : CloneFixture(model), model_(std::move(model)) {}
@@ -42,7 +42,7 @@ protected:
     void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
     template <class F>
     auto Cirn(F&& f) {
-        return DeviceAs<Device>(std::forward<F>(f));
+        return DeviceAs<CirnDevice>(std::forward<F>(f));
     }
     plat::HWND ClonePage() {
         const plat::HWND page = Open(6, 1);

@@ -294,7 +294,7 @@ protected:
         int group, item;
         const char* shot;
     };
-    void EnterQuietly(std::initializer_list<PageShot> pages, const std::string& prefix) {
+    void EnterQuietly(const std::vector<PageShot>& pages, const std::string& prefix) {
         for (const PageShot& c : pages) {
             const plat::HWND page = Open(c.group, c.item);
             ASSERT_TRUE(page) << c.shot;
@@ -309,6 +309,14 @@ protected:
         std::vector<int> r;
         const auto log = sim.Requests();
         for (size_t i = from; i < log.size(); ++i) r.push_back(log[i].command);
+        return r;
+    }
+    // The data of the requests of command since from.
+    std::vector<sim::Bytes> DataSince(size_t from, int command) {
+        std::vector<sim::Bytes> r;
+        const auto log = sim.Requests();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].command == command) r.push_back(log[i].data);
         return r;
     }
     // The float at the head of the last request of command; -1 when none was sent.
