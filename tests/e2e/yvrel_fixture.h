@@ -37,13 +37,7 @@ protected:
             if (log[i].command == command) return log[i].data;
         return {};
     }
-    std::vector<sim::Bytes> AllData(size_t from, int command) {
-        std::vector<sim::Bytes> r;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == command) r.push_back(log[i].data);
-        return r;
-    }
+    std::vector<sim::Bytes> AllData(size_t from, int command) { return DataSince(from, command); }
     // The 201 / 202 requests since from: their data after the guard prefix,
     // and their sub-commands.
     std::vector<sim::Bytes> MakerData(size_t from, int command) {
