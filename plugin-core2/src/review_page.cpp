@@ -14,6 +14,7 @@
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
+#include "plugincore2/review_rows.h"
 
 namespace pcore2 {
 
@@ -23,11 +24,6 @@ using pcore::HartVariable;
 using plat::SafeFormat;
 
 // Label and value controls, in the order the page fills them.
-struct ReviewRow {
-    int labelId;
-    const char* key;
-    int valueId;
-};
 constexpr ReviewRow kRows[] = {
     {17086, "DIALOG13_STATIC_S0", 3008},   {18220, "DIALOG13_STATIC_S1", 3010},
     {18233, "DIALOG13_STATIC_S2", 17081},  {18235, "DIALOG13_STATIC_S3", 17082},
@@ -43,13 +39,7 @@ constexpr ReviewRow kRows[] = {
 constexpr uint8_t kUserTrimBit = 0x04, kUpperTrimBit = 0x08, kLowerTrimBit = 0x10, kZeroTrimBit = 0x20;
 constexpr size_t kMaxReportPoints = 11;
 
-std::string Nibbles(uint32_t v) { return SafeFormat("%d.%d", static_cast<int>((v >> 4) & 0xF), static_cast<int>(v & 0xF)); }
-
-std::string Unpacked(const pcore::HartTextVariable& v) {
-    char out[64];
-    const int n = pcore::UnpackPackedAscii(v.TextBytes(), out, std::min(v.size, 48));
-    return std::string(out, static_cast<size_t>(n));
-}
+std::string Unpacked(const pcore::HartTextVariable& v) { return pcore2::Unpacked(v, std::min(v.size, 48)); }
 
 std::string Text(const pcore::HartChoiceVariable& v) { return v.FormatText(); }
 
@@ -225,12 +215,7 @@ plat::BOOL CReviewDialog::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(pcore::kPageBackground);
     pcore::SetDialogFont(m_hWnd);
-    std::vector<pcore::DictLabel> labels = {{pcore::kIdEntryFailedText, "enter_failed", false},
-                                            {pcore::kIdReenterButton, "resend", false},
-                                            {pcore::kIdPageTitle, "DIALOG13_TITLE", false},
-                                            {kIdSave, "DIALOG13_BUTTON_S0", false}};
-    for (const ReviewRow& r : kRows) labels.push_back({r.labelId, r.key, false});
-    pcore::SetDictLabels(m_hWnd, labels);
+    pcore::SetDictLabels(m_hWnd, ReviewLabels(kRows, kIdSave));
     message_.SubclassDlgItem(3014, m_hWnd);
     tag_.SubclassDlgItem(15023, m_hWnd);
     descriptor_.SubclassDlgItem(15024, m_hWnd);

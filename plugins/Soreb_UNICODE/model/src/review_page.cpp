@@ -17,6 +17,7 @@
 #include "plugincore/review_report.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
+#include "plugincore2/review_rows.h"
 #include "soreb/device_data.h"
 
 namespace soreb {
@@ -30,11 +31,7 @@ constexpr uint8_t kLinearisedBit = 0x04, kZeroTrimBit = 0x20;
 constexpr uint8_t kVersionSub = 0xFF;
 constexpr size_t kShownPoints = kUserTrimPoints;
 
-struct ReviewRow {
-    int label;
-    const char* key;
-    int value;
-};
+using pcore2::ReviewRow;
 constexpr ReviewRow kRows[] = {
     {17086, "DIALOG13_STATIC_S0", 3008},   {18220, "DIALOG13_STATIC_S1", 3010},
     {18234, "DIALOG13_STATIC_S2", 3017},   {18240, "DIALOG13_STATIC_S3", 3018},
@@ -48,13 +45,8 @@ constexpr ReviewRow kRows[] = {
     {18238, "DIALOG13_STATIC_S18", 17085},
 };
 
-std::string Nibbles(uint32_t v) { return SafeFormat("%d.%d", (v >> 4) & 0xF, v & 0xF); }
-
-std::string Unpacked(const pcore::HartTextVariable& v, int bytes) {
-    std::string out(static_cast<size_t>((bytes + 2) / 3 * 4), ' ');
-    out.resize(static_cast<size_t>(pcore::UnpackPackedAscii(v.TextBytes(), out.data(), bytes)));
-    return out;
-}
+using pcore2::Nibbles;
+using pcore2::Unpacked;
 
 std::string DictOfText(const pcore::HartChoiceVariable& v) { return pcore::GetDictText(v.FormatText()); }
 
@@ -295,8 +287,8 @@ plat::DialogTemplate CReviewDialog::Template() {
     constexpr int kTop = 26, kStep = 13, kLabelW = 140, kValueX = 160, kValueW = 260;
     int y = kTop;
     for (const ReviewRow& r : kRows) {
-        b.push_back(plat::RText("", r.label, 12, y, kLabelW, 10));
-        b.push_back(plat::LText("------", r.value, kValueX, y, kValueW, 10));
+        b.push_back(plat::RText("", r.labelId, 12, y, kLabelW, 10));
+        b.push_back(plat::LText("------", r.valueId, kValueX, y, kValueW, 10));
         y += kStep;
     }
     b.push_back(plat::Control("", 18239, "Static", plat::SS_ETCHEDVERT, kValueX - 6, kTop, 1, y - kTop));
@@ -308,12 +300,7 @@ plat::BOOL CReviewDialog::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(pcore::kPageBackground);
     pcore::SetDialogFont(m_hWnd);
-    std::vector<pcore::DictLabel> labels = {
-        {pcore::kIdPageTitle, "DIALOG13_TITLE", false}, {pcore::kIdEntryFailedText, "enter_failed", false},
-        {pcore::kIdReenterButton, "resend", false},     {kIdSave, "DIALOG13_BUTTON_S0", false},
-    };
-    for (const ReviewRow& r : kRows) labels.push_back({r.label, r.key, false});
-    pcore::SetDictLabels(m_hWnd, labels);
+    pcore::SetDictLabels(m_hWnd, pcore2::ReviewLabels(kRows, kIdSave));
     message_.SubclassDlgItem(3014, m_hWnd);
     tag_.SubclassDlgItem(15023, m_hWnd);
     descriptor_.SubclassDlgItem(15024, m_hWnd);
