@@ -20,7 +20,7 @@ constexpr size_t kRecord = 544, kFile = 548;
 constexpr size_t kDeviceId = 20, kVersion3 = 24, kCutoffValue = 144, kCutoffMode = 148, kTrimFlags = 149,
                  kAuxFlags = 150, kLineCount = 151, kTempCount = 272, kTempReference = 308, kFactors = 448,
                  kUserCount = 456, kOutputRate = 503, kExcitation = 504, kConstructionExtra = 539;
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
+constexpr int kWrite = 3001, kOpenFile = 19047, kPath = 15004;
 
 using filebytes::Byte;
 using filebytes::Le32;

@@ -25,7 +25,7 @@ constexpr size_t kGroups = 7, kMaker = 16, kType = 18, kDeviceId = 20, kVersion3
                  kLowerLimit = 136, kCutoffMode = 164, kTrimFlags = 165, kAuxFlags = 166, kLineCount = 167,
                  kTempCount = 288, kPresCount = 289, kTempCollected = 292, kTempReference = 324, kFactors = 464,
                  kUserCount = 472, kOutputRate = 519, kExcitation = 520, kConstructionExtra = 555;
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kSelectAll = 19044, kPath = 15004;
+constexpr int kWrite = 3001, kOpenFile = 19047, kSelectAll = 19044, kPath = 15004;
 constexpr int kZeroTrimBox = 19074;
 
 using filebytes::Byte;

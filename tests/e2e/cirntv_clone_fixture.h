@@ -1,6 +1,6 @@
 // What the CirnTV70 and CirnTV60 clone page tests share: the model's trimmed
-// transmitter on the line with the clock stopped, the clone page, a read
-// saved to a file, and the record compared without what no step writes.
+// transmitter on the line, the clone page, and the record compared without
+// what no step writes.
 #pragma once
 
 #include <algorithm>
@@ -30,16 +30,9 @@ inline std::string CirnComparable(std::string f, const CirnRecordLayout& at) {
 }
 
 template <class CirnDevice>
-class CirnCloneFixture : public CloneFixture {
+class CirnCloneFixture : public TrimmedCloneFixture {
 protected:
-    explicit CirnCloneFixture(std::string model) : CloneFixture(model), model_(std::move(model)) {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange(model_ + "Trimmed");
-    }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
+    using TrimmedCloneFixture::TrimmedCloneFixture;
     template <class F>
     auto Cirn(F&& f) {
         return DeviceAs<CirnDevice>(std::forward<F>(f));
@@ -49,14 +42,6 @@ protected:
         if (page) WaitFor(Settled);
         return page;
     }
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, 19046, {}, name);  // read and save
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
-    }
-
-private:
-    std::string model_;
 };
 
 }  // namespace pagee2e
