@@ -11,6 +11,7 @@
 
 #include "plugincore/host_link.h"
 #include "plugincore/page_base.h"
+#include "plugincore/plugin_interface.h"
 
 namespace pcore_test {
 
