@@ -17,15 +17,17 @@ protected:
     // The edits of the collected and the calibration values, point by point.
     UserTrimTableTest(std::span<const int> collected, std::span<const int> reference)
         : collectedIds_(collected), referenceIds_(reference) {}
+    // The page (1, 0) once its trim state (19032) shows; the count is the
+    // combo box 15010, the write button 12060.
     plat::HWND Enter() {
         const plat::HWND page = this->Open(1, 0);
         EXPECT_TRUE(page);
-        EXPECT_TRUE(this->WaitFor([&] { return !this->Text(page, kState).empty() && this->Settled(); }));
+        EXPECT_TRUE(this->WaitFor([&] { return !this->Text(page, 19032).empty() && this->Settled(); }));
         return page;
     }
     // Chooses the point count and types the points.
     void Fill(plat::HWND page, const std::vector<std::string>& collected, const std::vector<std::string>& reference) {
-        this->Select(page, kCount, static_cast<int>(collected.size()) - 2);
+        this->Select(page, 15010, static_cast<int>(collected.size()) - 2);
         for (size_t i = 0; i < collected.size(); ++i) {
             this->Type(page, collectedIds_[i], collected[i]);
             this->Type(page, referenceIds_[i], reference[i]);
@@ -33,11 +35,10 @@ protected:
     }
     std::vector<int> Write(plat::HWND page, std::vector<int> answers) {
         for (int a : answers) plat::test::AnswerMessageBox(a);
-        return this->ClickAndSettle(page, kWriteTable);
+        return this->ClickAndSettle(page, 12060);
     }
 
 private:
-    static constexpr int kCount = 15010, kWriteTable = 12060, kState = 19032;
     std::span<const int> collectedIds_, referenceIds_;
 };
 
