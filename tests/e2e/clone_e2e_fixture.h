@@ -77,16 +77,13 @@ protected:
 // trim applied and its tables full, is on the line, the clock stopped.
 class TrimmedCloneFixture : public CloneFixture {
 protected:
-    explicit TrimmedCloneFixture(const std::string& model) : CloneFixture(model), model_(model) {}
+    explicit TrimmedCloneFixture(const std::string& model) : CloneFixture(model) {}
     void SetUp() override {
         CloneFixture::SetUp();
         if (HasFatalFailure()) return;
         sim.SetTimeRunning(false);
         Exchange(model_ + "Trimmed");
     }
-
-private:
-    std::string model_;
 };
 
 // A clone file of the newer form (UTF-16 title and save time ahead of the
