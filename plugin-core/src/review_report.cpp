@@ -166,6 +166,9 @@ void WriteLinearisation(ReportText& r, const HartDeviceData& d, uint32_t flags, 
 
 void WriteTemperatureCompensation(ReportText& r, const HartDeviceData& d, uint32_t flags,
                                   const ReviewReportForm& form) {
+    const auto columns = [&form](int n, const double* values) {
+        return FormatValueColumns(n, values, form.columnPadBelow, form.columnPadTo);
+    };
     r.Text("REVIEW_DLG_MSG_S26");
     if (!(flags & TrimFlags::kTempCompensation)) {
         r.Text("REVIEW_DLG_MSG_S27");
@@ -175,12 +178,12 @@ void WriteTemperatureCompensation(ReportText& r, const HartDeviceData& d, uint32
     int32_t temps = 0, pressures = 0;
     GetTempCompPointCounts(temps, pressures);
     r.Format("REVIEW_DLG_MSG_S28", temps, pressures);
-    r.Literal(std::string(22, ' '));
+    r.Literal(std::string(static_cast<size_t>(form.tempCompIndent), ' '));
     for (int p = 0; p < pressures; p += 3) {
         const auto row = GetTempTrimRowValues(p);
         const int n = p + 2 < pressures ? 3 : p + 1 < pressures ? 2 : 1;
         const double values[3] = {row[0], row[1], row[2]};
-        r.Literal(FormatValueColumns(n, values));
+        r.Literal(columns(n, values));
     }
     r.Literal("\n");
     for (int t = 0; t < temps; ++t) {
@@ -189,11 +192,12 @@ void WriteTemperatureCompensation(ReportText& r, const HartDeviceData& d, uint32
             const auto cells = GetTempTrimCellValues(t, p);
             for (int k = 0; k < 3 && p + k < pressures; ++k) values.push_back(cells[k]);
         }
-        r.Literal(FormatValueColumns(static_cast<int>(values.size()), values.data())).Literal("\n");
+        r.Literal(columns(static_cast<int>(values.size()), values.data())).Literal("\n");
     }
 }
 
-void WriteUserTrim(ReportText& r, const HartDeviceData& d, uint32_t flags, const std::string& unit) {
+void WriteUserTrim(ReportText& r, const HartDeviceData& d, uint32_t flags, const std::string& unit,
+                   const ReviewReportForm& form) {
     r.Literal("\n------User Trim------\n");
     if (!(flags & TrimFlags::kUserTrim)) {
         r.Text("REVIEW_DLG_MSG_S29");
@@ -204,7 +208,8 @@ void WriteUserTrim(ReportText& r, const HartDeviceData& d, uint32_t flags, const
     r.UnitLine("REVIEW_DLG_MSG_S31", unit);
     for (int i = 0; i < n; ++i) {
         const auto p = GetUserTrimPoint(i);
-        r.Literal(FormatValueList({p[0], p[1]})).Literal("\n");
+        const double values[2] = {p[0], p[1]};
+        r.Literal(FormatValueColumns(2, values, form.columnPadBelow, form.columnPadTo)).Literal("\n");
     }
 }
 
@@ -271,11 +276,13 @@ ReportTime ReportTime::Now() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
 }
 
-std::string FormatValueColumns(int count, const double* values) {
+std::string FormatValueColumns(int count, const double* values) { return FormatValueColumns(count, values, 8, 9); }
+
+std::string FormatValueColumns(int count, const double* values, int padBelow, int padTo) {
     std::string out;
     for (int i = 0; i < count; ++i) {
         std::string text = FormatFloatAuto6(values[i]);
-        if (text.size() < 8) text.resize(9, ' ');
+        if (text.size() < static_cast<size_t>(padBelow)) text.resize(static_cast<size_t>(padTo), ' ');
         out += text + "  ";
     }
     return out;
@@ -303,8 +310,9 @@ std::string BuildReviewReport(const ReportTime& time, const ReviewReportForm& fo
     WriteSensorConfiguration(r, d, form);
     WriteLinearisation(r, d, flags, unit);
     WriteTemperatureCompensation(r, d, flags, form);
-    WriteUserTrim(r, d, flags, unit);
+    WriteUserTrim(r, d, flags, unit, form);
     WriteSingleTrims(r, flags);
+    if (form.afterZeroTrim) r.Literal(form.afterZeroTrim());
     WriteBasicSettings(r, d, form);
     return std::move(r.str());
 }

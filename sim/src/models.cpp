@@ -532,6 +532,7 @@ std::unique_ptr<FluvoT3V20Device> NewTrimmedFluvoT3V20() {
     ApplyFamilyCloneSource(*d);
     d->state.rangeUnit = 12;  // kPa
     d->state.sensorLimitsUnit = 7;  // bar
+    d->maker.lcd = {2, 4, 0, 0};    // primary variable, DP
     d->Block(40).arg1 = 0x0F;
     d->Block(41).arg1 = 4;
     d->Block(42) = FluvoBlock{3, 2};

@@ -1,11 +1,13 @@
-// The FluvoT3V20 clone page through the real program path: FluvoT3V20.so
+// The FluvoT3V20 clone and review pages through the real program path: FluvoT3V20.so
 // loaded by the host, talking over a pseudo-terminal to simulated
 // FluvoT3V20 transmitters exchanged on the line. Sixteen groups in one
 // status column, the 976-byte record and its file of exactly 980 bytes (the
 // record and its byte sum, no save time); a record written into a spare
 // reads back the same; other identities, corrupt files and failing groups
-// are refused or stop the write where they fail.
+// are refused or stop the write where they fail. The review report of a
+// trimmed device against its golden files, and its failures.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "clone_e2e_fixture.h"
@@ -270,7 +272,67 @@ TEST_P(FluvoClone, AFailingGroupStopsTheChainAndAHalfReadBuildsNothing) {
     EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, kWrite)));
 }
 
+
+class FluvoReview : public FluvoClone {
+protected:
+    bool Save(plat::HWND page, const std::string& path) {
+        plat::test::AnswerFileDialog(path);
+        Click(page, 3001);
+        return WaitFor([&] { return plat::test::FileDialogs().size() >= 1 && Settled(); }, 20000);
+    }
+};
+
+// The page's identity rows, the report of a trimmed device (every section,
+// the model's own ones included) against the golden files; a cancelled
+// dialog sends nothing; a read failing half-way and a file that cannot be
+// created leave no report.
+TEST_P(FluvoReview, ReportOfATrimmedDeviceAndItsFailures) {
+    const plat::HWND page = Open(7, 0);
+    ASSERT_TRUE(page && WaitFor(Settled));
+    EXPECT_EQ(Text(page, 3008), "60A7-60B7-0D0504-1F3201");
+    EXPECT_EQ(Text(page, 3010), "FluvoT3V20");
+    EXPECT_EQ(Text(page, 17083), plat::SafeFormat(Dict("REVIEW_DLG_STATIC_S18"), 3));
+    Screenshot(page, "fluvot3v20_review");
+
+    const std::string path = folder.Dir() + "report";
+    const size_t before = sim.Requests().size();
+    plat::test::ClearRecords();
+    ui.Clear();
+    ASSERT_TRUE(Save(page, path));
+    EXPECT_EQ(plat::test::FileDialogs().back().initialName, "60A760B70D1F3201");
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 139u);
+    EXPECT_EQ(CommandsSince(before).front(), 0);
+    const std::string report = ReadBytes(path + ".inf");
+    EXPECT_EQ(report.find('\r'), std::string::npos);
+    ExpectGoldenReport(report, "fluvot3v20_review_report");
+
+    plat::test::ClearRecords();
+    plat::test::CancelFileDialog();
+    const size_t cancelled = sim.Requests().size();
+    Click(page, 3001);
+    ASSERT_TRUE(WaitFor([&] { return plat::test::FileDialogs().size() >= 1 && Settled(); }, 20000));
+    EXPECT_EQ(sim.Requests().size(), cancelled);
+
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 1000, 204, {0x5A, 0xC3, 44}));
+    ASSERT_TRUE(Save(page, path + "_failed"));
+    sim.ClearFaults();
+    EXPECT_FALSE(std::filesystem::exists(path + "_failed.inf"));
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("FLUVO_REVIEW_READ_FAILED"));
+
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    const std::string nowhere = folder.Dir() + "missing/folder/report";
+    ASSERT_TRUE(Save(page, nowhere));
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, plat::SafeFormat(Shown("REVIEW_DLG_MSG_S0"), nowhere + ".inf"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FluvoClone, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, FluvoReview, ::testing::Values("CN", "EN"));
 
 }  // namespace
 }  // namespace pagee2e

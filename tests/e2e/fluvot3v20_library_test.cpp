@@ -152,7 +152,7 @@ TEST_F(FluvoLibrary, EveryLanguagesTreeFitsTheHostsWindow) {
 // addresses outside the tree stay empty.
 TEST_F(FluvoLibrary, PagesSitAtTheirAddresses) {
     ASSERT_EQ(Init(), 1);
-    for (auto [g, i] : {std::pair{4, 0}, {5, 2}, {7, 1}}) {
+    for (auto [g, i] : {std::pair{4, 0}, {5, 2}, {7, 0}, {7, 1}}) {
         SCOPED_TRACE(g * 10 + i);
         EXPECT_EQ(At(marbolt::PluginShowPage, g, i), 0);
         EXPECT_EQ(At(marbolt::PluginIsPageVisible, g, i), 1);

@@ -21,6 +21,9 @@ struct ReportTime {
 // Value columns: each value's FormatFloatAuto6 text, filled with spaces to
 // 9 characters when shorter than 8, then two spaces.
 std::string FormatValueColumns(int count, const double* values);
+// The same with a model's widths: a text shorter than padBelow characters
+// is filled with spaces to padTo.
+std::string FormatValueColumns(int count, const double* values, int padBelow, int padTo);
 std::string FormatValueList(std::initializer_list<double> values);
 
 // The sensor-configuration section a model writes.
@@ -66,6 +69,14 @@ struct ReviewReportForm {
     // whole text of each, title included); null: the shared ones above.
     std::string (*sensorSection)() = nullptr;
     std::string (*basicSection)() = nullptr;
+    // The widths of the value columns (FormatValueColumns) of the
+    // compensation and user-trim tables, and the indent of the
+    // compensation's pressure row.
+    int columnPadBelow = 8, columnPadTo = 9;
+    int tempCompIndent = 22;
+    // A model's sections between the zero trim and the basic settings (the
+    // whole text); null: none.
+    std::string (*afterZeroTrim)() = nullptr;
 };
 const ReviewReportForm& SharedReviewReportForm();
 

@@ -319,7 +319,9 @@ int32_t CReviewDialog::SaveReport() {
     dialog.SetTitle(form_.saveTitleKey ? GetDictText(form_.saveTitleKey) : std::string("Save"));
     if (dialog.DoModal() != plat::IDOK) return 0;
     const std::string path = dialog.GetPathName();
-    const int32_t r = ReviewReadAllSettings(reads_);
+    const int32_t r = reads_.readAll ? reads_.readAll() : ReviewReadAllSettings(reads_);
+    if (r == 0 && reads_.readFailedKey)
+        DictMessageBox(reads_.readFailedKey, "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
     if (r != 1) return r;
     return ReviewWriteReportFile(path, m_hWnd, ReportTime::Now(), form_);
 }

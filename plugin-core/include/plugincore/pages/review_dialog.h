@@ -43,6 +43,11 @@ struct ReviewReads {
     int32_t (*tempCompSteps)(int temperatures, int pressures) = nullptr;
     // The steps of the total that do not depend on the trims.
     int32_t fixedSteps = 22;
+    // A model's own read of everything the report prints, in place of the
+    // lists above; a failure (result 0) shows the text of readFailedKey
+    // under "error" when one is given.
+    int32_t (*readAll)() = nullptr;
+    const char* readFailedKey = nullptr;
 };
 // HART 1, 0, the versions, 2, 12 to 16, 20, the sensor front end with 0x0F
 // and 166/0x21; after the tables 162, 164, 166 (0x0C, 0x00, 0x0A), 189, 128.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fluvot3v20/device_data.h"
+#include "fluvot3v20/flow_computer_page.h"
 #include "fluvot3v20/maker_operations.h"
 #include "fluvot3v20/unit_conversion.h"
 #include "platform/sync.h"
@@ -463,15 +464,14 @@ int32_t CloneDlg::WriteMultiParamStep() {
     const pcore::CloneRecord& r = record_;
     if (Maker(WriteParameterBlock(block::kWorkMode, r.U8(f.workMode))) != 1) return 0;
     BindPvUnitTables();
-    // Block 34 carries bytes only: request bytes 3 to 12 behind the group.
-    HartRequest switches;
-    switches.Bytes(kMakerGuard).Byte(block::kSwitches).Byte(r.U8(f.flowUnit)).Byte(r.U8(f.medium));
-    switches.Byte(static_cast<uint8_t>(r.U8(f.temperatureSource) | r.U8(f.pressureSource)));
-    for (int at : {f.densityOn, f.compressibilityOn, f.expansionOn, f.dischargeOn, f.steamLimitOn, f.lowCutOn,
-                   f.highCutOn})
-        switches.Byte(r.U8(at));
-    for (int i = 0; i < 7; ++i) switches.Byte(0);
-    if (Send(kCmdBlockWrite, switches) != 1) return 0;
+    // Block 34: the switches in the request's order (expansion before the
+    // discharge coefficient, the record's other way round).
+    const uint8_t sources = static_cast<uint8_t>(r.U8(f.temperatureSource) | r.U8(f.pressureSource));
+    const std::array<uint8_t, 10> switches = {r.U8(f.flowUnit),     r.U8(f.medium),           sources,
+                                              r.U8(f.densityOn),    r.U8(f.compressibilityOn), r.U8(f.expansionOn),
+                                              r.U8(f.dischargeOn),  r.U8(f.steamLimitOn),      r.U8(f.lowCutOn),
+                                              r.U8(f.highCutOn)};
+    if (Maker(WriteSwitchBlock(switches)) != 1) return 0;
 
     const auto floats = [&](uint8_t group, int at, int n, uint8_t row = 0) {
         const float v0 = r.F32At(at, 0), v1 = r.F32At(at, 1), v2 = n > 2 ? r.F32At(at, 2) : 0.0f;

@@ -9,6 +9,7 @@
 #include "fluvot3v20/logger.h"
 #include "fluvot3v20/maker_operations.h"
 #include "fluvot3v20/monitor_page.h"
+#include "fluvot3v20/review_page.h"
 #include "fluvot3v20/settings_pages.h"
 #include "ombekva5/settings_pages.h"
 #include "plugincore/pages/current_trim_dialog.h"
@@ -42,7 +43,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CBasicSetDlg", 12039, 5, 1, pcore::NewPage<CFluvoBasicSetDlg>}, CFluvoBasicSetDlg::Template},
     {{"CInforDlg", 12040, 5, 2, ombekva5::NewInforPage}, ombekva5::InforTemplate},
     {{"CMonitorDlg", 12041, 6, 0, pcore::NewPage<CFluvoMonitorDlg>}, CFluvoMonitorDlg::Template},
-    Slot("CReviewDialog", 12046, 7, 0),
+    {{"CReviewDialog", 12046, 7, 0, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 1, pcore::NewPage<CloneDlg>}, CloneDlg::Template},
 }};
 

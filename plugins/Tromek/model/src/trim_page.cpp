@@ -1,5 +1,6 @@
 #include "tromek/trim_page.h"
 
+#include "plugincore/host_link.h"
 #include "plugincore/pages/settings_routines.h"
 #include "plugincore2/level_collect.h"
 #include "tromek/device_data.h"
@@ -47,6 +48,15 @@ constexpr pcore::DictLabel kLabels[] = {
     {pcore::kIdEntryFailedText, "enter_failed", false},
     {pcore::kIdReenterButton, "resend", false},
 };
+
+// One attempt per sample, three again after it: a lost reply is the next
+// sample's business.
+int32_t SampleFixedPoint() {
+    pcore::SetHostAttempts(1);
+    const int32_t r = pcore::RunCommandStep(200, pcore::HartRequest().Byte(3));
+    pcore::SetHostAttempts(3);
+    return r;
+}
 
 pcore2::LimitTrimForm MakeForm() {
     pcore2::LimitTrimForm f;
@@ -98,6 +108,7 @@ pcore::CollectPopupParams FixedPointCollectParams() {
     p.titleKey = "定点校准数据采集";
     p.pollOperation = 11;
     p.request = {200, {3}};
+    p.transaction = SampleFixedPoint;
     p.fields = {{pcore::kIdCollectValue, [] { return Data().FixedPointSample.Float(); }, 3}};
     p.unitText = [] { return std::string("%"); };
     p.labelKeys = {{3011, "定点校准传感器值"}, {3010, "采集值"}};
