@@ -52,6 +52,7 @@ for t in "${targets[@]}"; do
   case "$t" in
     ini_file)
       for f in "$data"/accuracy_normal.tpl "$data"/accuracy_v3.tv3 "$data"/temp_trim_plan.ttf "$data"/review_report.inf \
+               "$data"/tromek_layout.ftpl \
                "$app"/config.ini "$app"/comports.ini; do
         seed "$t" "$(basename "$f")" '\005' "$f"
       done ;;
@@ -67,7 +68,8 @@ for t in "${targets[@]}"; do
       seed "$t" praxot4 '\001\000' "$data/clone_praxot4_trimmed.cf7"
       seed "$t" praxos3vb0 '\002\000' "$data/clone_praxos3vb0_trimmed.cf7"
       seed "$t" praxot2v0b '\003\000' "$data/clone_praxot2v0b_trimmed.cf7"
-      seed "$t" cirntv70 '\006\000' "$data/clone_cirntv70_trimmed.cf7" ;;
+      seed "$t" cirntv70 '\006\000' "$data/clone_cirntv70_trimmed.cf7"
+      seed "$t" tromek '\013\000' "$data/clone_tromek.cf7" ;;
     trim_file)
       seed "$t" line '\000' "$data/line_trim_points.ltf"
       seed "$t" line_21 '\000' "$data/line_trim_points_21.ltf"
@@ -76,7 +78,8 @@ for t in "${targets[@]}"; do
       seed "$t" user_15 '\003' "$data/user_trim_points.utf"
       seed "$t" plan_11x15 '\005' "$data/temp_trim_plan.ttf"
       seed "$t" plan_7x5 '\006' "$data/praxos3vb0_temp_trim_plan.ttf"
-      seed "$t" plan_8x3 '\007' "$data/cirntv70_temp_trim_plan.ttf" ;;
+      seed "$t" plan_8x3 '\007' "$data/cirntv70_temp_trim_plan.ttf"
+      seed "$t" flow '\010' "$data/fluvot3v20_flows.ftf" ;;
     word_template)
       for n in TemplateNormal TemplateV1EN TemplateV3RU; do
         seed "$t" "$n" '\000' "$app/Template/$n/word/document.xml"

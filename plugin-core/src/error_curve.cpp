@@ -28,7 +28,7 @@ plat::SIZE CErrorCurve::MeasureText(const std::string& text) const { return dc_-
 
 void CErrorCurve::Plot(int n, const double* x, const double* y) {
     dc_->FillSolidRect(plat::RECT{0, 0, kWidth, kHeight}, kWhite);
-    count_ = std::clamp(n, 0, kMaxPoints);
+    count_ = std::clamp(n, 0, maxPoints_);
     double largest = 0.0;
     for (int i = 0; i < count_; ++i) {
         x_[static_cast<size_t>(i)] = x[i];
@@ -37,7 +37,7 @@ void CErrorCurve::Plot(int n, const double* x, const double* y) {
     }
     // Errors all zero (or no points) leave no scale of their own: the
     // initial half scale keeps the axis usable and the points on its middle.
-    halfScale_ = largest > 0.0 && std::isfinite(largest) ? largest : 0.005;
+    halfScale_ = largest > 0.0 && std::isfinite(largest) ? largest : flatScaleZero_ ? 0.0 : 0.005;
 
     DrawAxes();
 
@@ -45,9 +45,19 @@ void CErrorCurve::Plot(int n, const double* x, const double* y) {
     for (int i = 0; i < count_; ++i) {
         const auto k = static_cast<size_t>(i);
         points_[k].x = static_cast<int>(kLeft + xDivision * (x_[k] * 0.5));
-        points_[k].y = static_cast<int>(kTop + kPlotHeight - (y_[k] + halfScale_) * kPlotHeight / (2 * halfScale_));
+        points_[k].y = halfScale_ > 0.0 ? static_cast<int>(kTop + kPlotHeight -
+                                                           (y_[k] + halfScale_) * kPlotHeight / (2 * halfScale_))
+                                         : kTop + kPlotHeight / 2;
     }
     if (count_ >= 2) dc_->Polyline(std::vector<plat::POINT>(points_.begin(), points_.begin() + count_));
+    if (dots_) {
+        const plat::Brush previous = dc_->SelectBrush(plat::Brush(kBlack));
+        for (int i = 0; i < count_; ++i) {
+            const plat::POINT p = points_[static_cast<size_t>(i)];
+            dc_->Ellipse(p.x - 2, p.y - 2, p.x + 3, p.y + 3);
+        }
+        dc_->SelectBrush(previous);
+    }
 }
 
 void CErrorCurve::DrawAxes() {
@@ -78,7 +88,8 @@ void CErrorCurve::DrawAxes() {
     for (int i = 1; i <= kXDivisions; ++i)
         dc.TextOut(kLeft + i * xStep - 10, originY_ + 8, plat::FormatDouble("%.1f", 2.0 * i));
 
-    const double labels[5] = {halfScale_, halfScale_ / 2, 0.0, -halfScale_ / 2, -halfScale_};
+    // (+ 0.0: a zero scale labels "0.000", not "-0.000".)
+    const double labels[5] = {halfScale_, halfScale_ / 2, 0.0, -halfScale_ / 2 + 0.0, -halfScale_ + 0.0};
     int titleX = 0;
     for (int i = 0; i < 5; ++i) {
         const std::string text = plat::FormatDouble("%.03f", labels[i]);

@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 
+#include <future>
 #include <memory>
 
 #include "marbolt/plugin_abi.h"
@@ -82,11 +83,20 @@ bool StartWorkerOperation(WorkerClient* page, int32_t operation) {
     SetIdle(0);
     g_PageWorker.operation = operation;
     auto thread = std::make_unique<plat::Thread>();
-    if (!thread->Start([page] { PageWorkerProc(page); })) {
+    // The start returns once the thread carries its name: whoever looks for
+    // a running operation by the worker's name finds it from here on.
+    auto named = std::make_shared<std::promise<void>>();
+    std::future<void> nameSet = named->get_future();
+    if (!thread->Start([page, named] {
+            pthread_setname_np(pthread_self(), kWorkerThreadName);
+            named->set_value();
+            PageWorkerProc(page);
+        })) {
         SetBusy(0);
         SetIdle(1);
         return false;
     }
+    nameSet.wait();
     g_WorkerThread = std::move(thread);
     return true;
 }

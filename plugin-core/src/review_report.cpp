@@ -59,11 +59,7 @@ private:
     std::string s_;
 };
 
-std::string PackedText(const HartTextVariable& v) {
-    std::vector<char> chars(static_cast<size_t>(v.size) * 4 / 3 + 8, '\0');
-    UnpackPackedAscii(v.TextBytes(), chars.data(), v.size);
-    return AnsiToCString(chars.data());
-}
+std::string PackedText(const HartTextVariable& v) { return UnpackedText(v); }
 
 // A table's point count as the report uses it: the device's when in range,
 // else the largest.
@@ -74,7 +70,7 @@ int ReportPointCount(const HartVariable& count, int maxPoints) {
 
 std::string Auto6(float v) { return FormatFloatAuto6(static_cast<double>(v)); }
 
-void WriteDeviceInformation(ReportText& r, const HartDeviceData& d, const ReviewReportForm& form) {
+void WriteIdentityLines(ReportText& r, const HartDeviceData& d) {
     r.Text("REVIEW_DLG_MSG_S4").Literal("\n");
     r.Format("REVIEW_DLG_MSG_S5", d.ManufacturerId.UInt(), d.DeviceType.UInt()).Literal("\n");
     r.Format("REVIEW_DLG_MSG_S6", d.SoftwareRevision.UInt()).Literal("\n");
@@ -82,6 +78,21 @@ void WriteDeviceInformation(ReportText& r, const HartDeviceData& d, const Review
     r.Format("REVIEW_DLG_MSG_S8", d.MakerVersion1.UInt()).Literal("\n");
     r.Format("REVIEW_DLG_MSG_S9", d.MakerVersion3.UInt()).Literal("\n");
     r.Format("REVIEW_DLG_MSG_S10", d.DeviceId.UInt()).Literal("\n");
+}
+
+void WriteRangeLines(ReportText& r, const HartDeviceData& d) {
+    r.Heading("REVIEW_DLG_MSG_S13");
+    const std::string unit = d.RangeUnit.FormatText();
+    r.Literal(GetDictText("REVIEW_DLG_MSG_S14") + ": " + unit + " (" + std::to_string(d.RangeUnit.Int()) + ")\n");
+    r.Literal(GetDictText("REVIEW_DLG_MSG_S15") + ": " +
+              plat::SafeFormat("%f ~ %f ", d.LowerSensorLimit.Float(), d.UpperSensorLimit.Float()) +
+              d.SensorLimitsUnit.FormatText() + "\n");
+    r.Literal(GetDictText("REVIEW_DLG_MSG_S16") + ": " +
+              plat::SafeFormat("%f ~ %f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) + unit + "\n");
+}
+
+void WriteDeviceInformation(ReportText& r, const HartDeviceData& d, const ReviewReportForm& form) {
+    WriteIdentityLines(r, d);
     r.Heading("REVIEW_DLG_MSG_S11");
     r.Field("REVIEW_DLG_MSG_S55", PackedText(d.Message));
     r.Field("REVIEW_DLG_MSG_S56", PackedText(d.Tag));
@@ -91,14 +102,7 @@ void WriteDeviceInformation(ReportText& r, const HartDeviceData& d, const Review
     r.Format("REVIEW_DLG_MSG_S12", date.year, date.month, date.day).Literal("\n");
     r.Field("REVIEW_DLG_STATIC_S10", std::to_string(d.FinalAssemblyNumber.UInt()));
     if (form.blankLineAfterAssembly) r.Literal("\n");
-    r.Heading("REVIEW_DLG_MSG_S13");
-    const std::string unit = d.RangeUnit.FormatText();
-    r.Literal(GetDictText("REVIEW_DLG_MSG_S14") + ": " + unit + " (" + std::to_string(d.RangeUnit.Int()) + ")\n");
-    r.Literal(GetDictText("REVIEW_DLG_MSG_S15") + ": " +
-              plat::SafeFormat("%f ~ %f ", d.LowerSensorLimit.Float(), d.UpperSensorLimit.Float()) +
-              d.SensorLimitsUnit.FormatText() + "\n");
-    r.Literal(GetDictText("REVIEW_DLG_MSG_S16") + ": " +
-              plat::SafeFormat("%f ~ %f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) + unit + "\n");
+    WriteRangeLines(r, d);
 }
 
 // The work-mode line of a model whose sensor section starts with it.
@@ -297,12 +301,36 @@ const ReviewReportForm& SharedReviewReportForm() {
     return form;
 }
 
-std::string BuildReviewReport(const ReportTime& time, const ReviewReportForm& form) {
-    HartDeviceData& d = g_DeviceData;
+std::string UnpackedText(const HartTextVariable& v) {
+    std::vector<char> chars(static_cast<size_t>(v.size) * 4 / 3 + 8, '\0');
+    UnpackPackedAscii(v.TextBytes(), chars.data(), v.size);
+    return AnsiToCString(chars.data());
+}
+
+std::string ReviewReportOpening(const ReportTime& time) {
     ReportText r;
     r.Text("REVIEW_DLG_MSG_S1").Literal("\n");
     r.Text("REVIEW_DLG_MSG_S2").Literal("\n");
     r.Format("REVIEW_DLG_MSG_S3", time.year, time.month, time.day, time.hour, time.minute).Literal("\n\n");
+    return std::move(r.str());
+}
+
+std::string ReviewIdentityLines() {
+    ReportText r;
+    WriteIdentityLines(r, g_DeviceData);
+    return std::move(r.str());
+}
+
+std::string ReviewRangeLines() {
+    ReportText r;
+    WriteRangeLines(r, g_DeviceData);
+    return std::move(r.str());
+}
+
+std::string BuildReviewReport(const ReportTime& time, const ReviewReportForm& form) {
+    HartDeviceData& d = g_DeviceData;
+    ReportText r;
+    r.Literal(ReviewReportOpening(time));
 
     const std::string unit = d.RangeUnit.FormatText();
     const uint32_t flags = d.TrimFlags.UInt();

@@ -63,25 +63,27 @@ std::vector<plat::SqlValue> InsertValues(int64_t k, const std::string& timeText,
     return v;
 }
 
-int64_t Count(plat::SqliteDb& db) {
-    const auto n = db.Scalar(std::string("select count(*) from ") + TempTrimDatabase::kTable);
+int64_t Count(plat::SqliteDb& db, const TempTrimDbTable& table) {
+    const auto n = db.Scalar(std::string("select count(*) from ") + table.name);
     return n && std::holds_alternative<int64_t>(*n) ? std::get<int64_t>(*n) : 0;
 }
 
 // The newest matching row among the newest kSearchWindow row numbers, or -1.
-int64_t FindRow(plat::SqliteDb& db, const TempTrimDeviceKey& key, bool compareEmbed) {
-    const int64_t n = Count(db);
+// A save compares the table's save key, a load both versions.
+int64_t FindRow(plat::SqliteDb& db, const TempTrimDbTable& table, const TempTrimDeviceKey& key, bool load) {
+    const int64_t n = Count(db, table);
     const int64_t oldest = std::max<int64_t>(1, n - (TempTrimDatabase::kSearchWindow - 1));
     const auto rows = db.Query(std::string("select TTNumber, ManufactureID, DeviceID, LongAddress, EmbedVersion, "
                                            "SubVersion from ") +
-                                   TempTrimDatabase::kTable +
+                                   table.name +
                                    " where TTNumber between ?1 and ?2 order by TTNumber desc",
                                {oldest, n});
     for (const auto& row : rows) {
         if (KeyField(row, "ManufactureID") != key.manufacturer || KeyField(row, "DeviceID") != key.deviceType ||
-            KeyField(row, "LongAddress") != key.deviceId || KeyField(row, "SubVersion") != key.subVersion)
+            KeyField(row, "LongAddress") != key.deviceId)
             continue;
-        if (compareEmbed && KeyField(row, "EmbedVersion") != key.embedVersion) continue;
+        if ((load || table.saveComparesSubVersion) && KeyField(row, "SubVersion") != key.subVersion) continue;
+        if (load && KeyField(row, "EmbedVersion") != key.embedVersion) continue;
         return row.Int("TTNumber");
     }
     return -1;
@@ -122,33 +124,40 @@ std::string TempTrimTimeText() {
                             tm.tm_min);
 }
 
-TempTrimDatabase::TempTrimDatabase(std::string path, TempTrimLayout layout, int busyTimeoutMs)
-    : path_(std::move(path)), layout_(layout), busyTimeoutMs_(busyTimeoutMs) {
-    layout_.rows = std::clamp(layout_.rows, 1, kTempTrimMaxRows);
-    layout_.columns = std::clamp(layout_.columns, 1, kTempTrimMaxColumns);
+TempTrimDatabase::TempTrimDatabase(std::string path, TempTrimLayout layout, int busyTimeoutMs,
+                                   const TempTrimDbTable& table)
+    : path_(std::move(path)), layout_(layout), busyTimeoutMs_(busyTimeoutMs), table_(table) {
+    table_.rows = std::clamp(table_.rows, 1, kTempTrimMaxRows);
+    table_.columns = std::clamp(table_.columns, 1, kTempTrimMaxColumns);
+    layout_.rows = std::clamp(layout_.rows, 1, table_.rows);
+    layout_.columns = std::clamp(layout_.columns, 1, table_.columns);
+}
+
+std::vector<std::pair<std::string, std::string>> TempTrimDatabase::Columns(const TempTrimDbTable& table) {
+    std::vector<std::pair<std::string, std::string>> c = {
+        {"TTNumber", "INT PRIMARY KEY NOT NULL"}, {"Time", table.timeType}, {"ManufactureID", "INT"},
+        {"DeviceID", "INT"}, {"COM0", "INT"}, {"COM1", "INT"}, {"LongAddress", "INT"}, {"EmbedVersion", "INT"},
+        {"SubVersion", "INT"}, {"TempPoints", "INT"}, {"PresPoints", "INT"}};
+    for (int p = 0; p < table.columns; ++p) c.emplace_back(PresBdz(p), "REAL");
+    for (int t = 0; t < table.rows; ++t) {
+        c.emplace_back(TempCjz(t), "REAL");
+        c.emplace_back(TempBdz(t), "REAL");
+        for (int p = 0; p < table.columns; ++p) c.emplace_back(PresCjz(t, p), "REAL");
+    }
+    return c;
 }
 
 const std::vector<std::pair<std::string, std::string>>& TempTrimDatabase::Columns() {
-    static const std::vector<std::pair<std::string, std::string>> columns = [] {
-        std::vector<std::pair<std::string, std::string>> c = {
-            {"TTNumber", "INT PRIMARY KEY NOT NULL"}, {"Time", "CHAR(20)"}, {"ManufactureID", "INT"},
-            {"DeviceID", "INT"}, {"COM0", "INT"}, {"COM1", "INT"}, {"LongAddress", "INT"}, {"EmbedVersion", "INT"},
-            {"SubVersion", "INT"}, {"TempPoints", "INT"}, {"PresPoints", "INT"}};
-        for (int p = 0; p < kTempTrimMaxColumns; ++p) c.emplace_back(PresBdz(p), "REAL");
-        for (int t = 0; t < kTempTrimMaxRows; ++t) {
-            c.emplace_back(TempCjz(t), "REAL");
-            c.emplace_back(TempBdz(t), "REAL");
-            for (int p = 0; p < kTempTrimMaxColumns; ++p) c.emplace_back(PresCjz(t, p), "REAL");
-        }
-        return c;
-    }();
+    static const std::vector<std::pair<std::string, std::string>> columns = Columns(kTempTrimDbTable);
     return columns;
 }
 
-std::string TempTrimDatabase::CreateStatement() {
-    std::string sql = std::string("create table ") + kTable + "(";
+std::string TempTrimDatabase::CreateStatement() { return CreateStatement(kTempTrimDbTable); }
+
+std::string TempTrimDatabase::CreateStatement(const TempTrimDbTable& table) {
+    std::string sql = std::string("create table ") + table.name + "(";
     bool first = true;
-    for (const auto& [name, type] : Columns()) {
+    for (const auto& [name, type] : Columns(table)) {
         if (!first) sql += ",";
         first = false;
         sql += name + " " + type;
@@ -163,7 +172,7 @@ bool TempTrimDatabase::CheckTable(std::string* error) const {
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         plat::SqliteDb db;
         db.Open(path_, busyTimeoutMs_);
-        if (!db.TableExists(kTable)) db.Exec(CreateStatement());
+        if (!db.TableExists(table_.name)) db.Exec(CreateStatement(table_));
         return true;
     } catch (const plat::SqliteError& e) {
         if (error) *error = e.what();
@@ -176,10 +185,10 @@ int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& g
     plat::SqliteDb db;
     db.Open(path_, busyTimeoutMs_);
     plat::SqliteTransaction tx(db);
-    int64_t k = FindRow(db, key, false);
+    int64_t k = FindRow(db, table_, key, false);
     if (k < 0) {
-        k = Count(db) + 1;
-        db.Exec(std::string("insert into ") + kTable +
+        k = Count(db, table_) + 1;
+        db.Exec(std::string("insert into ") + table_.name +
                     " (TTNumber, Time, ManufactureID, DeviceID, COM0, COM1, LongAddress, EmbedVersion, SubVersion) "
                     "values (?,?,?,?,?,?,?,?,?)",
                 InsertValues(k, timeText, key));
@@ -187,7 +196,7 @@ int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& g
     // Every column of the layout's grid is rewritten: values beyond the
     // chosen counts become NULL; columns beyond the layout keep theirs.
     const int64_t tCount = grid.tempPoints.value_or(0), pCount = grid.presPoints.value_or(0);
-    std::string sql = std::string("update ") + kTable + " set TempPoints=?,PresPoints=?";
+    std::string sql = std::string("update ") + table_.name + " set TempPoints=?,PresPoints=?";
     std::vector<plat::SqlValue> values = {Value(grid.tempPoints), Value(grid.presPoints)};
     for (int t = 0; t < layout_.rows; ++t) {
         sql += "," + TempBdz(t) + "=?," + TempCjz(t) + "=?";
@@ -214,9 +223,9 @@ int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& g
 std::optional<TempTrimRecord> TempTrimDatabase::Load(const TempTrimDeviceKey& key) const {
     plat::SqliteDb db;
     db.Open(path_, busyTimeoutMs_);
-    const int64_t k = FindRow(db, key, true);
+    const int64_t k = FindRow(db, table_, key, true);
     if (k < 0) return std::nullopt;
-    const auto rows = db.Query(std::string("select * from ") + kTable + " where TTNumber=?", {k});
+    const auto rows = db.Query(std::string("select * from ") + table_.name + " where TTNumber=?", {k});
     if (rows.empty()) return std::nullopt;
     const plat::SqliteRow& row = rows.front();
     TempTrimRecord r;

@@ -11,10 +11,10 @@
 #include "plugincore/packed_ascii.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
+#include "plugincore/review_report.h"
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
-#include "plugincore2/review_rows.h"
 
 namespace pcore2 {
 
@@ -23,7 +23,6 @@ namespace {
 using pcore::HartVariable;
 using plat::SafeFormat;
 
-// Label and value controls, in the order the page fills them.
 constexpr ReviewRow kRows[] = {
     {17086, "DIALOG13_STATIC_S0", 3008},   {18220, "DIALOG13_STATIC_S1", 3010},
     {18233, "DIALOG13_STATIC_S2", 17081},  {18235, "DIALOG13_STATIC_S3", 17082},
@@ -39,7 +38,13 @@ constexpr ReviewRow kRows[] = {
 constexpr uint8_t kUserTrimBit = 0x04, kUpperTrimBit = 0x08, kLowerTrimBit = 0x10, kZeroTrimBit = 0x20;
 constexpr size_t kMaxReportPoints = 11;
 
-std::string Unpacked(const pcore::HartTextVariable& v) { return pcore2::Unpacked(v, std::min(v.size, 48)); }
+std::string Nibbles(uint32_t v) { return SafeFormat("%d.%d", static_cast<int>((v >> 4) & 0xF), static_cast<int>(v & 0xF)); }
+
+std::string Unpacked(const pcore::HartTextVariable& v) {
+    char out[64];
+    const int n = pcore::UnpackPackedAscii(v.TextBytes(), out, std::min(v.size, 48));
+    return std::string(out, static_cast<size_t>(n));
+}
 
 std::string Text(const pcore::HartChoiceVariable& v) { return v.FormatText(); }
 
@@ -180,6 +185,7 @@ std::string BuildLevelReviewReport(const pcore::ReportTime& t) {
 }
 
 std::string EncodeLevelReviewReport(const std::string& text, const ReviewForm& form) {
+    if (form.utf16 && form.lineFeedOnly) return pcore::EncodeReviewReport(text);
     std::string crlf;
     crlf.reserve(text.size() + text.size() / 16);
     for (char c : text) {
@@ -198,10 +204,14 @@ std::string EncodeLevelReviewReport(const std::string& text, const ReviewForm& f
 // ---------------------------------------------------------------------------
 // The page
 
-plat::DialogTemplate CReviewDialog::Template() {
+plat::DialogTemplate CReviewDialog::Template() { return TemplateOf(kRows); }
+
+std::span<const ReviewRow> CReviewDialog::Rows() const { return kRows; }
+
+plat::DialogTemplate CReviewDialog::TemplateOf(std::span<const ReviewRow> rows) {
     std::vector<plat::ControlTemplate> b;
     int y = 26;
-    for (const ReviewRow& r : kRows) {
+    for (const ReviewRow& r : rows) {
         b.push_back(plat::RText("", r.labelId, 12, y + 1, 150, 10));
         b.push_back(plat::LText("------", r.valueId, 168, y + 1, 240, 10));
         y += 13;
@@ -215,7 +225,12 @@ plat::BOOL CReviewDialog::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(pcore::kPageBackground);
     pcore::SetDialogFont(m_hWnd);
-    pcore::SetDictLabels(m_hWnd, ReviewLabels(kRows, kIdSave));
+    std::vector<pcore::DictLabel> labels = {{pcore::kIdEntryFailedText, "enter_failed", false},
+                                            {pcore::kIdReenterButton, "resend", false},
+                                            {pcore::kIdPageTitle, "DIALOG13_TITLE", false},
+                                            {kIdSave, "DIALOG13_BUTTON_S0", false}};
+    for (const ReviewRow& r : Rows()) labels.push_back({r.labelId, r.key, form_.labelColons});
+    pcore::SetDictLabels(m_hWnd, labels);
     message_.SubclassDlgItem(3014, m_hWnd);
     tag_.SubclassDlgItem(15023, m_hWnd);
     descriptor_.SubclassDlgItem(15024, m_hWnd);
@@ -264,12 +279,37 @@ int32_t CReviewDialog::ReadAllSettings() {
     });
 }
 
+void ShowReviewValueRows(plat::HWND page, const LevelDeviceData& d, pcore::CDDLStatic& message, pcore::CDDLStatic& tag,
+                         pcore::CDDLStatic& descriptor) {
+    const auto set = [page](int id, const std::string& text) { plat::SetDlgItemText(page, id, text); };
+    set(3008, SafeFormat("%04X-%04X-%02X%02X%02X-%06X", d.ManufacturerId.UInt(), d.DeviceType.UInt(), d.SubDeviceId.UInt(),
+                         d.SoftwareRevision.UInt(), d.EmbeddedSoftwareVersion.UInt(), d.DeviceId.UInt()));
+    set(3017, Nibbles(d.EmbeddedSoftwareVersion.UInt()));
+    set(3018, Nibbles(d.SoftwareRevision.UInt()));
+    set(3013, Nibbles(d.HardwareRevision.UInt()));
+    set(3011, SafeFormat("%d", d.UniversalRevision.UInt()));
+    set(3012, SafeFormat("%d", d.DeviceRevision.UInt()));
+    set(3019, SafeFormat("%d", d.DeviceId.UInt()));
+    message.SetPackedAsciiText(d.Message.TextBytes(), 24);
+    tag.SetPackedAsciiText(d.Tag.TextBytes(), 6);
+    descriptor.SetPackedAsciiText(d.Descriptor.TextBytes(), 12);
+    set(15025, SafeFormat("%d", d.FinalAssemblyNumber.UInt()));
+    const pcore::HartDate date = d.Date.Date();
+    set(15026, SafeFormat("%04d-%02d-%02d", date.year, date.month, date.day));
+    set(17076, SafeFormat("%d", d.SensorSerialNumber.UInt()));
+    set(17078, SafeFormat("%.03f ~ %.03f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) + d.RangeUnit.FormatText());
+    set(17079, SafeFormat("%.03f s", d.Damping.Float()));
+}
+
+std::string CReviewDialog::ReportText(const pcore::ReportTime& time) { return BuildLevelReviewReport(time); }
+
 int32_t CReviewDialog::WriteReportFile(const std::string& path) {
-    const std::string bytes = EncodeLevelReviewReport(BuildLevelReviewReport(pcore::ReportTime::Now()), form_);
+    const std::string bytes = EncodeLevelReviewReport(ReportText(pcore::ReportTime::Now()), form_);
     // Through a temporary file beside it: a failed write leaves no half report.
     if (!plat::WriteFileAtomic(path, bytes)) {
         if (form_.openFailedKey)
-            plat::MessageBox(m_hWnd, SafeFormat(pcore::GetDictText(form_.openFailedKey).c_str(), path.c_str()), "",
+            plat::MessageBox(m_hWnd, SafeFormat(pcore::GetDictText(form_.openFailedKey).c_str(), path.c_str()),
+                             form_.openFailedCaptionKey ? pcore::GetDictText(form_.openFailedCaptionKey) : "",
                              pcore::kErrorBox);
         else
             plat::MessageBox(m_hWnd, SafeFormat("Error: Failed to open %s.", path.c_str()), "Error", pcore::kErrorBox);

@@ -19,6 +19,7 @@ constexpr uint8_t kModeFlow = 0, kModeDp = 1, kModePressure = 2, kModeTemperatur
 constexpr uint8_t kFlowUnitM3h = 19;
 constexpr uint8_t kUnitCubicMetres = 43;
 constexpr uint8_t kGroupWorkMode = 31, kGroupSwitches = 34, kGroupTempShiftFromPresent = 49, kGroupTempShift = 50;
+constexpr uint8_t kGroupTrimState = 40, kGroupTempTrim = 48;
 
 // The flow units of the flow mode.
 constexpr uint8_t kFlowUnits[] = {190, 189, 188, 175, 28, 131, 19, 24, 17, 138, 123, 16, 73, 75, 78, 82};
@@ -89,13 +90,27 @@ double FluvoT3V20Device::FlowValue() const {
     const double scaleFlow = at == fluvo.blocks.end() ? 50.0 : at->second.values[1];
     const double dp = PvKpa();
     if (!(scaleDp > 0.0) || dp <= 0.0) return 0.0;
-    return scaleFlow * std::sqrt(dp / scaleDp);
+    return CorrectedFlow(scaleFlow * std::sqrt(dp / scaleDp));
+}
+
+// The flow correction: the computed flow through the written table, linear
+// between its points and along the end segments beyond them.
+double FluvoT3V20Device::CorrectedFlow(double flow) const {
+    const int n = fluvo.flowTrimCount;
+    if (n < 2 || n > static_cast<int>(fluvo.flowTrim.size())) return flow;
+    int seg = 0;
+    const bool rising = fluvo.flowTrim[1].first > fluvo.flowTrim[0].first;
+    while (seg < n - 2 && (rising ? flow > fluvo.flowTrim[seg + 1].first : flow < fluvo.flowTrim[seg + 1].first)) ++seg;
+    const double x0 = fluvo.flowTrim[seg].first, x1 = fluvo.flowTrim[seg + 1].first;
+    const double y0 = fluvo.flowTrim[seg].second, y1 = fluvo.flowTrim[seg + 1].second;
+    if (x1 == x0) return y0;
+    return y0 + (flow - x0) * (y1 - y0) / (x1 - x0);
 }
 
 double FluvoT3V20Device::PvBase() const {
     switch (WorkMode()) {
     case kModeFlow: return FlowValue();
-    case kModePressure: return fluvo.staticPressureKpa;
+    case kModePressure: return GpMeasuredKpa();
     case kModeTemperature: return TemperatureC();
     default: return PvKpa();
     }
@@ -121,19 +136,46 @@ double FluvoT3V20Device::BaseFromUnit(double value, uint8_t code) const {
 std::optional<std::pair<uint8_t, float>> FluvoT3V20Device::DeviceVariable(uint8_t code) const {
     const auto f = [](double v) { return static_cast<float>(v); };
     switch (code) {
-    case 3: return std::pair{unit::kDegC, f(TemperatureC())};
+    case 3: return std::pair{unit::kDegC, f(ProcessTemperatureC())};
     case 4: return std::pair{unit::kKpa, f(LinearisationInput())};
     case 5: return std::pair{kUnitCubicMetres, f(fluvo.totalPlus)};
     case 6: return std::pair{kUnitCubicMetres, f(fluvo.totalMinus)};
     case 7: return std::pair{kUnitCubicMetres, f(fluvo.totalPlus - fluvo.totalMinus)};
     case 8: return std::pair{unit::kKpa, f(PvKpa())};
     case 9: return std::pair{unit::kKpa, f(fluvo.staticPressureKpa)};
-    case 10: return std::pair{unit::kDegC, f(TemperatureC())};
-    case 15: return std::pair{unit::kNone, f(FlowValue())};
-    case 32: return std::pair{unit::kDegC, f(TemperatureC() + 0.3)};
-    case 33: return std::pair{unit::kNone, 0.0f};
+    case 10: return std::pair{unit::kDegC, f(ProcessTemperatureC())};
+    case 15: return std::pair{unit::kNone, rawCode_ ? *rawCode_ : ConverterCode()};
+    case 32: return std::pair{unit::kMillivolt, f(GpSignalMv())};
+    case 33: return std::pair{unit::kNone, f(ResistanceOhm())};
     default: return code <= 2 ? PraxoT4Device::DeviceVariable(code) : std::nullopt;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The temperature sensor
+
+double FluvoT3V20Device::RawResistanceOhm() const {
+    return 100.0 * (1.0 + 0.00385 * TemperatureC()) + fluvo.resistanceErrorOhm;
+}
+
+double FluvoT3V20Device::ResistanceOhm() const {
+    const auto row = [this](uint8_t r) {
+        const auto at = fluvo.blocks.find(kGroupTempTrim * 256 + r);
+        return at == fluvo.blocks.end() ? FluvoBlock{} : at->second;
+    };
+    const FluvoBlock low = row(0), high = row(1);
+    const double raw = RawResistanceOhm();
+    const double span = double(high.values[0]) - low.values[0];
+    // Collected to calibrated, linear through the two points.
+    if (span == 0.0) return raw;
+    return low.values[1] + (raw - low.values[0]) * (double(high.values[1]) - low.values[1]) / span;
+}
+
+double FluvoT3V20Device::ProcessTemperatureC() const {
+    const auto flags = fluvo.blocks.find(kGroupTrimState * 256);
+    const auto shift = fluvo.blocks.find(kGroupTempShift * 256);
+    const bool on = flags != fluvo.blocks.end() && (flags->second.arg1 & 0x08) != 0;
+    return TemperatureC() + (on && shift != fluvo.blocks.end() ? shift->second.values[0] : 0.0);
 }
 
 Bytes FluvoT3V20Device::BlockBody(uint8_t group, uint8_t row) const {
@@ -200,6 +242,15 @@ HartReply FluvoT3V20Device::BlockWrite(const Bytes& r) {
     return Ok(reply);
 }
 
+HartReply FluvoT3V20Device::Handle(uint8_t command, const Bytes& r) {
+    if (command != 33 || nextRawCodes.empty()) return PraxoT4Device::Handle(command, r);
+    rawCode_ = nextRawCodes.front();
+    nextRawCodes.pop_front();
+    HartReply reply = PraxoT4Device::Handle(command, r);
+    rawCode_.reset();
+    return reply;
+}
+
 HartReply FluvoT3V20Device::MakerWrite(const Bytes& r) {
     if (!Guarded(r)) return Fail(rc::kAccessRestricted);
     if (r.size() < 5) return Fail(rc::kTooFewBytes);
@@ -253,6 +304,62 @@ HartReply FluvoT3V20Device::MakerRead(const Bytes& r) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// The static-pressure chain
+
+namespace {
+
+constexpr double kGpSignalOffsetMv = 1.0, kGpSignalMvPerKpa = 0.02;
+
+// y at x on the line through (x0, y0) and (x1, y1); y0 when the two x agree.
+double Interpolate(double x, double x0, double y0, double x1, double y1) {
+    return x1 == x0 ? y0 : y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+}
+
+}  // namespace
+
+double FluvoT3V20Device::GpSignalMv() const { return kGpSignalOffsetMv + fluvo.staticPressureKpa * kGpSignalMvPerKpa; }
+
+double FluvoT3V20Device::GpUnzeroedKpa() const {
+    const auto block = [&](uint8_t g, uint8_t row = 0) {
+        const auto at = fluvo.blocks.find(g * 256 + row);
+        return at == fluvo.blocks.end() ? FluvoBlock{} : at->second;
+    };
+    const uint8_t flags = block(40).arg1;
+    const double mv = GpSignalMv();
+    double kpa = (mv - kGpSignalOffsetMv) / kGpSignalMvPerKpa;
+    const int points = std::min<int>(block(41).arg1, 5);
+    if ((flags & 0x01) && points >= 2) {
+        // The segment the signal falls in (the outer ones extended).
+        int k = 1;
+        const bool rising = block(44, 1).values[0] > block(44, 0).values[0];
+        while (k < points - 1 && (rising ? mv > block(44, static_cast<uint8_t>(k)).values[0]
+                                         : mv < block(44, static_cast<uint8_t>(k)).values[0]))
+            ++k;
+        const FluvoBlock a = block(44, static_cast<uint8_t>(k - 1)), b = block(44, static_cast<uint8_t>(k));
+        kpa = Interpolate(mv, a.values[0], a.values[1], b.values[0], b.values[1]);
+    }
+    const int rows = std::min<int>(block(42).arg1, 5);
+    if ((flags & 0x02) && rows >= 1) {
+        // The first column's correction at the row nearest the sensor temperature.
+        const double t = RawTemperature();
+        int nearest = 0;
+        for (int r = 1; r < rows; ++r)
+            if (std::fabs(block(45, static_cast<uint8_t>(r)).values[0] - t) <
+                std::fabs(block(45, static_cast<uint8_t>(nearest)).values[0] - t))
+                nearest = r;
+        kpa += block(46).values[0] - block(47, static_cast<uint8_t>(nearest)).values[0];
+    }
+    return kpa;
+}
+
+double FluvoT3V20Device::GpMeasuredKpa() const {
+    const auto zero = fluvo.blocks.find(43 * 256);
+    const auto state = fluvo.blocks.find(40 * 256);
+    const bool zeroed = state != fluvo.blocks.end() && (state->second.arg1 & 0x04);
+    return GpUnzeroedKpa() - (zeroed && zero != fluvo.blocks.end() ? zero->second.values[0] : 0.0);
+}
+
 // The DP readings of the calibration pages, each taken at the input of the
 // trim it serves: selector 1 (user-trim collect) ahead of the user trim,
 // selector 3 (point shift) ahead of the zero shift, so that a trim written
@@ -272,7 +379,7 @@ void FluvoT3V20Device::RegisterFluvo() {
         MarkChanged();
         return Ok(Bytes(mk::kMakerGuard.begin(), mk::kMakerGuard.end()));
     }, true);
-    // Readings 5 and 6: the static pressure and the medium temperature.
+    // Readings 5 and 6: the static pressure and the zero-trim source.
     On(200, [this](const Bytes& r) {
         if (r.empty()) return Fail(rc::kTooFewBytes);
         if (r[0] != 5 && r[0] != 6) {
@@ -293,8 +400,8 @@ void FluvoT3V20Device::RegisterFluvo() {
             default: return Fail(rc::kInvalidSelection);
             }
         }
-        Bytes d{r[0], r[0] == 5 ? unit::kKpa : unit::kDegC};
-        PutFloat(d, static_cast<float>(r[0] == 5 ? fluvo.staticPressureKpa : TemperatureC()));
+        Bytes d{r[0], unit::kKpa};
+        PutFloat(d, static_cast<float>(r[0] == 5 ? GpMeasuredKpa() : GpUnzeroedKpa()));
         return Ok(d);
     });
 }

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <map>
+#include <optional>
 
 #include "praxot4_device.h"
 
@@ -34,6 +36,9 @@ struct FluvoState {
     unsigned totaliserResets = 0;
     uint8_t flowTrimCount = 0;
     std::array<std::pair<float, float>, 11> flowTrim{};
+    // How far the resistance thermometer's own measurement reads above the
+    // true resistance (ohm); the factory's trim (block 48) takes it out.
+    double resistanceErrorOhm = 0.1;
 };
 
 class FluvoT3V20Device : public PraxoT4Device {
@@ -46,12 +51,35 @@ public:
     // Sets the work mode as a block-31 write does: the range and sensor
     // limits move to the mode's unit.
     void SetWorkMode(uint8_t mode);
-    double FlowValue() const;  // in the flow unit of block 34
+    double FlowValue() const;  // in the flow unit of block 34, corrected
+    double CorrectedFlow(double flow) const;
     // Maker 200 selectors 1 and 3 (kPa).
     double DpReadingKpa(uint8_t selector) const;
     // The linearisation maps the sensor's own pressure (device variable 4,
     // kPa before the table) to kPa.
     double LinearisationInput() const override { return SensorKpa(); }
+
+    // The temperature sensor: a Pt100 at the process temperature, as the
+    // transmitter measures it, then through the two-point trim of block 48
+    // (device variable 33); the process temperature through the shift of
+    // block 50 while bit 3 of block 40 is set (device variables 3 and 10).
+    double RawResistanceOhm() const;
+    double ResistanceOhm() const;
+    double ProcessTemperatureC() const;
+    // Device variable 15 is the DP converter's raw code (the applied DP at
+    // the gain); a test may queue the codes it reports next, one per
+    // request.
+    std::deque<float> nextRawCodes;
+    HartReply Handle(uint8_t command, const Bytes& request) override;
+    // The static-pressure chain: the sensor's signal (mV) from the applied
+    // static pressure, then the linearisation of block 44 (bit 0 of block
+    // 40; without it the factory line), the compensation over the sensor
+    // temperature (bit 1: the table's correction at the nearest row) and
+    // the zero of block 43 (bit 2). What 200 sub-command 5, the PV in the
+    // pressure mode and, before the zero, sub-command 6 report.
+    double GpSignalMv() const;
+    double GpUnzeroedKpa() const;
+    double GpMeasuredKpa() const;
 
     double PvBase() const override;
     // HART 14 reports the sensor limits in their own unit.
@@ -71,6 +99,7 @@ private:
     HartReply BlockWrite(const Bytes& request);
     // The reply bytes of a block from the group on.
     Bytes BlockBody(uint8_t group, uint8_t row) const;
+    std::optional<float> rawCode_;  // of the request being answered
 };
 
 }  // namespace sim

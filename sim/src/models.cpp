@@ -725,6 +725,10 @@ void RegisterBuiltinModels(ModelRegistry& r) {
             return std::make_unique<TromekDevice>(
                 name, TromekOptions{models::kTromekDeviceType, models::kTromekDeviceId, models::kTromekSubDeviceId, protect});
         });
+    r.Add("TromekSpare", "a second Tromek of other device id, tag, range and settings: a clone's target",
+          [] { return NewTromekSpare(); });
+    r.Add("TromekOtherSub", "a Tromek of another sub-device number (a clone of Tromek must not go into it)",
+          [] { return NewTromekOtherSub(); });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer (no HART 6 or 7 commands)", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

@@ -113,6 +113,9 @@ inline constexpr uint8_t kSorebSubDeviceId = 0x15;
 inline constexpr uint16_t kTromekDeviceType = 0x60F7;
 inline constexpr uint32_t kTromekDeviceId = 0x0F7D01;
 inline constexpr uint8_t kTromekSubDeviceId = 0x17;
+// The clone targets of the displacer transmitter.
+inline constexpr uint32_t kTromekSpareDeviceId = 0x0F7D52;
+inline constexpr uint8_t kTromekOtherSubDeviceId = 0x18;
 inline constexpr uint8_t kHart5Manufacturer = 0x26;
 inline constexpr uint8_t kHart5DeviceType = 0x03;
 inline constexpr uint32_t kHart5DeviceId = 0x001234;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "level_device.h"
 
@@ -81,5 +82,15 @@ private:
     float PercentFromMm(double mm) const;
     Bytes DisplacerBlock() const;
 };
+
+}  // namespace sim
+
+namespace sim {
+
+// Clone targets: a second displacer transmitter of the same type with
+// another device id and other settings, and one whose sub-device number
+// differs (a clone of the first must not go into it).
+std::unique_ptr<TromekDevice> NewTromekSpare();
+std::unique_ptr<TromekDevice> NewTromekOtherSub();
 
 }  // namespace sim

@@ -152,13 +152,13 @@ TEST_F(FluvoLibrary, EveryLanguagesTreeFitsTheHostsWindow) {
 // addresses outside the tree stay empty.
 TEST_F(FluvoLibrary, PagesSitAtTheirAddresses) {
     ASSERT_EQ(Init(), 1);
-    for (auto [g, i] : {std::pair{4, 0}, {5, 2}, {7, 0}, {7, 1}}) {
+    for (auto [g, i] : {std::pair{4, 0}, {5, 2}, {7, 0}, {7, 1}, {1, 0}}) {
         SCOPED_TRACE(g * 10 + i);
         EXPECT_EQ(At(marbolt::PluginShowPage, g, i), 0);
         EXPECT_EQ(At(marbolt::PluginIsPageVisible, g, i), 1);
         EXPECT_EQ(Code(marbolt::PluginHideAllPages), 0);
     }
-    for (auto [g, i] : {std::pair{0, 1}, {1, 0}, {7, 2}, {8, 0}, {-1, 0}}) {
+    for (auto [g, i] : {std::pair{0, 1}, {7, 2}, {8, 0}, {-1, 0}}) {
         SCOPED_TRACE(g * 10 + i);
         EXPECT_EQ(At(marbolt::PluginShowPage, g, i), 0);
         EXPECT_EQ(At(marbolt::PluginIsPageVisible, g, i), 0);

@@ -4,6 +4,7 @@
 // tree of fifteen pages in every language; the basic settings page carries
 // the polynomial transfer function and its four coefficients.
 #include <algorithm>
+#include <map>
 
 #include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
@@ -187,6 +188,36 @@ TEST_P(QuiloPVA5Polynomial, ADeviceOnThePolynomialOpensWithTheGroupFilled) {
     SelectCode(page, 1);
     EXPECT_EQ(Polynomial(page), 0);
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
+}
+
+// The sensor pages keep this model's narrower fields (89 dialog units)
+// and their temperature-sensor label; the additional functions name the
+// sensor temperature unit's row.
+TEST_P(QuiloPVA5Pages, TheSensorPagesHaveTheirOwnWidthsAndLabels) {
+    const std::map<std::string, std::pair<std::string, std::string>> texts = {
+        {"CN", {"温度传感器:", "传感器温度单位:"}},
+        {"EN", {"Temperature sensor:", "Temperature unit:"}},
+        {"RU", {"Датчик температуры:", "Единица температуры:"}}};
+    const auto& [sensorLabel, unitLabel] = texts.at(GetParam());
+    struct Page {
+        int item;
+        std::vector<int> fields;
+        int label;
+    };
+    for (const Page& p : {Page{1, {2013, 2014, 2015, 12087}, 3017}, Page{2, {15011, 2013, 2017, 12087}, 3014}}) {
+        SCOPED_TRACE(p.item);
+        const plat::HWND page = Open(0, p.item);
+        ASSERT_TRUE(page);
+        for (int id : p.fields) {
+            const plat::RECT r = plat::Window::GetWindowRect(plat::GetDlgItem(page, id));
+            EXPECT_EQ(r.right - r.left, plat::DuToPixelsX(89)) << id;
+        }
+        EXPECT_EQ(Text(page, p.label), sensorLabel);
+        EXPECT_EQ(plat::test::CutTexts(page), std::vector<std::string>{});
+    }
+    const plat::HWND functions = Open(6, 0);
+    ASSERT_TRUE(functions);
+    EXPECT_EQ(LabelBeside(functions, 12058), unitLabel);
 }
 
 TEST_P(QuiloPVA5Pages, TheBasicSettingsLabelsNameTheirRows) {

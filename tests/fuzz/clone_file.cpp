@@ -16,6 +16,7 @@
 #include "praxot2v0b/clone_page.h"
 #include "praxot3/clone_page.h"
 #include "praxot4/clone_page.h"
+#include "tromek/clone_page.h"
 #include "zomilv50/clone_page.h"
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
@@ -24,10 +25,11 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::array<const pcore::CloneRecordLayout*, 11> kLayouts = {
+    static const std::array<const pcore::CloneRecordLayout*, 12> kLayouts = {
         &pcore::kPraxoPCloneLayout, &praxot4::kCloneLayout, &praxos3vb0::kCloneLayout, &praxot2v0b::kCloneLayout,
         &praxot3::kCloneLayout, &praxot2pva5::kCloneLayout, &cirntv70::kCloneLayout,
-        &cirntv60::kCloneLayout, &zomilv50::kCloneLayout, &guskv61::kCloneLayout, &fluvot3v20::kCloneLayout};
+        &cirntv60::kCloneLayout, &zomilv50::kCloneLayout, &guskv61::kCloneLayout, &fluvot3v20::kCloneLayout,
+        &tromek::kCloneLayout};
     fuzz::Input in(data, size);
     const pcore::CloneRecordLayout& layout = *kLayouts[in.U8() % kLayouts.size()];
     const bool fixSum = in.U8() & 1;
@@ -40,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     pcore::CloneRecord record(layout);
     if (pcore::ParseCloneFile(bytes, record) != pcore::CloneFileStatus::Loaded) return 0;
+    if (layout.exactFileLength && bytes.size() != static_cast<size_t>(layout.FileSize()))
+        fuzz::Finding("a clone file of another length than its model's loads");
     // Every byte of the record through the field readers, as the page shows them.
     size_t sink = 0;
     for (int offset = -1; offset < layout.size + 4; ++offset) {

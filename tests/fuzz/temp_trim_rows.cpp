@@ -1,8 +1,9 @@
 // The compensation database's rows: one row of any values (NULL, integers,
 // REALs up to the infinities, texts, blobs) in any column of the table,
 // then the device's row loaded and a grid saved over it. A damaged value is
-// refused with plat::SqliteError; nothing may crash. Input: per column a
-// type byte and its value, in the table's column order.
+// refused with plat::SqliteError; nothing may crash. Input: a byte that
+// chooses the shared table or a model's 5 x 2 table of its own, then per
+// column a type byte and its value, in the table's column order.
 #include <vector>
 
 #include "fuzz_support.h"
@@ -64,27 +65,33 @@ plat::SqlValue Value(fuzz::Input& in, const std::string& column) {
     }
 }
 
+// A model's table of its own: a 5 x 2 grid, saved without the second version.
+constexpr pcore::TempTrimDbTable kSmallTable{"SmallTrim", "CHAR(32)", 5, 2, false};
+constexpr pcore::TempTrimLayout kSmallLayout{5, 2, 2, 1};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const std::string path = (fuzz::WorkDir() / pcore::TempTrimDatabase::kRelativePath).string();
-    const pcore::TempTrimDatabase db(path, pcore::kTempTrimLayout11x15, 100);
+    const bool small = in.U8() & 1;
+    const pcore::TempTrimDbTable& table = small ? kSmallTable : pcore::kTempTrimDbTable;
+    const pcore::TempTrimDatabase db(path, small ? kSmallLayout : pcore::kTempTrimLayout11x15, 100, table);
     if (!db.CheckTable()) fuzz::Finding("the table cannot be made");
     try {
         plat::SqliteDb raw;
         raw.Open(path);
-        raw.Exec(std::string("delete from ") + pcore::TempTrimDatabase::kTable);
+        raw.Exec(std::string("delete from ") + table.name);
         std::string names, marks;
         std::vector<plat::SqlValue> values;
-        for (const auto& [name, type] : pcore::TempTrimDatabase::Columns()) {
+        for (const auto& [name, type] : pcore::TempTrimDatabase::Columns(table)) {
             if (in.Left() == 0) break;
             values.push_back(Value(in, name));
             names += (names.empty() ? "" : ",") + name;
             marks += marks.empty() ? "?" : ",?";
         }
         if (!values.empty())
-            raw.Exec(std::string("insert into ") + pcore::TempTrimDatabase::kTable + " (" + names + ") values (" +
+            raw.Exec(std::string("insert into ") + table.name + " (" + names + ") values (" +
                          marks + ")",
                      values);
     } catch (const plat::SqliteError&) {

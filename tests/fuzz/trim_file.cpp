@@ -2,8 +2,9 @@
 // (.ttf) on any file, read as their pages read them, each value then taken
 // as the number the page would write. Input: the form (line table, user
 // table of 5, 11, 15 or 21 rows, plan of the 11 x 15, the 7 x 5 or the 8 x 3
-// grid),
+// grid, FluvoT3V20's flow trim file of 2 to 11 points),
 // then the file.
+#include "fluvot3v20/flow_trim_page.h"
 #include "fuzz_support.h"
 #include "platform/text.h"
 #include "plugincore/calibration/trim_point_file.h"
@@ -28,12 +29,14 @@ double Numbers(const std::vector<std::string>& values) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int kUserRows[] = {5, 11, 15, 21};
     fuzz::Input in(data, size);
-    const uint8_t form = in.U8() % 8;
+    const uint8_t form = in.U8() % 9;
     const std::string bytes = in.Rest();
     double sink = 0;
-    if (form < 5) {
-        const int rows = form == 0 ? 21 : kUserRows[form - 1];
-        const pcore::TrimPointFileFormat f = form == 0 ? pcore::LineTrimFile() : pcore::UserTrimFile(rows);
+    if (form < 5 || form == 8) {
+        const int rows = form == 0 ? 21 : form == 8 ? 11 : kUserRows[form - 1];
+        const pcore::TrimPointFileFormat f = form == 0   ? pcore::LineTrimFile()
+                                             : form == 8 ? fluvot3v20::FlowTrimFile()
+                                                         : pcore::UserTrimFile(rows);
         const std::string file = fuzz::WriteSettledFile(std::string("points.") + f.extension, bytes);
         const pcore::TrimPointFileData d = pcore::ReadTrimPointFile(file, f, rows);
         if (d.values.size() > static_cast<size_t>(rows)) fuzz::Finding("more values than rows");

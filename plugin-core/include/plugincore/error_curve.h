@@ -18,6 +18,8 @@ public:
     static constexpr int kWidth = 690;
     static constexpr int kHeight = 210;
     static constexpr int kMaxPoints = 10;
+    // The most points any curve can show (SetMaxPoints).
+    static constexpr int kCapacity = 11;
     // Plot area.
     static constexpr int kLeft = 100;
     static constexpr int kTop = 20;
@@ -41,6 +43,14 @@ public:
         yTitle_ = std::move(errorLines);
         xTitle_ = std::move(outputTitle);
     }
+    // How many of the points given Plot draws (held to 0..kCapacity;
+    // kMaxPoints unless set).
+    void SetMaxPoints(int n) { maxPoints_ = n < 0 ? 0 : n > kCapacity ? kCapacity : n; }
+    // Each point as a filled dot of radius 2 on the line.
+    void SetPointDots(bool dots) { dots_ = dots; }
+    // Errors all zero give the scale 0 (labels "0.000", the points on the
+    // horizontal axis) in place of the initial half scale.
+    void SetFlatScaleZero(bool zero) { flatScaleZero_ = zero; }
     // The face of the axis titles' font.
     void SetTitleFace(std::string face) { titleFace_ = std::move(face); }
     // Writes the picture as a 24-bit BMP; false when the file cannot be made.
@@ -63,9 +73,12 @@ private:
     std::string xTitle_ = "理论输出值(mA)";
     std::string titleFace_ = "宋体";
     int count_ = 0;
-    std::array<double, kMaxPoints> x_{}, y_{};
+    int maxPoints_ = kMaxPoints;
+    bool dots_ = false;
+    bool flatScaleZero_ = false;
+    std::array<double, kCapacity> x_{}, y_{};
     double halfScale_ = 0.005;
-    std::array<plat::POINT, kMaxPoints> points_{};
+    std::array<plat::POINT, kCapacity> points_{};
 };
 
 }  // namespace pcore

@@ -83,6 +83,18 @@ const ReviewReportForm& SharedReviewReportForm();
 // The report's text (UTF-8) from the device variables and the dictionary.
 std::string BuildReviewReport(const ReportTime& time, const ReviewReportForm& form = SharedReviewReportForm());
 
+class HartTextVariable;
+// A Packed ASCII device text (tag, descriptor, message) as the report
+// writes it.
+std::string UnpackedText(const HartTextVariable& v);
+
+// Parts of the shared report that other report forms are made of: the
+// three opening lines (REVIEW_DLG_MSG_S1 to S3), the identity lines of the
+// device information (S4 to S10) and its range block (S13 to S16).
+std::string ReviewReportOpening(const ReportTime& time);
+std::string ReviewIdentityLines();
+std::string ReviewRangeLines();
+
 // The report's bytes: FF FE, then every character as one UTF-16LE unit.
 std::string EncodeReviewReport(const std::string& text);
 

@@ -59,6 +59,20 @@ TempTrimDeviceKey TempTrimKeyOf(const HartDeviceData& d = g_DeviceData);
 // Local time of an insertion as the rows carry it: "YYYY-MM-DD hh:mm".
 std::string TempTrimTimeText();
 
+// The table a model keeps its grids in: its name, the declared type of its
+// time column, the grid it has columns for, and whether a save looks for
+// the device's row by the second maker version as well (a load always
+// compares both versions).
+struct TempTrimDbTable {
+    const char* name = "TempTrim001";
+    const char* timeType = "CHAR(20)";
+    int rows = kTempTrimMaxRows;
+    int columns = kTempTrimMaxColumns;
+    bool saveComparesSubVersion = true;
+};
+
+inline constexpr TempTrimDbTable kTempTrimDbTable{};
+
 class TempTrimDatabase {
 public:
     static constexpr const char* kTable = "TempTrim001";
@@ -67,7 +81,8 @@ public:
     // Only the newest rows are searched for a device.
     static constexpr int kSearchWindow = 65;
 
-    TempTrimDatabase(std::string path, TempTrimLayout layout, int busyTimeoutMs = kBusyTimeoutMs);
+    TempTrimDatabase(std::string path, TempTrimLayout layout, int busyTimeoutMs = kBusyTimeoutMs,
+                     const TempTrimDbTable& table = kTempTrimDbTable);
 
     const std::string& Path() const { return path_; }
 
@@ -87,11 +102,14 @@ public:
     // The table's columns in their order, with their declared types.
     static const std::vector<std::pair<std::string, std::string>>& Columns();
     static std::string CreateStatement();
+    static std::vector<std::pair<std::string, std::string>> Columns(const TempTrimDbTable& table);
+    static std::string CreateStatement(const TempTrimDbTable& table);
 
 private:
     std::string path_;
     TempTrimLayout layout_;
     int busyTimeoutMs_;
+    TempTrimDbTable table_;
 };
 
 // The test-plan file (".ttf"): point counts and reference texts.

@@ -110,8 +110,9 @@ void CCollectPopup::OnSample(int32_t result) {
             CDDLEdit& edit = *edits_[i];
             // A value the operator typed over stays until OK.
             if (params_.editable && edit.IsModified()) continue;
-            const int decimals = params_.fields[i].decimals;
-            edit.SetText(FormatFloat(v, decimals == kPopupDecimals ? params_.decimals : decimals));
+            const CollectField& f = params_.fields[i];
+            edit.SetText(f.format ? f.format(v)
+                                  : FormatFloat(v, f.decimals == kPopupDecimals ? params_.decimals : f.decimals));
             edit.SetStoredValue(v);
         }
         for (const CollectField& f : params_.fields) {
@@ -140,7 +141,7 @@ void CCollectPopup::StopPoll() {
     RequestWorkerStop();
     WaitForWorkerIdle();
     stopped_ = true;
-    plat::Pause(g_CollectTiming.endPauseMs);
+    plat::Pause(params_.endPauseMs ? params_.endPauseMs : g_CollectTiming.endPauseMs);
     CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
 }

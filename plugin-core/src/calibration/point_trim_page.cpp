@@ -67,7 +67,8 @@ float RangeUnitToKpa(double v, uint8_t unit) {
 
 CPointTrimPage::CPointTrimPage(PointTrimParams params) : PageBase(params.dialogId), params_(std::move(params)) {
     params_.rows = std::min({params_.rows, static_cast<int>(params_.collectedIds.size()),
-                             static_cast<int>(params_.referenceIds.size()), static_cast<int>(params_.collectIds.size())});
+                             static_cast<int>(params_.referenceIds.size()),
+                             params_.collectIds.empty() ? params_.rows : static_cast<int>(params_.collectIds.size())});
     for (int i = 0; i < params_.rows; ++i) {
         collected_.push_back(std::make_unique<CDDLEdit>());
         reference_.push_back(std::make_unique<CDDLEdit>());
@@ -146,7 +147,7 @@ bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
         return true;
     }
     if (code == plat::BN_CLICKED) {
-        for (int i = 0; i < Rows(); ++i) {
+        for (int i = 0; i < static_cast<int>(params_.collectIds.size()) && i < Rows(); ++i) {
             if (id == params_.collectIds[static_cast<size_t>(i)]) {
                 CollectPoint(i);
                 return true;
@@ -168,7 +169,7 @@ bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
 void CPointTrimPage::EnableRow(int i, bool on) {
     plat::EnableWindow(Collected(i).GetSafeHwnd(), on);
     plat::EnableWindow(Reference(i).GetSafeHwnd(), on);
-    plat::EnableWindow(GetDlgItem(params_.collectIds[static_cast<size_t>(i)]), on);
+    if (!params_.collectIds.empty()) plat::EnableWindow(GetDlgItem(params_.collectIds[static_cast<size_t>(i)]), on);
 }
 
 void CPointTrimPage::ClearAndDisableRows() {
@@ -329,15 +330,22 @@ int32_t CPointTrimPage::WriteTrim() {
     const auto missing = [&](CDDLEdit& e) {
         return e.IsEmpty() || (params_.parseValue && !params_.parseValue(e.GetWindowText()));
     };
+    const auto missingMessage = [&](const char* key, int i) {
+        if (params_.missingNamesPoint)
+            plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText(key), i + 1), GetDictText("error"),
+                             plat::MB_OK | m.checkIcon);
+        else
+            Message(key, "error", m.checkIcon);
+    };
     std::vector<float> collected, reference;
     for (int i = 0; i < n; ++i) {
         if (missing(Collected(i))) {
-            Message(params_.collectedMissingKey, "error", m.checkIcon);
+            missingMessage(params_.collectedMissingKey, i);
             return 0;
         }
         collected.push_back(Collected(i).GetFloatValue());
         if (missing(Reference(i))) {
-            Message(m.referenceMissing, "error", m.checkIcon);
+            missingMessage(m.referenceMissing, i);
             return 0;
         }
         reference.push_back(Reference(i).GetFloatValue());

@@ -280,6 +280,10 @@ int32_t CCloneDlg::ReadSettings() {
     const ReadStep identity = model_.entryIdentityByDeviceId
                                   ? ReadStep{0, {}, {&d.DeviceId}}
                                   : ReadStep{0, {}, {&d.ManufacturerId, &d.DeviceType, &d.DeviceId}};
+    if (model_.entryReadsIdentityOnly) {
+        const std::vector<ReadStep> list = {protection, ReadStep{0, {}, {&d.DeviceId}}};
+        return RunReportedRoutine(2, m_hWnd, [&] { return RunReadList(kReadStale, list); });
+    }
     std::vector<ReadStep> list;
     if (model_.entryReadsVersion)
         list = {protection, identity, MakerReadStep(kSubEndSession, {&d.MakerVersion3})};

@@ -100,6 +100,12 @@ int32_t CCloneDlg::Send(uint8_t command, const HartRequest& request) {
     return Maker(RunCommandStep(command, request));
 }
 
+int32_t CCloneDlg::SendAll(std::initializer_list<std::pair<uint8_t, HartRequest>> steps) {
+    for (const auto& [command, request] : steps)
+        if (Send(command, request) != 1) return 0;
+    return 1;
+}
+
 uint32_t CCloneDlg::OnStepDone(uint32_t step, int32_t result, uint32_t, intptr_t) {
     if (result != 1 && IsTableCheckStep(step)) RefuseRecordTable();
     Maker(result);
@@ -228,9 +234,9 @@ int32_t CCloneDlg::ReadDevice() {
 
     const auto run = [&]() -> bool {
         if (RunPageStep(0) != 1) return false;
-        ReadMakerSessionState();
+        if (ReadMakerSessionState() != 1 && model_.sessionReadsMustPass) return false;
         CallHost(marbolt::HostStepProgress);
-        ReadMakerVersion();
+        if (ReadMakerVersion() != 1 && model_.sessionReadsMustPass) return false;
         CallHost(marbolt::HostStepProgress);
         // The medium density, by the model's own read where it has one.
         if (model_.readsDensity && (g_MakerModel.readDensity ? Stepped(g_MakerModel.readDensity()) != 1
@@ -257,7 +263,7 @@ int32_t CCloneDlg::ReadDevice() {
 void CCloneDlg::BuildCloneRecord() {
     record_.Clear();
     if (model_.layout->groupSelected >= 0)
-        for (int g = 0; g < model_.groupCount; ++g) record_.SetU8(model_.layout->groupSelected + g, Checked(g) ? 1 : 0);
+        for (int g = 0; g < model_.groupCount; ++g) record_.SetU8(model_.layout->SelectionByte(g), Checked(g) ? 1 : 0);
     FillRecord();
 }
 

@@ -228,17 +228,25 @@ void CMonitorDlg::ShowSample(int32_t result) {
             {12085, &t.loopCurrent}, {12063, &t.primary},  {12061, &t.primaryUnit}, {12117, &t.percent},
             {12068, &t.sensor},      {12074, &t.sensorUnit}, {12072, &t.damping},   {12069, &t.lowerRange},
             {12075, &t.rangeUnit},   {12071, &t.upperRange}, {12077, &t.rangeUnit}};
-        for (const auto& [id, text] : texts) SetDlgItemTextIfChanged(*text, m_hWnd, id);
+        for (const auto& [id, text] : texts) ShowValue(*text, id);
         if (!t.temperatureLabelKey.empty()) {
-            SetDlgItemTextIfChanged(t.temperature, m_hWnd, 12070);
-            SetDlgItemTextIfChanged(t.temperatureUnit, m_hWnd, 12058);
+            ShowValue(t.temperature, 12070);
+            ShowValue(t.temperatureUnit, 12058);
         }
     } else {
         // Nothing of a failed poll is known: every value field is emptied
         // alike, so that none keeps a value the device no longer confirms.
-        for (const MonitorRow& row : kRows) SetDlgItemTextIfChanged("", m_hWnd, row.value);
+        for (const MonitorRow& row : kRows) ShowValue("", row.value);
     }
     lock_.Unlock();
+}
+
+void CMonitorDlg::ShowValue(const std::string& text, int id) {
+    SetDlgItemTextIfChanged(text, m_hWnd, id);
+    const plat::HWND control = GetDlgItem(id);
+    if (!control) return;
+    if (repaint_ == MonitorRepaint::AtOnce) plat::UpdateWindow(control);
+    else plat::InvalidateRect(control, nullptr, true);
 }
 
 plat::LRESULT CMonitorDlg::OnStopPage() {

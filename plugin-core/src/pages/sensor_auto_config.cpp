@@ -47,10 +47,18 @@ int32_t ReadDeviceVariable(uint8_t command, uint8_t code, HartVariable& value) {
     return r == 1 && value.IsValid() ? 1 : 0;
 }
 
-// The converter reading (device variable 5) as an integer code.
-int32_t ReadConverterCode(uint8_t command, int32_t& code) {
-    if (ReadDeviceVariable(command, 5, g_DeviceData.DevVar5Value) != 1) return 0;
-    code = static_cast<int32_t>(g_DeviceData.DevVar5Value.Float());
+// A converter reading as an integer code, truncated toward zero; one that
+// is no number or beyond the code range gives a code outside it.
+int32_t ConverterCodeOf(float reading) {
+    if (!(reading > -1.0f && reading < 16777216.0f)) return -1;
+    return static_cast<int32_t>(reading);
+}
+
+// The converter reading (device variable 5, or the model's) as an integer code.
+int32_t ReadConverterCode(const SensorFrontEnd& fe, int32_t& code) {
+    HartVariable& record = fe.converterRecord ? *fe.converterRecord() : g_DeviceData.DevVar5Value;
+    if (ReadDeviceVariable(fe.variableCommand, fe.converterVariable, record) != 1) return 0;
+    code = ConverterCodeOf(record.Float());
     return 1;
 }
 
@@ -173,11 +181,11 @@ int32_t ConstCurrentAutoConfig::ApplyExcitationAndGain() {
     // meaningless: the run stops here.
     if (Stepped(WriteMakerSub44(excitation)) != 1) return Fail(t_.excitationFailed);
     Settle();
-    if (ReadConverterCode(fe_.variableCommand, lastRawCode_) != 1) return Fail(t_.codeReadFailed);
+    if (ReadConverterCode(fe_, lastRawCode_) != 1) return Fail(t_.codeReadFailed);
     const uint8_t gain = GainCodeForHeadroom(m_.gains, m_.converterSpan * m_.currentShare, Distance(lastRawCode_));
     if (Stepped(WriteMakerSub40(gain)) != 1) return Fail(t_.gainFailed);
     Settle();
-    if (ReadConverterCode(fe_.variableCommand, lastRawCode_) != 1) return Fail(t_.checkCodeReadFailed);
+    if (ReadConverterCode(fe_, lastRawCode_) != 1) return Fail(t_.checkCodeReadFailed);
     if (CodeInRange(lastRawCode_) || gain < 2) return 1;
     if (Stepped(WriteMakerSub40(static_cast<uint8_t>(gain - 1))) != 1) return Fail(t_.reducedGainFailed);
     return 1;
@@ -317,15 +325,18 @@ int32_t AutoConfigConstVoltage(plat::HWND owner, uint8_t tempSensorCode, const S
     const AutoConfigTexts& t = m.texts;
     if (Show(t.voltageQuestion, owner) != plat::IDYES) return 0;
     Show(t.voltageApplyPressure, owner);
-    const uint32_t previous = g_DeviceData.SensorWorkMode.UInt();
+    const bool sameKind = fe.writePressureMode || IsPressureMode(g_DeviceData.SensorWorkMode.UInt());
     bool outOfRange = false;
-    const int32_t result = RunProgressBracket(IsPressureMode(previous) ? 9 : 14, [&]() -> int32_t {
-        if (WriteTempSensor(fe, tempSensorCode) != 1 || Stepped(WriteMakerSub42(kWorkModePressure)) != 1 ||
+    const int32_t result = RunProgressBracket(sameKind ? 9 : 14, [&]() -> int32_t {
+        const auto pressureMode = [&] {
+            return fe.writePressureMode ? fe.writePressureMode() : WriteMakerSub42(kWorkModePressure);
+        };
+        if (WriteTempSensor(fe, tempSensorCode) != 1 || Stepped(pressureMode()) != 1 ||
             Stepped(WriteMakerSub41(kExcitationVoltage)) != 1 || Stepped(WriteMakerSub40(m.voltageFirstGain)) != 1)
             return 0;
         Settle();
         int32_t code = 0;
-        if (ReadConverterCode(fe.variableCommand, code) != 1) return 0;
+        if (ReadConverterCode(fe, code) != 1) return 0;
         if (!CodeInRange(code)) {
             // Signal too large for the smallest gain, or a sensor fault.
             Show(t.voltageSignalTooLarge, owner);
@@ -335,17 +346,18 @@ int32_t AutoConfigConstVoltage(plat::HWND owner, uint8_t tempSensorCode, const S
         const uint8_t gain = GainCodeForHeadroom(m.gains, m.converterSpan, Distance(code) * m.voltageMargin);
         if (Stepped(WriteMakerSub40(gain)) != 1) return 0;
         Settle();
-        if (ReadConverterCode(fe.variableCommand, code) != 1) return 0;
+        if (ReadConverterCode(fe, code) != 1) return 0;
         if (!CodeInRange(code) && gain >= 2 && Stepped(WriteMakerSub40(static_cast<uint8_t>(gain - 1))) != 1)
             return 0;
         if (m.voltageLeastExcitation != 0) {
             if (Stepped(ReadMakerSub44()) != 1) return 0;
             // Too small an excitation is raised; whether the device took it
-            // does not stop the run.
-            if (g_DeviceData.ExcitationCurrentCode.UInt() <= m.voltageLeastExcitation)
-                Stepped(WriteMakerSub44(m.voltageLeastExcitation));
+            // stops the run only where the model says so.
+            if (g_DeviceData.ExcitationCurrentCode.UInt() <= m.voltageLeastExcitation &&
+                Stepped(WriteMakerSub44(m.voltageLeastExcitation)) != 1 && fe.excitationRaiseCounts)
+                return 0;
         }
-        if (IsPressureMode(previous)) return 1;
+        if (sameKind) return 1;
         return RereadForNewKind(kUnitKpa, false, fe.variableCommand);
     });
     if (outOfRange) return 0;

@@ -107,8 +107,10 @@ void ErrorText(const std::string& text, plat::HWND owner) {
 uint8_t Flags() { return static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt()); }
 bool CompensationApplied() { return (Flags() & TrimFlags::kTempCompensation) != 0; }
 
-// A pressure from the device (kPa) in the range unit.
-double InRangeUnit(const HartVariable& v) {
+// A pressure from the device (kPa) in the range unit, by the form's
+// conversion or the unit table's.
+double InRangeUnit(const HartVariable& v, const TempTrimForm& form) {
+    if (form.toDisplayUnit) return form.toDisplayUnit(v.Float(), static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
     GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
     return static_cast<float>(ConvertFromBase(v.Float()));
 }
@@ -314,7 +316,7 @@ void CTempTrimDlg::ShowDeviceValues() {
     }
     for (int c = 0; c < layout_.columns; ++c) {
         if (c < columns && shown(d.TempCompPressureReference[c]))
-            ShowValue(presReference_[c], InRangeUnit(d.TempCompPressureReference[c]), -1, true);
+            ShowValue(presReference_[c], InRangeUnit(d.TempCompPressureReference[c], form_), -1, true);
         else
             ClearEdit(presReference_[c], false);
     }
@@ -322,7 +324,7 @@ void CTempTrimDlg::ShowDeviceValues() {
         for (int c = 0; c < layout_.columns; ++c) {
             const bool show = r < rows && c < columns && shown(d.TempCompCell(r, c));
             if (show)
-                ShowValue(cells_[r][c], InRangeUnit(d.TempCompCell(r, c)), -1, true);
+                ShowValue(cells_[r][c], InRangeUnit(d.TempCompCell(r, c), form_), -1, true);
             else
                 ClearEdit(cells_[r][c], false);
             plat::EnableWindow(GetDlgItem(CollectButton(r, c)), show);
@@ -379,7 +381,7 @@ void CTempTrimDlg::ShowTemperaturePoint(int row) {
 void CTempTrimDlg::ShowPressureReferences(int first) {
     const bool on = CompensationApplied();
     for (int c = first; c < first + 3 && c < work_.presPointCount && c < layout_.columns; ++c)
-        if (c >= 0) ShowValue(presReference_[c], InRangeUnit(g_DeviceData.TempCompPressureReference[c]), -1, on);
+        if (c >= 0) ShowValue(presReference_[c], InRangeUnit(g_DeviceData.TempCompPressureReference[c], form_), -1, on);
 }
 
 void CTempTrimDlg::ShowCollectedRow(int row, int first) {
@@ -387,7 +389,7 @@ void CTempTrimDlg::ShowCollectedRow(int row, int first) {
     const bool on = CompensationApplied();
     for (int c = first; c < first + 3 && c < work_.presPointCount && c < layout_.columns; ++c) {
         if (c < 0) continue;
-        ShowValue(cells_[row][c], InRangeUnit(g_DeviceData.TempCompCell(row, c)), -1, on);
+        ShowValue(cells_[row][c], InRangeUnit(g_DeviceData.TempCompCell(row, c), form_), -1, on);
         plat::EnableWindow(GetDlgItem(CollectButton(row, c)), on);
     }
 }

@@ -55,8 +55,9 @@ int32_t Step(int32_t result) {
     return result;
 }
 
-float ToKpa(float value, bool inRangeUnit) {
+float ToKpa(float value, bool inRangeUnit, float (*toKpa)(double, uint8_t)) {
     const HartVariable& unit = inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.PvUnit;
+    if (toKpa) return toKpa(value, static_cast<uint8_t>(unit.UInt()));
     GetUnitFactorFromKpa(static_cast<uint8_t>(unit.UInt()));
     return static_cast<float>(ConvertToBase(value));
 }
@@ -81,14 +82,14 @@ TempTrimOrder OrderOfValues(const float* v, int n) {
 
 float TempTrimWork::GetPressureReference(int c) const {
     if (c < 0 || c >= kTempTrimMaxColumns || c > presPointCount) return 0.0f;
-    return ToKpa(presReference[c], inRangeUnit);
+    return ToKpa(presReference[c], inRangeUnit, toKpa);
 }
 
 float TempTrimWork::GetCollectedPressure(int t, int c) const {
     if (t < 0 || c < 0 || t >= kTempTrimMaxRows || c >= kTempTrimMaxColumns || t > tempPointCount ||
         c > presPointCount)
         return 0.0f;
-    return ToKpa(presCollected[t][c], inRangeUnit);
+    return ToKpa(presCollected[t][c], inRangeUnit, toKpa);
 }
 
 std::string TempTrimStateText(int temperatures, int pressures) {
@@ -224,6 +225,7 @@ int32_t ValidateTrimData(TempTrimWork& w, plat::HWND owner) {
 int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimView& view,
                            const std::function<void()>& save, plat::HWND owner) {
     w.inRangeUnit = form.kpaFromRangeUnit;
+    w.toKpa = form.toKpa;
     if (ValidateTrimData(w, owner) != 1) return 0;
     if (DictMessageBox("note_trim_data_overwrite", "note", owner, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
         plat::IDYES)

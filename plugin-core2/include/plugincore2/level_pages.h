@@ -436,6 +436,13 @@ private:
 // ---------------------------------------------------------------------------
 // Review (12046) and its report (".inf")
 
+// A label and its value control, in the order the page fills them.
+struct ReviewRow {
+    int labelId;
+    const char* key;
+    int valueId;
+};
+
 struct ReviewForm {
     // The report's bytes: the legacy code page without a byte-order mark,
     // or UTF-16LE with one.
@@ -450,7 +457,22 @@ struct ReviewForm {
     // The report read asks 202 sub-command 5 for this many user-trim
     // points (point number in the request).
     uint8_t userPointReads = 1;
+    // UTF-16LE with the text's own line feeds (no carriage returns added).
+    bool lineFeedOnly = false;
+    // The dictionary key of the open failure's caption; null: none.
+    const char* openFailedCaptionKey = nullptr;
+    // The row labels end with ":".
+    bool labelColons = false;
 };
+
+// The value rows the first-generation review pages fill alike: the
+// identity key (3008), the versions (3017, 3018, 3013, 3011, 3012), the long
+// address (3019), the Packed ASCII texts (3014, 15023, 15024), the assembly
+// number (15025), the date (15026), the sensor serial number (17076), the
+// range (17078) and the damping (17079).
+class LevelDeviceData;
+void ShowReviewValueRows(plat::HWND page, const LevelDeviceData& d, pcore::CDDLStatic& message, pcore::CDDLStatic& tag,
+                         pcore::CDDLStatic& descriptor);
 
 // The report's text (UTF-8, "\n" line ends) from the level records.
 std::string BuildLevelReviewReport(const pcore::ReportTime& time);
@@ -463,17 +485,23 @@ public:
     static constexpr int kIdSave = 3001;
     explicit CReviewDialog(ReviewForm form = {}) : PageBase(kDialogId), form_(form) {}
     static plat::DialogTemplate Template();
+    // The page with these rows of label and value.
+    static plat::DialogTemplate TemplateOf(std::span<const ReviewRow> rows);
 
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::LRESULT OnEnterKey() override;
-    void ShowDeviceInfo();
+    virtual void ShowDeviceInfo();
 
-private:
-    int32_t ReadSettings(int mode);
-    int32_t ReadAllSettings();
+protected:
+    // What a model with a page and report of its own replaces: the rows,
+    // the entry read, the report's read and its text.
+    virtual std::span<const ReviewRow> Rows() const;
+    virtual int32_t ReadSettings(int mode);
+    virtual int32_t ReadAllSettings();
+    virtual std::string ReportText(const pcore::ReportTime& time);
     int32_t SaveReport();
     int32_t WriteReportFile(const std::string& path);
 

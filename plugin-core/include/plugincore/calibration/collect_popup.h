@@ -50,6 +50,9 @@ struct CollectField {
     // (0 / null: the label stays as the template has it).
     int unitId = 0;
     std::string (*unitText)() = nullptr;
+    // The text the edit shows for a value (null: FormatFloat with the
+    // field's decimals).
+    std::string (*format)(float value) = nullptr;
 };
 
 struct CollectPopupParams {
@@ -75,6 +78,9 @@ struct CollectPopupParams {
     // A transaction of the model's own in place of the HART request (a
     // Modbus read); its result is the cycle's.
     int32_t (*transaction)() = nullptr;
+    // The pause of OK and Cancel after the poll has stopped (0:
+    // g_CollectTiming's).
+    uint32_t endPauseMs = 0;
 };
 
 // The waits of the popups (tests shorten them).

@@ -66,7 +66,8 @@ struct PointTrimParams {
     const char* resourceTitle = "";
     int rows = 15;
     // Per row: the collected (sensor) edit, the reference (calibration)
-    // edit and the collect button; at least rows of each.
+    // edit and the collect button; at least rows of each (no collect
+    // buttons at all on a page whose collected values are typed).
     std::vector<int> collectedIds, referenceIds, collectIds;
     int countCombo = 15010;
     int unitEdit = 0, lowerRangeEdit = 0, upperRangeEdit = 0;
@@ -138,6 +139,8 @@ struct PointTrimParams {
     // Reads the linearisation's entry sends ahead of its own, each when
     // its records are stale (null: none).
     std::vector<ReadStep> (*entryReadsFirst)() = nullptr;
+    // The missing-value messages name the point ("%d", from 1).
+    bool missingNamesPoint = false;
 };
 
 // Adds the texts every point-trim page ends its list with: Read, Write and,

@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "marbolt/maker_values.h"
 #include "platform/ui_dialog.h"
@@ -88,6 +90,12 @@ struct CloneModel {
     // A write leaves every device record stale: the target's replies to
     // the writes are no reading of it.
     bool staleAfterWrite = false;
+    // The read ends when the trim state or the maker version read before
+    // the groups fails (otherwise only the identity's failure ends it).
+    bool sessionReadsMustPass = false;
+    // The page entry reads only the write protection and, for a stale
+    // device id, the identity.
+    bool entryReadsIdentityOnly = false;
 };
 
 extern const CloneModel kPraxoPCloneModel;
@@ -207,6 +215,8 @@ protected:
     int32_t RunGroupStep(int group, Side side, int count, bool pause, const std::function<int32_t()>& body);
     // A command of a step: on success the host's progress and the bar move.
     int32_t Send(uint8_t command, const HartRequest& request = {});
+    // Commands in order; the first failure ends them (0), else 1.
+    int32_t SendAll(std::initializer_list<std::pair<uint8_t, HartRequest>> steps);
     // The result of a maker routine that reports no steps of its own.
     int32_t Maker(int32_t result);
     // The step reports of a maker table routine for group.

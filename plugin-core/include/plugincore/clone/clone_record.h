@@ -42,6 +42,9 @@ struct CloneRecordLayout {
     // otherwise bytes after the file form's end are ignored.
     bool exactFileLength = false;
     int groupSelected = 0;   // uint8[10], 1 checked; -1: none kept (every group counts as chosen)
+    // Per group, the index of its selection byte after groupSelected when
+    // the record keeps them in an order of its own (null: the group's).
+    const int* groupSelectedOrder = nullptr;
     int manufacturerId = -1; // uint16
     int deviceType = -1;     // uint16
     int deviceId = -1;       // uint32 (24 bits)
@@ -122,6 +125,11 @@ struct CloneRecordLayout {
         return saveTime < 0 && savesTime ? kSaveTimeBytes : 0;
     }
     int FileSize() const { return HeaderSize() + size + 4; }
+    // The offset of a group's selection byte (-1: none kept).
+    int SelectionByte(int group) const {
+        if (groupSelected < 0) return -1;
+        return groupSelected + (groupSelectedOrder ? groupSelectedOrder[group] : group);
+    }
     static constexpr int kSaveTimeBytes = 7;
     static constexpr int kTitleChars = 26;
     static constexpr int kTimeChars = 17;
@@ -170,7 +178,7 @@ public:
     }
 
     bool GroupSelected(int group) const {
-        return layout_->groupSelected < 0 || U8(layout_->groupSelected + group) == 1;
+        return layout_->groupSelected < 0 || U8(layout_->SelectionByte(group)) == 1;
     }
 
     // The file's check value: the sum of the record bytes, each unsigned.

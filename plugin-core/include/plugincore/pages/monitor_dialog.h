@@ -79,12 +79,19 @@ MonitorTexts MonitorSampleTexts(bool byWorkMode = true);
 // placeholder static id of page.
 void CreateMonitorGraph(plat::HWND page, int id, C2DPushGraph& graph);
 
+// How a value field is repainted after its text was set: marked for the
+// next paint with its background (the shared page), or painted at once
+// whether its text changed or not.
+enum class MonitorRepaint { Invalidate, AtOnce };
+
 class CMonitorDlg : public PageBase {
 public:
     static constexpr int kDialogId = 12041;
     static constexpr int kIdGraph = 24005;
 
-    explicit CMonitorDlg(const MonitorReads& reads = SharedMonitorReads()) : PageBase(kDialogId), reads_(reads) {}
+    explicit CMonitorDlg(const MonitorReads& reads = SharedMonitorReads(),
+                         MonitorRepaint repaint = MonitorRepaint::Invalidate)
+        : PageBase(kDialogId), reads_(reads), repaint_(repaint) {}
     static plat::DialogTemplate Template() { return Template(true); }
     // sensorRows false: without the sensor and temperature rows.
     static plat::DialogTemplate Template(bool sensorRows);
@@ -103,8 +110,10 @@ public:
 private:
     void InitDictTexts();
     void ShowSample(int32_t result);
+    void ShowValue(const std::string& text, int id);
 
     const MonitorReads& reads_;
+    const MonitorRepaint repaint_;
     plat::Mutex lock_;
     C2DPushGraph graph_;
 };

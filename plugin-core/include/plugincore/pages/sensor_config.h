@@ -170,6 +170,16 @@ struct SensorFrontEnd {
     // The wiring picture a sensor type shows: the second of its pair in
     // every language but Chinese (otherwise in English only).
     bool otherPictureOutsideChinese = false;
+    // A model that sets the pressure work mode its own way (null: maker
+    // sub-command 0x42); its bridge procedures then never change the kind
+    // of measurement and read nothing again afterwards.
+    int32_t (*writePressureMode)() = nullptr;
+    // The device variable of the converter code and its record (null: 5
+    // and DevVar5Value).
+    uint8_t converterVariable = 5;
+    HartVariable* (*converterRecord)() = nullptr;
+    // Constant voltage: a failed raise of the excitation fails the run.
+    bool excitationRaiseCounts = false;
 };
 
 // The framework's own form: the temperature sensor, command 233 and the

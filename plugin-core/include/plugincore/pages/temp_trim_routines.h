@@ -59,6 +59,10 @@ struct TempTrimForm {
     // The write converts the page's pressures back to kPa with the range
     // unit they are shown in; false: with the PV unit.
     bool kpaFromRangeUnit = false;
+    // The model's own conversions of a pressure between kPa and the unit
+    // it is shown in (null: the unit table's factors).
+    float (*toDisplayUnit)(double kpa, uint8_t unitCode) = nullptr;
+    float (*toKpa)(double value, uint8_t unitCode) = nullptr;
 };
 
 // The order of a sequence as the write checks it.
@@ -76,6 +80,8 @@ struct TempTrimWork {
     int32_t tempCollectedOrder = 0, presCollectedOrder = 0;
     // The pressures are in the range unit (else in the PV unit).
     bool inRangeUnit = false;
+    // The form's conversion to kPa (null: the unit table's factors).
+    float (*toKpa)(double value, uint8_t unitCode) = nullptr;
 
     void Clear() { *this = TempTrimWork{}; }
     // In kPa through the factor of the unit they are in; 0 beyond the

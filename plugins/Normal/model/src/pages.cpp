@@ -23,7 +23,8 @@ const pcore::MonitorReads& MonitorReads() {
     return reads;
 }
 
-pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads()); }
+// PraxoT2PVA5's value fields: painted at once.
+pcore::PageBase* NewMonitor(int) { return new pcore::CMonitorDlg(MonitorReads(), pcore::MonitorRepaint::AtOnce); }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2v0b::kCurrentTrimTexts); }
 plat::DialogTemplate MonitorTemplate() { return pcore::CMonitorDlg::Template(false); }
 

@@ -38,6 +38,10 @@ plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(kInforL
 inline constexpr int kIdSaturationHigh = 2018;
 pcore::PageBase* NewBasicSettings(int) { return new pcore::CBasicSetDlg(kIdSaturationHigh); }
 plat::DialogTemplate BasicSettingsTemplate() { return pcore::CBasicSetDlg::Template(kIdSaturationHigh); }
+// The value fields are painted at once, changed or not.
+pcore::PageBase* NewMonitor(int) {
+    return new pcore::CMonitorDlg(pcore::SharedMonitorReads(), pcore::MonitorRepaint::AtOnce);
+}
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(praxot2v0b::kSelfTestTexts); }
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2v0b::kCurrentTrimTexts); }
 
@@ -53,7 +57,7 @@ constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CTempTrimDlg", 12103, 1, 1, pcore::NewPage<pcore::CTempTrimDlg>}, pcore::CTempTrimDlg::Template11x15},
     {{"CBasicSetDlg", 12039, 3, 0, NewBasicSettings}, BasicSettingsTemplate},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
-    {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>}, pcore::CMonitorDlg::Template},
+    {{"CMonitorDlg", 12041, 4, 0, NewMonitor}, pcore::CMonitorDlg::Template},
     {{"CSelfTestDlg", 12043, 5, 0, NewSelfTest}, pcore::CSelfTestDlg::Template},
     {{"CAdditionalFuncDlg", 12119, 6, 0, pcore::NewPage<pcore::CAdditionalFuncDlg>},
      pcore::CAdditionalFuncDlg::Template},

@@ -177,24 +177,24 @@ const pcore::SensorFrontEnd& SensorFrontEnd() {
 
 // The manual page ------------------------------------------------------------
 
-plat::DialogTemplate CT2SnsrManuConfigDlg::Template(bool tempSensorList) {
+plat::DialogTemplate CT2SnsrManuConfigDlg::Template(bool tempSensorList, int fieldWidth) {
     std::vector<plat::ControlTemplate> b;
     AddSensorTypeControls(b, true);
-    const int y = kLowerTop;
+    const int y = kLowerTop, w = fieldWidth;
     // The temperature-sensor row below the gain moves the buttons down.
     const int more = tempSensorList ? kTempSensorRow : 0;
     b.push_back(plat::GroupBox("手动配置参数", 3029, 12, y, 396, 66 + more));
     b.push_back(plat::LText("激励电流选择:", 3010, 24, y + 16, 100, 10));
-    b.push_back(plat::ComboBox(kIdExcitation, 130, y + 14, 110, 120, kCombo));
+    b.push_back(plat::ComboBox(kIdExcitation, 130, y + 14, w, 120, kCombo));
     b.push_back(plat::LText("激励电流:", 3011, 24, y + 32, 100, 10));
-    b.push_back(plat::EditText(kIdExcitationMa, 130, y + 30, 110, 12,
+    b.push_back(plat::EditText(kIdExcitationMa, 130, y + 30, w, 12,
                                plat::ES_AUTOHSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED));
-    b.push_back(plat::LText("mA", 3013, 244, y + 32, 30, 10));
+    b.push_back(plat::LText("mA", 3013, 130 + w + 4, y + 32, 30, 10));
     b.push_back(plat::LText("放大倍数:", 3012, 24, y + 48, 100, 10));
-    b.push_back(plat::ComboBox(kIdGain, 130, y + 46, 110, 120, kCombo));
+    b.push_back(plat::ComboBox(kIdGain, 130, y + 46, w, 120, kCombo));
     if (tempSensorList) {
         b.push_back(plat::LText("温度传感器:", kIdTempSensorLabel, 24, y + 64, 100, 10));
-        b.push_back(plat::ComboBox(kIdTempSensor, 130, y + 62, 110, 120, kCombo));
+        b.push_back(plat::ComboBox(kIdTempSensor, 130, y + 62, w, 120, kCombo));
     }
     b.push_back(plat::PushButton("读取", pcore::kIdReadButton, 130, y + 76 + more, 52, 14));
     b.push_back(plat::PushButton("写入", pcore::kIdWriteButton, 188, y + 76 + more, 52, 14));
@@ -271,25 +271,25 @@ int32_t CT2SnsrManuConfigDlg::WriteSettings() {
 
 // The auto-configuration page -------------------------------------------------
 
-plat::DialogTemplate CT2SnsrAutoConfigDlg::Template(bool tempSensorList) {
+plat::DialogTemplate CT2SnsrAutoConfigDlg::Template(bool tempSensorList, int fieldWidth) {
     std::vector<plat::ControlTemplate> b;
     AddSensorTypeControls(b, true);
     const uint32_t kReadOnly = plat::ES_AUTOHSCROLL | plat::ES_READONLY;
-    const int y = kLowerTop;
+    const int y = kLowerTop, w = fieldWidth;
     const int more = tempSensorList ? kTempSensorRow : 0;
     b.push_back(plat::GroupBox("传感器配置", 3029, 12, y, 396, 66 + more));
     b.push_back(plat::LText("激励电流:", 3010, 24, y + 16, 100, 10));
-    b.push_back(plat::EditText(kIdExcitation, 130, y + 14, 110, 12, kReadOnly));
-    b.push_back(plat::LText("mA", 3012, 244, y + 16, 30, 10));
+    b.push_back(plat::EditText(kIdExcitation, 130, y + 14, w, 12, kReadOnly));
+    b.push_back(plat::LText("mA", 3012, 130 + w + 4, y + 16, 30, 10));
     b.push_back(plat::LText("放大倍数:", 3011, 24, y + 32, 100, 10));
-    b.push_back(plat::EditText(kIdGain, 130, y + 30, 110, 12, kReadOnly));
+    b.push_back(plat::EditText(kIdGain, 130, y + 30, w, 12, kReadOnly));
     b.push_back(plat::LText("总电阻:", 3013, 24, y + 48, 100, 10));
-    b.push_back(plat::EditText(kIdResistance, 130, y + 46, 110, 12,
+    b.push_back(plat::EditText(kIdResistance, 130, y + 46, w, 12,
                                plat::ES_AUTOHSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED));
-    b.push_back(plat::LText("ohm", 3014, 244, y + 48, 30, 10));
+    b.push_back(plat::LText("ohm", 3014, 130 + w + 4, y + 48, 30, 10));
     if (tempSensorList) {
         b.push_back(plat::LText("温度传感器:", kIdTempSensorLabel, 24, y + 64, 100, 10));
-        b.push_back(plat::ComboBox(kIdTempSensor, 130, y + 62, 110, 120, kCombo));
+        b.push_back(plat::ComboBox(kIdTempSensor, 130, y + 62, w, 120, kCombo));
     }
     b.push_back(plat::PushButton("读取", pcore::kIdReadButton, 130, y + 76 + more, 52, 14));
     b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, y + 76 + more, 80, 14));

@@ -6,10 +6,13 @@
 #include "plugincore/pages/review_dialog.h"
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/page_worker.h"
+#include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/temp_trim_routines.h"
 #include "quilopva5/basic_settings_page.h"
 #include "quilopva5/clone_page.h"
 #include "quilopva5/review_page.h"
+#include "praxot2pva5/sensor_pages.h"
+#include "praxot2v0b/sensor_pages.h"
 
 namespace quilopva5 {
 
@@ -25,7 +28,20 @@ public:
     }
 };
 
+// The sensor pages' lists and fields are 89 dialog units wide.
+constexpr int kSensorFieldWidth = 89;
+plat::DialogTemplate AutoSensorTemplate() {
+    return praxot2v0b::CT2SnsrAutoConfigDlg::Template(true, kSensorFieldWidth);
+}
+plat::DialogTemplate ManualSensorTemplate() {
+    return praxot2v0b::CT2SnsrManuConfigDlg::Template(true, kSensorFieldWidth);
+}
+
 const PageForm kForms[] = {
+    {{"CSnsrAutoConfigDlg", 12056, 0, 1, praxot2pva5::NewAutoSensorPage}, AutoSensorTemplate},
+    {{"CSnsrManuConfigDlg", 12079, 0, 2, praxot2pva5::NewManualSensorPage}, ManualSensorTemplate},
+    // The shared monitor's value fields: repainted with the next paint.
+    {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<pcore::CMonitorDlg>}, pcore::CMonitorDlg::Template},
     {{"CRerangeDlg", 12029, 0, 0, ombekva5::NewRangePage}, pcore::CRerangeDlg::Template},
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, pcore::CTempTrimDlg::Template11x15},
     {{"CBasicSetDlg", 12039, 3, 0, NewBasicSettingsPage}, CBasicSetDlg::Template},

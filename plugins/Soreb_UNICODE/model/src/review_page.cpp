@@ -17,7 +17,6 @@
 #include "plugincore/review_report.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
-#include "plugincore2/review_rows.h"
 #include "soreb/device_data.h"
 
 namespace soreb {
@@ -31,7 +30,11 @@ constexpr uint8_t kLinearisedBit = 0x04, kZeroTrimBit = 0x20;
 constexpr uint8_t kVersionSub = 0xFF;
 constexpr size_t kShownPoints = kUserTrimPoints;
 
-using pcore2::ReviewRow;
+struct ReviewRow {
+    int label;
+    const char* key;
+    int value;
+};
 constexpr ReviewRow kRows[] = {
     {17086, "DIALOG13_STATIC_S0", 3008},   {18220, "DIALOG13_STATIC_S1", 3010},
     {18234, "DIALOG13_STATIC_S2", 3017},   {18240, "DIALOG13_STATIC_S3", 3018},
@@ -45,8 +48,12 @@ constexpr ReviewRow kRows[] = {
     {18238, "DIALOG13_STATIC_S18", 17085},
 };
 
-using pcore2::Nibbles;
-using pcore2::Unpacked;
+
+std::string Unpacked(const pcore::HartTextVariable& v, int bytes) {
+    std::string out(static_cast<size_t>((bytes + 2) / 3 * 4), ' ');
+    out.resize(static_cast<size_t>(pcore::UnpackPackedAscii(v.TextBytes(), out.data(), bytes)));
+    return out;
+}
 
 std::string DictOfText(const pcore::HartChoiceVariable& v) { return pcore::GetDictText(v.FormatText()); }
 
@@ -287,8 +294,8 @@ plat::DialogTemplate CReviewDialog::Template() {
     constexpr int kTop = 26, kStep = 13, kLabelW = 140, kValueX = 160, kValueW = 260;
     int y = kTop;
     for (const ReviewRow& r : kRows) {
-        b.push_back(plat::RText("", r.labelId, 12, y, kLabelW, 10));
-        b.push_back(plat::LText("------", r.valueId, kValueX, y, kValueW, 10));
+        b.push_back(plat::RText("", r.label, 12, y, kLabelW, 10));
+        b.push_back(plat::LText("------", r.value, kValueX, y, kValueW, 10));
         y += kStep;
     }
     b.push_back(plat::Control("", 18239, "Static", plat::SS_ETCHEDVERT, kValueX - 6, kTop, 1, y - kTop));
@@ -300,7 +307,12 @@ plat::BOOL CReviewDialog::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(pcore::kPageBackground);
     pcore::SetDialogFont(m_hWnd);
-    pcore::SetDictLabels(m_hWnd, pcore2::ReviewLabels(kRows, kIdSave));
+    std::vector<pcore::DictLabel> labels = {
+        {pcore::kIdPageTitle, "DIALOG13_TITLE", false}, {pcore::kIdEntryFailedText, "enter_failed", false},
+        {pcore::kIdReenterButton, "resend", false},     {kIdSave, "DIALOG13_BUTTON_S0", false},
+    };
+    for (const ReviewRow& r : kRows) labels.push_back({r.label, r.key, false});
+    pcore::SetDictLabels(m_hWnd, labels);
     message_.SubclassDlgItem(3014, m_hWnd);
     tag_.SubclassDlgItem(15023, m_hWnd);
     descriptor_.SubclassDlgItem(15024, m_hWnd);
@@ -384,24 +396,8 @@ plat::LRESULT CReviewDialog::OnOperationDone(int32_t operation, int32_t result) 
 void CReviewDialog::ShowDeviceInfo() {
     const SorebDeviceData& d = Data();
     const auto set = [this](int id, const std::string& text) { SetDlgItemText(id, text); };
-    set(3008, SafeFormat("%04X-%04X-%02X%02X%02X-%06X", d.ManufacturerId.UInt(), d.DeviceType.UInt(), d.SubDeviceId.UInt(),
-                         d.SoftwareRevision.UInt(), d.EmbeddedSoftwareVersion.UInt(), d.DeviceId.UInt()));
+    pcore2::ShowReviewValueRows(m_hWnd, d, message_, tag_, descriptor_);
     set(3010, ModelName(pcore::GetAppDirectory() + "config.ini"));
-    set(3017, Nibbles(d.EmbeddedSoftwareVersion.UInt()));
-    set(3018, Nibbles(d.SoftwareRevision.UInt()));
-    set(3013, Nibbles(d.HardwareRevision.UInt()));
-    set(3011, SafeFormat("%d", d.UniversalRevision.UInt()));
-    set(3012, SafeFormat("%d", d.DeviceRevision.UInt()));
-    set(3019, SafeFormat("%d", d.DeviceId.UInt()));
-    message_.SetPackedAsciiText(d.Message.TextBytes(), 24);
-    tag_.SetPackedAsciiText(d.Tag.TextBytes(), 6);
-    descriptor_.SetPackedAsciiText(d.Descriptor.TextBytes(), 12);
-    set(15025, SafeFormat("%d", d.FinalAssemblyNumber.UInt()));
-    const pcore::HartDate date = d.Date.Date();
-    set(15026, SafeFormat("%04d-%02d-%02d", date.year, date.month, date.day));
-    set(17076, SafeFormat("%d", d.SensorSerialNumber.UInt()));
-    set(17078, SafeFormat("%.03f ~ %.03f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) + d.RangeUnit.FormatText());
-    set(17079, SafeFormat("%.03f s", d.Damping.Float()));
     set(17080, SafeFormat("%f %s", d.CalibrationLowerLimit.Float(), d.CalibrationUnit.FormatText()));
     const uint32_t flags = d.TrimFlags.UInt();
     set(17083, flags & kLinearisedBit ? SafeFormat("Trimed by %d points", d.UserTrimPointCount.UInt()) : "Not trimed");

@@ -8,10 +8,13 @@
 #include "plugincore2/level_model.h"
 #include "plugincore2/loop_current_page.h"
 #include "tromek/basic_settings_page.h"
+#include "tromek/clone_page.h"
 #include "tromek/device_data.h"
 #include "tromek/displacer_page.h"
 #include "tromek/information_pages.h"
+#include "tromek/inspection_page.h"
 #include "tromek/monitor_page.h"
+#include "tromek/review_page.h"
 #include "tromek/self_test_page.h"
 #include "tromek/tables.h"
 #include "tromek/trim_page.h"
@@ -88,10 +91,10 @@ const std::array<PageForm, kPageCount> kForms = {{
     {{"CInforDlg", 12040, 3, 1, pcore::NewPage<CInforDlg>}, CInforDlg::Template},
     {{"CMaintenanceInfoDlg", 12117, 3, 2, pcore::NewPage<CMaintenanceInfoDlg>}, CMaintenanceInfoDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, pcore::NewPage<CMonitorDlg>}, CMonitorDlg::Template},
-    {{"CMeterInspectionDlg", 12118, 5, 0, nullptr}, nullptr},
+    {{"CMeterInspectionDlg", 12118, 5, 0, pcore::NewPage<CMeterInspectionDlg>}, CMeterInspectionDlg::Template},
     {{"CSelfTestDlg", 12043, 6, 0, pcore::NewPage<CSelfTestDlg>}, CSelfTestDlg::Template},
-    {{"CReviewDialog", 12046, 7, 0, nullptr}, nullptr},
-    {{"CCloneDlg", 12047, 7, 1, nullptr}, nullptr},
+    {{"CReviewDialog", 12046, 7, 0, pcore::NewPage<CReviewDialog>}, CReviewDialog::Template},
+    {{"CCloneDlg", 12047, 7, 1, pcore::NewPage<CloneDlg>}, CloneDlg::Template},
 }};
 
 const std::array<pcore::PageEntry, kPageCount> kPages = pcore::PageEntriesOf(kForms);

@@ -37,11 +37,13 @@ class CT2SnsrManuConfigDlg : public pcore::CSnsrManuConfigDlg {
 public:
     static constexpr int kIdExcitationMa = 2013;
     static constexpr int kIdTempSensorLabel = 3014;
+    // The width of the parameter group's lists and field (dialog units).
+    static constexpr int kFieldWidth = 110;
 
     explicit CT2SnsrManuConfigDlg(const pcore::SensorFrontEnd& fe = SensorFrontEnd(),
                                   uint8_t (*fieldExcitationCode)(double milliamps) = nullptr)
         : CSnsrManuConfigDlg(fe), fieldExcitationCode_(fieldExcitationCode) {}
-    static plat::DialogTemplate Template(bool tempSensorList);
+    static plat::DialogTemplate Template(bool tempSensorList, int fieldWidth = kFieldWidth);
     static plat::DialogTemplate Template() { return Template(false); }
 
     plat::BOOL OnInitDialog() override;
@@ -68,10 +70,12 @@ private:
 class CT2SnsrAutoConfigDlg : public pcore::CSnsrAutoConfigDlg {
 public:
     static constexpr int kIdTempSensorLabel = 3017;
+    // The width of the configuration group's fields and list (dialog units).
+    static constexpr int kFieldWidth = 110;
 
     explicit CT2SnsrAutoConfigDlg(const pcore::SensorFrontEnd& fe = SensorFrontEnd(), bool showTempSensor = false)
         : CSnsrAutoConfigDlg(fe), showTempSensor_(showTempSensor) {}
-    static plat::DialogTemplate Template(bool tempSensorList);
+    static plat::DialogTemplate Template(bool tempSensorList, int fieldWidth = kFieldWidth);
     static plat::DialogTemplate Template() { return Template(false); }
 
     plat::BOOL OnInitDialog() override;
