@@ -14,10 +14,10 @@ namespace pcore2 {
 
 namespace {
 
-constexpr std::array<int, 5> kStatusFields = {15004, 15005, 15006, 2013, 2014};
 // S, M and Z, in the order of pcore::SelfTestKey.
-constexpr std::array<int, 3> kIndicatorIds = {30008, 30009, 30010};
-constexpr std::array<int, 3> kStateTextIds = {30011, 30012, 30013};
+using pcore::kKeyIndicatorIds;
+using pcore::kKeyStateTextIds;
+using pcore::kSelfTestStatusFields;
 constexpr uint32_t kButtonPauseMs = 300;
 
 constexpr pcore::DictLabel kLabels[] = {
@@ -38,31 +38,8 @@ const SelfTestTexts& LevelSelfTestTexts() {
 }
 
 plat::DialogTemplate CSelfTestDlg::Template() {
-    std::vector<plat::ControlTemplate> body = {
-        plat::LText("", 3010, 10, 26, 200, 10),
-        plat::RText("", 3012, 20, 42, 90, 10),
-        plat::EditText(15004, 115, 40, 100, 13, plat::ES_READONLY),
-        plat::RText("", 3013, 20, 58, 90, 10),
-        plat::EditText(15005, 115, 56, 100, 13, plat::ES_READONLY),
-        plat::RText("", 3014, 20, 74, 90, 10),
-        plat::EditText(15006, 115, 72, 100, 13, plat::ES_READONLY),
-        plat::RText("", 15023, 20, 90, 90, 10),
-        plat::EditText(2013, 115, 88, 100, 13, plat::ES_READONLY),
-        plat::RText("", 15024, 20, 106, 90, 10),
-        plat::EditText(2014, 115, 104, 100, 13, plat::ES_READONLY),
-        plat::PushButton("", kIdRead, 230, 102, 80, 16),
-        plat::EtchedLine(17077, 10, 128, 400),
-        plat::LText("", 3011, 10, 136, 200, 10),
-    };
-    const char* names[] = {"S", "M", "Z"};
-    for (int k = 0; k < 3; ++k) {
-        const int x = 30 + 70 * k;
-        body.push_back(plat::CText(names[k], 15025 + k, x, 152, 51, 10));
-        body.push_back(plat::LText("", kIndicatorIds[k], x, 164, 51, 42));
-        body.push_back(plat::CText("", kStateTextIds[k], x, 210, 51, 10));
-    }
-    body.push_back(plat::PushButton("", kIdStart, 250, 170, 60, 16));
-    body.push_back(plat::PushButton("", kIdStop, 250, 192, 60, 16));
+    std::vector<plat::ControlTemplate> body = pcore::SelfTestStatusControls({"", "", "", "", "", "", ""}, kIdRead);
+    pcore::AddKeyTestControls(body, {"", {15025, 15026, 15027}, "", "", ""}, kIdStart, kIdStop);
     return pcore::PageTemplate(kDialogId, 420, 230, "", std::move(body));
 }
 
@@ -70,7 +47,7 @@ plat::BOOL CSelfTestDlg::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(pcore::kPageBackground);
     for (size_t k = 0; k < keys_.size(); ++k) {
-        keys_[k].SubclassDlgItem(kIndicatorIds[k], m_hWnd);
+        keys_[k].SubclassDlgItem(kKeyIndicatorIds[k], m_hWnd);
         const plat::RECT at = plat::GetWindowRectInParent(keys_[k]);
         keys_[k].MoveWindow(at.left, at.top, pcore::CSwitchStatic::kWidth, pcore::CSwitchStatic::kHeight);
     }
@@ -78,7 +55,7 @@ plat::BOOL CSelfTestDlg::OnInitDialog() {
     pcore::SetDictLabels(m_hWnd, texts_.labels);
     pressedText_ = pcore::GetDictText(texts_.pressedKey);
     releasedText_ = pcore::GetDictText(texts_.releasedKey);
-    for (int id : kStateTextIds) pcore::SetDlgItemTextIfChanged(releasedText_, m_hWnd, id);
+    for (int id : kKeyStateTextIds) pcore::SetDlgItemTextIfChanged(releasedText_, m_hWnd, id);
     return plat::TRUE;
 }
 
@@ -114,8 +91,8 @@ plat::LRESULT CSelfTestDlg::OnKeyTest(int32_t) {
     for (size_t k = 0; k < pressed.size(); ++k) pressed[k] = (keyState_[0] & releasedMasks_[k]) != releasedMasks_[k];
     for (size_t k = 0; k < keys_.size(); ++k) {
         keys_[k].state = pressed[k] ? 1 : 0;
-        pcore::SetDlgItemTextIfChanged(pressed[k] ? pressedText_ : releasedText_, m_hWnd, kStateTextIds[k]);
-        plat::InvalidateRect(GetDlgItem(kStateTextIds[k]));
+        pcore::SetDlgItemTextIfChanged(pressed[k] ? pressedText_ : releasedText_, m_hWnd, kKeyStateTextIds[k]);
+        plat::InvalidateRect(GetDlgItem(kKeyStateTextIds[k]));
         keys_[k].Invalidate();
     }
     keyLock_.Unlock();
@@ -149,7 +126,7 @@ void CSelfTestDlg::OnBnClickedRead() {
     plat::EndWaitCursor();
     // Any answer counts as normal: the status bytes are not evaluated.
     const std::string text = pcore::GetDictText(r == 0 ? "unknown" : "normal");
-    for (int id : kStatusFields) SetDlgItemText(id, text);
+    for (int id : kSelfTestStatusFields) SetDlgItemText(id, text);
 }
 
 void CSelfTestDlg::OnBnClickedStart() {

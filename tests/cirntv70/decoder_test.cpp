@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../plugincore/decode_cases.h"
+#include "../plugincore/maker_model_test.h"
 #include "cirntv70/device_data.h"
 #include "plugincore/hart_decoder.h"
 
@@ -17,15 +18,7 @@ namespace {
 
 using Case = pcore_test::DecodeCase<CirnTV70DeviceData>;
 
-class CirnDecoder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = pcore::g_MakerModel;
-        pcore::g_MakerModel = MakerConfig();
-    }
-    void TearDown() override { pcore::g_MakerModel = saved_; }
-    pcore::MakerModelConfig saved_;
-};
+class CirnDecoder : public pcore_test::MakerModelTest<MakerConfig> {};
 
 // 0x41200000 = 10.0, 0x40A00000 = 5.0, 0x3F800000 = 1.0, 0x42C80000 = 100.0
 const Case kCases[] = {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../plugincore/fake_host.h"
+#include "../plugincore/maker_model_test.h"
 #include "../plugincore/reply_builder.h"
 #include "cirntv70/device_data.h"
 #include "cirntv70/review_page.h"
@@ -17,17 +18,14 @@ using pcore_test::SetByteValue;
 
 namespace {
 
-class CirnReviewReport : public ::testing::Test {
+class CirnReviewReport : public pcore_test::MakerModelTest<MakerConfig> {
 protected:
     void SetUp() override {
-        saved_ = pcore::g_MakerModel;
-        pcore::g_MakerModel = MakerConfig();
+        MakerModelTest::SetUp();
         Data().MarkAllStale();
         SetByteValue(Data().TrimFlags, 0);
     }
-    void TearDown() override { pcore::g_MakerModel = saved_; }
     static std::string Report() { return pcore::BuildReviewReport({2026, 12, 27, 9, 30}, ReviewForm()); }
-    pcore::MakerModelConfig saved_;
 };
 
 TEST_F(CirnReviewReport, SensorSectionNamesTheFamilyByWorkModeAndEndsWithTheOutputRate) {

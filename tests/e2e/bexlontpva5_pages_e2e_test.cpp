@@ -8,25 +8,19 @@
 #include "ombekva5_device.h"
 #include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
+#include "pva5_tree_pages.h"
 
 namespace pagee2e {
 namespace {
 
 constexpr int kInterval = 2016, kLcdTemperature = 2017, kWrite = 12060;
 
-class BexlonTPVA5Pages : public PluginPageTest {
+class BexlonTPVA5Pages : public Pva5TreePagesTest {
 protected:
-    BexlonTPVA5Pages() : PluginPageTest("BexlonTPVA5") {}
+    BexlonTPVA5Pages() : Pva5TreePagesTest("BexlonTPVA5") {}
     template <class F>
     auto Bexlon(F&& f) {
         return DeviceAs<sim::OmbekVA5Device>(std::forward<F>(f));
-    }
-    std::vector<sim::Bytes> MakerWritesSince(size_t from) {
-        std::vector<sim::Bytes> r;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == 201) r.push_back(log[i].data);
-        return r;
     }
 };
 
@@ -42,21 +36,7 @@ TEST_P(BexlonTPVA5Pages, TheTreeIsPraxoT2PVA5sWithoutTheWirelessPage) {
 }
 
 TEST_P(BexlonTPVA5Pages, EveryPageEntersQuietly) {
-    EnterQuietly({{0, 0, "range"},
-                  {0, 1, "sensor_auto"},
-                  {0, 2, "sensor_manual"},
-                  {1, 0, "line_trim"},
-                  {1, 1, "temp_trim"},
-                  {1, 2, "user_trim"},
-                  {2, 0, "sensor_trim"},
-                  {2, 1, "current_trim"},
-                  {3, 0, "basic_settings"},
-                  {3, 1, "information"},
-                  {5, 0, "self_test"},
-                  {6, 0, "additional_functions"},
-                  {6, 1, "review"},
-                  {6, 2, "clone"}},
-                 "bexlontpva5_");
+    EnterQuietly(TreePages(), "bexlontpva5_");
     // No wireless request and no long tag ever went out.
     for (const auto& r : sim.Requests()) {
         EXPECT_NE(r.command, 20);
@@ -92,7 +72,7 @@ TEST_P(BexlonTPVA5Pages, TheIntervalIsOneByteAndOneThatDoesNotFitIsRefused) {
     expected[1] = 0xC3;
     expected[2] = 0x32;
     expected[3] = 200;
-    EXPECT_EQ(MakerWritesSince(before), (std::vector<sim::Bytes>{expected}));
+    EXPECT_EQ(DataSince(before, 201), (std::vector<sim::Bytes>{expected}));
     EXPECT_EQ(Bexlon([](sim::OmbekVA5Device& d) { return d.acquisitionIntervalS; }), 200);
     EXPECT_EQ(Text(page, kInterval), "200");
 

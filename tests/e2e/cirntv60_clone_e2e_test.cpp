@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "cirntv70_device.h"
-#include "clone_e2e_fixture.h"
+#include "cirntv_clone_fixture.h"
 #include "marbolt/maker_values.h"
 #include "models.h"
 
@@ -20,48 +20,20 @@ constexpr size_t kRecord = 544, kFile = 548;
 constexpr size_t kDeviceId = 20, kVersion3 = 24, kCutoffValue = 144, kCutoffMode = 148, kTrimFlags = 149,
                  kAuxFlags = 150, kLineCount = 151, kTempCount = 272, kTempReference = 308, kFactors = 448,
                  kUserCount = 456, kOutputRate = 503, kExcitation = 504, kConstructionExtra = 539;
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
+constexpr int kWrite = 3001, kOpenFile = 19047, kPath = 15004;
 
 using filebytes::Byte;
 using filebytes::Le32;
 using filebytes::LeFloat;
 uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
 std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
-// Without the save time, the device id, the second flag byte, the
-// temperature factors and the two construction bytes no step writes.
 std::string Comparable(std::string f) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + kDeviceId, 4, '\0');
-    f.at(kAuxFlags) = 0;
-    std::fill_n(f.begin() + kFactors, 8, '\0');
-    f.at(kConstructionExtra) = f.at(kConstructionExtra + 1) = 0;
-    return f.substr(0, kRecord);
+    return CirnComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
 }
 
-class CirnTV60Clone : public CloneFixture {
+class CirnTV60Clone : public CirnCloneFixture<sim::CirnTV60Device> {
 protected:
-    CirnTV60Clone() : CloneFixture("CirnTV60") {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange("CirnTV60Trimmed");
-    }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
-    template <class F>
-    auto Cirn(F&& f) {
-        return DeviceAs<sim::CirnTV60Device>(std::forward<F>(f));
-    }
-    plat::HWND ClonePage() {
-        const plat::HWND page = Open(6, 1);
-        if (page) WaitFor(Settled);
-        return page;
-    }
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, kReadAndSave, {}, name);
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
-    }
+    CirnTV60Clone() : CirnCloneFixture("CirnTV60") {}
     void ExpectNoCurrentCommand() {
         const std::vector<int> all = CommandsSince(0);
         EXPECT_EQ(std::count(all.begin(), all.end(), 155), 0);

@@ -136,29 +136,14 @@ TEST_P(CirnTV60Pages, BasicSettingsAreReadAndWrittenWithoutTheCurrents) {
     // A cut-off value outside 0 to 20 is refused before anything is sent.
     for (const char* refused : {"20.01", "-0.5"}) {
         SCOPED_TRACE(refused);
-        plat::test::ClearRecords();
-        plat::test::AnswerMessageBox(plat::IDOK);
-        Type(page, 2013, refused);
-        before = sim.Requests().size();
-        Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
-        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
-        EXPECT_TRUE(CommandsSince(before).empty());
+        ExpectCutoffRefused(page, refused);
+        if (HasFatalFailure()) return;
     }
     Type(page, 2013, "2.500");
 
     // 3917.6 is the restore code: the note, and the write goes on.
-    plat::test::ClearRecords();
-    plat::test::AnswerMessageBox(plat::IDOK);
-    Type(page, 15006, "3917.6");
-    Select(page, 15011, 1);
-    before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 47) == 1 && Settled(); }, 20000))
-        << ::testing::PrintToString(CommandsSince(before));
-    EXPECT_EQ(CommandsSince(before), (std::vector<int>{34, 47}));
-    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
-    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S3"));
+    ExpectRestoreCodeNoted(page, "3917.6", 15011, 1, 47);
+    if (HasFatalFailure()) return;
     ExpectNoCurrentCommand();
 }
 

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "cirntv70_device.h"
-#include "clone_e2e_fixture.h"
+#include "cirntv_clone_fixture.h"
 #include "marbolt/maker_values.h"
 #include "models.h"
 
@@ -25,7 +25,7 @@ constexpr size_t kGroups = 7, kMaker = 16, kType = 18, kDeviceId = 20, kVersion3
                  kLowerLimit = 136, kCutoffMode = 164, kTrimFlags = 165, kAuxFlags = 166, kLineCount = 167,
                  kTempCount = 288, kPresCount = 289, kTempCollected = 292, kTempReference = 324, kFactors = 464,
                  kUserCount = 472, kOutputRate = 519, kExcitation = 520, kConstructionExtra = 555;
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kSelectAll = 19044, kPath = 15004;
+constexpr int kWrite = 3001, kOpenFile = 19047, kSelectAll = 19044, kPath = 15004;
 constexpr int kZeroTrimBox = 19074;
 
 using filebytes::Byte;
@@ -33,57 +33,13 @@ using filebytes::Le32;
 using filebytes::LeFloat;
 uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
 std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
-// Without the save time, the device id, the second flag byte (the table
-// writes set their direction bits), the temperature factors and the two
-// construction bytes no step writes.
 std::string Comparable(std::string f) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + kDeviceId, 4, '\0');
-    f.at(kAuxFlags) = 0;
-    std::fill_n(f.begin() + kFactors, 8, '\0');
-    f.at(kConstructionExtra) = f.at(kConstructionExtra + 1) = 0;
-    return f.substr(0, kRecord);
-}
-float BeFloat(const sim::Bytes& d, size_t at) {
-    const uint32_t bits = uint32_t(d.at(at)) << 24 | uint32_t(d.at(at + 1)) << 16 | uint32_t(d.at(at + 2)) << 8 |
-                          d.at(at + 3);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
+    return CirnComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
 }
 
-class CirnTV70Clone : public CloneFixture {
+class CirnTV70Clone : public CirnCloneFixture<sim::CirnTV70Device> {
 protected:
-    CirnTV70Clone() : CloneFixture("CirnTV70") {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange("CirnTV70Trimmed");
-    }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
-    template <class F>
-    auto Cirn(F&& f) {
-        return DeviceAs<sim::CirnTV70Device>(std::forward<F>(f));
-    }
-    plat::HWND ClonePage() {
-        const plat::HWND page = Open(6, 1);
-        if (page) WaitFor(Settled);
-        return page;
-    }
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, kReadAndSave, {}, name);
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
-    }
-    std::vector<sim::Bytes> RequestsSince(int command, int sub = -1) {
-        std::vector<sim::Bytes> found;
-        const auto log = sim.Requests();
-        for (size_t i = before_; i < log.size(); ++i)
-            if (log[i].command == command && (sub < 0 || (log[i].data.size() > 2 && log[i].data[2] == sub)))
-                found.push_back(log[i].data);
-        return found;
-    }
+    CirnTV70Clone() : CirnCloneFixture("CirnTV70") {}
     // The maker writes since the click, by sub-command.
     std::vector<uint8_t> MakerWrites() {
         std::vector<uint8_t> subs;
@@ -148,7 +104,7 @@ TEST_P(CirnTV70Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ASSERT_EQ(limits.size(), 1u);
     EXPECT_EQ(limits[0].at(0), marbolt::maker::kMakerGuard[0]);
     EXPECT_EQ(limits[0].at(4), 12);
-    EXPECT_FLOAT_EQ(BeFloat(limits[0], 5), LeFloat(source, kUpperLimit));
+    EXPECT_FLOAT_EQ(WireFloat(limits[0], 5), LeFloat(source, kUpperLimit));
     const std::vector<uint8_t> subs = MakerWrites();
     const std::vector<uint8_t> front(subs.begin(), subs.begin() + std::min<size_t>(5, subs.size()));
     EXPECT_EQ(front, (std::vector<uint8_t>{0x42, 0x43, 0x44, 0x40, 0x41}));
@@ -168,7 +124,7 @@ TEST_P(CirnTV70Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ASSERT_EQ(factors.size(), 1u);
     const float tc0 = LeFloat(source, kTempCollected), tc7 = LeFloat(source, kTempCollected + 28);
     const float tr0 = LeFloat(source, kTempReference), tr7 = LeFloat(source, kTempReference + 28);
-    EXPECT_FLOAT_EQ(BeFloat(factors[0], 6), (tr7 - tr0) / (tc7 - tc0));
+    EXPECT_FLOAT_EQ(WireFloat(factors[0], 6), (tr7 - tr0) / (tc7 - tc0));
     EXPECT_EQ(RequestsSince(155).size(), 1u);
     Cirn([&](sim::CirnTV70Device& d) {
         EXPECT_EQ(d.identity.deviceId, models::kCirnTV70SpareDeviceId);

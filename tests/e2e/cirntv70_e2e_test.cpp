@@ -256,36 +256,21 @@ TEST_P(CirnTV70Pages, BasicSettingsAreReadAndWrittenControlByControl) {
     });
 
     // A cut-off value of 25 is refused before anything is sent.
-    plat::test::ClearRecords();
-    plat::test::AnswerMessageBox(plat::IDOK);
-    Type(page, 2013, "25");
-    size_t before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
-    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
-    EXPECT_TRUE(CommandsSince(before).empty());
+    ExpectCutoffRefused(page, "25");
+    if (HasFatalFailure()) return;
     Type(page, 2013, "2.500");
 
     // The restore code: the device restarts without answering; the note,
     // and the write goes on.
-    plat::test::ClearRecords();
-    plat::test::AnswerMessageBox(plat::IDOK);
-    Type(page, 15006, "3917.5");
-    Select(page, 15011, 0);
-    before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), 47) == 1 && Settled(); }, 20000))
-        << ::testing::PrintToString(CommandsSince(before));
-    EXPECT_EQ(CommandsSince(before), (std::vector<int>{34, 47}));
-    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
-    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S3"));
+    ExpectRestoreCodeNoted(page, "3917.5", 15011, 0, 47);
+    if (HasFatalFailure()) return;
 
     // A failure half-way: the transfer function's answer is lost; the fault
     // current is not sent.
     plat::test::ClearRecords();
     plat::test::AnswerMessageBox(plat::IDOK);
     ASSERT_TRUE(WaitFor(Settled));
-    before = sim.Requests().size();
+    size_t before = sim.Requests().size();
     Click(page, 12059);
     ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 5 && Settled(); }));
     plat::test::Settle();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "models.h"
 #include "page_e2e_fixture.h"
 
 namespace pagee2e {
@@ -20,6 +21,7 @@ protected:
     explicit CloneFixture(std::string model = "PraxoP") : PluginPageTest(std::move(model)) {}
 
     void Exchange(std::unique_ptr<sim::SimDevice> d) { sim.ReplaceDevice(0, std::move(d)); }
+    void Exchange(const std::string& model) { Exchange(sim::ModelRegistry::Instance().Create(model)); }
     std::string CloneFile(const std::string& name) { return folder.Dir() + "CloneFiles/" + name; }
     // Clicks a button whose operation asks or tells the operator, with the answers queued.
     void ClickAnswering(plat::HWND page, int id, std::initializer_list<int> answers, const char* file = nullptr) {
@@ -36,6 +38,12 @@ protected:
         std::vector<std::string> texts;
         for (const auto& b : plat::test::MessageBoxes()) texts.push_back(b.text);
         return texts;
+    }
+    // Read and save: the file the operator names, as written.
+    std::string ReadAndSave(plat::HWND page, const char* name) {
+        ClickAnswering(page, 19046, {}, name);
+        EXPECT_TRUE(Boxes().empty());
+        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
     std::vector<int> Sent() { return CommandsSince(before_); }
     // The requests of command since the last click, those whose data byte 2
@@ -63,6 +71,19 @@ protected:
         return t;
     }
     size_t before_ = 0;
+};
+
+// The clone page of a model whose simulated "<model>Trimmed" unit, every
+// trim applied and its tables full, is on the line, the clock stopped.
+class TrimmedCloneFixture : public CloneFixture {
+protected:
+    explicit TrimmedCloneFixture(const std::string& model) : CloneFixture(model) {}
+    void SetUp() override {
+        CloneFixture::SetUp();
+        if (HasFatalFailure()) return;
+        sim.SetTimeRunning(false);
+        Exchange(model_ + "Trimmed");
+    }
 };
 
 // A clone file of the newer form (UTF-16 title and save time ahead of the

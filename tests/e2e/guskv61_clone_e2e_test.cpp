@@ -21,7 +21,7 @@ namespace models = sim::models;
 constexpr size_t kRecord = 428, kFile = 432;
 constexpr size_t kGroups = 7, kMaker = 16, kType = 18, kDeviceId = 20, kUnit = 33, kTrimFlags = 295,
                  kUserCount = 297;
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
+constexpr int kWrite = 3001, kOpenFile = 19047, kPath = 15004;
 constexpr int kChecks[9] = {13002, 19073, 19074, 13005, 13010, 13006, 13009, 13008, 13007};
 constexpr int kReadPictures[9] = {13045, 13046, 13047, 13049, 13070, 13052, 13056, 13050, 13051};
 constexpr const char* kKeys[9] = {"SENSOR", "RANGE", "FLOAT2", "USERTRIM", "TEMPERATURE", "HIGHLOWTRIM",
@@ -68,16 +68,10 @@ protected:
             return 0;
         });
     }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
     plat::HWND ClonePage() {
         const plat::HWND page = Open(6, 1);
         if (page) WaitFor(Settled);
         return page;
-    }
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, kReadAndSave, {}, name);
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
     std::string Write(const std::string& file, std::string bytes) {
         const std::string path = CloneFile(file);

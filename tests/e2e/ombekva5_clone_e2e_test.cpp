@@ -13,18 +13,11 @@ namespace pagee2e {
 namespace {
 
 constexpr size_t kHeader = CloneFileV2View::kHeader, kRecord = 1280, kFile = 1370;
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047;
+constexpr int kWrite = 3001, kOpenFile = 19047;
 
-class OmbekVA5Clone : public CloneFixture {
+class OmbekVA5Clone : public TrimmedCloneFixture {
 protected:
-    OmbekVA5Clone() : CloneFixture("OmbekVA5") {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange("OmbekVA5Trimmed");
-    }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
+    OmbekVA5Clone() : TrimmedCloneFixture("OmbekVA5") {}
     template <class F>
     auto Ombek(F&& f) {
         return DeviceAs<sim::OmbekVA5Device>(std::forward<F>(f));
@@ -38,11 +31,6 @@ protected:
     // the construction codes.
     static std::string Comparable(const std::string& f) {
         return kView.Masked(f, {{16, 4}, {96, 8}, {1084, 8}, {1264, 13}});
-    }
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, kReadAndSave, {}, name);
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
 };
 

@@ -8,24 +8,17 @@
 #include "ombekva5_device.h"
 #include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
+#include "pva5_tree_pages.h"
 
 namespace pagee2e {
 namespace {
 
-class OmbekVA5Pages : public PluginPageTest {
+class OmbekVA5Pages : public Pva5TreePagesTest {
 protected:
-    OmbekVA5Pages() : PluginPageTest("OmbekVA5") {}
+    OmbekVA5Pages() : Pva5TreePagesTest("OmbekVA5") {}
     template <class F>
     auto Ombek(F&& f) {
         return DeviceAs<sim::OmbekVA5Device>(std::forward<F>(f));
-    }
-    // The wireless write requests since from (their data).
-    std::vector<sim::Bytes> Writes167Since(size_t from) {
-        std::vector<sim::Bytes> r;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == 167) r.push_back(log[i].data);
-        return r;
     }
     static constexpr int kPanLength = 15017, kPanId = 15008, kChannel = 15010, kKeySwitch = 15011,
                          kJoinKey = 15016, kGroup = 15009, kNumber = 15012, kVendor = 15013, kNodeName = 15014,
@@ -49,22 +42,7 @@ TEST_P(OmbekVA5Pages, TheTreeHasTheWirelessPageBetweenAdditionalFunctionsAndRevi
 }
 
 TEST_P(OmbekVA5Pages, EveryPageEntersQuietly) {
-    EnterQuietly({{0, 0, "range"},
-                  {0, 1, "sensor_auto"},
-                  {0, 2, "sensor_manual"},
-                  {1, 0, "line_trim"},
-                  {1, 1, "temp_trim"},
-                  {1, 2, "user_trim"},
-                  {2, 0, "sensor_trim"},
-                  {2, 1, "current_trim"},
-                  {3, 0, "basic_settings"},
-                  {3, 1, "information"},
-                  {5, 0, "self_test"},
-                  {6, 0, "additional_functions"},
-                  {6, 1, "zigbee"},
-                  {6, 2, "review"},
-                  {6, 3, "clone"}},
-                 "ombekva5_");
+    EnterQuietly(TreePages(true), "ombekva5_");
 }
 
 TEST_P(OmbekVA5Pages, TheWirelessPageShowsTheModulesParameters) {
@@ -114,7 +92,7 @@ TEST_P(OmbekVA5Pages, TheWirelessWriteSendsOnlyWhatChanged) {
     size_t before = sim.Requests().size();
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !CommandsSince(before).empty(); }));
-    EXPECT_EQ(Writes167Since(before), (std::vector<sim::Bytes>{{0x34, 16}}));
+    EXPECT_EQ(DataSince(before, 167), (std::vector<sim::Bytes>{{0x34, 16}}));
     EXPECT_EQ(Ombek([](sim::OmbekVA5Device& d) { return d.zigbee.channel; }), 16);
     EXPECT_EQ(Text(page, kChannel), "16");
 
@@ -127,7 +105,7 @@ TEST_P(OmbekVA5Pages, TheWirelessWriteSendsOnlyWhatChanged) {
     before = sim.Requests().size();
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return Settled() && !CommandsSince(before).empty(); }));
-    const std::vector<sim::Bytes> w = Writes167Since(before);
+    const std::vector<sim::Bytes> w = DataSince(before, 167);
     ASSERT_EQ(w.size(), 5u);
     EXPECT_EQ(w[0], (sim::Bytes{0x33, 8, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}));
     EXPECT_EQ(w[1], (sim::Bytes{0x36, 0x00, 0x1F}));

@@ -294,7 +294,7 @@ protected:
         int group, item;
         const char* shot;
     };
-    void EnterQuietly(std::initializer_list<PageShot> pages, const std::string& prefix) {
+    void EnterQuietly(const std::vector<PageShot>& pages, const std::string& prefix) {
         for (const PageShot& c : pages) {
             const plat::HWND page = Open(c.group, c.item);
             ASSERT_TRUE(page) << c.shot;
@@ -310,6 +310,26 @@ protected:
         const auto log = sim.Requests();
         for (size_t i = from; i < log.size(); ++i) r.push_back(log[i].command);
         return r;
+    }
+    // The data of the requests of command since from.
+    std::vector<sim::Bytes> DataSince(size_t from, int command) {
+        std::vector<sim::Bytes> r;
+        const auto log = sim.Requests();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].command == command) r.push_back(log[i].data);
+        return r;
+    }
+    // The float at the head of the last request of command; -1 when none was sent.
+    float LastFloat(int command) {
+        const auto log = sim.Requests();
+        for (size_t i = log.size(); i-- > 0;)
+            if (log[i].command == command && log[i].data.size() >= 4) return sim::GetFloat(log[i].data.data());
+        return -1.0f;
+    }
+    // The text of the last message box shown; empty when none was.
+    static std::string LastBoxText() {
+        const auto b = plat::test::LastMessageBox();
+        return b ? b->text : std::string();
     }
     // A saved review report against tests/data/<name>_<language>.inf, its
     // time stamp masked (MARBOLT_UPDATE_GOLDEN rewrites the golden file).

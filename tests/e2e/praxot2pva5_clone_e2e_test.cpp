@@ -15,18 +15,11 @@ namespace pagee2e {
 namespace {
 
 constexpr size_t kHeader = CloneFileV2View::kHeader, kRecord = 1276, kFile = 1366;
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047, kPath = 15004;
+constexpr int kWrite = 3001, kOpenFile = 19047, kPath = 15004;
 
-class PraxoT2PVA5Clone : public CloneFixture {
+class PraxoT2PVA5Clone : public TrimmedCloneFixture {
 protected:
-    PraxoT2PVA5Clone() : CloneFixture("PraxoT2PVA5") {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange("PraxoT2PVA5Trimmed");
-    }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
+    PraxoT2PVA5Clone() : TrimmedCloneFixture("PraxoT2PVA5") {}
     template <class F>
     auto PVA5(F&& f) {
         return DeviceAs<sim::PraxoT2PVA5Device>(std::forward<F>(f));
@@ -42,11 +35,6 @@ protected:
     // the construction codes.
     static std::string Comparable(const std::string& f) {
         return kView.Masked(f, {{16, 4}, {96, 8}, {1084, 8}, {1260, 13}});
-    }
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, kReadAndSave, {}, name);
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
 };
 

@@ -8,14 +8,15 @@
 
 #include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
+#include "pva5_tree_pages.h"
 #include "praxot2pva5_device.h"
 
 namespace pagee2e {
 namespace {
 
-class PraxoT2PVA5Pages : public PluginPageTest {
+class PraxoT2PVA5Pages : public Pva5TreePagesTest {
 protected:
-    PraxoT2PVA5Pages() : PluginPageTest("PraxoT2PVA5") {}
+    PraxoT2PVA5Pages() : Pva5TreePagesTest("PraxoT2PVA5") {}
     template <class F>
     auto PVA5(F&& f) {
         return DeviceAs<sim::PraxoT2PVA5Device>(std::forward<F>(f));
@@ -32,21 +33,7 @@ TEST_P(PraxoT2PVA5Pages, TheTreeHasSevenGroupsWithoutTheInspectionPage) {
 }
 
 TEST_P(PraxoT2PVA5Pages, EveryPageEntersQuietlyAndShowsTheDevicesValues) {
-    EnterQuietly({{0, 0, "range"},
-                  {0, 1, "sensor_auto"},
-                  {0, 2, "sensor_manual"},
-                  {1, 0, "line_trim"},
-                  {1, 1, "temp_trim"},
-                  {1, 2, "user_trim"},
-                  {2, 0, "sensor_trim"},
-                  {2, 1, "current_trim"},
-                  {3, 0, "basic_settings"},
-                  {3, 1, "information"},
-                  {5, 0, "self_test"},
-                  {6, 0, "additional_functions"},
-                  {6, 1, "review"},
-                  {6, 2, "clone"}},
-                 "praxot2pva5_");
+    EnterQuietly(TreePages(), "praxot2pva5_");
     const plat::HWND basic = Open(3, 0);
     ASSERT_TRUE(basic);
     ASSERT_TRUE(WaitFor(Settled));

@@ -143,6 +143,32 @@ protected:
     // The basic settings page: the option flags and the cut-off read, then
     // written one setting at a time and read back from the device; the
     // cut-off state's label has the model's key. shot: the screenshots' prefix.
+    // A cut-off value the basic page refuses: its box, and nothing sent.
+    void ExpectCutoffRefused(plat::HWND page, const char* value) {
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Type(page, 2013, value);
+        const size_t before = sim.Requests().size();
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S2"));
+        EXPECT_TRUE(CommandsSince(before).empty());
+    }
+    // The restore code as the damping, written with the control selectId
+    // at index: the note, and the damping and last command still go out.
+    void ExpectRestoreCodeNoted(plat::HWND page, const char* code, int selectId, int index, int last) {
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Type(page, 15006, code);
+        Select(page, selectId, index);
+        const size_t before = sim.Requests().size();
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return Count(CommandsSince(before), last) == 1 && Settled(); }, 20000))
+            << ::testing::PrintToString(CommandsSince(before));
+        EXPECT_EQ(CommandsSince(before), (std::vector<int>{34, last}));
+        ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("BASIC_DLG_MSG_S3"));
+    }
     void CheckBasicSettings(const char* shot, const char* cutoffStateKey) {
         sim.SetTimeRunning(false);
         T4([](sim::PraxoT4Device& d) {

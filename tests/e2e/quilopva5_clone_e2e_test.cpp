@@ -14,26 +14,14 @@ namespace pagee2e {
 namespace {
 
 constexpr size_t kHeader = CloneFileV2View::kHeader;
-constexpr int kWrite = 3001, kReadAndSave = 19046, kOpenFile = 19047;
+constexpr int kWrite = 3001, kOpenFile = 19047;
 
-class PVA5VariantClone : public CloneFixture {
+class PVA5VariantClone : public TrimmedCloneFixture {
 protected:
-    explicit PVA5VariantClone(const std::string& model) : CloneFixture(model), model_(model) {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange(model_ + "Trimmed");
-    }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
+    using TrimmedCloneFixture::TrimmedCloneFixture;
     static uint8_t Byte(const std::string& f, size_t at) { return CloneFileV2View::Byte(f, at); }
     static float LeFloat(const std::string& f, size_t at) { return CloneFileV2View::LeFloat(f, at); }
     static std::string Utf16(const std::string& ascii) { return CloneFileV2View::Utf16(ascii); }
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, kReadAndSave, {}, name);
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
-    }
     // The file against its golden file, the save time masked.
     static void ExpectGolden(const std::string& file, const std::string& name) {
         const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/" + name;
@@ -49,7 +37,6 @@ protected:
                 return static_cast<long>(i);
         return -1;
     }
-    const std::string model_;
 };
 
 class QuiloPVA5Clone : public PVA5VariantClone {

@@ -8,6 +8,7 @@
 
 #include "basic_page_labels.h"
 #include "page_e2e_fixture.h"
+#include "pva5_tree_pages.h"
 #include "quilopva5_device.h"
 
 namespace pagee2e {
@@ -16,9 +17,9 @@ namespace {
 constexpr int kTransfer = 15011, kRead = 12059, kWrite = 12060, kGroup = 3021;
 constexpr int kA[] = {15015, 15016, 15017, 15018};
 
-class QuiloPVA5Pages : public PluginPageTest {
+class QuiloPVA5Pages : public Pva5TreePagesTest {
 protected:
-    explicit QuiloPVA5Pages(const std::string& device = "QuiloPVA5") : PluginPageTest("QuiloPVA5", device) {}
+    explicit QuiloPVA5Pages(const std::string& device = "QuiloPVA5") : Pva5TreePagesTest("QuiloPVA5", device) {}
     template <class F>
     auto Quilo(F&& f) {
         return DeviceAs<sim::QuiloPVA5Device>(std::forward<F>(f));
@@ -32,14 +33,6 @@ protected:
         int shown = 0;
         for (int id : ids) shown += Shown(page, id);
         return shown == 10 ? 1 : shown == 0 ? 0 : -1;
-    }
-    // The data of the requests of a command since from.
-    std::vector<sim::Bytes> DataSince(size_t from, int command) {
-        std::vector<sim::Bytes> r;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == command) r.push_back(log[i].data);
-        return r;
     }
     static sim::Bytes Block(std::initializer_list<float> a) {
         sim::Bytes b{0x7E, 0x5C};
@@ -71,21 +64,7 @@ TEST_P(QuiloPVA5Pages, TheTreeIsPraxoT2PVA5s) {
 }
 
 TEST_P(QuiloPVA5Pages, EveryPageEntersQuietly) {
-    EnterQuietly({{0, 0, "range"},
-                  {0, 1, "sensor_auto"},
-                  {0, 2, "sensor_manual"},
-                  {1, 0, "line_trim"},
-                  {1, 1, "temp_trim"},
-                  {1, 2, "user_trim"},
-                  {2, 0, "sensor_trim"},
-                  {2, 1, "current_trim"},
-                  {3, 0, "basic_settings"},
-                  {3, 1, "information"},
-                  {5, 0, "self_test"},
-                  {6, 0, "additional_functions"},
-                  {6, 1, "review"},
-                  {6, 2, "clone"}},
-                 "quilopva5_");
+    EnterQuietly(TreePages(), "quilopva5_");
     // The information page has no long tag, and the long tag is never asked for.
     const plat::HWND info = Open(3, 1);
     ASSERT_TRUE(info);

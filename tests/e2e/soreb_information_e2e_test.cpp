@@ -17,10 +17,6 @@ using Bytes = sim::Bytes;
 
 class SorebInformation : public SorebPageTest {
 protected:
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
 };
 
 TEST_P(SorebInformation, ReadsInItsOrderAndRepairsAnImpossibleDate) {

@@ -14,16 +14,6 @@ constexpr int kStartTest = 12062, kSendTest = 12063, kExitTest = 12064, kManualR
 class SorebLoopCurrent : public SorebPageTest {
 protected:
     std::vector<int> Act(const std::function<void()>& act) { return ActAndSettle(nullptr, act); }
-    float LastFloat(int command) {
-        const auto log = sim.Requests();
-        for (size_t i = log.size(); i-- > 0;)
-            if (log[i].command == command && log[i].data.size() >= 4) return sim::GetFloat(log[i].data.data());
-        return -1.0f;
-    }
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
     plat::HWND Enter() {
         const size_t before = sim.Requests().size();
         const plat::HWND page = Open(2, 1);

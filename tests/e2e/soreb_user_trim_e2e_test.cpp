@@ -7,6 +7,7 @@
 
 #include "calibration_e2e_fixture.h"
 #include "soreb_fixture.h"
+#include "user_trim_table_fixture.h"
 
 namespace pagee2e {
 namespace {
@@ -21,38 +22,12 @@ constexpr int kReference[16] = {19083, 17017, 17018, 17019, 17020, 17021, 19021,
 constexpr int kCollect[16] = {2016,  3001,  19044, 19045, 19046, 19047, 19048, 19049,
                               19050, 19051, 19052, 19053, 19054, 19055, 19056, 19057};
 
-class SorebUserTrim : public SorebLevelPageTest {
+class SorebUserTrim : public UserTrimTableTest<SorebLevelPageTest> {
 protected:
+    SorebUserTrim() : UserTrimTableTest(kCollected, kReference) {}
     void SetUp() override {
-        SorebLevelPageTest::SetUp();
+        UserTrimTableTest::SetUp();
         Soreb([](sim::SorebDevice& d) { d.level.levelWobbleMm = 0.0; });
-    }
-    plat::HWND Enter() {
-        const plat::HWND page = Open(1, 0);
-        EXPECT_TRUE(page);
-        EXPECT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Settled(); }));
-        return page;
-    }
-    std::vector<sim::Bytes> MakerData(size_t from, int command) {
-        std::vector<sim::Bytes> r;
-        for (const auto& d : AllData(from, command))
-            if (d.size() >= 3) r.emplace_back(d.begin() + 2, d.end());
-        return r;
-    }
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
-    void Fill(plat::HWND page, const std::vector<std::string>& collected, const std::vector<std::string>& reference) {
-        Select(page, kCombo, static_cast<int>(collected.size()) - 2);
-        for (size_t i = 0; i < collected.size(); ++i) {
-            Type(page, kCollected[i], collected[i]);
-            Type(page, kReference[i], reference[i]);
-        }
-    }
-    std::vector<int> Write(plat::HWND page, std::vector<int> answers) {
-        for (int a : answers) plat::test::AnswerMessageBox(a);
-        return ClickAndSettle(page, kWrite);
     }
     static std::vector<int> WriteCommands(int points) {
         std::vector<int> c = {15, 202, 201, 201};

@@ -14,10 +14,6 @@ using Bytes = sim::Bytes;
 class SorebZeroTrim : public SorebPageTest {
 protected:
     explicit SorebZeroTrim(bool level = false) : SorebPageTest(level) {}
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
     uint8_t Flags() {
         return Soreb([](sim::SorebDevice& d) { return d.maker.trimFlags; });
     }

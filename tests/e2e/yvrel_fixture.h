@@ -37,13 +37,7 @@ protected:
             if (log[i].command == command) return log[i].data;
         return {};
     }
-    std::vector<sim::Bytes> AllData(size_t from, int command) {
-        std::vector<sim::Bytes> r;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].command == command) r.push_back(log[i].data);
-        return r;
-    }
+    std::vector<sim::Bytes> AllData(size_t from, int command) { return DataSince(from, command); }
     // The 201 / 202 requests since from: their data after the guard prefix,
     // and their sub-commands.
     std::vector<sim::Bytes> MakerData(size_t from, int command) {
@@ -56,10 +50,6 @@ protected:
         std::vector<int> subs;
         for (const auto& d : MakerData(from, command)) subs.push_back(d[0]);
         return subs;
-    }
-    static std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
     }
     // A box text as the dictionary gives it, its line breaks taken in.
     std::string BoxText(const char* key) {

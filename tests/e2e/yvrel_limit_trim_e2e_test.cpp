@@ -39,10 +39,6 @@ protected:
         sim::PutFloat(b, v);
         return b;
     }
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
     plat::HWND Enter() {
         const plat::HWND page = Open(2, 0);
         EXPECT_TRUE(page);

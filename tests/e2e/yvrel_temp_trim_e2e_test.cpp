@@ -38,10 +38,6 @@ protected:
             return 0;
         });
     }
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
     static sim::Bytes Guarded(sim::Bytes tail) {
         sim::Bytes b(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());
         return Cat(b, tail);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "calibration_e2e_fixture.h"
+#include "user_trim_table_fixture.h"
 #include "yvrel_fixture.h"
 
 namespace pagee2e {
@@ -19,42 +20,9 @@ constexpr int kCollected[11] = {15004, 15005, 15006, 2013, 2014, 2015, 30026, 15
 constexpr int kReference[11] = {19083, 17017, 17018, 17019, 17020, 17021, 19021, 19022, 19023, 19024, 19025};
 constexpr int kCollect[11] = {2016, 3001, 19044, 19045, 19046, 19047, 30020, 30021, 30022, 30023, 30024};
 
-class YvrelUserTrim : public YvrelPageTest {
+class YvrelUserTrim : public UserTrimTableTest<YvrelPageTest> {
 protected:
-    plat::HWND Enter() {
-        const plat::HWND page = Open(1, 0);
-        EXPECT_TRUE(page);
-        EXPECT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Settled(); }));
-        return page;
-    }
-    // The 201 / 202 requests since from, after the guard prefix.
-    std::vector<sim::Bytes> MakerData(size_t from, int command) {
-        std::vector<sim::Bytes> r;
-        for (const auto& d : AllData(from, command))
-            if (d.size() >= 3) r.emplace_back(d.begin() + 2, d.end());
-        return r;
-    }
-    std::string LastBoxText() {
-        const auto b = plat::test::LastMessageBox();
-        return b ? b->text : std::string();
-    }
-    // A box text as the dictionary gives it, its line breaks taken in.
-    std::string BoxText(const char* key) {
-        std::string t = Dict(key);
-        for (size_t at; (at = t.find("\\n")) != std::string::npos;) t.replace(at, 2, "\n");
-        return t;
-    }
-    void Fill(plat::HWND page, const std::vector<std::string>& collected, const std::vector<std::string>& reference) {
-        Select(page, kCombo, static_cast<int>(collected.size()) - 2);
-        for (size_t i = 0; i < collected.size(); ++i) {
-            Type(page, kCollected[i], collected[i]);
-            Type(page, kReference[i], reference[i]);
-        }
-    }
-    std::vector<int> Write(plat::HWND page, std::vector<int> answers) {
-        for (int a : answers) plat::test::AnswerMessageBox(a);
-        return ClickAndSettle(page, kWrite);
-    }
+    YvrelUserTrim() : UserTrimTableTest(kCollected, kReference) {}
     static std::string Golden(const std::string& name) { return std::string(MARBOLT_TEST_DATA_DIR) + "/" + name; }
 };
 

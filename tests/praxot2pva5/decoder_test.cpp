@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "../plugincore/decode_cases.h"
+#include "../plugincore/maker_model_test.h"
 #include "plugincore/hart_decoder.h"
 #include "praxot2pva5/device_data.h"
 
@@ -20,15 +21,7 @@ namespace {
 
 using Case = pcore_test::DecodeCase<PraxoT2PVA5DeviceData>;
 
-class T2PVA5Decoder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = pcore::g_MakerModel;
-        pcore::g_MakerModel = MakerConfig();
-    }
-    void TearDown() override { pcore::g_MakerModel = saved_; }
-    pcore::MakerModelConfig saved_;
-};
+class T2PVA5Decoder : public pcore_test::MakerModelTest<MakerConfig> {};
 
 // 0x41200000 = 10.0, 0x40A00000 = 5.0, 0x3F800000 = 1.0, 0x42C80000 = 100.0
 const Case kCases[] = {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../plugincore/maker_model_test.h"
 #include "../plugincore/reply_builder.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/maker_commands.h"
@@ -16,15 +17,7 @@ using pcore_test::SetFloatValue;
 
 namespace {
 
-class T2V0BDataLayer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = pcore::g_MakerModel;
-        pcore::g_MakerModel = MakerConfig();
-    }
-    void TearDown() override { pcore::g_MakerModel = saved_; }
-    pcore::MakerModelConfig saved_;
-};
+class T2V0BDataLayer : public pcore_test::MakerModelTest<MakerConfig> {};
 
 void SetByte(pcore::HartVariable& v, uint8_t b) { v.SetFromBytes(&b); }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "../plugincore/decode_cases.h"
+#include "../plugincore/maker_model_test.h"
 #include "plugincore/hart_decoder.h"
 #include "praxot2v0b/device_data.h"
 
@@ -18,19 +19,13 @@ namespace {
 
 using Case = pcore_test::DecodeCase<PraxoT2V0BDeviceData>;
 
-class T2V0BDecoder : public ::testing::Test {
+class T2V0BDecoder : public pcore_test::MakerModelTest<MakerConfig> {
 protected:
-    void SetUp() override {
-        saved_ = pcore::g_MakerModel;
-        pcore::g_MakerModel = MakerConfig();
-    }
-    void TearDown() override { pcore::g_MakerModel = saved_; }
     static void Decode(PraxoT2V0BDeviceData& d, uint8_t command, const std::vector<uint8_t>& data, uint8_t rc = 0) {
         auto frame = LongReply(command, data);
         frame[pcore::kLongFrameResponseCode] = rc;
         pcore::DecodeHartResponse(command, frame.data(), frame.size(), d);
     }
-    pcore::MakerModelConfig saved_;
 };
 
 // 0x41200000 = 10.0, 0x40A00000 = 5.0, 0x3F800000 = 1.0, 0x42C80000 = 100.0,

@@ -5,6 +5,7 @@
 // points, counts out of range reported as the largest.
 #include <gtest/gtest.h>
 
+#include "../plugincore/maker_model_test.h"
 #include "../plugincore/reply_builder.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/review_report.h"
@@ -17,11 +18,10 @@ using pcore_test::SetFloatValue;
 
 namespace {
 
-class T2V0BReviewReport : public ::testing::Test {
+class T2V0BReviewReport : public pcore_test::MakerModelTest<MakerConfig> {
 protected:
     void SetUp() override {
-        saved_ = pcore::g_MakerModel;
-        pcore::g_MakerModel = MakerConfig();
+        MakerModelTest::SetUp();
         Data().MarkAllStale();
         SetByteValue(Data().TrimFlags, 0);
         SetByteValue(Data().RangeUnit, 12);  // kPa: the accessors' values as stored
@@ -29,7 +29,6 @@ protected:
         // a unit's text is its code.
         Data().RangeUnit.Attach({});
     }
-    void TearDown() override { pcore::g_MakerModel = saved_; }
 
     static std::string Report() { return pcore::BuildReviewReport({2026, 12, 26, 9, 30}, ReviewForm()); }
     static std::string Between(const std::string& text, const std::string& from, const std::string& to) {
@@ -58,8 +57,6 @@ protected:
         }
         for (int p = 0; p < 5; ++p) SetFloatValue(d.TempCompPressureReference[p], 25.0f * p);
     }
-
-    pcore::MakerModelConfig saved_;
 };
 
 TEST_F(T2V0BReviewReport, SensorSectionIsTypeExcitationAndGainUnderTheFixedTitle) {

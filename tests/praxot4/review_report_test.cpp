@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "../plugincore/maker_model_test.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/review_report.h"
 #include "praxot4/device_data.h"
@@ -24,15 +25,13 @@ void SetFloat(pcore::HartVariable& v, float f) {
     v.SetFloat(be);
 }
 
-class T4ReviewReport : public ::testing::Test {
+class T4ReviewReport : public pcore_test::MakerModelTest<MakerConfig> {
 protected:
     void SetUp() override {
-        saved_ = pcore::g_MakerModel;
-        pcore::g_MakerModel = MakerConfig();
+        MakerModelTest::SetUp();
         Data().MarkAllStale();
         SetCode(Data().TrimFlags, 0);
     }
-    void TearDown() override { pcore::g_MakerModel = saved_; }
 
     static std::string Report(bool sensorLines = true) {
         return pcore::BuildReviewReport({2026, 12, 26, 9, 30}, ReviewForm(sensorLines));
@@ -44,8 +43,6 @@ protected:
         const size_t b = text.find(to, a + from.size());
         return text.substr(a + from.size(), b == std::string::npos ? std::string::npos : b - a - from.size());
     }
-
-    pcore::MakerModelConfig saved_;
 };
 
 TEST_F(T4ReviewReport, SensorSectionStartsWithTheWorkModeLineOfEachMode) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "../plugincore/no_traffic_check.h"
 #include "plugincore/host_link.h"
 #include "plugincore/page_base.h"
 #include "plugincore/page_worker.h"
@@ -15,24 +16,13 @@
 
 namespace {
 
-int g_HostCalls = 0;
-
-int32_t CountingHost(int32_t, int32_t, void*, int32_t, void*, int32_t, int32_t*) {
-    ++g_HostCalls;
-    return 0;
-}
+using pcore_test::CountingHost;
+using pcore_test::g_HostCalls;
 
 TEST(ZomilDispatch, OperationsWithoutTrafficReportByPageClass) {
     zomilv50::InitialiseModel();
-    const marbolt::HostCallback saved = pcore::g_HostCallback;
-    pcore::g_HostCallback = CountingHost;
     using pcore::Completion;
-    const struct {
-        int dialog;
-        int32_t operation;
-        int32_t result;
-        Completion completion;
-    } cases[] = {
+    const pcore_test::NoTrafficCase cases[] = {
         {12043, pcore::kOpEnterRead, 1, Completion::Post},  // self test: entered without a transaction
         {12029, 5, 0, Completion::Post},                    // range
         {12039, 5, 0, Completion::Post},                    // basic settings
@@ -42,21 +32,7 @@ TEST(ZomilDispatch, OperationsWithoutTrafficReportByPageClass) {
         {12089, 3, 0, Completion::Post},                    // zero trim: no write
         {12041, 7, 0, Completion::NoPost},                  // monitor: only its loop
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.dialog);
-        SCOPED_TRACE(c.operation);
-        const pcore::PageEntry* entry = nullptr;
-        for (const pcore::PageEntry& e : zomilv50::PageList())
-            if (e.dialogId == c.dialog) entry = &e;
-        ASSERT_TRUE(entry && entry->create);
-        std::unique_ptr<pcore::PageBase> page(entry->create(entry->dialogId));
-        g_HostCalls = 0;
-        const pcore::OperationResult r = page->RunOperation(c.operation);
-        EXPECT_EQ(r.result, c.result);
-        EXPECT_EQ(r.completion, c.completion);
-        EXPECT_EQ(g_HostCalls, 0);
-    }
-    pcore::g_HostCallback = saved;
+    pcore_test::ExpectOperationsWithoutTraffic(zomilv50::PageList(), cases);
 }
 
 // Twelve pages in seven groups.

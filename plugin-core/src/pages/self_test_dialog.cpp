@@ -62,9 +62,6 @@ void KeyTestLoop(plat::Mutex& lock, std::array<uint8_t, 3>& keyState, const std:
 namespace {
 
 constexpr int kIdTitle = 3006;
-constexpr std::array<int, 5> kStatusFields = {15004, 15005, 15006, 2013, 2014};
-constexpr std::array<int, 3> kIndicatorIds = {30008, 30009, 30010};
-constexpr std::array<int, 3> kStateTextIds = {30011, 30012, 30013};
 constexpr uint32_t kButtonPauseMs = 300;
 
 // Draws the push button of an indicator: a red cap in a grey bezel, lit
@@ -106,33 +103,37 @@ bool CSwitchStatic::OnPaint(plat::DC& dc) {
     return true;
 }
 
-plat::DialogTemplate CSelfTestDlg::Template(bool keyTest) {
-    std::vector<plat::ControlTemplate> body = {
-        plat::LText("自检信息", 3010, 10, 26, 200, 10),
-        plat::RText("AD状态:", 3012, 20, 42, 90, 10),
-        plat::EditText(15004, 115, 40, 100, 13, plat::ES_READONLY),
-        plat::RText("内部RAM状态:", 3013, 20, 58, 90, 10),
-        plat::EditText(15005, 115, 56, 100, 13, plat::ES_READONLY),
-        plat::RText("外部RAM状态:", 3014, 20, 74, 90, 10),
-        plat::EditText(15006, 115, 72, 100, 13, plat::ES_READONLY),
-        plat::RText("EEPROM状态:", 15023, 20, 90, 90, 10),
-        plat::EditText(2013, 115, 88, 100, 13, plat::ES_READONLY),
-        plat::RText("系统复位:", 15024, 20, 106, 90, 10),
-        plat::EditText(2014, 115, 104, 100, 13, plat::ES_READONLY),
-        plat::PushButton("读取自检状态", kIdRead, 230, 102, 80, 16),
-    };
-    if (!keyTest) return PageTemplate(kDialogId, 420, 300, "自检测试", std::move(body));
+std::vector<plat::ControlTemplate> SelfTestStatusControls(const std::array<const char*, 7>& texts, int readId) {
+    std::vector<plat::ControlTemplate> body = {plat::LText(texts[0], 3010, 10, 26, 200, 10)};
+    constexpr int kLabelIds[] = {3012, 3013, 3014, 15023, 15024};
+    for (size_t r = 0; r < kSelfTestStatusFields.size(); ++r) {
+        const int y = 42 + 16 * static_cast<int>(r);
+        body.push_back(plat::RText(texts[r + 1], kLabelIds[r], 20, y, 90, 10));
+        body.push_back(plat::EditText(kSelfTestStatusFields[r], 115, y - 2, 100, 13, plat::ES_READONLY));
+    }
+    body.push_back(plat::PushButton(texts[6], readId, 230, 102, 80, 16));
+    return body;
+}
+
+void AddKeyTestControls(std::vector<plat::ControlTemplate>& body, const KeyTestControlTexts& texts, int startId,
+                        int stopId) {
     body.push_back(plat::EtchedLine(17077, 10, 128, 400));
-    body.push_back(plat::LText("按键测试", 3011, 10, 136, 200, 10));
+    body.push_back(plat::LText(texts.heading, 3011, 10, 136, 200, 10));
+    const char* names[] = {"S", "M", "Z"};
     for (int k = 0; k < 3; ++k) {
         const int x = 30 + 70 * k;
-        body.push_back(plat::CText(k == 0 ? "S" : k == 1 ? "M" : "Z", k == 0 ? 15025 : k == 1 ? 15026 : 17076, x, 152,
-                                   51, 10));
-        body.push_back(plat::LText("", kIndicatorIds[k], x, 164, 51, 42));
-        body.push_back(plat::CText("抬起", kStateTextIds[k], x, 210, 51, 10));
+        body.push_back(plat::CText(names[k], texts.nameIds[k], x, 152, 51, 10));
+        body.push_back(plat::LText("", kKeyIndicatorIds[k], x, 164, 51, 42));
+        body.push_back(plat::CText(texts.released, kKeyStateTextIds[k], x, 210, 51, 10));
     }
-    body.push_back(plat::PushButton("启动", kIdStart, 250, 170, 60, 16));
-    body.push_back(plat::PushButton("停止", kIdStop, 250, 192, 60, 16));
+    body.push_back(plat::PushButton(texts.start, startId, 250, 170, 60, 16));
+    body.push_back(plat::PushButton(texts.stop, stopId, 250, 192, 60, 16));
+}
+
+plat::DialogTemplate CSelfTestDlg::Template(bool keyTest) {
+    std::vector<plat::ControlTemplate> body = SelfTestStatusControls(
+        {"自检信息", "AD状态:", "内部RAM状态:", "外部RAM状态:", "EEPROM状态:", "系统复位:", "读取自检状态"}, kIdRead);
+    if (keyTest) AddKeyTestControls(body, {"按键测试", {15025, 15026, 17076}, "抬起", "启动", "停止"}, kIdStart, kIdStop);
     return PageTemplate(kDialogId, 420, 300, "自检测试", std::move(body));
 }
 
@@ -140,7 +141,7 @@ plat::BOOL CSelfTestDlg::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(kPageBackground);
     for (size_t k = 0; keyTest_ && k < keys_.size(); ++k) {
-        keys_[k].SubclassDlgItem(kIndicatorIds[k], m_hWnd);
+        keys_[k].SubclassDlgItem(kKeyIndicatorIds[k], m_hWnd);
         keys_[k].MoveWindow(plat::GetWindowRectInParent(keys_[k]).left, plat::GetWindowRectInParent(keys_[k]).top,
                             CSwitchStatic::kWidth, CSwitchStatic::kHeight);
     }
@@ -155,9 +156,9 @@ plat::BOOL CSelfTestDlg::OnInitDialog() {
         {3011, "SELFTST_DLG_STATIC_S8", true},
         {kIdStart, "start", false},
         {kIdStop, "stop", false},
-        {kStateTextIds[0], "SELFTST_DLG_STATIC_S1", false},
-        {kStateTextIds[1], "SELFTST_DLG_STATIC_S1", false},
-        {kStateTextIds[2], "SELFTST_DLG_STATIC_S1", false},
+        {kKeyStateTextIds[0], "SELFTST_DLG_STATIC_S1", false},
+        {kKeyStateTextIds[1], "SELFTST_DLG_STATIC_S1", false},
+        {kKeyStateTextIds[2], "SELFTST_DLG_STATIC_S1", false},
     };
     std::vector<DictLabel> labels(std::begin(kStatusLabels), std::end(kStatusLabels));
     labels.push_back({kIdRead, "read", false});
@@ -195,10 +196,10 @@ plat::LRESULT CSelfTestDlg::OnKeyTest(int32_t) {
     const std::array<bool, 3> pressed = KeysPressed(keyState_[0]);
     for (int k : {kKeyM, kKeyS, kKeyZ}) {
         keys_[k].state = pressed[k] ? 1 : 0;
-        SetDlgItemText(kStateTextIds[k], pressed[k] ? pressedText_ : releasedText_);
+        SetDlgItemText(kKeyStateTextIds[k], pressed[k] ? pressedText_ : releasedText_);
     }
     for (size_t k = 0; k < keys_.size(); ++k) {
-        plat::InvalidateRect(GetDlgItem(kStateTextIds[k]));
+        plat::InvalidateRect(GetDlgItem(kKeyStateTextIds[k]));
         keys_[k].Invalidate();
     }
     keyLock_.Unlock();
@@ -226,7 +227,7 @@ void CSelfTestDlg::OnBnClickedRead() {
     plat::EndWaitCursor();
     // The reply's status bytes are not evaluated: an answer means normal.
     const std::string text = GetDictText(r == 0 ? "unknown" : "normal");
-    for (int id : kStatusFields) SetDlgItemText(id, text);
+    for (int id : kSelfTestStatusFields) SetDlgItemText(id, text);
 }
 
 void CSelfTestDlg::OnBnClickedStart() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include <initializer_list>
 
 #include "platform/sync.h"
@@ -38,6 +39,27 @@ inline constexpr uint32_t kKeyTestPeriodMs = 250;
 // Passes until running() reads false, each result handed to post.
 void KeyTestLoop(plat::Mutex& lock, std::array<uint8_t, 3>& keyState, const std::function<bool()>& running,
                  const std::function<void(int32_t)>& post, uint32_t periodMs = kKeyTestPeriodMs);
+
+// The page's controls: the five status fields, and per key (S, M, Z) its
+// indicator and the text of its state.
+inline constexpr std::array<int, 5> kSelfTestStatusFields = {15004, 15005, 15006, 2013, 2014};
+inline constexpr std::array<int, 3> kKeyIndicatorIds = {30008, 30009, 30010};
+inline constexpr std::array<int, 3> kKeyStateTextIds = {30011, 30012, 30013};
+
+// The template's status part: the heading, the five status rows and the
+// read button readId, texts in that order.
+std::vector<plat::ControlTemplate> SelfTestStatusControls(const std::array<const char*, 7>& texts, int readId);
+// The template's key test after it: a line, the heading, per key its name
+// (nameIds), indicator and state text, and the start and stop buttons.
+struct KeyTestControlTexts {
+    const char* heading;
+    std::array<int, 3> nameIds;
+    const char* released;
+    const char* start;
+    const char* stop;
+};
+void AddKeyTestControls(std::vector<plat::ControlTemplate>& body, const KeyTestControlTexts& texts, int startId,
+                        int stopId);
 
 
 // A key indicator: a red push button, raised while the key is released,

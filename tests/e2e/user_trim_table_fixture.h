@@ -1,0 +1,45 @@
+// What the user calibration tests of the level models share: the table page
+// entered once its state shows, its points typed in, and the write clicked
+// with the boxes' answers queued.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "yvrel_fixture.h"
+
+namespace pagee2e {
+
+template <class Fixture>
+class UserTrimTableTest : public Fixture {
+protected:
+    // The edits of the collected and the calibration values, point by point.
+    UserTrimTableTest(std::span<const int> collected, std::span<const int> reference)
+        : collectedIds_(collected), referenceIds_(reference) {}
+    // The page (1, 0) once its trim state (19032) shows; the count is the
+    // combo box 15010, the write button 12060.
+    plat::HWND Enter() {
+        const plat::HWND page = this->Open(1, 0);
+        EXPECT_TRUE(page);
+        EXPECT_TRUE(this->WaitFor([&] { return !this->Text(page, 19032).empty() && this->Settled(); }));
+        return page;
+    }
+    // Chooses the point count and types the points.
+    void Fill(plat::HWND page, const std::vector<std::string>& collected, const std::vector<std::string>& reference) {
+        this->Select(page, 15010, static_cast<int>(collected.size()) - 2);
+        for (size_t i = 0; i < collected.size(); ++i) {
+            this->Type(page, collectedIds_[i], collected[i]);
+            this->Type(page, referenceIds_[i], reference[i]);
+        }
+    }
+    std::vector<int> Write(plat::HWND page, std::vector<int> answers) {
+        for (int a : answers) plat::test::AnswerMessageBox(a);
+        return this->ClickAndSettle(page, 12060);
+    }
+
+private:
+    std::span<const int> collectedIds_, referenceIds_;
+};
+
+}  // namespace pagee2e
