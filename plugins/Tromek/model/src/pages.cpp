@@ -12,7 +12,7 @@
 #include "tromek/device_data.h"
 #include "tromek/displacer_page.h"
 #include "tromek/information_pages.h"
-#include "tromek/inspection_page.h"
+#include "tromek/verification_page.h"
 #include "tromek/monitor_page.h"
 #include "tromek/review_page.h"
 #include "tromek/self_test_page.h"

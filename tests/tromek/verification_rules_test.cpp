@@ -3,7 +3,7 @@
 // rule over the errors.
 #include <gtest/gtest.h>
 
-#include "tromek/inspection_page.h"
+#include "tromek/verification_page.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tromek/inspection_page.h"
+#include "tromek/verification_page.h"
 
 #include <algorithm>
 #include <cmath>
