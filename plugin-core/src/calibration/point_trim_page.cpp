@@ -52,15 +52,9 @@ Order OrderOf(const std::vector<float>& v) {
 
 uint8_t RangeUnitCode() { return static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()); }
 
-double KpaToRangeUnit(double kpa) {
-    GetUnitFactorFromKpa(RangeUnitCode());
-    return ConvertFromBase(kpa);
-}
+double KpaToRangeUnit(double kpa) { return DeviceToRangeUnit(kpa, RangeUnitCode()); }
 
-float RangeUnitToKpa(double v, uint8_t unit) {
-    GetUnitFactorFromKpa(unit);
-    return static_cast<float>(ConvertToBase(v));
-}
+float RangeUnitToKpa(double v, uint8_t unit) { return static_cast<float>(RangeUnitToDevice(v, unit)); }
 
 
 }  // namespace

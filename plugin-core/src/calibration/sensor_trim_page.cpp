@@ -74,11 +74,9 @@ void Refuse(const char* key, const char* caption, plat::HWND owner) {
     DictMessageBox(key, caption, owner, plat::MB_OK | plat::MB_ICONERROR);
 }
 
-// kPa to the PV unit, computed in double and rounded to a float.
-float ToPvUnit(const HartVariable& v) {
-    GetUnitFactorFromKpa(RangeUnitCode());
-    return static_cast<float>(ConvertFromBase(v.Float()));
-}
+// A device value (kPa, or the model's unit) in the PV unit, computed in
+// double and rounded to a float.
+float ToPvUnit(const HartVariable& v) { return static_cast<float>(DeviceToRangeUnit(v.Float(), RangeUnitCode())); }
 
 void ShowDeviceNumber(CDDLEdit& edit, double v, int decimals) {
     edit.SetText(FormatFloat(v, decimals));
