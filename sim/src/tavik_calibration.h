@@ -29,6 +29,8 @@ struct TavikProbeState {
     // high point (collected, standard).
     uint8_t capPointCount = 0;
     std::array<std::pair<float, float>, 2> capPoints{};
+    // The selector the migration's reading (200) carries back.
+    uint8_t migrationSelector = 3;
 };
 
 class TavikCalibration {

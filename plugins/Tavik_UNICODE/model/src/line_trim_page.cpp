@@ -9,7 +9,7 @@
 #include "plugincore/pages/settings_page.h"
 #include "plugincore/pages/settings_routines.h"
 #include "plugincore2/level_model.h"
-#include "plugincore2/loop_current_page.h"
+#include "plugincore2/user_trim_page.h"
 #include "tavik/collect_popup.h"
 #include "tavik/device_data.h"
 
@@ -22,14 +22,9 @@ constexpr int kIdUnit = 19083, kIdLower = 19039, kIdUpper = 19040, kIdState = 19
 constexpr int kIdDistribute = 3020, kIdLoad = 3009, kIdSave = 3004;
 constexpr int32_t kEntrySteps = 5;
 constexpr int32_t kTableReadSteps = 18;
-constexpr uint8_t kPointUnit = 0x0C;
 constexpr uint8_t kSpecialUnit = 253;
 constexpr const char* kOptionSection = "LINETRIM";
 constexpr const char* kOptionKey = "CHK1";
-
-uint8_t RangeUnitCode() { return static_cast<uint8_t>(Data().RangeUnit.UInt()); }
-double MmToRangeUnit(double mm) { return pcore2::ConvertMmToLengthUnit(RangeUnitCode(), mm); }
-float RangeUnitToMm(double v, uint8_t unit) { return pcore2::ConvertLengthUnitToMm(unit, v); }
 
 pcore::HartVariable* SensorValue(int i) { return &Data().LineTrimValue1[static_cast<size_t>(i)]; }
 pcore::HartVariable* Level(int i) { return &Data().LineTrimValue2[static_cast<size_t>(i)]; }
@@ -84,27 +79,24 @@ pcore::PointTrimParams LineTrimParams() {
     p.densityBeforeWrite = false;
     p.showEchoedPoints = true;
     p.flagsFromDecodedReply = true;
-    p.pointUnit = kPointUnit;
+    // The level point page's: values in the range unit kept in mm, typed
+    // texts that are no number refused, the level protection and messages.
+    const pcore::PointTrimParams level = pcore2::LevelUserTrimParams();
+    p.shownValue = level.shownValue;
+    p.deviceValue = level.deviceValue;
+    p.writeProtected = level.writeProtected;
+    p.parseValue = level.parseValue;
+    p.questionIcon = level.questionIcon;
+    p.pointUnit = level.pointUnit;
+    p.waitAfterStore = level.waitAfterStore;
+    p.collectedMissingKey = level.collectedMissingKey;
+    p.collectNeedsReferenceKey = level.collectNeedsReferenceKey;
+    p.messages = level.messages;
+    // No count chosen is a table out of order.
+    p.messages.countMissing = p.messages.referenceOrder;
     p.specialUnit = kSpecialUnit;
-    p.waitAfterStore = false;
-    p.shownValue = MmToRangeUnit;
-    p.deviceValue = RangeUnitToMm;
-    p.writeProtected = pcore2::IsWriteProtected;
-    p.parseValue = pcore2::ParseTypedNumber;
-    p.questionIcon = plat::MB_ICONWARNING;
-    p.collectedMissingKey = "MSG_S19";
-    p.collectNeedsReferenceKey = "MSG_S23";
     // POINTS below 2 loads nothing and says nothing; above 15 fills every row.
     p.file = {"LTRIM_DATA", "ltf", 2, 0, "", false};
-    pcore::PointTrimMessages& m = p.messages;
-    m.countMissing = "MSG_S20";
-    m.countMissingForList = "MSG_S24";
-    m.unitReadFailed = nullptr;
-    m.specialUnit = "MSG_S18";
-    m.referenceMissing = "MSG_S19";
-    m.referenceOrder = m.collectedOrder = "MSG_S20";
-    m.overwrite = "MSG_S21";
-    m.checkIcon = plat::MB_ICONWARNING;
     p.texts = {{3006, "DIALOG3_TITLE", true},       {3002, "DIALOG3_STATIC_S0", true},
                {3008, "DIALOG3_STATIC_S1", true},   {3010, "DIALOG3_STATIC_S2", true},
                {3011, "DIALOG3_STATIC_S3", true},   {3012, "DIALOG3_STATIC_S4", true},
