@@ -5,6 +5,7 @@
 
 #include "bytes.h"
 #include "marbolt/maker_values.h"
+#include "tavik_device.h"
 
 namespace sim {
 
@@ -67,6 +68,80 @@ std::optional<HartReply> TavikCalibration::Read(const Bytes& request) const {
     if (argument > 1) return Fail(rc::kInvalidSelection);
     const auto [collected, standard] = probe.capPoints[argument];
     return Ok(MakerReadReply(kSubCapPoint, argument, kUnitPf, {collected, standard}));
+}
+
+}  // namespace sim
+
+// ---------------------------------------------------------------------------
+// The capacitive transmitter's calibration side
+
+namespace sim {
+
+namespace {
+
+constexpr uint8_t kLowerBit = 0x10, kUpperBit = 0x08, kZeroBit = 0x20;
+
+}  // namespace
+
+double TavikDevice::UserTrimmedFloat1Mm() const { return calibration.LinearisedMm(maker, maxLinePoints, RawFloat1Mm()); }
+
+double TavikDevice::UnshiftedLevelMm() const { return ThroughLimitTrims(UserTrimmedFloat1Mm()); }
+
+std::optional<std::pair<uint8_t, float>> TavikDevice::DeviceVariable(uint8_t code) const {
+    switch (code) {
+    case 4: return std::pair{kUnitPf, static_cast<float>(calibration.SensorPf(RawFloat1Mm()))};
+    case 7: return std::pair{kUnitPf, static_cast<float>(calibration.MeasuredPf(RawFloat1Mm()))};
+    default: return LevelHartDevice::DeviceVariable(code);
+    }
+}
+
+HartReply TavikDevice::MakerWrite(const Bytes& request) {
+    if (auto r = calibration.Write(request)) {
+        if (r->responseCode == rc::kSuccess) MarkChanged();
+        return *r;
+    }
+    return LevelHartDevice::MakerWrite(request);
+}
+
+HartReply TavikDevice::MakerRead(const Bytes& request) {
+    if (auto r = calibration.Read(request)) return *r;
+    return LevelHartDevice::MakerRead(request);
+}
+
+void TavikDevice::RegisterCalibration() {
+    // Lower (131) and upper (130) trim: the level as the device derives it
+    // now shall read the typed value (in the given unit).
+    auto limitTrim = [this](bool upper) {
+        return [this, upper](const Bytes& r) {
+            if (r.size() < 5) return Fail(rc::kTooFewBytes);
+            if (!AcceptsPvUnit(r[0])) return Fail(rc::kInvalidUnits);
+            const float v = GetFloat(r.data() + 1);
+            if (!std::isfinite(v)) return Fail(rc::kInvalidSelection);
+            (upper ? maker.upper1 : maker.lower1) = static_cast<float>(UserTrimmedFloat1Mm());
+            (upper ? maker.upper2 : maker.lower2) = static_cast<float>(BaseFromUnit(v, r[0]));
+            maker.trimFlags |= upper ? kUpperBit : kLowerBit;
+            MarkChanged();
+            return Ok(Bytes(r.begin(), r.begin() + 5));
+        };
+    };
+    On(130, limitTrim(true), true);
+    On(131, limitTrim(false), true);
+    // PV zero: the present level becomes the shift.
+    On(43, [this](const Bytes&) {
+        level.pvOffsetTargetMm = 0.0f;
+        maker.zeroShift = static_cast<float>(UnshiftedLevelMm());
+        maker.trimFlags |= kZeroBit;
+        MarkChanged();
+        return Ok({});
+    }, true);
+    // The migration's reading: the level the shift acts on, in mm.
+    On(200, [this](const Bytes& r) {
+        if (r.empty()) return Fail(rc::kTooFewBytes);
+        if (r[0] != 3) return Fail(rc::kInvalidSelection);
+        Bytes d{calibration.probe.migrationSelector, kUnitMm};
+        PutFloat(d, static_cast<float>(UnshiftedLevelMm()));
+        return Ok(d);
+    });
 }
 
 }  // namespace sim

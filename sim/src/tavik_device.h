@@ -5,6 +5,7 @@
 #pragma once
 
 #include "level_device.h"
+#include "tavik_calibration.h"
 
 namespace sim {
 
@@ -19,8 +20,22 @@ class TavikDevice : public LevelHartDevice {
 public:
     TavikDevice(std::string model, const TavikOptions& options);
 
+    // The calibration pages' side (tavik_calibration.cpp): the probe, the
+    // capacitance calibration, the level through the linearisation table,
+    // the limit trims, the PV zero and the migration's reading.
+    TavikCalibration calibration;
+    double UserTrimmedFloat1Mm() const override;
+    // The level the shift acts on (200 selector 3).
+    double UnshiftedLevelMm() const;
+
+protected:
+    std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;
+    HartReply MakerWrite(const Bytes& request) override;
+    HartReply MakerRead(const Bytes& request) override;
+
 private:
     void RegisterTavik();
+    void RegisterCalibration();
 };
 
 }  // namespace sim

@@ -2,38 +2,38 @@
 // page fixture with the helpers of the trim tests.
 #pragma once
 
+#include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "tavik_device.h"
-#include "yvrel_fixture.h"
+#include "tavik_fixture.h"
 
 namespace pagee2e {
 
-class TavikCalibrationTest : public LevelPageTest {
+class TavikCalibrationTest : public TavikPageTest {
 protected:
-    explicit TavikCalibrationTest(const std::string& device = "") : LevelPageTest("Tavik_UNICODE", device) {}
-    template <class F>
-    auto Tavik(F&& f) {
-        return DeviceAs<sim::TavikDevice>(f);
-    }
-    // A maker request: the guard prefix and the bytes.
-    static sim::Bytes Guarded(std::initializer_list<uint8_t> rest) {
-        sim::Bytes b(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());
-        b.insert(b.end(), rest.begin(), rest.end());
-        return b;
-    }
+    explicit TavikCalibrationTest(std::string device = "") : TavikPageTest(std::move(device)) {}
     static plat::test::ShownMessageBox LastBox() {
         const auto b = plat::test::LastMessageBox();
         return b ? *b : plat::test::ShownMessageBox{};
     }
-    // A click whose boxes are answered with answer: the commands it sent.
-    std::vector<int> Answered(plat::HWND page, int id, int answer) {
+    // A click whose boxes are answered in turn (a question, then the box of
+    // a failure): the commands it sent.
+    std::vector<int> Answered(plat::HWND page, int id, std::initializer_list<int> answers) {
         plat::test::ClearRecords();
-        plat::test::AnswerMessageBox(answer);
+        for (int a : answers) plat::test::AnswerMessageBox(a);
         return ClickAndSettle(page, id);
     }
+    std::vector<int> Answered(plat::HWND page, int id, int answer) { return Answered(page, id, {answer}); }
     std::vector<int> Write(plat::HWND page, int id) { return Answered(page, id, plat::IDOK); }
+    // Yes to the question, OK to a failure's box.
+    std::vector<int> Confirmed(plat::HWND page, int id) { return Answered(page, id, {plat::IDYES, plat::IDOK}); }
+    // A value edit's number.
+    double Number(plat::HWND page, int id) {
+        const std::string t = Text(page, id);
+        return t.empty() ? std::nan("") : std::stod(t);
+    }
 };
 
 }  // namespace pagee2e
