@@ -25,23 +25,15 @@ bool IsCapSub(const Bytes& r) {
 
 }  // namespace
 
-double TavikCalibration::MeasuredPf(double levelMm) const {
-    return probe.gain * (probe.emptyPf + probe.pfPerMm * levelMm) + probe.offsetPf;
-}
+double TavikCalibration::MeasuredPf(double probePf) const { return probe.gain * probePf + probe.offsetPf; }
 
-double TavikCalibration::SensorPf(double levelMm) const {
-    const double measured = MeasuredPf(levelMm);
+double TavikCalibration::SensorPf(double probePf) const {
+    const double measured = MeasuredPf(probePf);
     if (probe.capPointCount != 2) return measured;
     const auto [c0, s0] = probe.capPoints[0];
     const auto [c1, s1] = probe.capPoints[1];
     if (c1 == c0) return measured;
     return s0 + (measured - c0) * (s1 - s0) / (c1 - c0);
-}
-
-double TavikCalibration::LinearisedMm(const MakerState& m, size_t linePoints, double levelMm) const {
-    const double sensor = SensorPf(levelMm);
-    if (m.trimFlags & 0x01) return ThroughTable(m.line.data(), std::min<size_t>(m.linePointCount, linePoints), sensor);
-    return (sensor - probe.emptyPf) / probe.pfPerMm;
 }
 
 std::optional<HartReply> TavikCalibration::Write(const Bytes& request) {
@@ -83,17 +75,16 @@ constexpr uint8_t kLowerBit = 0x10, kUpperBit = 0x08, kZeroBit = 0x20;
 
 }  // namespace
 
-double TavikDevice::UserTrimmedFloat1Mm() const { return calibration.LinearisedMm(maker, maxLinePoints, RawFloat1Mm()); }
+double TavikDevice::SensorPf() const { return calibration.SensorPf(CapacitancePf()); }
+
+double TavikDevice::UserTrimmedFloat1Mm() const {
+    const double sensor = SensorPf();
+    if (maker.trimFlags & 0x01)
+        return ThroughTable(maker.line.data(), std::min<size_t>(maker.linePointCount, maxLinePoints), sensor);
+    return (sensor - tavik.emptyPf) / tavik.pfPerMm;
+}
 
 double TavikDevice::UnshiftedLevelMm() const { return ThroughLimitTrims(UserTrimmedFloat1Mm()); }
-
-std::optional<std::pair<uint8_t, float>> TavikDevice::DeviceVariable(uint8_t code) const {
-    switch (code) {
-    case 4: return std::pair{kUnitPf, static_cast<float>(calibration.SensorPf(RawFloat1Mm()))};
-    case 7: return std::pair{kUnitPf, static_cast<float>(calibration.MeasuredPf(RawFloat1Mm()))};
-    default: return LevelHartDevice::DeviceVariable(code);
-    }
-}
 
 HartReply TavikDevice::MakerWrite(const Bytes& request) {
     if (auto r = calibration.Write(request)) {

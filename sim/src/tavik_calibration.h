@@ -1,11 +1,11 @@
 // The capacitive transmitter's measuring chain as its calibration pages see
-// it: the probe's capacitance rises with the level; the transmitter
-// measures it with a gain and offset error (device variable 7, pF) until a
-// two-point capacitance calibration (201 / 202 sub-commands 0x0F and 0x10)
-// maps its readings onto the standard capacitances (device variable 4, the
-// sensor value, pF); the level (mm) follows from the sensor value through
-// the linearisation table when it is on, else through the probe's factory
-// characteristic. The trims, the zero and the shift then act on the level.
+// it: the transmitter measures the probe's capacitance with a gain and
+// offset error (device variable 7, pF) until a two-point capacitance
+// calibration (201 / 202 sub-commands 0x0F and 0x10) maps its readings onto
+// the standard capacitances (device variable 4, the sensor value, pF); the
+// level (mm) follows from the sensor value through the linearisation table
+// when it is on, else through the probe's characteristic. The trims, the
+// zero and the shift then act on the level.
 #pragma once
 
 #include <array>
@@ -21,8 +21,6 @@ inline constexpr uint8_t kUnitPf = 153;
 inline constexpr uint8_t kUnitMm = 49;
 
 struct TavikProbeState {
-    double emptyPf = 40.0;   // the probe at level 0
-    double pfPerMm = 0.1;
     double gain = 1.02;      // the measurement's error
     double offsetPf = 2.5;
     // The capacitance calibration: point count (0 or 2) and the low and
@@ -37,13 +35,11 @@ class TavikCalibration {
 public:
     TavikProbeState probe;
 
-    // The capacitance the transmitter measures at a level (device variable 7).
-    double MeasuredPf(double levelMm) const;
-    // The measured capacitance through the capacitance calibration (device
+    // The capacitance the transmitter measures of a probe's (device
+    // variable 7), and that through the capacitance calibration (device
     // variable 4).
-    double SensorPf(double levelMm) const;
-    // The level the transmitter derives (mm), before the trims.
-    double LinearisedMm(const MakerState& m, size_t linePoints, double levelMm) const;
+    double MeasuredPf(double probePf) const;
+    double SensorPf(double probePf) const;
 
     // The capacitance calibration's maker requests (201 / 202 sub-commands
     // 0x0F and 0x10); empty for any other request.

@@ -87,18 +87,18 @@ TEST_P(TavikCapacitance, TwoPointCalibrationCollectedAndWrittenLowHighCount) {
     EXPECT_EQ(LastBoxText(), Dict("err_input_data"));
     EXPECT_EQ(plat::test::OpenModal(), nullptr);
 
-    // The level at 500 mm: the probe's 90 pF measured as 94.3 pF.
+    // The level at 500 mm: the probe's 40 pF measured as 43.3 pF.
     Tavik([](sim::TavikDevice& d) {
         d.level.float1Mm = 500.0;
         d.level.levelWobbleMm = 0.0;
         return 0;
     });
-    Type(page, kLowStandard, "90");
+    Type(page, kLowStandard, "40");
     const size_t before = sim.Requests().size();
     Collect(page, kCollectLow, "tavik_capacitance_popup", {}, [&](plat::HWND popup) {
         EXPECT_EQ(plat::GetWindowText(popup), Dict("用户校准---传感器采集值"));
         EXPECT_EQ(plat::GetDlgItemText(popup, 18253), "pF");
-        EXPECT_EQ(plat::GetDlgItemText(popup, 19090), "94.300");
+        EXPECT_EQ(plat::GetDlgItemText(popup, 19090), "43.300");
         // A refused poll empties the value and turns OK off until a good one.
         sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 100000, 33, 64));
         EXPECT_TRUE(WaitFor([&] {
@@ -107,7 +107,7 @@ TEST_P(TavikCapacitance, TwoPointCalibrationCollectedAndWrittenLowHighCount) {
         sim.ClearFaults();
         EXPECT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(popup, 2016)); }));
     }, 2016);
-    EXPECT_NEAR(std::stod(Text(page, kLowCollected)), 94.3, 1e-4);
+    EXPECT_NEAR(Number(page, kLowCollected), 43.3, 1e-4);
     const std::vector<sim::Bytes> polls = AllData(before, 33);
     ASSERT_FALSE(polls.empty());
     EXPECT_EQ(polls.front(), (sim::Bytes{7, 7, 7, 7}));
@@ -116,9 +116,9 @@ TEST_P(TavikCapacitance, TwoPointCalibrationCollectedAndWrittenLowHighCount) {
         d.level.float1Mm = 2500.0;
         return 0;
     });
-    Type(page, kHighStandard, "290");
+    Type(page, kHighStandard, "120");
     Collect(page, kCollectHigh, "", {}, {}, 2016);
-    EXPECT_NEAR(std::stod(Text(page, kHighCollected)), 298.3, 1e-4);
+    EXPECT_NEAR(Number(page, kHighCollected), 124.9, 1e-4);
 
     const size_t written = sim.Requests().size();
     EXPECT_EQ(Write(page, kWrite), (std::vector<int>{201, 201, 201}));
@@ -133,16 +133,17 @@ TEST_P(TavikCapacitance, TwoPointCalibrationCollectedAndWrittenLowHighCount) {
         b.resize(18, 0);
         return b;
     };
-    EXPECT_EQ(writes[0], point(0, 94.3f, 90.0f));
-    EXPECT_EQ(writes[1], point(1, 298.3f, 290.0f));
+    EXPECT_EQ(writes[0], point(0, 43.3f, 40.0f));
+    EXPECT_EQ(writes[1], point(1, 124.9f, 120.0f));
     sim::Bytes count{0x0F, 2};
     count.resize(18, 0);
     EXPECT_EQ(writes[2], count);
     // The device now measures the standard capacitances.
     Tavik([](sim::TavikDevice& d) {
         EXPECT_EQ(d.calibration.probe.capPointCount, 2);
-        EXPECT_NEAR(d.calibration.SensorPf(500.0), 90.0, 1e-3);
-        EXPECT_NEAR(d.calibration.SensorPf(2500.0), 290.0, 1e-3);
+        EXPECT_NEAR(d.calibration.SensorPf(40.0), 40.0, 1e-3);
+        EXPECT_NEAR(d.calibration.SensorPf(120.0), 120.0, 1e-3);
+        EXPECT_NEAR(d.Float1Mm(), 2500.0, 0.1);
         return 0;
     });
     EXPECT_EQ(Text(page, kPoints), "2");
@@ -263,7 +264,7 @@ TEST_P(TavikCapacitance, AnUnwritableDeviceLeavesReadAloneOn) {
     });
     ClickAndSettle(page, kRead);
     EXPECT_EQ(Text(page, kPoints), "");
-    EXPECT_NEAR(std::stod(Text(page, kLowCollected)), 94.3, 1e-4);
+    EXPECT_NEAR(Number(page, kLowCollected), 94.3, 1e-4);
     EXPECT_FALSE(PointsEnabled(page));
     // No count chosen: nothing goes.
     EXPECT_TRUE(Write(page, kWrite).empty());

@@ -102,8 +102,8 @@ TEST_P(TavikLinearisation, FifteenFallingPointsWrittenInTheMakersBytes) {
         EXPECT_EQ(plat::GetWindowText(popup), Dict("LT_TITLE"));
         EXPECT_EQ(plat::GetDlgItemText(popup, 18253), "pF");
     }, 2016);
-    EXPECT_NEAR(Number(page, kSensor[0]), 43.3, 1e-4);
-    for (int i = 1; i < 15; ++i) Type(page, kSensor[i], std::to_string(40 - 2 * i));
+    EXPECT_NEAR(Number(page, kSensor[0]), 22.9, 1e-4);
+    for (int i = 1; i < 15; ++i) Type(page, kSensor[i], std::to_string(20 - i));
 
     const size_t before = sim.Requests().size();
     EXPECT_EQ(Answered(page, kWrite, plat::IDYES).size(), 1u + 22u);
@@ -118,7 +118,7 @@ TEST_P(TavikLinearisation, FifteenFallingPointsWrittenInTheMakersBytes) {
     EXPECT_EQ(writes[1][0], 0x02);
     EXPECT_EQ(writes[1][1], 15);
     sim::Bytes point{0x04, 3, 0, 0x0C};
-    sim::PutFloat(point, 34.0f);
+    sim::PutFloat(point, 17.0f);
     point.push_back(0x0C);
     sim::PutFloat(point, 600.0f);  // 60 cm
     point.push_back(0x0C);
