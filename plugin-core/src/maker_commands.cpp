@@ -6,6 +6,7 @@
 
 #include "marbolt/maker_values.h"
 #include "platform/sync.h"
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/reply_data.h"
 
@@ -358,6 +359,14 @@ int32_t WritePointTable(const PointTableWrite& t, int32_t count, const float* fi
 
 }  // namespace
 
+int TableOrder(const float* values, int count) {
+    switch (OrderOf(values, count)) {
+    case Order::Increasing: return 1;
+    case Order::Decreasing: return -1;
+    default: return 0;
+    }
+}
+
 int32_t ReadLineTrimTable(const StepCallback& cb) {
     const PointTableRead t{kStepLineStateRead, kStepLineCountRead, kStepLinePointRead, ReadMakerSub02,
                            TrimFlags::kLinearisation, &g_DeviceData.LineTrimPointCount, kSubLineTrimPoint,
@@ -578,10 +587,7 @@ int32_t CancelZeroTrim(const StepCallback& cb) {
 
 namespace {
 
-float InRangeUnit(const HartVariable& v) {
-    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
-    return static_cast<float>(ConvertFromBase(v.Float()));
-}
+float InRangeUnit(const HartVariable& v) { return static_cast<float>(DeviceToRangeUnit(v.Float())); }
 
 bool TempRowInRange(int p) { return p >= 0 && p <= g_MakerModel.tempRowReaderMaxStart; }
 
