@@ -81,9 +81,9 @@ TEST_P(LurqV30Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     const std::string source = ReadAndSave(page, "source");
     ASSERT_EQ(source.size(), kFile);
     EXPECT_EQ(Le32(source, kRecord), Sum(source));
-    // 13 + 16 and every table: linearisation 5 + 2, compensation 3 x 3 + 1
-    // x 4 + 3, user trim 3 + 2, the lower and upper trims 2, the zero trim 1.
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 29u + 7 + 16 + 5 + 2 + 1);
+    // 13 + 16 and every table: linearisation 5 + 2, compensation 3 + 1 x 4
+    // + 3, user trim 3 + 2, the lower and upper trims 2, the zero trim 1.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 29u + 7 + 10 + 5 + 2 + 1);
     const std::vector<int> read = Sent();
     // The additional group reads the custom unit too, and the sensor
     // front end's requests are answered.
@@ -113,7 +113,7 @@ TEST_P(LurqV30Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(source.substr(kUnitCodes, 6), std::string("\x0C\x1C\x1B\x07\x1A\x00", 6));  // "M2/H "
     EXPECT_FLOAT_EQ(LeFloat(source, kUnitFactor), 0.0245f);
     EXPECT_EQ(Byte(source, kUnitByte), 3);
-    EXPECT_FLOAT_EQ(LeFloat(source, kUnitFloat), 7.75f);
+    EXPECT_FLOAT_EQ(LeFloat(source, kUnitFloat), 7.0f);
     EXPECT_EQ(Byte(source, kLcdTemperature), 1);
     // The file of this fixed device, byte by byte but for the save time.
     const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_lurqv30_trimmed.cf7";

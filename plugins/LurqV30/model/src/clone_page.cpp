@@ -50,6 +50,8 @@ constinit const praxot2v0b::LcdUnitFields kCloneUnitFields{508, 516, 520, 524};
 const pcore::CloneModel kCloneModel = [] {
     pcore::CloneModel m = praxot4::FamilyCloneModel("LurqV30_CONFIG", kCloneLayout);
     m.rangeWriteSteps = 4;
+    // No medium density to read ahead of the groups.
+    m.readsDensity = false;
     return m;
 }();
 
