@@ -6,22 +6,9 @@ namespace lurqv30 {
 
 namespace {
 
-// Bytes 0 to 156 are the family's head as PraxoT2V0B has it (no density,
-// the cut-off at 152); the tail from the trim flags at 157 holds this
-// model's tables and, after the zero shift at 504, the 20 bytes of 238/239.
-constexpr pcore::CloneRecordLayout kHead = [] {
-    pcore::CloneRecordLayout head = praxot4::FamilyCloneLayoutHead();
-    head.mediumDensity = -1;
-    head.cutoffValue = 152;
-    head.cutoffMode = 156;
-    return head;
-}();
-constexpr praxot4::FamilyCloneRecord kFamily{kHead,
-                                             {.trimFlags = 157,
-                                              .tables = {kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints},
-                                              .sensorFrontEnd = false,
-                                              .customUnit = false,
-                                              .unitBytes = 20}};
+// PraxoT2V0B's line with this model's tables and no sensor front end.
+constexpr praxot4::FamilyCloneRecord kFamily =
+    praxot2v0b::LineCloneRecord({kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints}, false);
 // Without the option byte of 184/185 the LCD temperature display follows
 // the unit block directly, and the construction bytes after it; the last
 // two bytes stay free.

@@ -8,21 +8,8 @@
 
 namespace praxot2v0b {
 
-// Bytes 0 to 149 are the family's; from 152 on this model's smaller tables
-// and, after the zero shift, the 20 bytes of 238/239 in place of the
-// density and the custom unit.
-constexpr pcore::CloneRecordLayout kHead = [] {
-    pcore::CloneRecordLayout head = praxot4::FamilyCloneLayoutHead();
-    head.mediumDensity = -1;
-    head.cutoffValue = 152;
-    head.cutoffMode = 156;
-    return head;
-}();
-constexpr praxot4::FamilyCloneRecord kRecord{kHead,
-                                             {.trimFlags = 157,
-                                              .tables = {kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints},
-                                              .customUnit = false,
-                                              .unitBytes = 20}};
+constexpr praxot4::FamilyCloneRecord kRecord =
+    LineCloneRecord({kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints});
 constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
 constinit const praxot4::CloneExtraFields kCloneExtraFields = kRecord.extra;
 const LcdUnitFields kCloneLcdUnitFields{};

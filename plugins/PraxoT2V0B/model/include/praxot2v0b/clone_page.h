@@ -22,6 +22,21 @@ struct LcdUnitFields {
     int sensitivity = 592;  // float
 };
 
+// The record of this line: bytes 0 to 149 are the family's; from 152 on
+// the cut-off, the tail from the trim flags at 157 with the tables of a
+// model's sizes and, after the zero shift, the 20 bytes of 238/239 in place
+// of the density and the custom unit.
+constexpr praxot4::FamilyCloneRecord LineCloneRecord(const praxot4::FamilyCloneTables& tables,
+                                                     bool sensorFrontEnd = true) {
+    pcore::CloneRecordLayout head = praxot4::FamilyCloneLayoutHead();
+    head.mediumDensity = -1;
+    head.cutoffValue = 152;
+    head.cutoffMode = 156;
+    return {head,
+            {.trimFlags = 157, .tables = tables, .sensorFrontEnd = sensorFrontEnd, .customUnit = false,
+             .unitBytes = 20}};
+}
+
 extern const pcore::CloneRecordLayout kCloneLayout;
 extern const praxot4::CloneExtraFields kCloneExtraFields;
 extern const LcdUnitFields kCloneLcdUnitFields;
