@@ -8,6 +8,7 @@
 
 #include "lurqv30/device_data.h"
 #include "lurqv30/temp_trim_page.h"
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/pages/temp_trim_dialog.h"
 
 using namespace lurqv30;
@@ -51,9 +52,9 @@ TEST(LurqCompPage, SevenByThreeGridWithItsProgressAndUnitTexts) {
 
 TEST(LurqCompPage, LengthsShowInTheRangeUnitAndGoBackThroughIt) {
     const pcore::TempTrimForm f = TempTrimForm();
-    EXPECT_FLOAT_EQ(f.toDisplayUnit(2500.0, kUnitMetre), 2.5f);
-    EXPECT_FLOAT_EQ(f.toDisplayUnit(123.4, kUnitMillimetre), 123.4f);
-    EXPECT_FLOAT_EQ(f.toDisplayUnit(123.4, kUnitSpecial), 123.4f);
+    EXPECT_FLOAT_EQ(float(pcore::DeviceToRangeUnit(2500.0, kUnitMetre)), 2.5f);
+    EXPECT_FLOAT_EQ(float(pcore::DeviceToRangeUnit(123.4, kUnitMillimetre)), 123.4f);
+    EXPECT_FLOAT_EQ(float(pcore::DeviceToRangeUnit(123.4, kUnitSpecial)), 123.4f);
 
     // Shown in cm while the PV is in m: 10 cm goes out as 100 mm.
     LurqV30DeviceData& d = Data();

@@ -2,20 +2,12 @@
 
 #include <algorithm>
 
-#include "lurqv30/device_data.h"
-#include "plugincore/calibration/temp_collect_popup.h"
 #include "plugincore/pages/temp_trim_dialog.h"
-#include "praxot2v0b/calibration_pages.h"
 #include "praxot2v0b/temp_trim_page.h"
 
 namespace lurqv30 {
 
 namespace {
-
-uint8_t RangeUnitCode() { return static_cast<uint8_t>(Data().RangeUnit.UInt()); }
-
-// The length at the compensation's input (mm) in the range unit.
-float CollectedLengthInRangeUnit() { return ConvertToDisplayUnit(Data().PressureReading.Float(), RangeUnitCode()); }
 
 // A fixed text centred above the template's control `above`.
 plat::ControlTemplate TextAbove(const plat::DialogTemplate& t, int above, const char* text, int id) {
@@ -29,21 +21,12 @@ plat::ControlTemplate TextAbove(const plat::DialogTemplate& t, int above, const 
 
 pcore::TempTrimLayout TempTrimLayout() { return praxot2v0b::TempTrimLayout(kTempTrimRows, kTempTrimColumns); }
 
-pcore::CollectPopupParams TempCollectParams() {
-    pcore::CollectPopupParams p = praxot2v0b::TempCollectParams();
-    p.fields[1].read = CollectedLengthInRangeUnit;
-    return p;
-}
-
 pcore::TempTrimForm TempTrimForm() {
     pcore::TempTrimForm f = praxot2v0b::TempTrimForm(TempTrimLayout(), kTempTrimEntrySteps, kTempTrimContinueSteps);
     f.readSteps = kTempTrimReadSteps;
-    f.collect = TempCollectParams;
-    // The device's millimetres in the range unit and back. A typed value
-    // goes back through the unit it is shown in, the range unit (not the PV
-    // unit, which may differ).
-    f.toDisplayUnit = ConvertToDisplayUnit;
-    f.toKpa = ConvertFromDisplayUnit;
+    // The lengths go through the model's conversion of the calibration
+    // pages; a typed value goes back through the unit it is shown in, the
+    // range unit (not the PV unit, which may differ).
     f.kpaFromRangeUnit = true;
     f.showsWrittenRows = true;
     return f;

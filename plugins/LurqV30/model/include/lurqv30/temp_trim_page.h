@@ -2,8 +2,8 @@
 // shared page on a grid of 7 temperature rows by 3 pressure columns (counts
 // 2 to 7 and 1 to 3). The device keeps the pressure side of the table in
 // millimetres; the page shows and takes it in the range unit through the
-// model's length conversion, both ways, so that a value typed goes back
-// through the unit it is shown in. 8 entry steps, a table read announced
+// model's conversion of the calibration pages, both ways, so that a value
+// typed goes back through the unit it is shown in. 8 entry steps, a table read announced
 // with 19 steps, the write with the factors A and B in 2T + 11 steps
 // (showing every written part again from the device's echo), 7 steps to
 // continue. The popup polls maker 200 sub-code 4. The database row of
@@ -13,7 +13,6 @@
 #include <cstdint>
 
 #include "platform/ui_dialog.h"
-#include "plugincore/calibration/collect_popup.h"
 #include "plugincore/page_base.h"
 #include "plugincore/pages/temp_trim_routines.h"
 
@@ -30,9 +29,6 @@ inline constexpr int kSensorTempUnitText = 18244;
 
 pcore::TempTrimLayout TempTrimLayout();
 pcore::TempTrimForm TempTrimForm();
-// The popup: the sensor temperature and the pressure (in millimetres from
-// the device) in the range unit.
-pcore::CollectPopupParams TempCollectParams();
 
 pcore::PageBase* NewTempTrimPage(int);
 plat::DialogTemplate TempTrimTemplate();
