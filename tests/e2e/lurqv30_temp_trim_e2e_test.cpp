@@ -213,10 +213,11 @@ TEST_P(LurqV30Compensation, TwoTemperaturesCollectedAcrossARestartWrittenInMilli
     CancelAndCheck(page, 40.0, 1000.0);
 }
 
-// A write whose second row is not answered stops there; a read whose
-// second temperature point is not answered stops there; a range in the
-// special unit refuses the write before the device is touched. Each says
-// so, and the grid and the database keep what was typed.
+// A write whose second row is not answered stops there, one whose PV read
+// is not answered sends nothing; a read whose second temperature point is
+// not answered stops there; a range in the special unit refuses the write
+// before the device is touched. Each says so, and the grid and the
+// database keep what was typed.
 TEST_P(LurqV30Compensation, AnUnansweredRequestOrASpecialUnitStopsAndLosesNothing) {
     plat::HWND page = OpenPage();
     ASSERT_TRUE(page);
@@ -251,6 +252,14 @@ TEST_P(LurqV30Compensation, AnUnansweredRequestOrASpecialUnitStopsAndLosesNothin
     EXPECT_DOUBLE_EQ(Row().Double("PresCJZ1_2"), 5.001);
     EXPECT_EQ(Lurq([](sim::LurqV30Device& d) { return d.maker.trimFlags & 0x02; }), 0);
 
+    // Without the PV's answer nothing is sent.
+    before = sim.Requests().size();
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 1));
+    run(kWrite);
+    EXPECT_EQ(Boxes().back(), Dict("send_failed"));
+    EXPECT_EQ(Trace(before), (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(grid(), typed);
+
     // The range now in the special unit; the read stops at its lost request.
     SetRangeUnit(kSpecial);
     before = sim.Requests().size();
@@ -278,50 +287,7 @@ TEST_P(LurqV30Compensation, AnUnansweredRequestOrASpecialUnitStopsAndLosesNothin
 TEST_P(LurqV30Compensation, PlanFileOfSevenByThree) {
     plat::HWND page = OpenPage();
     ASSERT_TRUE(page);
-    Select(page, kTempCount, 1);  // 3
-    Select(page, kPresCount, 1);  // 2
-    Type(page, kRefTemp[0], "-20");
-    Type(page, kRefTemp[1], "25.5");
-    Type(page, kRefTemp[2], "chamber");
-    Type(page, kRefPres[0], "0");
-    Type(page, kRefPres[1], "2.5");
-    const std::string plan = folder.Dir() + "plan.ttf";
-    plat::test::AnswerFileDialog(plan);
-    Click(page, 30036);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(plan); }));
-    EXPECT_EQ(pagee2e::ReadBytes(plan),
-              pagee2e::ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/lurqv30_temp_trim_plan.ttf"));
-
-    struct Refused {
-        const char* body;
-        const char* key;
-    };
-    for (const Refused& r : {Refused{"TPOINTS=8\r\nPPOINTS=3\r\n", "TEMPTRIM_DLG_MSG_S19"},
-                             Refused{"TPOINTS=1\r\nPPOINTS=3\r\n", "TEMPTRIM_DLG_MSG_S19"},
-                             Refused{"TPOINTS=7\r\nPPOINTS=4\r\n", "TEMPTRIM_DLG_MSG_S20"}}) {
-        SCOPED_TRACE(r.body);
-        folder.Write("bad.ttf", std::string("[TTRIM_DATA]\r\n") + r.body + "TEMPVAL0=99\r\n");
-        plat::test::ClearRecords();
-        plat::test::AnswerFileDialog(folder.Dir() + "bad.ttf");
-        plat::test::AnswerMessageBox(plat::IDOK);
-        Click(page, 30035);
-        plat::test::Settle();
-        ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
-        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(r.key));
-        EXPECT_EQ(Selection(page, kTempCount), 1);
-        EXPECT_EQ(Text(page, kRefTemp[0]), "-20");
-    }
-    // The plan back into an emptied page: the counts and the texts.
-    Select(page, kTempCount, 5);
-    Type(page, kRefTemp[2], "");
-    plat::test::AnswerFileDialog(plan);
-    Click(page, 30035);
-    plat::test::Settle();
-    EXPECT_EQ(Selection(page, kTempCount), 1);
-    EXPECT_EQ(Selection(page, kPresCount), 1);
-    EXPECT_EQ(Text(page, kRefTemp[2]), "chamber");
-    EXPECT_EQ(Text(page, kRefPres[1]), "2.5");
-    EXPECT_FALSE(Enabled(page, kRefPres[2]));
+    CheckPlanFile(page, kRows, kColumns, "2.5", "lurqv30_temp_trim_plan.ttf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LurqV30Compensation, ::testing::Values("CN", "EN"));

@@ -23,20 +23,6 @@ namespace {
 class LurqCompTables : public praxot4_test::MakerFamilyTest {
 protected:
     LurqCompTables() : MakerFamilyTest(MakerConfig) {}
-    void SetUp() override {
-        MakerFamilyTest::SetUp();
-        pcore::g_MakerModel.factorTableStoreWaitMs = 0;
-    }
-    std::vector<uint8_t> Subs() const {
-        std::vector<uint8_t> s;
-        for (const auto& r : host.sent) s.push_back(r.data.size() > 2 ? r.data[2] : 0xEE);
-        return s;
-    }
-    const pcore_test::SentRequest* Sent(uint8_t command, uint8_t sub, uint8_t p1) const {
-        for (const auto& r : host.sent)
-            if (r.command == command && r.data.size() > 3 && r.data[2] == sub && r.data[3] == p1) return &r;
-        return nullptr;
-    }
     // The flags as a page read them before (the write keeps them).
     void ReadFlags(uint8_t flags, uint8_t directions) {
         host.device.flags = flags;
