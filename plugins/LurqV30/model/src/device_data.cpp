@@ -169,6 +169,8 @@ pcore::MakerModelConfig MakerConfig() {
     // The compensation write clears the flags it holds (read afresh only
     // when it never read them).
     m.tempWriteReadsFlagsFirst = false;
+    // A point the device does not take ends a point table's write there.
+    m.pointWriteStopsAtFailure = true;
     return pcore::WithTableLimits(m, kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);
 }
 
