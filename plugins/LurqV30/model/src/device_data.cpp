@@ -166,6 +166,9 @@ int MonotonicDirection(std::span<const float> values) {
 
 pcore::MakerModelConfig MakerConfig() {
     pcore::MakerModelConfig m = cirntv70::MakerConfig();
+    // The compensation write clears the flags it holds (read afresh only
+    // when it never read them).
+    m.tempWriteReadsFlagsFirst = false;
     // A point the device does not take ends a point table's write there.
     m.pointWriteStopsAtFailure = true;
     return pcore::WithTableLimits(m, kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);

@@ -2,6 +2,7 @@
 
 #include "lurqv30/clone_page.h"
 #include "lurqv30/review_page.h"
+#include "lurqv30/temp_trim_page.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
 #include "plugincore/pages/review_dialog.h"
@@ -39,7 +40,7 @@ const std::array<PageForm, kPageCount> kForms = {{
     Slot("CHighLowTrimDlg", 12089, 2, 0),
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     Slot("CLineTrimDlg", 12093, 1, 0),
-    Slot("CTempTrimDlg", 12103, 1, 1),
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     Slot("CBasicSetDlg", 12039, 3, 0),
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     Slot("CMonitorDlg", 12041, 4, 0),
