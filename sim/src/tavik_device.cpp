@@ -48,14 +48,15 @@ TavikDevice::TavikDevice(std::string model, const TavikOptions& o)
     maker.installOptions = {2, 1, 3, 1, 4, 2, 1, 0, 3, 1, 2, 0, 0};
     maker.lcd = {2, 1, 2, 1};
     RegisterTavik();
+    RegisterCalibration();
 }
 
 double TavikDevice::CapacitancePf() const { return tavik.emptyPf + tavik.pfPerMm * RawFloat1Mm(); }
 
 std::optional<std::pair<uint8_t, float>> TavikDevice::DeviceVariable(uint8_t code) const {
     switch (code) {
-    case 4: return std::pair{kMm, static_cast<float>(RawFloat1Mm())};
-    case 7: return std::pair{kPf, static_cast<float>(CapacitancePf())};
+    case 4: return std::pair{kPf, static_cast<float>(SensorPf())};
+    case 7: return std::pair{kPf, static_cast<float>(calibration.MeasuredPf(CapacitancePf()))};
     case 0: case 1: case 2: return LevelHartDevice::DeviceVariable(code);
     default: return std::nullopt;
     }

@@ -1,7 +1,8 @@
 // The maker's capacitive level transmitter (Tavik_UNICODE): the level
 // transmitter's identity with a device type of its own, a level in mm
 // measured as a capacitance in pF (device variable 7, unit 153; the sensor
-// value, device variable 4, is the level the sensor sees in mm), and the
+// value, device variable 4, is that capacitance through the capacitance
+// calibration, pF), and the
 // service PIN of the level transmitters with the new PIN of 201 sub-code
 // 0x5A sent twice. Writes are refused unless the device is not
 // write-protected and the PIN is valid (state 2).
@@ -17,6 +18,7 @@
 #pragma once
 
 #include "level_device.h"
+#include "tavik_calibration.h"
 
 namespace sim {
 
@@ -43,14 +45,28 @@ public:
 
     TavikState tavik;
 
-    // The capacitance the probe measures now (pF).
+    // The capacitance the probe has now (pF).
     double CapacitancePf() const;
+
+    // The calibration pages' side (tavik_calibration.cpp): the measured
+    // capacitance through the capacitance calibration, the level from it
+    // through the linearisation table (or the probe's characteristic), the
+    // limit trims, the PV zero and the migration's reading.
+    TavikCalibration calibration;
+    // Device variable 4: the capacitance as measured and calibrated (pF).
+    double SensorPf() const;
+    double UserTrimmedFloat1Mm() const override;
+    // The level the shift acts on (200 selector 3).
+    double UnshiftedLevelMm() const;
 
 protected:
     std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;
+    HartReply MakerWrite(const Bytes& request) override;
+    HartReply MakerRead(const Bytes& request) override;
 
 private:
     void RegisterTavik();
+    void RegisterCalibration();
     Bytes SealReply() const;
 };
 

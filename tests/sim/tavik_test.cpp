@@ -37,12 +37,21 @@ TEST_F(TavikSim, AnswersItsOwnCommandsAndRefusesTheOthers) {
     EXPECT_EQ(Long(kAddress, 202, Guarded({0xFF, 0, 0})).responseCode, 0);
     for (uint8_t c : {140, 146, 147, 155, 166, 172, 173, 189, 233, 253})
         EXPECT_EQ(Long(kAddress, c).responseCode, 64) << int(c);
-    // The capacitance follows the level.
+    // The capacitance follows the level, measured with the transmitter's
+    // error (7); the sensor value (4) is that while no capacitance
+    // calibration is written.
+    double probePf = 0.0;
+    Device([&](sim::TavikDevice& d) {
+        d.level.levelWobbleMm = 0.0;
+        probePf = d.CapacitancePf();
+    });
+    EXPECT_NEAR(probePf, 20.0 + 0.04 * 860.0, 1e-9);
     const auto r = Long(kAddress, 33, {7, 4});
     ASSERT_EQ(r.data.size(), 12u);
     EXPECT_EQ(r.data[1], 153);
-    const double mm = sim::GetFloat(r.data.data() + 8);
-    EXPECT_NEAR(sim::GetFloat(r.data.data() + 2), 20.0 + 0.04 * mm, 0.01);
+    EXPECT_EQ(r.data[7], 153);
+    EXPECT_NEAR(sim::GetFloat(r.data.data() + 2), 1.02 * probePf + 2.5, 0.01);
+    EXPECT_FLOAT_EQ(sim::GetFloat(r.data.data() + 8), sim::GetFloat(r.data.data() + 2));
 }
 
 TEST_F(TavikSim, SealReplyHoldsTheRangeUnitAndTheTrims) {
