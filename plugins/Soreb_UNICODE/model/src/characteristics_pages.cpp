@@ -90,15 +90,16 @@ pcore::OperationResult SorebSettingsPage::RunOperation(int32_t operation) {
 }
 
 int32_t SorebSettingsPage::WriteUnit(pcore::CDDLComboBox& unit) {
-    pcore::EnableControls(m_hWnd, {kIdRead, kIdWrite}, false);
-    const uint8_t code = ChosenCode(unit, Data().RangeUnit);
+    const int read = ReadButtonId(), write = WriteButtonId();
+    pcore::EnableControls(m_hWnd, {read, write}, false);
+    const uint8_t code = ChosenCode(unit, pcore2::LevelData().RangeUnit);
     const bool installation = UnitChangeReadsInstallation();
     const int32_t r = pcore::RunProgressBracket(installation ? 4 : 3, [code, installation]() -> int32_t {
         if (pcore::RunPageStep(44, pcore::HartRequest().Byte(code)) != 1) return 0;
         if (pcore::RunPageStep(14) != 1 || pcore::RunPageStep(15) != 1) return 0;
         return installation ? pcore::RunPageStep(128) : 1;
     });
-    pcore::EnableControls(m_hWnd, {kIdRead, kIdWrite}, true);
+    pcore::EnableControls(m_hWnd, {read, write}, true);
     if (r == 1) return 1;
     unit.SetCurSel(-1);
     pcore::ShowSendFailed(m_hWnd);
@@ -106,9 +107,9 @@ int32_t SorebSettingsPage::WriteUnit(pcore::CDDLComboBox& unit) {
 }
 
 void SorebSettingsPage::WriteOnEnter(pcore::CMyButton& write, std::initializer_list<int> ids) {
-    if (!FocusIn(m_hWnd, ids) || !plat::IsWindowEnabled(GetDlgItem(kIdWrite))) return;
+    if (!FocusIn(m_hWnd, ids) || !plat::IsWindowEnabled(GetDlgItem(WriteButtonId()))) return;
     write.StartPushedLook();
-    OnCommand(kIdWrite, plat::BN_CLICKED, write.GetSafeHwnd());
+    OnCommand(WriteButtonId(), plat::BN_CLICKED, write.GetSafeHwnd());
 }
 
 bool ChoiceChanged(const pcore::CDDLComboBox& combo) {
