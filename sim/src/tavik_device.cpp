@@ -10,6 +10,7 @@ TavikDevice::TavikDevice(std::string model, const TavikOptions& o)
     state.writeProtect = o.writeProtected ? 1 : 0;
     level.pinSecondWordIsComplement = false;
     RegisterTavik();
+    RegisterSettings();
 }
 
 void TavikDevice::RegisterTavik() {}
