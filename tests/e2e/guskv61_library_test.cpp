@@ -2,7 +2,6 @@
 // without a device: its tree block of seven groups in the 8192-byte
 // exchange buffer, the copy of code 1024, the pages it creates and the
 // results of the request codes.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "marbolt/plugin_abi.h"
-#include "plugin_entry.h"
+#include "library_fixture.h"
 #include "platform/ini.h"
-#include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/ui.h"
-#include "platform/ui_test.h"
 
 namespace fs = std::filesystem;
 
@@ -30,37 +25,12 @@ const std::vector<std::string> kChineseTitles = {
     "量程设置", "第二浮子", "用户校准", "温度校准", "上下限校准/定点校准", "电流微调", "CH2电流微调",
     "基本设置", "仪表信息", "过程监控", "自检信息", "详细信息", "仪表克隆"};
 
-class GuskV61Library : public ::testing::Test, protected e2e::PluginEntryDriver {
+class GuskV61Library : public e2e::LibraryTest {
 protected:
+    GuskV61Library() : LibraryTest("GuskV61", "guskv61_library") {}
     void SetUp() override {
-        plat::EnsureUiApp();
-        plat::test::ClearRecords();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(plat::test::OutputDir()) / "guskv61_library" / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Dict");
-        fs::copy_file(fs::path(MARBOLT_APP_DIR) / "Dict/GuskV61.dct", dir_ / "Dict/GuskV61.dct");
-        plat::SetProgramDirForTesting(dir_.string() + "/");
-        view_ = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
-        lib_ = dlopen((std::string(MARBOLT_APP_DIR) + "/Driver/00000001/GuskV61.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_TRUE(lib_) << dlerror();
-        entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
-        ASSERT_TRUE(entry_);
-        marbolt::HostCallback host = e2e::NoHost;
-        ASSERT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
-    }
-    void TearDown() override {
-        if (entry_) EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0);
-        if (lib_) dlclose(lib_);
-        plat::DestroyWindow(view_);
-        plat::SetProgramDirForTesting("");
-    }
-    void Language(const std::string& key) { std::ofstream(dir_ / "config.ini") << "[LANGUAGE]\nKEY=" << key << "\n"; }
-    int32_t Init() { return InitWith(view_, u"GuskV61"); }
-    std::vector<uint8_t> Fetch(size_t size, int32_t inLen) {
-        std::vector<uint8_t> block(size, 0xAA);
-        EXPECT_EQ(Code(marbolt::PluginGetTreeMenu, block.data(), inLen), 1);
-        return block;
+        Load("", "");
+        InstallDictionary();
     }
     static std::vector<uint8_t> Golden(const std::vector<std::string>& titles) { return e2e::TreeBlock(kItems, titles); }
     size_t VisiblePages() const {
@@ -68,10 +38,6 @@ protected:
         for (plat::HWND h : plat::GetChildren(view_)) n += plat::IsWindowVisible(h);
         return n;
     }
-
-    fs::path dir_;
-    plat::HWND view_ = nullptr;
-    void* lib_ = nullptr;
 };
 
 // Chinese is the language of a config.ini without one; the 246 bytes of

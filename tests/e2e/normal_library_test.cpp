@@ -1,7 +1,6 @@
 // The Normal library as the host sees it through the dynamic loader, without
 // a device: its five pages created in their order, the tree description and
 // the request codes addressed to pages it does not have.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,48 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "marbolt/plugin_abi.h"
-#include "plugin_entry.h"
-#include "platform/paths.h"
+#include "library_fixture.h"
 #include "platform/text.h"
-#include "platform/ui.h"
-#include "platform/ui_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int32_t NoHost(int32_t, int32_t, void*, int32_t, void*, int32_t, int32_t*) { return 0; }
-
-class NormalLibrary : public ::testing::Test, protected e2e::PluginEntryDriver {
+class NormalLibrary : public e2e::LibraryTest {
 protected:
-    void SetUp() override {
-        plat::EnsureUiApp();
-        // Without a Normal dictionary every text is its key; the language
-        // code is upper-cased.
-        dir_ = fs::path(plat::test::OutputDir()) / "normal_library";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Dict");
-        std::ofstream(dir_ / "config.ini") << "[LANGUAGE]\nKEY=en\n";
-        plat::SetProgramDirForTesting(dir_.string() + "/");
-        view_ = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
-        lib_ = dlopen((std::string(MARBOLT_APP_DIR) + "/Driver/00000001/Normal.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_TRUE(lib_) << dlerror();
-        entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
-        ASSERT_TRUE(entry_);
-        marbolt::HostCallback host = NoHost;
-        EXPECT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
-    }
-    void TearDown() override {
-        if (entry_) EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0);
-        if (lib_) dlclose(lib_);
-        plat::DestroyWindow(view_);
-        plat::SetProgramDirForTesting("");
-    }
-
-    fs::path dir_;
-    plat::HWND view_ = nullptr;
-    void* lib_ = nullptr;
+    NormalLibrary() : LibraryTest("Normal", "normal_library") {}
+    void SetUp() override { Load("", "en"); }
 };
 
 // The block the host fetches: 3 groups of 3, 1 and 1 items, then the

@@ -1,7 +1,6 @@
 // The PraxoP library as the host sees it through the dynamic loader, without
 // a device: the tree description it writes at initialisation, its page table
 // and the results of the request codes.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,59 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "marbolt/plugin_abi.h"
-#include "plugin_entry.h"
-#include "platform/paths.h"
+#include "library_fixture.h"
 #include "platform/text.h"
-#include "platform/ui.h"
-#include "platform/ui_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int32_t NoHost(int32_t, int32_t, void*, int32_t, void*, int32_t, int32_t*) { return 0; }
-
-class PraxoPLibrary : public ::testing::Test, protected e2e::PluginEntryDriver {
+class PraxoPLibrary : public e2e::LibraryTest {
 protected:
-    void SetUp() override {
-        plat::EnsureUiApp();
-        // A program folder without a PraxoP dictionary: every text is its key.
-        dir_ = fs::path(plat::test::OutputDir()) / "praxop_library";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Dict");
-        std::ofstream(dir_ / "config.ini") << "[LANGUAGE]\nKEY=EN\n";
-        plat::SetProgramDirForTesting(dir_.string() + "/");
-        view_ = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
-        lib_ = dlopen((std::string(MARBOLT_APP_DIR) + "/Driver/00000001/PraxoP.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_TRUE(lib_) << dlerror();
-        entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
-        ASSERT_TRUE(entry_);
-    }
-    void TearDown() override {
-        if (entry_) {
-            EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0);
-        }
-        if (lib_) dlclose(lib_);
-        plat::DestroyWindow(view_);
-        plat::SetProgramDirForTesting("");
-    }
-    int32_t Init() { return InitWith(view_, u"PraxoP"); }
+    PraxoPLibrary() : LibraryTest("PraxoP", "praxop_library") {}
+    void SetUp() override { Load("", "EN", nullptr); }
     static std::string TextAt(const std::vector<uint8_t>& block, size_t offset) {
         std::u16string s;
         for (size_t p = offset; p + 1 < block.size() && (block[p] || block[p + 1]); p += 2)
             s.push_back(static_cast<char16_t>(block[p] | (block[p + 1] << 8)));
         return plat::Utf16ToUtf8(s);
     }
-
-    fs::path dir_;
-    plat::HWND view_ = nullptr;
-    void* lib_ = nullptr;
 };
 
 TEST_F(PraxoPLibrary, TreeBlockAndPageTableOfTheModel) {
     EXPECT_EQ(Code(marbolt::PluginProbe), 1);
-    marbolt::HostCallback host = NoHost;
+    marbolt::HostCallback host = e2e::NoHost;
     EXPECT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
     ASSERT_EQ(Init(), 1);
 

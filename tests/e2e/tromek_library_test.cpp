@@ -4,7 +4,6 @@
 // copy of code 1024 capped at 2048 bytes, the language of config.ini
 // trimmed and upper-cased, the ".dct2" dictionary in place of the ".dct",
 // the probe, and addresses outside the tree.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,12 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "marbolt/plugin_abi.h"
-#include "plugin_entry.h"
-#include "platform/paths.h"
+#include "library_fixture.h"
 #include "platform/text.h"
-#include "platform/ui.h"
-#include "platform/ui_test.h"
 
 namespace fs = std::filesystem;
 
@@ -35,44 +30,14 @@ std::vector<std::string> TitleKeys() {
     return keys;
 }
 
-int32_t Host(int32_t, int32_t, void*, int32_t, void*, int32_t, int32_t*) { return 0; }
-
-class TromekLibrary : public ::testing::Test, protected e2e::PluginEntryDriver {
+class TromekLibrary : public e2e::LibraryTest {
 protected:
-    void SetUp() override {
-        plat::EnsureUiApp();
-        plat::test::ClearRecords();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(plat::test::OutputDir()) / "tromek_library" / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Dict");
-        Language("EN");
-        plat::SetProgramDirForTesting(dir_.string() + "/");
-        view_ = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
-        lib_ = dlopen((std::string(MARBOLT_APP_DIR) + "/Driver/00000001/Tromek.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_TRUE(lib_) << dlerror();
-        entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
-        ASSERT_TRUE(entry_);
-        marbolt::HostCallback host = Host;
-        ASSERT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
-    }
-    void TearDown() override {
-        if (entry_) EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0);
-        if (lib_) dlclose(lib_);
-        plat::DestroyWindow(view_);
-        plat::SetProgramDirForTesting("");
-    }
-    void Language(const std::string& key) { std::ofstream(dir_ / "config.ini") << "[LANGUAGE]\nKEY=" << key << "\n"; }
+    TromekLibrary() : LibraryTest("Tromek", "tromek_library") {}
+    void SetUp() override { Load(); }
     // A dictionary of the titles: each key's text in each language.
     void Dictionary(const std::string& file, const std::string& cn, const std::string& en, const std::string& ru) {
         std::ofstream dict(dir_ / "Dict" / file);
         for (const std::string& key : TitleKeys()) dict << "[" << key << "]\nCN=" << cn << "\nEN=" << en << "\nRU=" << ru << "\n";
-    }
-    int32_t Init() { return InitWith(view_, u"Tromek"); }
-    std::vector<uint8_t> Fetch(size_t size, int32_t inLen) {
-        std::vector<uint8_t> block(size, 0xAA);
-        EXPECT_EQ(Code(marbolt::PluginGetTreeMenu, block.data(), inLen), 1);
-        return block;
     }
     // The first title of the tree (UTF-16 from byte 18).
     std::u16string FirstTitle() {
@@ -82,10 +47,6 @@ protected:
             t.push_back(static_cast<char16_t>(block[i] | block[i + 1] << 8));
         return t;
     }
-
-    fs::path dir_;
-    plat::HWND view_ = nullptr;
-    void* lib_ = nullptr;
 };
 
 // One-letter titles: eight counts, 21 titles of a letter and a zero.
@@ -121,7 +82,7 @@ TEST_F(TromekLibrary, TitlesTooLongForTheBufferAreCut) {
 }
 
 TEST_F(TromekLibrary, TheCopyIsCutAt2048) {
-    fs::copy_file(fs::path(MARBOLT_APP_DIR) / "Dict/Tromek.dct", dir_ / "Dict/Tromek.dct");
+    InstallDictionary();
     ASSERT_EQ(Init(), 1);
     for (auto [inLen, copied] : {std::pair{4096, 2048}, {8192, 2048}, {100, 100}, {0, 0}}) {
         SCOPED_TRACE(inLen);

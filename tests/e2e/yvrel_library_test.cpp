@@ -2,7 +2,6 @@
 // loader, without a device: the tree description in its 8192-byte exchange
 // buffer (seven groups and one uncovered title), the copy of code 1024, the
 // empty page table and the results of the request codes.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "marbolt/plugin_abi.h"
-#include "plugin_entry.h"
+#include "library_fixture.h"
 #include "platform/ini.h"
-#include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/ui.h"
-#include "platform/ui_test.h"
 
 namespace fs = std::filesystem;
 
@@ -31,51 +26,12 @@ std::vector<std::string> TitleKeys() {
     return keys;
 }
 
-class YvrelLibrary : public ::testing::Test, protected e2e::PluginEntryDriver {
+class YvrelLibrary : public e2e::LibraryTest {
 protected:
-    void SetUp() override {
-        plat::EnsureUiApp();
-        plat::test::ClearRecords();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(plat::test::OutputDir()) / "yvrel_library" / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Dict");
-        Language(" en ");
-        plat::SetProgramDirForTesting(dir_.string() + "/");
-        view_ = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
-        lib_ = dlopen((std::string(MARBOLT_APP_DIR) + "/Driver/00000001/Yvrel_UNICODE.so").c_str(),
-                      RTLD_NOW | RTLD_LOCAL);
-        ASSERT_TRUE(lib_) << dlerror();
-        entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
-        ASSERT_TRUE(entry_);
-        marbolt::HostCallback host = e2e::NoHost;
-        ASSERT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
-    }
-    void TearDown() override {
-        if (entry_) EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0);
-        if (lib_) dlclose(lib_);
-        plat::DestroyWindow(view_);
-        plat::SetProgramDirForTesting("");
-    }
-    void Language(const std::string& key) {
-        std::ofstream(dir_ / "config.ini") << "[LANGUAGE]\nKEY=" << key << "\n";
-    }
-    void InstallDictionary() {
-        fs::copy_file(fs::path(MARBOLT_APP_DIR) / "Dict/Yvrel_UNICODE.dct", dir_ / "Dict/Yvrel_UNICODE.dct",
-                      fs::copy_options::overwrite_existing);
-    }
-    int32_t Init() { return InitWith(view_, u"Yvrel_UNICODE"); }
-    std::vector<uint8_t> Fetch(size_t size, int32_t inLen) {
-        std::vector<uint8_t> block(size, 0xAA);
-        EXPECT_EQ(Code(marbolt::PluginGetTreeMenu, block.data(), inLen), 1);
-        return block;
-    }
+    YvrelLibrary() : LibraryTest("Yvrel_UNICODE", "yvrel_library") {}
+    void SetUp() override { Load("", " en "); }
     // The block the level plug-ins write for these titles.
     static std::vector<uint8_t> Golden(const std::vector<std::string>& titles) { return e2e::TreeBlock(kItems, titles); }
-
-    fs::path dir_;
-    plat::HWND view_ = nullptr;
-    void* lib_ = nullptr;
 };
 
 TEST_F(YvrelLibrary, WithoutADictionaryEveryTitleIsEmpty) {

@@ -2,7 +2,6 @@
 // without a device: the tree block of seven groups of 2, 1, 2, 2, 1, 1, 2
 // items, every title from the dictionary (no fixed-text item), the
 // information page's key TREE_MENU_3_1 at {3, 1}.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "marbolt/plugin_abi.h"
-#include "plugin_entry.h"
-#include "platform/paths.h"
-#include "platform/ui.h"
-#include "platform/ui_test.h"
+#include "library_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -22,29 +17,10 @@ namespace {
 
 const std::vector<int> kItems = {2, 1, 2, 2, 1, 1, 2};
 
-class ZomilV30Library : public ::testing::Test, protected e2e::PluginEntryDriver {
+class ZomilV30Library : public e2e::LibraryTest {
 protected:
-    void SetUp() override {
-        plat::EnsureUiApp();
-        dir_ = fs::path(plat::test::OutputDir()) / "zomilv30_library" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Dict");
-        plat::SetProgramDirForTesting(dir_.string() + "/");
-        view_ = plat::CreateWindowEx(0, "", "view", plat::WS_VISIBLE, 0, 0, 1000, 760, nullptr, 0);
-        lib_ = dlopen((std::string(MARBOLT_APP_DIR) + "/Driver/00000001/ZomilV30.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_TRUE(lib_) << dlerror();
-        entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
-        ASSERT_TRUE(entry_);
-        marbolt::HostCallback host = e2e::NoHost;
-        ASSERT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
-    }
-    void TearDown() override {
-        if (entry_) EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0);
-        if (lib_) dlclose(lib_);
-        plat::DestroyWindow(view_);
-        plat::SetProgramDirForTesting("");
-    }
+    ZomilV30Library() : LibraryTest("ZomilV30", "zomilv30_library") {}
+    void SetUp() override { Load("", ""); }
     std::vector<uint8_t> Fetch() {
         std::vector<uint8_t> block(4096, 0xAA);
         EXPECT_EQ(Code(marbolt::PluginGetTreeMenu, block.data(), static_cast<int32_t>(block.size())), 1);
@@ -58,10 +34,6 @@ protected:
         EXPECT_EQ(block[2047], 0);
         EXPECT_EQ(block[2048], 0xAA);
     }
-
-    fs::path dir_;
-    plat::HWND view_ = nullptr;
-    void* lib_ = nullptr;
 };
 
 // Without a dictionary every title is its key; a second code 168 makes no
@@ -77,7 +49,7 @@ TEST_F(ZomilV30Library, TreeBlockOfKeys) {
 }
 
 TEST_F(ZomilV30Library, TreeBlockInChineseAndEnglish) {
-    fs::copy_file(fs::path(MARBOLT_APP_DIR) / "Dict/ZomilV30.dct", dir_ / "Dict/ZomilV30.dct");
+    InstallDictionary();
     const struct {
         const char* language;
         std::vector<std::string> titles;
