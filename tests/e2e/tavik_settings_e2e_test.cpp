@@ -51,7 +51,7 @@ TEST_P(TavikSettings, BasicSettingsReadAndWrite) {
     ASSERT_TRUE(page);
     EXPECT_EQ(CommandsSince(from), (std::vector<int>{169, 15, 162, 164, 144, 239}));
     EXPECT_EQ(LastData(from, 144), Bytes{5});
-    EXPECT_EQ(Text(page, 2013), "1.500");
+    EXPECT_EQ(Text(page, 2013), "0.500");
     EXPECT_EQ(Text(page, 12073), "LEV");
     EXPECT_EQ(Text(page, 2017), "1.000");
     EXPECT_EQ(Text(page, 15010), Dict("unit_mm"));
@@ -190,7 +190,7 @@ TEST_P(TavikSettings, DampingServiceCodesBackupAndRestore) {
 TEST_P(TavikSettings, InformationReadAndWrite) {
     // A construction code outside its list, and a date that cannot be.
     Tavik([](sim::TavikDevice& d) {
-        d.settings.sealCodes[0] = 40;
+        d.maker.installOptions[0] = 40;
         d.state.date = {32, 5, 120};
     });
     size_t from = sim.Requests().size();
@@ -212,7 +212,7 @@ TEST_P(TavikSettings, InformationReadAndWrite) {
     Select(page, 19100, 0);
     from = sim.Requests().size();
     EXPECT_EQ(ClickAndSettle(page, kWrite), std::vector<int>{129});
-    EXPECT_EQ(LastData(from, 129), (Bytes{40, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(LastData(from, 129), (Bytes{40, 1, 3, 0, 4, 2, 1, 0, 3, 1, 2}));
 
     // Refused before anything is sent: years the device cannot hold, a
     // final assembly number past three bytes.

@@ -1,22 +1,11 @@
 #include "tavik/device_data.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "plugincore/hart_decoder.h"
 #include "plugincore/reply_data.h"
 
 namespace tavik {
 
 using pcore::HartVariable;
 using pcore::detail::ReplyData;
-
-namespace {
-
-// Four slots of six bytes in a reply of 33.
-constexpr size_t kSlotBytes = 24;
-
-}  // namespace
 
 TavikDeviceData::TavikDeviceData() {
     for (pcore::HartChoiceVariable& v : SealInfoByte) {
@@ -123,12 +112,7 @@ void TavikDeviceData::DecodeMaker(uint8_t command, const ReplyData& r) {
 
 void TavikDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     switch (command) {
-    case 33: {
-        std::vector<pcore::DeviceVariableSlot> slots;
-        for (const auto& [code, records] : deviceVariables) slots.push_back({code, records.first, records.second});
-        pcore::DecodeDeviceVariableSlots(ReplyData{r.p, std::min(r.n, kSlotBytes)}, slots);
-        return;
-    }
+    case 33: DecodeFourSlots(r); return;
     case 200:
         if (r.Has(0, 1) && r.At(0) == kSampleTrim) StoreFields({{1, &Cmd200Unit}, {2, &Cmd200Value}}, r, 0);
         else if (r.Has(0, 1) && r.At(0) == kSampleMigration) StoreFields({{2, &Cmd200Sub3Value}}, r, 0);

@@ -6,11 +6,16 @@
 #include "plugincore2/level_form.h"
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
+#include "plugincore2/level_collect.h"
 #include "soreb/current_trim_page.h"
 #include "tavik/basic_settings_page.h"
+#include "tavik/cap_trim_page.h"
+#include "tavik/collect_popup.h"
 #include "tavik/device_data.h"
 #include "tavik/information_page.h"
+#include "tavik/line_trim_page.h"
 #include "tavik/monitor_page.h"
+#include "tavik/pressure_trim_page.h"
 #include "tavik/range_page.h"
 #include "tavik/review_page.h"
 #include "tavik/self_test_page.h"
@@ -29,15 +34,15 @@ using pcore::PageForm;
 const std::array<PageForm, kPageCount> kForms = {{
     {{"CServicePinDlg", 12056, 0, 0, NewPage<CServicePinDlg>}, CServicePinDlg::Template},
     {{"CRerangeDlg", 12029, 0, 1, NewPage<CRerangeDlg>}, CRerangeDlg::Template},
-    {{"CLineTrimDlg", 12032, 1, 0, nullptr}, nullptr},
+    {{"CLineTrimDlg", 12032, 1, 0, NewPage<CLineTrimDlg>}, CLineTrimDlg::Template},
     {{"CCurrentTrimDlg", 12062, 2, 2, NewPage<soreb::CCurrentTrimDlg>}, soreb::CCurrentTrimDlg::Template},
     {{"CBasicSetDlg", 12039, 3, 0, NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CHInforDlg", 12040, 3, 1, NewPage<CHInforDlg>}, CHInforDlg::Template},
     {{"CMonitorDlg", 12041, 4, 0, NewPage<CMonitorDlg>}, CMonitorDlg::Template},
     {{"CSelfTestDlg", 12043, 5, 0, NewPage<CSelfTestDlg>}, CSelfTestDlg::Template},
     {{"CReviewDialog", 12046, 6, 0, NewPage<CReviewDialog>}, CReviewDialog::Template},
-    {{"CHighLowTrimDlg", 12053, 2, 1, nullptr}, nullptr},
-    {{"CCapTrimDlg", 12065, 2, 0, nullptr}, nullptr},
+    {{"CHighLowTrimDlg", 12053, 2, 1, NewPage<CHighLowTrimDlg>}, CHighLowTrimDlg::Template},
+    {{"CCapTrimDlg", 12065, 2, 0, NewPage<CCapTrimDlg>}, CCapTrimDlg::Template},
 }};
 
 const std::array<pcore::PageEntry, kPageCount> kPages = pcore::PageEntriesOf(kForms);
@@ -65,6 +70,9 @@ plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
     resources.dialogs.push_back(pcore2::CPasswordDlg::Template(kPasswordDialogId));
+    // The two collect popups (the linearisation's in place of the framework's).
+    for (const CollectForm* popup : {&CapacitanceCollectForm(), &LineCollectForm()})
+        pcore2::PutTemplate(resources, CCollectDlg::Template(*popup));
     resources.icons.push_back({kIconFailure, "level/icon_19104.png"});
     resources.icons.push_back({kIconSuccess, "level/icon_19105.png"});
     return resources;

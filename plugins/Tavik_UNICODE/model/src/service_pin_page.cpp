@@ -26,24 +26,7 @@ pcore2::ServicePinForm TavikPinForm() {
 
 CServicePinDlg::CServicePinDlg() : pcore2::CServicePinDlg(TavikPinForm(), kDialogId) {}
 
-plat::DialogTemplate CServicePinDlg::Template() {
-    constexpr int kL = 20, kC = 150, kW = 100;
-    std::vector<plat::ControlTemplate> b = {
-        plat::LText("", kIdState, kL, 28, 300, 10),
-        plat::EtchedLine(15014, 12, 44, 396),
-        plat::LText("", 3011, kL, 54, kC - kL - 2, 10),
-        plat::EditText(kIdValidity, kC, 52, kW, 12, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
-        plat::LText("S", 3014, kC + kW + 4, 54, 20, 10),
-        plat::LText("", 3012, kL, 70, kC - kL - 2, 10),
-        plat::EditText(kIdPin, kC, 68, kW, 12, plat::ES_AUTOHSCROLL | plat::ES_NUMBER | plat::ES_PASSWORD),
-        plat::PushButton("", kIdWritePin, kC, 86, kW, 14),
-        plat::EtchedLine(15015, 12, 108, 396),
-        plat::LText("", 3013, kL, 120, kC - kL - 2, 10),
-        plat::EditText(kIdNewPin, kC, 118, kW, 12, plat::ES_AUTOHSCROLL | plat::ES_NUMBER | plat::ES_PASSWORD),
-        plat::PushButton("", kIdSetNewPin, kC, 136, kW + 40, 14),
-    };
-    return pcore::PageTemplate(kDialogId, 420, 170, "", std::move(b));
-}
+plat::DialogTemplate CServicePinDlg::Template() { return TemplateOf(TavikPinForm(), kDialogId); }
 
 plat::BOOL CServicePinDlg::OnInitDialog() {
     pcore2::CServicePinDlg::OnInitDialog();
