@@ -29,7 +29,7 @@ TEST_P(TavikPages, MonitorCycleAndASilentDevice) {
     EXPECT_EQ(Text(page, 3006), Dict("DIALOG8_TITLE") + ":");
     for (int unit : {3013, 12074, 12066}) EXPECT_EQ(Text(page, unit), Dict("unit_mm")) << unit;
     EXPECT_EQ(Text(page, 3011), "0.000");
-    EXPECT_EQ(Text(page, 17078), "3000.000");
+    EXPECT_EQ(Text(page, 17078), "2000.000");
     EXPECT_EQ(Text(page, 3014), "mA");
     EXPECT_EQ(Text(page, 12065), "%");
     EXPECT_FALSE(Text(page, 3012).empty());

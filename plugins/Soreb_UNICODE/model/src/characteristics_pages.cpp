@@ -112,6 +112,29 @@ void SorebSettingsPage::WriteOnEnter(pcore::CMyButton& write, std::initializer_l
     OnCommand(WriteButtonId(), plat::BN_CLICKED, write.GetSafeHwnd());
 }
 
+bool SorebSettingsPage::OnBasicSettingsCommand(int id, plat::UINT code, const pcore::DataBackupForm& backup) {
+    constexpr int kIdBackup = 19045, kIdRestore = 19044, kIdUnit = 15010;
+    constexpr int32_t kOpRestore = 30;
+    if (code == plat::BN_CLICKED && id == kIdBackup) {
+        // Never beside a page operation, whose request would share the
+        // host's staging with the backup's.
+        if (pcore::IsWorkerBusy()) return true;
+        const plat::HWND page = m_hWnd;
+        pcore::RunAsExclusiveOperation([page, &backup] { return pcore::RunDataBackup(page, backup); });
+        return true;
+    }
+    if (code == plat::BN_CLICKED && id == kIdRestore) {
+        pcore::StartWorkerOperation(this, kOpRestore);
+        return true;
+    }
+    if (code == plat::CBN_SELCHANGE && id == kIdUnit) {
+        plat::SetFocus(GetDlgItem(WriteButtonId()));
+        pcore::StartWorkerOperation(this, pcore::kOpWritePvUnit);
+        return true;
+    }
+    return false;
+}
+
 bool ChoiceChanged(const pcore::CDDLComboBox& combo) {
     return combo.GetCurSel() >= 0 && combo.GetCurSel() != combo.DeviceSelection();
 }

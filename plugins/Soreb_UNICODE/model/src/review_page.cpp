@@ -327,9 +327,9 @@ plat::BOOL CReviewDialog::OnInitDialog() {
     return plat::TRUE;
 }
 
-int32_t CReviewDialog::ReadSettings(int mode) {
-    SorebDeviceData& d = Data();
-    const std::vector<pcore::ReadStep> list = {
+std::vector<pcore::ReadStep> ReviewIdentityReads() {
+    pcore2::LevelDeviceData& d = pcore2::LevelData();
+    return {
         {0, {}, {&d.ManufacturerId, &d.DeviceType, &d.UniversalRevision, &d.DeviceRevision, &d.SoftwareRevision,
                  &d.HardwareRevision, &d.DeviceId, &d.ResponsePreambles}},
         {12, {}, {&d.Message}},
@@ -339,10 +339,15 @@ int32_t CReviewDialog::ReadSettings(int mode) {
                   &d.Damping, &d.WriteProtect}},
         {16, {}, {&d.FinalAssemblyNumber}},
         {202, Frame::Read(kVersionSub), {&d.EmbeddedSoftwareVersion}},
-        pcore::MakerReadStep(makersub::kTrimFlags, {&d.TrimFlags, &d.TrimFlags2}),
-        pcore::MakerReadStep(makersub::kPointCount, {&d.UserTrimPointCount}),
-        {144, pcore::HartRequest().Byte(group::kCalibration), {&d.CalibrationLowerLimit}},
     };
+}
+
+int32_t CReviewDialog::ReadSettings(int mode) {
+    SorebDeviceData& d = Data();
+    std::vector<pcore::ReadStep> list = ReviewIdentityReads();
+    list.push_back(pcore::MakerReadStep(makersub::kTrimFlags, {&d.TrimFlags, &d.TrimFlags2}));
+    list.push_back(pcore::MakerReadStep(makersub::kPointCount, {&d.UserTrimPointCount}));
+    list.push_back({144, pcore::HartRequest().Byte(group::kCalibration), {&d.CalibrationLowerLimit}});
     return pcore::RunReportedRoutine(10, m_hWnd, [&] { return pcore::RunReadList(mode, list); });
 }
 

@@ -23,7 +23,6 @@ using Frame = pcore::MakerRequestFrame;
 using Values = std::function<std::string(const std::string&)>;
 
 constexpr uint8_t kLinearisedBit = 0x01, kUpperBit = 0x08, kLowerBit = 0x10, kZeroBit = 0x20;
-constexpr uint8_t kSubVersion = 0xFF;
 constexpr int32_t kReportSteps = 16;
 
 constexpr soreb::ReviewRowForm kRows[] = {
@@ -203,20 +202,10 @@ plat::DialogTemplate CReviewDialog::Template() { return soreb::CReviewDialog::Te
 
 int32_t CReviewDialog::ReadSettings(int mode) {
     TavikDeviceData& d = Data();
-    const std::vector<pcore::ReadStep> list = {
-        {0, {}, {&d.ManufacturerId, &d.DeviceType, &d.UniversalRevision, &d.DeviceRevision, &d.SoftwareRevision,
-                 &d.HardwareRevision, &d.DeviceId, &d.ResponsePreambles}},
-        {12, {}, {&d.Message}},
-        {13, {}, {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, {}, {&d.SensorSerialNumber, &d.SensorLimitsUnit, &d.SensorUpperLimit, &d.SensorLowerLimit, &d.MinimumSpan}},
-        {15, {}, {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue,
-                  &d.Damping, &d.WriteProtect}},
-        {16, {}, {&d.FinalAssemblyNumber}},
-        {202, Frame::Read(kSubVersion), {&d.EmbeddedSoftwareVersion}},
-        pcore::MakerReadStep(makersub::kTrimFlags, {&d.TrimFlags, &d.FunctionFlags}),
-        pcore::MakerReadStep(makersub::kLineTrimPointCount, {&d.LineTrimPointCount}),
-        pcore::MakerReadStep(makersub::kCapTrimPointCount, {&d.CapTrimPointCount}),
-    };
+    std::vector<pcore::ReadStep> list = soreb::ReviewIdentityReads();
+    list.push_back(pcore::MakerReadStep(makersub::kTrimFlags, {&d.TrimFlags, &d.FunctionFlags}));
+    list.push_back(pcore::MakerReadStep(makersub::kLineTrimPointCount, {&d.LineTrimPointCount}));
+    list.push_back(pcore::MakerReadStep(makersub::kCapTrimPointCount, {&d.CapTrimPointCount}));
     return pcore::RunReportedRoutine(10, m_hWnd, [&] { return pcore::RunReadList(mode, list); });
 }
 

@@ -17,6 +17,7 @@
 #include "plugincore/ddl_controls.h"
 #include "plugincore/host_link.h"
 #include "plugincore/page_base.h"
+#include "plugincore/page_reads.h"
 #include "plugincore/review_report.h"
 
 namespace soreb {
@@ -75,6 +76,10 @@ int32_t SorebReportSteps();
 // with their reads (202 0xFF, 12 without a progress step, 13, 14, 15), on
 // the level records.
 ReportTable ReportHead(int year, int month, int day, int hour, int minute);
+
+// The page's reads of the identity and the universal settings (0, 12 to
+// 16, 202 0xFF), before a model's own.
+std::vector<pcore::ReadStep> ReviewIdentityReads();
 
 // The model name of config.ini [DEVICE]: the first key, "0.000" falling
 // back to the second, then the text of "未知".

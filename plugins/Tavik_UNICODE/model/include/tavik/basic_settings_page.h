@@ -49,7 +49,6 @@ protected:
 
 private:
     int32_t RestoreBackup();
-    void OnBnClickedBackup();
 
     pcore::CDDLComboBox unit_, display1_, decimals1_, display2_, decimals2_, faultCurrent_;
     pcore::CDDLEdit lower_, upper_, damping_, transfer_, cutoff_, unitText_, unitFactor_;
