@@ -181,13 +181,7 @@ void InitialiseModel() {
     c.userTrimRows = kUserTrimPoints;
 
     // The length units' texts over the HART unit table.
-    for (const EnumEntry& length : kLengthUnitList) {
-        for (EnumEntry& unit : pcore::g_HartUnits) {
-            if (unit.code != length.code) continue;
-            std::copy(std::begin(length.text), std::end(length.text), std::begin(unit.text));
-            break;
-        }
-    }
+    pcore::CopyUnitTexts(kLengthUnitList);
     const pcore::DictLookup lookup = [](const std::string& key) { return pcore::FindDictText(key); };
     pcore::SetEnumEntry(g_TransferFunctions[0], 0, "LIST2_0", lookup);
 

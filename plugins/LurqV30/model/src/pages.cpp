@@ -17,11 +17,12 @@ namespace {
 using pcore::PageForm;
 
 // The information page: 6 read and 5 write steps, the long tag at 12087,
-// the date always checked; a failed request leaves what was typed.
+// the module isolator with all eight materials of the shared list, the date
+// always checked; a failed request leaves what was typed.
 constexpr pcore::InforWriteRules kInforWrite{true, true, "INFOR_DLG_MSG_S0"};
 pcore::PageBase* NewInfor(int) {
-    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, praxot2v0b::kInforTexts,
-                                praxot4::g_IsolatorMaterials, kInforWrite);
+    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, praxot2v0b::kInforTexts, {},
+                                kInforWrite);
 }
 plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
 
