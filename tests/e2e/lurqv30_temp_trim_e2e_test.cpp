@@ -282,6 +282,22 @@ TEST_P(LurqV30Compensation, AnUnansweredRequestOrASpecialUnitStopsAndLosesNothin
     EXPECT_EQ(Text(page, Cell(1, 2)), "5.00100");
 }
 
+// The grid holds what the page showed, in metres: a range unit changed on
+// the device since (to centimetres) does not change what is sent, though
+// the write reads the range again.
+TEST_P(LurqV30Compensation, LengthsGoOutThroughTheUnitThePageShowed) {
+    plat::HWND page = OpenPage();
+    ASSERT_TRUE(page);
+    TypeGrid(page);
+    SetRangeUnit(48);
+    const size_t before = sim.Requests().size();
+    EXPECT_EQ(Write(page, 2, 3), 15);
+    const auto group = Requests(before, 201, 0x0C).at(0);
+    EXPECT_EQ(FloatAt(group, 11), 2500.0f);
+    EXPECT_EQ(FloatAt(group, 16), 5000.0f);
+    EXPECT_FLOAT_EQ(FloatAt(Requests(before, 201, 0x0D).at(1), 16), 5001.0f);
+}
+
 // The plan file: 7 temperature and 3 length values whatever the counts, the
 // texts as typed; a count beyond the grid is refused and changes nothing.
 TEST_P(LurqV30Compensation, PlanFileOfSevenByThree) {

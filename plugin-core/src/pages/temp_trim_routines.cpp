@@ -55,10 +55,12 @@ int32_t Step(int32_t result) {
     return result;
 }
 
-float ToKpa(float value, bool inRangeUnit, float (*toKpa)(double, uint8_t)) {
-    const HartVariable& unit = inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.PvUnit;
-    if (toKpa) return toKpa(value, static_cast<uint8_t>(unit.UInt()));
-    return static_cast<float>(RangeUnitToDevice(value, static_cast<uint8_t>(unit.UInt())));
+float ToKpa(float value, bool inRangeUnit, int shownRangeUnit, float (*toKpa)(double, uint8_t)) {
+    const HartVariable& record = inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.PvUnit;
+    const uint8_t unit =
+        inRangeUnit && shownRangeUnit >= 0 ? static_cast<uint8_t>(shownRangeUnit) : static_cast<uint8_t>(record.UInt());
+    if (toKpa) return toKpa(value, unit);
+    return static_cast<float>(RangeUnitToDevice(value, unit));
 }
 
 }  // namespace
@@ -81,14 +83,14 @@ TempTrimOrder OrderOfValues(const float* v, int n) {
 
 float TempTrimWork::GetPressureReference(int c) const {
     if (c < 0 || c >= kTempTrimMaxColumns || c > presPointCount) return 0.0f;
-    return ToKpa(presReference[c], inRangeUnit, toKpa);
+    return ToKpa(presReference[c], inRangeUnit, shownRangeUnit, toKpa);
 }
 
 float TempTrimWork::GetCollectedPressure(int t, int c) const {
     if (t < 0 || c < 0 || t >= kTempTrimMaxRows || c >= kTempTrimMaxColumns || t > tempPointCount ||
         c > presPointCount)
         return 0.0f;
-    return ToKpa(presCollected[t][c], inRangeUnit, toKpa);
+    return ToKpa(presCollected[t][c], inRangeUnit, shownRangeUnit, toKpa);
 }
 
 std::string TempTrimStateText(int temperatures, int pressures) {
@@ -242,6 +244,9 @@ int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimVi
         Error("err_trim_unit_not_be_spcl", owner);
         return 0;
     }
+    // The grid holds values in the range unit the page showed; the range
+    // read below must not change the unit they are converted from.
+    if (w.inRangeUnit) w.shownRangeUnit = static_cast<int>(g_DeviceData.RangeUnit.UInt());
 
     const int t = std::clamp(w.tempPointCount, 0, kTempTrimMaxRows);
     const int p = std::clamp(w.presPointCount, 0, kTempTrimMaxColumns);

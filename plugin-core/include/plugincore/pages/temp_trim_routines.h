@@ -83,6 +83,9 @@ struct TempTrimWork {
     int32_t tempCollectedOrder = 0, presCollectedOrder = 0;
     // The pressures are in the range unit (else in the PV unit).
     bool inRangeUnit = false;
+    // The range unit they were shown in, taken by the write before it reads
+    // the range again (-1: the range unit record's present one).
+    int shownRangeUnit = -1;
     // The form's conversion to kPa (null: the unit table's factors).
     float (*toKpa)(double value, uint8_t unitCode) = nullptr;
 
