@@ -7,7 +7,7 @@
 
 namespace tavik {
 
-CollectTiming g_CollectTiming;
+SamplePeriods g_SamplePeriods;
 
 namespace {
 
@@ -24,7 +24,7 @@ const CollectForm kCapacitance{
     "pF",
     kOpCapacitanceCollect,
     {33, {kCapacitanceVariable, kCapacitanceVariable, kCapacitanceVariable, kCapacitanceVariable}},
-    &CollectTiming::capacitancePeriodMs,
+    &SamplePeriods::capacitancePeriodMs,
     []() -> pcore::HartVariable& { return Data().DeviceVariable7Value; },
     [] { return Data().DeviceVariable7Value.Float(); },
     nullptr,
@@ -39,7 +39,7 @@ const CollectForm kLine{
     "",
     kOpLineCollect,
     {33, {kSensorVariable, 0, 1, 2}},
-    &CollectTiming::linePeriodMs,
+    &SamplePeriods::linePeriodMs,
     []() -> pcore::HartVariable& { return Data().DeviceVariable4Value; },
     [] { return Data().DeviceVariable4Value.Float(); },
     [] { return Data().DeviceVariable4Unit.FormatText(); },
@@ -61,7 +61,7 @@ pcore::CollectPopupParams CollectParams(const CollectForm& form) {
     p.unitText = form.unit;
     p.labelKeys = {{kIdGroup, form.groupKey}, {kIdLabel, form.labelKey}};
     p.sampleRecords = {&form.record()};
-    p.pollPeriodMs = std::max<uint32_t>(1, g_CollectTiming.*form.period);
+    p.pollPeriodMs = std::max<uint32_t>(1, g_SamplePeriods.*form.period);
     p.okId = pcore2::kIdLevelCollectOk;
     return p;
 }

@@ -16,11 +16,11 @@
 namespace tavik {
 
 // The waits between samples (tests shorten them).
-struct CollectTiming {
+struct SamplePeriods {
     uint32_t capacitancePeriodMs = 100;
     uint32_t linePeriodMs = 400;
 };
-extern CollectTiming g_CollectTiming;
+extern SamplePeriods g_SamplePeriods;
 
 // What the two popups differ in.
 struct CollectForm {
@@ -32,7 +32,7 @@ struct CollectForm {
     const char* unitText;   // the template's unit label (18253)
     int32_t pollOperation;
     pcore::CollectRequest request;
-    uint32_t CollectTiming::*period;
+    uint32_t SamplePeriods::*period;
     // The sampled record and its value.
     pcore::HartVariable& (*record)();
     float (*value)();
