@@ -65,23 +65,8 @@ int32_t ReadSensorType(int32_t* type) {
     return result;
 }
 
-namespace {
+float ConvertMmToLengthUnit(uint8_t unit, double mm) { return pcore::MmToLengthUnit(mm, unit); }
 
-// mm per unit; 1 for mm and every unknown code.
-double MillimetresPer(uint8_t unit) {
-    switch (unit) {
-    case kUnitFeet: return 304.8;
-    case kUnitMetre: return 1000.0;
-    case kUnitInch: return 25.4;
-    case kUnitCentimetre: return 10.0;
-    default: return 1.0;
-    }
-}
-
-}  // namespace
-
-float ConvertMmToLengthUnit(uint8_t unit, double mm) { return static_cast<float>(mm / MillimetresPer(unit)); }
-
-float ConvertLengthUnitToMm(uint8_t unit, double value) { return static_cast<float>(value * MillimetresPer(unit)); }
+float ConvertLengthUnitToMm(uint8_t unit, double value) { return pcore::LengthUnitToMm(value, unit); }
 
 }  // namespace pcore2

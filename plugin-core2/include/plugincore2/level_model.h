@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plugincore/hart_variables.h"
+#include "plugincore/length_units.h"
 #include "plugincore/plugin_interface.h"
 #include "plugincore/reply_data.h"
 
@@ -252,13 +253,12 @@ enum SensorType : int32_t {
 int32_t ReadSensorType(int32_t* type);
 
 // HART length-unit codes of the level pages.
-enum LengthUnit : uint8_t {
-    kUnitFeet = 44,
-    kUnitMetre = 45,
-    kUnitInch = 47,
-    kUnitCentimetre = 48,
-    kUnitMillimetre = 49,
-};
+using pcore::LengthUnit;
+using pcore::kUnitFeet;
+using pcore::kUnitMetre;
+using pcore::kUnitInch;
+using pcore::kUnitCentimetre;
+using pcore::kUnitMillimetre;
 
 // A device length (mm) in a length unit; every other unit code keeps mm.
 float ConvertMmToLengthUnit(uint8_t unit, double mm);

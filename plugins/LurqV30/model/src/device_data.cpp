@@ -5,6 +5,7 @@
 
 #include "marbolt/maker_values.h"
 #include "cirntv70/device_data.h"
+#include "plugincore/length_units.h"
 #include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
@@ -61,23 +62,11 @@ void LurqV30DeviceData::SetUnitFactorFromKpa(uint8_t unitCode) {
     ConversionFactor = 1.0 / MillimetresPerUnit(unitCode);
 }
 
-double MillimetresPerUnit(uint8_t unitCode) {
-    switch (unitCode) {
-    case kUnitFeet: return 304.8;
-    case kUnitMetre: return 1000.0;
-    case kUnitInch: return 25.4;
-    case kUnitCentimetre: return 10.0;
-    default: return 1.0;
-    }
-}
+double MillimetresPerUnit(uint8_t unitCode) { return pcore::MillimetresPerLengthUnit(unitCode); }
 
-float ConvertToDisplayUnit(double millimetres, uint8_t unitCode) {
-    return static_cast<float>(millimetres / MillimetresPerUnit(unitCode));
-}
+float ConvertToDisplayUnit(double millimetres, uint8_t unitCode) { return pcore::MmToLengthUnit(millimetres, unitCode); }
 
-float ConvertFromDisplayUnit(double value, uint8_t unitCode) {
-    return static_cast<float>(value * MillimetresPerUnit(unitCode));
-}
+float ConvertFromDisplayUnit(double value, uint8_t unitCode) { return pcore::LengthUnitToMm(value, unitCode); }
 
 namespace {
 
