@@ -359,6 +359,14 @@ int32_t WritePointTable(const PointTableWrite& t, int32_t count, const float* fi
 
 }  // namespace
 
+int TableOrder(const float* values, int count) {
+    switch (OrderOf(values, count)) {
+    case Order::Increasing: return 1;
+    case Order::Decreasing: return -1;
+    default: return 0;
+    }
+}
+
 int32_t ReadLineTrimTable(const StepCallback& cb) {
     const PointTableRead t{kStepLineStateRead, kStepLineCountRead, kStepLinePointRead, ReadMakerSub02,
                            TrimFlags::kLinearisation, &g_DeviceData.LineTrimPointCount, kSubLineTrimPoint,

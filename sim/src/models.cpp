@@ -6,6 +6,7 @@
 #include "generic_device.h"
 #include "fluvot3v20_device.h"
 #include "cirntv70_device.h"
+#include "lurqv30_device.h"
 #include "darvex_device.h"
 #include "guskv61_device.h"
 #include "level_device.h"
@@ -683,6 +684,8 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTrimmedCirnTV60(); });
     r.Add("CirnTV60Spare", "a second CirnTV60 with another device id and settings, a constant-voltage bridge",
           [] { return NewSpareCirnTV60(); });
+    r.Add("LurqV30", "length transmitter of the maker (PV in mm, range in a length unit, 7 x 3 compensation), HART 7",
+          [] { return NewLurqV30(models::kLurqV30DeviceId); });
     r.Add("FluvoT3V20", "multivariable flow transmitter of the maker (DP, static pressure, temperature, flow computer), HART 7",
           [] {
               return FamilyDevice(std::make_unique<FluvoT3V20Device>(OwnIdentity(models::kFluvoT3V20DeviceType, 3,

@@ -96,6 +96,11 @@ inline constexpr uint8_t kCirnTV60Version3 = 0x06;
 inline constexpr uint32_t kCirnTV60DeviceId = 0x1A6001;
 inline constexpr uint32_t kCirnTV60SpareDeviceId = 0x1A6002;
 // The FluvoT3V20 multivariable flow transmitter.
+// The LurqV30: a length transmitter of the maker.
+inline constexpr uint16_t kLurqV30DeviceType = 0x60E3;
+inline constexpr uint32_t kLurqV30DeviceId = 0x1E3001;
+inline constexpr uint32_t kLurqV30SpareDeviceId = 0x1E3002;
+inline constexpr uint8_t kLurqV30Version3 = 0x1E;
 inline constexpr uint16_t kFluvoT3V20DeviceType = 0x60B7;
 inline constexpr uint32_t kFluvoT3V20DeviceId = 0x1F3201;
 inline constexpr uint8_t kFluvoT3V20Version3 = 0x0D;

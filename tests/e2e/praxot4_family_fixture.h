@@ -15,7 +15,8 @@ namespace pagee2e {
 
 class T4FamilyPageTest : public PluginPageTest {
 protected:
-    explicit T4FamilyPageTest(std::string model) : PluginPageTest(std::move(model)) {}
+    explicit T4FamilyPageTest(std::string model, std::string device = "")
+        : PluginPageTest(std::move(model), std::move(device)) {}
     template <class F>
     auto T4(F&& f) {
         return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));

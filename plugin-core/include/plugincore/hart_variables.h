@@ -344,6 +344,7 @@ public:
     int32_t FixedCurrentActive = 0;
 
     HartVariable& TempCompCell(int t, int p) { return TempCompCells[t * kMaxTempCompPressures + p]; }
+    const HartVariable& TempCompCell(int t, int p) const { return TempCompCells[t * kMaxTempCompPressures + p]; }
 };
 
 // Holds the status of some records and puts it back when it goes: a

@@ -218,6 +218,11 @@ constexpr bool IsTableCheckStep(uint32_t step) {
     }
 }
 
+// The order test of the table writers: +1 when every neighbouring pair
+// rises (a single value too), -1 when every pair falls, 0 otherwise (equal
+// neighbours, a change of direction, a value that is no number).
+int TableOrder(const float* values, int count);
+
 struct ValuePair {
     float collected;
     float reference;
