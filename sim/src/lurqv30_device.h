@@ -37,6 +37,8 @@ protected:
 
 private:
     void RegisterLurqV30();
+    // The trims and readings in lengths (lurqv30_calibration.cpp).
+    void RegisterLurqV30Calibration();
 };
 
 // The LurqV30 as the bench has it: range 0 to 5000 mm, sensor limits 0 to

@@ -5,6 +5,7 @@
 
 #include "marbolt/maker_values.h"
 #include "cirntv70/device_data.h"
+#include "lurqv30/calibration_model.h"
 #include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
@@ -172,8 +173,7 @@ pcore::MakerModelConfig MakerConfig() {
 void InitialiseModel() {
     praxot2v0b::InitialiseModel();
     pcore::g_MakerModel = MakerConfig();
-    pcore::CalibrationModel& c = pcore::g_CalibrationModel;
-    c.userTrimRows = kUserTrimPoints;
+    pcore::g_CalibrationModel = CalibrationConfig();
 
     // The length units' texts over the HART unit table.
     for (const EnumEntry& length : kLengthUnitList) {
