@@ -31,13 +31,16 @@ public:
     bool AcceptsPvUnit(uint8_t unitCode) const override { return MillimetresPerUnit(unitCode).has_value(); }
     double UnitFromBase(double mm, uint8_t unitCode) const override;
     double BaseFromUnit(double value, uint8_t unitCode) const override;
+    // The lower and upper trims take their standard in a length unit of
+    // this device (lurqv30_calibration.cpp).
+    std::optional<double> TrimStandardInBase(float value, uint8_t unitCode) const override;
 
 protected:
     std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;
 
 private:
     void RegisterLurqV30();
-    // The trims and readings in lengths (lurqv30_calibration.cpp).
+    // The readings of maker command 200 in lengths (lurqv30_calibration.cpp).
     void RegisterLurqV30Calibration();
 };
 

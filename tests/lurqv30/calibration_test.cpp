@@ -37,7 +37,7 @@ TEST_F(LurqV30CalibrationModel, DeviceMillimetresShowInTheRangeUnit) {
     }
 }
 
-TEST_F(LurqV30CalibrationModel, PointShiftIsInMillimetresWhateverTheWorkMode) {
+TEST_F(LurqV30CalibrationModel, PointShiftIsInMillimetres) {
     EXPECT_FALSE(pcore::g_CalibrationModel.sensorWorkMode);
     // 2500 mm measured, 240 cm wanted: 100 mm too much.
     EXPECT_NEAR(praxot4::PointShift(2500.0f, 240.0f, 0, 48), 100.0f, 1e-3);
