@@ -75,6 +75,10 @@ TEST_P(LurqV30Calibration, LinearisationInFeetIsWrittenInMillimetresAndReadBack)
     float sensor[3];
     for (int i = 0; i < 3; ++i) sensor[i] = static_cast<float>(Number(Text(page, kCollected[i])));
 
+    // The calibration range set as the range after the table, as typed.
+    plat::CheckDlgButton(page, 19073, plat::BST_CHECKED);
+    Type(page, 18384, "0.5");
+    Type(page, 18385, "12");
     // The store's waits in full: 1500 ms after 0xFA, then 3000 ms.
     plat::test::LimitPauses(-1);
     const size_t before = sim.Requests().size();
@@ -82,8 +86,13 @@ TEST_P(LurqV30Calibration, LinearisationInFeetIsWrittenInMillimetresAndReadBack)
     plat::test::LimitPauses(0);
     EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("note_trim_data_overwrite"));
     EXPECT_EQ(plat::test::MessageBoxes().back().type, plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
-    EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 202, 201, 201, 201, 201, 201, 202, 201, 201, 201}));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{15, 202, 201, 201, 201, 201, 201, 202, 201, 201, 201, 35}));
     EXPECT_EQ(RequestsOf(201, 0x02, before).at(0).data[3], 3);
+    const sim::Bytes range = RequestsOf(35, -1, before).at(0).data;
+    ASSERT_EQ(range.size(), 9u);
+    EXPECT_EQ(range[0], kFeet);
+    EXPECT_FLOAT_EQ(FloatAt(range, 1), 12.0f);
+    EXPECT_FLOAT_EQ(FloatAt(range, 5), 0.5f);
     const auto points = RequestsOf(201, 0x04, before);
     ASSERT_EQ(points.size(), 3u);
     for (int i = 0; i < 3; ++i) {
