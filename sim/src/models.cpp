@@ -11,6 +11,7 @@
 #include "guskv61_device.h"
 #include "level_device.h"
 #include "soreb_device.h"
+#include "tavik_device.h"
 #include "tromek_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
@@ -686,6 +687,10 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewSpareCirnTV60(); });
     r.Add("LurqV30", "length transmitter of the maker (PV in mm, range in a length unit, 7 x 3 compensation), HART 7",
           [] { return NewLurqV30(models::kLurqV30DeviceId); });
+    r.Add("LurqV30Trimmed", "LurqV30 with every trim applied, its tables filled, the range in cm and a custom LCD unit",
+          [] { return NewTrimmedLurqV30(); });
+    r.Add("LurqV30Spare", "a second LurqV30 with another device id and settings, the range in m, no trim applied",
+          [] { return NewSpareLurqV30(); });
     r.Add("FluvoT3V20", "multivariable flow transmitter of the maker (DP, static pressure, temperature, flow computer), HART 7",
           [] {
               return FamilyDevice(std::make_unique<FluvoT3V20Device>(OwnIdentity(models::kFluvoT3V20DeviceType, 3,
@@ -732,6 +737,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTromekSpare(); });
     r.Add("TromekOtherSub", "a Tromek of another sub-device number (a clone of Tromek must not go into it)",
           [] { return NewTromekOtherSub(); });
+    for (const auto& [name, protect, what] :
+         {std::tuple{"Tavik_UNICODE", false, ""}, std::tuple{"TavikProtected", true, ", write-protected"}})
+        r.Add(name, std::string("capacitive level transmitter of the maker") + what + ", HART 7", [name, protect] {
+            return std::make_unique<TavikDevice>(
+                name, TavikOptions{models::kTavikDeviceType, models::kTavikDeviceId, models::kTavikSubDeviceId, protect});
+        });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer (no HART 6 or 7 commands)", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

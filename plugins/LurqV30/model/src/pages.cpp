@@ -1,10 +1,13 @@
 #include "lurqv30/pages.h"
 
+#include "lurqv30/clone_page.h"
 #include "lurqv30/line_trim_page.h"
+#include "lurqv30/review_page.h"
 #include "lurqv30/sensor_trim_page.h"
 #include "lurqv30/user_trim_page.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/review_dialog.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
@@ -44,8 +47,8 @@ const std::array<PageForm, kPageCount> kForms = {{
     Slot("CMonitorDlg", 12041, 4, 0),
     Slot("CSelfTestDlg", 12043, 5, 0),
     Slot("CAdditionalFuncDlg", 12119, 6, 0),
-    Slot("CReviewDialog", 12046, 6, 1),
-    Slot("CCloneDlg", 12047, 6, 2),
+    {{"CReviewDialog", 12046, 6, 1, NewReviewPage}, pcore::CReviewDialog::Template},
+    {{"CCloneDlg", 12047, 6, 2, NewClonePage}, pcore::CCloneDlg::Template},
 }};
 
 const std::array<pcore::PageEntry, kPageCount> kEntries = pcore::PageEntriesOf(kForms);
