@@ -32,12 +32,17 @@ public:
     double UnitFromBase(double mm, uint8_t unitCode) const override;
     double BaseFromUnit(double value, uint8_t unitCode) const override;
     double SensorLimitInUnit(double mm, uint8_t unitCode) const override { return UnitFromBase(mm, unitCode); }
+    // The lower and upper trims take their standard in a length unit of
+    // this device (lurqv30_calibration.cpp).
+    std::optional<double> TrimStandardInBase(float value, uint8_t unitCode) const override;
 
 protected:
     std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;
 
 private:
     void RegisterLurqV30();
+    // The readings of maker command 200 in lengths (lurqv30_calibration.cpp).
+    void RegisterLurqV30Calibration();
     // HART 238 in this model's form (lurqv30_clone.cpp).
     void RegisterCustomUnitWrite();
 };

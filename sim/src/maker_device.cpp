@@ -109,6 +109,12 @@ double ThroughTable(const std::pair<float, float>* points, size_t n, double x) {
     return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
 }
 
+std::optional<double> MakerHartDevice::TrimStandardInBase(float value, uint8_t unitCode) const {
+    const auto f = PressureFactorFromKpa(unitCode);
+    if (!f) return std::nullopt;
+    return value / *f;
+}
+
 double MakerHartDevice::StageKpa(TrimStage stage) const {
     const MakerState& m = maker;
     // Without a linearisation the device's factory characteristic holds.
@@ -410,9 +416,9 @@ void MakerHartDevice::RegisterMaker() {
     auto trim = [this](bool upper) {
         return [this, upper](const Bytes& r) {
             if (r.size() < 5) return Fail(rc::kTooFewBytes);
-            const auto f = PressureFactorFromKpa(r[0]);
-            if (!f) return Fail(rc::kInvalidUnits);
-            const float standardKpa = static_cast<float>(GetFloat(r.data() + 1) / *f);
+            const auto standard = TrimStandardInBase(GetFloat(r.data() + 1), r[0]);
+            if (!standard) return Fail(rc::kInvalidUnits);
+            const float standardKpa = static_cast<float>(*standard);
             // Recorded at the input of the sensor trims.
             const float measuredKpa = static_cast<float>(StageKpa(TrimStage::UserTrimmed));
             (upper ? maker.upper1 : maker.lower1) = measuredKpa;

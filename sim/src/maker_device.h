@@ -119,6 +119,10 @@ public:
         state.temperatureWobbleC = 0.0;
     }
 
+    // The standard value of a lower or upper trim (130/131) in the device's
+    // base unit; none for a unit the trims refuse (the family: pressure
+    // units, into kPa).
+    virtual std::optional<double> TrimStandardInBase(float value, uint8_t unitCode) const;
     // The bridge excitation current of the excitation code, in mA.
     virtual double ExcitationMa() const { return maker.excitationCode / 77.0; }
     // Device variables of command 233.

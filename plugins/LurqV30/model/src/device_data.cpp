@@ -5,8 +5,9 @@
 
 #include "marbolt/maker_values.h"
 #include "cirntv70/device_data.h"
-#include "plugincore/length_units.h"
+#include "lurqv30/calibration_model.h"
 #include "plugincore/calibration/calibration_model.h"
+#include "plugincore/length_units.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
@@ -166,8 +167,7 @@ pcore::MakerModelConfig MakerConfig() {
 void InitialiseModel() {
     praxot2v0b::InitialiseModel();
     pcore::g_MakerModel = MakerConfig();
-    pcore::CalibrationModel& c = pcore::g_CalibrationModel;
-    c.userTrimRows = kUserTrimPoints;
+    pcore::g_CalibrationModel = CalibrationConfig();
 
     // The length units' texts over the HART unit table.
     pcore::CopyUnitTexts(kLengthUnitList);

@@ -1,8 +1,11 @@
 #include "lurqv30/pages.h"
 
 #include "lurqv30/clone_page.h"
+#include "lurqv30/line_trim_page.h"
 #include "lurqv30/review_page.h"
+#include "lurqv30/sensor_trim_page.h"
 #include "lurqv30/temp_trim_page.h"
+#include "lurqv30/user_trim_page.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
 #include "plugincore/pages/review_dialog.h"
@@ -36,10 +39,10 @@ constexpr PageForm Slot(const char* className, int dialogId, int group, int item
 // In creation order.
 const std::array<PageForm, kPageCount> kForms = {{
     Slot("CRerangeDlg", 12029, 0, 0),
-    Slot("CUserTrimDlg", 12032, 1, 2),
-    Slot("CHighLowTrimDlg", 12089, 2, 0),
+    {{"CUserTrimDlg", 12032, 1, 2, NewUserTrimPage}, UserTrimTemplate},
+    {{"CHighLowTrimDlg", 12089, 2, 0, NewSensorTrimPage}, SensorTrimTemplate},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
-    Slot("CLineTrimDlg", 12093, 1, 0),
+    {{"CLineTrimDlg", 12093, 1, 0, NewLineTrimPage}, LineTrimTemplate},
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     Slot("CBasicSetDlg", 12039, 3, 0),
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
