@@ -37,6 +37,11 @@ protected:
 
 private:
     void RegisterLurqV30();
+    // The commands of the settings pages (lurqv30_pages.cpp).
+    void RegisterPageCommands();
+    // The custom LCD unit as 239 reports it: five symbol codes, the
+    // factor, the further byte and the last field (a float).
+    Bytes CustomUnitBlock() const;
 };
 
 // The LurqV30 as the bench has it: range 0 to 5000 mm, sensor limits 0 to

@@ -1,5 +1,13 @@
 #include "lurqv30/pages.h"
 
+#include "lurqv30/additional_functions_page.h"
+#include "lurqv30/basic_settings_page.h"
+#include "lurqv30/monitor_page.h"
+#include "lurqv30/range_page.h"
+#include "lurqv30/self_test_page.h"
+#include "plugincore/pages/monitor_dialog.h"
+#include "plugincore/pages/range_settings.h"
+
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
 #include "praxot2v0b/page_texts.h"
@@ -30,17 +38,17 @@ constexpr PageForm Slot(const char* className, int dialogId, int group, int item
 
 // In creation order.
 const std::array<PageForm, kPageCount> kForms = {{
-    Slot("CRerangeDlg", 12029, 0, 0),
+    {{"CRerangeDlg", 12029, 0, 0, NewRangePage}, pcore::CRerangeDlg::Template},
     Slot("CUserTrimDlg", 12032, 1, 2),
     Slot("CHighLowTrimDlg", 12089, 2, 0),
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     Slot("CLineTrimDlg", 12093, 1, 0),
     Slot("CTempTrimDlg", 12103, 1, 1),
-    Slot("CBasicSetDlg", 12039, 3, 0),
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
-    Slot("CMonitorDlg", 12041, 4, 0),
-    Slot("CSelfTestDlg", 12043, 5, 0),
-    Slot("CAdditionalFuncDlg", 12119, 6, 0),
+    {{"CMonitorDlg", 12041, 4, 0, NewMonitorPage}, pcore::CMonitorDlg::Template},
+    {{"CSelfTestDlg", 12043, 5, 0, NewSelfTestPage}, SelfTestTemplate},
+    {{"CAdditionalFuncDlg", 12119, 6, 0, pcore::NewPage<CAdditionalFuncDlg>}, CAdditionalFuncDlg::Template},
     Slot("CReviewDialog", 12046, 6, 1),
     Slot("CCloneDlg", 12047, 6, 2),
 }};
