@@ -6,6 +6,7 @@
 
 #include "marbolt/maker_values.h"
 #include "platform/sync.h"
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/reply_data.h"
 
@@ -586,10 +587,7 @@ int32_t CancelZeroTrim(const StepCallback& cb) {
 
 namespace {
 
-float InRangeUnit(const HartVariable& v) {
-    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
-    return static_cast<float>(ConvertFromBase(v.Float()));
-}
+float InRangeUnit(const HartVariable& v) { return static_cast<float>(DeviceToRangeUnit(v.Float())); }
 
 bool TempRowInRange(int p) { return p >= 0 && p <= g_MakerModel.tempRowReaderMaxStart; }
 

@@ -199,10 +199,9 @@ float SensorValue() { return LineSensorRecord().Float(); }
 std::string SensorUnit() { return LineSensorUnitRecord().FormatText(); }
 
 float PressureInRangeUnit() {
-    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
     const float kpa = g_CalibrationModel.userCollectKpa ? g_CalibrationModel.userCollectKpa()
                                                         : g_DeviceData.DevVar81Value.Float();
-    return static_cast<float>(ConvertFromBase(kpa));
+    return static_cast<float>(DeviceToRangeUnit(kpa));
 }
 
 HartVariable* UserCollectRecord() {

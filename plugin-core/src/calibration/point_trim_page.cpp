@@ -33,6 +33,14 @@ void AddPointTrimButtonTexts(PointTrimParams& p, const char* collectKey) {
         p.texts.push_back({p.collectIds[static_cast<size_t>(i)], collectKey});
 }
 
+void SetCollectButtonKeys(PointTrimParams& p, const std::vector<const char*>& keys) {
+    std::erase_if(p.texts, [&](const DictText& t) {
+        return std::find(p.collectIds.begin(), p.collectIds.end(), t.id) != p.collectIds.end();
+    });
+    for (size_t i = 0; i < keys.size() && i < p.collectIds.size() && static_cast<int>(i) < p.rows; ++i)
+        p.texts.push_back({p.collectIds[i], keys[i]});
+}
+
 namespace {
 
 constexpr uint8_t kCmdReadPvOutput = 15;
@@ -52,15 +60,9 @@ Order OrderOf(const std::vector<float>& v) {
 
 uint8_t RangeUnitCode() { return static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()); }
 
-double KpaToRangeUnit(double kpa) {
-    GetUnitFactorFromKpa(RangeUnitCode());
-    return ConvertFromBase(kpa);
-}
+double KpaToRangeUnit(double kpa) { return DeviceToRangeUnit(kpa, RangeUnitCode()); }
 
-float RangeUnitToKpa(double v, uint8_t unit) {
-    GetUnitFactorFromKpa(unit);
-    return static_cast<float>(ConvertToBase(v));
-}
+float RangeUnitToKpa(double v, uint8_t unit) { return static_cast<float>(RangeUnitToDevice(v, unit)); }
 
 
 }  // namespace
@@ -321,7 +323,8 @@ int32_t CPointTrimPage::WriteTrim() {
         return 0;
     }
     const uint8_t unit = RangeUnitCode();
-    if (params_.readsUnitBeforeWrite && unit == params_.specialUnit) {
+    const bool special = unit == params_.specialUnit || (params_.modelSpecialUnit != 0 && unit == params_.modelSpecialUnit);
+    if (params_.readsUnitBeforeWrite && special) {
         Message(m.specialUnit, "error", m.checkIcon);
         return 0;
     }
@@ -404,6 +407,7 @@ int32_t CPointTrimPage::WriteTrim() {
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubTrimState, flags() | params_.appliedBit, directions)) != 1)
             return false;
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(params_.storeSub)) != 1) return false;
+        if (params_.storeWaitsForTable) plat::Pause(g_MakerModel.pointTableWaitMs);
         if (params_.waitAfterStore) plat::Pause(g_PointTrimTiming.storeWaitMs);
         if (RunPageStep(kCmdMakerWrite, MakerRequestFrame::Write(kSubEndSession)) != 1) return false;
         if (params_.rangeOption != 0 && plat::IsDlgButtonChecked(m_hWnd, params_.rangeOption)) {

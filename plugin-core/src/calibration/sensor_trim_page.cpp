@@ -74,11 +74,9 @@ void Refuse(const char* key, const char* caption, plat::HWND owner) {
     DictMessageBox(key, caption, owner, plat::MB_OK | plat::MB_ICONERROR);
 }
 
-// kPa to the PV unit, computed in double and rounded to a float.
-float ToPvUnit(const HartVariable& v) {
-    GetUnitFactorFromKpa(RangeUnitCode());
-    return static_cast<float>(ConvertFromBase(v.Float()));
-}
+// A device value (kPa, or the model's unit) in the PV unit, computed in
+// double and rounded to a float.
+float ToPvUnit(const HartVariable& v) { return static_cast<float>(DeviceToRangeUnit(v.Float(), RangeUnitCode())); }
 
 void ShowDeviceNumber(CDDLEdit& edit, double v, int decimals) {
     edit.SetText(FormatFloat(v, decimals));
@@ -95,12 +93,14 @@ uint8_t CancelledTrimFlags(uint8_t flags, bool lower, bool upper, bool shift) {
     return n;
 }
 
-plat::DialogTemplate CHighLowTrimDlg::Template() {
+plat::DialogTemplate CHighLowTrimDlg::Template() { return Template("kPa"); }
+
+plat::DialogTemplate CHighLowTrimDlg::Template(const char* unitText) {
     using namespace plat;
     constexpr int kStateWidth = 78;
     std::vector<ControlTemplate> b;
     const auto label = [&](int id, int x, int y, int cx) { b.push_back(RText("", id, x, y + 1, cx, 10)); };
-    const auto unit = [&](int id, int x, int y) { b.push_back(LText("kPa", id, x, y + 1, 24, 10)); };
+    const auto unit = [&](int id, int x, int y) { b.push_back(LText(unitText, id, x, y + 1, 24, 10)); };
     const auto edit = [&](int id, int x, int y, bool readOnly) {
         b.push_back(EditText(id, x, y, 56, 12, ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0u)));
     };
@@ -354,8 +354,10 @@ int32_t CHighLowTrimDlg::WritePointShift() {
     if (!Confirm("HIGHLOW_DLG_MSG_S5", "note", m_hWnd)) return 0;
     const float value = shiftInput_.GetFloatValue();
     const int32_t r = Frame(m_hWnd, PointShiftSteps(), [&] { return SendPointShift(value); });
-    // The value the device took, as it echoed it.
+    // The value the device took, as it echoed it; else the entry as typed
+    // now counts as the device's (no longer changed).
     if (r == 1 && EchoesPointShift()) ShowDeviceNumber(shiftInput_, g_DeviceData.Sub9Value.Float(), 3);
+    else if (r == 1) shiftInput_.SetText(shiftInput_.GetWindowText());
     return r;
 }
 

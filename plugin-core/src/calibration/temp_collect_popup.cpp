@@ -1,6 +1,7 @@
 // The temperature collect popup.
 #include "plugincore/calibration/temp_collect_popup.h"
 
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/pages/temp_trim_routines.h"
@@ -17,8 +18,7 @@ constexpr const char* kCaption = "温度补偿---采集值";
 float SensorTemperature() { return g_DeviceData.DevVar84Value.Float(); }
 
 float CompensationInput() {
-    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
-    return static_cast<float>(ConvertFromBase(g_DeviceData.DevVar80Value.Float()));
+    return static_cast<float>(DeviceToRangeUnit(g_DeviceData.DevVar80Value.Float()));
 }
 
 std::string RangeUnitText() { return g_DeviceData.RangeUnit.FormatText(); }

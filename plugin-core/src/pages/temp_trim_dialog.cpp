@@ -10,6 +10,7 @@
 #include "platform/sync.h"
 #include "platform/text.h"
 #include "platform/ui_common_dialogs.h"
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/host_link.h"
@@ -111,8 +112,7 @@ bool CompensationApplied() { return (Flags() & TrimFlags::kTempCompensation) != 
 // conversion or the unit table's.
 double InRangeUnit(const HartVariable& v, const TempTrimForm& form) {
     if (form.toDisplayUnit) return form.toDisplayUnit(v.Float(), static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
-    GetUnitFactorFromKpa(static_cast<uint8_t>(g_DeviceData.RangeUnit.UInt()));
-    return static_cast<float>(ConvertFromBase(v.Float()));
+    return static_cast<float>(DeviceToRangeUnit(v.Float()));
 }
 
 // The number an edit stands for in the database: none for an empty text or

@@ -58,8 +58,7 @@ int32_t Step(int32_t result) {
 float ToKpa(float value, bool inRangeUnit, float (*toKpa)(double, uint8_t)) {
     const HartVariable& unit = inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.PvUnit;
     if (toKpa) return toKpa(value, static_cast<uint8_t>(unit.UInt()));
-    GetUnitFactorFromKpa(static_cast<uint8_t>(unit.UInt()));
-    return static_cast<float>(ConvertToBase(value));
+    return static_cast<float>(RangeUnitToDevice(value, static_cast<uint8_t>(unit.UInt())));
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ struct CalibrationModel {
     // and the point shift takes a temperature as it is entered. Without
     // one, every table is a pressure table.
     bool sensorWorkMode = true;
+    // The unit the device keeps its calibration values in (tables, trims,
+    // the shift), seen in the PV range unit the pages show and take them
+    // in, and back. Every calibration page and popup converts through
+    // these (null: kPa by the unit table's factors; a length transmitter
+    // keeps millimetres).
+    double (*toRangeUnit)(double deviceValue, uint8_t rangeUnit) = nullptr;
+    double (*fromRangeUnit)(double shownValue, uint8_t rangeUnit) = nullptr;
 };
 
 inline HartRequest RequestOf(const CollectRequest& r) {
@@ -60,6 +67,13 @@ extern CalibrationModel g_CalibrationModel;
 
 // The density read of a page's read list: none when the model reads none.
 std::vector<ReadStep> DensityReadSteps();
+
+// A calibration value of the device in the range unit, and a value in the
+// range unit as the device keeps it, by the model's conversion; without a
+// unit, the device's present range unit.
+double DeviceToRangeUnit(double deviceValue, uint8_t rangeUnit);
+double DeviceToRangeUnit(double deviceValue);
+double RangeUnitToDevice(double shownValue, uint8_t rangeUnit);
 
 // The records of the linearisation's sensor value (device variable 4).
 HartVariable& LineSensorRecord();

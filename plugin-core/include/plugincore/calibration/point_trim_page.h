@@ -103,12 +103,17 @@ struct PointTrimParams {
     TrimPointFileFormat file{};
     std::vector<DictText> texts;
     PointTrimMessages messages;
-    // The range unit a table may not be typed in.
+    // The range unit a table may not be typed in, and a model's own special
+    // unit refused alike (0: none).
     uint8_t specialUnit = 253;
+    uint8_t modelSpecialUnit = 0;
     // The unit byte before each float of a point write.
     uint8_t pointUnit = 12;
     // Whether the write waits g_PointTrimTiming.storeWaitMs after the store.
     bool waitAfterStore = true;
+    // The store itself waits g_MakerModel.pointTableWaitMs after its reply,
+    // as the model's table writer does, before that wait.
+    bool storeWaitsForTable = false;
     // A model whose tables are not kept in kPa: a device value in the range
     // unit and back (null: kPa by the range unit).
     double (*shownValue)(double deviceValue) = nullptr;
@@ -146,6 +151,9 @@ struct PointTrimParams {
 // Adds the texts every point-trim page ends its list with: Read, Write and,
 // on the collect button of each row, collectKey.
 void AddPointTrimButtonTexts(PointTrimParams& p, const char* collectKey);
+// Gives collect button i the key keys[i] in place of the shared one (the
+// keys outlive the parameters).
+void SetCollectButtonKeys(PointTrimParams& p, const std::vector<const char*>& keys);
 
 class CPointTrimPage : public PageBase {
 public:

@@ -42,6 +42,9 @@ public:
         : PageBase(kDialogId), operations_(operations) {}
     ~CHighLowTrimDlg() override = default;
     static plat::DialogTemplate Template();
+    // The layout with unitText in the unit labels until the page shows the
+    // device's unit.
+    static plat::DialogTemplate Template(const char* unitText);
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;

@@ -20,16 +20,17 @@ pcore::PointTrimParams LineTrimParams() {
     pcore::PointTrimParams p = pcore::LineTrimParams();
     p.rows = kLinePoints;
     // Each collect button its own key in place of the shared one.
-    std::erase_if(p.texts, [&](const pcore::DictText& t) {
-        return std::find(p.collectIds.begin(), p.collectIds.end(), t.id) != p.collectIds.end();
-    });
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> k;
         for (int i = 0; i < kLinePoints; ++i) k.push_back(plat::SafeFormat("LINE_DLG_BTN_S%d", kCollectKeyFirst + i));
         return k;
     }();
-    for (int i = 0; i < p.rows && i < static_cast<int>(p.collectIds.size()); ++i)
-        p.texts.push_back({p.collectIds[static_cast<size_t>(i)], keys[static_cast<size_t>(i)].c_str()});
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> n;
+        for (const std::string& k : keys) n.push_back(k.c_str());
+        return n;
+    }();
+    pcore::SetCollectButtonKeys(p, names);
     p.texts.push_back({kIdExtendGroup, "LINE_DLG_GROUP_S0", true});
     p.texts.push_back({kIdExtendPositive, "LINE_DLG_BTN_S24"});
     p.texts.push_back({kIdExtendPositiveNegative, "LINE_DLG_BTN_S25"});

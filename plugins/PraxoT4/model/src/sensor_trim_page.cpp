@@ -22,11 +22,7 @@ int32_t Stepped(int32_t r) {
 float PointShift(float measured, float entered, uint8_t workMode, uint8_t rangeUnit) {
     float target = entered;
     // The temperature modes measure in the sensor's own unit.
-    if (workMode != 1 && workMode != 2) {
-        pcore::GetUnitFactorFromKpa(rangeUnit);
-        const pcore::HartDeviceData& d = pcore::g_DeviceData;
-        target = static_cast<float>((entered - d.ConversionOffset) / d.ConversionFactor);
-    }
+    if (workMode != 1 && workMode != 2) target = static_cast<float>(pcore::RangeUnitToDevice(entered, rangeUnit));
     return measured - target;
 }
 

@@ -1,6 +1,7 @@
 #include "praxot4/temp_trim_page.h"
 
 #include "plugincore/calibration/temp_collect_popup.h"
+#include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "praxot4/device_data.h"
@@ -22,8 +23,7 @@ std::string SensorTemperatureUnit() {
 }
 
 float PressureInRangeUnit() {
-    pcore::GetUnitFactorFromKpa(static_cast<uint8_t>(Data().RangeUnit.UInt()));
-    return static_cast<float>(pcore::ConvertFromBase(Data().PressureReading.Float()));
+    return static_cast<float>(pcore::DeviceToRangeUnit(Data().PressureReading.Float()));
 }
 
 }  // namespace

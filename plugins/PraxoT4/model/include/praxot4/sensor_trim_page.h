@@ -17,7 +17,8 @@ protected:
 };
 
 // The shift that makes the device show entered (range unit; taken as it is
-// in a temperature work mode) where it measures measured (kPa).
+// in a temperature work mode) where it measures measured (kPa, or the
+// calibration model's unit).
 float PointShift(float measured, float entered, uint8_t workMode, uint8_t rangeUnit);
 
 }  // namespace praxot4
