@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "marbolt/maker_values.h"
+#include "plugincore/hart_decoder.h"
 
 namespace pcore2 {
 
@@ -161,6 +162,12 @@ void LevelDeviceData::StoreFields(const FieldTable& fields, const ReplyData& r, 
         default: r.Number(v, at); break;
         }
     }
+}
+
+void LevelDeviceData::DecodeFourSlots(const ReplyData& r) const {
+    std::vector<pcore::DeviceVariableSlot> slots;
+    for (const auto& [code, records] : deviceVariables) slots.push_back({code, records.first, records.second});
+    pcore::DecodeDeviceVariableSlots(ReplyData{r.p, std::min<size_t>(r.n, 24)}, slots);
 }
 
 void LevelDeviceData::DecodeDeviceVariables(const ReplyData& r) {

@@ -78,17 +78,6 @@ uint8_t RangeUnit() { return static_cast<uint8_t>(LevelData().PvRangeUnit.UInt()
 float InRangeUnit(const pcore::HartVariable& mm) { return ConvertMmToLengthUnit(RangeUnit(), mm.Float()); }
 std::string TrimText(bool trimmed) { return pcore::GetDictText(trimmed ? "trimed" : "not_trimed"); }
 
-// Reads the trim flags that a write of them takes: a reply that leaves
-// them undecoded (a short frame, an error code, no data) fails.
-int32_t ReadFlagsForWrite() {
-    LevelDeviceData& d = LevelData();
-    d.TrimFlags.status = pcore::kVariableStale;
-    d.TrimFlags2.status = pcore::kVariableStale;
-    const int32_t r = pcore::RunDecodedPageStep(202, MakerRead(kSubFlags));
-    if (r != 1) return r;
-    return d.TrimFlags.IsValid() && d.TrimFlags2.IsValid() ? 1 : 0;
-}
-
 // Pads a 201 request to its 20 bytes.
 pcore::HartRequest Padded(pcore::HartRequest q) {
     while (q.Length() < pcore::MakerRequestFrame::kWriteLength) q.Byte(0);
@@ -109,6 +98,15 @@ pcore::HartRequest MakerFlagsWrite(uint8_t flags, uint8_t flags2) {
 pcore::HartRequest MakerBareWrite(uint8_t sub) { return Padded(Guarded().Byte(sub)); }
 pcore::HartRequest PvOffsetWrite(float collectedMm, float targetMm) {
     return Padded(Guarded().Byte(kSubOffset).Byte(0).Byte(0).Byte(0).Float(collectedMm).Byte(kUnitMillimetre).Float(targetMm));
+}
+
+int32_t ReadFlagsForWrite() {
+    LevelDeviceData& d = LevelData();
+    d.TrimFlags.status = pcore::kVariableStale;
+    d.TrimFlags2.status = pcore::kVariableStale;
+    const int32_t r = pcore::RunDecodedPageStep(202, MakerRead(kSubFlags));
+    if (r != 1) return r;
+    return d.TrimFlags.IsValid() && d.TrimFlags2.IsValid() ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -289,8 +287,10 @@ int32_t CHighLowTrimDlg::LimitTrim(bool upper) {
         // (or with the model's fixed unit byte).
         const uint8_t command = upper ? form_.upperCommand : form_.lowerCommand;
         const uint8_t unit = form_.fixedUnitByte ? form_.fixedUnitByte : RangeUnit();
-        if ((r = pcore::RunPageStep(command, pcore::HartRequest().Byte(unit).Float(static_cast<float>(*v)))) != 1)
-            return r;
+        if (form_.singleAttemptTrims) pcore::SetHostAttempts(1);
+        r = pcore::RunPageStep(command, pcore::HartRequest().Byte(unit).Float(static_cast<float>(*v)));
+        if (form_.singleAttemptTrims) pcore::SetHostAttempts(3);
+        if (r != 1) return r;
         if ((r = pcore::RunPageStep(202, MakerRead(kSubFlags))) != 1) return r;
         return pcore::RunPageStep(202, MakerRead(upper ? kSubUpper : kSubLower));
     }));
@@ -421,7 +421,7 @@ int32_t CHighLowTrimDlg::CancelTrim() {
 }
 
 std::string CHighLowTrimDlg::CancelQuestion(bool lower, bool upper, bool offset) const {
-    std::string q = pcore::GetDictText("DIALOG6_MSG_S4");
+    std::string q = pcore::GetDictText(form_.cancelQuestionKey);
     if (!form_.cancelNameKeys[0]) return q;
     const bool chosen[] = {lower, upper, offset};
     std::string names;

@@ -15,7 +15,7 @@ namespace pcore2 {
 
 namespace {
 
-constexpr int kIdValidity = 15004, kIdPin = 15005, kIdNewPin = 15006, kIdState = 3009;
+constexpr int kIdValidity = 15004, kIdPin = 15005, kIdNewPin = 15006;
 constexpr int kPinDigits = 4;
 constexpr int32_t kMaxPin = 9999;
 constexpr uint8_t kPinStateValid = 2;
@@ -115,23 +115,25 @@ bool CPasswordDlg::PreTranslateMessage(plat::MSG& msg) {
 // ---------------------------------------------------------------------------
 // The page
 
-plat::DialogTemplate CServicePinDlg::Template() {
+plat::DialogTemplate CServicePinDlg::Template() { return TemplateOf(ServicePinForm{}, kDialogId); }
+
+plat::DialogTemplate CServicePinDlg::TemplateOf(const ServicePinForm& f, int dialogId) {
     constexpr int kL = 20, kC = 130, kW = 80;
     std::vector<plat::ControlTemplate> b = {
-        plat::LText("", kIdState, kL, 28, 300, 10),
+        plat::LText("", f.stateLabelId, kL, 28, 300, 10),
         plat::EtchedLine(15014, 12, 44, 396),
         plat::LText("", 3011, kL, 54, kC - kL - 2, 10),
         plat::EditText(kIdValidity, kC, 52, kW, 12, plat::ES_AUTOHSCROLL | plat::ES_NUMBER),
         plat::LText("S", 3014, kC + kW + 4, 54, 20, 10),
         plat::LText("", 3012, kL, 70, kC - kL - 2, 10),
         plat::EditText(kIdPin, kC, 68, kW, 12, plat::ES_AUTOHSCROLL | plat::ES_NUMBER | plat::ES_PASSWORD),
-        plat::PushButton("", kIdWrite, kC, 86, kW, 14),
+        plat::PushButton("", f.writeButtonId, kC, 86, kW, 14),
         plat::EtchedLine(15015, 12, 108, 396),
         plat::LText("", 3013, kL, 120, kC - kL - 2, 10),
         plat::EditText(kIdNewPin, kC, 118, kW, 12, plat::ES_AUTOHSCROLL | plat::ES_NUMBER | plat::ES_PASSWORD),
-        plat::PushButton("", kIdSetPin, kC, 136, kW + 40, 14),
+        plat::PushButton("", f.setPinButtonId, kC, 136, kW + 40, 14),
     };
-    return pcore::PageTemplate(kDialogId, 420, 170, "", std::move(b));
+    return pcore::PageTemplate(dialogId, 420, 170, "", std::move(b));
 }
 
 plat::BOOL CServicePinDlg::OnInitDialog() {

@@ -11,6 +11,7 @@
 #include "guskv61_device.h"
 #include "level_device.h"
 #include "soreb_device.h"
+#include "tavik_device.h"
 #include "tromek_device.h"
 #include "maker_device.h"
 #include "marbolt/maker_values.h"
@@ -732,6 +733,12 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewTromekSpare(); });
     r.Add("TromekOtherSub", "a Tromek of another sub-device number (a clone of Tromek must not go into it)",
           [] { return NewTromekOtherSub(); });
+    for (const auto& [name, protect, what] :
+         {std::tuple{"Tavik_UNICODE", false, ""}, std::tuple{"TavikProtected", true, ", write-protected"}})
+        r.Add(name, std::string("capacitive level transmitter of the maker") + what + ", HART 7", [name, protect] {
+            return std::make_unique<TavikDevice>(
+                name, TavikOptions{models::kTavikDeviceType, models::kTavikDeviceId, models::kTavikSubDeviceId, protect});
+        });
     r.Add("Hart5Generic", "HART 5 pressure transmitter of another manufacturer (no HART 6 or 7 commands)", [] {
         const auto id = HartIdentity::Make(models::kHart5Manufacturer, models::kHart5DeviceType, 5, 3, 2,
                                            models::kHart5DeviceId);

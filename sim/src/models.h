@@ -121,6 +121,10 @@ inline constexpr uint8_t kTromekSubDeviceId = 0x17;
 // The clone targets of the displacer transmitter.
 inline constexpr uint32_t kTromekSpareDeviceId = 0x0F7D52;
 inline constexpr uint8_t kTromekOtherSubDeviceId = 0x18;
+// The capacitive level transmitter.
+inline constexpr uint16_t kTavikDeviceType = 0x60F9;
+inline constexpr uint32_t kTavikDeviceId = 0x0F9C01;
+inline constexpr uint8_t kTavikSubDeviceId = 0x19;
 inline constexpr uint8_t kHart5Manufacturer = 0x26;
 inline constexpr uint8_t kHart5DeviceType = 0x03;
 inline constexpr uint32_t kHart5DeviceId = 0x001234;

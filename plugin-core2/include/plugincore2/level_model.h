@@ -217,6 +217,10 @@ protected:
     // Every field of the table at base + its offset (only what lies within
     // the reply's byte count).
     void StoreFields(const FieldTable& fields, const pcore::detail::ReplyData& r, size_t base) const;
+    // A 33 reply of four slots at most (a model whose device answers four):
+    // each slot by its code in deviceVariables, a slot the byte count cuts
+    // off skipped.
+    void DecodeFourSlots(const pcore::detail::ReplyData& r) const;
 
 private:
     void DecodeDeviceVariables(const pcore::detail::ReplyData& r);

@@ -286,6 +286,8 @@ public:
     static constexpr int32_t kOpSetServicePin = 31;
     explicit CServicePinDlg(ServicePinForm form = {}, int dialogId = kDialogId) : PageBase(dialogId), form_(form) {}
     static plat::DialogTemplate Template();
+    // The page's layout on a model's dialog and control numbers.
+    static plat::DialogTemplate TemplateOf(const ServicePinForm& form, int dialogId);
 
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;

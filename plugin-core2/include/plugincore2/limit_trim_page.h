@@ -50,6 +50,9 @@ struct LimitTrimForm {
     // takes the PV offset with it.
     uint8_t cancelLowerMask = 0xCF, cancelUpperMask = 0xD7, cancelOffsetMask = 0xDF;
     uint32_t upperTrimPauseMs = 500;
+    // The limit trim commands go with one attempt (three again after them,
+    // whatever their result).
+    bool singleAttemptTrims = false;
     // Messages (dictionary keys) where a model has more than the level
     // texts: an empty lower or upper entry, an empty collected or target
     // value of the PV offset (null: the message of an entry that is no
@@ -97,6 +100,7 @@ struct LimitTrimForm {
     // text, the chosen trims' names (lower, upper, offset) each in double
     // quotes and joined by ", ", and the closing text.
     std::array<const char*, 3> cancelNameKeys = {};
+    const char* cancelQuestionKey = "DIALOG6_MSG_S4";
     const char* cancelQuestionEndKey = nullptr;
     const char* cancelCaption = "note";
     // The cancel boxes follow the trims the device holds (a box only for a
@@ -113,6 +117,9 @@ pcore::HartRequest MakerRead(uint8_t sub);
 pcore::HartRequest MakerFlagsWrite(uint8_t flags, uint8_t flags2);
 pcore::HartRequest MakerBareWrite(uint8_t sub);
 pcore::HartRequest PvOffsetWrite(float collectedMm, float targetMm);
+// Reads the trim flags that a write of them takes (202/0x00): a reply that
+// leaves them undecoded (a short frame, an error code, no data) fails (0).
+int32_t ReadFlagsForWrite();
 
 // The PV offset's collect popup: the device's raw level (200 selector 3)
 // in the range unit, every 100 ms.
@@ -137,24 +144,31 @@ public:
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     bool UsesSharedCursor() const override { return true; }
 
+protected:
+    // What a later model's page words otherwise: the PV offset's read and
+    // write (a migration of its own) and the display.
+    virtual int32_t ReadPointShift();
+    virtual int32_t WritePointShift();
+    virtual void ShowDeviceValues();
+    // A routine's result, "send_failed" after a failure; 1 or 0.
+    int32_t Reported(int32_t r);
+    bool Confirm(const LimitTrimBox& question);
+    // An entry that is empty (its box) or no number ("err_input_data").
+    bool Refused(const std::string& text, const char* emptyKey, const char* caption, plat::UINT style);
+    float ValueOf(const pcore::HartVariable& v) const;
+    void ShowTrimValue(pcore::CDDLEdit& edit, const pcore::HartVariable& v);
+    void ShowStates(bool limits, bool statics);
+    const LimitTrimForm& TrimForm() const { return form_; }
+
 private:
     int32_t ReadSettings(int mode);
     int32_t LimitTrim(bool upper);
     int32_t ReadTrimData();
-    int32_t ReadPointShift();
-    int32_t WritePointShift();
     int32_t ReadTrimState();
     int32_t CancelTrim();
-    int32_t Reported(int32_t r);
-    bool Confirm(const LimitTrimBox& question);
-    bool Refused(const std::string& text, const char* emptyKey, const char* caption, plat::UINT style);
-    float ValueOf(const pcore::HartVariable& v) const;
-    void ShowTrimValue(pcore::CDDLEdit& edit, const pcore::HartVariable& v);
     std::string CancelQuestion(bool lower, bool upper, bool offset) const;
     void EnableCancelBoxes();
-    void ShowDeviceValues();
     void ShowLimitValues();
-    void ShowStates(bool limits, bool statics);
     void OnCollect();
 
     const LimitTrimForm& form_;

@@ -207,8 +207,6 @@ constexpr FixedEntry kUnits[kUnitTableSize] = {
     {253, u"Special"},
 };
 
-using Keyed = std::initializer_list<std::pair<int32_t, const char*>>;
-
 std::string Lookup(const std::string& key) { return pcore::GetDictText(key); }
 
 void SetFixed(pcore::EnumEntry& e, int32_t code, const std::u16string& text) {
@@ -218,13 +216,6 @@ void SetFixed(pcore::EnumEntry& e, int32_t code, const std::u16string& text) {
     e.text[n] = 0;
 }
 
-template <size_t N>
-void FillKeyed(std::array<pcore::EnumEntry, N>& list, Keyed entries) {
-    size_t i = 0;
-    for (const auto& [code, key] : entries)
-        if (i < N) pcore::SetEnumEntry(list[i++], code, key, Lookup);
-}
-
 // Codes 0 to N - 1, each with the text of the pattern's key for its code.
 template <size_t N>
 void FillPattern(std::array<pcore::EnumEntry, N>& list, const char* pattern) {
@@ -232,13 +223,23 @@ void FillPattern(std::array<pcore::EnumEntry, N>& list, const char* pattern) {
         pcore::SetEnumEntry(list[i], static_cast<int32_t>(i), plat::SafeFormat(pattern, static_cast<int>(i)), Lookup);
 }
 
-// Codes first, first + 1, ... with their numbers as texts.
-template <size_t N>
-void FillNumbers(std::array<pcore::EnumEntry, N>& list, int32_t first) {
-    for (size_t i = 0; i < N; ++i) {
+}  // namespace
+
+void FillKeyedList(std::span<pcore::EnumEntry> list, std::initializer_list<std::pair<int32_t, const char*>> entries) {
+    size_t i = 0;
+    for (const auto& [code, key] : entries)
+        if (i < list.size()) pcore::SetEnumEntry(list[i++], code, key, Lookup);
+}
+
+void FillNumberList(std::span<pcore::EnumEntry> list, int32_t first) {
+    for (size_t i = 0; i < list.size(); ++i) {
         const int32_t code = first + static_cast<int32_t>(i);
         SetFixed(list[i], code, plat::Utf8ToUtf16(std::to_string(code)));
     }
+}
+
+void FillUnitTable(std::span<pcore::EnumEntry, kUnitTableSize> units) {
+    for (size_t i = 0; i < kUnitTableSize; ++i) SetFixed(units[i], kUnits[i].code, kUnits[i].text);
 }
 
 void OverrideUnitTexts(std::span<pcore::EnumEntry> units, std::span<const pcore::EnumEntry> list) {
@@ -251,8 +252,6 @@ void OverrideUnitTexts(std::span<pcore::EnumEntry> units, std::span<const pcore:
             }
     }
 }
-
-}  // namespace
 
 SorebLists& Lists() {
     static SorebLists lists;
@@ -267,24 +266,24 @@ const pcore::EnumEntry* FindEntry(std::span<const pcore::EnumEntry> list, int32_
 
 void FillEnumTables() {
     SorebLists& l = Lists();
-    for (size_t i = 0; i < kUnitTableSize; ++i) SetFixed(l.units[i], kUnits[i].code, kUnits[i].text);
-    FillKeyed(l.workModes, {{kModeFlow, "list_workmode_0"}, {kModeLevel, "list_workmode_1"}});
-    FillKeyed(l.mediumTypes, {{0, "liquid"}, {1, "gas"}});
-    FillKeyed(l.faultCurrents, {{0, "DIALOG9_LIST0_S0"}, {1, "DIALOG9_LIST0_S1"}});
-    FillKeyed(l.secondDisplay,
+    FillUnitTable(l.units);
+    FillKeyedList(l.workModes, {{kModeFlow, "list_workmode_0"}, {kModeLevel, "list_workmode_1"}});
+    FillKeyedList(l.mediumTypes, {{0, "liquid"}, {1, "gas"}});
+    FillKeyedList(l.faultCurrents, {{0, "DIALOG9_LIST0_S0"}, {1, "DIALOG9_LIST0_S1"}});
+    FillKeyedList(l.secondDisplay,
               {{5, "DIALOG9_LIST1_S0"}, {0, "DIALOG9_LIST1_S1"}, {1, "DIALOG9_LIST1_S2"}, {4, "DIALOG9_LIST1_S3"}});
-    FillKeyed(l.secondDisplayLevel, {{0, "DIALOG9_LIST1_S1"}, {1, "DIALOG9_LIST1_S2"}, {4, "DIALOG9_LIST1_S3"}});
-    FillKeyed(l.displayLanguages, {{0, "DIALOG9_LIST2_S0"}, {1, "DIALOG9_LIST2_S1"}});
-    FillKeyed(l.transferFunctions, {{0, "DIALOG9_LIST3_S0"}, {1, "DIALOG9_LIST3_S1"}});
-    FillKeyed(l.alarmOutputs, {{0, "DIALOG9_LIST4_S0"}, {1, "DIALOG9_LIST4_S1"}});
-    FillKeyed(l.floatMounts, {{0, "DIALOG5_LIST0_S0"}, {1, "DIALOG5_LIST0_S1"}});
-    FillKeyed(l.floatVolumeUnits, {{243, "unit_cm3"}, {244, "unit_ml"}});
-    FillKeyed(l.floatWeightUnits, {{60, "unit_g"}, {61, "unit_kg"}});
-    FillKeyed(l.volumeUnits, {{166, "unit_nm3"}, {167, "unit_nl"}, {43, "unit_m3"}, {41, "unit_l"}, {62, "unit_t"},
+    FillKeyedList(l.secondDisplayLevel, {{0, "DIALOG9_LIST1_S1"}, {1, "DIALOG9_LIST1_S2"}, {4, "DIALOG9_LIST1_S3"}});
+    FillKeyedList(l.displayLanguages, {{0, "DIALOG9_LIST2_S0"}, {1, "DIALOG9_LIST2_S1"}});
+    FillKeyedList(l.transferFunctions, {{0, "DIALOG9_LIST3_S0"}, {1, "DIALOG9_LIST3_S1"}});
+    FillKeyedList(l.alarmOutputs, {{0, "DIALOG9_LIST4_S0"}, {1, "DIALOG9_LIST4_S1"}});
+    FillKeyedList(l.floatMounts, {{0, "DIALOG5_LIST0_S0"}, {1, "DIALOG5_LIST0_S1"}});
+    FillKeyedList(l.floatVolumeUnits, {{243, "unit_cm3"}, {244, "unit_ml"}});
+    FillKeyedList(l.floatWeightUnits, {{60, "unit_g"}, {61, "unit_kg"}});
+    FillKeyedList(l.volumeUnits, {{166, "unit_nm3"}, {167, "unit_nl"}, {43, "unit_m3"}, {41, "unit_l"}, {62, "unit_t"},
                               {61, "unit_kg"}, {60, "unit_g"}, {168, "unit_scf"}, {112, "unit_cf"}, {40, "unit_usg"},
                               {42, "unit_ukg"}, {63, "unit_lb"}, {46, "unit_bbl"}});
-    FillKeyed(l.lengthUnits, {{49, "unit_mm"}, {48, "unit_cm"}, {45, "unit_m"}, {44, "unit_feet"}, {47, "unit_inch"}});
-    FillKeyed(l.flowUnits, {
+    FillKeyedList(l.lengthUnits, {{49, "unit_mm"}, {48, "unit_cm"}, {45, "unit_m"}, {44, "unit_feet"}, {47, "unit_inch"}});
+    FillKeyedList(l.flowUnits, {
         {181, "unit_Nm3_d"},
         {121, "unit_Nm3_h"},
         {182, "unit_Nm3_min"},
@@ -335,9 +334,9 @@ void FillEnumTables() {
     FillPattern(l.pipeMaterials, "PipeMaterial_S%d");
     FillPattern(l.tubeTypes, "TubeType_S%d");
     FillPattern(l.processPressures, "strPressure_S%d");
-    FillNumbers(l.decimalPlaces, 0);
-    FillNumbers(l.pointCounts, 2);
-    FillNumbers(l.pollingAddresses, 0);
+    FillNumberList(l.decimalPlaces, 0);
+    FillNumberList(l.pointCounts, 2);
+    FillNumberList(l.pollingAddresses, 0);
 }
 
 void InitialiseTables(SorebDeviceData& d) {

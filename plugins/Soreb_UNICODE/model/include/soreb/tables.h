@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "plugincore/hart_variables.h"
 #include "soreb/device_data.h"
@@ -51,6 +53,16 @@ void FillEnumTables();
 // weight, float volume, flow, length units, in this order), the record
 // sizes and the tables attached to their records.
 void InitialiseTables(SorebDeviceData& d);
+
+// The pieces the later level models' tables are made of: the 185 units
+// with their fixed texts (in combo order); code and dictionary text of each
+// listed entry (a missing text shows its key); codes first, first + 1, ...
+// with their numbers as texts; the units of the same codes as a list's
+// entries given the list's texts (empty texts change nothing).
+void FillUnitTable(std::span<pcore::EnumEntry, kUnitTableSize> units);
+void FillKeyedList(std::span<pcore::EnumEntry> list, std::initializer_list<std::pair<int32_t, const char*>> entries);
+void FillNumberList(std::span<pcore::EnumEntry> list, int32_t first);
+void OverrideUnitTexts(std::span<pcore::EnumEntry> units, std::span<const pcore::EnumEntry> list);
 
 // The entry of a code in a list; null when the list has none.
 const pcore::EnumEntry* FindEntry(std::span<const pcore::EnumEntry> list, int32_t code);
