@@ -307,10 +307,8 @@ void HartDevice::RegisterUniversal() {
         PutU24(d, state.sensorSerial);
         const uint8_t limitsUnit = SensorLimitsReportUnit();
         d.push_back(limitsUnit);
-        const double f = PressureFactorFromKpa(limitsUnit).value_or(1.0);
-        PutFloat(d, static_cast<float>(state.upperSensorLimitKpa * f));
-        PutFloat(d, static_cast<float>(state.lowerSensorLimitKpa * f));
-        PutFloat(d, static_cast<float>(state.minimumSpanKpa * f));
+        for (double limit : {state.upperSensorLimitKpa, state.lowerSensorLimitKpa, state.minimumSpanKpa})
+            PutFloat(d, static_cast<float>(SensorLimitInUnit(limit, limitsUnit)));
         return Ok(d);
     });
     On(15, [this](const Bytes&) {

@@ -205,6 +205,11 @@ public:
     virtual double UnitFromBase(double base, uint8_t unitCode) const { return ToUnit(base, unitCode); }
     virtual double BaseFromUnit(double value, uint8_t unitCode) const { return FromUnit(value, unitCode); }
     float RangeToUnit(double base) const { return static_cast<float>(UnitFromBase(base, state.rangeUnit)); }
+    // A sensor limit (base unit) in the unit HART 14 reports it in: the
+    // pressure units' factor, any other unit as kept.
+    virtual double SensorLimitInUnit(double base, uint8_t unitCode) const {
+        return base * PressureFactorFromKpa(unitCode).value_or(1.0);
+    }
 
     Bytes Command0Data() const;
 

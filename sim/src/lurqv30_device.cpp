@@ -52,6 +52,7 @@ std::optional<std::pair<uint8_t, float>> LurqV30Device::DeviceVariable(uint8_t c
 
 void LurqV30Device::RegisterLurqV30() {
     for (uint8_t absent : {155, 185, 189}) Off(absent);
+    RegisterCustomUnitWrite();
 }
 
 std::unique_ptr<LurqV30Device> NewLurqV30(uint32_t deviceId) {

@@ -31,21 +31,27 @@ public:
     bool AcceptsPvUnit(uint8_t unitCode) const override { return MillimetresPerUnit(unitCode).has_value(); }
     double UnitFromBase(double mm, uint8_t unitCode) const override;
     double BaseFromUnit(double value, uint8_t unitCode) const override;
+    double SensorLimitInUnit(double mm, uint8_t unitCode) const override { return UnitFromBase(mm, unitCode); }
 
 protected:
     std::optional<std::pair<uint8_t, float>> DeviceVariable(uint8_t code) const override;
 
 private:
     void RegisterLurqV30();
-    // The commands of the settings pages (lurqv30_pages.cpp).
+    // HART 238 in this model's form (lurqv30_clone.cpp).
+    void RegisterCustomUnitWrite();
+    // HART 14 in this model's form (lurqv30_pages.cpp).
     void RegisterPageCommands();
-    // The custom LCD unit as 239 reports it: five symbol codes, the
-    // factor, the further byte and the last field (a float).
-    Bytes CustomUnitBlock() const;
 };
 
 // The LurqV30 as the bench has it: range 0 to 5000 mm, sensor limits 0 to
 // 10000 mm, 2500 mm on the sensor.
 std::unique_ptr<LurqV30Device> NewLurqV30(uint32_t deviceId);
+// The clone source of the bench (lurqv30_clone.cpp): every trim applied, its
+// tables inside 15 / 5 / 7 x 3 (mm), the range 0 to 500 cm, the custom LCD
+// unit "M2/H " with a factor, a further byte and the float 7; and a second
+// LurqV30 with another device id and settings, in metres.
+std::unique_ptr<LurqV30Device> NewTrimmedLurqV30();
+std::unique_ptr<LurqV30Device> NewSpareLurqV30();
 
 }  // namespace sim

@@ -687,6 +687,10 @@ void RegisterBuiltinModels(ModelRegistry& r) {
           [] { return NewSpareCirnTV60(); });
     r.Add("LurqV30", "length transmitter of the maker (PV in mm, range in a length unit, 7 x 3 compensation), HART 7",
           [] { return NewLurqV30(models::kLurqV30DeviceId); });
+    r.Add("LurqV30Trimmed", "LurqV30 with every trim applied, its tables filled, the range in cm and a custom LCD unit",
+          [] { return NewTrimmedLurqV30(); });
+    r.Add("LurqV30Spare", "a second LurqV30 with another device id and settings, the range in m, no trim applied",
+          [] { return NewSpareLurqV30(); });
     r.Add("FluvoT3V20", "multivariable flow transmitter of the maker (DP, static pressure, temperature, flow computer), HART 7",
           [] {
               return FamilyDevice(std::make_unique<FluvoT3V20Device>(OwnIdentity(models::kFluvoT3V20DeviceType, 3,

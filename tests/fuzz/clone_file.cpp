@@ -9,6 +9,7 @@
 #include "fluvot3v20/clone_page.h"
 #include "fuzz_support.h"
 #include "guskv61/clone_page.h"
+#include "lurqv30/clone_page.h"
 #include "plugincore/clone/clone_record.h"
 #include "plugincore/plugin_interface.h"
 #include "praxos3vb0/clone_page.h"
@@ -25,11 +26,11 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::array<const pcore::CloneRecordLayout*, 12> kLayouts = {
+    static const std::array<const pcore::CloneRecordLayout*, 13> kLayouts = {
         &pcore::kPraxoPCloneLayout, &praxot4::kCloneLayout, &praxos3vb0::kCloneLayout, &praxot2v0b::kCloneLayout,
         &praxot3::kCloneLayout, &praxot2pva5::kCloneLayout, &cirntv70::kCloneLayout,
         &cirntv60::kCloneLayout, &zomilv50::kCloneLayout, &guskv61::kCloneLayout, &fluvot3v20::kCloneLayout,
-        &tromek::kCloneLayout};
+        &tromek::kCloneLayout, &lurqv30::kCloneLayout};
     fuzz::Input in(data, size);
     const pcore::CloneRecordLayout& layout = *kLayouts[in.U8() % kLayouts.size()];
     const bool fixSum = in.U8() & 1;

@@ -196,6 +196,32 @@ TEST_F(MakerTest, PointTableWriteWithAFailedMiddlePointIsNotStored) {
     EXPECT_EQ(host.device.flags & TrimFlags::kUserTrim, 0);
 }
 
+// A model that stops at the refused point sends nothing after it: neither
+// the remaining points nor the flags, the store or the end of the session.
+TEST_F(MakerTest, PointTableWriteStopsAtTheFirstRefusedPointWhereTheModelSaysSo) {
+    g_MakerModel.pointWriteStopsAtFailure = true;
+    host.failSendAt = 4;  // state, clear, count, point 0, point 1
+    EXPECT_EQ(WriteLineTrimTable(Line({5, 3, 1}), Recorder()), 0);
+    EXPECT_EQ(StepCodes(), (std::vector<uint32_t>{1025, 1026, 1027, 1028, 1028}));
+    EXPECT_EQ(steps.back().result, 0);
+    EXPECT_EQ(steps.back().index, 1u);
+    EXPECT_EQ(host.Sends(201, kSubLineTrimPoint), 2);
+    EXPECT_EQ(host.sent.size(), 5u);
+    EXPECT_EQ(host.device.lineStores, 0);
+    EXPECT_EQ(host.device.flags & TrimFlags::kLinearisation, 0);
+
+    UserTrimTable user;
+    user.count = 3;
+    user.valueA = {1.0f, 2.0f, 3.0f};
+    user.valueB = {10.0f, 20.0f, 30.0f};
+    host.sent.clear();
+    host.failSendAt = 3;  // the first point
+    EXPECT_EQ(WriteUserTrimTable(user, Recorder()), 0);
+    EXPECT_EQ(host.Sends(201, kSubUserTrimPoint), 1);
+    EXPECT_EQ(host.sent.size(), 4u);
+    EXPECT_EQ(host.device.userStores, 0);
+}
+
 TEST_F(MakerTest, LineTrimReadCount) {
     host.device.lineCount = 4;
     host.device.line[3] = {7.0f, 70.0f, 0.0f};

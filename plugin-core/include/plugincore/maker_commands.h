@@ -113,6 +113,10 @@ struct MakerModelConfig {
     // False in a model whose devices have no authenticity handshake (253):
     // the routines check the identity only.
     bool checksAuthenticity = true;
+    // A point the device does not take ends the linearisation and user-trim
+    // table writes there (otherwise the remaining points are still sent;
+    // either way the table is neither applied nor stored).
+    bool pointWriteStopsAtFailure = false;
 };
 
 // The model this plug-in serves; a plug-in sets it before its pages run.

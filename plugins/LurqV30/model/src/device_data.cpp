@@ -166,6 +166,8 @@ int MonotonicDirection(std::span<const float> values) {
 
 pcore::MakerModelConfig MakerConfig() {
     pcore::MakerModelConfig m = cirntv70::MakerConfig();
+    // A point the device does not take ends a point table's write there.
+    m.pointWriteStopsAtFailure = true;
     return pcore::WithTableLimits(m, kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);
 }
 

@@ -2,14 +2,16 @@
 
 #include "lurqv30/additional_functions_page.h"
 #include "lurqv30/basic_settings_page.h"
+#include "lurqv30/clone_page.h"
 #include "lurqv30/monitor_page.h"
 #include "lurqv30/range_page.h"
+#include "lurqv30/review_page.h"
 #include "lurqv30/self_test_page.h"
 #include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/range_settings.h"
-
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
+#include "plugincore/pages/review_dialog.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot4/device_data.h"
 #include "praxot4/pages.h"
@@ -49,8 +51,8 @@ const std::array<PageForm, kPageCount> kForms = {{
     {{"CMonitorDlg", 12041, 4, 0, NewMonitorPage}, pcore::CMonitorDlg::Template},
     {{"CSelfTestDlg", 12043, 5, 0, NewSelfTestPage}, SelfTestTemplate},
     {{"CAdditionalFuncDlg", 12119, 6, 0, pcore::NewPage<CAdditionalFuncDlg>}, CAdditionalFuncDlg::Template},
-    Slot("CReviewDialog", 12046, 6, 1),
-    Slot("CCloneDlg", 12047, 6, 2),
+    {{"CReviewDialog", 12046, 6, 1, NewReviewPage}, pcore::CReviewDialog::Template},
+    {{"CCloneDlg", 12047, 6, 2, NewClonePage}, pcore::CCloneDlg::Template},
 }};
 
 const std::array<pcore::PageEntry, kPageCount> kEntries = pcore::PageEntriesOf(kForms);

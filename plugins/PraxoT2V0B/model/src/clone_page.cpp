@@ -8,21 +8,8 @@
 
 namespace praxot2v0b {
 
-// Bytes 0 to 149 are the family's; from 152 on this model's smaller tables
-// and, after the zero shift, the 20 bytes of 238/239 in place of the
-// density and the custom unit.
-constexpr pcore::CloneRecordLayout kHead = [] {
-    pcore::CloneRecordLayout head = praxot4::FamilyCloneLayoutHead();
-    head.mediumDensity = -1;
-    head.cutoffValue = 152;
-    head.cutoffMode = 156;
-    return head;
-}();
-constexpr praxot4::FamilyCloneRecord kRecord{kHead,
-                                             {.trimFlags = 157,
-                                              .tables = {kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints},
-                                              .customUnit = false,
-                                              .unitBytes = 20}};
+constexpr praxot4::FamilyCloneRecord kRecord =
+    LineCloneRecord({kLinePoints, kTempPoints, kPressurePoints, kUserTrimPoints});
 constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
 constinit const praxot4::CloneExtraFields kCloneExtraFields = kRecord.extra;
 const LcdUnitFields kCloneLcdUnitFields{};
@@ -60,7 +47,7 @@ int32_t CloneDlg::ReadAdditionalSettings() {
 void CloneDlg::FillRecord() {
     praxot4::CloneDlg::FillRecord();
     const PraxoT2V0BDeviceData& d = Data();
-    const LcdUnitFields& f = kCloneLcdUnitFields;
+    const LcdUnitFields& f = unit_;
     record_.SetBytes(f.codes, d.LcdUnitCode.raw.data(), kLcdUnitLength);
     record_.SetF32(f.factor, d.LcdUnitFactor.Float());
     record_.SetU8(f.furtherByte, static_cast<uint8_t>(d.LcdUnitByte.UInt()));
@@ -69,14 +56,14 @@ void CloneDlg::FillRecord() {
 
 int32_t CloneDlg::WriteAdditionalStep() {
     const pcore::CloneRecord& r = record_;
-    const LcdUnitFields& f = kCloneLcdUnitFields;
+    const LcdUnitFields& f = unit_;
     std::array<uint8_t, kLcdUnitLength> codes{};
     const std::vector<uint8_t> stored = r.BytesAt(f.codes, kLcdUnitLength);
     std::copy_n(stored.begin(), std::min(stored.size(), codes.size()), codes.begin());
     const pcore::HartRequest unit =
-        LcdUnitWriteRequest(codes, r.F32(f.factor), r.U8(f.furtherByte), r.F32(f.sensitivity));
+        UnitWriteRequest(codes, r.F32(f.factor), r.U8(f.furtherByte), r.F32(f.sensitivity));
     if (Send(kCmdWriteLcdUnit, unit) != 1) return 0;
-    return Maker(WriteLcdTempDisplay(r.U8(model_.layout->lcdTemperatureDisplay)));
+    return Maker(WriteLcdTempDisplay(LcdTemperatureOn(r.U8(model_.layout->lcdTemperatureDisplay)) ? 1 : 0));
 }
 
 int32_t CloneDlg::WriteTempTrimStep() {

@@ -143,8 +143,11 @@ int32_t CloneDlg::WriteBasicStep() {
         {kCmdWriteOptions, HartRequest().Bytes(mk::kMakerGuard).Byte(options).Byte(static_cast<uint8_t>(~options))},
         {163, HartRequest().Byte(r.U8(l.faultCurrentMode))},
     };
-    for (const auto& [command, request] : first)
+    for (const auto& [command, request] : first) {
+        // A record without the option byte has no 185 to send.
+        if (command == kCmdWriteOptions && extra_.optionFlags < 0) continue;
         if (Send(command, request) != 1) return 0;
+    }
     // Of the second flag byte only the cut-off switch goes back; the other
     // bits stay as the target has them.
     if (Maker(pcore::ReadMakerSessionState()) != 1) return 0;

@@ -13,7 +13,7 @@ namespace praxot4 {
 struct CloneExtraFields {
     int tempFactorA = 1100;   // float, carried but not written back
     int tempFactorB = 1104;   // float
-    int optionFlags = 1268;   // the 184/185 byte
+    int optionFlags = 1268;   // the 184/185 byte (-1: none, no 185 written)
 };
 
 // Bytes 0 to 160 of the family's records: identity, range, information,
