@@ -187,6 +187,39 @@ TEST_P(LurqV30Clone, SensorLimitsAreKeptInMillimetresWhateverTheUnit) {
     }
 }
 
+// A device without any trim: the read announces 13 + 16 steps. A record
+// whose LCD temperature byte is not 1 (an edited file) switches the
+// display off, a 1 on.
+TEST_P(LurqV30Clone, AnUntrimmedReadCountsTwentyNineStepsAndOnlyA1SwitchesTheLcdTemperatureOn) {
+    Exchange("LurqV30");
+    const plat::HWND page = ClonePage();
+    ASSERT_TRUE(page);
+    ui.Clear();
+    const std::string plain = ReadAndSave(page, "plain");
+    ASSERT_EQ(plain.size(), kFile);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 29u);
+    EXPECT_EQ(Byte(plain, kTrimFlags) & 0x3F, 0);
+
+    std::string edited = plain;
+    for (auto [byte, on] : {std::pair<char, bool>{2, false}, {1, true}, {0, false}}) {
+        SCOPED_TRACE(int(byte));
+        edited.at(kLcdTemperature) = byte;
+        folder.Write("CloneFiles/edited.cf7", Resummed(edited));
+        ClickAnswering(page, kOpenFile, {}, "edited.cf7");
+        ASSERT_TRUE(Boxes().empty());
+        Lurq([on](sim::LurqV30Device& d) {
+            d.maker.trimDirections = on ? 0x00 : 0x80;  // the other state before the write
+            return 0;
+        });
+        ClickAnswering(page, kWrite, {plat::IDYES});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+        Lurq([on](sim::LurqV30Device& d) {
+            EXPECT_EQ(d.maker.trimDirections & 0x80, on ? 0x80 : 0);
+            return 0;
+        });
+    }
+}
+
 // A file of another length, or with a sum that is off, is refused with the
 // path and leaves the record read before: the write still sends that one.
 TEST_P(LurqV30Clone, ARefusedFileKeepsTheRecordRead) {
@@ -240,6 +273,27 @@ TEST_P(LurqV30Clone, AFailedWriteShowsSendFailedAndLosesNothing) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
     Lurq([](sim::LurqV30Device& d) {
         EXPECT_EQ(d.maker.trimDirections & 0x80, 0x80);
+        return 0;
+    });
+}
+
+// A linearisation point the spare does not take ends the table there:
+// no later point, no flags, no store; the write ends with "send_failed".
+TEST_P(LurqV30Clone, ALinearisationPointTheSpareDoesNotTakeEndsTheTableThere) {
+    const plat::HWND page = ClonePage();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(ReadAndSave(page, "source").size(), kFile);
+    Exchange("LurqV30Spare");
+    const sim::Bytes point1 = {marbolt::maker::kMakerGuard[0], marbolt::maker::kMakerGuard[1], 0x04, 1};
+    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 10, 201, point1));
+    ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
+    sim.ClearFaults();
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1], Dict("send_failed"));
+    for (const sim::Bytes& point : RequestsSince(201, 0x04)) EXPECT_LE(point.at(3), 1) << "a point after the failed one";
+    EXPECT_EQ(MakerRequests(201, 0xFA, 0xFA), 0u);
+    Lurq([](sim::LurqV30Device& d) {
+        EXPECT_EQ(d.maker.trimFlags & 0x01, 0);
         return 0;
     });
 }
