@@ -22,7 +22,6 @@ LurqV30Device::LurqV30Device(const HartIdentity& identity) : PraxoT2V0BDevice(id
     state.pressureKpa = 2500.0;
     state.pressureWobbleKpa = 0.5;
     RegisterLurqV30();
-    RegisterPageCommands();
 }
 
 std::optional<double> LurqV30Device::MillimetresPerUnit(uint8_t unitCode) {

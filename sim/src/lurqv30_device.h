@@ -40,8 +40,6 @@ private:
     void RegisterLurqV30();
     // HART 238 in this model's form (lurqv30_clone.cpp).
     void RegisterCustomUnitWrite();
-    // HART 14 in this model's form (lurqv30_pages.cpp).
-    void RegisterPageCommands();
 };
 
 // The LurqV30 as the bench has it: range 0 to 5000 mm, sensor limits 0 to

@@ -364,6 +364,15 @@ TEST_P(LurqV30Pages, SelfTestReadsTheStatusAndTestsTheKeys) {
     Click(page, 3030);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 15004) == Dict("normal") && Settled(); }));
     EXPECT_EQ(CommandsSince(entry), (std::vector<int>{48}));
+    // A silent device: "send_failed", and the status is unknown.
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 48));
+    Click(page, 3030);
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 15004) == Dict("unknown") && Settled(); }));
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict("send_failed"));
+    sim.ClearFaults();
 
     Lurq([](sim::LurqV30Device& d) {
         d.maker.keys = {0x12, 0, 0};  // S held
