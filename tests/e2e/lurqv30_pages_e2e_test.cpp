@@ -251,6 +251,10 @@ TEST_P(LurqV30Pages, BasicSettingsAreReadWrittenAndReadBack) {
     EXPECT_EQ(Text(page, 19095), "4");
     EXPECT_EQ(Text(page, 19100), Dict("LIST4_1"));
 
+    // 3917 in the damping restores the backup: the device restarts without
+    // an answer, the note says so and the write goes on.
+    ExpectRestoreCodeNoted(page, "3917.6", 19100, 0, 163);
+    if (HasFatalFailure()) return;
     ExpectSendFailed(page, 15006, "4.5", 34);
 }
 

@@ -7,6 +7,7 @@
 #include "lurqv30/range_page.h"
 #include "lurqv30/review_page.h"
 #include "lurqv30/self_test_page.h"
+#include "lurqv30/temp_trim_page.h"
 #include "plugincore/pages/monitor_dialog.h"
 #include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/current_trim_dialog.h"
@@ -23,11 +24,12 @@ namespace {
 using pcore::PageForm;
 
 // The information page: 6 read and 5 write steps, the long tag at 12087,
-// the date always checked; a failed request leaves what was typed.
+// the module isolator with all eight materials of the shared list, the date
+// always checked; a failed request leaves what was typed.
 constexpr pcore::InforWriteRules kInforWrite{true, true, "INFOR_DLG_MSG_S0"};
 pcore::PageBase* NewInfor(int) {
-    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, praxot2v0b::kInforTexts,
-                                praxot4::g_IsolatorMaterials, kInforWrite);
+    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, praxot2v0b::kInforTexts, {},
+                                kInforWrite);
 }
 plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
 
@@ -45,7 +47,7 @@ const std::array<PageForm, kPageCount> kForms = {{
     Slot("CHighLowTrimDlg", 12089, 2, 0),
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     Slot("CLineTrimDlg", 12093, 1, 0),
-    Slot("CTempTrimDlg", 12103, 1, 1),
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     {{"CMonitorDlg", 12041, 4, 0, NewMonitorPage}, pcore::CMonitorDlg::Template},
