@@ -238,6 +238,17 @@ protected:
         AwaitSettled();
         plat::test::TypeText(plat::GetDlgItem(page, id), text);
     }
+    // Enter in a control of the page, as the host's frame hands key
+    // messages to the plug-in.
+    static void PressEnter(plat::HWND page, int id) {
+        const plat::HWND control = plat::GetDlgItem(page, id);
+        plat::SetFocus(control);
+        plat::MSG msg{};
+        msg.hwnd = control;
+        msg.message = plat::WM_KEYDOWN;
+        msg.wParam = plat::VK_RETURN;
+        host::ForwardPluginMessage(&msg);
+    }
     // A click meant for the running operation (a stop button of a loop).
     void ClickWhileRunning(plat::HWND page, int id) { plat::test::Click(plat::GetDlgItem(page, id)); }
     void Select(plat::HWND page, int id, int index) {

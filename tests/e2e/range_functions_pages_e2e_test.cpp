@@ -11,18 +11,6 @@ using RangeAndFunctionsPages = PluginPageTest;
 
 constexpr int kRead = 12059, kWrite = 12060;
 
-// Enter in a control of the page, as the host's frame hands key messages
-// to the plug-in.
-void PressEnter(plat::HWND page, int id) {
-    const plat::HWND control = plat::GetDlgItem(page, id);
-    plat::SetFocus(control);
-    plat::MSG msg{};
-    msg.hwnd = control;
-    msg.message = plat::WM_KEYDOWN;
-    msg.wParam = plat::VK_RETURN;
-    host::ForwardPluginMessage(&msg);
-}
-
 TEST_P(RangeAndFunctionsPages, RangePageShowsTheSensorAndWritesTheRange) {
     sim.SetTimeRunning(false);
     const plat::HWND page = Open(0, 0);

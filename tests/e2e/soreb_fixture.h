@@ -17,17 +17,6 @@ protected:
     auto Soreb(F&& f) {
         return DeviceAs<sim::SorebDevice>(f);
     }
-    // Enter in a control of the page, as the host's frame hands key
-    // messages to the plug-in.
-    static void PressEnter(plat::HWND page, int id) {
-        const plat::HWND control = plat::GetDlgItem(page, id);
-        plat::SetFocus(control);
-        plat::MSG msg{};
-        msg.hwnd = control;
-        msg.message = plat::WM_KEYDOWN;
-        msg.wParam = plat::VK_RETURN;
-        host::ForwardPluginMessage(&msg);
-    }
     // A maker request: the guard prefix and the bytes.
     static sim::Bytes Guarded(std::initializer_list<uint8_t> rest) {
         sim::Bytes b(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());

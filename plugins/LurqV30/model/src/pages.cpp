@@ -1,11 +1,18 @@
 #include "lurqv30/pages.h"
 
+#include "lurqv30/additional_functions_page.h"
+#include "lurqv30/basic_settings_page.h"
 #include "lurqv30/clone_page.h"
 #include "lurqv30/line_trim_page.h"
+#include "lurqv30/monitor_page.h"
+#include "lurqv30/range_page.h"
 #include "lurqv30/review_page.h"
+#include "lurqv30/self_test_page.h"
 #include "lurqv30/sensor_trim_page.h"
 #include "lurqv30/temp_trim_page.h"
 #include "lurqv30/user_trim_page.h"
+#include "plugincore/pages/monitor_dialog.h"
+#include "plugincore/pages/range_settings.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
 #include "plugincore/pages/review_dialog.h"
@@ -31,24 +38,19 @@ plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4
 
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2v0b::kCurrentTrimTexts); }
 
-// A page that comes with a later part of this model: its slot stays empty.
-constexpr PageForm Slot(const char* className, int dialogId, int group, int item) {
-    return {{className, dialogId, group, item, nullptr}, nullptr};
-}
-
 // In creation order.
 const std::array<PageForm, kPageCount> kForms = {{
-    Slot("CRerangeDlg", 12029, 0, 0),
+    {{"CRerangeDlg", 12029, 0, 0, NewRangePage}, pcore::CRerangeDlg::Template},
     {{"CUserTrimDlg", 12032, 1, 2, NewUserTrimPage}, UserTrimTemplate},
     {{"CHighLowTrimDlg", 12089, 2, 0, NewSensorTrimPage}, SensorTrimTemplate},
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     {{"CLineTrimDlg", 12093, 1, 0, NewLineTrimPage}, LineTrimTemplate},
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
-    Slot("CBasicSetDlg", 12039, 3, 0),
+    {{"CBasicSetDlg", 12039, 3, 0, pcore::NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
-    Slot("CMonitorDlg", 12041, 4, 0),
-    Slot("CSelfTestDlg", 12043, 5, 0),
-    Slot("CAdditionalFuncDlg", 12119, 6, 0),
+    {{"CMonitorDlg", 12041, 4, 0, NewMonitorPage}, pcore::CMonitorDlg::Template},
+    {{"CSelfTestDlg", 12043, 5, 0, NewSelfTestPage}, SelfTestTemplate},
+    {{"CAdditionalFuncDlg", 12119, 6, 0, pcore::NewPage<CAdditionalFuncDlg>}, CAdditionalFuncDlg::Template},
     {{"CReviewDialog", 12046, 6, 1, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 6, 2, NewClonePage}, pcore::CCloneDlg::Template},
 }};
