@@ -81,11 +81,7 @@ TEST_P(CirnTV70Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_FLOAT_EQ(LeFloat(source, kTempReference + 4 * 7), 102.5f);
     EXPECT_EQ(source.substr(97, 20), "PT-CLONE SOURCE UNIT");
     // The file of this fixed device, byte by byte but for the save time.
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_cirntv70_trimmed.cf7";
-    std::string masked = source;
-    std::fill_n(masked.begin(), 7, '\0');
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Resummed(masked);
-    EXPECT_EQ(Resummed(masked), ReadBytes(golden));
+    ExpectGoldenRecordFile(source, kRecord, "clone_cirntv70_trimmed.cf7");
     Screenshot(page, "cirntv70_clone_read");
 
     ClickAnswering(page, kOpenFile, {}, "source.cf7");

@@ -52,11 +52,7 @@ protected:
     auto Fluvo(F&& f) {
         return DeviceAs<sim::FluvoT3V20Device>(std::forward<F>(f));
     }
-    plat::HWND ClonePage() {
-        const plat::HWND page = Open(7, 1);
-        if (page) WaitFor(Settled);
-        return page;
-    }
+    plat::HWND ClonePage() { return OpenClonePage(7, 1); }
     std::string ReadAndSave(plat::HWND page, const char* name) {
         ClickAnswering(page, kReadAndSave, {}, name);
         EXPECT_TRUE(Boxes().empty());
