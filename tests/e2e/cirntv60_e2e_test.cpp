@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "../plugincore/review_trims.h"
 #include "cirntv70_device.h"
+#include "cirntv_review_trims.h"
 #include "models.h"
 #include "praxot4_family_fixture.h"
 
@@ -221,22 +221,7 @@ TEST_P(CirnTV60Review, ReadOfAnUntrimmedDeviceCounts21StepsAndSendsNo189) {
 TEST_P(CirnTV60Review, ReportOfATrimmedDeviceMatchesTheGoldenFile) {
     sim.SetTimeRunning(false);
     Cirn([](sim::CirnTV60Device& d) {
-        pagetest::ApplyReviewTrims(d.maker);
-        sim::MakerState& m = d.maker;
-        m.tempPointCount = 3;
-        m.pressurePointCount = 3;
-        m.temperature[2] = {85.0f, 3.75f};
-        for (int p = 0; p < 3; ++p) {
-            m.pressureReference[p] = 50.0f * p;
-            for (int t = 0; t < 3; ++t) m.cells[t][p] = 50.0f * p + 0.125f * (t + 1);
-        }
-        m.trimDirections = 0x10;
-        m.workMode = 2;
-        m.excitationCode = 18;
-        m.gainCode = 1;
-        d.outputRate = 90;
-        d.t4.cutoffMode = 6;
-        d.t4.cutoffPercent = 1.25f;
+        ApplyCirnReviewTrims(d);
         d.state.message = "CIRNTV60 REVIEW";
         return 0;
     });
