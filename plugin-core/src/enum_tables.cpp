@@ -162,8 +162,8 @@ void FillEnumTables(const DictLookup& lookup) {
     }
 }
 
-void CopyRangeUnitTexts() {
-    for (const EnumEntry& range : g_RangeUnits) {
+void CopyUnitTexts(std::span<const EnumEntry> list) {
+    for (const EnumEntry& range : list) {
         if (range.text[0] == u'\0') continue;
         for (EnumEntry& unit : g_HartUnits) {
             if (unit.code == range.code) {
@@ -173,6 +173,8 @@ void CopyRangeUnitTexts() {
         }
     }
 }
+
+void CopyRangeUnitTexts() { CopyUnitTexts(g_RangeUnits); }
 
 void InitDeviceTables(const DictLookup& lookup) {
     FillEnumTables(lookup);

@@ -20,20 +20,6 @@ namespace {
 class CirnMakerTest : public praxot4_test::MakerFamilyTest {
 protected:
     CirnMakerTest() : MakerFamilyTest(MakerConfig) {}
-    void SetUp() override {
-        MakerFamilyTest::SetUp();
-        pcore::g_MakerModel.factorTableStoreWaitMs = 0;
-    }
-    std::vector<uint8_t> Subs() const {
-        std::vector<uint8_t> s;
-        for (const auto& r : host.sent) s.push_back(r.data.size() > 2 ? r.data[2] : 0xEE);
-        return s;
-    }
-    const pcore_test::SentRequest* Sent(uint8_t sub, uint8_t p1) const {
-        for (const auto& r : host.sent)
-            if (r.command == 201 && r.data[2] == sub && r.data[3] == p1) return &r;
-        return nullptr;
-    }
 };
 
 // T temperature points rising, P pressure points rising.
@@ -87,13 +73,13 @@ TEST_F(CirnMakerTest, FullGridIsWrittenInOrderWithFreshFlagReadsFactorsAndBothSt
     EXPECT_FLOAT_EQ(factors[0], t.factorA);
     EXPECT_FLOAT_EQ(factors[1], t.factorB);
     // The cells of a row with their kPa unit bytes; point 7's temperatures.
-    const auto* row = Sent(0x0D, 7);
+    const auto* row = Sent(201, 0x0D, 7);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->data[4], 0);
     EXPECT_EQ(row->data[5], 12);
     EXPECT_EQ(row->data[10], 12);
     EXPECT_EQ(FloatAt(row->data, 16), t.cells[7][2]);
-    const auto* point = Sent(0x0B, 7);
+    const auto* point = Sent(201, 0x0B, 7);
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->data[5], 32);
     EXPECT_EQ(FloatAt(point->data, 6), t.collectedTemperature[7]);
@@ -106,7 +92,7 @@ TEST_F(CirnMakerTest, OnePressurePointSendsTheTablesZerosBesideItAndFallingLists
     // Falling collected temperatures: bit 2; a single pressure point rises.
     std::swap(t.collectedTemperature[0], t.collectedTemperature[1]);
     ASSERT_EQ(WriteTempTrimTables(t, Recorder()), 1);
-    const auto* ref = Sent(0x0C, 0);
+    const auto* ref = Sent(201, 0x0C, 0);
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(FloatAt(ref->data, 6), 50.0f);
     EXPECT_EQ(FloatAt(ref->data, 11), 0.0f);

@@ -183,50 +183,8 @@ TEST_P(CirnTV70Compensation, TwoTemperaturesCollectedAcrossARestartWrittenReadBa
 TEST_P(CirnTV70Compensation, PlanFileOfEightByThreeAndADamagedDatabase) {
     plat::HWND page = OpenPage();
     ASSERT_TRUE(page);
-    Select(page, kTempCount, 1);  // 3
-    Select(page, kPresCount, 1);  // 2
-    Type(page, kRefTemp[0], "-20");
-    Type(page, kRefTemp[1], "25.5");
-    Type(page, kRefTemp[2], "chamber");
-    Type(page, kRefPres[0], "0");
-    Type(page, kRefPres[1], "250");
-    const std::string plan = folder.Dir() + "plan.ttf";
-    plat::test::AnswerFileDialog(plan);
-    Click(page, 30036);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(plan); }));
-    EXPECT_EQ(pagee2e::ReadBytes(plan),
-              pagee2e::ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/cirntv70_temp_trim_plan.ttf"));
-
-    struct Refused {
-        const char* body;
-        const char* key;
-    };
-    for (const Refused& r : {Refused{"TPOINTS=9\r\nPPOINTS=3\r\n", "TEMPTRIM_DLG_MSG_S19"},
-                             Refused{"TPOINTS=8\r\nPPOINTS=0\r\n", "TEMPTRIM_DLG_MSG_S20"},
-                             Refused{"TPOINTS=8\r\nPPOINTS=4\r\n", "TEMPTRIM_DLG_MSG_S20"}}) {
-        SCOPED_TRACE(r.body);
-        folder.Write("bad.ttf", std::string("[TTRIM_DATA]\r\n") + r.body + "TEMPVAL0=99\r\n");
-        plat::test::ClearRecords();
-        plat::test::AnswerFileDialog(folder.Dir() + "bad.ttf");
-        plat::test::AnswerMessageBox(plat::IDOK);
-        Click(page, 30035);
-        plat::test::Settle();
-        ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
-        EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(r.key));
-        EXPECT_EQ(Selection(page, kTempCount), 1);
-        EXPECT_EQ(Text(page, kRefTemp[0]), "-20");
-    }
-    // The plan back into an emptied page: the counts and the texts.
-    Select(page, kTempCount, 6);
-    Type(page, kRefTemp[2], "");
-    plat::test::AnswerFileDialog(plan);
-    Click(page, 30035);
-    plat::test::Settle();
-    EXPECT_EQ(Selection(page, kTempCount), 1);
-    EXPECT_EQ(Selection(page, kPresCount), 1);
-    EXPECT_EQ(Text(page, kRefTemp[2]), "chamber");
-    EXPECT_EQ(Text(page, kRefPres[1]), "250");
-    EXPECT_FALSE(Enabled(page, kRefPres[2]));
+    CheckPlanFile(page, kRows, kColumns, "250", "cirntv70_temp_trim_plan.ttf");
+    if (HasFatalFailure()) return;
 
     // A damaged database file.
     host::UnloadDevicePlugin();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
 
 #include "page_e2e_fixture.h"
 #include "platform/sqlite.h"
@@ -150,6 +151,62 @@ protected:
         const float a = (60.0f - -20.0f) / (raw1 - raw0);
         EXPECT_FLOAT_EQ(FloatAt(factors, 6), a);
         EXPECT_FLOAT_EQ(FloatAt(factors, 11), -20.0f - a * raw0);
+    }
+    // The plan file of a page of rows x columns: three temperatures and two
+    // pressures typed (the second pressure's text given, a temperature that
+    // is no number), saved byte for byte as the golden file; counts beyond
+    // the grid refused without a change; the plan loaded back into an
+    // emptied page.
+    void CheckPlanFile(plat::HWND page, int rows, int columns, const std::string& pressure, const std::string& golden) {
+        constexpr int kRefTemp[3] = {19012, 19013, 19014};
+        constexpr int kRefPres[3] = {15004, 15005, 15006};
+        const auto selection = [&](int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); };
+        Select(page, kTempCount, 1);  // 3
+        Select(page, kPresCount, 1);  // 2
+        Type(page, kRefTemp[0], "-20");
+        Type(page, kRefTemp[1], "25.5");
+        Type(page, kRefTemp[2], "chamber");
+        Type(page, kRefPres[0], "0");
+        Type(page, kRefPres[1], pressure);
+        const std::string plan = folder.Dir() + "plan.ttf";
+        plat::test::AnswerFileDialog(plan);
+        Click(page, 30036);
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(plan); }));
+        EXPECT_EQ(pagee2e::ReadBytes(plan), pagee2e::ReadBytes(std::string(MARBOLT_TEST_DATA_DIR) + "/" + golden));
+
+        struct Refused {
+            int temperatures, pressures;
+            const char* key;
+        };
+        for (const Refused& r : {Refused{rows + 1, columns, "TEMPTRIM_DLG_MSG_S19"},
+                                 Refused{1, columns, "TEMPTRIM_DLG_MSG_S19"}, Refused{rows, 0, "TEMPTRIM_DLG_MSG_S20"},
+                                 Refused{rows, columns + 1, "TEMPTRIM_DLG_MSG_S20"}}) {
+            const std::string body =
+                plat::SafeFormat("[TTRIM_DATA]\r\nTPOINTS=%d\r\nPPOINTS=%d\r\nTEMPVAL0=99\r\n", r.temperatures,
+                                 r.pressures);
+            SCOPED_TRACE(body);
+            folder.Write("bad.ttf", body);
+            plat::test::ClearRecords();
+            plat::test::AnswerFileDialog(folder.Dir() + "bad.ttf");
+            plat::test::AnswerMessageBox(plat::IDOK);
+            Click(page, 30035);
+            plat::test::Settle();
+            ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
+            EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(r.key));
+            EXPECT_EQ(selection(kTempCount), 1);
+            EXPECT_EQ(Text(page, kRefTemp[0]), "-20");
+        }
+        // The plan back into an emptied page: the counts and the texts.
+        Select(page, kTempCount, rows - 2);
+        Type(page, kRefTemp[2], "");
+        plat::test::AnswerFileDialog(plan);
+        Click(page, 30035);
+        plat::test::Settle();
+        EXPECT_EQ(selection(kTempCount), 1);
+        EXPECT_EQ(selection(kPresCount), 1);
+        EXPECT_EQ(Text(page, kRefTemp[2]), "chamber");
+        EXPECT_EQ(Text(page, kRefPres[1]), pressure);
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, kRefPres[2])));
     }
     std::string DbPath() const { return folder.Dir() + "DataBase/TempTrimV1.db"; }
     plat::SqliteRow Row() { return OnlyRow(DbPath()); }

@@ -4,6 +4,7 @@
 // initialisation.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "lurqv30_e2e_fixture.h"
 
@@ -71,15 +72,30 @@ TEST_P(LurqV30Assembly, ASecondInitialisationKeepsThePagesAndShowsMissingKeys) {
     EXPECT_EQ(PageWindows(), pages);
 }
 
-// The pages the model has so far enter at their addresses and show the
-// device's values.
-TEST_P(LurqV30Assembly, TheSharedPagesEnterAtTheirAddresses) {
+// The shared pages this model carries unchanged enter at their addresses
+// with LurqV30's values: the information page reads in 6 steps and writes
+// in 5, its long tag at 12087, its module isolator list the whole family.
+TEST_P(LurqV30Assembly, TheSharedPagesEnterAtTheirAddressesWithThisModelsSteps) {
     const plat::HWND info = Open(3, 1);
     ASSERT_TRUE(info);
     ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(info, 15004)) == "LT-301" && Settled(); }));
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+    EXPECT_EQ(plat::Trim(Text(info, 12087)), "LT-301 SIMULATED V30");
+    // The module isolator offers all eight materials of its family.
+    EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(info, 19095)), 8);
+    Type(info, 12087, "LT-301 BENCH");
+    const size_t before = sim.Requests().size();
+    Click(info, 12060);
+    ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 1 && Settled(); }, 20000));
+    EXPECT_EQ(CommandsSince(before), (std::vector<int>{22}));
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 5u);
+    EXPECT_EQ(Lurq([](sim::LurqV30Device& d) { return d.state.longTag; }), "LT-301 BENCH");
+    Screenshot(info, "lurqv30_information_page");
+
     const plat::HWND current = Open(2, 1);
     ASSERT_TRUE(current);
     ASSERT_TRUE(WaitFor(Settled));
+    Screenshot(current, "lurqv30_current_trim_page");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LurqV30Assembly, ::testing::Values("CN", "EN", "RU"));

@@ -43,6 +43,9 @@
 #if defined(FUZZ_MODEL_CIRNTV70)
 #include "cirntv70/device_data.h"
 #endif
+#if defined(FUZZ_MODEL_LURQV30)
+#include "lurqv30/device_data.h"
+#endif
 #if defined(FUZZ_MODEL_ZOMILV50)
 #include "zomilv50/device_data.h"
 #endif
@@ -99,6 +102,9 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
 #elif defined(FUZZ_MODEL_CIRNTV70)
     static const PluginModel model = {"FuzzCirnTV70", {}, {}, nullptr, cirntv70::ModelDeviceData,
                                       cirntv70::InitialiseModel};
+#elif defined(FUZZ_MODEL_LURQV30)
+    static const PluginModel model = {"FuzzLurqV30", {}, {}, nullptr, lurqv30::ModelDeviceData,
+                                      lurqv30::InitialiseModel};
 #elif defined(FUZZ_MODEL_ZOMILV50)
     static const PluginModel model = {"FuzzZomilV50", {}, {}, nullptr, zomilv50::ModelDeviceData,
                                       zomilv50::InitialiseModel};

@@ -12,6 +12,7 @@
 #include "../plugincore/decode_cases.h"
 #include "../plugincore/maker_model_test.h"
 #include "lurqv30/device_data.h"
+#include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 
 using namespace lurqv30;
@@ -240,6 +241,32 @@ TEST(LurqTables, OrderTest) {
     } cases[] = {{{5}, 1},          {{1, 3, 5}, 1},  {{5, 3, 1}, -1}, {{1, 1}, 0},
                  {{1, 3, 2}, 0},     {{1, nan, 3}, 0}, {{nan}, 1},     {{3, 1, 1}, 0}};
     for (const auto& c : cases) EXPECT_EQ(MonotonicDirection(c.values), c.direction) << testing::PrintToString(c.values);
+}
+
+// Code 168's part of the model: the length units bound to the PV, range
+// and sensor-limit units with their texts over the HART unit table, the
+// transfer function with its one entry, the cut-off modes without "off".
+TEST(LurqDataLayer, InitialisationBindsTheLengthLists) {
+    InitialiseModel();
+    LurqV30DeviceData& d = Data();
+    for (pcore::HartChoiceVariable* unit : {&d.PvUnit, &d.RangeUnit, &d.SensorLimitsUnit}) {
+        ASSERT_EQ(unit->TableCount(), 6);
+        EXPECT_EQ(unit->Table()[0].code, 49);
+        EXPECT_EQ(unit->Table()[5].code, 249);
+    }
+    d.RangeUnit.SetValue(kUnitFeet);
+    EXPECT_EQ(d.RangeUnit.FormatText(), "feet");
+    for (const auto& [code, text] : {std::pair{49, "mm"}, {48, "cm"}, {45, "m"}, {44, "feet"}, {47, "inch"}})
+        for (const pcore::EnumEntry& e : pcore::g_HartUnits)
+            if (e.code == code) EXPECT_EQ(e.Text(), text);
+    EXPECT_EQ(d.TransferFunction.TableCount(), 1);
+    ASSERT_EQ(d.CutoffMode.TableCount(), 3);
+    EXPECT_EQ(d.CutoffMode.Table()[1].code, 6);
+    EXPECT_EQ(pcore::g_MakerModel.tempCompMaxTemperatures, kTempPoints);
+    EXPECT_EQ(pcore::g_MakerModel.tempCompMaxPressures, kPressurePoints);
+    EXPECT_EQ(pcore::g_MakerModel.lineTrimMaxPoints, kLinePoints);
+    EXPECT_EQ(pcore::g_MakerModel.userTrimReadMaxPoints, kUserTrimPoints);
+    d.MarkAllStale();
 }
 
 TEST(LurqDataLayer, MarkAllStaleLeavesNoRecordValid) {

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include <set>
 
+#include "marbolt/maker_values.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/pages/temp_trim_dialog.h"
 #include "plugincore/language.h"
@@ -249,6 +250,28 @@ TEST_F(TempTrimRoutines, AFactorWriteStopsAtTheRefusedFactors) {
     EXPECT_EQ(Boxes().back(), "send_failed");
     EXPECT_EQ(view.state, "");
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.trimFlags & 0x02; }), 0);
+}
+
+// A form that shows the written table again shows each part after its
+// request, and nothing of a part the device did not take.
+TEST_F(TempTrimRoutines, WrittenPartsAreShownAgainUpToTheFailedOne) {
+    TempTrimForm form;
+    form.showsWrittenRows = true;
+    TempTrimWork w = Work2x4();
+    AnswerFirst(plat::IDYES);
+    ASSERT_EQ(TempTrimWriteTable(form, w, view, {}, nullptr), 1);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"temp 0", "temp 1", "refs 0", "refs 3", "row 0 0", "row 0 3",
+                                                    "row 1 0", "row 1 3"}));
+
+    view.calls.clear();
+    AnswerFirst(plat::IDYES);
+    // The second cell group of row 0 is not answered.
+    const auto guard = marbolt::maker::kMakerGuard;
+    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, kCmdMakerWrite,
+                                       {guard[0], guard[1], kSubTempCompCells}, 1));
+    EXPECT_EQ(TempTrimWriteTable(form, w, view, {}, nullptr), 0);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"temp 0", "temp 1", "refs 0", "refs 3", "row 0 0"}));
+    EXPECT_EQ(Boxes().back(), "send_failed");
 }
 
 TEST_F(TempTrimRoutines, ReadingAskWhenTheDeviceHoldsNoCompensation) {

@@ -29,6 +29,7 @@ protected:
         pcore::g_MakerModel = config_();
         pcore::g_MakerModel.storeTableWaitMs = 0;
         pcore::g_MakerModel.tempCompStoreWaitMs = 0;
+        pcore::g_MakerModel.factorTableStoreWaitMs = 0;
         praxot4::Data().MarkAllStale();
         // The tables an earlier test of this process left in the one
         // device-data object: a cell no read reaches must read 0.
@@ -96,6 +97,18 @@ protected:
         EXPECT_EQ(host.sent.size(), static_cast<size_t>(fail + 1));
         ASSERT_FALSE(steps.empty());
         EXPECT_EQ(steps.back().second, 0);
+    }
+    // The sub-command of every request sent (0xEE for one without).
+    std::vector<uint8_t> Subs() const {
+        std::vector<uint8_t> s;
+        for (const auto& r : host.sent) s.push_back(r.data.size() > 2 ? r.data[2] : 0xEE);
+        return s;
+    }
+    // The first maker request of the command with this sub-command and first parameter.
+    const pcore_test::SentRequest* Sent(uint8_t command, uint8_t sub, uint8_t p1) const {
+        for (const auto& r : host.sent)
+            if (r.command == command && r.data.size() > 3 && r.data[2] == sub && r.data[3] == p1) return &r;
+        return nullptr;
     }
     std::vector<uint32_t> Codes() const {
         std::vector<uint32_t> c;

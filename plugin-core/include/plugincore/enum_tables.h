@@ -61,6 +61,8 @@ void SetEnumEntry(EnumEntry& entry, int32_t code, const std::string& key, const 
 void FillEnumTables(const DictLookup& lookup);
 // Gives the HART-unit entries the range-unit texts of the same code.
 void CopyRangeUnitTexts();
+// The same with a model's own unit list (entries without a text skipped).
+void CopyUnitTexts(std::span<const EnumEntry> list);
 // The table set-up of the initialisation: FillEnumTables, CopyRangeUnitTexts
 // and AttachChoiceTables of g_DeviceData.
 void InitDeviceTables(const DictLookup& lookup);

@@ -373,20 +373,20 @@ void CTempTrimDlg::ShowPointCounts(int temperatures, int pressures, bool selectT
 
 void CTempTrimDlg::ShowTemperaturePoint(int row) {
     if (row < 0 || row >= layout_.rows) return;
-    const bool on = CompensationApplied();
+    const bool on = CompensationApplied() || writing_;
     ShowValue(tempReference_[row], g_DeviceData.TempCompTemperatureB[row].Float(), 3, on);
     ShowValue(tempCollected_[row], g_DeviceData.TempCompTemperatureA[row].Float(), 3, on);
 }
 
 void CTempTrimDlg::ShowPressureReferences(int first) {
-    const bool on = CompensationApplied();
+    const bool on = CompensationApplied() || writing_;
     for (int c = first; c < first + 3 && c < work_.presPointCount && c < layout_.columns; ++c)
         if (c >= 0) ShowValue(presReference_[c], InRangeUnit(g_DeviceData.TempCompPressureReference[c], form_), -1, on);
 }
 
 void CTempTrimDlg::ShowCollectedRow(int row, int first) {
     if (row < 0 || row >= layout_.rows || row >= work_.tempPointCount) return;
-    const bool on = CompensationApplied();
+    const bool on = CompensationApplied() || writing_;
     for (int c = first; c < first + 3 && c < work_.presPointCount && c < layout_.columns; ++c) {
         if (c < 0) continue;
         ShowValue(cells_[row][c], InRangeUnit(g_DeviceData.TempCompCell(row, c), form_), -1, on);
@@ -665,7 +665,10 @@ void CTempTrimDlg::OnBnClickedLoadFile() {
 int32_t CTempTrimDlg::WriteTrimData() {
     if (CheckReferenceInputs() != 0 || CheckCollectedInputs() != 0) return 0;
     CollectGridValues();
-    return TempTrimWriteTable(form_, work_, *this, [this] { SaveToDatabase(); }, m_hWnd);
+    writing_ = true;
+    const int32_t r = TempTrimWriteTable(form_, work_, *this, [this] { SaveToDatabase(); }, m_hWnd);
+    writing_ = false;
+    return r;
 }
 
 int32_t CTempTrimDlg::ReadTrimState() {

@@ -258,19 +258,28 @@ int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimVi
         if (Step(ReadMakerSessionState()) != 1) return 0;
         if (Step(BeginMakerSession(Flags() & TrimFlags::kKeepForTempCompensation, Directions())) != 1) return 0;
         if (Step(WriteTempCompPointCounts(static_cast<uint8_t>(t), static_cast<uint8_t>(p))) != 1) return 0;
-        for (int row = 0; row < t; ++row)
+        const auto shown = [&](auto&& show) {
+            if (form.showsWrittenRows) show();
+        };
+        for (int row = 0; row < t; ++row) {
             if (Step(WriteTempCompCell(static_cast<uint8_t>(row), w.tempCollected[row], w.tempReference[row])) != 1)
                 return 0;
-        for (int g = 0; 3 * g < p; ++g)
+            shown([&] { view.ShowTemperaturePoint(row); });
+        }
+        for (int g = 0; 3 * g < p; ++g) {
             if (Step(WriteTempCompCell0C(static_cast<uint8_t>(g), w.GetPressureReference(3 * g),
                                          w.GetPressureReference(3 * g + 1), w.GetPressureReference(3 * g + 2))) != 1)
                 return 0;
+            shown([&] { view.ShowPressureReferences(3 * g); });
+        }
         for (int row = 0; row < t; ++row)
-            for (int g = 0; 3 * g < p; ++g)
+            for (int g = 0; 3 * g < p; ++g) {
                 if (Step(WriteTempCompCell0D(static_cast<uint8_t>(row), static_cast<uint8_t>(g),
                                              w.GetCollectedPressure(row, 3 * g), w.GetCollectedPressure(row, 3 * g + 1),
                                              w.GetCollectedPressure(row, 3 * g + 2))) != 1)
                     return 0;
+                shown([&] { view.ShowCollectedRow(row, 3 * g); });
+            }
         if (Step(ReadMakerSessionState()) != 1) return 0;
         if (form.factorWrite) {
             const auto [a, b] = TempFactorsThrough(w.tempCollected[0], w.tempCollected[t - 1], w.tempReference[0],

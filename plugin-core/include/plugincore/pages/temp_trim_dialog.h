@@ -123,6 +123,9 @@ private:
     TempTrimWork work_;
     int dbAvailable_ = 0;
     std::string dbPath_;
+    // A write in progress: the rows it shows again stay usable, though the
+    // compensation is off while the table is replaced.
+    bool writing_ = false;
 };
 
 }  // namespace pcore

@@ -63,6 +63,9 @@ struct TempTrimForm {
     // it is shown in (null: the unit table's factors).
     float (*toDisplayUnit)(double kpa, uint8_t unitCode) = nullptr;
     float (*toKpa)(double value, uint8_t unitCode) = nullptr;
+    // The write shows each written temperature point, reference group and
+    // row again from what the device echoed.
+    bool showsWrittenRows = false;
 };
 
 // The order of a sequence as the write checks it.

@@ -166,6 +166,9 @@ int MonotonicDirection(std::span<const float> values) {
 
 pcore::MakerModelConfig MakerConfig() {
     pcore::MakerModelConfig m = cirntv70::MakerConfig();
+    // The compensation write clears the flags it holds (read afresh only
+    // when it never read them).
+    m.tempWriteReadsFlagsFirst = false;
     // A point the device does not take ends a point table's write there.
     m.pointWriteStopsAtFailure = true;
     return pcore::WithTableLimits(m, kLinePoints, kUserTrimPoints, kTempPoints, kPressurePoints);
@@ -178,13 +181,7 @@ void InitialiseModel() {
     c.userTrimRows = kUserTrimPoints;
 
     // The length units' texts over the HART unit table.
-    for (const EnumEntry& length : kLengthUnitList) {
-        for (EnumEntry& unit : pcore::g_HartUnits) {
-            if (unit.code != length.code) continue;
-            std::copy(std::begin(length.text), std::end(length.text), std::begin(unit.text));
-            break;
-        }
-    }
+    pcore::CopyUnitTexts(kLengthUnitList);
     const pcore::DictLookup lookup = [](const std::string& key) { return pcore::FindDictText(key); };
     pcore::SetEnumEntry(g_TransferFunctions[0], 0, "LIST2_0", lookup);
 

@@ -2,6 +2,7 @@
 
 #include "lurqv30/clone_page.h"
 #include "lurqv30/review_page.h"
+#include "lurqv30/temp_trim_page.h"
 #include "plugincore/pages/current_trim_dialog.h"
 #include "plugincore/pages/infor_dialog.h"
 #include "plugincore/pages/review_dialog.h"
@@ -16,11 +17,12 @@ namespace {
 using pcore::PageForm;
 
 // The information page: 6 read and 5 write steps, the long tag at 12087,
-// the date always checked; a failed request leaves what was typed.
+// the module isolator with all eight materials of the shared list, the date
+// always checked; a failed request leaves what was typed.
 constexpr pcore::InforWriteRules kInforWrite{true, true, "INFOR_DLG_MSG_S0"};
 pcore::PageBase* NewInfor(int) {
-    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, praxot2v0b::kInforTexts,
-                                praxot4::g_IsolatorMaterials, kInforWrite);
+    return new pcore::CInforDlg(pcore::InforProgress{6, 5}, praxot4::kInforLongTag, praxot2v0b::kInforTexts, {},
+                                kInforWrite);
 }
 plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4::kInforLongTag); }
 
@@ -38,7 +40,7 @@ const std::array<PageForm, kPageCount> kForms = {{
     Slot("CHighLowTrimDlg", 12089, 2, 0),
     {{"CCurrentTrimDlg", 12057, 2, 1, NewCurrentTrim}, pcore::CCurrentTrimDlg::Template},
     Slot("CLineTrimDlg", 12093, 1, 0),
-    Slot("CTempTrimDlg", 12103, 1, 1),
+    {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     Slot("CBasicSetDlg", 12039, 3, 0),
     {{"CInforDlg", 12040, 3, 1, NewInfor}, InforTemplate},
     Slot("CMonitorDlg", 12041, 4, 0),
