@@ -150,7 +150,7 @@ protected:
             folder.Write(f, ReadBytes(app / f));
         const std::string library = "Driver/00000001/" + model_ + ".so";
         fs::copy_file(app / library, folder.Dir() + library);
-        for (const char* pictures : {"wiring", "clone", "tempcomp", "polynomial"})
+        for (const char* pictures : {"wiring", "clone", "tempcomp", "polynomial", "level"})
             fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures);
         fs::create_directories(folder.Dir() + "CloneFiles");
         hosttest::ResetMasterSettings();

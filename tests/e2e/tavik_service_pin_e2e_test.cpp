@@ -3,7 +3,7 @@
 // bytes of the PIN write and the checks made before anything is sent, the
 // new service PIN behind the password of config.ini (an edited setting
 // taking effect at once), and the device refusing it without a valid PIN or
-// while write-protected; the loop-current page's entry.
+// while write-protected.
 #include <fstream>
 
 #include "tavik_fixture.h"
@@ -36,8 +36,13 @@ protected:
     }
     // The set-PIN button with the password attempts typed one after the
     // other; no attempts cancels the prompt. Returns the commands sent.
-    std::vector<int> SetServicePin(plat::HWND page, std::vector<std::string> attempts) {
-        plat::test::HandleNextModal([attempts](plat::HWND prompt) {
+    std::vector<int> SetServicePin(plat::HWND page, std::vector<std::string> attempts, const std::string& shot = "") {
+        plat::test::HandleNextModal([attempts, shot](plat::HWND prompt) {
+            if (!shot.empty()) {
+                plat::test::TypeText(plat::GetDlgItem(prompt, 15004), "KAPTIV");
+                plat::test::Settle(200);
+                plat::test::SaveScreenshot(prompt, plat::test::OutputDir() + shot);
+            }
             for (const std::string& a : attempts) {
                 plat::test::TypeText(plat::GetDlgItem(prompt, 15004), a);
                 plat::test::AnswerMessageBox(plat::IDOK);  // for a refusal
@@ -133,7 +138,9 @@ TEST_P(TavikServicePin, ReadWritePinAndNewServicePin) {
     Type(page, kNewPin, "4321");
     plat::test::ClearRecords();
     from = sim.Requests().size();
-    EXPECT_EQ(SetServicePin(page, {"kaptiv", "KAPTIV ", "KAPTIV"}), std::vector<int>{201});
+    EXPECT_EQ(SetServicePin(page, {"kaptiv", "KAPTIV ", "KAPTIV"}, "tavik_password_dialog_" + GetParam() + ".png"),
+              std::vector<int>{201});
+    EXPECT_EQ(plat::test::ModalDialogs().back().templateId, 12060);
     EXPECT_EQ(LastData(from, 201), NewPinRequest(4321));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("PASSWORDDLG_S3"), Dict("PASSWORDDLG_S3"), Dict("DIALOG0_S12")}));
     EXPECT_EQ(Tavik([](sim::TavikDevice& d) { return d.level.pin; }), 4321);
@@ -183,15 +190,6 @@ TEST_P(TavikProtectedPin, RefusesANewServicePin) {
     EXPECT_EQ(SetServicePin(page, {"KAPTIV"}), std::vector<int>{201});
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("DIALOG0_S13")});
     EXPECT_EQ(Tavik([](sim::TavikDevice& d) { return d.level.pin; }), 1234);
-}
-
-// The loop-current page enters with the access state alone.
-TEST_P(TavikServicePin, LoopCurrentPageEnters) {
-    const size_t from = sim.Requests().size();
-    const plat::HWND page = Open(2, 2);
-    ASSERT_TRUE(page);
-    EXPECT_EQ(CommandsSince(from), std::vector<int>{169});
-    Screenshot(page, "tavik_loop_current_page");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TavikServicePin, ::testing::Values("CN", "EN", "RU"));

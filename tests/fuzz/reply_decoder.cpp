@@ -69,6 +69,9 @@
 #if defined(FUZZ_MODEL_TROMEK)
 #include "tromek/pages.h"
 #endif
+#if defined(FUZZ_MODEL_TAVIK)
+#include "tavik/pages.h"
+#endif
 
 const pcore::PluginModel& pcore::ThisPluginModel() {
 #if defined(FUZZ_MODEL_PRAXOT4)
@@ -122,6 +125,8 @@ const pcore::PluginModel& pcore::ThisPluginModel() {
     const PluginModel& model = soreb::Model();
 #elif defined(FUZZ_MODEL_TROMEK)
     const PluginModel& model = tromek::Model();
+#elif defined(FUZZ_MODEL_TAVIK)
+    const PluginModel& model = tavik::Model();
 #else
     static const PluginModel model = {"FuzzShared", {}, {}, nullptr, nullptr, nullptr};
 #endif
