@@ -49,6 +49,7 @@ TavikDevice::TavikDevice(std::string model, const TavikOptions& o)
     maker.lcd = {2, 1, 2, 1};
     RegisterTavik();
     RegisterCalibration();
+    RegisterSettings();
 }
 
 double TavikDevice::CapacitancePf() const { return tavik.emptyPf + tavik.pfPerMm * RawFloat1Mm(); }

@@ -37,6 +37,8 @@ struct TavikState {
     float cutoffPercent = 0.5f;
     // 128 answers only its first 13 bytes (an older firmware).
     bool shortSealReply = false;
+    // The user unit's second value (238 / 239).
+    float userUnitValue2 = 0.0f;
 };
 
 class TavikDevice : public LevelHartDevice {
@@ -67,6 +69,9 @@ protected:
 private:
     void RegisterTavik();
     void RegisterCalibration();
+    // The sensor limits written in mm (132) and the user unit with its
+    // second value (238 / 239), tavik_settings.cpp.
+    void RegisterSettings();
     Bytes SealReply() const;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/host_link.h"
+#include "plugincore/lcd_unit_code.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/reply_data.h"
 #include "praxot2v0b/calibration_pages.h"
@@ -138,32 +139,12 @@ float PraxoT2V0BDeviceData::ExcitationMilliamps(uint8_t code) const { return Exc
 
 std::string GetGainText(const pcore::HartDeviceData& data) { return pcore::GetGainText(data); }
 
-uint8_t LcdCharCode(char c) {
-    switch (c) {
-    case ' ': return 26;
-    case '/': return 27;
-    case '2': return 28;
-    case '4': return 29;
-    case '3': return 30;
-    default: return static_cast<uint8_t>(static_cast<uint8_t>(c) - 65);
-    }
-}
+uint8_t LcdCharCode(char c) { return pcore::LcdCharCode(pcore::PressureLcdCharset(), c); }
 
-char LcdCodeChar(uint8_t code) {
-    switch (code) {
-    case 26: return ' ';
-    case 27: return '/';
-    case 28: return '2';
-    case 29: return '4';
-    case 30: return '3';
-    default: return static_cast<char>(static_cast<uint8_t>(code + 65));
-    }
-}
+char LcdCodeChar(uint8_t code) { return pcore::LcdCodeChar(pcore::PressureLcdCharset(), code); }
 
 std::array<uint8_t, kLcdUnitLength> EncodeLcdUnit(const std::string& ansiText) {
-    std::array<uint8_t, kLcdUnitLength> codes{};
-    for (size_t i = 0; i < codes.size(); ++i) codes[i] = LcdCharCode(i < ansiText.size() ? ansiText[i] : ' ');
-    return codes;
+    return pcore::EncodeLcdUnit(pcore::PressureLcdCharset(), ansiText);
 }
 
 std::string FormatLcdUnitCode(const PraxoT2V0BDeviceData& d) {
@@ -188,10 +169,7 @@ int32_t ReadLcdUnit() { return pcore::RunCommandStep(kCmdReadLcdUnit, pcore::Har
 
 pcore::HartRequest LcdUnitWriteRequest(std::span<const uint8_t, kLcdUnitLength> codes, float factor,
                                        uint8_t furtherByte, float sensitivity) {
-    pcore::HartRequest q;
-    q.Bytes(marbolt::maker::kMakerGuard);
-    for (uint8_t c : codes) q.Byte(c);
-    return q.Float(factor).Byte(furtherByte).Float(sensitivity);
+    return pcore::LcdUnitWriteRequest(codes, factor, furtherByte, sensitivity);
 }
 
 pcore::MakerModelConfig MakerConfig() {

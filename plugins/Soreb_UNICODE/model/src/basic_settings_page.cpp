@@ -233,14 +233,6 @@ pcore::OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
     return SorebSettingsPage::RunOperation(operation);
 }
 
-void CBasicSetDlg::OnBnClickedBackup() {
-    // On this thread, never beside a page operation, whose request would
-    // share the host's staging with the backup's.
-    if (pcore::IsWorkerBusy()) return;
-    const plat::HWND page = m_hWnd;
-    pcore::RunAsExclusiveOperation([page] { return pcore::RunDataBackup(page, kBackupForm); });
-}
-
 void CBasicSetDlg::ShowDeviceValues() {
     const SorebDeviceData& d = Data();
     const SorebLists& l = Lists();
@@ -271,19 +263,7 @@ plat::LRESULT CBasicSetDlg::OnEnterKey() {
 }
 
 bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
-    if (code == plat::BN_CLICKED && id == kIdBackup) {
-        OnBnClickedBackup();
-        return true;
-    }
-    if (code == plat::BN_CLICKED && id == kIdRestore) {
-        pcore::StartWorkerOperation(this, kOpRestore);
-        return true;
-    }
-    if (code == plat::CBN_SELCHANGE && id == kIdUnit) {
-        plat::SetFocus(GetDlgItem(kIdWrite));
-        pcore::StartWorkerOperation(this, pcore::kOpWritePvUnit);
-        return true;
-    }
+    if (OnBasicSettingsCommand(id, code, kBackupForm)) return true;
     return SorebSettingsPage::OnCommand(id, code, control);
 }
 

@@ -90,15 +90,16 @@ pcore::OperationResult SorebSettingsPage::RunOperation(int32_t operation) {
 }
 
 int32_t SorebSettingsPage::WriteUnit(pcore::CDDLComboBox& unit) {
-    pcore::EnableControls(m_hWnd, {kIdRead, kIdWrite}, false);
-    const uint8_t code = ChosenCode(unit, Data().RangeUnit);
+    const int read = ReadButtonId(), write = WriteButtonId();
+    pcore::EnableControls(m_hWnd, {read, write}, false);
+    const uint8_t code = ChosenCode(unit, pcore2::LevelData().RangeUnit);
     const bool installation = UnitChangeReadsInstallation();
     const int32_t r = pcore::RunProgressBracket(installation ? 4 : 3, [code, installation]() -> int32_t {
         if (pcore::RunPageStep(44, pcore::HartRequest().Byte(code)) != 1) return 0;
         if (pcore::RunPageStep(14) != 1 || pcore::RunPageStep(15) != 1) return 0;
         return installation ? pcore::RunPageStep(128) : 1;
     });
-    pcore::EnableControls(m_hWnd, {kIdRead, kIdWrite}, true);
+    pcore::EnableControls(m_hWnd, {read, write}, true);
     if (r == 1) return 1;
     unit.SetCurSel(-1);
     pcore::ShowSendFailed(m_hWnd);
@@ -106,9 +107,32 @@ int32_t SorebSettingsPage::WriteUnit(pcore::CDDLComboBox& unit) {
 }
 
 void SorebSettingsPage::WriteOnEnter(pcore::CMyButton& write, std::initializer_list<int> ids) {
-    if (!FocusIn(m_hWnd, ids) || !plat::IsWindowEnabled(GetDlgItem(kIdWrite))) return;
+    if (!FocusIn(m_hWnd, ids) || !plat::IsWindowEnabled(GetDlgItem(WriteButtonId()))) return;
     write.StartPushedLook();
-    OnCommand(kIdWrite, plat::BN_CLICKED, write.GetSafeHwnd());
+    OnCommand(WriteButtonId(), plat::BN_CLICKED, write.GetSafeHwnd());
+}
+
+bool SorebSettingsPage::OnBasicSettingsCommand(int id, plat::UINT code, const pcore::DataBackupForm& backup) {
+    constexpr int kIdBackup = 19045, kIdRestore = 19044, kIdUnit = 15010;
+    constexpr int32_t kOpRestore = 30;
+    if (code == plat::BN_CLICKED && id == kIdBackup) {
+        // Never beside a page operation, whose request would share the
+        // host's staging with the backup's.
+        if (pcore::IsWorkerBusy()) return true;
+        const plat::HWND page = m_hWnd;
+        pcore::RunAsExclusiveOperation([page, &backup] { return pcore::RunDataBackup(page, backup); });
+        return true;
+    }
+    if (code == plat::BN_CLICKED && id == kIdRestore) {
+        pcore::StartWorkerOperation(this, kOpRestore);
+        return true;
+    }
+    if (code == plat::CBN_SELCHANGE && id == kIdUnit) {
+        plat::SetFocus(GetDlgItem(WriteButtonId()));
+        pcore::StartWorkerOperation(this, pcore::kOpWritePvUnit);
+        return true;
+    }
+    return false;
 }
 
 bool ChoiceChanged(const pcore::CDDLComboBox& combo) {

@@ -38,7 +38,7 @@ CInforDlg::CInforDlg() : pcore2::CInforDlg(MakeForm()) {}
 plat::DialogTemplate CInforDlg::Template() { return pcore2::CInforDlg::Template(MakeForm()); }
 
 int32_t RepairDeviceDate() {
-    SorebDeviceData& d = Data();
+    const pcore::HartDeviceData& d = pcore::g_DeviceData;
     const pcore::HartDate date = d.Date.Date();
     if (date.day <= kLastDay && date.month <= kLastMonth) return 1;
     const pcore::ReportTime now = pcore::ReportTime::Now();

@@ -5,6 +5,7 @@
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/pages/settings_routines.h"
+#include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
 #include "soreb/tables.h"
 
@@ -23,14 +24,13 @@ constexpr pcore::DictLabel kLabels[] = {
     {3012, "DIALOG2_STATIC_S4", false},            {3003, "DIALOG2_STATIC_S5", false},
     {3013, "DIALOG2_STATIC_S6", false},            {3014, "DIALOG2_STATIC_S7", false},
     {15023, "DIALOG2_STATIC_S8", false},           {15024, "DIALOG2_STATIC_S10", false},
-    {15025, "DIALOG2_STATIC_S11", false},          {kIdRead, "read", false},
-    {kIdWrite, "write", false},                    {pcore::kIdReenterButton, "resend", false},
+    {15025, "DIALOG2_STATIC_S11", false},          {pcore::kIdReenterButton, "resend", false},
     {pcore::kIdEntryFailedText, "enter_failed", false},
 };
 
 }  // namespace
 
-plat::DialogTemplate CRerangeDlg::Template() {
+plat::DialogTemplate CRerangeDlg::Template(const RangePageForm& form) {
     constexpr int kLabel = 24, kControl = 150, kWidth = 100, kNote = 256;
     std::vector<plat::ControlTemplate> b;
     const auto row = [&](int labelId, int y) {
@@ -42,10 +42,11 @@ plat::DialogTemplate CRerangeDlg::Template() {
     b.push_back(plat::LText("", 15026, kNote, 42, 150, 10));
     row(3010, 55);
     b.push_back(plat::EditText(kIdLimitUnit, kControl, 55, kWidth, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
+    const uint32_t limits = plat::ES_AUTOHSCROLL | (form.limitsEditable ? 0 : plat::ES_READONLY);
     row(3011, 70);
-    b.push_back(plat::EditText(kIdLowerLimit, kControl, 70, kWidth, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
+    b.push_back(plat::EditText(kIdLowerLimit, kControl, 70, kWidth, 12, limits));
     row(3012, 85);
-    b.push_back(plat::EditText(kIdUpperLimit, kControl, 85, kWidth, 12, plat::ES_AUTOHSCROLL | plat::ES_READONLY));
+    b.push_back(plat::EditText(kIdUpperLimit, kControl, 85, kWidth, 12, limits));
     b.push_back(plat::EtchedLine(15013, 12, 104, 396));
     b.push_back(plat::LText("", 3003, 12, 110, 300, 10));
     row(3013, 124);
@@ -56,24 +57,26 @@ plat::DialogTemplate CRerangeDlg::Template() {
     row(15023, 154);
     b.push_back(plat::EditText(kIdUpper, kControl, 154, kWidth, 12));
     b.push_back(plat::LText("", 15025, kNote, 156, 80, 10));
-    b.push_back(plat::LText("", 12067, kControl, 170, 10, 8));
+    if (form.colourMark) b.push_back(plat::LText("", 12067, kControl, 170, 10, 8));
     b.push_back(plat::EtchedLine(15016, 12, 182, 396));
-    b.push_back(plat::PushButton("", kIdRead, kControl, 190, 46, 14));
-    b.push_back(plat::PushButton("", kIdWrite, kControl + 54, 190, 46, 14));
+    b.push_back(plat::PushButton("", form.readButton, kControl, 190, 46, 14));
+    b.push_back(plat::PushButton("", form.writeButton, kControl + 54, 190, 46, 14));
     return pcore::PageTemplate(kDialogId, 420, 214, "", std::move(b));
 }
 
 plat::BOOL CRerangeDlg::OnInitDialog() {
     SorebSettingsPage::OnInitDialog();
     InitPage(kLabels);
+    const pcore::DictLabel buttons[] = {{ReadButtonId(), "read", false}, {WriteButtonId(), "write", false}};
+    pcore::SetDictLabels(m_hWnd, buttons);
     const std::pair<pcore::CDDLEdit*, int> edits[] = {{&serial_, kIdSerial},         {&limitUnit_, kIdLimitUnit},
                                                       {&lowerLimit_, kIdLowerLimit}, {&upperLimit_, kIdUpperLimit},
                                                       {&lowerRange_, kIdLower},      {&upperRange_, kIdUpper}};
     for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
     unit_.SubclassDlgItem(kIdUnit, m_hWnd);
-    write_.SubclassDlgItem(kIdWrite, m_hWnd);
+    write_.SubclassDlgItem(WriteButtonId(), m_hWnd);
     serial_.LimitText(kSerialDigits);
-    pcore::FillCombo(unit_, Lists().flowUnits);
+    FillUnits();
     return plat::TRUE;
 }
 
@@ -100,7 +103,7 @@ void CRerangeDlg::FillUnits() {
 }
 
 void CRerangeDlg::ShowDeviceValues() {
-    const SorebDeviceData& d = Data();
+    const pcore2::LevelDeviceData& d = pcore2::LevelData();
     FillUnits();
     serial_.SetUIntText(d.SensorSerialNumber.UInt());
     limitUnit_.SetText(d.SensorLimitsUnit.FormatText());
@@ -119,7 +122,7 @@ plat::LRESULT CRerangeDlg::OnEnterKey() {
 
 bool CRerangeDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code == plat::CBN_SELCHANGE && id == kIdUnit) {
-        plat::SetFocus(GetDlgItem(kIdRead));
+        plat::SetFocus(GetDlgItem(ReadButtonId()));
         pcore::StartWorkerOperation(this, pcore::kOpWritePvUnit);
         return true;
     }

@@ -30,12 +30,7 @@ constexpr uint8_t kLinearisedBit = 0x04, kZeroTrimBit = 0x20;
 constexpr uint8_t kVersionSub = 0xFF;
 constexpr size_t kShownPoints = kUserTrimPoints;
 
-struct ReviewRow {
-    int label;
-    const char* key;
-    int value;
-};
-constexpr ReviewRow kRows[] = {
+constexpr ReviewRowForm kRows[] = {
     {17086, "DIALOG13_STATIC_S0", 3008},   {18220, "DIALOG13_STATIC_S1", 3010},
     {18234, "DIALOG13_STATIC_S2", 3017},   {18240, "DIALOG13_STATIC_S3", 3018},
     {18223, "DIALOG13_STATIC_S6", 3013},   {18221, "DIALOG13_STATIC_S4", 3011},
@@ -64,40 +59,6 @@ std::string Pad12(double v) {
     return t;
 }
 
-ReportStep Read(uint8_t command, pcore::HartRequest request = {}, std::function<bool()> condition = {},
-                bool stepsProgress = true) {
-    ReportStep s;
-    s.command = command;
-    s.request = std::move(request);
-    s.condition = std::move(condition);
-    s.stepsProgress = stepsProgress;
-    return s;
-}
-
-ReportStep Line(const char* text, std::function<std::string(const std::string&)> values = {},
-                LineWhen when = LineWhen::Ok, std::function<bool()> condition = {}) {
-    ReportStep s;
-    s.text = text;
-    s.values = std::move(values);
-    s.when = when;
-    s.condition = std::move(condition);
-    return s;
-}
-
-ReportStep Literal(const char* text, LineWhen when) {
-    ReportStep s = Line(text, {}, when);
-    s.source = FormatSource::Literal;
-    return s;
-}
-
-ReportStep Label(const char* label, const char* suffix, std::function<std::string(const std::string&)> values,
-                 std::function<bool()> condition = {}) {
-    ReportStep s = Line(label, std::move(values), LineWhen::Ok, std::move(condition));
-    s.source = FormatSource::Label;
-    s.suffix = suffix;
-    return s;
-}
-
 bool Flow() { return Data().WorkMode.UInt() == kModeFlow; }
 bool Gas() { return Data().MediumType.UInt() == 1; }
 bool Linearised() { return (Data().TrimFlags.UInt() & kLinearisedBit) != 0; }
@@ -115,6 +76,40 @@ std::string DictLine(const std::string& literal) {
 }
 
 }  // namespace
+
+ReportStep Read(uint8_t command, pcore::HartRequest request, std::function<bool()> condition, bool stepsProgress) {
+    ReportStep s;
+    s.command = command;
+    s.request = std::move(request);
+    s.condition = std::move(condition);
+    s.stepsProgress = stepsProgress;
+    return s;
+}
+
+ReportStep Line(const char* text, std::function<std::string(const std::string&)> values, LineWhen when,
+                std::function<bool()> condition) {
+    ReportStep s;
+    s.text = text;
+    s.values = std::move(values);
+    s.when = when;
+    s.condition = std::move(condition);
+    return s;
+}
+
+ReportStep Literal(const char* text, LineWhen when, std::function<std::string(const std::string&)> values,
+                   std::function<bool()> condition) {
+    ReportStep s = Line(text, std::move(values), when, std::move(condition));
+    s.source = FormatSource::Literal;
+    return s;
+}
+
+ReportStep Label(const char* label, const char* suffix, std::function<std::string(const std::string&)> values,
+                 std::function<bool()> condition) {
+    ReportStep s = Line(label, std::move(values), LineWhen::Ok, std::move(condition));
+    s.source = FormatSource::Label;
+    s.suffix = suffix;
+    return s;
+}
 
 ReportOutcome RunReportTable(const ReportTable& table, bool ok) {
     ReportOutcome out;
@@ -139,9 +134,9 @@ ReportOutcome RunReportTable(const ReportTable& table, bool ok) {
     return out;
 }
 
-ReportTable SorebReportTable(int year, int month, int day, int hour, int minute) {
-    SorebDeviceData& d = Data();
-    ReportTable t = {
+ReportTable ReportHead(int year, int month, int day, int hour, int minute) {
+    const pcore2::LevelDeviceData& d = pcore2::LevelData();
+    return {
         Line("HART智能变送器信息\n"),
         Line("------打印时间------\n"),
         Line("打印时间: %04d-%02d-%02d %02d:%02d\n\n",
@@ -179,6 +174,13 @@ ReportTable SorebReportTable(int year, int month, int day, int hour, int minute)
              [&d](const std::string& f) {
                  return SafeFormat(f, d.LowerRangeValue.Float(), d.UpperRangeValue.Float(), d.RangeUnit.FormatText());
              }),
+    };
+}
+
+ReportTable SorebReportTable(int year, int month, int day, int hour, int minute) {
+    SorebDeviceData& d = Data();
+    ReportTable t = ReportHead(year, month, day, hour, minute);
+    const ReportTable rest = {
         Literal("\n------Work Parameter------\n", LineWhen::Always),
         Read(144, pcore::HartRequest().Byte(group::kWorkMode)),
         Label("工作模式", ": %s\n", [&d](const std::string& f) { return SafeFormat(f, DictOfText(d.WorkMode)); }),
@@ -234,6 +236,7 @@ ReportTable SorebReportTable(int year, int month, int day, int hour, int minute)
         Line("工作参数2: 0x%02X\n", [&d](const std::string& f) { return SafeFormat(f, d.TrimFlags2.UInt()); }),
         Literal("\n", LineWhen::Ok),
     };
+    t.insert(t.end(), rest.begin(), rest.end());
     ReportStep linearisation = Line("------线性化------\n");
     linearisation.startsSection = true;
     t.push_back(linearisation);
@@ -274,7 +277,7 @@ int32_t SorebReportSteps() {
 }
 
 std::string ModelName(const std::string& configPath) {
-    const SorebDeviceData& d = Data();
+    const pcore2::LevelDeviceData& d = pcore2::LevelData();
     const std::string first = SafeFormat("%04X%04X%02X%02X", d.ManufacturerId.UInt(), d.DeviceType.UInt(),
                                          d.SubDeviceId.UInt(), d.EmbeddedSoftwareVersion.UInt());
     const std::string second =
@@ -289,11 +292,16 @@ std::string ModelName(const std::string& configPath) {
 // ---------------------------------------------------------------------------
 // The page
 
-plat::DialogTemplate CReviewDialog::Template() {
+const ReviewPageForm& SorebReviewForm() {
+    static const ReviewPageForm form{kRows, "DIALOG13_BUTTON_S0"};
+    return form;
+}
+
+plat::DialogTemplate CReviewDialog::Template(const ReviewPageForm& form) {
     std::vector<plat::ControlTemplate> b;
     constexpr int kTop = 26, kStep = 13, kLabelW = 140, kValueX = 160, kValueW = 260;
     int y = kTop;
-    for (const ReviewRow& r : kRows) {
+    for (const ReviewRowForm& r : form.rows) {
         b.push_back(plat::RText("", r.label, 12, y, kLabelW, 10));
         b.push_back(plat::LText("------", r.value, kValueX, y, kValueW, 10));
         y += kStep;
@@ -309,9 +317,9 @@ plat::BOOL CReviewDialog::OnInitDialog() {
     pcore::SetDialogFont(m_hWnd);
     std::vector<pcore::DictLabel> labels = {
         {pcore::kIdPageTitle, "DIALOG13_TITLE", false}, {pcore::kIdEntryFailedText, "enter_failed", false},
-        {pcore::kIdReenterButton, "resend", false},     {kIdSave, "DIALOG13_BUTTON_S0", false},
+        {pcore::kIdReenterButton, "resend", false},     {kIdSave, form_.saveKey, false},
     };
-    for (const ReviewRow& r : kRows) labels.push_back({r.label, r.key, false});
+    for (const ReviewRowForm& r : form_.rows) labels.push_back({r.label, r.key, false});
     pcore::SetDictLabels(m_hWnd, labels);
     message_.SubclassDlgItem(3014, m_hWnd);
     tag_.SubclassDlgItem(15023, m_hWnd);
@@ -319,9 +327,9 @@ plat::BOOL CReviewDialog::OnInitDialog() {
     return plat::TRUE;
 }
 
-int32_t CReviewDialog::ReadSettings(int mode) {
-    SorebDeviceData& d = Data();
-    const std::vector<pcore::ReadStep> list = {
+std::vector<pcore::ReadStep> ReviewIdentityReads() {
+    pcore2::LevelDeviceData& d = pcore2::LevelData();
+    return {
         {0, {}, {&d.ManufacturerId, &d.DeviceType, &d.UniversalRevision, &d.DeviceRevision, &d.SoftwareRevision,
                  &d.HardwareRevision, &d.DeviceId, &d.ResponsePreambles}},
         {12, {}, {&d.Message}},
@@ -331,36 +339,35 @@ int32_t CReviewDialog::ReadSettings(int mode) {
                   &d.Damping, &d.WriteProtect}},
         {16, {}, {&d.FinalAssemblyNumber}},
         {202, Frame::Read(kVersionSub), {&d.EmbeddedSoftwareVersion}},
-        pcore::MakerReadStep(makersub::kTrimFlags, {&d.TrimFlags, &d.TrimFlags2}),
-        pcore::MakerReadStep(makersub::kPointCount, {&d.UserTrimPointCount}),
-        {144, pcore::HartRequest().Byte(group::kCalibration), {&d.CalibrationLowerLimit}},
     };
+}
+
+int32_t CReviewDialog::ReadSettings(int mode) {
+    SorebDeviceData& d = Data();
+    std::vector<pcore::ReadStep> list = ReviewIdentityReads();
+    list.push_back(pcore::MakerReadStep(makersub::kTrimFlags, {&d.TrimFlags, &d.TrimFlags2}));
+    list.push_back(pcore::MakerReadStep(makersub::kPointCount, {&d.UserTrimPointCount}));
+    list.push_back({144, pcore::HartRequest().Byte(group::kCalibration), {&d.CalibrationLowerLimit}});
     return pcore::RunReportedRoutine(10, m_hWnd, [&] { return pcore::RunReadList(mode, list); });
 }
 
-int32_t CReviewDialog::SaveReport() {
-    SorebDeviceData& d = Data();
+int32_t SaveInformationReport(plat::HWND owner, const ReportForm& form) {
+    const pcore2::LevelDeviceData& d = pcore2::LevelData();
     const std::string name = SafeFormat("%04X%04X%02X%06X", d.ManufacturerId.UInt(), d.DeviceType.UInt(),
                                         d.SubDeviceId.UInt(), d.DeviceId.UInt());
     plat::FileDialog dialog(false, "inf", name, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, "(*.inf)|*.inf|",
-                            m_hWnd);
+                            owner);
     dialog.SetTitle("Save");
     if (dialog.DoModal() != plat::IDOK) return 0;
     const std::string path = dialog.GetPathName();
-    // The pre-reads.
-    bool ok = true;
-    if (d.TrimFlags.IsStale() || d.TrimFlags2.IsStale())
-        ok = pcore::RunCommandStep(202, Frame::Read(makersub::kTrimFlags)) == 1;
-    if (ok && d.UserTrimPointCount.IsStale())
-        ok = pcore::RunCommandStep(202, Frame::Read(makersub::kPointCount)) == 1;
+    const bool ok = form.preReads();
     if (ok) {
         pcore::CallHost(marbolt::HostSetBusy);
         plat::BeginWaitCursor();
-        int32_t steps = SorebReportSteps();
+        int32_t steps = form.steps();
         pcore::CallHost(marbolt::HostStartProgress, &steps, sizeof(steps));
     }
-    const pcore::ReportTime now = pcore::ReportTime::Now();
-    const ReportOutcome report = RunReportTable(SorebReportTable(now.year, now.month, now.day, now.hour, now.minute), ok);
+    const ReportOutcome report = RunReportTable(form.table(pcore::ReportTime::Now()), ok);
     pcore::FinishProgressBar();
     pcore::CallHost(marbolt::HostSetIdle);
     plat::EndWaitCursor();
@@ -368,13 +375,31 @@ int32_t CReviewDialog::SaveReport() {
     // lacks is replaced. Through a temporary file: a failed write leaves
     // the old file.
     if (!plat::WriteFileAtomic(path, pcore2::EncodeLevelReviewReport(report.text, pcore2::ReviewForm{}))) {
-        plat::MessageBox(m_hWnd, SafeFormat(pcore::GetDictText("错误: 文件%s打开失败!"), path),
-                         pcore::GetDictText("错误"), pcore::kErrorBox);
+        plat::MessageBox(owner, SafeFormat(pcore::GetDictText("错误: 文件%s打开失败!"), path), pcore::GetDictText("错误"),
+                         pcore::kErrorBox);
         return 0;
     }
     // A report a failed read cut short is told, not left silently short.
-    if (!report.complete) pcore::ShowSendFailed(m_hWnd);
+    if (!report.complete) pcore::ShowSendFailed(owner);
     return 0;
+}
+
+int32_t CReviewDialog::SaveReport() {
+    SorebDeviceData& d = Data();
+    ReportForm form;
+    form.preReads = [&d] {
+        bool ok = true;
+        if (d.TrimFlags.IsStale() || d.TrimFlags2.IsStale())
+            ok = pcore::RunCommandStep(202, Frame::Read(makersub::kTrimFlags)) == 1;
+        if (ok && d.UserTrimPointCount.IsStale())
+            ok = pcore::RunCommandStep(202, Frame::Read(makersub::kPointCount)) == 1;
+        return ok;
+    };
+    form.table = [](const pcore::ReportTime& now) {
+        return SorebReportTable(now.year, now.month, now.day, now.hour, now.minute);
+    };
+    form.steps = SorebReportSteps;
+    return SaveInformationReport(m_hWnd, form);
 }
 
 pcore::OperationResult CReviewDialog::RunOperation(int32_t operation) {
@@ -394,16 +419,20 @@ plat::LRESULT CReviewDialog::OnOperationDone(int32_t operation, int32_t result) 
 }
 
 void CReviewDialog::ShowDeviceInfo() {
+    pcore2::ShowReviewValueRows(m_hWnd, pcore2::LevelData(), message_, tag_, descriptor_);
+    SetDlgItemText(3010, ModelName(pcore::GetAppDirectory() + "config.ini"));
+    ShowModelRows();
+    // The report is offered once the page shows a good read.
+    plat::ShowWindow(GetDlgItem(kIdSave), plat::SW_SHOW);
+}
+
+void CReviewDialog::ShowModelRows() {
     const SorebDeviceData& d = Data();
     const auto set = [this](int id, const std::string& text) { SetDlgItemText(id, text); };
-    pcore2::ShowReviewValueRows(m_hWnd, d, message_, tag_, descriptor_);
-    set(3010, ModelName(pcore::GetAppDirectory() + "config.ini"));
     set(17080, SafeFormat("%f %s", d.CalibrationLowerLimit.Float(), d.CalibrationUnit.FormatText()));
     const uint32_t flags = d.TrimFlags.UInt();
     set(17083, flags & kLinearisedBit ? SafeFormat("Trimed by %d points", d.UserTrimPointCount.UInt()) : "Not trimed");
     set(17085, flags & kZeroTrimBit ? "Trimed" : "Not trimed");
-    // The report is offered once the page shows a good read.
-    plat::ShowWindow(GetDlgItem(kIdSave), plat::SW_SHOW);
 }
 
 bool CReviewDialog::OnCommand(int id, plat::UINT code, plat::HWND control) {

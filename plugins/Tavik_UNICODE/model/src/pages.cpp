@@ -8,11 +8,17 @@
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_collect.h"
 #include "soreb/current_trim_page.h"
+#include "tavik/basic_settings_page.h"
 #include "tavik/cap_trim_page.h"
 #include "tavik/collect_popup.h"
 #include "tavik/device_data.h"
+#include "tavik/information_page.h"
 #include "tavik/line_trim_page.h"
+#include "tavik/monitor_page.h"
 #include "tavik/pressure_trim_page.h"
+#include "tavik/range_page.h"
+#include "tavik/review_page.h"
+#include "tavik/self_test_page.h"
 #include "tavik/service_pin_page.h"
 #include "tavik/tables.h"
 
@@ -27,14 +33,14 @@ using pcore::PageForm;
 // slot (and its tree item) empty.
 const std::array<PageForm, kPageCount> kForms = {{
     {{"CServicePinDlg", 12056, 0, 0, NewPage<CServicePinDlg>}, CServicePinDlg::Template},
-    {{"CRerangeDlg", 12029, 0, 1, nullptr}, nullptr},
+    {{"CRerangeDlg", 12029, 0, 1, NewPage<CRerangeDlg>}, CRerangeDlg::Template},
     {{"CLineTrimDlg", 12032, 1, 0, NewPage<CLineTrimDlg>}, CLineTrimDlg::Template},
     {{"CCurrentTrimDlg", 12062, 2, 2, NewPage<soreb::CCurrentTrimDlg>}, soreb::CCurrentTrimDlg::Template},
-    {{"CBasicSetDlg", 12039, 3, 0, nullptr}, nullptr},
-    {{"CHInforDlg", 12040, 3, 1, nullptr}, nullptr},
-    {{"CMonitorDlg", 12041, 4, 0, nullptr}, nullptr},
-    {{"CSelfTestDlg", 12043, 5, 0, nullptr}, nullptr},
-    {{"CReviewDialog", 12046, 6, 0, nullptr}, nullptr},
+    {{"CBasicSetDlg", 12039, 3, 0, NewPage<CBasicSetDlg>}, CBasicSetDlg::Template},
+    {{"CHInforDlg", 12040, 3, 1, NewPage<CHInforDlg>}, CHInforDlg::Template},
+    {{"CMonitorDlg", 12041, 4, 0, NewPage<CMonitorDlg>}, CMonitorDlg::Template},
+    {{"CSelfTestDlg", 12043, 5, 0, NewPage<CSelfTestDlg>}, CSelfTestDlg::Template},
+    {{"CReviewDialog", 12046, 6, 0, NewPage<CReviewDialog>}, CReviewDialog::Template},
     {{"CHighLowTrimDlg", 12053, 2, 1, NewPage<CHighLowTrimDlg>}, CHighLowTrimDlg::Template},
     {{"CCapTrimDlg", 12065, 2, 0, NewPage<CCapTrimDlg>}, CCapTrimDlg::Template},
 }};

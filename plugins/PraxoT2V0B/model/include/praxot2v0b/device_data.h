@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "plugincore/lcd_unit_code.h"
 #include "plugincore/maker_commands.h"
 #include "praxot4/device_data.h"
 
@@ -29,7 +30,7 @@ inline constexpr int kPressurePoints = 5;
 
 inline constexpr uint8_t kCmdWriteLcdUnit = 238;
 inline constexpr uint8_t kCmdReadLcdUnit = 239;
-inline constexpr int kLcdUnitLength = 5;
+inline constexpr int kLcdUnitLength = static_cast<int>(pcore::kLcdUnitChars);
 
 class PraxoT2V0BDeviceData : public praxot4::PraxoT4DeviceData {
 public:

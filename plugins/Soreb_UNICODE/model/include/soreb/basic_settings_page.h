@@ -37,7 +37,6 @@ protected:
 private:
     int32_t WriteSequence();
     int32_t RestoreBackup();
-    void OnBnClickedBackup();
 
     pcore::CDDLComboBox unit_, faultCurrent_, alarmOutput_, language_, decimals_, secondDisplay_;
     pcore::CDDLEdit lower_, upper_, damping_, transfer_, alarmLower_, alarmUpper_, cutoff_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "plugincore/ddl_controls.h"
+#include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/settings_page.h"
 #include "soreb/device_data.h"
 
@@ -46,6 +47,11 @@ protected:
     // Enter writes the page when the focus is in one of ids and Write is
     // enabled; the button shows its pushed look.
     void WriteOnEnter(pcore::CMyButton& write, std::initializer_list<int> ids);
+    // The basic settings pages' buttons: the data backup (19045) on this
+    // thread and never beside a page operation, the restore (19044) as
+    // operation 30, a range unit chosen (15010) written at once. True when
+    // handled.
+    bool OnBasicSettingsCommand(int id, plat::UINT code, const pcore::DataBackupForm& backup);
 
 private:
     int32_t WriteUnit(pcore::CDDLComboBox& unit);

@@ -11,11 +11,21 @@
 
 namespace soreb {
 
+// What a later model's range page has otherwise: its Read and Write
+// buttons, sensor limits that can be edited, no colour mark (12067).
+struct RangePageForm {
+    int readButton = kIdRead;
+    int writeButton = kIdWrite;
+    bool limitsEditable = false;
+    bool colourMark = true;
+};
+
 class CRerangeDlg : public SorebSettingsPage {
 public:
     static constexpr int kDialogId = 12029;
     CRerangeDlg() : SorebSettingsPage(kDialogId) {}
-    static plat::DialogTemplate Template();
+    static plat::DialogTemplate Template() { return Template(RangePageForm{}); }
+    static plat::DialogTemplate Template(const RangePageForm& form);
 
     plat::BOOL OnInitDialog() override;
     plat::LRESULT OnEnterKey() override;
@@ -26,9 +36,8 @@ protected:
     int32_t ReadSettings(int mode) override;
     int32_t WriteSettings() override;
     pcore::CDDLComboBox* UnitCombo() override { return &unit_; }
-
-private:
-    void FillUnits();
+    // The unit list of the values shown.
+    virtual void FillUnits();
 
     pcore::CDDLEdit serial_, limitUnit_, lowerLimit_, upperLimit_, lowerRange_, upperRange_;
     pcore::CDDLComboBox unit_;

@@ -10,12 +10,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "plugincore/ddl_controls.h"
 #include "plugincore/host_link.h"
 #include "plugincore/page_base.h"
+#include "plugincore/page_reads.h"
+#include "plugincore/review_report.h"
 
 namespace soreb {
 
@@ -44,6 +47,18 @@ struct ReportStep {
 };
 using ReportTable = std::vector<ReportStep>;
 
+// The steps a table is made of: a read (its command, request, condition,
+// whether it moves the progress), a line with a dictionary format, a
+// literal line, a line whose format is a label's text and a suffix.
+ReportStep Read(uint8_t command, pcore::HartRequest request = {}, std::function<bool()> condition = {},
+                bool stepsProgress = true);
+ReportStep Line(const char* text, std::function<std::string(const std::string&)> values = {},
+                LineWhen when = LineWhen::Ok, std::function<bool()> condition = {});
+ReportStep Literal(const char* text, LineWhen when, std::function<std::string(const std::string&)> values = {},
+                   std::function<bool()> condition = {});
+ReportStep Label(const char* label, const char* suffix, std::function<std::string(const std::string&)> values,
+                 std::function<bool()> condition = {});
+
 struct ReportOutcome {
     std::string text;  // UTF-8, "\n" line ends
     bool complete = true;
@@ -56,28 +71,68 @@ ReportOutcome RunReportTable(const ReportTable& table, bool ok);
 // follow the point count) and its progress steps.
 ReportTable SorebReportTable(int year, int month, int day, int hour, int minute);
 int32_t SorebReportSteps();
+// The report's head the level models share: the title, the print time,
+// the identity, message, tag, descriptor, date, sensor limits and range
+// with their reads (202 0xFF, 12 without a progress step, 13, 14, 15), on
+// the level records.
+ReportTable ReportHead(int year, int month, int day, int hour, int minute);
+
+// The page's reads of the identity and the universal settings (0, 12 to
+// 16, 202 0xFF), before a model's own.
+std::vector<pcore::ReadStep> ReviewIdentityReads();
 
 // The model name of config.ini [DEVICE]: the first key, "0.000" falling
 // back to the second, then the text of "未知".
 std::string ModelName(const std::string& configPath);
 
+// The save of an information report on the worker: the file dialog (the
+// identity's default name), the pre-reads (false: failed), the table's
+// reads and lines in the progress bracket of steps(), the file written
+// through a temporary file in the legacy code page; a report a failed read
+// cut short keeps what was written and tells "send_failed".
+struct ReportForm {
+    std::function<bool()> preReads;
+    std::function<ReportTable(const pcore::ReportTime&)> table;
+    std::function<int32_t()> steps;
+};
+int32_t SaveInformationReport(plat::HWND owner, const ReportForm& form);
+
+// A label and its value control, in the order the page shows them.
+struct ReviewRowForm {
+    int label;
+    const char* key;
+    int value;
+};
+// What a later model's review page shows otherwise: its rows and the save
+// button's text.
+struct ReviewPageForm {
+    std::span<const ReviewRowForm> rows;
+    const char* saveKey;
+};
+const ReviewPageForm& SorebReviewForm();
+
 class CReviewDialog : public pcore::PageBase {
 public:
     static constexpr int kDialogId = 12046;
     static constexpr int kIdSave = 3001;
-    CReviewDialog() : PageBase(kDialogId) {}
-    static plat::DialogTemplate Template();
+    explicit CReviewDialog(const ReviewPageForm& form = SorebReviewForm()) : PageBase(kDialogId), form_(form) {}
+    static plat::DialogTemplate Template() { return Template(SorebReviewForm()); }
+    static plat::DialogTemplate Template(const ReviewPageForm& form);
 
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    // The identity and settings rows, the model's own rows, the save button.
     void ShowDeviceInfo();
 
-private:
-    int32_t ReadSettings(int mode);
-    int32_t SaveReport();
+protected:
+    virtual int32_t ReadSettings(int mode);
+    virtual int32_t SaveReport();
+    virtual void ShowModelRows();
 
+private:
+    const ReviewPageForm& form_;
     pcore::CDDLStatic message_, tag_, descriptor_;
 };
 
