@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "marbolt/maker_values.h"
 #include "models.h"
 #include "page_e2e_fixture.h"
 
@@ -65,6 +66,28 @@ protected:
         return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
     std::vector<int> Sent() { return CommandsSince(before_); }
+    // Opens each file of the clone folder in names: refused with its path
+    // named, the path box still showing kept and nothing sent.
+    void ExpectFilesRefused(plat::HWND page, std::initializer_list<const char*> names, const std::string& kept) {
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            ClickAnswering(page, 19047, {plat::IDOK}, name);
+            EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
+            EXPECT_EQ(plat::GetDlgItemText(page, 15004), kept);
+            EXPECT_TRUE(Sent().empty());
+        }
+    }
+    // A write to a target of another identity (type and version as the
+    // box names them) is refused after its question, having sent only 0
+    // and 202.
+    void ExpectOtherIdentityRefused(plat::HWND page, int type, int version, int ownType, int ownVersion) {
+        ClickAnswering(page, 3001, {plat::IDYES, plat::IDOK});
+        ASSERT_EQ(Boxes().size(), 2u);
+        const int maker = marbolt::maker::kOwnManufacturer;
+        EXPECT_EQ(Boxes()[1],
+                  plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, type, version, maker, ownType, ownVersion));
+        EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
+    }
     // The requests of command since the last click, those whose data byte 2
     // (a maker sub-command or parameter block) is sub when it is given.
     std::vector<sim::Bytes> RequestsSince(int command, int sub = -1) {

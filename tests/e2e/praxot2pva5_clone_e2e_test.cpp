@@ -115,13 +115,7 @@ TEST_P(PraxoT2PVA5Clone, AChangedRecordByteOrAnotherLengthIsRefusedAndNothingIsS
     folder.Write("CloneFiles/long.cf7", good + std::string(4, '\0'));
     folder.Write("CloneFiles/short.cf7", good.substr(0, kFile - 1));
     folder.Write("CloneFiles/retitled.cf7", retitled);
-    for (const char* name : {"corrupt.cf7", "long.cf7", "short.cf7"}) {
-        SCOPED_TRACE(name);
-        ClickAnswering(page, kOpenFile, {plat::IDOK}, name);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
-        EXPECT_EQ(Text(page, kPath), "");
-        EXPECT_TRUE(Sent().empty());
-    }
+    ExpectFilesRefused(page, {"corrupt.cf7", "long.cf7", "short.cf7"}, "");
     ClickAnswering(page, kOpenFile, {}, "retitled.cf7");
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Text(page, kPath), CloneFile("retitled.cf7"));
