@@ -58,9 +58,7 @@ TEST(CirnTV60CloneRecord, OnlyA548ByteFileWithItsSumOpens) {
     r.SetF32At(kCloneLayout.presCollected, 23, 102.5f);
     const std::string image = pcore::CloneFileImage(r, {2026, 12, 27, 9, 8, 7});
     ASSERT_EQ(image.size(), 548u);
-    uint32_t sum = 0;
-    for (int i = 0; i < 544; ++i) sum += static_cast<uint8_t>(image[static_cast<size_t>(i)]);
-    EXPECT_EQ(image.substr(544), std::string({char(sum & 0xFF), char(sum >> 8 & 0xFF), char(sum >> 16), char(0)}));
+    EXPECT_EQ(image.substr(544), pcore_test::RecordSumBytes(image, 544));
     pcore::CloneRecord loaded(kCloneLayout);
     EXPECT_EQ(pcore::ParseCloneFile(image, loaded), CloneFileStatus::Loaded);
     EXPECT_EQ(loaded.Bytes(), r.Bytes());
@@ -82,12 +80,8 @@ TEST(CirnTV60CloneRecord, OnlyA548ByteFileWithItsSumOpens) {
         {"a CirnTV70 file", tv70File},
         {"a CirnTV70 file cut to 548 bytes", tv70File.substr(0, 548)},
     };
-    for (const auto& c : refused) {
-        pcore::CloneRecord kept(kCloneLayout);
-        kept.SetU8(18, 0xD7);
-        EXPECT_NE(pcore::ParseCloneFile(c.bytes, kept), CloneFileStatus::Loaded) << c.what;
-        EXPECT_EQ(kept.Sum(), 0xD7u) << c.what;
-    }
+    for (const auto& c : refused)
+        EXPECT_NE(pcore_test::OpenIntoMarkedRecord(kCloneLayout, c.bytes, c.what), CloneFileStatus::Loaded) << c.what;
 }
 
 }  // namespace

@@ -54,9 +54,7 @@ TEST(CirnCloneRecord, OnlyTheModelsLengthWithItsSumOpens) {
     // The save time inside the record, the year low byte first.
     EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 7),
               (std::vector<uint8_t>{0xEA, 0x07, 12, 27, 9, 8, 7}));
-    uint32_t sum = 0;
-    for (int i = 0; i < 560; ++i) sum += static_cast<uint8_t>(image[static_cast<size_t>(i)]);
-    EXPECT_EQ(image.substr(560), std::string({char(sum & 0xFF), char(sum >> 8 & 0xFF), char(sum >> 16), char(0)}));
+    EXPECT_EQ(image.substr(560), pcore_test::RecordSumBytes(image, 560));
     pcore::CloneRecord loaded(kCloneLayout);
     EXPECT_EQ(pcore::ParseCloneFile(image, loaded), CloneFileStatus::Loaded);
     EXPECT_EQ(loaded.Bytes(), r.Bytes());
@@ -73,12 +71,8 @@ TEST(CirnCloneRecord, OnlyTheModelsLengthWithItsSumOpens) {
         {"one byte more", image + '\0', CloneFileStatus::WrongLength},
         {"another model's length", image + std::string(52, '\0'), CloneFileStatus::WrongLength},
     };
-    for (const auto& c : refused) {
-        pcore::CloneRecord kept(kCloneLayout);
-        kept.SetU8(18, 0xD7);
-        EXPECT_EQ(pcore::ParseCloneFile(c.bytes, kept), c.status) << c.what;
-        EXPECT_EQ(kept.Sum(), 0xD7u) << c.what;
-    }
+    for (const auto& c : refused)
+        EXPECT_EQ(pcore_test::OpenIntoMarkedRecord(kCloneLayout, c.bytes, c.what), c.status) << c.what;
 }
 
 }  // namespace

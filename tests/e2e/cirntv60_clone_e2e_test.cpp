@@ -65,11 +65,7 @@ TEST_P(CirnTV60Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(Byte(source, kExcitation), 18);
     EXPECT_FLOAT_EQ(LeFloat(source, kTempReference + 4 * 7), 102.5f);
     // The file of this fixed device, byte by byte but for the save time.
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_cirntv60_trimmed.cf7";
-    std::string masked = source;
-    std::fill_n(masked.begin(), 7, '\0');
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Resummed(masked);
-    EXPECT_EQ(Resummed(masked), ReadBytes(golden));
+    ExpectGoldenRecordFile(source, kRecord, "clone_cirntv60_trimmed.cf7");
     Screenshot(page, "cirntv60_clone_read");
 
     ClickAnswering(page, kOpenFile, {}, "source.cf7");
@@ -104,14 +100,8 @@ TEST_P(CirnTV60Clone, ACirnTV70DeviceOrFileIsRefused) {
     ASSERT_EQ(good.size(), kFile);
 
     Exchange("CirnTV70");
-    ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
-    ASSERT_EQ(Boxes().size(), 2u);
-    const int maker = marbolt::maker::kOwnManufacturer;
-    const int type = models::kCirnTV70DeviceType;
-    EXPECT_EQ(Boxes()[1], plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, type,
-                                           static_cast<int>(models::kCirnTV70Version3), maker, type,
-                                           static_cast<int>(models::kCirnTV60Version3)));
-    EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
+    ASSERT_NO_FATAL_FAILURE(ExpectOtherIdentityRefused(page, models::kCirnTV70DeviceType, models::kCirnTV70Version3,
+                                                       models::kCirnTV70DeviceType, models::kCirnTV60Version3));
 
     // A CirnTV70 file: 560 record bytes (the device type at 18) and their sum.
     std::string tv70File(564, '\0');

@@ -7,21 +7,17 @@
 #include <algorithm>
 #include <functional>
 
-#include "../plugincore/review_trims.h"
 #include "cirntv70_device.h"
+#include "cirntv_review_trims.h"
 #include "models.h"
-#include "praxot4_family_fixture.h"
+#include "cirntv_pages_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-class CirnTV60Pages : public T4FamilyPageTest {
+class CirnTV60Pages : public CirnPagesTest<sim::CirnTV60Device> {
 protected:
-    CirnTV60Pages() : T4FamilyPageTest("CirnTV60") {}
-    template <class F>
-    auto Cirn(F&& f) {
-        return DeviceAs<sim::CirnTV60Device>(std::forward<F>(f));
-    }
+    CirnTV60Pages() : CirnPagesTest("CirnTV60") {}
     void ExpectNoCurrentCommand() {
         const std::vector<int> all = CommandsSince(0);
         EXPECT_EQ(Count(all, 155), 0u);
@@ -58,19 +54,9 @@ TEST_P(CirnTV60Pages, EveryPageEntersWithoutACurrentCommand) {
 // current block; each control written alone and all together in 8 steps;
 // the cut-off value's range; the restore code by its integer part.
 TEST_P(CirnTV60Pages, BasicSettingsAreReadAndWrittenWithoutTheCurrents) {
-    sim.SetTimeRunning(false);
-    Cirn([](sim::CirnTV60Device& d) {
-        d.t4.cutoffMode = 6;
-        d.t4.cutoffPercent = 1.5f;
-        d.maker.trimFlags = 0x01;
-        d.maker.trimDirections = 0x00;  // cut-off off
-        return 0;
-    });
-    const size_t entry = sim.Requests().size();
-    const plat::HWND page = Open(3, 0);
+    plat::HWND page = nullptr;
+    const std::vector<int> read = EnterBasicSettingsCutoffOff(page);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Settled(); })) << Text(page, 2013);
-    const std::vector<int> read = CommandsSince(entry);
     ASSERT_GE(read.size(), 4u);
     EXPECT_EQ(std::vector<int>(read.end() - 4, read.end()), (std::vector<int>{15, 162, 202, 202}));
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 5u);
@@ -111,11 +97,7 @@ TEST_P(CirnTV60Pages, BasicSettingsAreReadAndWrittenWithoutTheCurrents) {
         SCOPED_TRACE(c.name);
         c.change();
         const size_t before = sim.Requests().size();
-        Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= c.sent.size() && Settled(); }, 20000))
-            << ::testing::PrintToString(CommandsSince(before));
-        EXPECT_EQ(CommandsSince(before), c.sent);
-        EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 8u);
+        ASSERT_NO_FATAL_FAILURE(ExpectWrite(page, before, c.sent));
     }
     Cirn([](sim::CirnTV60Device& d) {
         EXPECT_EQ(d.maker.trimDirections & 0x10, 0x10);
@@ -148,28 +130,15 @@ TEST_P(CirnTV60Pages, BasicSettingsAreReadAndWrittenWithoutTheCurrents) {
 }
 
 TEST_P(CirnTV60Pages, BasicSettingsOfAWriteProtectedDevice) {
-    Cirn([](sim::CirnTV60Device& d) {
-        d.state.writeProtect = 1;
-        return 0;
-    });
-    const plat::HWND page = Open(3, 0);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15005).empty() && Settled(); }));
-    for (int id : {15005, 15006, 15011, 19100, 12117, 2013}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
-    for (int id : {2017, 12059, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
-    Screenshot(page, "cirntv60_basic_settings_write_protected");
-    Select(page, 2017, 1);  // off
-    size_t before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty() && Settled(); }));
-    EXPECT_EQ(CommandsSince(before), (std::vector<int>{169}));
-    EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0}));
-    EXPECT_EQ(Cirn([](sim::CirnTV60Device& d) { return int(d.state.writeProtect); }), 0);
+    plat::HWND page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ExpectProtectionSwitchedOff(page, {15005, 15006, 15011, 19100, 12117, 2013},
+                                                        {2017, 12059, 12060},
+                                                        "cirntv60_basic_settings_write_protected"));
     // And on again: protection last, after the damping.
     ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(page, 15006)); }));
     Type(page, 15006, "1.5");
     Select(page, 2017, 0);  // on
-    before = sim.Requests().size();
+    const size_t before = sim.Requests().size();
     Click(page, 12060);
     ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= 2 && Settled(); }));
     EXPECT_EQ(CommandsSince(before), (std::vector<int>{34, 169}));
@@ -221,22 +190,7 @@ TEST_P(CirnTV60Review, ReadOfAnUntrimmedDeviceCounts21StepsAndSendsNo189) {
 TEST_P(CirnTV60Review, ReportOfATrimmedDeviceMatchesTheGoldenFile) {
     sim.SetTimeRunning(false);
     Cirn([](sim::CirnTV60Device& d) {
-        pagetest::ApplyReviewTrims(d.maker);
-        sim::MakerState& m = d.maker;
-        m.tempPointCount = 3;
-        m.pressurePointCount = 3;
-        m.temperature[2] = {85.0f, 3.75f};
-        for (int p = 0; p < 3; ++p) {
-            m.pressureReference[p] = 50.0f * p;
-            for (int t = 0; t < 3; ++t) m.cells[t][p] = 50.0f * p + 0.125f * (t + 1);
-        }
-        m.trimDirections = 0x10;
-        m.workMode = 2;
-        m.excitationCode = 18;
-        m.gainCode = 1;
-        d.outputRate = 90;
-        d.t4.cutoffMode = 6;
-        d.t4.cutoffPercent = 1.25f;
+        ApplyCirnReviewTrims(d);
         d.state.message = "CIRNTV60 REVIEW";
         return 0;
     });

@@ -81,11 +81,7 @@ TEST_P(CirnTV70Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_FLOAT_EQ(LeFloat(source, kTempReference + 4 * 7), 102.5f);
     EXPECT_EQ(source.substr(97, 20), "PT-CLONE SOURCE UNIT");
     // The file of this fixed device, byte by byte but for the save time.
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_cirntv70_trimmed.cf7";
-    std::string masked = source;
-    std::fill_n(masked.begin(), 7, '\0');
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Resummed(masked);
-    EXPECT_EQ(Resummed(masked), ReadBytes(golden));
+    ExpectGoldenRecordFile(source, kRecord, "clone_cirntv70_trimmed.cf7");
     Screenshot(page, "cirntv70_clone_read");
 
     ClickAnswering(page, kOpenFile, {}, "source.cf7");
@@ -232,13 +228,8 @@ TEST_P(CirnTV70Clone, RefusalsSendNothingAndCorruptFilesLeaveTheRecord) {
                            Other{"CirnTV70OtherType", models::kCirnTV70DeviceType + 1, models::kCirnTV70Version3}}) {
         SCOPED_TRACE(o.model);
         Exchange(o.model);
-        ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
-        ASSERT_EQ(Boxes().size(), 2u);
-        const int maker = marbolt::maker::kOwnManufacturer;
-        EXPECT_EQ(Boxes()[1], plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, o.type, o.version3, maker,
-                                               static_cast<int>(models::kCirnTV70DeviceType),
-                                               static_cast<int>(models::kCirnTV70Version3)));
-        EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
+        ASSERT_NO_FATAL_FAILURE(ExpectOtherIdentityRefused(page, o.type, o.version3, models::kCirnTV70DeviceType,
+                                                           models::kCirnTV70Version3));
     }
     Exchange("CirnTV70Spare");
 
@@ -269,13 +260,7 @@ TEST_P(CirnTV70Clone, RefusalsSendNothingAndCorruptFilesLeaveTheRecord) {
     folder.Write("CloneFiles/corrupt.cf7", corrupt);
     folder.Write("CloneFiles/short.cf7", good.substr(0, kFile - 1));
     folder.Write("CloneFiles/long.cf7", good + std::string(44, '\0'));
-    for (const char* name : {"corrupt.cf7", "short.cf7", "long.cf7"}) {
-        SCOPED_TRACE(name);
-        ClickAnswering(page, kOpenFile, {plat::IDOK}, name);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
-        EXPECT_EQ(Text(page, kPath), CloneFile("nozero.cf7"));
-        EXPECT_TRUE(Sent().empty());
-    }
+    ExpectFilesRefused(page, {"corrupt.cf7", "short.cf7", "long.cf7"}, CloneFile("nozero.cf7"));
     ClickAnswering(page, kSelectAll, {});
     plat::CheckDlgButton(page, kZeroTrimBox, plat::BST_UNCHECKED);
     ClickAnswering(page, kWrite, {plat::IDYES});

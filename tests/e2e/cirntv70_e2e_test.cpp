@@ -8,18 +8,14 @@
 #include "calibration_e2e_fixture.h"
 #include "cirntv70_device.h"
 #include "models.h"
-#include "praxot4_family_fixture.h"
+#include "cirntv_pages_fixture.h"
 
 namespace pagee2e {
 namespace {
 
-class CirnTV70Pages : public T4FamilyPageTest {
+class CirnTV70Pages : public CirnPagesTest<sim::CirnTV70Device> {
 protected:
-    CirnTV70Pages() : T4FamilyPageTest("CirnTV70") {}
-    template <class F>
-    auto Cirn(F&& f) {
-        return DeviceAs<sim::CirnTV70Device>(std::forward<F>(f));
-    }
+    CirnTV70Pages() : CirnPagesTest("CirnTV70") {}
     // The pages the host's view holds.
     size_t PageWindows() { return plat::GetChildren(ui.view).size(); }
 };
@@ -187,19 +183,9 @@ TEST_P(CirnTV70Pages, RangeIsWrittenAndReadBack) { CheckRangeWrite("cirntv70"); 
 // each control written alone, the restore code's silent restart, the
 // cut-off value's range, write protection and a failure half-way.
 TEST_P(CirnTV70Pages, BasicSettingsAreReadAndWrittenControlByControl) {
-    sim.SetTimeRunning(false);
-    Cirn([](sim::CirnTV70Device& d) {
-        d.t4.cutoffMode = 6;
-        d.t4.cutoffPercent = 1.5f;
-        d.maker.trimFlags = 0x01;
-        d.maker.trimDirections = 0x00;  // cut-off off
-        return 0;
-    });
-    const size_t entry = sim.Requests().size();
-    const plat::HWND page = Open(3, 0);
+    plat::HWND page = nullptr;
+    const std::vector<int> read = EnterBasicSettingsCutoffOff(page);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "1.500" && Settled(); })) << Text(page, 2013);
-    const std::vector<int> read = CommandsSince(entry);
     EXPECT_EQ(std::vector<int>(read.end() - 5, read.end()), (std::vector<int>{15, 162, 189, 202, 202}));
     for (int absent : {164, 184, 166}) EXPECT_EQ(Count(read, absent), 0u) << absent;
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
@@ -229,11 +215,7 @@ TEST_P(CirnTV70Pages, BasicSettingsAreReadAndWrittenControlByControl) {
         SCOPED_TRACE(c.name);
         c.change();
         const size_t before = sim.Requests().size();
-        Click(page, 12060);
-        ASSERT_TRUE(WaitFor([&] { return CommandsSince(before).size() >= c.sent.size() && Settled(); }, 20000))
-            << ::testing::PrintToString(CommandsSince(before));
-        EXPECT_EQ(CommandsSince(before), c.sent);
-        EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 8u);
+        ASSERT_NO_FATAL_FAILURE(ExpectWrite(page, before, c.sent));
         if (std::string(c.name) == "cutoff_on") {
             EXPECT_EQ(sim.Requests()[before + 1].data[4] & 0x10, 0x10);
             EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, 12116)));
@@ -286,23 +268,9 @@ TEST_P(CirnTV70Pages, BasicSettingsAreReadAndWrittenControlByControl) {
 }
 
 TEST_P(CirnTV70Pages, BasicSettingsOfAWriteProtectedDeviceOnlySwitchItOff) {
-    Cirn([](sim::CirnTV70Device& d) {
-        d.state.writeProtect = 1;
-        return 0;
-    });
-    const plat::HWND page = Open(3, 0);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15005).empty() && Settled(); }));
-    for (int id : {15005, 15006, 15011, 19100, 12117, 15007}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
-    for (int id : {2017, 12060}) EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
-    Screenshot(page, "cirntv70_basic_settings_write_protected");
-    Select(page, 2017, 1);  // off
-    const size_t before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return !CommandsSince(before).empty() && Settled(); }));
-    EXPECT_EQ(CommandsSince(before), (std::vector<int>{169}));
-    EXPECT_EQ(sim.Requests()[before].data, (sim::Bytes{0}));
-    EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.state.writeProtect); }), 0);
+    plat::HWND page = nullptr;
+    ExpectProtectionSwitchedOff(page, {15005, 15006, 15011, 19100, 12117, 15007}, {2017, 12060},
+                                "cirntv70_basic_settings_write_protected");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CirnTV70Pages, ::testing::Values("CN", "EN", "RU"));

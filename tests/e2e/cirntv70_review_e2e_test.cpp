@@ -4,8 +4,8 @@
 // commands and progress total, and a failed read that writes no report.
 #include <algorithm>
 
-#include "../plugincore/review_trims.h"
 #include "cirntv70_device.h"
+#include "cirntv_review_trims.h"
 #include "marbolt/maker_values.h"
 #include "page_e2e_fixture.h"
 
@@ -33,26 +33,11 @@ size_t Count(const std::vector<int>& commands, int command) {
     return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
 }
 
-// Every trim, a 3 x 3 compensation, a two-point user trim; a Pt1000
-// element at its high output rate, the cut-off switched on.
+// The review trims (a two-point user trim among them) and a 3.6 mA low
+// alarm.
 void TrimForReport(sim::CirnTV70Device& d) {
-    pagetest::ApplyReviewTrims(d.maker);
-    sim::MakerState& m = d.maker;
-    m.tempPointCount = 3;
-    m.pressurePointCount = 3;
-    m.temperature[2] = {85.0f, 3.75f};
-    for (int p = 0; p < 3; ++p) {
-        m.pressureReference[p] = 50.0f * p;
-        for (int t = 0; t < 3; ++t) m.cells[t][p] = 50.0f * p + 0.125f * (t + 1);
-    }
-    m.trimDirections = 0x10;
-    m.workMode = 2;
-    m.excitationCode = 18;
-    m.gainCode = 1;
-    d.outputRate = 90;
-    d.t4.cutoffMode = 6;
-    d.t4.cutoffPercent = 1.25f;
-    m.alarmLowMa = 3.6f;
+    ApplyCirnReviewTrims(d);
+    d.maker.alarmLowMa = 3.6f;
     d.state.message = "CIRNTV70 REVIEW";
 }
 

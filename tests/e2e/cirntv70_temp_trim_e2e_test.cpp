@@ -147,11 +147,7 @@ TEST_P(CirnTV70Compensation, TwoTemperaturesCollectedAcrossARestartWrittenReadBa
     EXPECT_EQ(row[3], 1);
     EXPECT_EQ(row[4], 0);
     EXPECT_FLOAT_EQ(FloatAt(row, 16), 102.0f);
-    const float raw0 = RawAt(-20.0), raw1 = RawAt(60.0);
-    const auto factors = Requests(before, 201, 0x08).at(0);
-    const float a = (60.0f - -20.0f) / (raw1 - raw0);
-    EXPECT_FLOAT_EQ(FloatAt(factors, 6), a);
-    EXPECT_FLOAT_EQ(FloatAt(factors, 11), -20.0f - a * raw0);
+    ExpectFactorsThroughTheEndRows(before);
 
     // At a third chamber temperature the PV reads the applied pressure and
     // the device reports the chamber's temperature.

@@ -21,12 +21,11 @@ struct CirnRecordLayout {
 // writes set their direction bits), the temperature factors and the two
 // construction bytes no step writes.
 inline std::string CirnComparable(std::string f, const CirnRecordLayout& at) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + at.deviceId, 4, '\0');
+    f = RecordWithoutTimeAndId(std::move(f), at.record, at.deviceId);
     f.at(at.auxFlags) = 0;
-    std::fill_n(f.begin() + at.factors, 8, '\0');
+    std::fill_n(f.begin() + static_cast<long>(at.factors), 8, '\0');
     f.at(at.constructionExtra) = f.at(at.constructionExtra + 1) = 0;
-    return f.substr(0, at.record);
+    return f;
 }
 
 template <class CirnDevice>
@@ -37,11 +36,7 @@ protected:
     auto Cirn(F&& f) {
         return DeviceAs<CirnDevice>(std::forward<F>(f));
     }
-    plat::HWND ClonePage() {
-        const plat::HWND page = Open(6, 1);
-        if (page) WaitFor(Settled);
-        return page;
-    }
+    plat::HWND ClonePage() { return OpenClonePage(6, 1); }
 };
 
 }  // namespace pagee2e

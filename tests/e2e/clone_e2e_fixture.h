@@ -4,13 +4,16 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "file_bytes.h"
+#include "marbolt/maker_values.h"
 #include "models.h"
 #include "page_e2e_fixture.h"
 
@@ -23,6 +26,23 @@ protected:
     void Exchange(std::unique_ptr<sim::SimDevice> d) { sim.ReplaceDevice(0, std::move(d)); }
     void Exchange(const std::string& model) { Exchange(sim::ModelRegistry::Instance().Create(model)); }
     std::string CloneFile(const std::string& name) { return folder.Dir() + "CloneFiles/" + name; }
+    // A file of the given bytes in the clone folder; its path.
+    std::string PutCloneFile(const std::string& name, const std::string& bytes) {
+        const std::string path = CloneFile(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // The clone page at (group, item) of the tree, its first reads done.
+    plat::HWND OpenClonePage(int group, int item) {
+        const plat::HWND page = Open(group, item);
+        if (page) WaitFor(Settled);
+        return page;
+    }
+    // Whether a group's read picture shows doneBitmap_ (the picture every
+    // group shows after a full read, taken by the test).
+    bool PictureDone(plat::HWND page, int picture) {
+        return plat::StaticGetBitmap(plat::GetDlgItem(page, picture)) == doneBitmap_;
+    }
     // Clicks a button whose operation asks or tells the operator, with the answers queued.
     void ClickAnswering(plat::HWND page, int id, std::initializer_list<int> answers, const char* file = nullptr) {
         AwaitSettled();
@@ -46,6 +66,28 @@ protected:
         return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
     std::vector<int> Sent() { return CommandsSince(before_); }
+    // Opens each file of the clone folder in names: refused with its path
+    // named, the path box still showing kept and nothing sent.
+    void ExpectFilesRefused(plat::HWND page, std::initializer_list<const char*> names, const std::string& kept) {
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            ClickAnswering(page, 19047, {plat::IDOK}, name);
+            EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
+            EXPECT_EQ(plat::GetDlgItemText(page, 15004), kept);
+            EXPECT_TRUE(Sent().empty());
+        }
+    }
+    // A write to a target of another identity (type and version as the
+    // box names them) is refused after its question, having sent only 0
+    // and 202.
+    void ExpectOtherIdentityRefused(plat::HWND page, int type, int version, int ownType, int ownVersion) {
+        ClickAnswering(page, 3001, {plat::IDYES, plat::IDOK});
+        ASSERT_EQ(Boxes().size(), 2u);
+        const int maker = marbolt::maker::kOwnManufacturer;
+        EXPECT_EQ(Boxes()[1],
+                  plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, type, version, maker, ownType, ownVersion));
+        EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
+    }
     // The requests of command since the last click, those whose data byte 2
     // (a maker sub-command or parameter block) is sub when it is given.
     std::vector<sim::Bytes> RequestsSince(int command, int sub = -1) {
@@ -71,7 +113,30 @@ protected:
         return t;
     }
     size_t before_ = 0;
+    plat::HBITMAP doneBitmap_ = nullptr;
 };
+
+// A clone file of the older, fixed-length form: the record (its save time in
+// the first seven bytes) and the little-endian byte sum of the record after
+// it. Without the save time and the device id: what a write does not carry
+// to the target.
+inline std::string RecordWithoutTimeAndId(std::string f, size_t record, size_t deviceId) {
+    std::fill_n(f.begin(), 7, '\0');
+    std::fill_n(f.begin() + static_cast<long>(deviceId), 4, '\0');
+    return f.substr(0, record);
+}
+
+// Checks a saved clone file of that form byte by byte, but for the save
+// time, against the golden file name of the test data (MARBOLT_UPDATE_GOLDEN
+// writes it anew).
+inline void ExpectGoldenRecordFile(const std::string& saved, size_t record, const std::string& name) {
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/" + name;
+    std::string masked = saved;
+    std::fill_n(masked.begin(), 7, '\0');
+    masked = filebytes::WithByteSum(std::move(masked), record);
+    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << masked;
+    EXPECT_EQ(masked, ReadBytes(golden)) << name;
+}
 
 // The clone page of a model whose simulated "<model>Trimmed" unit, every
 // trim applied and its tables full, is on the line, the clock stopped.
@@ -87,10 +152,10 @@ protected:
 };
 
 // A clone file of the newer form (UTF-16 title and save time ahead of the
-// record, the sum after it), read by record offset.
-struct CloneFileV2View {
+// record, the sum after it), read by record offset. A fixture that derives
+// from it reads its files with these names.
+struct CloneFileV2 {
     static constexpr size_t kHeader = 86;
-    size_t record;
 
     static uint8_t Byte(const std::string& f, size_t at) { return filebytes::Byte(f, kHeader + at); }
     // Little-endian, at a file offset.
@@ -102,6 +167,22 @@ struct CloneFileV2View {
         for (char c : ascii) s += std::string{c, '\0'};
         return s;
     }
+    // The file against the golden file name of the test data, the save
+    // time masked (MARBOLT_UPDATE_GOLDEN writes it anew).
+    static void ExpectGolden(const std::string& file, const std::string& name) {
+        const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/" + name;
+        std::string masked = file;
+        std::fill_n(masked.begin() + 52, 34, '\0');
+        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << masked;
+        EXPECT_EQ(masked, ReadBytes(golden)) << name;
+    }
+};
+
+// The same with a model's record length.
+struct CloneFileV2View : CloneFileV2 {
+    size_t record;
+
+    constexpr explicit CloneFileV2View(size_t length) : record(length) {}
     uint32_t Sum(const std::string& f) const { return filebytes::ByteSum(f, kHeader, record); }
     // The record with the fields at masked (offset, length) zeroed.
     std::string Masked(const std::string& f, std::initializer_list<std::pair<size_t, size_t>> masked) const {

@@ -119,13 +119,7 @@ TEST_P(ClonePage, RefusedFilesTargetsAndAFailedWriteSendNothingMoreThanTheyShoul
     folder.Write("CloneFiles/corrupt.cf7", corrupt);
     folder.Write("CloneFiles/short.cf7", good.substr(0, 1310));
     folder.Write("CloneFiles/empty.cf7", "");
-    for (const char* name : {"corrupt.cf7", "short.cf7", "empty.cf7"}) {
-        SCOPED_TRACE(name);
-        ClickAnswering(page, kOpenFile, {plat::IDOK}, name);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
-        EXPECT_EQ(Text(page, kPath), "");
-        EXPECT_TRUE(Sent().empty());
-    }
+    ExpectFilesRefused(page, {"corrupt.cf7", "short.cf7", "empty.cf7"}, "");
 
     // Targets of another type or sub-version: both identities named, only
     // the identification on the line.

@@ -36,9 +36,45 @@ inline plat::SqliteRow OnlyRow(const std::string& dbPath) {
     return rows.empty() ? plat::SqliteRow{} : rows[0];
 }
 
-class CompensationPage : public PluginPageTest {
+// What the compensation page tests share whatever the device: numbers
+// typed, the requests as a trace, a write that loses a cell request.
+class CompensationRequests : public PluginPageTest {
 protected:
-    explicit CompensationPage(std::string model) : PluginPageTest(std::move(model)) {}
+    explicit CompensationRequests(std::string model) : PluginPageTest(std::move(model)) {}
+    using PluginPageTest::Type;
+    void Type(plat::HWND page, int id, double v) {
+        Type(page, id, plat::FormatDouble("%.4f", v));
+    }
+    // The requests since from: maker commands as "201:0B", others by number.
+    std::vector<std::string> Trace(size_t from) {
+        std::vector<std::string> t;
+        const auto log = sim.Requests();
+        for (size_t i = from; i < log.size(); ++i) {
+            const auto& q = log[i];
+            if (q.command == 0 || q.command == 253) continue;
+            t.push_back(q.command >= 201 && q.command <= 202 && q.data.size() > 2
+                            ? plat::SafeFormat("%d:%02X", q.command, q.data[2])
+                            : plat::SafeFormat("%d", q.command));
+        }
+        return t;
+    }
+    // Writes the grid (Yes to the overwrite question) with the cell request
+    // nth (201 0x0D, counted from 0) unanswered: the write ends with
+    // "send_failed".
+    void WriteLosingCell(plat::HWND page, int nth) {
+        sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 201, {0x5A, 0xC3, 0x0D}, nth));
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDYES);
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Click(page, kWrite);
+        ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() >= 2 && Settled(); }, 30000));
+        EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));
+    }
+};
+
+class CompensationPage : public CompensationRequests {
+protected:
+    explicit CompensationPage(std::string model) : CompensationRequests(std::move(model)) {}
     template <class F>
     auto T4(F&& f) {
         return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
@@ -74,23 +110,6 @@ protected:
         if (!page || !WaitFor([&] { return !Text(page, kState).empty() && Settled(); })) return nullptr;
         return page;
     }
-    using PluginPageTest::Type;
-    void Type(plat::HWND page, int id, double v) {
-        Type(page, id, plat::FormatDouble("%.4f", v));
-    }
-    // The requests since from: maker commands as "201:0B", others by number.
-    std::vector<std::string> Trace(size_t from) {
-        std::vector<std::string> t;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i) {
-            const auto& q = log[i];
-            if (q.command == 0 || q.command == 253) continue;
-            t.push_back(q.command >= 201 && q.command <= 202 && q.data.size() > 2
-                            ? plat::SafeFormat("%d:%02X", q.command, q.data[2])
-                            : plat::SafeFormat("%d", q.command));
-        }
-        return t;
-    }
     std::vector<sim::Bytes> Requests(size_t from, int command, uint8_t sub) {
         std::vector<sim::Bytes> r;
         const auto log = sim.Requests();
@@ -123,6 +142,15 @@ protected:
         EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags & 0x02; }), 0);
         Apply(celsius, kpa);
         EXPECT_NEAR(Pv(), kpa + kDriftKpaPerC * (celsius - 20.0), 1e-3);
+    }
+    // The temperature factors written since from (201 0x08): reference =
+    // A x reading + B through the rows at -20 and 60 degC.
+    void ExpectFactorsThroughTheEndRows(size_t from) {
+        const float raw0 = RawAt(-20.0), raw1 = RawAt(60.0);
+        const auto factors = Requests(from, 201, 0x08).at(0);
+        const float a = (60.0f - -20.0f) / (raw1 - raw0);
+        EXPECT_FLOAT_EQ(FloatAt(factors, 6), a);
+        EXPECT_FLOAT_EQ(FloatAt(factors, 11), -20.0f - a * raw0);
     }
     // The plan file of a page of rows x columns: three temperatures and two
     // pressures typed (the second pressure's text given, a temperature that

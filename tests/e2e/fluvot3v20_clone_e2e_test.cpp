@@ -52,11 +52,7 @@ protected:
     auto Fluvo(F&& f) {
         return DeviceAs<sim::FluvoT3V20Device>(std::forward<F>(f));
     }
-    plat::HWND ClonePage() {
-        const plat::HWND page = Open(7, 1);
-        if (page) WaitFor(Settled);
-        return page;
-    }
+    plat::HWND ClonePage() { return OpenClonePage(7, 1); }
     std::string ReadAndSave(plat::HWND page, const char* name) {
         ClickAnswering(page, kReadAndSave, {}, name);
         EXPECT_TRUE(Boxes().empty());
@@ -196,13 +192,8 @@ TEST_P(FluvoClone, RefusalsSendNothingAndCorruptFilesLeaveTheRecord) {
           Other{"FluvoT3V20OtherType", models::kFluvoT3V20DeviceType + 1, models::kFluvoT3V20Version3}}) {
         SCOPED_TRACE(o.model);
         Exchange(o.model);
-        ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
-        ASSERT_EQ(Boxes().size(), 2u);
-        const int maker = marbolt::maker::kOwnManufacturer;
-        EXPECT_EQ(Boxes()[1], plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, o.type, o.version, maker,
-                                               static_cast<int>(models::kFluvoT3V20DeviceType),
-                                               static_cast<int>(models::kFluvoT3V20Version3)));
-        EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
+        ASSERT_NO_FATAL_FAILURE(ExpectOtherIdentityRefused(page, o.type, o.version, models::kFluvoT3V20DeviceType,
+                                                           models::kFluvoT3V20Version3));
     }
     Exchange("FluvoT3V20Spare");
 
@@ -218,13 +209,7 @@ TEST_P(FluvoClone, RefusalsSendNothingAndCorruptFilesLeaveTheRecord) {
     folder.Write("CloneFiles/short.cf7", good.substr(0, kFile - 1));
     folder.Write("CloneFiles/long.cf7", good + std::string(4, '\0'));
     folder.Write("CloneFiles/zero.cf7", std::string(kFile, '\0'));
-    for (const char* name : {"corrupt.cf7", "short.cf7", "long.cf7"}) {
-        SCOPED_TRACE(name);
-        ClickAnswering(page, kOpenFile, {plat::IDOK}, name);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
-        EXPECT_EQ(Text(page, kPath), CloneFile("good.cf7"));
-        EXPECT_TRUE(Sent().empty());
-    }
+    ExpectFilesRefused(page, {"corrupt.cf7", "short.cf7", "long.cf7"}, CloneFile("good.cf7"));
     // Only the range group, from the record opened before the refusals.
     plat::CheckDlgButton(page, kChecks[0], plat::BST_CHECKED);
     ClickAnswering(page, kWrite, {plat::IDYES});

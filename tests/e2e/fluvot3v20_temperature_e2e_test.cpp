@@ -139,11 +139,7 @@ TEST_P(FluvoCompensation, TwoByOneIsCollectedContinuedWrittenInFifteenStepsAndRe
     EXPECT_FLOAT_EQ(FloatAt(cell, 6),
                     static_cast<float>(plat::ParseDouble(Text(page, kCell10)) * kPsiToKpa));
     // Reference = A x reading + B through the first and last rows.
-    const float raw0 = RawAt(-20.0), raw1 = RawAt(60.0);
-    const auto factors = Requests(before, 201, 0x08).at(0);
-    const float a = (60.0f - -20.0f) / (raw1 - raw0);
-    EXPECT_FLOAT_EQ(FloatAt(factors, 6), a);
-    EXPECT_FLOAT_EQ(FloatAt(factors, 11), -20.0f - a * raw0);
+    ExpectFactorsThroughTheEndRows(before);
 
     // The device now takes the drift out and reports the chamber's temperature.
     Apply(40.0, 30.0);

@@ -31,13 +31,7 @@ using filebytes::Byte;
 using filebytes::Le32;
 uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
 std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
-// The record without the save time and the device id (what a write does
-// not carry to the target).
-std::string Comparable(std::string f) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + kDeviceId, 4, '\0');
-    return f.substr(0, kRecord);
-}
+std::string Comparable(std::string f) { return RecordWithoutTimeAndId(std::move(f), kRecord, kDeviceId); }
 
 class GuskV61Clone : public CloneFixture {
 protected:
@@ -68,29 +62,7 @@ protected:
             return 0;
         });
     }
-    plat::HWND ClonePage() {
-        const plat::HWND page = Open(6, 1);
-        if (page) WaitFor(Settled);
-        return page;
-    }
-    std::string Write(const std::string& file, std::string bytes) {
-        const std::string path = CloneFile(file);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    bool PictureDone(plat::HWND page, int g) {
-        // The done picture is the one every group shows after a full read.
-        return plat::StaticGetBitmap(plat::GetDlgItem(page, kReadPictures[g])) == doneBitmap_;
-    }
-    std::vector<sim::Bytes> RequestsSince(int command, int sub = -1) {
-        std::vector<sim::Bytes> found;
-        const auto log = sim.Requests();
-        for (size_t i = before_; i < log.size(); ++i)
-            if (log[i].command == command && (sub < 0 || (log[i].data.size() > 2 && log[i].data[2] == sub)))
-                found.push_back(log[i].data);
-        return found;
-    }
-    plat::HBITMAP doneBitmap_ = nullptr;
+    plat::HWND ClonePage() { return OpenClonePage(6, 1); }
 };
 
 TEST_P(GuskV61Clone, ReadSaveAndWriteASpareThatReadsBackTheSame) {
@@ -121,11 +93,7 @@ TEST_P(GuskV61Clone, ReadSaveAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(Byte(source, kTrimFlags) & 0x3C, 0x3C);
     EXPECT_EQ(Byte(source, kUserCount), 3);
     // The file of this fixed device, byte by byte but for the save time.
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_guskv61.cf7";
-    std::string masked = source;
-    std::fill_n(masked.begin(), 7, '\0');
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Resummed(masked);
-    EXPECT_EQ(Resummed(masked), ReadBytes(golden));
+    ExpectGoldenRecordFile(source, kRecord, "clone_guskv61.cf7");
     Screenshot(page, "guskv61_clone_read");
 
     Exchange("GuskV61Spare");
@@ -174,7 +142,7 @@ TEST_P(GuskV61Clone, RefusedFilesKeepTheImageAndForeignRecordsAreNotWritten) {
     changed[60] = static_cast<char>(changed[60] + 1);
     for (const auto& [name, bytes] : {std::pair{"changed.cf7", changed}, {"short.cf7", source.substr(0, kFile - 1)},
                                       {"long.cf7", source + std::string(1, '\0')}}) {
-        const std::string path = Write(name, bytes);
+        const std::string path = PutCloneFile(name, bytes);
         ClickAnswering(page, kOpenFile, {plat::IDOK}, path.c_str());
         EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Dict("CLONE_DLG_MSG_S11"), path)}) << name;
     }
@@ -200,7 +168,7 @@ TEST_P(GuskV61Clone, RefusedFilesKeepTheImageAndForeignRecordsAreNotWritten) {
     for (const Case& c : cases) {
         std::string f = source;
         std::copy(c.bytes.begin(), c.bytes.end(), f.begin() + static_cast<long>(c.at));
-        const std::string path = Write("refused.cf7", Resummed(f));
+        const std::string path = PutCloneFile("refused.cf7", Resummed(f));
         ClickAnswering(page, kOpenFile, {}, path.c_str());
         EXPECT_TRUE(Boxes().empty()) << c.at;
         ClickAnswering(page, kWrite, {plat::IDOK});
@@ -210,18 +178,18 @@ TEST_P(GuskV61Clone, RefusedFilesKeepTheImageAndForeignRecordsAreNotWritten) {
     // The range unit 249 passes.
     std::string special = source;
     special[kUnit] = static_cast<char>(249);
-    ClickAnswering(page, kOpenFile, {}, Write("special.cf7", Resummed(special)).c_str());
+    ClickAnswering(page, kOpenFile, {}, PutCloneFile("special.cf7", Resummed(special)).c_str());
     ClickAnswering(page, kWrite, {plat::IDNO});
     EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
 
     // An opened file's selection bytes restore the boxes and the pictures.
     std::string chosen = source;
     for (int g = 0; g < 9; ++g) chosen[kGroups + static_cast<size_t>(g)] = g % 2 == 0 ? 1 : 0;
-    ClickAnswering(page, kOpenFile, {}, Write("chosen.cf7", Resummed(chosen)).c_str());
+    ClickAnswering(page, kOpenFile, {}, PutCloneFile("chosen.cf7", Resummed(chosen)).c_str());
     EXPECT_EQ(Text(page, kPath), CloneFile("chosen.cf7"));
     for (int g = 0; g < 9; ++g) {
         EXPECT_EQ(plat::IsDlgButtonChecked(page, kChecks[g]) != 0, g % 2 == 0) << g;
-        EXPECT_EQ(PictureDone(page, g), g % 2 == 0) << g;
+        EXPECT_EQ(PictureDone(page, kReadPictures[g]), g % 2 == 0) << g;
     }
 }
 

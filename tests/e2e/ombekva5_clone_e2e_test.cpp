@@ -12,10 +12,10 @@
 namespace pagee2e {
 namespace {
 
-constexpr size_t kHeader = CloneFileV2View::kHeader, kRecord = 1280, kFile = 1370;
+constexpr size_t kHeader = CloneFileV2::kHeader, kRecord = 1280, kFile = 1370;
 constexpr int kWrite = 3001, kOpenFile = 19047;
 
-class OmbekVA5Clone : public TrimmedCloneFixture {
+class OmbekVA5Clone : public TrimmedCloneFixture, protected CloneFileV2 {
 protected:
     OmbekVA5Clone() : TrimmedCloneFixture("OmbekVA5") {}
     template <class F>
@@ -23,9 +23,6 @@ protected:
         return DeviceAs<sim::OmbekVA5Device>(std::forward<F>(f));
     }
     static constexpr CloneFileV2View kView{kRecord};
-    static uint8_t Byte(const std::string& f, size_t at) { return CloneFileV2View::Byte(f, at); }
-    static float LeFloat(const std::string& f, size_t at) { return CloneFileV2View::LeFloat(f, at); }
-    static std::string Utf16(const std::string& ascii) { return CloneFileV2View::Utf16(ascii); }
     // The record without what belongs to the unit and what no step writes
     // back: the device id, the sensor limits, the temperature factors and
     // the construction codes.
@@ -56,11 +53,7 @@ TEST_P(OmbekVA5Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(source.substr(kHeader + 1244, 6), std::string(m.customUnitText.begin(), m.customUnitText.end()));
     EXPECT_EQ(Byte(source, 1257), 2);  // the ZigBee signal strength on the display
     EXPECT_EQ(Byte(source, 1276), m.installOptions[12]);
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_ombekva5_trimmed.cf7";
-    std::string masked = source;
-    std::fill_n(masked.begin() + 52, 34, '\0');
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << masked;
-    EXPECT_EQ(masked, ReadBytes(golden));
+    ExpectGolden(source, "clone_ombekva5_trimmed.cf7");
     Screenshot(page, "ombekva5_clone_read");
 
     ClickAnswering(page, kOpenFile, {}, "source.cf7");

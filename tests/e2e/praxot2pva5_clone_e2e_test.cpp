@@ -14,10 +14,10 @@
 namespace pagee2e {
 namespace {
 
-constexpr size_t kHeader = CloneFileV2View::kHeader, kRecord = 1276, kFile = 1366;
+constexpr size_t kHeader = CloneFileV2::kHeader, kRecord = 1276, kFile = 1366;
 constexpr int kWrite = 3001, kOpenFile = 19047, kPath = 15004;
 
-class PraxoT2PVA5Clone : public TrimmedCloneFixture {
+class PraxoT2PVA5Clone : public TrimmedCloneFixture, protected CloneFileV2 {
 protected:
     PraxoT2PVA5Clone() : TrimmedCloneFixture("PraxoT2PVA5") {}
     template <class F>
@@ -25,11 +25,7 @@ protected:
         return DeviceAs<sim::PraxoT2PVA5Device>(std::forward<F>(f));
     }
     static constexpr CloneFileV2View kView{kRecord};
-    static uint8_t Byte(const std::string& f, size_t at) { return CloneFileV2View::Byte(f, at); }
-    static uint32_t Le32(const std::string& f, size_t at) { return CloneFileV2View::Le32(f, at); }
-    static float LeFloat(const std::string& f, size_t at) { return CloneFileV2View::LeFloat(f, at); }
     static uint32_t Sum(const std::string& f) { return kView.Sum(f); }
-    static std::string Utf16(const std::string& ascii) { return CloneFileV2View::Utf16(ascii); }
     // The record without what belongs to the unit and what no step writes
     // back: the device id, the sensor limits, the temperature factors and
     // the construction codes.
@@ -82,11 +78,7 @@ TEST_P(PraxoT2PVA5Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(source.substr(kHeader + 1240, 6), std::string(m.customUnitText.begin(), m.customUnitText.end()));
     EXPECT_EQ(Byte(source, 1272), m.installOptions[12]);
     // The file of this fixed device, byte by byte but for the save time.
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_praxot2pva5_trimmed.cf7";
-    std::string masked = source;
-    std::fill_n(masked.begin() + 52, 34, '\0');
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << masked;
-    EXPECT_EQ(masked, ReadBytes(golden));
+    ExpectGolden(source, "clone_praxot2pva5_trimmed.cf7");
     Screenshot(page, "praxot2pva5_clone_read");
 
     ClickAnswering(page, kOpenFile, {}, "source.cf7");
@@ -123,13 +115,7 @@ TEST_P(PraxoT2PVA5Clone, AChangedRecordByteOrAnotherLengthIsRefusedAndNothingIsS
     folder.Write("CloneFiles/long.cf7", good + std::string(4, '\0'));
     folder.Write("CloneFiles/short.cf7", good.substr(0, kFile - 1));
     folder.Write("CloneFiles/retitled.cf7", retitled);
-    for (const char* name : {"corrupt.cf7", "long.cf7", "short.cf7"}) {
-        SCOPED_TRACE(name);
-        ClickAnswering(page, kOpenFile, {plat::IDOK}, name);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
-        EXPECT_EQ(Text(page, kPath), "");
-        EXPECT_TRUE(Sent().empty());
-    }
+    ExpectFilesRefused(page, {"corrupt.cf7", "long.cf7", "short.cf7"}, "");
     ClickAnswering(page, kOpenFile, {}, "retitled.cf7");
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Text(page, kPath), CloneFile("retitled.cf7"));

@@ -18,9 +18,9 @@ constexpr int kRefTemp[] = {19012, 19013}, kCollTemp[] = {19023, 19024};
 constexpr int kRefPres[] = {15004, 15005, 15006, 2013};
 constexpr int kCells[2][4] = {{2019, 2020, 15009, 15022}, {18392, 18393, 18394, 18395}};
 
-class PraxoT2PVA5Compensation : public PluginPageTest {
+class PraxoT2PVA5Compensation : public CompensationRequests {
 protected:
-    PraxoT2PVA5Compensation() : PluginPageTest("PraxoT2PVA5") {}
+    PraxoT2PVA5Compensation() : CompensationRequests("PraxoT2PVA5") {}
     void SetUp() override {
         PluginPageTest::SetUp();
         if (HasFatalFailure()) return;
@@ -32,8 +32,6 @@ protected:
             return 0;
         });
     }
-    using PluginPageTest::Type;
-    void Type(plat::HWND page, int id, double v) { Type(page, id, plat::FormatDouble("%.4f", v)); }
     plat::HWND OpenPage() {
         const plat::HWND page = Open(1, 1);
         if (!page || !WaitFor(Settled)) return nullptr;
@@ -60,18 +58,6 @@ protected:
             return 0;
         });
         Collect(page, kCollectNext, "praxot2pva5_temp_collect_popup");
-    }
-    std::vector<std::string> Trace(size_t from) {
-        std::vector<std::string> t;
-        const auto log = sim.Requests();
-        for (size_t i = from; i < log.size(); ++i) {
-            const auto& q = log[i];
-            if (q.command == 0 || q.command == 253) continue;
-            t.push_back(q.command >= 201 && q.command <= 202 && q.data.size() > 2
-                            ? plat::SafeFormat("%d:%02X", q.command, q.data[2])
-                            : plat::SafeFormat("%d", q.command));
-        }
-        return t;
     }
 };
 
@@ -128,13 +114,7 @@ TEST_P(PraxoT2PVA5Compensation, ALostCellRequestEndsTheWriteWithSendFailed) {
     ASSERT_TRUE(page);
     FillGrid(page);
     const size_t before = sim.Requests().size();
-    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 201, {0x5A, 0xC3, 0x0D}, 1));
-    plat::test::ClearRecords();
-    plat::test::AnswerMessageBox(plat::IDYES);
-    plat::test::AnswerMessageBox(plat::IDOK);
-    Click(page, kWrite);
-    ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() >= 2 && Settled(); }, 30000));
-    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));
+    ASSERT_NO_FATAL_FAILURE(WriteLosingCell(page, 1));
     const std::vector<std::string> sent = Trace(before);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "201:F9"), 0);
     EXPECT_NE(Text(page, kState), plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S0"), 2, 4));

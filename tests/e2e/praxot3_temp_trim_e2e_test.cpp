@@ -149,13 +149,7 @@ TEST_P(PraxoT3Compensation, ARequestLostHalfWayEndsTheWriteWithTheFailure) {
     ASSERT_TRUE(page);
     TypeFullGrid(page);
     const size_t before = sim.Requests().size();
-    sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 201, {0x5A, 0xC3, 0x0D}, 20));
-    plat::test::ClearRecords();
-    plat::test::AnswerMessageBox(plat::IDYES);
-    plat::test::AnswerMessageBox(plat::IDOK);
-    Click(page, kWrite);
-    ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() >= 2 && Settled(); }, 30000));
-    EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));
+    ASSERT_NO_FATAL_FAILURE(WriteLosingCell(page, 20));
     const std::vector<std::string> sent = Trace(before);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "201:0D"), 21 + 2);  // the lost one asked three times
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "201:F9"), 0);

@@ -13,23 +13,12 @@
 namespace pagee2e {
 namespace {
 
-constexpr size_t kHeader = CloneFileV2View::kHeader;
+constexpr size_t kHeader = CloneFileV2::kHeader;
 constexpr int kWrite = 3001, kOpenFile = 19047;
 
-class PVA5VariantClone : public TrimmedCloneFixture {
+class PVA5VariantClone : public TrimmedCloneFixture, protected CloneFileV2 {
 protected:
     using TrimmedCloneFixture::TrimmedCloneFixture;
-    static uint8_t Byte(const std::string& f, size_t at) { return CloneFileV2View::Byte(f, at); }
-    static float LeFloat(const std::string& f, size_t at) { return CloneFileV2View::LeFloat(f, at); }
-    static std::string Utf16(const std::string& ascii) { return CloneFileV2View::Utf16(ascii); }
-    // The file against its golden file, the save time masked.
-    static void ExpectGolden(const std::string& file, const std::string& name) {
-        const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/" + name;
-        std::string masked = file;
-        std::fill_n(masked.begin() + 52, 34, '\0');
-        if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << masked;
-        EXPECT_EQ(masked, ReadBytes(golden));
-    }
     // Where the first request of a command (with a first data byte) went out.
     static long IndexOf(const std::vector<sim::ReceivedRequest>& log, int command, int first = -1) {
         for (size_t i = 0; i < log.size(); ++i)

@@ -1,13 +1,14 @@
 // The Soreb_UNICODE self-test page against the simulated float
 // transmitter: the status read, the key test with this model's key bits
 // and its stop.
+#include "self_test_keys.h"
 #include "soreb_fixture.h"
 
 namespace pagee2e {
 namespace {
 
 constexpr int kRead = 2016, kStart = 3001, kStop = 19044;
-constexpr int kS = 30011, kM = 30012, kZ = 30013;
+constexpr int kS = 30011, kZ = 30013;
 
 class SorebSelfTest : public SorebPageTest {};
 
@@ -34,11 +35,7 @@ TEST_P(SorebSelfTest, StatusAndKeys) {
 
     // A set bit is a released key: M 0x10, S 0x04 and 0x40, Z 0x02 and 0x20.
     const std::string pressed = Dict("DIALOG12_STATIC_S10"), released = Dict("DIALOG12_STATIC_S11");
-    struct Case {
-        uint8_t keys;
-        std::string s, m, z;
-    };
-    const Case cases[] = {{0x56, released, released, pressed},
+    const KeyCase cases[] = {{0x56, released, released, pressed},
                           {0x00, pressed, pressed, pressed},
                           {0x76, released, released, released},
                           {0x36, pressed, released, released}};
@@ -47,11 +44,7 @@ TEST_P(SorebSelfTest, StatusAndKeys) {
     // The status read is refused while the key test runs.
     before = sim.Requests().size();
     ClickWhileRunning(page, kRead);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.keys));
-        Soreb([&](sim::SorebDevice& d) { d.maker.keys[0] = c.keys; });
-        EXPECT_TRUE(WaitFor([&] { return Text(page, kS) == c.s && Text(page, kM) == c.m && Text(page, kZ) == c.z; }));
-    }
+    ExpectKeyStates(page, cases, [&](uint8_t keys) { Soreb([&](sim::SorebDevice& d) { d.maker.keys[0] = keys; }); });
     EXPECT_EQ(Count(CommandsSince(before), 48), 0u);
     Screenshot(page, "soreb_self_test_page");
     ClickWhileRunning(page, kStop);

@@ -117,15 +117,7 @@ TEST_P(SorebUserTrim, FivePointsCollectedWrittenAndReadBack) {
 TEST_P(SorebUserTrim, RefusalsComeBeforeAnyTableRequest) {
     const plat::HWND page = Enter();
     ASSERT_TRUE(page);
-    struct Case {
-        const char* name;
-        std::vector<std::string> collected, reference;
-        uint8_t unit;
-        std::vector<int> answers;
-        std::vector<int> commands;
-        const char* box;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"no count", {}, {}, 49, {plat::IDOK}, {}, "MSG_S17"},
         {"special unit", {"1", "2"}, {"1", "2"}, 253, {plat::IDOK}, {15}, "MSG_S18"},
         {"empty collected", {"", "2"}, {"1", "2"}, 49, {plat::IDOK}, {15}, "MSG_S19"},
@@ -133,13 +125,9 @@ TEST_P(SorebUserTrim, RefusalsComeBeforeAnyTableRequest) {
         {"unordered collected", {"1", "3", "2"}, {"30", "20", "10"}, 49, {plat::IDOK}, {15}, "MSG_S20"},
         {"answered no", {"10", "20", "30"}, {"30", "20", "10"}, 49, {plat::IDNO}, {15}, "MSG_S21"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Soreb([&](sim::SorebDevice& d) { d.state.rangeUnit = c.unit; });
-        if (!c.collected.empty()) Fill(page, c.collected, c.reference);
-        EXPECT_EQ(Write(page, c.answers), c.commands);
-        EXPECT_EQ(LastBoxText(), Dict(c.box));
-    }
+    ExpectRefusals(
+        page, cases, [&](uint8_t unit) { Soreb([&](sim::SorebDevice& d) { d.state.rangeUnit = unit; }); },
+        [&](const char* key) { return Dict(key); });
     // Collect without a calibration value: no popup.
     Type(page, kReference[0], "");
     plat::test::AnswerMessageBox(plat::IDOK);

@@ -30,13 +30,7 @@ using filebytes::Byte;
 using filebytes::Le32;
 uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
 std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
-// The record without the save time and the device id (what a write does
-// not carry to the target).
-std::string Comparable(std::string f) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + kDeviceId, 4, '\0');
-    return f.substr(0, kRecord);
-}
+std::string Comparable(std::string f) { return RecordWithoutTimeAndId(std::move(f), kRecord, kDeviceId); }
 
 class TromekClone : public CloneFixture {
 protected:
@@ -65,33 +59,12 @@ protected:
         });
     }
     void Exchange(std::unique_ptr<sim::TromekDevice> d) { CloneFixture::Exchange(std::move(d)); }
-    plat::HWND ClonePage() {
-        const plat::HWND page = Open(7, 1);
-        if (page) WaitFor(Settled);
-        return page;
-    }
+    plat::HWND ClonePage() { return OpenClonePage(7, 1); }
     std::string ReadAndSave(plat::HWND page, const char* name) {
         ClickAnswering(page, kReadAndSave, {}, name);
         EXPECT_TRUE(Boxes().empty());
         return ReadBytes(CloneFile(name));
     }
-    std::string Put(const std::string& file, const std::string& bytes) {
-        const std::string path = CloneFile(file);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    bool PictureDone(plat::HWND page, int g) {
-        return plat::StaticGetBitmap(plat::GetDlgItem(page, kReadPictures[g])) == doneBitmap_;
-    }
-    std::vector<sim::Bytes> RequestsSince(int command, int sub = -1) {
-        std::vector<sim::Bytes> found;
-        const auto log = sim.Requests();
-        for (size_t i = before_; i < log.size(); ++i)
-            if (log[i].command == command && (sub < 0 || (log[i].data.size() > 2 && log[i].data[2] == sub)))
-                found.push_back(log[i].data);
-        return found;
-    }
-    plat::HBITMAP doneBitmap_ = nullptr;
 };
 
 TEST_P(TromekClone, ReadSaveReopenAndWriteASpareThatReadsBackTheSame) {
@@ -124,11 +97,7 @@ TEST_P(TromekClone, ReadSaveReopenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(Byte(source, kFunction), 0x12);
     EXPECT_EQ(Byte(source, kCount), 3);
     // The file of this fixed device, byte by byte but for the save time.
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/clone_tromek.cf7";
-    std::string masked = source;
-    std::fill_n(masked.begin(), 7, '\0');
-    if (std::getenv("MARBOLT_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << Resummed(masked);
-    EXPECT_EQ(Resummed(masked), ReadBytes(golden));
+    ExpectGoldenRecordFile(source, kRecord, "clone_tromek.cf7");
     Screenshot(page, "tromek_clone_read");
 
     // The saved file opened again restores the boxes and pictures and
@@ -185,7 +154,7 @@ TEST_P(TromekClone, RefusedFilesAndRecordsWriteNothing) {
     good = Resummed(good);
     std::string bad = good;
     bad[100] = 1;
-    ClickAnswering(page, kOpenFile, {plat::IDOK}, Put("bad.cf7", bad).c_str());
+    ClickAnswering(page, kOpenFile, {plat::IDOK}, PutCloneFile("bad.cf7", bad).c_str());
     EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Dict("CLONE_DLG_MSG_S11"), CloneFile("bad.cf7"))});
     for (int c : kChecks) plat::CheckDlgButton(page, c, true);
     ClickAnswering(page, kWrite, {plat::IDOK});
@@ -203,7 +172,7 @@ TEST_P(TromekClone, RefusedFilesAndRecordsWriteNothing) {
     for (const auto& [name, bytes] :
          {std::pair{"changed.cf7", changed}, {"short.cf7", source.substr(0, kFile - 1)},
           {"long.cf7", source + std::string(1, '\0')}, {"foreign.cf7", Resummed(source + std::string(104, '\0'))}}) {
-        const std::string path = Put(name, bytes);
+        const std::string path = PutCloneFile(name, bytes);
         ClickAnswering(page, kOpenFile, {plat::IDOK}, path.c_str());
         EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Dict("CLONE_DLG_MSG_S11"), path)}) << name;
     }
@@ -219,7 +188,7 @@ TEST_P(TromekClone, RefusedFilesAndRecordsWriteNothing) {
     // unit outside the length list (before the question), no group chosen.
     std::string unit = source;
     unit[kUnit] = 12;
-    ClickAnswering(page, kOpenFile, {}, Put("unit.cf7", Resummed(unit)).c_str());
+    ClickAnswering(page, kOpenFile, {}, PutCloneFile("unit.cf7", Resummed(unit)).c_str());
     ClickAnswering(page, kWrite, {plat::IDOK});
     EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Dict("CLONE_MSG_UNIT"), 12)});
     EXPECT_TRUE(Sent().empty());
@@ -251,10 +220,10 @@ TEST_P(TromekClone, RefusedFilesAndRecordsWriteNothing) {
     // without having been read, is refused like every other group.
     std::string range = source;
     for (size_t g = 0; g < 6; ++g) range[kFlagOf[g]] = g == 0 ? 1 : 0;
-    ClickAnswering(page, kOpenFile, {}, Put("range.cf7", Resummed(range)).c_str());
+    ClickAnswering(page, kOpenFile, {}, PutCloneFile("range.cf7", Resummed(range)).c_str());
     for (int g = 0; g < 6; ++g) {
         EXPECT_EQ(plat::IsDlgButtonChecked(page, kChecks[g]) != 0, g == 0) << g;
-        EXPECT_EQ(PictureDone(page, g), g == 0) << g;
+        EXPECT_EQ(PictureDone(page, kReadPictures[g]), g == 0) << g;
     }
     plat::CheckDlgButton(page, kChecks[5], true);
     ClickAnswering(page, kWrite, {plat::IDOK});

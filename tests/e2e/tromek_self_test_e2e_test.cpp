@@ -1,6 +1,7 @@
 // The Tromek self-test page against the simulated displacer transmitter:
 // this model's texts, the status read, the key test (the status read off
 // while it runs) and its stop.
+#include "self_test_keys.h"
 #include "tromek_fixture.h"
 
 namespace pagee2e {
@@ -28,11 +29,7 @@ TEST_P(TromekSelfTest, StatusAndKeys) {
 
     // A set bit is a released key: M 0x10, S 0x04 and 0x40, Z 0x02 and 0x20.
     const std::string pressed = Dict("SELFTST_DLG_STATIC_S0"), released = Dict("SELFTST_DLG_STATIC_S1");
-    struct Case {
-        uint8_t keys;
-        std::string s, m, z;
-    };
-    const Case cases[] = {{0x56, released, released, pressed},
+    const KeyCase cases[] = {{0x56, released, released, pressed},
                           {0x00, pressed, pressed, pressed},
                           {0x76, released, released, released},
                           {0x26, pressed, pressed, released}};
@@ -40,11 +37,7 @@ TEST_P(TromekSelfTest, StatusAndKeys) {
     EXPECT_FALSE(Enabled(page, kStart));
     EXPECT_FALSE(Enabled(page, kRead)) << "no status read while the keys are tested";
     before = sim.Requests().size();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.keys));
-        Tromek([&](sim::TromekDevice& d) { d.maker.keys[0] = c.keys; });
-        EXPECT_TRUE(WaitFor([&] { return Text(page, kS) == c.s && Text(page, kM) == c.m && Text(page, kZ) == c.z; }));
-    }
+    ExpectKeyStates(page, cases, [&](uint8_t keys) { Tromek([&](sim::TromekDevice& d) { d.maker.keys[0] = keys; }); });
     EXPECT_EQ(Count(CommandsSince(before), 48), 0u);
     Tromek([&](sim::TromekDevice& d) { d.maker.keys[0] = 0x56; });
     EXPECT_TRUE(WaitFor([&] { return Text(page, kZ) == pressed; }));

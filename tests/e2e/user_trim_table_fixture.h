@@ -37,6 +37,28 @@ protected:
         for (int a : answers) plat::test::AnswerMessageBox(a);
         return this->ClickAndSettle(page, 12060);
     }
+    // A write refused before any table request: the points typed (none
+    // leaves the count as it is), the range unit on the device, the answers
+    // queued, the commands it sends and the key of the box it shows.
+    struct Refusal {
+        const char* name;
+        std::vector<std::string> collected, reference;
+        uint8_t unit;
+        std::vector<int> answers;
+        std::vector<int> commands;
+        const char* box;
+    };
+    // setUnit(unit) puts the unit on the device, box(key) is the text the box shows.
+    template <class SetUnit, class Box>
+    void ExpectRefusals(plat::HWND page, std::span<const Refusal> cases, SetUnit setUnit, Box box) {
+        for (const Refusal& c : cases) {
+            SCOPED_TRACE(c.name);
+            setUnit(c.unit);
+            if (!c.collected.empty()) Fill(page, c.collected, c.reference);
+            EXPECT_EQ(Write(page, c.answers), c.commands);
+            EXPECT_EQ(this->LastBoxText(), box(c.box));
+        }
+    }
 
 private:
     std::span<const int> collectedIds_, referenceIds_;

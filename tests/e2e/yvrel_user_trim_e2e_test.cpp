@@ -122,15 +122,8 @@ TEST_P(YvrelUserTrim, ThreePointsInMetresAreWrittenInMillimetresAndReadBack) {
 TEST_P(YvrelUserTrim, RefusalsComeBeforeAnyTableRequest) {
     const plat::HWND page = Enter();
     ASSERT_TRUE(page);
-    struct Case {
-        const char* name;
-        std::vector<std::string> collected, reference;
-        uint8_t unit;
-        std::vector<int> answers;
-        std::vector<int> commands;
-        const char* box;
-    };
-    const Case cases[] = {
+    // The first case finds the count unchosen, as the entry leaves it.
+    const Refusal cases[] = {
         {"no count", {}, {}, 49, {plat::IDOK}, {}, "MSG_S17"},
         {"special unit", {"1", "2"}, {"1", "2"}, 249, {plat::IDOK}, {15}, "MSG_S18"},
         {"empty collected", {"", "2"}, {"1", "2"}, 49, {plat::IDOK}, {15}, "MSG_S19"},
@@ -139,14 +132,15 @@ TEST_P(YvrelUserTrim, RefusalsComeBeforeAnyTableRequest) {
         {"unordered collected", {"1", "3", "2"}, {"300", "200", "100"}, 49, {plat::IDOK}, {15}, "MSG_S20"},
         {"answered no", {"10", "20", "30"}, {"300", "200", "100"}, 49, {plat::IDNO}, {15}, "MSG_S21"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Level([&](sim::LevelHartDevice& d) { d.state.rangeUnit = c.unit; return 0; });
-        // The first case finds the count unchosen, as the entry leaves it.
-        if (!c.collected.empty()) Fill(page, c.collected, c.reference);
-        EXPECT_EQ(Write(page, c.answers), c.commands);
-        EXPECT_EQ(LastBoxText(), BoxText(c.box));
-    }
+    ExpectRefusals(
+        page, cases,
+        [&](uint8_t unit) {
+            Level([&](sim::LevelHartDevice& d) {
+                d.state.rangeUnit = unit;
+                return 0;
+            });
+        },
+        [&](const char* key) { return BoxText(key); });
     Level([](sim::LevelHartDevice& d) { EXPECT_EQ(d.maker.storeCount, 0u); return 0; });
 }
 

@@ -134,12 +134,8 @@ TEST_P(ZomilV50Clone, RefusalsSendNothingAndKeepTheRecord) {
     });
 
     Exchange("ZomilV50OtherType");
-    ClickAnswering(page, kWrite, {plat::IDYES, plat::IDOK});
-    const int maker = marbolt::maker::kOwnManufacturer, type = sim::models::kZomilV50DeviceType;
-    const int version = sim::models::kZomilV50Version3;
-    ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[1], plat::SafeFormat(Shown("CLONE_DLG_MSG_S18"), maker, type + 1, version, maker, type, version));
-    EXPECT_EQ(Sent(), (std::vector<int>{0, 202}));
+    const int type = sim::models::kZomilV50DeviceType, version = sim::models::kZomilV50Version3;
+    ExpectOtherIdentityRefused(page, type + 1, version, type, version);
 }
 
 class ZomilV50Review : public ZomilV50Clone {

@@ -4,6 +4,7 @@
 // output), error replies, stale marking and the model's lists.
 #include <gtest/gtest.h>
 
+#include "../plugincore/decoder_fixture.h"
 #include "../plugincore/reply_builder.h"
 #include "guskv61/device_data.h"
 #include "plugincore/hart_decoder.h"
@@ -14,15 +15,7 @@ namespace {
 using pcore_test::Hex;
 using guskv61::GuskDeviceData;
 
-class GuskDecoder : public ::testing::Test {
-protected:
-    void Decode(uint8_t command, const std::string& data, uint8_t rc = 0, int byteCount = -1) {
-        pcore_test::Frame f{};
-        pcore_test::WriteLongReply(f, command, Hex(data), rc, 0, byteCount);
-        pcore::DecodeHartResponse(command, f.data(), f.size(), d);
-    }
-    GuskDeviceData d;
-};
+class GuskDecoder : public pcore_test::DecoderTest<GuskDeviceData> {};
 
 TEST_F(GuskDecoder, StartsWithEveryRecordStale) {
     // The framework's service PIN records start valid; this model never

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "../plugincore/decoder_fixture.h"
 #include "../plugincore/reply_builder.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
@@ -17,15 +18,7 @@ using pcore_test::Hex;
 using pcore_test::LongReply;
 using pcore2::LevelDeviceData;
 
-class LevelDecoder : public ::testing::Test {
-protected:
-    void Decode(uint8_t command, const std::string& data, uint8_t rc = 0, int byteCount = -1) {
-        pcore_test::Frame f{};
-        pcore_test::WriteLongReply(f, command, Hex(data), rc, 0, byteCount);
-        pcore::DecodeHartResponse(command, f.data(), f.size(), d);
-    }
-    LevelDeviceData d;
-};
+class LevelDecoder : public pcore_test::DecoderTest<LevelDeviceData> {};
 
 TEST_F(LevelDecoder, StartsWithTheServicePinOpenAndEverythingElseStale) {
     EXPECT_TRUE(d.ServicePinValidity.IsValid());
