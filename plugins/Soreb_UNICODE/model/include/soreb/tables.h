@@ -54,7 +54,7 @@ void FillEnumTables();
 // sizes and the tables attached to their records.
 void InitialiseTables(SorebDeviceData& d);
 
-// The pieces the later level models' tables are made of: the 185 units
+// What the later level models' tables are made of: the 185 units
 // with their fixed texts (in combo order); code and dictionary text of each
 // listed entry (a missing text shows its key); codes first, first + 1, ...
 // with their numbers as texts; the units of the same codes as a list's
