@@ -10,6 +10,7 @@
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
+#include "soreb/basic_settings_page.h"
 #include "plugincore/pages/settings_routines.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore2/level_pages.h"
@@ -85,68 +86,58 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     // display's own unit, backup and restore on the right.
     constexpr int kL = 12, kLC = 136, kR = 276, kRC = 396, kW = 80, kLabelW = 124, kColumn = 252;
     std::vector<plat::ControlTemplate> b;
-    const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x, y, kColumn - 10, 10)); };
-    const auto label = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x + 8, y + 2, kLabelW - 10, 10)); };
-    const auto edit = [&](int id, int x, int y, uint32_t style = plat::ES_AUTOHSCROLL) {
-        b.push_back(plat::EditText(id, x, y, kW, 12, style));
-    };
-    const auto combo = [&](int id, int x, int y) {
-        b.push_back(plat::ComboBox(id, x, y, kW, 120, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
-    };
-    const auto beside = [&](int id, int x, int y, const char* text = "") {
-        b.push_back(plat::LText(text, id, x + kW + 3, y + 2, 44, 10));
-    };
+    const soreb::SettingsColumns cols{b, kW, kLabelW - 10, kColumn - 10, 3, 44};
     const auto note = [&](int id, int x, int y, int lines = 1) {
         b.push_back(plat::LText("", id, x + 8, y, kColumn - 16, 10 * lines));
     };
 
-    heading(3010, kL, 26);
-    label(15024, kL, 40);
-    combo(kIdUnit, kLC, 40);
-    label(15025, kL, 55);
-    edit(kIdLower, kLC, 55);
-    beside(18226, kLC, 55);
-    label(15026, kL, 70);
-    edit(kIdUpper, kLC, 70);
-    beside(18227, kLC, 70);
+    cols.Heading(3010, kL, 26);
+    cols.Label(15024, kL, 40);
+    cols.Combo(kIdUnit, kLC, 40);
+    cols.Label(15025, kL, 55);
+    cols.Edit(kIdLower, kLC, 55);
+    cols.Beside(18226, kLC, 55);
+    cols.Label(15026, kL, 70);
+    cols.Edit(kIdUpper, kLC, 70);
+    cols.Beside(18227, kLC, 70);
     b.push_back(plat::EtchedLine(18228, kL, 88, kColumn));
-    heading(3011, kL, 94);
-    label(17076, kL, 108);
-    edit(kIdDamping, kLC, 108);
-    beside(18222, kLC, 108, "s");
-    label(17077, kL, 123);
-    edit(kIdTransfer, kLC, 123, plat::ES_AUTOHSCROLL | plat::ES_READONLY);
-    label(17079, kL, 138);
-    combo(kIdFault, kLC, 138);
+    cols.Heading(3011, kL, 94);
+    cols.Label(17076, kL, 108);
+    cols.Edit(kIdDamping, kLC, 108);
+    cols.Beside(18222, kLC, 108, "s");
+    cols.Label(17077, kL, 123);
+    cols.Edit(kIdTransfer, kLC, 123, plat::ES_AUTOHSCROLL | plat::ES_READONLY);
+    cols.Label(17079, kL, 138);
+    cols.Combo(kIdFault, kLC, 138);
     b.push_back(plat::EtchedLine(18229, kL, 156, kColumn));
-    heading(3012, kL, 162);
-    label(17080, kL, 176);
-    combo(kIdDisplay1, kLC, 176);
-    label(17083, kL, 191);
-    combo(kIdDecimals1, kLC, 191);
-    label(17081, kL, 206);
-    combo(kIdDisplay2, kLC, 206);
-    label(17082, kL, 221);
-    combo(kIdDecimals2, kLC, 221);
+    cols.Heading(3012, kL, 162);
+    cols.Label(17080, kL, 176);
+    cols.Combo(kIdDisplay1, kLC, 176);
+    cols.Label(17083, kL, 191);
+    cols.Combo(kIdDecimals1, kLC, 191);
+    cols.Label(17081, kL, 206);
+    cols.Combo(kIdDisplay2, kLC, 206);
+    cols.Label(17082, kL, 221);
+    cols.Combo(kIdDecimals2, kLC, 221);
 
-    heading(3013, kR, 26);
-    label(17086, kR, 40);
-    edit(kIdCutoff, kRC, 40);
+    cols.Heading(3013, kR, 26);
+    cols.Label(17086, kR, 40);
+    cols.Edit(kIdCutoff, kRC, 40);
     note(18223, kR, 55);
     b.push_back(plat::EtchedLine(18231, kR, 70, kColumn - 12));
-    heading(3017, kR, 76);
-    label(17087, kR, 90);
-    edit(kIdUnitText, kRC, 90, plat::ES_AUTOHSCROLL | plat::ES_UPPERCASE);
+    cols.Heading(3017, kR, 76);
+    cols.Label(17087, kR, 90);
+    cols.Edit(kIdUnitText, kRC, 90, plat::ES_AUTOHSCROLL | plat::ES_UPPERCASE);
     note(18230, kR, 105);
-    label(17088, kR, 119);
-    edit(kIdUnitFactor, kRC, 119);
-    beside(18235, kRC, 119);
+    cols.Label(17088, kR, 119);
+    cols.Edit(kIdUnitFactor, kRC, 119);
+    cols.Beside(18235, kRC, 119);
     note(18234, kR, 134, 3);
     b.push_back(plat::EtchedLine(18232, kR, 166, kColumn - 12));
-    heading(3014, kR, 172);
+    cols.Heading(3014, kR, 172);
     note(18225, kR, 184, 2);
     b.push_back(plat::PushButton("", kIdBackup, kRC, 206, kW, 14));
-    heading(18220, kR, 226);
+    cols.Heading(18220, kR, 226);
     note(18224, kR, 238, 2);
     b.push_back(plat::PushButton("", kIdRestore, kRC, 260, kW, 14));
 

@@ -7,10 +7,33 @@
 // and the second display list follow the work mode.
 #pragma once
 
+#include <vector>
+
+#include "platform/ui_dialog.h"
 #include "plugincore/ddl_controls.h"
 #include "soreb/characteristics_pages.h"
 
 namespace soreb {
+
+// The controls of a two-column settings template: headings across a
+// column, labels indented before fields of one width, a unit text beside
+// a field.
+struct SettingsColumns {
+    std::vector<plat::ControlTemplate>& b;
+    int fieldWidth, labelWidth, headingWidth, besideGap, besideWidth;
+
+    void Heading(int id, int x, int y) const { b.push_back(plat::LText("", id, x, y, headingWidth, 10)); }
+    void Label(int id, int x, int y) const { b.push_back(plat::LText("", id, x + 8, y + 2, labelWidth, 10)); }
+    void Edit(int id, int x, int y, uint32_t style = plat::ES_AUTOHSCROLL) const {
+        b.push_back(plat::EditText(id, x, y, fieldWidth, 12, style));
+    }
+    void Combo(int id, int x, int y) const {
+        b.push_back(plat::ComboBox(id, x, y, fieldWidth, 120, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+    }
+    void Beside(int id, int x, int y, const char* text = "") const {
+        b.push_back(plat::LText(text, id, x + fieldWidth + besideGap, y + 2, besideWidth, 10));
+    }
+};
 
 class CBasicSetDlg : public SorebSettingsPage {
 public:
