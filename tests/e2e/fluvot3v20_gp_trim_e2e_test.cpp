@@ -574,7 +574,7 @@ TEST_P(FluvoGpCompensation, AGridTheDatabaseCannotKeepIsNotWritten) {
     Run(page, kCompWrite, {plat::IDYES});
     EXPECT_EQ(SentSince(before).size(), 12u);
     EXPECT_EQ(plat::test::MessageBoxes().size(), 1u) << Box();  // the question only
-    {
+    [&] {
         plat::SqliteDb db;
         db.Open(DbPath());
         const auto rows = db.Query("select TTNumber, TempPoints from GPTempTrim order by TTNumber");
@@ -582,13 +582,17 @@ TEST_P(FluvoGpCompensation, AGridTheDatabaseCannotKeepIsNotWritten) {
         EXPECT_EQ(rows[1].Int("TempPoints"), 9);
         EXPECT_EQ(rows[2].Int("TTNumber"), 4);
         EXPECT_EQ(rows[2].Int("TempPoints"), 3);
-    }
+    }();
 
+    // The device's row of a fresh table, saved by a write, damaged.
+    folder.Write("DataBase/FluvoT3GP.db", fresh);
+    Run(page, kCompWrite, {plat::IDYES});
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u) << Box();
     const std::vector<std::string> grid = Grid(page);
     {
         plat::SqliteDb db;
         db.Open(DbPath());
-        db.Exec("update GPTempTrim set TempPoints='many' where TTNumber=4");
+        db.Exec("update GPTempTrim set TempPoints='many' where TTNumber=1");
     }
     const std::string damaged = ReadBytes(DbPath());
     Run(page, kContinue, {plat::IDOK});

@@ -180,7 +180,7 @@ TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamaged
     EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
     EXPECT_NE(std::count(sent.begin(), sent.end(), 201), 0);
     EXPECT_EQ(Text(page, kState), written);
-    {
+    [&] {
         plat::SqliteDb db;
         db.Open(DbPath());
         const auto rows = db.Query("select TTNumber, TempPoints, PresPoints, PresCJZ1_1 from TempTrim001 "
@@ -193,15 +193,19 @@ TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamaged
         EXPECT_EQ(rows[2].Int("TempPoints"), 2);
         EXPECT_EQ(rows[2].Int("PresPoints"), 2);
         EXPECT_NEAR(rows[2].Double("PresCJZ1_1"), 54.1, 1e-4);
-    }
+    }();
 
-    // The device's row damaged: continuing says so and changes nothing; a
-    // NULL cell is an empty one.
+    // The device's row (row 1 of a fresh table, written with the device)
+    // damaged: continuing says so and changes nothing; a NULL cell is an
+    // empty one.
+    FreshDatabase(fresh);
     FillGrid(page);
+    Press(page, kWrite, {plat::IDYES, plat::IDOK});
+    ASSERT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
     const std::vector<std::string> grid = Grid(page);
     for (const char* damage : {"TempPoints='many'", "PresPoints=x'02'", "PresCJZ0_1='fifty'", "TempCJZ1=x'00'"}) {
         SCOPED_TRACE(damage);
-        Exec(std::string("update TempTrim001 set ") + damage + " where TTNumber=4");
+        Exec(std::string("update TempTrim001 set ") + damage + " where TTNumber=1");
         const std::string bytes = ReadAll(DbPath());
         Press(page, kContinue, {plat::IDOK});
         const std::vector<std::string> boxes = Boxes();
@@ -210,9 +214,9 @@ TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamaged
         EXPECT_NE(boxes.back().find("not a number"), std::string::npos) << boxes.back();
         EXPECT_EQ(Grid(page), grid);
         EXPECT_EQ(ReadAll(DbPath()), bytes);
-        Exec("update TempTrim001 set TempPoints=2, PresPoints=2, PresCJZ0_1=50.1, TempCJZ1=60.5 where TTNumber=4");
+        Exec("update TempTrim001 set TempPoints=2, PresPoints=2, PresCJZ0_1=50.1, TempCJZ1=60.5 where TTNumber=1");
     }
-    Exec("update TempTrim001 set PresCJZ0_1=NULL where TTNumber=4");
+    Exec("update TempTrim001 set PresCJZ0_1=NULL where TTNumber=1");
     Press(page, kContinue, {plat::IDOK});
     EXPECT_TRUE(Boxes().empty()) << Boxes().front();
     EXPECT_EQ(Text(page, kCells[0][1]), "");
