@@ -258,6 +258,22 @@ void CallAsync(std::function<void()> fn) {
     Wake();
 }
 
+namespace {
+std::vector<std::function<void()>> g_modalLoopEnds;  // UI thread, innermost last
+}  // namespace
+
+ModalLoopMark::ModalLoopMark(std::function<void()> end) { g_modalLoopEnds.push_back(std::move(end)); }
+
+ModalLoopMark::~ModalLoopMark() { g_modalLoopEnds.pop_back(); }
+
+bool EndInnermostModalLoop() {
+    if (g_modalLoopEnds.empty()) return false;
+    // A copy: what it runs may open or end other loops meanwhile.
+    const std::function<void()> end = g_modalLoopEnds.back();
+    end();
+    return true;
+}
+
 void PushModal(HWND h) { g_modals.push_back(h); }
 void PopModal(HWND h) {
     for (auto it = g_modals.rbegin(); it != g_modals.rend(); ++it)

@@ -11,6 +11,7 @@
 
 #include "core.h"
 #include "gdi_impl.h"
+#include "platform/sync.h"
 #include "platform/ui_dialog.h"
 
 namespace plat {
@@ -59,6 +60,8 @@ protected:
 // is the icon resource of the module.
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type, ModuleId iconModule,
                    int iconId) {
+    // A thread told to end asks nobody: its box returns as closed unanswered.
+    const bool askerStopping = StopRequested();
     return ui::OnUi([&]() -> int {
         test::ShownMessageBox rec;
         rec.owner = owner;
@@ -71,7 +74,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
             rec.iconId = iconId;
         }
         auto buttons = ButtonsOf(type);
-        if (auto a = ui::TakeBoxAnswer()) {
+        if (auto a = askerStopping ? std::nullopt : ui::TakeBoxAnswer()) {
             rec.result = *a;
             ui::RecordBox(rec);
             return *a;
@@ -114,24 +117,27 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
             loop.quit();
         });
         QObject::connect(&box, &QDialog::finished, &loop, [&] { loop.quit(); });
-        ui::SetOpenBox(&rec, [&](int answer) {
-            for (auto& b : buttons)
-                if (b.result == answer) {
-                    result = answer;
-                    loop.quit();
-                    return;
-                }
-            // An answer the box has no button for: the box's escape result.
-            result = escapeResult ? escapeResult : buttons[def].result;
-            loop.quit();
-        }, &box);
-        box.open();
-        ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, [&] {
+        if (!askerStopping) {
+            ui::SetOpenBox(&rec, [&](int answer) {
+                for (auto& b : buttons)
+                    if (b.result == answer) {
+                        result = answer;
+                        loop.quit();
+                        return;
+                    }
+                // An answer the box has no button for: the box's escape result.
+                result = escapeResult ? escapeResult : buttons[def].result;
+                loop.quit();
+            }, &box);
+            box.open();
+            ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, [&] {
+                ui::SetOpenBox(nullptr, nullptr);
+                loop.quit();
+            });
+            ui::ModalLoopMark mark([&] { loop.quit(); });
+            loop.exec();
             ui::SetOpenBox(nullptr, nullptr);
-            loop.quit();
-        });
-        loop.exec();
-        ui::SetOpenBox(nullptr, nullptr);
+        }
         box.hide();
         if (!result) result = escapeResult ? escapeResult : buttons[def].result;
         ui::SetBoxResult(recIndex, result);
@@ -257,6 +263,7 @@ int FileDialog::DoModal() {
         dlg.setWindowModality(Qt::ApplicationModal);
         for (;;) {
             ui::UnansweredGuard guard("file dialog \"" + title_ + "\"", [&] { dlg.reject(); });
+            ui::ModalLoopMark mark([&] { dlg.reject(); });
             if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
                 ui::RecordFile(rec);
                 return IDCANCEL;

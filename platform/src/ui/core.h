@@ -202,6 +202,20 @@ void PushModal(HWND h);
 void PopModal(HWND h);
 HWND TopModal();
 
+// The nested loops of the boxes and modal dialogs running on the UI
+// thread, innermost last. What ends the program must not tear down what
+// their callers below on the stack still use: it ends the innermost one
+// (end) and comes again once that has returned.
+class ModalLoopMark {
+public:
+    explicit ModalLoopMark(std::function<void()> end);
+    ~ModalLoopMark();
+    ModalLoopMark(const ModalLoopMark&) = delete;
+    ModalLoopMark& operator=(const ModalLoopMark&) = delete;
+};
+// Ends the innermost running loop; false when none runs.
+bool EndInnermostModalLoop();
+
 // Main frame.
 void SetMainWindow(HWND h);
 HWND MainWindow();
