@@ -301,6 +301,8 @@ thread_local const std::atomic<bool>* t_stopFlag = nullptr;
 
 bool StopRequested() { return t_stopFlag && t_stopFlag->load(); }
 
+const std::atomic<bool>* StopFlagOfThisThread() { return t_stopFlag; }
+
 void Thread::RequestStop() {
     if (stop_) stop_->store(true);
 }

@@ -35,6 +35,9 @@ struct EndCase {
     // keys in <...>, kSettle marks where the test takes its turn.
     const char* steps;
     std::optional<sim::Fault> fault;
+    // A command that must not reach the device (what a box left open asks
+    // to be done).
+    int neverSent = -1;
 };
 
 enum class Ending { ScriptEnd, WindowClose };
@@ -124,6 +127,7 @@ TEST_P(ProgramEndDuring, EndsCleanlyAndInTime) {
     EXPECT_NE(r.log.find("script passed"), std::string::npos) << Describe(r);
     EXPECT_EQ(r.stderrText.find("detached"), std::string::npos) << r.stderrText;
     EXPECT_EQ(r.stderrText.find("closed unanswered"), std::string::npos) << r.stderrText;
+    for (const auto& req : sim.Requests()) EXPECT_NE(int(req.command), c.neverSent);
 }
 
 // Every request goes unanswered from the fault on.
@@ -144,6 +148,9 @@ const EndCase kCases[] = {
      sim::Fault(sim::FaultKind::NoReply, 1000, 15)},
     {"YvrelPageBox", "Yvrel_UNICODE",
      "tree 3000 <TREE_MENU_0_2>\n{settle}\ntype 15004 \"16777216\"\nclick 12060\nwait-box 10000", std::nullopt},
+    // Backup after Yes: ended with the question open, nothing is backed up.
+    {"YvrelBackupQuestion", "Yvrel_UNICODE", "tree 3000 <TREE_MENU_3_0>\n{settle}\nclick 19045\nwait-box 10000",
+     std::nullopt, 240},
     {"YvrelCollectPopup", "Yvrel_UNICODE", "tree 3000 <TREE_MENU_2_0>\n{settle}\nclick 30022\nwait-modal 20000\nsleep 800",
      std::nullopt},
 };

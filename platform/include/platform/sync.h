@@ -162,5 +162,8 @@ private:
 
 // Whether the calling thread is a Thread whose stop was requested.
 bool StopRequested();
+// The calling Thread's stop flag (null on other threads), for another
+// thread to look at while this one waits on it.
+const std::atomic<bool>* StopFlagOfThisThread();
 
 }  // namespace plat

@@ -357,10 +357,15 @@ namespace {
 // no program loop to end, and a quit request would make every later nested
 // loop (modal dialogs, message boxes) return at once.
 std::atomic<bool> g_running{false};
+// Set when the program loop was told to end (it ends every nested loop).
+std::atomic<bool> g_quitRequested{false};
 }  // namespace
+
+bool ui::QuitRequested() { return g_quitRequested; }
 
 int UiApp::Run() {
     g_running = true;
+    g_quitRequested = false;
     int code = QApplication::exec();
     g_running = false;
     return code;
@@ -420,7 +425,9 @@ void PumpMessages(uint32_t ms) {
 
 void PostQuitMessage(int exitCode) {
     ui::PostTask([exitCode] {
-        if (g_running) QCoreApplication::exit(exitCode);
+        if (!g_running) return;
+        g_quitRequested = true;
+        QCoreApplication::exit(exitCode);
     });
 }
 

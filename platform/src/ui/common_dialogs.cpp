@@ -60,9 +60,11 @@ protected:
 // is the icon resource of the module.
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type, ModuleId iconModule,
                    int iconId) {
-    // A thread told to end asks nobody: its box returns as closed unanswered.
-    const bool askerStopping = StopRequested();
+    // Nobody is asked for a thread told to stop (looked at again when the
+    // UI thread comes to it) or once the program ends.
+    const std::atomic<bool>* askerStop = StopFlagOfThisThread();
     return ui::OnUi([&]() -> int {
+        const bool unasked = (askerStop && askerStop->load()) || ui::QuitRequested();
         test::ShownMessageBox rec;
         rec.owner = owner;
         rec.text = text;
@@ -74,7 +76,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
             rec.iconId = iconId;
         }
         auto buttons = ButtonsOf(type);
-        if (auto a = askerStopping ? std::nullopt : ui::TakeBoxAnswer()) {
+        if (auto a = unasked ? std::nullopt : ui::TakeBoxAnswer()) {
             rec.result = *a;
             ui::RecordBox(rec);
             return *a;
@@ -108,7 +110,13 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         }
         size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
         box.setDefaultButton(buttons[def].button);
-        int result = 0;
+        // Ended without an answer because the program ends or the asker was
+        // told to stop: the answer that leaves things as they are.
+        int leaveAsIs = escapeResult;
+        for (auto& b : buttons)
+            if (!leaveAsIs && b.result == IDNO) leaveAsIs = IDNO;
+        if (!leaveAsIs) leaveAsIs = buttons[def].result;
+        int result = unasked ? leaveAsIs : 0;
         const size_t recIndex = ui::RecordBox(rec);
         QEventLoop loop;
         QObject::connect(&box, &QMessageBox::buttonClicked, &loop, [&](QAbstractButton* clicked) {
@@ -117,7 +125,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
             loop.quit();
         });
         QObject::connect(&box, &QDialog::finished, &loop, [&] { loop.quit(); });
-        if (!askerStopping) {
+        if (!unasked) {
             ui::SetOpenBox(&rec, [&](int answer) {
                 for (auto& b : buttons)
                     if (b.result == answer) {
@@ -134,9 +142,14 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
                 ui::SetOpenBox(nullptr, nullptr);
                 loop.quit();
             });
-            ui::ModalLoopMark mark([&] { loop.quit(); });
+            ui::ModalLoopMark mark([&] {
+                result = leaveAsIs;
+                loop.quit();
+            });
             loop.exec();
             ui::SetOpenBox(nullptr, nullptr);
+            // The end of the program loop ended this one too.
+            if (!result && ui::QuitRequested()) result = leaveAsIs;
         }
         box.hide();
         if (!result) result = escapeResult ? escapeResult : buttons[def].result;

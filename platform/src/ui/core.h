@@ -203,9 +203,11 @@ void PopModal(HWND h);
 HWND TopModal();
 
 // The nested loops of the boxes and modal dialogs running on the UI
-// thread, innermost last. What ends the program must not tear down what
-// their callers below on the stack still use: it ends the innermost one
-// (end) and comes again once that has returned.
+// thread, innermost last, each with how to end it without an answer (a box
+// gives the answer that leaves things as they are, a dialog is closed as by
+// its close button). A close of the main window must not tear down what
+// their callers below on the stack still use: it ends the innermost one and
+// comes again once that has returned.
 class ModalLoopMark {
 public:
     explicit ModalLoopMark(std::function<void()> end);
@@ -215,6 +217,9 @@ public:
 };
 // Ends the innermost running loop; false when none runs.
 bool EndInnermostModalLoop();
+// Whether the program loop was told to end: every nested loop has ended
+// with it, and a new one returns at once.
+bool QuitRequested();
 
 // Main frame.
 void SetMainWindow(HWND h);

@@ -348,7 +348,9 @@ int Dialog::DoModal(HWND owner) {
                 });
             if (!ended_) {
                 // Ended from outside as by its close button.
-                ui::ModalLoopMark mark([h] { PostMessage(h, WM_CLOSE, 0, 0); });
+                ui::ModalLoopMark mark([h] {
+                    if (ui::Rec(h)) ui::Dispatch(h, WM_CLOSE, 0, 0);
+                });
                 loop.exec();
             }
             g_loops.erase(this);
