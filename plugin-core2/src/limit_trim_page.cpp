@@ -102,11 +102,7 @@ pcore::HartRequest PvOffsetWrite(float collectedMm, float targetMm) {
 
 int32_t ReadFlagsForWrite() {
     LevelDeviceData& d = LevelData();
-    d.TrimFlags.status = pcore::kVariableStale;
-    d.TrimFlags2.status = pcore::kVariableStale;
-    const int32_t r = pcore::RunDecodedPageStep(202, MakerRead(kSubFlags));
-    if (r != 1) return r;
-    return d.TrimFlags.IsValid() && d.TrimFlags2.IsValid() ? 1 : 0;
+    return pcore::RunPageStepAfresh(202, MakerRead(kSubFlags), {&d.TrimFlags, &d.TrimFlags2});
 }
 
 // ---------------------------------------------------------------------------

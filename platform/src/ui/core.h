@@ -241,11 +241,11 @@ void RecordModal(const test::ShownDialog& d);
 std::optional<std::string> TakeFileAnswer();
 void RecordFile(const test::ShownFileDialog& d);
 // Watches a box or dialog that is open without a queued answer (UI thread):
-// in headless runs, when nobody answers it in time, reports what and calls
-// close.
+// in headless runs, when nobody answers it in time, reports what and the
+// answer it is closed with, and calls close.
 class UnansweredGuard {
 public:
-    UnansweredGuard(std::string what, std::function<void()> close);
+    UnansweredGuard(std::string what, std::string answer, std::function<void()> close);
     ~UnansweredGuard();
     UnansweredGuard(const UnansweredGuard&) = delete;
     UnansweredGuard& operator=(const UnansweredGuard&) = delete;

@@ -110,14 +110,15 @@ int UnansweredLimitMs() {
 
 }  // namespace
 
-UnansweredGuard::UnansweredGuard(std::string what, std::function<void()> close) {
+UnansweredGuard::UnansweredGuard(std::string what, std::string answer, std::function<void()> close) {
     // On a screen an engineer answers; only a headless run can wait for ever.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) return;
     const int limit = UnansweredLimitMs();
     timer_ = new QTimer;
     timer_->setSingleShot(true);
-    QObject::connect(timer_, &QTimer::timeout, [what = std::move(what), close = std::move(close), limit] {
-        std::fprintf(stderr, "closed unanswered after %d ms: %s\n", limit, what.c_str());
+    QObject::connect(timer_, &QTimer::timeout,
+                     [what = std::move(what), answer = std::move(answer), close = std::move(close), limit] {
+        std::fprintf(stderr, "closed unanswered after %d ms with %s: %s\n", limit, answer.c_str(), what.c_str());
         std::fflush(stderr);
         {
             std::lock_guard<std::mutex> lk(H().m);

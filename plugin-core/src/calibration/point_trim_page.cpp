@@ -371,14 +371,10 @@ int32_t CPointTrimPage::WriteTrim() {
     if (const int32_t own = WriteCheckedTable(n, collected, reference); own >= 0) return own;
 
     const auto kpa = [&](float v) { return DeviceValue(v, unit); };
-    const auto readFlags = [this] {
-        const HartRequest read = MakerRequestFrame::Read(kSubTrimState);
-        if (!params_.flagsFromDecodedReply) return RunPageStep(kCmdMakerRead, read) == 1;
-        // A reply without the flags (no data) leaves them stale: no write.
-        g_DeviceData.TrimFlags.status = kVariableStale;
-        g_DeviceData.TrimDirectionFlags.status = kVariableStale;
-        return RunDecodedPageStep(kCmdMakerRead, read) == 1 && g_DeviceData.TrimFlags.IsValid() &&
-               g_DeviceData.TrimDirectionFlags.IsValid();
+    const auto readFlags = [] {
+        // A reply without the flags leaves them stale: no write.
+        return RunPageStepAfresh(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState),
+                                 {&g_DeviceData.TrimFlags, &g_DeviceData.TrimDirectionFlags}) == 1;
     };
     const auto commands = [&]() -> bool {
         if (!readFlags()) return false;

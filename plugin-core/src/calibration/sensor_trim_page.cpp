@@ -390,7 +390,8 @@ int32_t CHighLowTrimDlg::CancelTrim() {
     if (!Confirm("HIGHLOW_DLG_MSG_S7", "note", m_hWnd)) return 0;
     const auto checked = [&](int id) { return plat::IsDlgButtonChecked(m_hWnd, id) == plat::BST_CHECKED; };
     return Frame(m_hWnd, 3, [&] {
-        int32_t r = MakerReadStep(kSubTrimState);
+        int32_t r = ReadAfresh({&g_DeviceData.TrimFlags, &g_DeviceData.TrimDirectionFlags},
+                               [] { return MakerReadStep(kSubTrimState); });
         if (r != 1) return r;
         const uint8_t flags =
             CancelledTrimFlags(Flags(), checked(kIdCancelLower), checked(kIdCancelUpper), checked(kIdCancelShift));

@@ -129,10 +129,6 @@ struct PointTrimParams {
     uint8_t cancelKeepMask = 0;
     // Progress steps of the Read button's table read (0: the calibration model's).
     int32_t tableReadSteps = 0;
-    // The write's flag reads count only when their reply was decoded (a
-    // short frame or an error code would leave old flags for the flag
-    // writes).
-    bool flagsFromDecodedReply = false;
     // False: the write checks the values as typed without reading the unit
     // first (a page whose table write reads it itself).
     bool readsUnitBeforeWrite = true;

@@ -101,10 +101,12 @@ int32_t WritePointShift(const std::string& typedText, plat::HWND owner) {
 int32_t CancelPvOffset(plat::HWND owner) {
     if (DictMessageBox("PVOFFSET_DLG_MSG_S0", "note", owner, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES)
         return 0;
-    const PraxoWDDeviceData& d = Data();
+    PraxoWDDeviceData& d = Data();
     return RunReportedRoutine(kCancelSteps, owner, [&]() -> int32_t {
         if (Step(kCmdMakerWrite, WriteFloat(kSubZeroShift, 0.0f)) != 1) return 0;
-        if (MakerRead(kSubTrimState) != 1) return 0;
+        if (RunPageStepAfresh(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState),
+                              {&d.TrimFlags, &d.TrimDirectionFlags}) != 1)
+            return 0;
         const auto flags = static_cast<uint8_t>(d.TrimFlags.UInt() & kPvOffsetKeepMask);
         const auto second = static_cast<uint8_t>(d.TrimDirectionFlags.UInt());
         if (Step(kCmdMakerWrite, MakerRequestFrame::Write(kSubTrimState, flags, second)) != 1) return 0;

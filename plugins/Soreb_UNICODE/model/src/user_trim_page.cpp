@@ -58,7 +58,6 @@ pcore::PointTrimParams SorebUserTrimParams() {
     p.file = {"UTRIM_DATA", "utf", 2, kRows, "MSG_S24", false};
     p.shownValue = AsShown;
     p.deviceValue = AsKept;
-    p.flagsFromDecodedReply = true;
     p.specialUnit = 253;
     p.storedCount = &pcore2::LevelData().UserTrimPointCount;
     p.texts = {{3006, "DIALOG3_TITLE", true},      {3002, "DIALOG3_STATIC_S0", true},

@@ -78,7 +78,6 @@ pcore::PointTrimParams LineTrimParams() {
     p.collectedInKpa = false;
     p.densityBeforeWrite = false;
     p.showEchoedPoints = true;
-    p.flagsFromDecodedReply = true;
     // The level point page's: values in the range unit kept in mm, typed
     // texts that are no number refused, the level protection and messages.
     const pcore::PointTrimParams level = pcore2::LevelUserTrimParams();
