@@ -85,6 +85,8 @@ TEST_P(TypedNumbers, EveryNumberFieldRefusesTextThatIsNoNumberAndSendsNothing) {
         }
     });
     std::printf("%d bad texts refused\n", checked_);
+    // Every plug-in has number fields its write buttons take.
+    EXPECT_GT(checked_, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlugin, TypedNumbers, ::testing::ValuesIn(Cases({"CN", "EN", "RU"})), CaseName);
