@@ -136,13 +136,10 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         }
         size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
         box.setDefaultButton(buttons[def].button);
-        // Ended without an answer because the program ends or the asker was
-        // told to stop: the answer that leaves things as they are.
-        int leaveAsIs = escapeResult;
-        for (auto& b : buttons)
-            if (!leaveAsIs && b.result == IDNO) leaveAsIs = IDNO;
-        if (!leaveAsIs) leaveAsIs = buttons[def].result;
-        int result = unasked ? leaveAsIs : 0;
+        // A box nobody answers (the program ends, the asker was told to
+        // stop, the time is up) gives the safe answer.
+        const int safe = SafeResult(buttons);
+        int result = unasked ? safe : 0;
         const size_t recIndex = ui::RecordBox(rec);
         QEventLoop loop;
         QObject::connect(&box, &QMessageBox::buttonClicked, &loop, [&](QAbstractButton* clicked) {
@@ -164,20 +161,19 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
                 loop.quit();
             }, &box);
             box.open();
-            const int safe = SafeResult(buttons);
             ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, ResultName(safe), [&] {
                 ui::SetOpenBox(nullptr, nullptr);
                 result = safe;
                 loop.quit();
             });
             ui::ModalLoopMark mark([&] {
-                result = leaveAsIs;
+                result = safe;
                 loop.quit();
             });
             loop.exec();
             ui::SetOpenBox(nullptr, nullptr);
             // The end of the program loop ended this one too.
-            if (!result && ui::QuitRequested()) result = leaveAsIs;
+            if (!result && ui::QuitRequested()) result = safe;
         }
         box.hide();
         if (!result) result = escapeResult ? escapeResult : buttons[def].result;
