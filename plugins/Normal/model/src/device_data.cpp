@@ -62,10 +62,7 @@ pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<NormalDev
 
 void InitialiseModel() {
     // Every page's entry-failure view takes the texts of this dictionary.
-    pcore::EntryViewIds entry = pcore::EntryView();
-    entry.failedKey = "enter_failed";
-    entry.reenterKey = "resend";
-    pcore::SetEntryViewIds(entry);
+    pcore::SetEntryViewKeys("enter_failed", "resend");
     const auto lookup = [](const std::string& key) { return pcore::FindDictText(key); };
     pcore::SetEnumEntry(g_TransferFunctions[0], 0, "LIST1_0", lookup);
     pcore::SetEnumEntry(g_TransferFunctions[1], 1, "LIST1_1", lookup);
