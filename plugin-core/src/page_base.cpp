@@ -152,6 +152,10 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
     case plat::WM_SETCURSOR:
         if (UsesSharedCursor() && OnSetCursor(reinterpret_cast<plat::HWND>(wParam))) return plat::TRUE;
         break;
+    case plat::WM_DESTROY:
+        // An operation still running for the page ends before the page goes.
+        StopWorkerFor(this);
+        break;
     default: break;
     }
     return plat::Dialog::WindowProc(msg, wParam, lParam);

@@ -5,8 +5,8 @@
 // through the popup, half of it before the program starts anew and half
 // after the calibration was continued from the database; it is written in
 // 33 requests, checked through the PV and read back. A database that another
-// connection holds locked is waited for, then reported, and costs neither
-// the collected cell nor the device write.
+// connection holds locked is waited for, then reported; it costs no
+// collected cell, and a write whose grid it could not take sends nothing.
 #include <algorithm>
 
 #include "compensation_e2e_fixture.h"
@@ -210,7 +210,7 @@ TEST_P(PraxoT2V0BCompensation, FullGridCollectedContinuedAfterARestartWrittenIn3
     Screenshot(page, "praxot2v0b_temp_trim_page");
 }
 
-TEST_P(PraxoT2V0BCompensation, ALockedDatabaseIsWaitedForThenReportedAndLosesNoCellAndNoDeviceWrite) {
+TEST_P(PraxoT2V0BCompensation, ALockedDatabaseIsWaitedForThenReportedAndLosesNoCellAndStopsTheWrite) {
     plat::test::LimitBusyTimeout(kLockWaitMs);
     const plat::HWND page = OpenPage();
     ASSERT_TRUE(page);
@@ -245,25 +245,25 @@ TEST_P(PraxoT2V0BCompensation, ALockedDatabaseIsWaitedForThenReportedAndLosesNoC
     EXPECT_EQ(Text(page, Cell(1, 0)), "52.00000");
     EXPECT_EQ(Selection(page, kNextTemp), 0);
 
-    // The write saves first; the locked database is reported and the table
-    // still goes into the device.
+    // The write saves first; the locked database is reported and nothing
+    // goes into the device, which would otherwise hold a table the program
+    // has no record of.
     ui.Clear();
     plat::test::ClearRecords();
+    const std::string state = Text(page, kState);
+    const size_t before = sim.Requests().size();
     plat::test::AnswerMessageBox(plat::IDYES);
     plat::test::AnswerMessageBox(plat::IDOK);
     Click(page, kWrite);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, kState) == plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S0"), 2, 1) &&
-                                     Settled(); }));
+    ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() >= 2 && Settled(); }));
     const auto boxes = plat::test::MessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, Dict("note_trim_data_overwrite"));
     EXPECT_TRUE(ReportsLock(boxes[1].text)) << boxes[1].text;
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).at(0).wParam, 15u);
-    T2([](sim::PraxoT2V0BDevice& d) {
-        EXPECT_EQ(d.maker.tempPointCount, 2);
-        EXPECT_EQ(d.maker.pressurePointCount, 1);
-        EXPECT_EQ(d.maker.trimFlags & 0x02, 0x02);
-    });
+    EXPECT_EQ(sim.Requests().size(), before);
+    EXPECT_TRUE(ui.Of(host::kMsgProgressStart).empty());
+    EXPECT_EQ(Text(page, kState), state);
+    T2([](sim::PraxoT2V0BDevice& d) { EXPECT_EQ(d.maker.trimFlags & 0x02, 0); });
 
     // Continuing while the lock is held reports it and leaves the grid.
     plat::test::AnswerMessageBox(plat::IDOK);

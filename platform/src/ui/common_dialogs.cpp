@@ -11,6 +11,7 @@
 
 #include "core.h"
 #include "gdi_impl.h"
+#include "platform/sync.h"
 #include "platform/ui_dialog.h"
 
 namespace plat {
@@ -59,7 +60,11 @@ protected:
 // is the icon resource of the module.
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type, ModuleId iconModule,
                    int iconId) {
+    // Nobody is asked for a thread told to stop (looked at again when the
+    // UI thread comes to it) or once the program ends.
+    const std::atomic<bool>* askerStop = StopFlagOfThisThread();
     return ui::OnUi([&]() -> int {
+        const bool unasked = (askerStop && askerStop->load()) || ui::QuitRequested();
         test::ShownMessageBox rec;
         rec.owner = owner;
         rec.text = text;
@@ -71,7 +76,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
             rec.iconId = iconId;
         }
         auto buttons = ButtonsOf(type);
-        if (auto a = ui::TakeBoxAnswer()) {
+        if (auto a = unasked ? std::nullopt : ui::TakeBoxAnswer()) {
             rec.result = *a;
             ui::RecordBox(rec);
             return *a;
@@ -105,7 +110,13 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         }
         size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
         box.setDefaultButton(buttons[def].button);
-        int result = 0;
+        // Ended without an answer because the program ends or the asker was
+        // told to stop: the answer that leaves things as they are.
+        int leaveAsIs = escapeResult;
+        for (auto& b : buttons)
+            if (!leaveAsIs && b.result == IDNO) leaveAsIs = IDNO;
+        if (!leaveAsIs) leaveAsIs = buttons[def].result;
+        int result = unasked ? leaveAsIs : 0;
         const size_t recIndex = ui::RecordBox(rec);
         QEventLoop loop;
         QObject::connect(&box, &QMessageBox::buttonClicked, &loop, [&](QAbstractButton* clicked) {
@@ -114,24 +125,32 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
             loop.quit();
         });
         QObject::connect(&box, &QDialog::finished, &loop, [&] { loop.quit(); });
-        ui::SetOpenBox(&rec, [&](int answer) {
-            for (auto& b : buttons)
-                if (b.result == answer) {
-                    result = answer;
-                    loop.quit();
-                    return;
-                }
-            // An answer the box has no button for: the box's escape result.
-            result = escapeResult ? escapeResult : buttons[def].result;
-            loop.quit();
-        }, &box);
-        box.open();
-        ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, [&] {
+        if (!unasked) {
+            ui::SetOpenBox(&rec, [&](int answer) {
+                for (auto& b : buttons)
+                    if (b.result == answer) {
+                        result = answer;
+                        loop.quit();
+                        return;
+                    }
+                // An answer the box has no button for: the box's escape result.
+                result = escapeResult ? escapeResult : buttons[def].result;
+                loop.quit();
+            }, &box);
+            box.open();
+            ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, [&] {
+                ui::SetOpenBox(nullptr, nullptr);
+                loop.quit();
+            });
+            ui::ModalLoopMark mark([&] {
+                result = leaveAsIs;
+                loop.quit();
+            });
+            loop.exec();
             ui::SetOpenBox(nullptr, nullptr);
-            loop.quit();
-        });
-        loop.exec();
-        ui::SetOpenBox(nullptr, nullptr);
+            // The end of the program loop ended this one too.
+            if (!result && ui::QuitRequested()) result = leaveAsIs;
+        }
         box.hide();
         if (!result) result = escapeResult ? escapeResult : buttons[def].result;
         ui::SetBoxResult(recIndex, result);
@@ -257,6 +276,7 @@ int FileDialog::DoModal() {
         dlg.setWindowModality(Qt::ApplicationModal);
         for (;;) {
             ui::UnansweredGuard guard("file dialog \"" + title_ + "\"", [&] { dlg.reject(); });
+            ui::ModalLoopMark mark([&] { dlg.reject(); });
             if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
                 ui::RecordFile(rec);
                 return IDCANCEL;

@@ -206,6 +206,25 @@ void PushModal(HWND h);
 void PopModal(HWND h);
 HWND TopModal();
 
+// The nested loops of the boxes and modal dialogs running on the UI
+// thread, innermost last, each with how to end it without an answer (a box
+// gives the answer that leaves things as they are, a dialog is closed as by
+// its close button). A close of the main window must not tear down what
+// their callers below on the stack still use: it ends the innermost one and
+// comes again once that has returned.
+class ModalLoopMark {
+public:
+    explicit ModalLoopMark(std::function<void()> end);
+    ~ModalLoopMark();
+    ModalLoopMark(const ModalLoopMark&) = delete;
+    ModalLoopMark& operator=(const ModalLoopMark&) = delete;
+};
+// Ends the innermost running loop; false when none runs.
+bool EndInnermostModalLoop();
+// Whether the program loop was told to end: every nested loop has ended
+// with it, and a new one returns at once.
+bool QuitRequested();
+
 // Main frame.
 void SetMainWindow(HWND h);
 HWND MainWindow();

@@ -563,11 +563,13 @@ TempTrimRecord CTempTrimDlg::GridRecord() {
     return g;
 }
 
-void CTempTrimDlg::SaveToDatabase() {
+bool CTempTrimDlg::SaveToDatabase() {
     try {
         Database().Save(TempTrimKeyOf(), GridRecord(), TempTrimTimeText());
+        return true;
     } catch (const plat::SqliteError& e) {
         ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DB_FAILED"), std::string(e.what())), m_hWnd);
+        return false;
     }
 }
 
@@ -666,7 +668,7 @@ int32_t CTempTrimDlg::WriteTrimData() {
     if (CheckReferenceInputs() != 0 || CheckCollectedInputs() != 0) return 0;
     CollectGridValues();
     writing_ = true;
-    const int32_t r = TempTrimWriteTable(form_, work_, *this, [this] { SaveToDatabase(); }, m_hWnd);
+    const int32_t r = TempTrimWriteTable(form_, work_, *this, [this] { return SaveToDatabase(); }, m_hWnd);
     writing_ = false;
     return r;
 }

@@ -80,8 +80,9 @@ public:
     void CollectGridValues();
     // The database row of the connected device: saved after every
     // collected cell and before a write, loaded to continue. A failure
-    // shows SQLite's text and leaves the grid as it is.
-    void SaveToDatabase();
+    // shows SQLite's text and leaves the grid as it is; a failed save
+    // answers false.
+    bool SaveToDatabase();
     void LoadFromDatabase();
     void OnBnClickedLoadFile();
     void OnBnClickedSaveFile();

@@ -132,7 +132,9 @@ int32_t CGPSnsrTrimDlg::ReadTempTrim() {
 }
 
 int32_t CGPSnsrTrimDlg::WriteTempTrim() {
-    SaveToDatabase();
+    // A grid the database could not keep is not sent: the device would
+    // hold a compensation the program has no record of.
+    if (!SaveToDatabase()) return 0;
     if (tempCount_.GetCurSel() < 0 || presCount_.GetCurSel() < 0) return 0;
     const int t = SelectedCode(tempCount_), p = SelectedCode(presCount_);
     std::array<float, 5> sensor{}, reference{};
