@@ -25,6 +25,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,11 @@ constexpr int kCom = 5;
 // What this benchmark gave for the PraxoP load before INI files read just
 // after they were written (a fresh program folder) were trusted to the cache.
 constexpr double kPraxoPLoadBeforeMs = 1350;
+// The monitor's processor share and wake-ups before the read thread waited
+// for whole replies.
+constexpr double kIdleCpuBeforePercent = 0.10;
+constexpr double kMonitorCpuBeforePercent = 0.54;
+constexpr double kMonitorWakeupsBefore = 49;
 
 Us NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -426,14 +432,47 @@ constexpr const char* kHartLinkFile = "Driver/00000001/Device.link";
 
 // The plug-in load: the last opening of the link file between the connect
 // click and the tree shown, to the tree shown.
-std::optional<Us> PluginLoadUs(const std::vector<Us>& linkOpens, const std::vector<std::pair<std::string, Us>>& stamps) {
+struct Span {
+    Us from = 0, to = 0;
+};
+std::optional<Span> PluginLoad(const std::vector<Us>& linkOpens, const std::vector<std::pair<std::string, Us>>& stamps) {
     const auto connectAt = Stamp(stamps, "connect");
     const auto treeAt = Stamp(stamps, "tree-shown");
     std::optional<Us> linkAt;
     for (Us o : linkOpens)
         if (connectAt && o >= *connectAt && (!treeAt || o <= *treeAt)) linkAt = o;
     if (!linkAt || !treeAt) return std::nullopt;
-    return *treeAt - *linkAt;
+    return Span{*linkAt, *treeAt};
+}
+
+// The line's share of a span: per request that starts in it, its first
+// byte to the last byte of its reply (from the line log) and the waits the
+// master keeps around every request (10 ms before it writes, 100 ms after
+// the reply). A request without a reply counts to its last byte and the
+// master's wait for a reply's start.
+struct LineShare {
+    size_t requests = 0, unanswered = 0;
+    Us us = 0;
+};
+constexpr Us kReplyStartWaitUs = 800000;
+LineShare LineTime(const std::vector<Transaction>& all, const Span& span) {
+    LineShare s;
+    for (const auto& t : all) {
+        if (t.request.first < span.from || t.request.first >= span.to) continue;
+        ++s.requests;
+        s.us += kBeforeWriteUs + kAfterRequestUs;
+        if (t.reply) {
+            s.us += t.reply->last - t.request.first;
+        } else {
+            ++s.unanswered;
+            s.us += t.request.last - t.request.first + kReplyStartWaitUs;
+        }
+    }
+    return s;
+}
+
+double CpuMs(const struct rusage& ru) {
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
 }
 
 std::vector<std::string> SimulatorModels(const fs::path& dir) {
@@ -461,8 +500,15 @@ std::vector<std::string> SimulatorModels(const fs::path& dir) {
 // The load time of every HART plug-in the simulator has a device for (a
 // model whose library of the same name lies beside the link file), each in a
 // program of its own that connects once and ends.
+// What the load took before the line's share was split off (one run on a
+// busy machine, wall clock).
+const std::map<std::string, double> kLoadBeforeMs = {{"FluvoT3V20", 729}, {"Soreb_UNICODE", 510}};
+constexpr const char* kOtherLoadsBefore = "59-144";
+
 void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
-    std::printf("\nplug-in load by model (link file opened to tree shown, one connect each):\n");
+    std::printf("\nplug-in load by model (link file opened to tree shown, one connect each):\n"
+                "  %-14s %8s %5s %9s %9s %11s %10s\n", "model", "load ms", "reqs", "line ms", "own ms",
+                "process ms", "before ms");
     for (const std::string& model : SimulatorModels(dir)) {
         if (!fs::exists(dir / "Driver/00000001" / (model + ".so"))) continue;
         const fs::path run = dir / ("load-" + model);
@@ -476,7 +522,8 @@ void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
         WriteFile(dir / "com.ini", comIni);
         WriteFile(run / "script.txt", "scope main\nwait-visible 1023 30000\nstamp connect\nclick 1023\n"
                                       "wait-text 1015 \"Connected\" 60000\nstamp tree-shown\n");
-        std::optional<Us> load;
+        std::optional<Span> load;
+        struct rusage usage {};
         {
             OpenWatch linkOpens(dir / kHartLinkFile);
             const pid_t program =
@@ -487,14 +534,28 @@ void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
                        "MARBOLT_COMPORTS=" + (run / "comports.ini").string()},
                       -1, run / "program.stderr");
             int status = 0;
-            if (program > 0) ::waitpid(program, &status, 0);
-            load = PluginLoadUs(linkOpens.Opens(), ReadStamps(run / "out/stamps.txt"));
+            if (program > 0) ::wait4(program, &status, 0, &usage);
+            load = PluginLoad(linkOpens.Opens(), ReadStamps(run / "out/stamps.txt"));
         }
         sim.Stop();
-        if (load) std::printf("  %-14s %8s ms\n", model.c_str(), Ms(*load).c_str());
-        else std::printf("  %-14s not measured (see %s)\n", model.c_str(), (run / "script.log").c_str());
+        if (!load) {
+            std::printf("  %-14s not measured (see %s)\n", model.c_str(), (run / "script.log").c_str());
+            continue;
+        }
+        const LineShare line = LineTime(Pair(ReadLineLog(run / "line.log")), *load);
+        const auto before = kLoadBeforeMs.find(model);
+        const std::string beforeText = before != kLoadBeforeMs.end() ? Ms(static_cast<Us>(before->second * 1000))
+                                                                      : std::string(kOtherLoadsBefore);
+        std::printf("  %-14s %8s %5zu %9s %9s %11.0f %10s\n", model.c_str(), Ms(load->to - load->from).c_str(),
+                    line.requests, Ms(line.us).c_str(), Ms(load->to - load->from - line.us).c_str(), CpuMs(usage),
+                    beforeText.c_str());
+        if (line.unanswered) std::printf("  %-14s %zu request(s) without a reply\n", "", line.unanswered);
     }
-    std::printf("  (PraxoP before the load was made faster: %.0f ms)\n", kPraxoPLoadBeforeMs);
+    std::printf("  line: the load's requests, first byte to the last byte of the reply, and 10 ms before\n"
+                "  and 100 ms after each; own: the rest (wall clock). process: the program's processor\n"
+                "  time for the whole run (start, connect, end; getrusage). before: the load before the\n"
+                "  split (wall clock, one run). PraxoP before the load was made faster: %.0f ms.\n",
+                kPraxoPLoadBeforeMs);
 }
 
 }  // namespace
@@ -658,8 +719,12 @@ int main(int argc, char** argv) {
                 "each frame written (and the monitor's 2 s poll period). time: first request to last\n"
                 "reply; floor: both directions' bytes at 1200 baud, the device's 20 ms turnaround and\n"
                 "those waits.\n\n");
-    if (const auto load = PluginLoadUs(linkOpens.Opens(), stamps))
-        std::printf("plug-in load (link file opened to tree shown): %s ms\n", Ms(*load).c_str());
+    if (const auto load = PluginLoad(linkOpens.Opens(), stamps)) {
+        const LineShare line = LineTime(transactions, *load);
+        std::printf("plug-in load (link file opened to tree shown): %s ms, of it line %s ms (%zu requests), own %s ms\n",
+                    Ms(load->to - load->from).c_str(), Ms(line.us).c_str(), line.requests,
+                    Ms(load->to - load->from - line.us).c_str());
+    }
     else std::printf("plug-in load: not measured (tree %s)\n", Stamp(stamps, "tree-shown") ? "shown" : "not shown");
     for (const auto& [n, s] : samples)
         std::printf("after %2d connect(s): resident memory %ld KiB, open files %ld\n", n, s.first, s.second);
@@ -669,6 +734,9 @@ int main(int argc, char** argv) {
     };
     PrintCpu("idle, not connected", cpuAt("idle"), cpuAt("idle-end"));
     PrintCpu("connected, monitor running", cpuAt("monitor"), cpuAt("monitor-end"));
+    std::printf("(before the read thread waited for whole replies: idle %.2f %%; monitor %.2f %% of a core, %.0f "
+                "wake-ups/s; /proc utime+stime)\n",
+                kIdleCpuBeforePercent, kMonitorCpuBeforePercent, kMonitorWakeupsBefore);
     if (exitCode != 0) {
         std::printf("\nthe script did not pass (exit %d): %s", exitCode, ReadFile(dir / "script.log").c_str());
     }

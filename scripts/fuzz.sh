@@ -110,8 +110,9 @@ failed=()
 for i in "${!targets[@]}"; do
   if ! wait "${pids[$i]}"; then failed+=("${targets[$i]}"); fi
 done
+fuzz_stat() { grep -m1 -o "stat::$1: *[0-9]*" "$run/$2/log.txt" | grep -o '[0-9]*$' || echo '?'; }
 for t in "${targets[@]}"; do
-  printf '%-28s %s\n' "$t" "$(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$run/$t/log.txt" | grep -o '[0-9]*$' || echo '?') runs"
+  printf '%-28s %8s runs %7s inputs/s\n' "$t" "$(fuzz_stat number_of_executed_units "$t")" "$(fuzz_stat average_exec_per_sec "$t")"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   for t in "${failed[@]}"; do

@@ -199,6 +199,24 @@ void CMyHartComm::ReceiveBytes(const uint8_t* data, size_t count) {
     if (result_ == kRxFrameOk) frameEvent_.Set();
 }
 
+size_t CMyHartComm::BytesToCome() {
+    if (!receiving_) return 0;
+    std::lock_guard<std::mutex> l(rxMutex_);
+    if (result_ > 0x80) return 0;
+    // The shortest rest of a frame from each state: a short frame with no
+    // data bytes (delimiter, address, command, byte count, checksum).
+    switch (state_) {
+    case kRxPreamble: return preambleCount_ > 0 ? 5 : 0;
+    case kRxDelimiter: return 5;
+    case kRxAddress: return longFrame_ ? 5u - addressIndex_ + 3 : 4;
+    case kRxCommand: return 3;
+    case kRxByteCount: return 2;
+    case kRxData: return static_cast<size_t>(byteCount_ - dataIndex_) + 1;
+    case kRxChecksum: return 1;
+    default: return 0;  // another device's reply: its length is of no concern
+    }
+}
+
 void CMyHartComm::ForgetReply() {
     std::lock_guard<std::mutex> l(rxMutex_);
     reply_.fill(0);

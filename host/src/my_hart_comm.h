@@ -57,6 +57,7 @@ public:
     void CopyReply(uint8_t* buffer, size_t size) const;
     void SetUniqueId(const uint8_t id[5]);
     void ReceiveBytes(const uint8_t* data, size_t count) override;
+    size_t BytesToCome() override;
 
     // Clears the reply and arms the receiver for a reply to command; every
     // transaction starts so (tests that feed ReceiveBytes directly too).

@@ -18,6 +18,22 @@ enum : int32_t {
 }  // namespace
 
 CMyModbusComm::CMyModbusComm() = default;
+
+size_t CMyModbusComm::BytesToCome() {
+    if (!receiving_) return 0;
+    std::lock_guard<std::mutex> l(rxMutex_);
+    // The shortest rest of a reply from each state (an exception reply is
+    // slave, function, code and the CRC).
+    switch (state_) {
+    case kMbFunction: return 4;
+    case kMbByteCount: return 3;
+    case kMbData: return static_cast<size_t>(std::max(0, dataCount_ - dataIndex_)) + 2;
+    case kMbCrc: return static_cast<size_t>(std::max(0, 2 - crcIndex_));
+    case kMbEchoStart: return static_cast<size_t>(std::max(0, 2 - echoIndex_)) + 4;
+    case kMbEchoCount: return static_cast<size_t>(std::max(0, 2 - echoIndex_)) + 2;
+    default: return 0;
+    }
+}
 CMyModbusComm::~CMyModbusComm() = default;
 
 void CMyModbusComm::ResetReceiverLocked() {

@@ -41,6 +41,7 @@ public:
                        const uint8_t* data, uint8_t* buffer, size_t bufferSize, int32_t* replyLength);
     int ReadIdentity(uint8_t slave, uint16_t* w0, uint16_t* w1, uint16_t* w2, uint16_t* w3);
     void ReceiveBytes(const uint8_t* data, size_t count) override;
+    size_t BytesToCome() override;
 
     uint8_t ErrorCode() const { return errorCode_; }
     int ReplyLength() const { return replyLength_; }

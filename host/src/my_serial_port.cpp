@@ -82,7 +82,7 @@ int CMySerialPort::Open(int port, int baud, int dataBits, int stopCode, int pari
     // A pseudo-terminal or a plain adapter has no modem lines: not an error.
     port_.SetDtr(true);
     port_.SetRts(false);
-    port_.StartReader([this](const uint8_t* d, size_t n) { Deliver(d, n); });
+    port_.StartReader([this](const uint8_t* d, size_t n) { Deliver(d, n); }, [this] { return BytesToCome(); });
     return 1;
 }
 
@@ -135,14 +135,28 @@ void CMySerialPort::Close() {
     open_ = 0;
 }
 
+ByteReceiver* CMySerialPort::Receiver() const {
+    if (protocol_ == kProtocolHart) return hart_;
+    if (protocol_ == kProtocolModbus) return modbus_;
+    return nullptr;
+}
+
 void CMySerialPort::Deliver(const uint8_t* data, size_t count) {
     ByteReceiver* target = nullptr;
     {
         std::lock_guard<std::mutex> l(protoMutex_);
-        if (protocol_ == kProtocolHart) target = hart_;
-        else if (protocol_ == kProtocolModbus) target = modbus_;
+        target = Receiver();
     }
     if (target && count > 0) target->ReceiveBytes(data, count);
+}
+
+size_t CMySerialPort::BytesToCome() const {
+    ByteReceiver* target = nullptr;
+    {
+        std::lock_guard<std::mutex> l(protoMutex_);
+        target = Receiver();
+    }
+    return target ? target->BytesToCome() : 0;
 }
 
 ComSettings ReadComSettings() {

@@ -17,6 +17,10 @@ class ByteReceiver {
 public:
     virtual ~ByteReceiver() = default;
     virtual void ReceiveBytes(const uint8_t* data, size_t count) = 0;
+    // The fewest bytes that still complete the frame being received, so the
+    // read thread can wait for them instead of waking for every byte; 0
+    // when no frame is under way or its length is not known yet.
+    virtual size_t BytesToCome() { return 0; }
 };
 
 inline constexpr const char* kProtocolHart = "HART";
@@ -64,6 +68,8 @@ public:
 
 private:
     void Deliver(const uint8_t* data, size_t count);
+    ByteReceiver* Receiver() const;  // of the protocol in use, with protoMutex_ held
+    size_t BytesToCome() const;
 
     std::string portName_;
     std::atomic<int> open_{0};  // read by the worker threads while the UI closes the port

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/paths.h"
@@ -162,10 +163,15 @@ struct CacheEntry {
     // further change cannot carry the same time stamps.
     bool settled;
     SectionMap map;
+    // While not settled: the bytes the map was built from, so that a read
+    // that finds the same bytes keeps the map instead of parsing again.
+    std::string bytes;
 };
 
 std::mutex g_iniLock;
 std::map<std::string, CacheEntry> g_cache;
+// Files whose only writer says when it changed them (resolved paths).
+std::set<std::string> g_announced;
 constexpr size_t kMaxCachedFiles = 128;
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
@@ -187,29 +193,41 @@ bool SettledAt(const struct stat& st, const struct timespec& readStart) {
     return Nanoseconds(readStart) - changed >= margin;
 }
 
-bool SameFile(const CacheEntry& e, const struct stat& st) {
-    return e.settled && e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size &&
-           SameTime(e.mtime, st.st_mtim) && SameTime(e.ctime, st.st_ctim);
+bool SameStamps(const CacheEntry& e, const struct stat& st) {
+    return e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size && SameTime(e.mtime, st.st_mtim) &&
+           SameTime(e.ctime, st.st_ctim);
 }
 
 // The keys and values of a section of the file (read again when it
 // changed), with g_iniLock held; null when the file or section is missing.
 const std::map<std::string, std::string>* FindSectionLocked(const std::string& file, const std::string& section) {
-    std::string path = ResolvePath(file);
+    // A plain path to a file that is there names itself: one status read
+    // serves for resolving it and for the cache.
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool asSpelt = IsPlainAbsolutePath(file) && stat(file.c_str(), &st) == 0;
+    const std::string path = asSpelt ? file : ResolvePath(file);
+    if ((!asSpelt && stat(path.c_str(), &st) != 0) || !S_ISREG(st.st_mode)) {
         g_cache.erase(path);
         return nullptr;
     }
     auto it = g_cache.find(path);
-    if (it == g_cache.end() || !SameFile(it->second, st)) {
+    if (it == g_cache.end() || !it->second.settled || !SameStamps(it->second, st)) {
+        // A file changed in the last moments is read again at every look-up
+        // (its time stamps cannot tell a further change), but parsed again
+        // only when its bytes differ from the ones the map came from.
         struct timespec readStart;
         clock_gettime(CLOCK_REALTIME, &readStart);
         std::string bytes;
         if (!ReadFileBytes(path, bytes)) return nullptr;
-        if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
-        CacheEntry e{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, SettledAt(st, readStart),
-                     BuildMap(Parse(bytes))};
+        const bool settled = SettledAt(st, readStart) || g_announced.count(path);
+        CacheEntry e{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, settled, {}, {}};
+        if (it != g_cache.end() && !it->second.settled && it->second.bytes == bytes) {
+            e.map = std::move(it->second.map);
+        } else {
+            if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
+            e.map = BuildMap(Parse(bytes));
+        }
+        if (!settled) e.bytes = std::move(bytes);
         it = g_cache.insert_or_assign(path, std::move(e)).first;
     }
     auto sec = it->second.map.find(ToLower(Trim(section)));
@@ -228,6 +246,14 @@ bool Lookup(const std::string& file, const std::string& section, const std::stri
 }
 
 }  // namespace
+
+void IniFileChangedByCaller(const std::string& file) {
+    const std::string path = ResolvePath(file);
+    std::lock_guard<std::mutex> lk(g_iniLock);
+    g_cache.erase(path);
+    if (g_announced.size() >= kMaxCachedFiles) g_announced.clear();
+    g_announced.insert(path);
+}
 
 std::map<std::string, std::string> IniReadSection(const std::string& file, const std::string& section) {
     std::lock_guard<std::mutex> lk(g_iniLock);

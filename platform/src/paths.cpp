@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cerrno>
@@ -65,6 +66,15 @@ void SetProgramDirForTesting(const std::string& dir) {
     if (!g_programDir.empty() && g_programDir.back() != '/') g_programDir += '/';
 }
 
+bool IsPlainAbsolutePath(std::string_view p) {
+    const auto endsWith = [p](std::string_view tail) {
+        return p.size() >= tail.size() && p.substr(p.size() - tail.size()) == tail;
+    };
+    return !p.empty() && p[0] == '/' && p.find('\\') == std::string_view::npos &&
+           p.find("//") == std::string_view::npos && p.find("/./") == std::string_view::npos &&
+           p.find("/../") == std::string_view::npos && !endsWith("/.") && !endsWith("/..");
+}
+
 std::string ResolvePath(const std::string& path) {
     std::string p = path;
     for (char& c : p)
@@ -78,12 +88,7 @@ std::string ResolvePath(const std::string& path) {
     }
     // A plain path that exists as it is spelt resolves to itself: every
     // folder on its way exists under that name too.
-    const auto endsWith = [&p](std::string_view tail) {
-        return p.size() >= tail.size() && std::string_view(p).substr(p.size() - tail.size()) == tail;
-    };
-    const bool plain = p.find("//") == std::string::npos && p.find("/./") == std::string::npos &&
-                       p.find("/../") == std::string::npos && !endsWith("/.") && !endsWith("/..");
-    if (plain && Exists(p)) return p;
+    if (IsPlainAbsolutePath(p) && Exists(p)) return p;
 
     std::string out;  // resolved so far, without trailing '/'
     bool matching = true;  // false once a component matched nothing
@@ -122,9 +127,17 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
     out.clear();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    char buf[65536];
+    // Straight into the string, the file's size and a byte more at first
+    // (the end then shows in the same read); a file that grows meanwhile,
+    // or has no size (a device, a pipe), in further steps.
+    struct stat st;
+    size_t step = 65536;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) step = static_cast<size_t>(st.st_size) + 1;
     for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
+        const size_t at = out.size();
+        out.resize(at + step);
+        ssize_t n = read(fd, out.data() + at, step);
+        out.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int e = errno;
@@ -134,7 +147,7 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
             return false;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        step = std::max<size_t>(step, 65536);
     }
     close(fd);
     return true;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int kMaxComNumber = 255;
 constexpr size_t kMaxChunk = 511;
+// The longest the read thread waits for the rest of a frame in one go.
+constexpr size_t kMaxCharsWaited = 32;
 // Bits a pseudo-terminal does not keep: it has no parity and no data size.
 constexpr tcflag_t kPtyIgnoredBits = CSIZE | PARENB | PARODD | CMSPAR;
 constexpr tcflag_t kCheckedBits = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
@@ -230,8 +233,9 @@ struct SerialPort::Impl {
     std::mutex decoderLock;
     ParityMarkDecoder decoder;
     bool marking = false;  // PARMRK on: input carries marks to decode
-    // The time one character takes on the line at the configured settings.
-    std::chrono::microseconds charTime{1000};
+    // The time one character takes on the line at the configured settings
+    // (read by the read thread while the port may be configured again).
+    std::atomic<long long> charTimeUs{1000};
 
     bool Apply(const struct termios& want);
     bool SetModemLine(int bit, bool on, const char* name);
@@ -241,7 +245,8 @@ struct SerialPort::Impl {
         error = "the port is not open";
         return false;
     }
-    void ReadLoop(int fd, std::shared_ptr<ReaderControl> ctl, std::function<void(const uint8_t*, size_t)> onBytes);
+    void ReadLoop(int fd, std::shared_ptr<ReaderControl> ctl, std::function<void(const uint8_t*, size_t)> onBytes,
+                  std::function<size_t()> bytesToCome);
 };
 
 // Applies settings and checks that the driver took them. A pseudo-terminal
@@ -278,7 +283,8 @@ bool SerialPort::Impl::Apply(const struct termios& want) {
 }
 
 void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
-                                std::function<void(const uint8_t*, size_t)> onBytes) {
+                                std::function<void(const uint8_t*, size_t)> onBytes,
+                                std::function<size_t()> bytesToCome) {
     uint8_t raw[kMaxChunk];
     std::vector<uint8_t> bytes;
     bytes.reserve(2 * kMaxChunk);
@@ -313,6 +319,17 @@ void SerialPort::Impl::ReadLoop(int port, std::shared_ptr<ReaderControl> ctl,
                 } catch (...) {
                     std::fprintf(stderr, "serial receiver failed\n");
                 }
+                if (ctl->stop.load()) break;
+            }
+            // The rest of the frame under way cannot be there before its
+            // characters' time: wait for it (or the stop) rather than wake
+            // for each byte. A frame that never completes costs this wait
+            // once; the next poll then blocks as before.
+            const size_t toCome = bytesToCome ? std::min(bytesToCome(), kMaxCharsWaited) : 0;
+            if (toCome > 0) {
+                const long long us = charTimeUs.load() * static_cast<long long>(toCome);
+                struct pollfd w = {ctl->pipe[0], POLLIN, 0};
+                if (poll(&w, 1, static_cast<int>((us + 999) / 1000)) > 0) break;
             }
             continue;
         }
@@ -413,7 +430,7 @@ bool SerialPort::Configure(int baud, int dataBits, Parity parity, StopBits stop)
     d.decoder.Reset();
     d.marking = (t.c_iflag & PARMRK) != 0;
     const int bits = 1 + dataBits + (parity != Parity::None ? 1 : 0) + (stop == StopBits::Two ? 2 : 1);
-    d.charTime = std::chrono::microseconds(1000000LL * bits / baud);
+    d.charTimeUs = 1000000LL * bits / baud;
     return true;
 }
 
@@ -487,7 +504,8 @@ bool SerialPort::Drain() {
         }
         // About the time the queued characters take to leave, in steps
         // short enough to keep the bound.
-        const auto step = std::clamp<std::chrono::microseconds>(d.charTime * queued, std::chrono::milliseconds(1),
+        const auto step = std::clamp<std::chrono::microseconds>(std::chrono::microseconds(d.charTimeUs.load()) * queued,
+                                                                std::chrono::milliseconds(1),
                                                                 std::chrono::milliseconds(100));
         std::this_thread::sleep_for(step);
     }
@@ -522,7 +540,8 @@ bool SerialPort::Impl::SetModemLine(int bit, bool on, const char* name) {
 bool SerialPort::SetDtr(bool on) { return impl_->SetModemLine(TIOCM_DTR, on, "DTR"); }
 bool SerialPort::SetRts(bool on) { return impl_->SetModemLine(TIOCM_RTS, on, "RTS"); }
 
-void SerialPort::StartReader(std::function<void(const uint8_t* data, size_t count)> onBytes) {
+void SerialPort::StartReader(std::function<void(const uint8_t* data, size_t count)> onBytes,
+                             std::function<size_t()> bytesToCome) {
     StopReader();
     Impl& d = *impl_;
     std::lock_guard<std::mutex> lk(d.lock);
@@ -534,7 +553,9 @@ void SerialPort::StartReader(std::function<void(const uint8_t* data, size_t coun
         return;
     }
     d.control = ctl;
-    d.reader = std::thread([&d, fd = d.fd, ctl, cb = std::move(onBytes)]() mutable { d.ReadLoop(fd, ctl, std::move(cb)); });
+    d.reader = std::thread([&d, fd = d.fd, ctl, cb = std::move(onBytes), toCome = std::move(bytesToCome)]() mutable {
+        d.ReadLoop(fd, ctl, std::move(cb), std::move(toCome));
+    });
 }
 
 void SerialPort::StopReader() {

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string code = kCodes[in.U8() % kCodes.size()];
     const std::string bytes = in.Rest();
     const std::string folder = fuzz::WorkDir().string() + "/";
-    const std::string config = fuzz::WriteSettledFile("config.ini", "[LANGUAGE]\r\nKEY=" + code + "\r\n");
-    const std::string hostDict = fuzz::WriteSettledFile("Dict/hart.dct", bytes);
+    const std::string config = fuzz::WriteInputFile("config.ini", "[LANGUAGE]\r\nKEY=" + code + "\r\n");
+    const std::string hostDict = fuzz::WriteInputFile("Dict/hart.dct", bytes);
 
     host::HostDictionary& dict = host::Dictionary();
     if (!dict.Load(folder, config)) fuzz::Finding("the host dictionary " + hostDict + " did not load");

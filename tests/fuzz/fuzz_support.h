@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/ini.h"
 
 namespace fuzz {
 
@@ -117,16 +118,13 @@ inline IniNames NamesIn(std::string_view text, size_t limit = 8) {
     return names;
 }
 
-// The same, dated back (a second further for each call, so that no two
-// files look alike to the reader's cache): the INI reader then parses the
-// file once and keeps it, as it does with installed files, instead of
-// reading a file written in the last seconds again at every look-up.
-inline std::string WriteSettledFile(const std::string& name, std::string_view bytes) {
-    using Clock = std::filesystem::file_time_type::clock;
-    static const Clock::time_point base = Clock::now() - std::chrono::hours(1);
-    static long count = 0;
+// The same for a file of the input read through the INI reader (itself or
+// a reader built on it): the reader is told that this target alone changes
+// the file, so that it parses each input once instead of reading the file,
+// changed moments ago, again at every look-up.
+inline std::string WriteInputFile(const std::string& name, std::string_view bytes) {
     const std::string path = WriteFile(name, bytes);
-    std::filesystem::last_write_time(path, base - std::chrono::seconds(++count));
+    plat::IniFileChangedByCaller(path);
     return path;
 }
 

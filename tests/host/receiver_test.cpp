@@ -48,8 +48,13 @@ TEST_P(HartReceiver, ByteByByteAndInOneChunk) {
         const uint8_t la[5] = {0x26, 0x05, 0x12, 0x34, 0x56};
         h.SetUniqueId(la);
         h.ArmReceiver(c.command);
+        // The bytes the read thread is told to wait for never reach past
+        // the end of a whole frame.
         if (oneByOne)
-            for (uint8_t b : c.bytes) h.ReceiveBytes(&b, 1);
+            for (size_t i = 0; i < c.bytes.size(); ++i) {
+                h.ReceiveBytes(&c.bytes[i], 1);
+                if (c.result) EXPECT_LE(h.BytesToCome(), c.bytes.size() - i - 1) << c.name << " after byte " << i;
+            }
         else
             h.ReceiveBytes(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(h.ReceiverResult(), c.result) << c.name << (oneByOne ? " (bytewise)" : "");
@@ -112,6 +117,21 @@ TEST(HartReceiverGolden, ReplyFrameHeldFromTheDelimiterOn) {
     EXPECT_EQ(h.ReplyLength(), kShortCmd0.size() - 5);
 }
 
+// Once the byte count is in, the rest of the frame is known to the byte;
+// before, at least the shortest frame's rest; nothing once it is complete.
+TEST(HartReceiverGolden, BytesToComeOfAFrameUnderWay) {
+    CMyHartComm h;
+    EXPECT_EQ(h.BytesToCome(), 0u);
+    h.ArmReceiver(0);
+    EXPECT_EQ(h.BytesToCome(), 0u);
+    h.ReceiveBytes(kShortCmd0.data(), 1);
+    EXPECT_EQ(h.BytesToCome(), 5u);
+    h.ReceiveBytes(kShortCmd0.data() + 1, 8);  // up to the byte count
+    EXPECT_EQ(h.BytesToCome(), kShortCmd0.size() - 9);
+    h.ReceiveBytes(kShortCmd0.data() + 9, kShortCmd0.size() - 9);
+    EXPECT_EQ(h.BytesToCome(), 0u);
+}
+
 TEST(HartErrorCodes, ResponseCodeTable) {
     const std::pair<uint8_t, uint8_t> table[] = {
         {0x00, 0},  {0xC0, 12}, {0xFF, 12}, {0xA0, 13}, {0x90, 14}, {0x88, 15}, {0x84, 16}, {0x82, 17},
@@ -154,7 +174,10 @@ TEST_P(ModbusReceiver, Frames) {
     const ModbusCase& c = GetParam();
     CMyModbusComm m;
     m.ArmReceiver(WithCrc(c.request));
-    for (uint8_t b : c.reply) m.ReceiveBytes(&b, 1);
+    for (size_t i = 0; i < c.reply.size(); ++i) {
+        m.ReceiveBytes(&c.reply[i], 1);
+        if (c.frameResult != 4) EXPECT_LE(m.BytesToCome(), c.reply.size() - i - 1) << c.name << " after byte " << i;
+    }
     EXPECT_EQ(m.FrameResult(), c.frameResult) << c.name;
     EXPECT_EQ(m.ErrorCode(), c.error) << c.name;
 }

@@ -128,11 +128,29 @@ TEST(Ini, SeveralSectionsInOneRewrite) {
     EXPECT_EQ(IniReadString(f, "COMBO", "19092"), "3");
 }
 
+// Each file changed moments ago, read twice (the second read finds the
+// bytes the cache holds) and then rewritten in place with the same size.
 TEST(Ini, SameSizeRewriteByAnotherWriterIsSeen) {
     TempDir dir;
     for (char v = '1'; v <= '4'; ++v) {
         dir.Write("c.ini", std::string("[COM]\nPORT=") + v + "\n");
         EXPECT_EQ(IniReadString(dir.Path("c.ini"), "COM", "PORT"), std::string(1, v));
+        EXPECT_EQ(IniReadInt(dir.Path("c.ini"), "COM", "PORT"), v - '0');
+    }
+}
+
+// A caller that says when it changed a file gets each change, the same
+// size and moment included, and the file's own writes in between.
+TEST(Ini, FileChangedByItsOnlyWriterIsSeenAfterEachChange) {
+    TempDir dir;
+    const std::string file = dir.Path("c.ini");
+    for (char v = '1'; v <= '3'; ++v) {
+        dir.Write("c.ini", std::string("[COM]\nPORT=") + v + "\n");
+        IniFileChangedByCaller(file);
+        EXPECT_EQ(IniReadString(file, "COM", "PORT"), std::string(1, v));
+        EXPECT_EQ(IniReadString(file, "COM", "PORT"), std::string(1, v));
+        ASSERT_TRUE(IniWriteString(file, "COM", "BAND", std::string(1, v)));
+        EXPECT_EQ(IniReadString(file, "COM", "BAND"), std::string(1, v));
     }
 }
 

@@ -74,11 +74,13 @@ struct Collector {
     std::mutex m;
     std::string bytes;
     size_t maxChunk = 0;
+    size_t chunks = 0;
     std::function<void(const uint8_t*, size_t)> Sink() {
         return [this](const uint8_t* d, size_t n) {
             std::lock_guard<std::mutex> lk(m);
             bytes.append(reinterpret_cast<const char*>(d), n);
             maxChunk = std::max(maxChunk, n);
+            ++chunks;
         };
     }
     std::string Get() {
@@ -89,6 +91,13 @@ struct Collector {
         return WaitUntil([&] { return Get().size() >= n; }, 10000);
     }
 };
+
+// The port opened on the pair's slave end at 1200 baud, 8 data bits.
+void OpenAt1200(SerialPort& port, const PtyPair& pty, Parity parity) {
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_TRUE(port.OpenPath(pty.Slave()));
+    ASSERT_TRUE(port.Configure(1200, 8, parity, StopBits::One));
+}
 
 }  // namespace
 
@@ -188,10 +197,8 @@ TEST(SerialPty, OpensConfiguresAndReconfiguresAPseudoTerminal) {
 
 TEST(SerialPty, ReaderDeliversBytesIncludingFFWithParityOn) {
     PtyPair pty;
-    ASSERT_TRUE(pty.Ok());
     SerialPort port;
-    ASSERT_TRUE(port.OpenPath(pty.Slave()));
-    ASSERT_TRUE(port.Configure(1200, 8, Parity::Odd, StopBits::One));
+    ASSERT_NO_FATAL_FAILURE(OpenAt1200(port, pty, Parity::Odd));
     Collector got;
     port.StartReader(got.Sink());
     // With parity marking on, the line discipline doubles a received 0xFF;
@@ -206,6 +213,43 @@ TEST(SerialPty, ReaderDeliversBytesIncludingFFWithParityOn) {
     pty.Send("\xFF\xFF\xFF");
     ASSERT_TRUE(got.WaitFor(sent.size() + 3));
     EXPECT_EQ(got.Get(), sent + "\xFF\xFF\xFF");
+}
+
+// A frame arriving at the line's pace, one byte every character time:
+// told how many bytes are still to come, the reader takes it in a few
+// chunks instead of one per byte, and loses none, a frame that stops short
+// of its length included.
+TEST(SerialPty, ReaderWaitsForTheRestOfAFrameItIsToldOf) {
+    PtyPair pty;
+    SerialPort port;
+    ASSERT_NO_FATAL_FAILURE(OpenAt1200(port, pty, Parity::None));
+    Collector got;
+    constexpr size_t kFrame = 30;
+    std::atomic<size_t> expected{kFrame};
+    port.StartReader(got.Sink(), [&] {
+        const size_t have = got.Get().size();
+        return have < expected ? expected - have : 0;
+    });
+    const auto paced = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            pty.Send(std::string(1, static_cast<char>('a' + i % 26)));
+            Sleep(9);
+        }
+    };
+    paced(kFrame);
+    ASSERT_TRUE(got.WaitFor(kFrame));
+    EXPECT_EQ(got.Get().size(), kFrame);
+    EXPECT_LE(got.chunks, kFrame / 3);
+
+    // Stopped short: the reader still hands over what came, and more later.
+    expected = 2 * kFrame + 100;
+    paced(kFrame);
+    ASSERT_TRUE(got.WaitFor(2 * kFrame));
+    pty.Send("end");
+    ASSERT_TRUE(got.WaitFor(2 * kFrame + 3));
+    Thread closer;
+    closer.Start([&] { port.Close(); });
+    EXPECT_TRUE(closer.Join(5000));
 }
 
 TEST(SerialPty, PurgeDropsQueuedInput) {

@@ -49,4 +49,11 @@ struct IniSectionValues {
 };
 bool IniWriteSections(const std::string& file, const std::vector<IniSectionValues>& sections);
 
+// For a caller that alone changes file and has just written it by other
+// means than the writes above (a test writing a file per case): the next
+// look-up parses it, and later ones trust that reading while the file's
+// size and time stamps stay, without reading a file changed moments ago
+// again at every look-up. Its next change needs this call again.
+void IniFileChangedByCaller(const std::string& file);
+
 }  // namespace plat

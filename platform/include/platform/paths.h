@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -17,6 +18,9 @@ void SetProgramDirForTesting(const std::string& dir);
 // Components that match nothing are kept as written (for files to create).
 // A relative path is taken relative to ProgramDir().
 std::string ResolvePath(const std::string& path);
+// Whether path is absolute and spelt with '/' only, without empty, "." or
+// ".." components: such a path that exists resolves to itself.
+bool IsPlainAbsolutePath(std::string_view path);
 
 // ProgramDir() + relative, resolved.
 std::string AppPath(const std::string& relative);

@@ -83,7 +83,12 @@ public:
 
     // Read thread: started by StartReader, calls back with every received
     // chunk (bytes with a parity error arrive as 'F'). At most 511 bytes a call.
-    void StartReader(std::function<void(const uint8_t* data, size_t count)> onBytes);
+    // bytesToCome, when given, says after each chunk how many more bytes at
+    // least complete the frame under way (0: none under way, or not known);
+    // the thread then lets that many characters' time pass before it reads
+    // again, so that a reply arrives in a few chunks, not byte by byte.
+    void StartReader(std::function<void(const uint8_t* data, size_t count)> onBytes,
+                     std::function<size_t()> bytesToCome = {});
     void StopReader();
 
     const std::string& LastError() const;
