@@ -143,6 +143,12 @@ private:
 // Information (12040)
 
 // What a level model changes in the information page.
+// The information page's edits: tag, final assembly number, date (year,
+// then descriptor and message, then month and day), QC inspector, float
+// model, factory date (year, month, day), installation date (the same).
+inline constexpr std::array<int, 15> kInforEditIds = {15004, 15005, 15006, 2013,  2014,  2015,  30026, 19008,
+                                                      19009, 15008, 19011, 19012, 19013, 19014, 19083};
+
 struct InforForm {
     // The long tag (edit 12112): read with 20 after 13, written with 22
     // after 18.
@@ -154,6 +160,8 @@ struct InforForm {
     std::array<std::span<const pcore::EnumEntry>, 8> (*lists)() = nullptr;
     // The Read and Write buttons.
     int readButton = pcore::kIdReadButton, writeButton = pcore::kIdWriteButton;
+    // The edits, in the order of kInforEditIds.
+    std::array<int, 15> editIds = kInforEditIds;
 };
 
 class CInforDlg : public pcore::SettingsPage {

@@ -27,6 +27,8 @@ namespace pcore {
 struct CloneGroupTable {
     std::array<int, kCloneGroupMax> checkIds, labelIds, readPictureIds, writePictureIds, progressIds;
     std::array<const char*, kCloneGroupMax> iniKeys, notReadKeys, labelTexts, labelKeys;
+    // The read-the-transmitter button.
+    int readButton = 3030;
 };
 // The family's ten groups.
 extern const CloneGroupTable kCloneGroups;
@@ -154,7 +156,7 @@ public:
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
-    int ReadButtonId() const override { return kIdRead; }
+    int ReadButtonId() const override { return Groups().readButton; }
     int WriteButtonId() const override { return kIdWrite; }
     bool UsesSharedCursor() const override { return true; }
 

@@ -73,6 +73,7 @@ const pcore::CloneGroupTable kCloneGroups = {
     {"量程设置", "浮筒参数", "浮筒校准", "基本设置", "仪表信息", "维护信息", "", "", "", ""},
     {"CLONE_GROUP_S0", "CLONE_GROUP_S1", "CLONE_GROUP_S2", "CLONE_GROUP_S3", "CLONE_GROUP_S4", "CLONE_GROUP_S5",
      nullptr, nullptr, nullptr, nullptr},
+    2016,
 };
 
 namespace {
