@@ -29,14 +29,9 @@ inline std::string CirnComparable(std::string f, const CirnRecordLayout& at) {
 }
 
 template <class CirnDevice>
-class CirnCloneFixture : public TrimmedCloneFixture {
+class CirnCloneFixture : public UnitCloneFixture<CirnDevice, TrimmedCloneFixture> {
 protected:
-    using TrimmedCloneFixture::TrimmedCloneFixture;
-    template <class F>
-    auto Cirn(F&& f) {
-        return DeviceAs<CirnDevice>(std::forward<F>(f));
-    }
-    plat::HWND ClonePage() { return OpenClonePage(6, 1); }
+    explicit CirnCloneFixture(const std::string& model) : UnitCloneFixture<CirnDevice, TrimmedCloneFixture>(model, 6, 1) {}
 };
 
 }  // namespace pagee2e

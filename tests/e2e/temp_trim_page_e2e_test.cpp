@@ -26,8 +26,6 @@ constexpr int kButtons[2][4] = {{18258, 18259, 17053, 17054}, {18264, 18265, 184
 constexpr double kReferences[] = {0.0, 30.0, 60.0, 90.0};
 constexpr double kDriftKpaPerC = 0.05;
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
 
 class TempTrimE2e : public TempTrimPage {
 protected:
