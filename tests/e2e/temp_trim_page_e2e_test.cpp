@@ -16,6 +16,8 @@ namespace {
 
 using pagee2e::PluginPageTest;
 using TempTrimPage = PluginPageTest;
+using compensatione2e::Enabled;
+using compensatione2e::Selection;
 
 constexpr int kRead = 12059, kWrite = 12060, kContinue = 17046, kCancelComp = 30037, kCollectNext = 19044;
 constexpr int kTempCount = 15012, kPresCount = 18026, kState = 30034, kNextTemp = 15010, kNextPres = 15011;
