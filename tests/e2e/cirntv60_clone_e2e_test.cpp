@@ -26,7 +26,7 @@ using filebytes::Byte;
 using filebytes::Le32;
 using filebytes::LeFloat;
 std::string Comparable(std::string f) {
-    return CirnComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
+    return TableRecordComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
 }
 
 class CirnTV60Clone : public CirnCloneFixture<sim::CirnTV60Device>, protected RecordSum<kRecord> {

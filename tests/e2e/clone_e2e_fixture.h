@@ -153,6 +153,23 @@ inline std::string RecordWithoutTimeAndId(std::string f, size_t record, size_t d
     return f.substr(0, record);
 }
 
+// Where a record with compensation tables keeps what a write does not give
+// back.
+struct TableRecordLayout {
+    size_t record, deviceId, auxFlags, factors, constructionExtra;
+};
+
+// Without the save time, the device id, the second flag byte (the table
+// writes set their direction bits), the temperature factors and the two
+// construction bytes no step writes.
+inline std::string TableRecordComparable(std::string f, const TableRecordLayout& at) {
+    f = RecordWithoutTimeAndId(std::move(f), at.record, at.deviceId);
+    f.at(at.auxFlags) = 0;
+    std::fill_n(f.begin() + static_cast<long>(at.factors), 8, '\0');
+    f.at(at.constructionExtra) = f.at(at.constructionExtra + 1) = 0;
+    return f;
+}
+
 // The sum of a clone file of that form with a model's record length, and
 // the file summed anew after a change. A fixture that derives from it
 // reads its files with these names.

@@ -30,16 +30,8 @@ constexpr int kWrite = 3001, kOpenFile = 19047, kPath = 15004;
 using filebytes::Byte;
 using filebytes::Le32;
 using filebytes::LeFloat;
-// Without the save time, the device id, the second flag byte (the table
-// writes set their direction bits), the temperature factors and the two
-// construction bytes no step writes.
 std::string Comparable(std::string f) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + kDeviceId, 4, '\0');
-    f.at(kAuxFlags) = 0;
-    std::fill_n(f.begin() + kFactors, 8, '\0');
-    f.at(kConstructionExtra) = f.at(kConstructionExtra + 1) = 0;
-    return f.substr(0, kRecord);
+    return TableRecordComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
 }
 // A float as it travels: IEEE single, most significant byte first.
 sim::Bytes Wire(float v) {
