@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace plat {
 
@@ -85,11 +87,32 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::mutex g_cpLock;
 std::string g_codePage = "GBK";
 
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+// The iconv descriptor from one encoding to another, in its initial state:
+// opened once per thread (a descriptor holds the state of a conversion and
+// is not shared), since opening one costs far more than converting a line
+// of a file. kNoIconv when the system has no such conversion.
+iconv_t ThreadIconv(const std::string& from, const std::string& to) {
+    struct Descriptors {
+        std::map<std::pair<std::string, std::string>, iconv_t> open;
+        ~Descriptors() {
+            for (const auto& entry : open)
+                if (entry.second != kNoIconv) iconv_close(entry.second);
+        }
+    };
+    thread_local Descriptors descriptors;
+    const auto [it, fresh] = descriptors.open.try_emplace({from, to}, kNoIconv);
+    if (fresh) it->second = iconv_open(to.c_str(), from.c_str());
+    else if (it->second != kNoIconv) iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+    return it->second;
+}
+
 // Converts with iconv; bytes the source encoding cannot decode become
 // U+FFFD (to UTF-8) and characters the target cannot hold become '?'.
 std::string Iconv(const std::string& from, const std::string& to, std::string_view in, bool toUtf8) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    iconv_t cd = ThreadIconv(from, to);
+    if (cd == kNoIconv) {
         // Unknown code page: pass ASCII through, mark everything else.
         std::string out;
         for (char c : in) {
@@ -129,7 +152,6 @@ std::string Iconv(const std::string& from, const std::string& to, std::string_vi
     size_t dstLeft = sizeof buf;
     iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buf, dst - buf);
-    iconv_close(cd);
     return out;
 }
 

@@ -31,6 +31,10 @@ bool IsVisibleFlag(plat::HWND h) { return (plat::GetWindowStyle(h) & plat::WS_VI
 
 void SetEntryViewIds(const EntryViewIds& ids) { g_EntryView = ids; }
 const EntryViewIds& EntryView() { return g_EntryView; }
+void SetEntryViewKeys(const char* failedKey, const char* reenterKey) {
+    g_EntryView.failedKey = failedKey;
+    g_EntryView.reenterKey = reenterKey;
+}
 
 PageBase::PageBase(int dialogId) : plat::Dialog(g_PluginModule, dialogId) {}
 

@@ -10,6 +10,7 @@
 #include "plugincore/pages/settings_page.h"
 #include "plugincore/pages/settings_routines.h"
 #include "plugincore2/level_collect.h"
+#include "plugincore2/level_form.h"
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
@@ -205,7 +206,9 @@ int32_t CTempTrimDlg::ReadSettings(int mode) {
         {144, ParameterRead(form_.offset), {&d.TempOffset}},
         {144, ParameterRead(form_.externalState), {&d.ExternalTemperatureState}},
     };
-    return RunLevelRead(m_hWnd, 5, mode, steps);
+    // Each of the six reads and the access state's read is a step.
+    const int32_t total = static_cast<int32_t>(steps.size()) + (Form().readsAccessState ? 1 : 0);
+    return RunLevelRead(m_hWnd, total, mode, steps);
 }
 
 int32_t CTempTrimDlg::ReadParameters(std::initializer_list<uint8_t> codes) {

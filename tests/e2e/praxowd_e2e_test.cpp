@@ -516,8 +516,9 @@ TEST_P(PraxoWDPages, UserTrimCollectsVariable9InTheRangeUnit) {
     Type(page, kStandard[0], "77");
     const size_t before = sim.Requests().size();
     std::string shown;
-    Collect(page, 3030, "praxowd_user_trim_popup", {},
-            [&](plat::HWND popup) { shown = plat::GetDlgItemText(popup, 19090); });
+    // The first row's collect button and the popup's OK are both 2016.
+    Collect(page, 2016, "praxowd_user_trim_popup", {},
+            [&](plat::HWND popup) { shown = plat::GetDlgItemText(popup, 19090); }, 2016);
     EXPECT_EQ(shown, "77.000");
     EXPECT_EQ(Text(page, kCollected[0]), "77.00000");
     const auto log = sim.Requests();

@@ -99,8 +99,8 @@ TEST_P(SorebLevelZeroTrim, MigratesToTheTypedLevel) {
         EXPECT_TRUE(ClickAndSettle(page, kWrite).empty()) << typed;
         EXPECT_EQ(LastBoxText(), Dict("MSG_S23")) << typed;
     }
-    // In metres, 1.25: 145 {guard, 7, 45, 1.25}, then 144 {7}; the level
-    // now reads 1.25 m.
+    // In metres, 1.25: 145 {guard, 7, 45, 1.25}, then 144 {7}, three
+    // steps announced and made; the level now reads 1.25 m.
     Soreb([](sim::SorebDevice& d) { d.state.rangeUnit = 45; });
     ClickAndSettle(page, kRead);
     Type(page, kLevel, "1.25");
@@ -108,11 +108,13 @@ TEST_P(SorebLevelZeroTrim, MigratesToTheTypedLevel) {
     EXPECT_TRUE(ClickAndSettle(page, kWrite).empty());
     plat::test::AnswerMessageBox(plat::IDYES);
     const size_t from = sim.Requests().size();
-    EXPECT_EQ(ClickAndSettle(page, kWrite), (std::vector<int>{15, 145, 144, 202}));
+    const size_t starts = ui.Of(host::kMsgProgressStart).size(), steps = ui.Of(host::kMsgProgressStep).size();
+    EXPECT_EQ(ClickAndSettle(page, kWrite), (std::vector<int>{15, 145, 144}));
+    ASSERT_EQ(ui.Of(host::kMsgProgressStart).size(), starts + 1);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 3u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStep).size() - steps, 3u);
     EXPECT_EQ(LastData(from, 145), Cat(Guarded({7, 45}), FloatBytes(1.25f)));
     EXPECT_NEAR(Soreb([](sim::SorebDevice& d) { return d.Float1Mm(); }), 1250.0, 0.01);
-    EXPECT_EQ(Text(page, kZeroState), Dict("trimed"));
-    EXPECT_FALSE(Text(page, kMigration).empty());
     EXPECT_EQ(Text(page, 3008), Dict("unit_m"));
 
     // Protected: the writes lock, Read stays.

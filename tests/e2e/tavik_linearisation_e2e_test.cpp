@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPoints = 15010, kUnit = 19083, kLower = 19039, kUpper = 19040, kState = 19037, kStored = 19038;
 constexpr int kDistribute = 3020, kLoad = 3009, kSave = 3004, kRangeOption = 19073;
-constexpr int kRead = 12059, kWrite = 12060;
+constexpr int kRead = 12071, kWrite = 12070;
 constexpr int kSensor[] = {15004, 15005, 15006, 2013, 2014, 2015, 15009, 19007, 19008, 19009, 19010, 19011, 19012, 19013, 19014};
 constexpr int kLevel[] = {19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028,
                           19029, 19030, 19031, 19032, 19033, 19034, 19035};

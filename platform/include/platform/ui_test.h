@@ -150,6 +150,14 @@ std::vector<std::string> CutTexts(HWND window, bool edits = false);
 // "id class: text": window texts (captions, labels, edits), the entries of
 // combo and list boxes, tab captions and tree items.
 std::vector<std::string> VisibleTexts(HWND window);
+// From here on (on: true) the window layer notes every text windows draw
+// themselves: the text drawing of their paint handlers, including texts
+// drawn into pictures they copy or show, chart titles and the texts of
+// segment displays.
+void RecordPaintedTexts(bool on);
+// The texts the window and its visible descendants drew, each as
+// "id class: text", after painting them afresh; empty unless recording.
+std::vector<std::string> PaintedTexts(HWND window);
 // Scrolls the scroll view the control lies in (a frame's view) as little
 // as needed to bring the control (or that part of it, in its client
 // coordinates) into sight, as far as the scroll range allows; false when

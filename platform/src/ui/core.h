@@ -84,6 +84,10 @@ struct WindowRec {
     int progressStep = 10;
 
     std::string text;               // the window text (buttons, statics, captions)
+    // While the test hooks record them: the texts the window's last paint
+    // drew itself, and those drawn into the picture it shows.
+    std::vector<std::string> paintedTexts;
+    std::vector<std::string> pictureTexts;
     // The class's own handling of messages beyond the common defaults
     // (views scroll, frames end the program); true when it handled msg.
     std::function<bool(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)> classProc;

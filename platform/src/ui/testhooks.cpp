@@ -539,6 +539,15 @@ void CollectVisibleTexts(HWND window, std::vector<std::string>& texts) {
     for (HWND child : GetChildren(window)) CollectVisibleTexts(child, texts);
 }
 
+void CollectPaintedTexts(HWND window, std::vector<std::string>& texts) {
+    ui::WindowRec* r = ui::Rec(window);
+    if (!r || !IsWindowVisible(window)) return;
+    const std::string prefix = std::to_string(r->id) + " " + ToLower(r->className) + ": ";
+    for (const std::string& t : r->paintedTexts) texts.push_back(prefix + t);
+    for (const std::string& t : r->pictureTexts) texts.push_back(prefix + t);
+    for (HWND child : GetChildren(window)) CollectPaintedTexts(child, texts);
+}
+
 QScrollArea* ScrollAreaAbove(QWidget* w) {
     for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
         if (auto* a = qobject_cast<QScrollArea*>(p)) return a;
@@ -551,6 +560,18 @@ std::vector<std::string> VisibleTexts(HWND window) {
     return ui::OnUi([&] {
         std::vector<std::string> texts;
         CollectVisibleTexts(window, texts);
+        return texts;
+    });
+}
+
+std::vector<std::string> PaintedTexts(HWND window) {
+    return ui::OnUi([&] {
+        std::vector<std::string> texts;
+        ui::WindowRec* r = ui::Rec(window);
+        if (!r || !r->widget || !IsWindowVisible(window)) return texts;
+        // Every visible part paints afresh.
+        (void)r->widget->grab();
+        CollectPaintedTexts(window, texts);
         return texts;
     });
 }

@@ -45,6 +45,9 @@ struct EntryViewIds {
 };
 void SetEntryViewIds(const EntryViewIds& ids);
 const EntryViewIds& EntryView();
+// The entry view's texts under a plug-in dictionary's own keys, on every
+// page (before the pages are made).
+void SetEntryViewKeys(const char* failedKey, const char* reenterKey);
 
 inline constexpr plat::COLORREF kPageBackground = 0xF0F0F0;
 inline constexpr plat::COLORREF kEntryFailedTextColor = 0x0000FF;

@@ -27,8 +27,8 @@ const std::vector<int> kPointCollectIds = {3030,  3001,  19044, 19045, 19046, 19
                                            30022, 30023, 30024, 17091, 19054, 19055, 19056};
 
 void AddPointTrimButtonTexts(PointTrimParams& p, const char* collectKey) {
-    p.texts.push_back({kIdReadButton, "read"});
-    p.texts.push_back({kIdWriteButton, "write"});
+    p.texts.push_back({p.readButton, "read"});
+    p.texts.push_back({p.writeButton, "write"});
     for (int i = 0; i < p.rows && i < static_cast<int>(p.collectIds.size()); ++i)
         p.texts.push_back({p.collectIds[static_cast<size_t>(i)], collectKey});
 }
@@ -162,8 +162,8 @@ bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
                 return true;
             }
         }
-        if (id == kIdReadButton) return StartWorkerOperation(this, params_.readOp), true;
-        if (id == kIdWriteButton) return StartWorkerOperation(this, params_.writeOp), true;
+        if (id == params_.readButton) return StartWorkerOperation(this, params_.readOp), true;
+        if (id == params_.writeButton) return StartWorkerOperation(this, params_.writeOp), true;
         if (id != 0 && id == params_.cancelButton) return StartWorkerOperation(this, params_.cancelOp), true;
         if (id == params_.distributeButton) return OnBnClickedDistribute(), true;
         if (id == params_.loadButton) return OnBnClickedLoadFile(), true;
@@ -200,7 +200,7 @@ void CPointTrimPage::SelectCount(int32_t code) { combo_.SelectByCode(code); }
 void CPointTrimPage::OnPointCountChanged() {
     const int k = SelectedCount();
     for (int i = 0; i < Rows(); ++i) EnableRow(i, i < k);
-    plat::SetFocus(GetDlgItem(kIdReadButton));
+    plat::SetFocus(GetDlgItem(params_.readButton));
 }
 
 int CPointTrimPage::ShownRowCount() {
@@ -214,8 +214,8 @@ int CPointTrimPage::ShownRowCount() {
     return n < 2 || n > Rows() ? Rows() : n;
 }
 
-void CPointTrimPage::ShowValue(CDDLEdit& edit, double v) {
-    edit.SetText(FormatFloat(v, -1));
+void CPointTrimPage::ShowValue(CDDLEdit& edit, double v, int decimals) {
+    edit.SetText(FormatFloat(v, decimals));
     edit.SetStoredValue(v);
 }
 
@@ -266,7 +266,8 @@ void CPointTrimPage::OnBnClickedDistribute() {
     for (int i = 0; i < n && i < Rows(); ++i) {
         const double v = lo + i * step;
         // The user trim keeps the values as floats, as it writes them.
-        ShowValue(Reference(i), params_.collectedInKpa ? static_cast<double>(static_cast<float>(v)) : v);
+        ShowValue(Reference(i), params_.collectedInKpa ? static_cast<double>(static_cast<float>(v)) : v,
+                  params_.distributeDecimals);
     }
 }
 
@@ -522,7 +523,7 @@ std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const
     field(l.storedLabel, plat::EditText(p.storedCountEdit, 0, 0, 0, 0, plat::ES_READONLY));
     if (p.cancelButton != 0) side.push_back(plat::PushButton("", p.cancelButton, kSideX, y + 2, kSideWidth, 14));
     y = kSideButtonsY;
-    buttonPair(kIdReadButton, kIdWriteButton, 16);
+    buttonPair(p.readButton, p.writeButton, 16);
     // The note stands under the rows, however many the page has.
     const int rows = std::min({p.rows, static_cast<int>(p.collectedIds.size()), static_cast<int>(p.referenceIds.size()),
                                static_cast<int>(p.collectIds.size())});

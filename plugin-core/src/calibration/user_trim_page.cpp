@@ -167,7 +167,7 @@ void CUserTrimDlg::ShowDeviceValues() {
                            applied && c.IsValid() && r.IsValid() && writable);
     }
     ShowTrimState();
-    plat::EnableWindow(GetDlgItem(kIdWriteButton), writable);
+    plat::EnableWindow(GetDlgItem(params_.writeButton), writable);
     plat::EnableWindow(GetDlgItem(kIdCancelTrim), writable);
 }
 

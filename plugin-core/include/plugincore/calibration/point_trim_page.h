@@ -24,6 +24,7 @@
 #include "plugincore/hart_variables.h"
 #include "plugincore/page_base.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/page_routines.h"
 
 namespace pcore {
 
@@ -76,6 +77,11 @@ struct PointTrimParams {
     const char* collectedHeaderKey = "";
     const char* referenceHeaderKey = "";
     int distributeButton = 0, loadButton = 0, saveButton = 0;
+    // The table's Read and Write buttons.
+    int readButton = kIdReadButton, writeButton = kIdWriteButton;
+    // The decimals of the values the distribute button spreads (-1: as
+    // many as they need).
+    int distributeDecimals = -1;
     int rangeOption = 0;   // "write the range after the table" (0: none)
     int cancelButton = 0;  // cancel the trim (0: none)
     // Operations.
@@ -206,7 +212,7 @@ protected:
     // (ShowDeviceValues of both pages).
     int ShownRowCount();
     // Shows v as a device value with automatic decimals.
-    static void ShowValue(CDDLEdit& edit, double v);
+    static void ShowValue(CDDLEdit& edit, double v, int decimals = -1);
     void ShowRangeValues();
     void ShowTrimState();
     void Message(const char* key, const char* caption = "error", plat::UINT icon = plat::MB_ICONERROR);

@@ -57,8 +57,6 @@ constexpr DictLabel kLabels[] = {
     {17082, "BASIC_DLG_STATIC_S18", true},
     {pcore::kIdReadButton, "read", false},
     {pcore::kIdWriteButton, "write", false},
-    {pcore::kIdEntryFailedText, "enter_failed", false},
-    {pcore::kIdReenterButton, "resend", false},
 };
 
 }  // namespace

@@ -149,13 +149,13 @@ int32_t CZeroTrimDlg::WritePointShift() {
     }
     if (!Confirmed(m_hWnd, "DIALOG4_MSG_S4")) return 0;
     const float value = static_cast<float>(*level);
-    return pcore::RunReportedRoutine(4, m_hWnd, [value]() -> int32_t {
+    // The device derives the migration from the level: the page reads the
+    // new value back and changes no trim flag.
+    return pcore::RunReportedRoutine(3, m_hWnd, [value]() -> int32_t {
         if (pcore::RunPageStep(15) != 1) return 0;
         const uint8_t unit = static_cast<uint8_t>(Data().RangeUnit.UInt());
         if (pcore::RunPageStep(145, pcore2::ParameterWrite(group::kShift, unit, value)) != 1) return 0;
-        if (pcore::RunPageStep(144, pcore2::ParameterRead(group::kShift)) != 1) return 0;
-        // The migration is the device's zero trim: its state as it now is.
-        return pcore::RunPageStep(202, Frame::Read(makersub::kTrimFlags)) == 1 ? 1 : 0;
+        return pcore::RunPageStep(144, pcore2::ParameterRead(group::kShift)) == 1 ? 1 : 0;
     });
 }
 
