@@ -138,10 +138,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         box.setDefaultButton(buttons[def].button);
         // Ended without an answer because the program ends or the asker was
         // told to stop: the answer that leaves things as they are.
-        int leaveAsIs = escapeResult;
-        for (auto& b : buttons)
-            if (!leaveAsIs && b.result == IDNO) leaveAsIs = IDNO;
-        if (!leaveAsIs) leaveAsIs = buttons[def].result;
+        const int leaveAsIs = SafeResult(buttons);
         int result = unasked ? leaveAsIs : 0;
         const size_t recIndex = ui::RecordBox(rec);
         QEventLoop loop;
@@ -160,14 +157,13 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
                         return;
                     }
                 // An answer the box has no button for.
-                result = SafeResult(buttons);
+                result = leaveAsIs;
                 loop.quit();
             }, &box);
             box.open();
-            const int safe = SafeResult(buttons);
-            ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, ResultName(safe), [&] {
+            ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, ResultName(leaveAsIs), [&] {
                 ui::SetOpenBox(nullptr, nullptr);
-                result = safe;
+                result = leaveAsIs;
                 loop.quit();
             });
             ui::ModalLoopMark mark([&] {
