@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -237,7 +238,8 @@ void PrintCpu(const char* what, const std::optional<CpuSample>& from, const std:
     std::printf("\n");
 }
 
-// The moments a file is opened (the program reading its link file).
+// The moments a file is opened (the program reading its link file), and
+// then the processor time of the process set to watch.
 class OpenWatch {
 public:
     explicit OpenWatch(const fs::path& file) {
@@ -254,6 +256,11 @@ public:
         std::lock_guard<std::mutex> l(mutex_);
         return opens_;
     }
+    std::vector<double> CpuAtOpens() {
+        std::lock_guard<std::mutex> l(mutex_);
+        return cpuAtOpens_;
+    }
+    void WatchProcess(pid_t pid) { pid_ = pid; }
 
 private:
     void Run() {
@@ -262,10 +269,15 @@ private:
             const ssize_t n = fd_ >= 0 ? ::read(fd_, buf, sizeof buf) : -1;
             const Us at = NowUs();
             if (n > 0) {
+                const pid_t pid = pid_;
+                const double cpu = pid > 0 ? StatCpuS("/proc/" + std::to_string(pid) + "/stat") : 0;
                 std::lock_guard<std::mutex> l(mutex_);
                 for (char* p = buf; p < buf + n;) {
                     auto* e = reinterpret_cast<inotify_event*>(p);
-                    if (e->mask & IN_OPEN) opens_.push_back(at);
+                    if (e->mask & IN_OPEN) {
+                        opens_.push_back(at);
+                        cpuAtOpens_.push_back(cpu);
+                    }
                     p += sizeof(inotify_event) + e->len;
                 }
             } else {
@@ -278,6 +290,8 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::vector<Us> opens_;
+    std::vector<double> cpuAtOpens_;
+    std::atomic<pid_t> pid_{0};
 };
 
 // ---------------------------------------------------------------------------
@@ -434,15 +448,16 @@ constexpr const char* kHartLinkFile = "Driver/00000001/Device.link";
 // click and the tree shown, to the tree shown.
 struct Span {
     Us from = 0, to = 0;
+    size_t open = 0;  // which opening of the link file
 };
 std::optional<Span> PluginLoad(const std::vector<Us>& linkOpens, const std::vector<std::pair<std::string, Us>>& stamps) {
     const auto connectAt = Stamp(stamps, "connect");
     const auto treeAt = Stamp(stamps, "tree-shown");
-    std::optional<Us> linkAt;
-    for (Us o : linkOpens)
-        if (connectAt && o >= *connectAt && (!treeAt || o <= *treeAt)) linkAt = o;
+    std::optional<size_t> linkAt;
+    for (size_t i = 0; i < linkOpens.size(); ++i)
+        if (connectAt && linkOpens[i] >= *connectAt && (!treeAt || linkOpens[i] <= *treeAt)) linkAt = i;
     if (!linkAt || !treeAt) return std::nullopt;
-    return Span{*linkAt, *treeAt};
+    return Span{linkOpens[*linkAt], *treeAt, *linkAt};
 }
 
 // The line's share of a span: per request that starts in it, its first
@@ -507,8 +522,8 @@ constexpr const char* kOtherLoadsBefore = "59-144";
 
 void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
     std::printf("\nplug-in load by model (link file opened to tree shown, one connect each):\n"
-                "  %-14s %8s %5s %9s %9s %11s %10s\n", "model", "load ms", "reqs", "line ms", "own ms",
-                "process ms", "before ms");
+                "  %-14s %8s %5s %9s %9s %11s %11s %10s\n", "model", "load ms", "reqs", "line ms", "own ms",
+                "own cpu ms", "process ms", "before ms");
     for (const std::string& model : SimulatorModels(dir)) {
         if (!fs::exists(dir / "Driver/00000001" / (model + ".so"))) continue;
         const fs::path run = dir / ("load-" + model);
@@ -521,9 +536,11 @@ void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
         WriteFile(run / "comports.ini", "[PORTS]\nCOM" + std::to_string(kCom) + "=" + sim.port + "\n");
         WriteFile(dir / "com.ini", comIni);
         WriteFile(run / "script.txt", "scope main\nwait-visible 1023 30000\nstamp connect\nclick 1023\n"
-                                      "wait-text 1015 \"Connected\" 60000\nstamp tree-shown\n");
+                                      "wait-text 1015 \"Connected\" 60000\nstamp tree-shown\nsleep 1000\n");
         std::optional<Span> load;
         struct rusage usage {};
+        std::optional<double> cpuAtTree;
+        std::vector<double> cpuAtOpens;
         {
             OpenWatch linkOpens(dir / kHartLinkFile);
             const pid_t program =
@@ -533,9 +550,17 @@ void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
                        "MARBOLT_TEST_OUTPUT=" + (run / "out").string(),
                        "MARBOLT_COMPORTS=" + (run / "comports.ini").string()},
                       -1, run / "program.stderr");
+            linkOpens.WatchProcess(program);
+            // The processor time once the tree is shown (the script then
+            // waits a second, doing nothing).
             int status = 0;
-            if (program > 0) ::wait4(program, &status, 0, &usage);
+            while (program > 0 && ::wait4(program, &status, WNOHANG, &usage) == 0) {
+                if (!cpuAtTree && Stamp(ReadStamps(run / "out/stamps.txt"), "tree-shown"))
+                    cpuAtTree = StatCpuS("/proc/" + std::to_string(program) + "/stat");
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
             load = PluginLoad(linkOpens.Opens(), ReadStamps(run / "out/stamps.txt"));
+            cpuAtOpens = linkOpens.CpuAtOpens();
         }
         sim.Stop();
         if (!load) {
@@ -546,15 +571,20 @@ void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
         const auto before = kLoadBeforeMs.find(model);
         const std::string beforeText = before != kLoadBeforeMs.end() ? Ms(static_cast<Us>(before->second * 1000))
                                                                       : std::string(kOtherLoadsBefore);
-        std::printf("  %-14s %8s %5zu %9s %9s %11.0f %10s\n", model.c_str(), Ms(load->to - load->from).c_str(),
-                    line.requests, Ms(line.us).c_str(), Ms(load->to - load->from - line.us).c_str(), CpuMs(usage),
-                    beforeText.c_str());
+        const std::string ownCpu = cpuAtTree && load->open < cpuAtOpens.size()
+                                       ? std::to_string(std::lround(1000 * (*cpuAtTree - cpuAtOpens[load->open])))
+                                       : std::string("-");
+        std::printf("  %-14s %8s %5zu %9s %9s %11s %11.0f %10s\n", model.c_str(), Ms(load->to - load->from).c_str(),
+                    line.requests, Ms(line.us).c_str(), Ms(load->to - load->from - line.us).c_str(), ownCpu.c_str(),
+                    CpuMs(usage), beforeText.c_str());
         if (line.unanswered) std::printf("  %-14s %zu request(s) without a reply\n", "", line.unanswered);
     }
     std::printf("  line: the load's requests, first byte to the last byte of the reply, and 10 ms before\n"
-                "  and 100 ms after each; own: the rest (wall clock). process: the program's processor\n"
-                "  time for the whole run (start, connect, end; getrusage). before: the load before the\n"
-                "  split (wall clock, one run). PraxoP before the load was made faster: %.0f ms.\n",
+                "  and 100 ms after each; own: the rest (wall clock); own cpu: the program's processor\n"
+                "  time from the link file opened to the tree shown (/proc utime+stime, 10 ms ticks).\n"
+                "  process: its processor time for the whole run (start, connect, end; getrusage).\n"
+                "  before: the load before the split (wall clock, one run). PraxoP before the load was\n"
+                "  made faster: %.0f ms.\n",
                 kPraxoPLoadBeforeMs);
 }
 

@@ -104,6 +104,14 @@ int LoadDevicePlugin() {
                      plat::ResolvePath(file).c_str());
         return 0;
     }
+    // The link file names files of the driver and dictionary folders; a
+    // name that leads elsewhere loads nothing.
+    for (const auto& [kind, name] : {std::pair{"library", &g.libraryName}, std::pair{"dictionary", &g.dictName}}) {
+        if (name->empty() || plat::IsPlainFileName(*name)) continue;
+        std::fprintf(stderr, "plug-in: the %s \"%s\" of device %s in %s is not a file name; refused\n", kind,
+                     name->c_str(), g.sectionKey.c_str(), plat::ResolvePath(file).c_str());
+        return 0;
+    }
     if (!g.library.Load(g.libraryPath, marbolt::kPluginEntryName)) {
         std::fprintf(stderr, "plug-in: cannot load %s: %s\n", g.libraryPath.c_str(), g.library.LastError().c_str());
         return 0;

@@ -62,12 +62,16 @@ ElfW(Half) OwnMachine() {
     return PlatformLibrary(info) ? static_cast<const ElfW(Ehdr)*>(info.dli_fbase)->e_machine : EM_NONE;
 }
 
+}  // namespace
+
 // The loader maps a library's segments straight from the file; a segment
 // that reaches past the end of a file cut short (an interrupted copy) is
 // not an error to it but a bus error on first touch, which ends the whole
 // program. So the file is checked as the loader will read it first.
-std::string CheckLoadableFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string LibraryFileProblem(const std::string& path) {
+    // Opened without blocking: a FIFO (or a device) in the library's place
+    // must not hold the caller up before its type is looked at.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::string("cannot open it: ") + std::strerror(errno);
     struct Closer {
         int fd;
@@ -91,6 +95,8 @@ std::string CheckLoadableFile(const std::string& path) {
         if (s.p_offset > size || s.p_filesz > size - s.p_offset) return "a damaged library (file cut short)";
     return {};
 }
+
+namespace {
 
 // Reads what the process writes to fd until it closes it, for at most
 // timeoutMs; false on a time-out or a read error.
@@ -183,7 +189,7 @@ bool DynLib::Load(const std::string& path, const std::string& entryPoint) {
         error_ = "library not found: " + resolved;
         return false;
     }
-    if (const std::string damage = CheckLoadableFile(resolved); !damage.empty()) {
+    if (const std::string damage = LibraryFileProblem(resolved); !damage.empty()) {
         error_ = "cannot load " + resolved + ": " + damage;
         return false;
     }

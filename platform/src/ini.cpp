@@ -74,7 +74,9 @@ bool Encode(Encoding enc, const std::string& text, std::string& out) {
     }
 }
 
-IniText Parse(const std::string& bytes) {
+// The lines of a file; without keepRaw only their texts (all that reading
+// values needs).
+IniText Parse(const std::string& bytes, bool keepRaw = true) {
     IniText t;
     std::string_view body(bytes);
     size_t unit = 1;
@@ -94,10 +96,12 @@ IniText Parse(const std::string& bytes) {
     bool sawEol = false;
     size_t start = 0;
     auto isNl = [&](size_t i) { return body[i] == '\n' && (unit == 1 || body[i + 1] == '\0'); };
+    t.lines.reserve(static_cast<size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
     auto emit = [&](size_t end, bool endsLine) {
         Line l;
-        l.raw = std::string(body.substr(start, end - start));
-        l.text = Decode(t.enc, l.raw);
+        const std::string_view raw = body.substr(start, end - start);
+        if (keepRaw) l.raw = std::string(raw);
+        l.text = Decode(t.enc, raw);
         bool cr = !l.text.empty() && l.text.back() == '\r';
         if (cr) l.text.pop_back();
         // The first line end of the file sets the style of added lines.
@@ -225,7 +229,7 @@ const std::map<std::string, std::string>* FindSectionLocked(const std::string& f
             e.map = std::move(it->second.map);
         } else {
             if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
-            e.map = BuildMap(Parse(bytes));
+            e.map = BuildMap(Parse(bytes, false));
         }
         if (!settled) e.bytes = std::move(bytes);
         it = g_cache.insert_or_assign(path, std::move(e)).first;
@@ -347,9 +351,10 @@ bool IniWriteSections(const std::string& file, const std::vector<IniSectionValue
     std::string nl;
     Encode(t.enc, "\n", nl);
     std::string out;
-    if (t.enc == Encoding::Utf8Bom) out = kUtf8Bom;
-    if (t.enc == Encoding::Utf16Le) out = std::string(kUtf16LeBom, 2);
-    for (const Line& l : t.lines) out += l.raw + nl;
+    out.reserve(bytes.size() + 256);
+    if (t.enc == Encoding::Utf8Bom) out.assign(kUtf8Bom);
+    if (t.enc == Encoding::Utf16Le) out.assign(kUtf16LeBom, 2);
+    for (const Line& l : t.lines) out.append(l.raw).append(nl);
 
     // The file must give back what was written (the last value of a key
     // given twice), else the write failed and the old file stays.
@@ -360,7 +365,7 @@ bool IniWriteSections(const std::string& file, const std::vector<IniSectionValue
             KeyValue(Trim(key) + "=" + value, k, v);
             expected[{ToLower(Trim(s.section)), ToLower(k)}] = v;
         }
-    const SectionMap written = BuildMap(Parse(out));
+    const SectionMap written = BuildMap(Parse(out, false));
     for (const auto& [name, value] : expected) {
         const auto sec = written.find(name.first);
         const bool found = sec != written.end() && sec->second.count(name.second);

@@ -118,6 +118,12 @@ std::string ResolvePath(const std::string& path) {
 
 std::string AppPath(const std::string& relative) { return ResolvePath(ProgramDir() + relative); }
 
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return stat(ResolvePath(path).c_str(), &st) == 0;

@@ -98,6 +98,14 @@ private:
 
 // ---------------------------------------------------------------- SqliteRow
 
+namespace {
+// Text or a blob where a number belongs: the row is damaged. The value
+// itself stays out of the message (it may be any bytes).
+SqliteError NotANumber(const std::string& field) {
+    return SqliteError(SQLITE_MISMATCH, "value of " + field + " is not a number");
+}
+}  // namespace
+
 const SqlValue* SqliteRow::Find(const std::string& field) const {
     for (size_t i = 0; i < names.size() && i < values.size(); ++i)
         if (EqualsNoCase(names[i], field)) return &values[i];
@@ -120,7 +128,7 @@ int64_t SqliteRow::Int(const std::string& field, int64_t def) const {
             throw SqliteError(SQLITE_MISMATCH, "value of " + field + " out of integer range: " + FormatDouble("%g", *d));
         return static_cast<int64_t>(*d);
     }
-    if (auto s = std::get_if<std::string>(v)) return ParseInt(*s);
+    if (std::holds_alternative<std::string>(*v)) throw NotANumber(field);
     return def;
 }
 
@@ -129,7 +137,7 @@ double SqliteRow::Double(const std::string& field, double def) const {
     if (!v) return def;
     if (auto d = std::get_if<double>(v)) return *d;
     if (auto p = std::get_if<int64_t>(v)) return static_cast<double>(*p);
-    if (auto s = std::get_if<std::string>(v)) return ParseDouble(*s);
+    if (std::holds_alternative<std::string>(*v)) throw NotANumber(field);
     return def;
 }
 

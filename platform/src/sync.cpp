@@ -294,13 +294,29 @@ Thread::~Thread() {
     }
 }
 
+namespace {
+// The stop flag of the Thread the calling thread runs (null elsewhere).
+thread_local const std::atomic<bool>* t_stopFlag = nullptr;
+}  // namespace
+
+bool StopRequested() { return t_stopFlag && t_stopFlag->load(); }
+
+const std::atomic<bool>* StopFlagOfThisThread() { return t_stopFlag; }
+
+void Thread::RequestStop() {
+    if (stop_) stop_->store(true);
+}
+
 bool Thread::Start(std::function<void()> body) {
     if (Running()) return false;
     if (t_.joinable()) t_.join();  // finished earlier, not yet joined
     auto done = std::make_shared<std::atomic<bool>>(false);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
     done_ = done;
+    stop_ = stop;
     try {
-        t_ = std::thread([done, body = std::move(body)] {
+        t_ = std::thread([done, stop, body = std::move(body)] {
+            t_stopFlag = stop.get();
             try {
                 body();
             } catch (const std::exception& e) {
@@ -314,6 +330,7 @@ bool Thread::Start(std::function<void()> body) {
         });
     } catch (const std::system_error&) {
         done_.reset();
+        stop_.reset();
         return false;
     }
     return true;

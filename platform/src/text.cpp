@@ -4,10 +4,13 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace plat {
 
@@ -84,11 +87,32 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::mutex g_cpLock;
 std::string g_codePage = "GBK";
 
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+// The iconv descriptor from one encoding to another, in its initial state:
+// opened once per thread (a descriptor holds the state of a conversion and
+// is not shared), since opening one costs far more than converting a line
+// of a file. kNoIconv when the system has no such conversion.
+iconv_t ThreadIconv(const std::string& from, const std::string& to) {
+    struct Descriptors {
+        std::map<std::pair<std::string, std::string>, iconv_t> open;
+        ~Descriptors() {
+            for (const auto& entry : open)
+                if (entry.second != kNoIconv) iconv_close(entry.second);
+        }
+    };
+    thread_local Descriptors descriptors;
+    const auto [it, fresh] = descriptors.open.try_emplace({from, to}, kNoIconv);
+    if (fresh) it->second = iconv_open(to.c_str(), from.c_str());
+    else if (it->second != kNoIconv) iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+    return it->second;
+}
+
 // Converts with iconv; bytes the source encoding cannot decode become
 // U+FFFD (to UTF-8) and characters the target cannot hold become '?'.
 std::string Iconv(const std::string& from, const std::string& to, std::string_view in, bool toUtf8) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    iconv_t cd = ThreadIconv(from, to);
+    if (cd == kNoIconv) {
         // Unknown code page: pass ASCII through, mark everything else.
         std::string out;
         for (char c : in) {
@@ -128,7 +152,6 @@ std::string Iconv(const std::string& from, const std::string& to, std::string_vi
     size_t dstLeft = sizeof buf;
     iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buf, dst - buf);
-    iconv_close(cd);
     return out;
 }
 
@@ -227,6 +250,32 @@ std::string LegacyCodePage() {
 std::string LegacyToUtf8(std::string_view bytes) { return Iconv(LegacyCodePage(), "UTF-8", bytes, true); }
 
 std::string Utf8ToLegacy(std::string_view utf8) { return Iconv("UTF-8", LegacyCodePage(), utf8, false); }
+
+std::string Utf8ToLegacyCut(std::string_view utf8, size_t maxBytes) {
+    // Character by character: the legacy code pages carry no shift state.
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        DecodeUtf8(utf8, i);
+        if (i == start) ++i;
+        const std::string bytes = Utf8ToLegacy(utf8.substr(start, i - start));
+        if (out.size() + bytes.size() > maxBytes) break;
+        out += bytes;
+    }
+    return out;
+}
+
+std::string CutUtf8Bytes(std::string_view utf8, size_t maxBytes) {
+    size_t end = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        DecodeUtf8(utf8, i);
+        if (i == start) ++i;
+        if (i > maxBytes) break;
+        end = i;
+    }
+    return std::string(utf8.substr(0, end));
+}
 
 bool IsValidUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
@@ -486,6 +535,19 @@ double ParseDouble(std::string_view s) {
     }
     std::string num(s.substr(b, i - b));
     return strtod_l(num.c_str(), nullptr, CLocale());
+}
+
+std::optional<double> ParseTypedNumber(std::string_view text, double min, double max) {
+    const std::string t = Trim(text);
+    if (t.empty()) return std::nullopt;
+    // Only the characters of a decimal number: strtod would also take
+    // "nan", "inf" and hexadecimal.
+    for (char c : t)
+        if (!(IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')) return std::nullopt;
+    char* end = nullptr;
+    const double v = strtod_l(t.c_str(), &end, CLocale());
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || !(v >= min && v <= max)) return std::nullopt;
+    return v;
 }
 
 int ParseInt(std::string_view s) {

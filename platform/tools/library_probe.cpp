@@ -15,8 +15,17 @@
 
 #include <cstdio>
 
+#include "platform/dynlib.h"
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) return 64;
+    // Called on its own too: a FIFO in the library's place must not hold
+    // the loader up for good.
+    if (const std::string why = plat::LibraryFileProblem(argv[1]); !why.empty()) {
+        std::fputs(why.c_str(), stdout);
+        std::fflush(stdout);
+        _exit(2);
+    }
     void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     int status = 0;
     if (!handle) {

@@ -62,14 +62,6 @@ std::array<std::optional<plat::Font>, kFontCount>& LanguageDictionary::CurrentSe
 
 std::string GetAppDirectory() { return plat::ProgramDir(); }
 
-// A dictionary name is a plain file name in the Dict folder; anything that
-// could lead elsewhere is refused and leaves the plug-in without texts.
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file,
                           const std::string& defaultValue) {
     const std::string value = plat::IniReadString(file, section, key, defaultValue, kIniValueMaxChars);
@@ -98,7 +90,7 @@ int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block, bool upper
 int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode) {
     LanguageDictionary& ld = g_LanguageDictionary;
     const std::string folder = GetAppDirectory();
-    if (IsPlainFileName(dictName)) {
+    if (plat::IsPlainFileName(dictName)) {
         ld.dictPath = plat::ResolvePath(folder + "Dict/" + dictName + ".dct");
         ld.secondDictPath = plat::ResolvePath(folder + "Dict/" + dictName + ".dct2");
         if (plat::FileExists(ld.secondDictPath)) ld.dictPath = ld.secondDictPath;
@@ -126,7 +118,7 @@ std::string FindDictText(const std::string& key) {
 
 std::string GetDictFileText(const std::string& key, const std::string& file) {
     const LanguageDictionary& ld = g_LanguageDictionary;
-    if (!IsPlainFileName(file) || ld.languageCode.empty()) return {};
+    if (!plat::IsPlainFileName(file) || ld.languageCode.empty()) return {};
     return ReadIniString(key, ld.languageCode, plat::ResolvePath(GetAppDirectory() + "Dict/" + file));
 }
 

@@ -19,6 +19,12 @@ namespace {
 
 // Joined before the next start, at 135 and when the library goes.
 std::unique_ptr<plat::Thread> g_WorkerThread;
+// What the running (or last) operation runs for.
+const WorkerClient* g_WorkerClient = nullptr;
+
+void StopWorkerThread() {
+    if (g_WorkerThread) g_WorkerThread->RequestStop();
+}
 
 // Every change of busy or idle wakes the waits on them (a loop's wait for
 // its next pass, a wait for the worker to end).
@@ -65,6 +71,7 @@ int32_t CurrentWorkerOperation() { return g_PageWorker.operation; }
 
 void JoinWorkerThread() {
     if (!g_WorkerThread) return;
+    StopWorkerThread();
     plat::WaitNotified([] { return !g_WorkerThread->Running(); }, plat::kInfinite);
     g_WorkerThread->Join();
     g_WorkerThread.reset();
@@ -82,6 +89,7 @@ bool StartWorkerOperation(WorkerClient* page, int32_t operation) {
     // after the start waits for the operation instead of passing it by.
     SetIdle(0);
     g_PageWorker.operation = operation;
+    g_WorkerClient = page;
     auto thread = std::make_unique<plat::Thread>();
     // The start returns once the thread carries its name: whoever looks for
     // a running operation by the worker's name finds it from here on.
@@ -127,7 +135,10 @@ int32_t PageWorkerProc(WorkerClient* page) {
     return 0;
 }
 
-void RequestWorkerStop() { SetBusy(0); }
+void RequestWorkerStop() {
+    StopWorkerThread();
+    SetBusy(0);
+}
 
 void WaitForWorkerIdle() { plat::WaitNotified([] { return IsWorkerIdle(); }, plat::kInfinite); }
 
@@ -143,6 +154,13 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
     const int32_t r = f();
     SetBusy(0);
     return r;
+}
+
+bool StopWorkerFor(const WorkerClient* client) {
+    if (!client || client != g_WorkerClient || IsWorkerIdle()) return false;
+    RequestWorkerStop();
+    WaitForWorkerIdle();
+    return true;
 }
 
 bool StopWorkerLoop() {

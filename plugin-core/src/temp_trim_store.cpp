@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -14,6 +15,8 @@
 namespace pcore {
 
 namespace {
+
+constexpr int kSqliteFull = 13;  // SQLite's code for a full database
 
 std::string TempBdz(int t) { return plat::SafeFormat("TempBDZ%d", t); }
 std::string TempCjz(int t) { return plat::SafeFormat("TempCJZ%d", t); }
@@ -63,20 +66,26 @@ std::vector<plat::SqlValue> InsertValues(int64_t k, const std::string& timeText,
     return v;
 }
 
-int64_t Count(plat::SqliteDb& db, const TempTrimDbTable& table) {
-    const auto n = db.Scalar(std::string("select count(*) from ") + table.name);
-    return n && std::holds_alternative<int64_t>(*n) ? std::get<int64_t>(*n) : 0;
+// The highest row number (0 in an empty table). Rows numbered 1 ... n
+// without a gap have n; a table with a row taken out (by hand, by another
+// tool) has fewer rows than its highest number, which the row count would
+// hand out again.
+int64_t LastNumber(plat::SqliteDb& db, const TempTrimDbTable& table) {
+    const auto n = db.Scalar(std::string("select max(TTNumber) from ") + table.name +
+                             " where typeof(TTNumber)='integer'");
+    return n && std::holds_alternative<int64_t>(*n) ? std::max<int64_t>(std::get<int64_t>(*n), 0) : 0;
 }
 
 // The newest matching row among the newest kSearchWindow row numbers, or -1.
 // A save compares the table's save key, a load both versions.
 int64_t FindRow(plat::SqliteDb& db, const TempTrimDbTable& table, const TempTrimDeviceKey& key, bool load) {
-    const int64_t n = Count(db, table);
+    const int64_t n = LastNumber(db, table);
     const int64_t oldest = std::max<int64_t>(1, n - (TempTrimDatabase::kSearchWindow - 1));
     const auto rows = db.Query(std::string("select TTNumber, ManufactureID, DeviceID, LongAddress, EmbedVersion, "
                                            "SubVersion from ") +
                                    table.name +
-                                   " where TTNumber between ?1 and ?2 order by TTNumber desc",
+                                   " where typeof(TTNumber)='integer' and TTNumber between ?1 and ?2 "
+                                   "order by TTNumber desc",
                                {oldest, n});
     for (const auto& row : rows) {
         if (KeyField(row, "ManufactureID") != key.manufacturer || KeyField(row, "DeviceID") != key.deviceType ||
@@ -187,7 +196,12 @@ int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& g
     plat::SqliteTransaction tx(db);
     int64_t k = FindRow(db, table_, key, false);
     if (k < 0) {
-        k = Count(db, table_) + 1;
+        // A new row takes the number after the highest, so it never meets
+        // a row that is there.
+        const int64_t last = LastNumber(db, table_);
+        if (last >= std::numeric_limits<int>::max())
+            throw plat::SqliteError(kSqliteFull, std::string("no row number left in ") + table_.name);
+        k = last + 1;
         db.Exec(std::string("insert into ") + table_.name +
                     " (TTNumber, Time, ManufactureID, DeviceID, COM0, COM1, LongAddress, EmbedVersion, SubVersion) "
                     "values (?,?,?,?,?,?,?,?,?)",

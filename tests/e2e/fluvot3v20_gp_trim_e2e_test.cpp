@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "bytes.h"
@@ -503,6 +505,100 @@ TEST_P(FluvoGpCompensation, ALockedDatabaseIsWaitedForAndARefusedSaveLosesNothin
     EXPECT_DOUBLE_EQ(Number(page, kCell0[2]), 100.5);
     EXPECT_EQ(ReadBytes(DbPath()), saved);
     EXPECT_EQ(Column("PresCJZ2_0"), "NULL");
+}
+
+// A grid the database cannot keep (a folder in the file's place, a file
+// only to be read, a file another program holds locked) is reported and
+// not written: the device would hold a compensation the program has no
+// record of. With a row taken out of the table the grid goes into a row of
+// its own and then into the device; a row with text where a number belongs
+// is refused when continuing, the grid and the file as they were.
+TEST_P(FluvoGpCompensation, AGridTheDatabaseCannotKeepIsNotWritten) {
+    const plat::HWND page = OpenPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(std::filesystem::exists(DbPath()));
+    const std::string fresh = ReadBytes(DbPath());
+    ChooseThreeByOne(page);
+    for (int r = 0; r < 3; ++r) Type(page, kSensorTemperature[r], plat::SafeFormat("%d", r));
+    const std::string state = Text(page, kCompState);
+    std::optional<plat::SqliteDb> holder;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::remove(DbPath()); std::filesystem::create_directories(DbPath() + "/x"); },
+         "unable to open database file"},
+        {"a read-only file",
+         [&] {
+             std::filesystem::remove_all(DbPath());
+             std::string bytes = fresh;
+             bytes[18] = 3;  // a file format this SQLite may only read
+             folder.Write("DataBase/FluvoT3GP.db", bytes);
+         },
+         "readonly"},
+        {"a locked file",
+         [&] {
+             folder.Write("DataBase/FluvoT3GP.db", fresh);
+             plat::test::LimitBusyTimeout(300);
+             holder.emplace();
+             holder->Open(DbPath());
+             holder->Exec("BEGIN EXCLUSIVE");
+         },
+         "locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const size_t before = sim.Requests().size();
+        Run(page, kCompWrite, {plat::IDOK, plat::IDYES, plat::IDOK});
+        EXPECT_TRUE(SentSince(before).empty());
+        const auto boxes = plat::test::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(c.reason), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(Text(page, kCompState), state);
+        holder.reset();
+        plat::test::LimitBusyTimeout(-1);
+    }
+
+    folder.Write("DataBase/FluvoT3GP.db", fresh);
+    {
+        plat::SqliteDb db;
+        db.Open(DbPath());
+        for (int n : {1, 3})
+            db.Exec("insert into GPTempTrim (TTNumber, Time, ManufactureID, LongAddress, TempPoints) "
+                    "values (?, 't', 1, ?, 9)",
+                    {int64_t(n), int64_t(n)});
+    }
+    const size_t before = sim.Requests().size();
+    Run(page, kCompWrite, {plat::IDYES});
+    EXPECT_EQ(SentSince(before).size(), 12u);
+    EXPECT_EQ(plat::test::MessageBoxes().size(), 1u) << Box();  // the question only
+    [&] {
+        plat::SqliteDb db;
+        db.Open(DbPath());
+        const auto rows = db.Query("select TTNumber, TempPoints from GPTempTrim order by TTNumber");
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[1].Int("TempPoints"), 9);
+        EXPECT_EQ(rows[2].Int("TTNumber"), 4);
+        EXPECT_EQ(rows[2].Int("TempPoints"), 3);
+    }();
+
+    // The device's row of a fresh table, saved by a write, damaged.
+    folder.Write("DataBase/FluvoT3GP.db", fresh);
+    Run(page, kCompWrite, {plat::IDYES});
+    ASSERT_EQ(plat::test::MessageBoxes().size(), 1u) << Box();
+    const std::vector<std::string> grid = Grid(page);
+    {
+        plat::SqliteDb db;
+        db.Open(DbPath());
+        db.Exec("update GPTempTrim set TempPoints='many' where TTNumber=1");
+    }
+    const std::string damaged = ReadBytes(DbPath());
+    Run(page, kContinue, {plat::IDOK});
+    EXPECT_NE(Box().find("not a number"), std::string::npos) << Box();
+    EXPECT_EQ(Grid(page), grid);
+    EXPECT_EQ(ReadBytes(DbPath()), damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FluvoGpTrim, ::testing::Values("CN", "EN"));

@@ -40,12 +40,17 @@ inline std::string ReadBytes(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A review report's bytes with the stamp of the moment it was saved masked.
-inline std::string MaskedReport(const std::string& bytes) {
+// The text of a report file (UTF-16LE after its byte-order mark) as UTF-8.
+inline std::string ReportText(const std::string& bytes) {
     std::u16string units;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         units.push_back(static_cast<char16_t>(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
-    const std::string text = std::regex_replace(plat::Utf16ToUtf8(units), std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
+    return plat::Utf16ToUtf8(units);
+}
+
+// A review report's bytes with the stamp of the moment it was saved masked.
+inline std::string MaskedReport(const std::string& bytes) {
+    const std::string text = std::regex_replace(ReportText(bytes), std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"),
                                                 "YYYY-MM-DD hh:mm", std::regex_constants::format_first_only);
     std::string masked = bytes.substr(0, 2);
     for (char16_t u : plat::Utf8ToUtf16(text)) masked += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};

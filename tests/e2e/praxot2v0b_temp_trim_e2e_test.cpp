@@ -5,8 +5,8 @@
 // through the popup, half of it before the program starts anew and half
 // after the calibration was continued from the database; it is written in
 // 33 requests, checked through the PV and read back. A database that another
-// connection holds locked is waited for, then reported, and costs neither
-// the collected cell nor the device write.
+// connection holds locked is waited for, then reported; it costs no
+// collected cell, and a write whose grid it could not take sends nothing.
 #include <algorithm>
 
 #include "compensation_e2e_fixture.h"
@@ -31,8 +31,6 @@ int Cell(int t, int p) {
     return t == 0 ? row0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p;
 }
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
 
 bool Holds(const std::vector<std::string>& trace, const std::string& request) {
     return std::find(trace.begin(), trace.end(), request) != trace.end();
@@ -159,12 +157,8 @@ TEST_P(PraxoT2V0BCompensation, FullGridCollectedContinuedAfterARestartWrittenIn3
     expected.insert(expected.end(), 14, "201:0D");
     for (const char* q : {"202:00", "201:08", "201:00", "201:F9", "201:FE", "201:FF"}) expected.push_back(q);
     EXPECT_EQ(Trace(before), expected);
-    const auto flags = Requests(before, 201, 0x00);
-    ASSERT_EQ(flags.size(), 2u);
-    EXPECT_EQ(flags[0][3], 0xC0);
-    EXPECT_EQ(flags[0][4], 0x08);
-    EXPECT_EQ(flags[1][3], 0xC2);
-    EXPECT_EQ(flags[1][4], 0x04);  // the pressures rise, the raw temperatures fall
+    // The pressures rise, the raw temperatures fall.
+    ExpectTableFlags(before, 0x08, 0x04);
     const auto groups = Requests(before, 201, 0x0C);
     EXPECT_FLOAT_EQ(FloatAt(groups.at(0), 11), 12.3f);
     EXPECT_EQ(FloatAt(groups.at(1), 6), 75.0f);
@@ -210,7 +204,7 @@ TEST_P(PraxoT2V0BCompensation, FullGridCollectedContinuedAfterARestartWrittenIn3
     Screenshot(page, "praxot2v0b_temp_trim_page");
 }
 
-TEST_P(PraxoT2V0BCompensation, ALockedDatabaseIsWaitedForThenReportedAndLosesNoCellAndNoDeviceWrite) {
+TEST_P(PraxoT2V0BCompensation, ALockedDatabaseIsWaitedForThenReportedAndLosesNoCellAndStopsTheWrite) {
     plat::test::LimitBusyTimeout(kLockWaitMs);
     const plat::HWND page = OpenPage();
     ASSERT_TRUE(page);
@@ -245,25 +239,25 @@ TEST_P(PraxoT2V0BCompensation, ALockedDatabaseIsWaitedForThenReportedAndLosesNoC
     EXPECT_EQ(Text(page, Cell(1, 0)), "52.00000");
     EXPECT_EQ(Selection(page, kNextTemp), 0);
 
-    // The write saves first; the locked database is reported and the table
-    // still goes into the device.
+    // The write saves first; the locked database is reported and nothing
+    // goes into the device, which would otherwise hold a table the program
+    // has no record of.
     ui.Clear();
     plat::test::ClearRecords();
+    const std::string state = Text(page, kState);
+    const size_t before = sim.Requests().size();
     plat::test::AnswerMessageBox(plat::IDYES);
     plat::test::AnswerMessageBox(plat::IDOK);
     Click(page, kWrite);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, kState) == plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S0"), 2, 1) &&
-                                     Settled(); }));
+    ASSERT_TRUE(WaitFor([&] { return plat::test::MessageBoxes().size() >= 2 && Settled(); }));
     const auto boxes = plat::test::MessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, Dict("note_trim_data_overwrite"));
     EXPECT_TRUE(ReportsLock(boxes[1].text)) << boxes[1].text;
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).at(0).wParam, 15u);
-    T2([](sim::PraxoT2V0BDevice& d) {
-        EXPECT_EQ(d.maker.tempPointCount, 2);
-        EXPECT_EQ(d.maker.pressurePointCount, 1);
-        EXPECT_EQ(d.maker.trimFlags & 0x02, 0x02);
-    });
+    EXPECT_EQ(sim.Requests().size(), before);
+    EXPECT_TRUE(ui.Of(host::kMsgProgressStart).empty());
+    EXPECT_EQ(Text(page, kState), state);
+    T2([](sim::PraxoT2V0BDevice& d) { EXPECT_EQ(d.maker.trimFlags & 0x02, 0); });
 
     // Continuing while the lock is held reports it and leaves the grid.
     plat::test::AnswerMessageBox(plat::IDOK);

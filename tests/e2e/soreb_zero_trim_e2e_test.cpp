@@ -42,6 +42,22 @@ protected:
         EXPECT_FALSE(Flags() & 0x20);
         EXPECT_EQ(Text(page, kZeroState), Dict("not_trimed"));
     }
+    // A cancel whose flags read is refused, or answered without the flags,
+    // sends no flag write (nothing built from an earlier read) and says so.
+    void CancelWithoutFlags(plat::HWND page, int cancel) {
+        for (const sim::FaultKind fault : {sim::FaultKind::Refuse, sim::FaultKind::NoData}) {
+            plat::test::AnswerMessageBox(plat::IDYES);
+            ClickAndSettle(page, kPvZero);
+            const uint8_t before = Flags();
+            sim.InjectFault(sim::Fault::OnData(fault, 1, 202, Guarded({0x00})));
+            plat::test::AnswerMessageBox(plat::IDYES);
+            plat::test::AnswerMessageBox(plat::IDOK);
+            EXPECT_EQ(ClickAndSettle(page, cancel), (std::vector<int>{201, 202})) << static_cast<int>(fault);
+            EXPECT_EQ(LastBoxText(), Dict("DIALOG4_MSG_S3"));
+            EXPECT_EQ(Flags(), before);
+            EXPECT_TRUE(Flags() & 0x20);
+        }
+    }
 };
 
 TEST_P(SorebZeroTrim, FlowShowsThePvZeroAlone) {
@@ -58,15 +74,7 @@ TEST_P(SorebZeroTrim, FlowShowsThePvZeroAlone) {
     Screenshot(page, "soreb_zero_trim_page");
     ZeroAndCancel(page, kCancelZero);
 
-    // A cancel whose flags read is refused sends no flag write and says so.
-    plat::test::AnswerMessageBox(plat::IDYES);
-    ClickAndSettle(page, kPvZero);
-    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 202, 7));
-    plat::test::AnswerMessageBox(plat::IDYES);
-    plat::test::AnswerMessageBox(plat::IDOK);
-    EXPECT_EQ(ClickAndSettle(page, kCancelZero), (std::vector<int>{201, 202}));
-    EXPECT_EQ(LastBoxText(), Dict("DIALOG4_MSG_S3"));
-    EXPECT_TRUE(Flags() & 0x20);
+    CancelWithoutFlags(page, kCancelZero);
 }
 
 class SorebLevelZeroTrim : public SorebZeroTrim {
@@ -82,6 +90,7 @@ TEST_P(SorebLevelZeroTrim, MigratesToTheTypedLevel) {
     EXPECT_EQ(Text(page, kMigration), "");
     Screenshot(page, "soreb_zero_trim_page_level");
     ZeroAndCancel(page, kCancelMigration);
+    CancelWithoutFlags(page, kCancelMigration);
 
     // Empty, or not a number: refused before anything is sent.
     for (const char* typed : {"", "abc", "1.2.5"}) {

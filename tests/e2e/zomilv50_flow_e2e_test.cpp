@@ -301,6 +301,57 @@ TEST_P(ZomilV50Flow, FlowValueFiles) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// A medium that leaves no usable K or G (densities of float and liquid
+// equal, a float density of 1, a liquid denser than the float, a gas
+// pressure or temperature of 0) shows every flow of the device's table as
+// NaN, on the flow page and in the review report: never 0, never infinity.
+TEST_P(ZomilV50Flow, AnUnusableMediumShowsTheFlowsAsNaN) {
+    const struct {
+        const char* what;
+        uint8_t medium;
+        float rhoF, rhoL, p, t;
+    } cases[] = {
+        {"equal densities", 0, 2.0f, 2.0f, 0.101f, 293.15f},
+        {"float density 1", 0, 1.0f, 0.8f, 0.101f, 293.15f},
+        {"liquid denser than the float", 0, 2.0f, 3.0f, 0.101f, 293.15f},
+        {"gas pressure 0", 1, 7.9f, 1.0f, 0.0f, 293.15f},
+        {"gas temperature 0", 1, 7.9f, 1.0f, 0.101f, 0.0f},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string report = folder.Dir() + "report" + std::to_string(++n);
+        Zomil([&](sim::ZomilV50Device& d) {
+            d.zomil.medium = c.medium;
+            d.zomil.floatDensity = c.rhoF;
+            d.zomil.liquidDensity = c.rhoL;
+            d.zomil.gasPressure = c.p;
+            d.zomil.gasTemperature = c.t;
+            return 0;
+        });
+        const plat::HWND page = OpenFlowPage();
+        ASSERT_TRUE(page);
+        ClickAnswering(page, kRead, {});
+        EXPECT_EQ(Text(page, kState), Dict("calibrated"));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_DOUBLE_EQ(Shown(page, kSensor[i]), 25.0 * i) << i;
+            EXPECT_EQ(Text(page, kFlow[i]), "NaN") << i;
+        }
+
+        const plat::HWND review = Open(6, 0);
+        ASSERT_TRUE(review && WaitFor(Settled));
+        plat::test::ClearRecords();
+        plat::test::AnswerFileDialog(report);
+        Click(review, 3001);
+        ASSERT_TRUE(WaitFor([&] { return plat::test::FileDialogs().size() >= 1 && Settled(); }, 20000));
+        EXPECT_TRUE(plat::test::MessageBoxes().empty());
+        const std::string text = pagee2e::ReportText(pagee2e::ReadBytes(report + ".inf"));
+        for (const char* line : {"\n0.000000  NaN ", "\n25.00000  NaN ", "\n100.0000  NaN "})
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        EXPECT_EQ(text.find("inf"), std::string::npos);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ZomilV50Flow, ::testing::Values("CN", "EN"));
 
 }  // namespace

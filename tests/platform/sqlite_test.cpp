@@ -47,6 +47,36 @@ TEST(Sqlite, CreatesFileAndRoundTripsValuesThroughParameters) {
     EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(*null));
 }
 
+// Text or a blob read as a number is a damaged value, never 0: SQLite
+// keeps text in a numeric column only when it is no number. NULL and a
+// missing field give the default.
+TEST(Sqlite, TextOrABlobIsNoNumber) {
+    TempDir dir;
+    SqliteDb db;
+    db.Open(dir.Path("v.db"));
+    db.Exec("CREATE TABLE t (n INT, r REAL)");
+    db.Exec("INSERT INTO t VALUES ('many', x'01'), (NULL, '2.5'), ('12', x'')");
+    const auto rows = db.Query("SELECT * FROM t ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 3u);
+    const auto code = [](auto&& f) {
+        try {
+            f();
+        } catch (const SqliteError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a number"), std::string::npos) << e.what();
+            return e.Code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code([&] { rows[0].Int("n"); }), SQLITE_MISMATCH);
+    EXPECT_EQ(code([&] { rows[0].Double("n"); }), SQLITE_MISMATCH);
+    EXPECT_EQ(code([&] { rows[0].Double("r", 1.0); }), SQLITE_MISMATCH);
+    EXPECT_EQ(code([&] { rows[2].Int("r"); }), SQLITE_MISMATCH);
+    EXPECT_EQ(rows[0].Text("n"), "many");
+    EXPECT_EQ(rows[1].Int("n", 7), 7);
+    EXPECT_DOUBLE_EQ(rows[1].Double("r"), 2.5);  // a number's text takes the column's type
+    EXPECT_EQ(rows[2].Int("n"), 12);
+}
+
 TEST(Sqlite, ErrorsCarrySqliteCodeAndMessage) {
     TempDir dir;
     SqliteDb db;

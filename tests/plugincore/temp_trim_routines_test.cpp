@@ -75,7 +75,7 @@ TEST_F(TempTrimRoutines, WriteOf2x4SendsThePartsInOrderWith18Steps) {
     TempTrimWork w = Work2x4();
     int saved = 0;
     AnswerFirst(plat::IDYES);
-    ASSERT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 1);
+    ASSERT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; return true; }, nullptr), 1);
     EXPECT_EQ(saved, 1);
     const std::vector<std::string> expected = {"1",      "15",     "166",    "54",     "202:00", "201:00",
                                                "201:01", "201:0B", "201:0B", "201:0C", "201:0C", "201:0D",
@@ -160,7 +160,7 @@ TEST_F(TempTrimRoutines, OrderChecksStopBeforeAnythingIsSent) {
         c.change(w);
         Clear();
         int saved = 0;
-        EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0) << c.message;
+        EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; return true; }, nullptr), 0) << c.message;
         EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
         EXPECT_TRUE(Sent().empty()) << c.message;
         EXPECT_EQ(saved, 0);
@@ -190,7 +190,7 @@ TEST_F(TempTrimRoutines, ALostPvReadOrASpecialUnitEndsTheWriteBeforeTheDeviceIsT
     int saved = 0;
     Silence(1);
     AnswerFirst(plat::IDYES);
-    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; return true; }, nullptr), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"note_trim_data_overwrite", "send_failed"}));
     EXPECT_EQ(Commands(), (std::vector<int>{1, 1, 1}));  // the host's three tries
     EXPECT_EQ(saved, 1);  // the grid is saved once the engineer confirmed
@@ -198,7 +198,7 @@ TEST_F(TempTrimRoutines, ALostPvReadOrASpecialUnitEndsTheWriteBeforeTheDeviceIsT
     Device([](sim::MakerHartDevice& d) { d.state.rangeUnit = 253; });
     sim.ClearFaults();
     AnswerFirst(plat::IDYES);
-    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; return true; }, nullptr), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"note_trim_data_overwrite", "err_trim_unit_not_be_spcl"}));
     EXPECT_EQ(Commands(), std::vector<int>{1});
     EXPECT_EQ(saved, 2);
@@ -207,15 +207,22 @@ TEST_F(TempTrimRoutines, ALostPvReadOrASpecialUnitEndsTheWriteBeforeTheDeviceIsT
     Device([](sim::MakerHartDevice& d) { d.state.rangeUnit = 249; });
     ASSERT_EQ(RunCommandStep(15, HartRequest{}), 1);
     AnswerFirst(plat::IDYES);
-    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; return true; }, nullptr), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"note_trim_data_overwrite", "err_trim_unit_not_be_spcl"}));
     EXPECT_EQ(Commands(), std::vector<int>{1});
     EXPECT_EQ(saved, 3);
 
     // No at the confirmation: nothing saved, nothing sent.
     AnswerFirst(plat::IDNO);
-    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; }, nullptr), 0);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; return true; }, nullptr), 0);
     EXPECT_EQ(saved, 3);
+    EXPECT_TRUE(Sent().empty());
+
+    // A save that failed (and said so) sends nothing either.
+    AnswerFirst(plat::IDYES);
+    EXPECT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, [&] { ++saved; return false; }, nullptr), 0);
+    EXPECT_EQ(saved, 4);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"note_trim_data_overwrite"});
     EXPECT_TRUE(Sent().empty());
 }
 

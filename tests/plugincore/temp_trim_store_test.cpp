@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "../platform/temp_dir.h"
@@ -144,6 +145,28 @@ TEST_F(TempTrimStore, OnlyTheNewest65RowsAreSearched) {
     EXPECT_TRUE(Db().Load(Device()).has_value());
 }
 
+// Rows taken out of the table (by hand, by another tool) leave gaps: the
+// device's row above one is found and updated, a new device's row takes
+// the number after the highest, and the other rows keep what they hold.
+TEST_F(TempTrimStore, ARowTakenOutLeavesEveryOtherRowItsNumber) {
+    ASSERT_TRUE(Db().CheckTable());
+    for (int64_t id : {0x101, 0x102, 0x0A1B2C}) Db().Save(Device(id), Grid(), "t");
+    Exec("delete from TempTrim001 where TTNumber=2");
+    const std::string first = Dump(1);
+    TempTrimRecord g = Grid();
+    g.tempReference[0] = -5.0;
+    EXPECT_EQ(Db().Save(Device(), g, "t"), 3);
+    EXPECT_EQ(Db().Load(Device())->tempReference[0], -5.0);
+    EXPECT_EQ(Db().Save(Device(0x103), Grid(), "t"), 4);
+    EXPECT_EQ(Db().Save(Device(0x102), Grid(), "t"), 5);
+    EXPECT_EQ(Dump(1), first);
+    // The newest 65 numbers are searched: a row above a wide gap is found.
+    Exec("update TempTrim001 set TTNumber=500 where TTNumber=3");
+    EXPECT_EQ(Db().Load(Device())->tempReference[0], -5.0);
+    EXPECT_EQ(Db().Save(Device(), Grid(), "t"), 500);
+    EXPECT_EQ(Db().Save(Device(0x104), Grid(), "t"), 501);
+}
+
 TEST_F(TempTrimStore, SavingIgnoresTheEmbeddedVersionContinuingComparesIt) {
     ASSERT_TRUE(Db().CheckTable());
     Db().Save(Device(), Grid(), "t");
@@ -236,12 +259,16 @@ TEST_F(TempTrimStore, AnOlderTableWithoutAColumnFailsTheLoad) {
     EXPECT_THROW(Db().Save(Device(), Grid(), "t"), plat::SqliteError);
 }
 
-// A count or key field holding a REAL that no integer holds (an edited or
-// damaged file) is a damaged row: the load refuses it and the file stays.
-TEST_F(TempTrimStore, ACountOrKeyBeyondTheIntegerRangeIsRefused) {
+// A count, key or value field holding a REAL that no integer holds, text
+// or a blob (an edited or damaged file) is a damaged row: the load refuses
+// it and the file stays. A NULL value is an empty one.
+TEST_F(TempTrimStore, ADamagedCountKeyOrValueIsRefused) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"TempPoints", "1e30"}, {"PresPoints", "9e999"}, {"TempPoints", "-9e999"},
-        {"ManufactureID", "1e30"}, {"SubVersion", "9e999"}, {"LongAddress", "-1e19"}};
+        {"ManufactureID", "1e30"}, {"SubVersion", "9e999"}, {"LongAddress", "-1e19"},
+        {"TempPoints", "'many'"}, {"PresPoints", "x'02'"}, {"DeviceID", "'a1'"}, {"EmbedVersion", "x''"},
+        {"TempBDZ1", "'warm'"}, {"PresBDZ0", "'0,5'"}, {"PresCJZ1_2", "x'00ff'"}, {"TempCJZ0", "''"}};
+    const std::set<std::string> savedKeys = {"ManufactureID", "DeviceID", "LongAddress", "SubVersion"};
     for (const auto& [field, value] : cases) {
         SCOPED_TRACE(field + "=" + value);
         std::filesystem::remove(DbPath());
@@ -250,12 +277,20 @@ TEST_F(TempTrimStore, ACountOrKeyBeyondTheIntegerRangeIsRefused) {
         Exec("update TempTrim001 set " + field + "=" + value + " where TTNumber=1");
         const std::string before = dir.Read(TempTrimDatabase::kRelativePath);
         EXPECT_THROW(Db().Load(Device()), plat::SqliteError);
-        // A save looks the row up by its keys; the counts it rewrites.
-        if (field != "TempPoints" && field != "PresPoints") {
+        // A save looks the row up by its keys; the counts and values it rewrites.
+        if (savedKeys.count(field)) {
             EXPECT_THROW(Db().Save(Device(), Grid(), "t"), plat::SqliteError);
         }
         EXPECT_EQ(dir.Read(TempTrimDatabase::kRelativePath), before);
     }
+    std::filesystem::remove(DbPath());
+    ASSERT_TRUE(Db().CheckTable());
+    Db().Save(Device(), Grid(), "t");
+    Exec("update TempTrim001 set PresCJZ0_1=NULL where TTNumber=1");
+    const auto nulled = Db().Load(Device());
+    ASSERT_TRUE(nulled);
+    EXPECT_FALSE(nulled->cells[0][1].has_value());
+    EXPECT_EQ(nulled->cells[0][2], 100.125);
     // The largest whole REALs inside the range still load (as counts held to the grid).
     std::filesystem::remove(DbPath());
     ASSERT_TRUE(Db().CheckTable());

@@ -75,6 +75,38 @@ TEST_F(UiTest, FramePiecesToolbarStatusViewAndPane) {
     EXPECT_FALSE(IsWindow(page.GetSafeHwnd()));
 }
 
+// A close of the main window that comes while a box is open over it ends
+// the box first (a question with No), and the frame goes only once the
+// box has returned to its caller.
+TEST_F(UiTest, MainWindowCloseEndsAnOpenBoxFirstAndComesAgainAfterIt) {
+    TestFrame frame;
+    ASSERT_TRUE(frame.CreateFrame("Frame", 400, 300));
+    ShowWindow(frame, SW_SHOW);
+    const HWND fh = frame;
+    PostMessage(fh, WM_CLOSE, 0, 0);
+    EXPECT_EQ(MessageBox(fh, "Write the settings?", "note", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_TRUE(IsWindow(fh));
+    EXPECT_TRUE(test::WaitFor([&] { return !IsWindow(fh); }, 5000));
+}
+
+// The boxes of a thread told to stop are not shown: each gives the answer
+// that leaves things as they are, so no wait for its end can be held up.
+TEST_F(UiTest, BoxesOfAThreadToldToStopAreNotShown) {
+    Thread worker;
+    std::vector<int> results;
+    ASSERT_TRUE(worker.Start([&] {
+        while (!StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (UINT type : {MB_YESNO, MB_OKCANCEL, MB_OK, MB_YESNOCANCEL | MB_DEFBUTTON2})
+            results.push_back(MessageBox(nullptr, "Continue?", "note", type));
+    }));
+    EXPECT_FALSE(StopRequested());  // only the thread told to stop
+    worker.RequestStop();
+    ASSERT_TRUE(WaitNotified([&] { return !worker.Running(); }, 5000));
+    ASSERT_TRUE(worker.Join(0));
+    EXPECT_EQ(results, (std::vector<int>{IDNO, IDCANCEL, IDOK, IDCANCEL}));
+    EXPECT_TRUE(test::UnansweredWindows().empty());
+}
+
 TEST_F(UiTest, TreeItemsDataBoldExpandHitTestAndClicks) {
     struct Page : RecordingDialog {
         Page() : RecordingDialog(kPopupDialog) {}

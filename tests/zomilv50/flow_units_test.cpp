@@ -169,9 +169,31 @@ TEST(ZomilFlowUnits, PageAndDeviceFlowValues) {
     Data().DensityFactor = 0.5;
     EXPECT_FLOAT_EQ(DeviceFlowValue(100.0, 75), 40.0f);
     EXPECT_FLOAT_EQ(PageFlowValue(40.0), 100.0);
-    Data().DensityFactor = 0.0;
-    EXPECT_TRUE(std::isnan(PageFlowValue(40.0)));
+    // Every K that cannot be used (0, infinite as of equal densities, NaN)
+    // shows NaN, never a flow of 0.
+    for (double k : {0.0, double(INFINITY), std::numeric_limits<double>::quiet_NaN(), -1.0}) {
+        SCOPED_TRACE(k);
+        Data().DensityFactor = k;
+        EXPECT_TRUE(std::isnan(PageFlowValue(40.0))) << PageFlowValue(40.0);
+    }
     Data().DensityFactor = 1.0;
+}
+
+// A gas pressure or temperature of 0 leaves no G: the units at operating
+// conditions give NaN both ways, the others convert as before.
+TEST(ZomilFlowUnits, NoUsableGGivesNaN) {
+    for (const auto& [p, t] : {std::pair{0.0f, 300.0f}, std::pair{0.2f, 0.0f}}) {
+        SCOPED_TRACE(p);
+        SetMedium(kMediumGas, 1.25f, p, t);
+        for (uint8_t unit : {19, 131, 24, 17, 138, 26, 15, 130, 22, 16, 136, 137, 18, 30}) {
+            EXPECT_TRUE(std::isnan(FlowToBase(100.0f, unit))) << int(unit);
+            EXPECT_TRUE(std::isnan(FlowFromBase(100.0f, unit))) << int(unit);
+        }
+        EXPECT_FLOAT_EQ(FlowToBase(100.0f, 75), 80.0f);
+        EXPECT_FLOAT_EQ(FlowToBase(100.0f, 123), 169.901077f);
+    }
+    SetMedium(kMediumLiquid, 1.25f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(FlowToBase(100.0f, 17), 6.0f);
 }
 
 TEST(ZomilFlowUnits, SortOrder) {

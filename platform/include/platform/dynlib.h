@@ -35,4 +35,9 @@ private:
     std::string error_;
 };
 
+// Why the file at path (as given, not resolved) is not to be handed to the
+// loader: not a regular file (looked at without blocking on a FIFO or a
+// device), not a whole library of this machine. Empty when it may.
+std::string LibraryFileProblem(const std::string& path);
+
 }  // namespace plat

@@ -26,6 +26,11 @@ bool IsPlainAbsolutePath(std::string_view path);
 std::string AppPath(const std::string& relative);
 
 bool FileExists(const std::string& path);
+// Whether name names a file in one folder and nothing that could lead
+// elsewhere: not empty, no path separator ('/' or '\\'), not "." or "..".
+// Names read from installation files (libraries, dictionaries) are
+// checked with it before they become a path.
+bool IsPlainFileName(const std::string& name);
 
 // Whole-file read; false when the file cannot be read (errno kept).
 bool ReadFileBytes(const std::string& path, std::string& out);

@@ -29,6 +29,8 @@ public:
     bool IsNull(const std::string& field) const;
     // A REAL is cut to its whole part; one that no 64-bit integer holds
     // (beyond the range, infinite, NaN) is a damaged value: SqliteError.
+    // So is text or a blob (never read as a number); NULL and a missing
+    // field give def.
     int64_t Int(const std::string& field, int64_t def = 0) const;
     double Double(const std::string& field, double def = 0) const;
     std::string Text(const std::string& field, const std::string& def = "") const;

@@ -148,10 +148,22 @@ public:
     bool Running() const;
     // Waits up to ms for the thread to end; true when it ended (and was joined).
     bool Join(uint32_t ms = kInfinite);
+    // Tells the running body that it is to end: StopRequested() is true in
+    // it from here on, and the message boxes it asks for are no longer
+    // shown (each returns as closed unanswered), so that a wait for its end
+    // on the UI thread is never held up by one.
+    void RequestStop();
 
 private:
     std::thread t_;
     std::shared_ptr<std::atomic<bool>> done_;
+    std::shared_ptr<std::atomic<bool>> stop_;
 };
+
+// Whether the calling thread is a Thread whose stop was requested.
+bool StopRequested();
+// The calling Thread's stop flag (null on other threads), for another
+// thread to look at while this one waits on it.
+const std::atomic<bool>* StopFlagOfThisThread();
 
 }  // namespace plat

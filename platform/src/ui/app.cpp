@@ -258,6 +258,22 @@ void CallAsync(std::function<void()> fn) {
     Wake();
 }
 
+namespace {
+std::vector<std::function<void()>> g_modalLoopEnds;  // UI thread, innermost last
+}  // namespace
+
+ModalLoopMark::ModalLoopMark(std::function<void()> end) { g_modalLoopEnds.push_back(std::move(end)); }
+
+ModalLoopMark::~ModalLoopMark() { g_modalLoopEnds.pop_back(); }
+
+bool EndInnermostModalLoop() {
+    if (g_modalLoopEnds.empty()) return false;
+    // A copy: what it runs may open or end other loops meanwhile.
+    const std::function<void()> end = g_modalLoopEnds.back();
+    end();
+    return true;
+}
+
 void PushModal(HWND h) { g_modals.push_back(h); }
 void PopModal(HWND h) {
     for (auto it = g_modals.rbegin(); it != g_modals.rend(); ++it)
@@ -341,10 +357,15 @@ namespace {
 // no program loop to end, and a quit request would make every later nested
 // loop (modal dialogs, message boxes) return at once.
 std::atomic<bool> g_running{false};
+// Set when the program loop was told to end (it ends every nested loop).
+std::atomic<bool> g_quitRequested{false};
 }  // namespace
+
+bool ui::QuitRequested() { return g_quitRequested; }
 
 int UiApp::Run() {
     g_running = true;
+    g_quitRequested = false;
     int code = QApplication::exec();
     g_running = false;
     return code;
@@ -404,7 +425,9 @@ void PumpMessages(uint32_t ms) {
 
 void PostQuitMessage(int exitCode) {
     ui::PostTask([exitCode] {
-        if (g_running) QCoreApplication::exit(exitCode);
+        if (!g_running) return;
+        g_quitRequested = true;
+        QCoreApplication::exit(exitCode);
     });
 }
 

@@ -84,6 +84,10 @@ struct WindowRec {
     int progressStep = 10;
 
     std::string text;               // the window text (buttons, statics, captions)
+    // While the test hooks record them: the texts the window's last paint
+    // drew itself, and those drawn into the picture it shows.
+    std::vector<std::string> paintedTexts;
+    std::vector<std::string> pictureTexts;
     // The class's own handling of messages beyond the common defaults
     // (views scroll, frames end the program); true when it handled msg.
     std::function<bool(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)> classProc;
@@ -202,6 +206,25 @@ void PushModal(HWND h);
 void PopModal(HWND h);
 HWND TopModal();
 
+// The nested loops of the boxes and modal dialogs running on the UI
+// thread, innermost last, each with how to end it without an answer (a box
+// gives the answer that leaves things as they are, a dialog is closed as by
+// its close button). A close of the main window must not tear down what
+// their callers below on the stack still use: it ends the innermost one and
+// comes again once that has returned.
+class ModalLoopMark {
+public:
+    explicit ModalLoopMark(std::function<void()> end);
+    ~ModalLoopMark();
+    ModalLoopMark(const ModalLoopMark&) = delete;
+    ModalLoopMark& operator=(const ModalLoopMark&) = delete;
+};
+// Ends the innermost running loop; false when none runs.
+bool EndInnermostModalLoop();
+// Whether the program loop was told to end: every nested loop has ended
+// with it, and a new one returns at once.
+bool QuitRequested();
+
 // Main frame.
 void SetMainWindow(HWND h);
 HWND MainWindow();
@@ -222,11 +245,11 @@ void RecordModal(const test::ShownDialog& d);
 std::optional<std::string> TakeFileAnswer();
 void RecordFile(const test::ShownFileDialog& d);
 // Watches a box or dialog that is open without a queued answer (UI thread):
-// in headless runs, when nobody answers it in time, reports what and calls
-// close.
+// in headless runs, when nobody answers it in time, reports what and the
+// answer it is closed with, and calls close.
 class UnansweredGuard {
 public:
-    UnansweredGuard(std::string what, std::function<void()> close);
+    UnansweredGuard(std::string what, std::string answer, std::function<void()> close);
     ~UnansweredGuard();
     UnansweredGuard(const UnansweredGuard&) = delete;
     UnansweredGuard& operator=(const UnansweredGuard&) = delete;

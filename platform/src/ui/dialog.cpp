@@ -346,7 +346,13 @@ int Dialog::DoModal(HWND owner) {
                 ui::PostTask([hook, h] {
                     if (ui::Rec(h)) hook(h);
                 });
-            if (!ended_) loop.exec();
+            if (!ended_) {
+                // Ended from outside as by its close button.
+                ui::ModalLoopMark mark([h] {
+                    if (ui::Rec(h)) ui::Dispatch(h, WM_CLOSE, 0, 0);
+                });
+                loop.exec();
+            }
             g_loops.erase(this);
         }
         int code = result_;

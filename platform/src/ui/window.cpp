@@ -37,6 +37,10 @@ QPointer<QWidget> g_cursorTarget;
 
 }  // namespace
 
+// How soon a close of the main window held back for an open box or dialog
+// comes again (one that stays open is asked again each time).
+constexpr int kCloseAgainMs = 20;
+
 RecPtr Lookup(HWND h) {
     if (!h) return nullptr;
     std::lock_guard<std::mutex> lk(T().m);
@@ -418,6 +422,14 @@ LRESULT Window::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnDestroy();
         return 0;
     case WM_CLOSE:
+        // The boxes and dialogs open over the program go first, innermost
+        // first: what their callers below on the stack use must not be
+        // torn down under them. The close comes again once they returned.
+        if (m_hWnd == ui::MainWindow() && ui::EndInnermostModalLoop()) {
+            const HWND h = m_hWnd;
+            QTimer::singleShot(ui::kCloseAgainMs, qApp, [h] { PostMessage(h, WM_CLOSE, 0, 0); });
+            return 0;
+        }
         if (!OnClose()) return 0;
         break;
     default:

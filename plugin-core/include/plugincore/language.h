@@ -49,9 +49,6 @@ std::string GetAppDirectory();
 // characters) with every backslash-n turned into a line break.
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file,
                           const std::string& defaultValue = "");
-// Whether a dictionary name is a plain file name of the Dict folder
-// (nothing that could lead elsewhere).
-bool IsPlainFileName(const std::string& name);
 // Returns non-zero on success.
 int32_t WriteIniString(const std::string& section, const std::string& key, const std::string& file,
                        const std::string& value);

@@ -74,7 +74,9 @@ int32_t CurrentWorkerOperation();
 bool StartWorkerOperation(WorkerClient* page, int32_t operation);
 // The thread procedure: runs the page's operation and its completion.
 int32_t PageWorkerProc(WorkerClient* page);
-// Clears busy, so that a running loop ends after its present cycle.
+// Clears busy, so that a running loop ends after its present cycle; the
+// boxes the worker asks for from then on are not shown (each returns as
+// closed unanswered), so that a wait for its end cannot be held up by one.
 void RequestWorkerStop();
 // Waits until no worker procedure runs; on the UI thread the wait keeps
 // serving the worker's calls to the UI.
@@ -89,7 +91,13 @@ bool StopWorkerLoop();
 // on the line beside it. Returns f's result.
 int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f);
 // Waits for a running worker to end and joins its thread (before pages go
-// or the library is unloaded).
+// or the library is unloaded). The boxes the worker asks for meanwhile are
+// not shown (they return as closed unanswered), so that no box can hold up
+// the wait.
 void JoinWorkerThread();
+// What leaves (a page or popup whose window goes) first ends the
+// operation the worker runs for it: a loop is told to stop, and the boxes
+// it asks for are no longer shown. UI thread. Returns whether one ran.
+bool StopWorkerFor(const WorkerClient* client);
 
 }  // namespace pcore

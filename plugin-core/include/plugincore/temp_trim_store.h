@@ -90,8 +90,10 @@ public:
     // False with the reason in error.
     bool CheckTable(std::string* error = nullptr) const;
     // Writes the grid of the layout into the device's row (inserted when
-    // the newest rows hold none), as one transaction: a failure changes
-    // nothing. Returns the row's number. Throws plat::SqliteError.
+    // the newest rows hold none, numbered after the highest row number),
+    // as one transaction: a failure changes nothing. Returns the row's
+    // number. Throws plat::SqliteError, also for a damaged key of a row
+    // searched (text, a blob or a number no integer holds).
     int Save(const TempTrimDeviceKey& key, const TempTrimRecord& grid, const std::string& timeText) const;
     // The device's row among the newest rows, the embedded version
     // compared too; nullopt when there is none. Values of rows and columns

@@ -179,6 +179,8 @@ plat::LRESULT CCollectPopup::WindowProc(plat::UINT msg, plat::WPARAM wParam, pla
         OnSample(static_cast<int32_t>(wParam));
         return 0;
     }
+    // Ended without its buttons (the program ends): the poll goes first.
+    if (msg == plat::WM_DESTROY && StopWorkerFor(this)) stopped_ = true;
     if (msg == plat::WM_SETCURSOR) {
         int32_t state = 0;
         CallHost(marbolt::HostGetCommState, nullptr, 0, nullptr, 0, &state);

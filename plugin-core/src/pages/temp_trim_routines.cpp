@@ -224,14 +224,14 @@ int32_t ValidateTrimData(TempTrimWork& w, plat::HWND owner) {
 }
 
 int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& w, TempTrimView& view,
-                           const std::function<void()>& save, plat::HWND owner) {
+                           const std::function<bool()>& save, plat::HWND owner) {
     w.inRangeUnit = form.kpaFromRangeUnit;
     w.toKpa = form.toKpa;
     if (ValidateTrimData(w, owner) != 1) return 0;
     if (DictMessageBox("note_trim_data_overwrite", "note", owner, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
         plat::IDYES)
         return 0;
-    if (save) save();
+    if (save && !save()) return 0;
 
     // The write converts with the PV unit: without a good answer to command
     // 1 it would convert with a unit never read and write wrong pressures

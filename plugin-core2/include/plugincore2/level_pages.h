@@ -7,7 +7,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -483,6 +485,16 @@ struct ReviewForm {
 class LevelDeviceData;
 void ShowReviewValueRows(plat::HWND page, const LevelDeviceData& d, pcore::CDDLStatic& message, pcore::CDDLStatic& tag,
                          pcore::CDDLStatic& descriptor);
+
+// What every level review page does alike: its operations (the entry's
+// read of stale records, the read of everything, each given to read with
+// its read mode; the report's save), the outcome of a read (the values
+// shown by show, or the entry's failure), and the ".inf" file the operator
+// names for the report of d (none when the dialog is cancelled).
+pcore::OperationResult RunReviewOperation(int32_t operation, const std::function<int32_t(int)>& read,
+                                          const std::function<int32_t()>& save);
+void ShowReviewReadOutcome(plat::HWND page, int32_t operation, int32_t result, const std::function<void()>& show);
+std::optional<std::string> AskReviewReportPath(plat::HWND owner, const LevelDeviceData& d);
 
 // The report's text (UTF-8, "\n" line ends) from the level records.
 std::string BuildLevelReviewReport(const pcore::ReportTime& time);

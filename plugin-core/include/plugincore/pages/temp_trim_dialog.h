@@ -61,6 +61,8 @@ public:
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    // The table write, its continuation and the save of the grid.
+    bool TakesTypedNumbers(int id) const override;
     bool UsesSharedCursor() const override { return true; }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
@@ -80,8 +82,9 @@ public:
     void CollectGridValues();
     // The database row of the connected device: saved after every
     // collected cell and before a write, loaded to continue. A failure
-    // shows SQLite's text and leaves the grid as it is.
-    void SaveToDatabase();
+    // shows SQLite's text and leaves the grid as it is; a failed save
+    // answers false.
+    bool SaveToDatabase();
     void LoadFromDatabase();
     void OnBnClickedLoadFile();
     void OnBnClickedSaveFile();

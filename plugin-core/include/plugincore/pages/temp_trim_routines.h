@@ -126,9 +126,11 @@ int32_t TempTrimReadTables(const TempTrimForm& form, TempTrimView& view, plat::H
 // message.
 int32_t ValidateTrimData(TempTrimWork& work, plat::HWND owner);
 // Operation 24 from the confirmation on: save is called once the engineer
-// confirmed; then the unit check and the write. 1 success.
+// confirmed; then the unit check and the write. A save that fails (it has
+// said why) sends nothing: the device never holds a table the database
+// lacks. 1 success.
 int32_t TempTrimWriteTable(const TempTrimForm& form, TempTrimWork& work, TempTrimView& view,
-                           const std::function<void()>& save, plat::HWND owner);
+                           const std::function<bool()>& save, plat::HWND owner);
 // Operation 43: the compensation switched off. 1 success.
 int32_t TempTrimCancelCompensation(plat::HWND owner);
 // Operation 55, device part: identify and read what continuing needs. 1

@@ -166,7 +166,7 @@ constexpr FixedTextEntry kFixedTexts[] = {
 }  // namespace
 
 void SetDictionaryName(const std::string& name) {
-    g_DictPath = pcore::IsPlainFileName(name) ? plat::ResolvePath(pcore::GetAppDirectory() + "Dict/" + name) : std::string();
+    g_DictPath = plat::IsPlainFileName(name) ? plat::ResolvePath(pcore::GetAppDirectory() + "Dict/" + name) : std::string();
 }
 
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file) {

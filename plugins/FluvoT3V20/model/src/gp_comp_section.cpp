@@ -83,7 +83,7 @@ int32_t CGPSnsrTrimDlg::ReadTempTrim() {
     ClearGrid();
     FluvoT3V20DeviceData& d = Data();
     const auto body = [&]() -> int32_t {
-        int32_t r = gp::ReadBlock(block::kTrimState);
+        int32_t r = gp::Stepped(ReadTrimStateBlock());
         if (r == 1) r = gp::ReadBlock(block::kGpCompCounts);
         if (r != 1) return r;
         const bool set = CompensationSet();
@@ -132,7 +132,9 @@ int32_t CGPSnsrTrimDlg::ReadTempTrim() {
 }
 
 int32_t CGPSnsrTrimDlg::WriteTempTrim() {
-    SaveToDatabase();
+    // A grid the database could not keep is not sent: the device would
+    // hold a compensation the program has no record of.
+    if (!SaveToDatabase()) return 0;
     if (tempCount_.GetCurSel() < 0 || presCount_.GetCurSel() < 0) return 0;
     const int t = SelectedCode(tempCount_), p = SelectedCode(presCount_);
     std::array<float, 5> sensor{}, reference{};
@@ -159,7 +161,7 @@ int32_t CGPSnsrTrimDlg::WriteTempTrim() {
         });
     for (int r = 0; r < t; ++r)
         steps.push_back([&, r] { return gp::WriteBlock(block::kGpCompCells, static_cast<uint8_t>(r), 0, cells[r][0], cells[r][1]); });
-    steps.push_back([] { return gp::ReadBlock(block::kTrimState); });
+    steps.push_back([] { return gp::Stepped(ReadTrimStateBlock()); });
     steps.push_back([&] {
         const uint8_t flags = static_cast<uint8_t>(Data().BlockTrimState.UInt());
         return gp::WriteBlock(block::kTrimState,

@@ -63,7 +63,6 @@ pcore::PointTrimParams SorebUserTrimParams() {
     p.file = {"UTRIM_DATA", "utf", 2, kRows, "MSG_S24", false};
     p.shownValue = AsShown;
     p.deviceValue = AsKept;
-    p.flagsFromDecodedReply = true;
     p.specialUnit = 253;
     p.storedCount = &pcore2::LevelData().UserTrimPointCount;
     p.texts = {{3006, "DIALOG3_TITLE", true},      {3002, "DIALOG3_STATIC_S0", true},
@@ -161,7 +160,7 @@ int32_t CUserTrimDlg::ReadTrimRange() {
 }
 
 int32_t CUserTrimDlg::WriteTrimRange() {
-    const auto v = pcore2::ParseTypedNumber(range_.GetWindowText());
+    const auto v = plat::ParseTypedNumber(range_.GetWindowText());
     if (!v || *v <= 0.0) {
         pcore::DictMessageBox("DIALOG3_MSG_S0", "error", m_hWnd, pcore::kErrorBox);
         return 0;

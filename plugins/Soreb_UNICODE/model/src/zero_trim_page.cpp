@@ -121,7 +121,8 @@ int32_t CZeroTrimDlg::CancelZeroTrim(const char* question) {
         if (pcore::RunDecodedPageStep(201, Frame::WriteFloats(makersub::kZeroShift, 0, 0, 0, {0.0f, 0.0f, 0.0f}, 1)) != 1)
             return 0;
         // The flags written back are those the device has just answered.
-        if (pcore::RunDecodedPageStep(202, Frame::Read(makersub::kTrimFlags)) != 1) return 0;
+        if (pcore::RunPageStepAfresh(202, Frame::Read(makersub::kTrimFlags), {&d.TrimFlags, &d.TrimFlags2}) != 1)
+            return 0;
         const uint8_t flags = static_cast<uint8_t>(d.TrimFlags.UInt() & ~kZeroTrimBit);
         const uint8_t functions = static_cast<uint8_t>(d.TrimFlags2.UInt());
         if (pcore::RunDecodedPageStep(201, Frame::Write(makersub::kTrimFlags, flags, functions)) != 1) return 0;
@@ -141,7 +142,7 @@ int32_t CZeroTrimDlg::ReadPointShift() {
 
 int32_t CZeroTrimDlg::WritePointShift() {
     // A level that is not a number would go out as 0: refused like none.
-    const auto level = pcore2::ParseTypedNumber(level_.GetWindowText());
+    const auto level = plat::ParseTypedNumber(level_.GetWindowText());
     if (!level) {
         pcore::DictMessageBox("MSG_S23", "error", m_hWnd, pcore::kErrorBox);
         return 0;

@@ -78,6 +78,12 @@ const pcore::CloneGroupTable kCloneGroups = {
 
 namespace {
 
+// Per group: transactions of the read and of the write; the identity, the
+// trim state and the maker version before the groups.
+constexpr std::array<int, kCloneGroupCount> kReadSteps = {2, 10, 14, 5, 3, 2};
+constexpr std::array<int, kCloneGroupCount> kWriteSteps = {3, 9, 19, 7, 3, 2};
+constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteSteps, {}, 3};
+
 pcore::CloneModel MakeCloneModel() {
     pcore::CloneModel m{"Tromek_CONFIG", "Tromek_%d", &kCloneLayout};
     m.groupCount = kCloneGroupCount;
@@ -89,14 +95,10 @@ pcore::CloneModel MakeCloneModel() {
     m.informationOrder = {18, 19, 17, 0, 0};
     m.sessionReadsMustPass = true;
     m.entryReadsIdentityOnly = true;
+    m.fixedSteps = &kSteps;
     return m;
 }
 
-// Per group: transactions of the read and of the write.
-constexpr std::array<int, kCloneGroupCount> kReadSteps = {2, 10, 14, 5, 3, 2};
-constexpr std::array<int, kCloneGroupCount> kWriteSteps = {3, 9, 19, 7, 3, 2};
-// The identity, the trim state and the maker version before the groups.
-constexpr int kReadPreamble = 3;
 
 constexpr uint8_t kLengthUnits[] = {45, 48, 49, 44, 47};
 
@@ -138,19 +140,6 @@ bool CloneDlg::ValidateRecord() {
 
 // ---------------------------------------------------------------------------
 // Read
-
-int CloneDlg::ReadCount(int group) const {
-    return group >= 0 && group < kCloneGroupCount ? kReadSteps[static_cast<size_t>(group)] : 0;
-}
-int CloneDlg::WriteCount(int group) const {
-    return group >= 0 && group < kCloneGroupCount ? kWriteSteps[static_cast<size_t>(group)] : 0;
-}
-
-int CloneDlg::ReadTotal() const {
-    int total = kReadPreamble;
-    for (int s : kReadSteps) total += s;
-    return total;
-}
 
 int32_t CloneDlg::ReadGroup(int group) {
     using namespace makersub;

@@ -20,24 +20,29 @@ constexpr double kPoundsPerKilogram = 2.20462262;
 constexpr double kGasSpecialFactor = 0.965285;
 
 // How a unit relates to the base unit: value = base x factor, or for the
-// cubic feet base x 35.31... / 60^perTime (by G too when gasVolume).
+// cubic feet base x 35.31... / 60^perTime (by G too when byG).
 struct UnitRule {
     bool known = false;
     bool unchanged = false;
     double factor = 1.0;
     bool cubicFeet = false;
     int perTime = 0;  // how many times the cubic feet divide by 60
-    bool byG = false;  // the cubic feet of a gas at operating conditions
+    bool byG = false;  // a gas at operating conditions: through G
 };
 
 UnitRule RuleOf(uint8_t unit, bool gas, double g, double rhoN, double rhoL) {
     UnitRule r;
     r.known = true;
     const auto f = [&](double v) { r.factor = v; };
-    const auto cubic = [&](int perTime, bool actual) {
+    // A volume at operating conditions: a gas's goes through G.
+    const auto actual = [&](double v) {
+        r.factor = gas ? g * v : v;
+        r.byG = gas;
+    };
+    const auto cubic = [&](int perTime, bool operating) {
         r.cubicFeet = true;
         r.perTime = perTime;
-        r.byG = actual && gas;
+        r.byG = operating && gas;
     };
     switch (unit) {
     case 121: r.unchanged = true; break;
@@ -45,13 +50,13 @@ UnitRule RuleOf(uint8_t unit, bool gas, double g, double rhoN, double rhoL) {
     case 122: f(1000.0); break;
     case 175: f(1000.0 / 60.0); break;
     case 19:
-        if (gas) f(g);
+        if (gas) actual(1.0);
         else r.unchanged = true;
         break;
-    case 131: f(gas ? g * kOneSixtieth : kOneSixtieth); break;
-    case 24: f(gas ? g * (1000.0 / 3600.0) : 1000.0 / 3600.0); break;
-    case 17: f(gas ? g * kThousandSixtieths : kThousandSixtieths); break;
-    case 138: f(gas ? g * 1000.0 : 1000.0); break;
+    case 131: actual(kOneSixtieth); break;
+    case 24: actual(1000.0 / 3600.0); break;
+    case 17: actual(kThousandSixtieths); break;
+    case 138: actual(1000.0); break;
     case 78: f(gas ? rhoN * 0.001 : rhoL); break;
     case 75: f(gas ? rhoN : rhoL * 1000.0); break;
     case 74: f(gas ? rhoN * kOneSixtieth : rhoL * kThousandSixtieths); break;
@@ -62,12 +67,12 @@ UnitRule RuleOf(uint8_t unit, bool gas, double g, double rhoN, double rhoL) {
     case 26: cubic(2, true); break;
     case 15: cubic(1, true); break;
     case 130: cubic(0, true); break;
-    case 22: f(gas ? g * (kUsGallonsPerMinute / 60.0) : kUsGallonsPerMinute / 60.0); break;
-    case 16: f(gas ? g * kUsGallonsPerMinute : kUsGallonsPerMinute); break;
-    case 136: f(gas ? g * (kUsGallonsPerMinute * 60.0) : kUsGallonsPerMinute * 60.0); break;
-    case 137: f(gas ? g * (kUkGallonsPerMinute / 60.0) : kUkGallonsPerMinute / 60.0); break;
-    case 18: f(gas ? g * kUkGallonsPerMinute : kUkGallonsPerMinute); break;
-    case 30: f(gas ? g * (kUkGallonsPerMinute * 60.0) : kUkGallonsPerMinute * 60.0); break;
+    case 22: actual(kUsGallonsPerMinute / 60.0); break;
+    case 16: actual(kUsGallonsPerMinute); break;
+    case 136: actual(kUsGallonsPerMinute * 60.0); break;
+    case 137: actual(kUkGallonsPerMinute / 60.0); break;
+    case 18: actual(kUkGallonsPerMinute); break;
+    case 30: actual(kUkGallonsPerMinute * 60.0); break;
     case 80: f(gas ? rhoN * (kPoundsPerKilogram / 3600.0) : rhoL * 1000.0 * (kPoundsPerKilogram / 3600.0)); break;
     case 81: f(gas ? rhoN * (kPoundsPerKilogram / 60.0) : rhoL * 1000.0 * (kPoundsPerKilogram / 60.0)); break;
     case 82: f(gas ? rhoN * kPoundsPerKilogram : rhoL * 1000.0 * kPoundsPerKilogram); break;
@@ -95,6 +100,8 @@ float Convert(float value, uint8_t unit, bool toBase) {
     const double g = gas ? (t * 0.1013) / (p * 273.15) : 1.0;
     const UnitRule rule = RuleOf(unit, gas, g, d.GasDensity.Float(), d.LiquidDensity.Float());
     if (!rule.known || rule.unchanged) return value;
+    // A pressure or temperature of 0 leaves no G to convert with.
+    if (rule.byG && !(std::isfinite(g) && g > 0.0)) return std::numeric_limits<float>::quiet_NaN();
     double v = value;
     if (rule.cubicFeet) {
         if (toBase) {
@@ -148,6 +155,9 @@ float DeviceFlowValue(double pageValue, uint8_t unitCode) {
 }
 
 double PageFlowValue(double deviceValue) {
+    // Without a usable K (equal densities give an infinite one, which would
+    // show every flow as 0) the flow is unknown.
+    if (!DensityFactorUsable()) return std::numeric_limits<double>::quiet_NaN();
     const ZomilV50DeviceData& d = Data();
     const double shown = FlowFromBase(static_cast<float>(deviceValue / d.DensityFactor),
                                       static_cast<uint8_t>(d.RangeUnit.UInt()));

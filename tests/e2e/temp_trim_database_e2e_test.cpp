@@ -1,0 +1,228 @@
+// The compensation database beside the program, on every model whose
+// compensation page keeps its grid there: the program's own windows, the
+// model's plug-in loaded with dlopen, its simulated transmitter over a
+// pseudo-terminal. A database that cannot take the grid (a folder in the
+// file's place, a read-only file, a file another program holds locked) is
+// reported and nothing goes to the device, which would otherwise hold a
+// compensation the program has no record of. A table with a row taken out
+// keeps its rows and takes the grid in a row of its own. A row with text or
+// a blob where a number belongs is refused when the calibration is
+// continued: the grid and the file stay as they were.
+#include <filesystem>
+#include <functional>
+
+#include "platform/sqlite.h"
+#include "plugin_screens_fixture.h"
+
+namespace {
+
+using namespace screens;
+
+constexpr int kWrite = 12060, kContinue = 17046, kState = 30034;
+constexpr int kCollected[2] = {19023, 19024};
+constexpr int kCells[2][2] = {{2019, 2020}, {18392, 18393}};
+
+// The models whose dictionary carries the compensation page's texts.
+std::vector<ScreenCase> CompensationModels() {
+    std::vector<ScreenCase> cases;
+    for (const std::string& m : LinkedModels()) {
+        const std::string dict = (fs::path(MARBOLT_APP_DIR) / ("Dict/" + m + ".dct")).string();
+        if (fs::exists(dict) && !plat::IniReadString(dict, "TEMPTRIM_DLG_TITLE", "EN").empty())
+            cases.push_back({m, "EN"});
+    }
+    return cases;
+}
+
+class CompensationDatabase : public PluginScreens {
+protected:
+    void TearDown() override {
+        plat::test::LimitBusyTimeout(-1);
+        PluginScreens::TearDown();
+    }
+    std::string DbPath() const { return folder.Dir() + "DataBase/TempTrimV1.db"; }
+    std::string Dict(const std::string& key) {
+        return plat::IniReadString(folder.Dir() + "Dict/" + GetParam().model + ".dct", key, "EN");
+    }
+    // The first page of the tree with the compensation grid.
+    plat::HWND OpenCompensationPage() {
+        for (plat::HTREEITEM item : PageItems()) {
+            const plat::HWND page = OpenPage(item);
+            if (page && PlanLoadButton(page)) return page;
+        }
+        return nullptr;
+    }
+    static std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
+    // Two temperatures by two pressures: the plan's references, collected
+    // values typed in rising order.
+    void FillGrid(plat::HWND page) {
+        plat::test::ClearRecords();
+        plat::test::AnswerFileDialog(PlanFile());
+        plat::test::Click(PlanLoadButton(page));
+        AwaitSettled();
+        const char* temperatures[2] = {"-19.5", "60.5"};
+        const char* cells[2][2] = {{"0.1", "50.1"}, {"4.1", "54.1"}};
+        for (int r = 0; r < 2; ++r) {
+            plat::test::TypeText(plat::GetDlgItem(page, kCollected[r]), temperatures[r]);
+            for (int c = 0; c < 2; ++c) plat::test::TypeText(plat::GetDlgItem(page, kCells[r][c]), cells[r][c]);
+        }
+    }
+    std::vector<std::string> Grid(plat::HWND page) {
+        std::vector<std::string> texts;
+        for (int r = 0; r < 2; ++r) {
+            texts.push_back(Text(page, kCollected[r]));
+            for (int c = 0; c < 2; ++c) texts.push_back(Text(page, kCells[r][c]));
+        }
+        return texts;
+    }
+    // Presses id, answering the boxes it shows in turn; returns the
+    // commands sent meanwhile.
+    std::vector<int> Press(plat::HWND page, int id, std::initializer_list<int> answers) {
+        plat::test::ClearRecords();
+        const size_t before = sim_.Requests().size();
+        for (int a : answers) plat::test::AnswerMessageBox(a);
+        plat::test::Click(plat::GetDlgItem(page, id));
+        AwaitSettled(60000);
+        std::vector<int> sent;
+        const auto log = sim_.Requests();
+        for (size_t i = before; i < log.size(); ++i) sent.push_back(log[i].command);
+        return sent;
+    }
+    std::vector<std::string> Boxes() {
+        std::vector<std::string> texts;
+        for (const auto& box : plat::test::MessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+    // The box of a failed database operation carrying reason.
+    std::string DatabaseFailed(const std::string& reason) {
+        return plat::SafeFormat(Dict("TEMPTRIM_DB_FAILED"), reason);
+    }
+    void Exec(const std::string& sql) {
+        plat::SqliteDb db;
+        db.Open(DbPath());
+        db.Exec(sql);
+    }
+    // The database as the page made it at its start, with rows.
+    void FreshDatabase(const std::string& fresh) {
+        fs::remove_all(DbPath());
+        fs::copy_file(fresh, DbPath());
+        fs::permissions(DbPath(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+};
+
+TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamagedRowIsRefused) {
+    const plat::HWND page = OpenCompensationPage();
+    ASSERT_TRUE(page) << "no compensation page";
+    ASSERT_TRUE(fs::exists(DbPath()));
+    const std::string fresh = folder.Dir() + "fresh.db";
+    fs::copy_file(DbPath(), fresh);
+    FillGrid(page);
+    const std::string state = Text(page, kState);
+    const std::string written = plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S0"), 2, 2);
+    ASSERT_NE(state, written);
+
+    struct Unusable {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    std::optional<plat::SqliteDb> holder;
+    const Unusable cases[] = {
+        {"a folder in the file's place",
+         [&] {
+             fs::remove(DbPath());
+             fs::create_directories(DbPath() + "/inside");
+         },
+         "unable to open database file"},
+        // The file's header marks a format this SQLite may only read (the
+        // file's permissions alone would not hold back a program run as root).
+        {"a read-only file",
+         [&] {
+             FreshDatabase(fresh);
+             std::string bytes = ReadAll(DbPath());
+             bytes[18] = 3;
+             folder.Write("DataBase/TempTrimV1.db", bytes);
+             fs::permissions(DbPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "attempt to write a readonly database"},
+        {"a file another program holds locked",
+         [&] {
+             FreshDatabase(fresh);
+             plat::test::LimitBusyTimeout(300);
+             holder.emplace();
+             holder->Open(DbPath());
+             holder->Exec("BEGIN EXCLUSIVE");
+         },
+         "database is locked"},
+    };
+    for (const Unusable& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const std::vector<int> sent = Press(page, kWrite, {plat::IDYES, plat::IDOK});
+        EXPECT_TRUE(sent.empty()) << sent.size() << " requests, the first " << (sent.empty() ? 0 : sent[0]);
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0], Dict("note_trim_data_overwrite"));
+        EXPECT_EQ(boxes[1].rfind(DatabaseFailed(""), 0), 0u) << boxes[1];
+        EXPECT_NE(boxes[1].find(c.reason), std::string::npos) << boxes[1];
+        EXPECT_EQ(Text(page, kState), state);
+        holder.reset();
+        plat::test::LimitBusyTimeout(-1);
+    }
+
+    // Rows 1 and 3 of two other devices, row 2 taken out: the grid goes
+    // into a row 4 of its own, the others stay, and then into the device.
+    FreshDatabase(fresh);
+    for (int n : {1, 3})
+        Exec(plat::SafeFormat("insert into TempTrim001 (TTNumber, Time, ManufactureID, DeviceID, LongAddress, "
+                              "TempPoints) values (%d, 't', 1, 1, %d, 9)",
+                              n, n));
+    const std::vector<int> sent = Press(page, kWrite, {plat::IDYES, plat::IDOK});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
+    EXPECT_NE(std::count(sent.begin(), sent.end(), 201), 0);
+    EXPECT_EQ(Text(page, kState), written);
+    [&] {
+        plat::SqliteDb db;
+        db.Open(DbPath());
+        const auto rows = db.Query("select TTNumber, TempPoints, PresPoints, PresCJZ1_1 from TempTrim001 "
+                                   "order by TTNumber");
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].Int("TempPoints"), 9);
+        EXPECT_EQ(rows[1].Int("TTNumber"), 3);
+        EXPECT_EQ(rows[1].Int("TempPoints"), 9);
+        EXPECT_EQ(rows[2].Int("TTNumber"), 4);
+        EXPECT_EQ(rows[2].Int("TempPoints"), 2);
+        EXPECT_EQ(rows[2].Int("PresPoints"), 2);
+        EXPECT_NEAR(rows[2].Double("PresCJZ1_1"), 54.1, 1e-4);
+    }();
+
+    // The device's row (row 1 of a fresh table, written with the device)
+    // damaged: continuing says so and changes nothing; a NULL cell is an
+    // empty one.
+    FreshDatabase(fresh);
+    FillGrid(page);
+    Press(page, kWrite, {plat::IDYES, plat::IDOK});
+    ASSERT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
+    const std::vector<std::string> grid = Grid(page);
+    for (const char* damage : {"TempPoints='many'", "PresPoints=x'02'", "PresCJZ0_1='fifty'", "TempCJZ1=x'00'"}) {
+        SCOPED_TRACE(damage);
+        Exec(std::string("update TempTrim001 set ") + damage + " where TTNumber=1");
+        const std::string bytes = ReadAll(DbPath());
+        Press(page, kContinue, {plat::IDOK});
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().rfind(DatabaseFailed(""), 0), 0u) << boxes.back();
+        EXPECT_NE(boxes.back().find("not a number"), std::string::npos) << boxes.back();
+        EXPECT_EQ(Grid(page), grid);
+        EXPECT_EQ(ReadAll(DbPath()), bytes);
+        Exec("update TempTrim001 set TempPoints=2, PresPoints=2, PresCJZ0_1=50.1, TempCJZ1=60.5 where TTNumber=1");
+    }
+    Exec("update TempTrim001 set PresCJZ0_1=NULL where TTNumber=1");
+    Press(page, kContinue, {plat::IDOK});
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    EXPECT_EQ(Text(page, kCells[0][1]), "");
+    EXPECT_NEAR(plat::ParseDouble(Text(page, kCells[1][1])), 54.1, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, CompensationDatabase, ::testing::ValuesIn(CompensationModels()), CaseName);
+
+}  // namespace
