@@ -24,7 +24,7 @@ constexpr int kCollect[16] = {2016,  3001,  19044, 19045, 19046, 19047, 19048, 1
 
 class SorebUserTrim : public UserTrimTableTest<SorebLevelPageTest> {
 protected:
-    SorebUserTrim() : UserTrimTableTest(kCollected, kReference) {}
+    SorebUserTrim() : UserTrimTableTest(kCollected, kReference, kWrite) {}
     void SetUp() override {
         UserTrimTableTest::SetUp();
         Soreb([](sim::SorebDevice& d) { d.level.levelWobbleMm = 0.0; });
