@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a simulated HART 7 transmitter on a
-# pseudo-terminal, maps it to the COM number of com.ini and runs the program
-# in HART mode on your display. The simulator stops when the program exits.
+# Installs what is missing, builds, starts a simulated transmitter (a HART 7
+# one unless --model names another) on a pseudo-terminal, maps it to the COM
+# number of com.ini and runs the program on your display, in RS485 mode for a
+# Modbus model and in HART mode for any other. The simulator stops when the
+# program exits.
 #
 #   scripts/run.sh [--model NAME] [program arguments...]
 set -euo pipefail
@@ -79,8 +81,15 @@ if [ -z "$PTY" ]; then
   exit 1
 fi
 
+# A Modbus device (fieldsim's Darvex models) is reached in RS485 mode, any
+# other in HART mode.
+case "$MODEL" in
+  Darvex*) MODE=RS485 ;;
+  *) MODE=HART ;;
+esac
+
 ini_set "$APP/comports.ini" PORTS "COM$PORT" "$PTY"
-ini_set "$APP/config.ini" TRANSMITTER TYPE HART
-echo "run.sh: simulated $MODEL on $PTY as COM$PORT"
+ini_set "$APP/config.ini" TRANSMITTER TYPE "$MODE"
+echo "run.sh: simulated $MODEL on $PTY as COM$PORT, $MODE mode"
 
 "$APP/MARBOLT" "$@"

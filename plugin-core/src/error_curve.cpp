@@ -26,6 +26,18 @@ const plat::Bitmap& CErrorCurve::Picture() const { return *dc_->GetBitmap(); }
 
 plat::SIZE CErrorCurve::MeasureText(const std::string& text) const { return dc_->GetTextExtent(text); }
 
+void CErrorCurve::SetAxisTitles(const std::string& errorLines, std::string outputTitle) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t stop = errorLines.find('\n', start);
+        lines.push_back(errorLines.substr(start, stop == std::string::npos ? std::string::npos : stop - start));
+        if (stop == std::string::npos) break;
+        start = stop + 1;
+    }
+    SetAxisTitles(std::move(lines), std::move(outputTitle));
+}
+
 void CErrorCurve::Plot(int n, const double* x, const double* y) {
     dc_->FillSolidRect(plat::RECT{0, 0, kWidth, kHeight}, kWhite);
     count_ = std::clamp(n, 0, maxPoints_);

@@ -8,6 +8,7 @@
 #include "platform/sync.h"
 #include "plugincore/calibration/calibration_model.h"
 #include "plugincore/enum_tables.h"
+#include "plugincore/page_reads.h"
 #include "plugincore/reply_data.h"
 
 namespace pcore {
@@ -174,7 +175,11 @@ MakerModelConfig WithTableLimits(MakerModelConfig m, int linePoints, int userTri
 
 int32_t BeginMakerSession(uint8_t flags, uint8_t directions) { return MakerWrite(kSubTrimState, flags, directions); }
 int32_t EndMakerSession() { return MakerWrite(kSubEndSession); }
-int32_t ReadMakerSessionState() { return MakerRead(kSubTrimState); }
+int32_t ReadMakerSessionState() {
+    // Every flag write of a session is built from this read.
+    return ReadAfresh({&g_DeviceData.TrimFlags, &g_DeviceData.TrimDirectionFlags},
+                      [] { return MakerRead(kSubTrimState); });
+}
 int32_t ReadMakerVersion() { return MakerRead(marbolt::maker::kVersionQuerySub); }
 int32_t ReadTempCompPointCounts() { return MakerRead(kSubTempCompCounts); }
 int32_t WriteTempCompPointCounts(uint8_t temperatures, uint8_t pressures) {

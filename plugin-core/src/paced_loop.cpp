@@ -7,9 +7,13 @@
 
 namespace pcore {
 
-void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const std::function<void()>& pass) {
+namespace {
+
+// Each pass waits for its time: periodMs from the start of the one before,
+// or, with fromEnd, from its end.
+void RunLoop(uint32_t ms, bool fromEnd, const std::function<bool()>& running, const std::function<void()>& pass) {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::milliseconds(periodMs);
+    const auto period = std::chrono::milliseconds(ms);
     for (;;) {
         const Clock::time_point start = Clock::now();
         pass();
@@ -17,12 +21,22 @@ void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const
         // At least a moment even after a pass slower than the period: the
         // page takes its sample under the lock the next pass holds.
         const Clock::time_point now = Clock::now();
-        const Clock::time_point next = std::max(start + period, now + std::chrono::milliseconds(1));
+        const Clock::time_point next = std::max((fromEnd ? now : start) + period, now + std::chrono::milliseconds(1));
         // Rounded up, so that no pass starts before its time.
         const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
         const plat::LoopPauseMark pausing;
         if (plat::WaitNotified([&] { return !running(); }, static_cast<uint32_t>(waitMs))) return;
     }
+}
+
+}  // namespace
+
+void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const std::function<void()>& pass) {
+    RunLoop(periodMs, false, running, pass);
+}
+
+void RunSpacedLoop(uint32_t gapMs, const std::function<bool()>& running, const std::function<void()>& pass) {
+    RunLoop(gapMs, true, running, pass);
 }
 
 }  // namespace pcore

@@ -19,20 +19,28 @@ constexpr int kDivisions = 12;
 constexpr int kCaptionWidth = 68;
 
 struct AxisNames {
-    const char* names[3];
+    std::string names[3];
 };
 
-// The vertical axis names: one word in English, three characters one
-// under another otherwise.
-AxisNames PvAxisNames() {
-    if (g_LanguageDictionary.languageIndex == kLanguageOther) return {{"", "PV", ""}};
-    return {{"主", "变", "量"}};
+// A vertical axis name in the chosen language (its dictionary text, else
+// the Chinese or the English default): in Chinese its characters one under
+// another, otherwise one word in the middle.
+AxisNames AxisNamesOf(const char* key, const char* chinese, const char* other) {
+    std::string text = FindDictText(key);
+    const bool stacked = g_LanguageDictionary.languageIndex == kLanguageChinese;
+    if (text.empty()) text = stacked ? chinese : other;
+    if (!stacked) return {{"", text, ""}};
+    AxisNames names;
+    const std::u16string t = plat::Utf8ToUtf16(text);
+    for (size_t k = 0; k < t.size(); ++k) {
+        const std::string c = plat::Utf16ToUtf8(t.substr(k, 1));
+        names.names[std::min<size_t>(k, 2)] += c;
+    }
+    return names;
 }
 
-AxisNames CurrentAxisNames() {
-    if (g_LanguageDictionary.languageIndex == kLanguageOther) return {{"", "SV", ""}};
-    return {{"电", "流", "值"}};
-}
+AxisNames PvAxisNames() { return AxisNamesOf("TREND_PV_AXIS", "主变量", "PV"); }
+AxisNames CurrentAxisNames() { return AxisNamesOf("TREND_CURRENT_AXIS", "电流值", "SV"); }
 
 }  // namespace
 

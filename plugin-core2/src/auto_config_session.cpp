@@ -44,10 +44,19 @@ int AutoConfigSession::Box(AutoConfigMessage m, plat::UINT style) {
     return ui_.MessageBox(msg.text.Text(), msg.caption.Text(), style);
 }
 
+bool AutoConfigSession::Confirmed(AutoConfigMessage m) {
+    if (Box(m, kAskBox) == plat::IDYES) return true;
+    declined_ = true;
+    return false;
+}
+
 void AutoConfigSession::Step() { pcore::CallHost(marbolt::HostStepProgress); }
 
 int32_t AutoConfigSession::SendCommand(uint8_t command, const pcore::HartRequest& request) {
     if (pcore::StageRequest(request) != 1) return 0;
+    // The magnet block, the fixed current and the maker writes change the
+    // device (a lost reply too: the device may have carried it out).
+    if (command == 147 || command == 40 || command == 201) changed_ = true;
     pcore::SetHostAttempts(1);
     int32_t result = 0;
     bool answered = false;
@@ -111,7 +120,10 @@ int32_t AutoConfigSession::WriteMagnetBlock(const MagnetSettings& s) {
     return r;
 }
 
-int32_t AutoConfigSession::WriteFloatNumber(uint8_t floats) { return SendCommand(145, FloatNumberRequest(floats)); }
+int32_t AutoConfigSession::WriteFloatNumber(uint8_t floats) {
+    changed_ = true;
+    return SendCommand(145, FloatNumberRequest(floats));
+}
 
 int32_t AutoConfigSession::FixCurrent(float ma) { return SendCommand(40, pcore::HartRequest().Float(ma)); }
 
@@ -213,8 +225,8 @@ int32_t AutoConfigSession::ConfigurePolarity() {
     int32_t type = sensorType;
     if (ReadSensorType(&type) == 1) {
         sensorType = type;
-        if (Box(type == kSensorGuskL8 ? AutoConfigMessage::ConfirmPolarityL8 : AutoConfigMessage::ConfirmPolarityL20,
-                kAskBox) != plat::IDYES)
+        if (!Confirmed(type == kSensorGuskL8 ? AutoConfigMessage::ConfirmPolarityL8
+                                             : AutoConfigMessage::ConfirmPolarityL20))
             return 0;
         const int32_t w = WriteFloatNumber(1);
         if (w == 1) Step();
@@ -447,18 +459,11 @@ int32_t AutoConfigSession::CheckSignalBody() {
     LevelDeviceData& d = LevelData();
     score = 0;
     Log("Signal Check.");
+    // Asked before the working set-up goes out: a No leaves the device as
+    // it was.
+    if (!Confirmed(AutoConfigMessage::ConfirmMeasure)) return 0;
     int32_t r = WriteWorkingSetUp("check");
-    const bool setUp = r == 1;
-    if (Box(AutoConfigMessage::ConfirmMeasure, kAskBox) != plat::IDYES) {
-        MagnetSettings s = CurrentMagnetSettings(d);
-        s.floatNumber = saved.floatNumber;
-        s.threshold = saved.threshold;
-        s.deadZone = saved.deadZone;
-        s.gainMode = saved.gainMode;
-        WriteMagnetBlock(s);
-        return 0;
-    }
-    if (!setUp) return CheckStatusEnd(r);
+    if (r != 1) return CheckStatusEnd(r);
     if ((r = SendCommand(146, {})) != 1) return CheckStatusEnd(r);
     Step();
     LogF("Read: NSPolarity=%02X(A0=N,A1=S), MagnetNumber=%d, DeadZone=%d, FloatInterval=%d, "
@@ -648,7 +653,7 @@ int32_t AutoConfigSession::DetectRodLength() {
 int32_t AutoConfigSession::DetectRodLengthBody() {
     LevelDeviceData& d = LevelData();
     Log("Rod Length Check.", "rod");
-    if (Box(AutoConfigMessage::ConfirmRodLength, kAskBox) != plat::IDYES) return 0;
+    if (!Confirmed(AutoConfigMessage::ConfirmRodLength)) return 0;
     int32_t r = WriteWorkingSetUp("rod");
     if (r != 1) return r;
     const auto statusStop = [&](AutoConfigMessage at80) -> bool {
@@ -723,8 +728,11 @@ void AutoConfigSession::RunOperation(int32_t operation) {
             ui_.ShowScore(Whole(score), rodLength, f1, static_cast<float>(std::fabs(rodLength - f1)));
         };
         // A procedure that did not end well leaves the operator's settings
-        // (with the polarity it found, if it found one).
+        // (with the polarity it found, if it found one); one the operator
+        // declined before anything was written sends nothing more.
         polarityFound_ = false;
+        changed_ = false;
+        declined_ = false;
         int32_t r = 1;
         if (operation == kAcPolarity || operation == kAcPolarityCheck || operation == kAcPolarityRodLength) {
             r = ConfigurePolarity();
@@ -741,7 +749,7 @@ void AutoConfigSession::RunOperation(int32_t operation) {
         } else if (r == 1) {
             r = DetectRodLength();
         }
-        if (r != 1) RestoreAll();
+        if (r != 1 && (changed_ || !declined_)) RestoreAll();
         return r;
     });
 }

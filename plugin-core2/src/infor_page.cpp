@@ -20,9 +20,7 @@ namespace {
 // medium temperature, tube material.
 constexpr std::array<int, 8> kComboIds = {15010, 15011, 2017, 19092, 19093, 19094, 19095, 19096};
 enum Combo { kPoll, kInstall, kExplosion, kInterface, kTubeType, kPressure, kMediumTemp, kTubeMaterial };
-// Edits in member order.
-constexpr std::array<int, 15> kEditIds = {15004, 15005, 15006, 2013,  2014,  2015,  30026, 19008,
-                                          19009, 15008, 19011, 19012, 19013, 19014, 19083};
+// Edits in member order (their numbers: InforForm::editIds).
 enum Edit { kTag, kFan, kYear, kDescriptor, kMessage, kMonth, kDay, kQc, kFloatModel, kFy, kFm, kFd, kIy, kIm, kId };
 constexpr std::array<int, 15> kEditLimits = {8, 8, 4, 16, 32, 2, 2, 8, 8, 4, 2, 2, 4, 2, 2};
 
@@ -58,8 +56,8 @@ plat::DialogTemplate CInforDlg::Template(const InforForm& form) {
     const auto combo = [&](int id, int x, int cx, int y) {
         b.push_back(plat::ComboBox(id, x, y, cx, 140, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     };
-    const auto edit = [&](int id, int x, int cx, int y, uint32_t style = plat::ES_AUTOHSCROLL) {
-        b.push_back(plat::EditText(id, x, y, cx, 12, style));
+    const auto edit = [&](Edit e, int x, int cx, int y, uint32_t style = plat::ES_AUTOHSCROLL) {
+        b.push_back(plat::EditText(form.editIds[e], x, y, cx, 12, style));
     };
     const uint32_t digits = plat::ES_AUTOHSCROLL | plat::ES_NUMBER;
     // Left: the HART identification.
@@ -67,39 +65,39 @@ plat::DialogTemplate CInforDlg::Template(const InforForm& form) {
     combo(15010, kC, 50, 26);
     b.push_back(plat::LText("", 17084, kL, 40, 220, 18));
     label(3011, kL, kC - kL - 2, 60);
-    edit(15004, kC, kW, 60);
+    edit(kTag, kC, kW, 60);
     label(3012, kL, kC - kL - 2, 76);
-    edit(15005, kC, kW, 76, digits);
+    edit(kFan, kC, kW, 76, digits);
     b.push_back(plat::LText("", 18221, kC, 90, 130, 10));
     label(3013, kL, kC - kL - 2, 104);
-    edit(15006, kC, 30, 104, digits);
+    edit(kYear, kC, 30, 104, digits);
     b.push_back(plat::LText("/", plat::IDC_STATIC, kC + 32, 106, 6, 10));
-    edit(2015, kC + 40, 18, 104, digits);
+    edit(kMonth, kC + 40, 18, 104, digits);
     b.push_back(plat::LText("/", plat::IDC_STATIC, kC + 60, 106, 6, 10));
-    edit(30026, kC + 68, 18, 104, digits);
+    edit(kDay, kC + 68, 18, 104, digits);
     b.push_back(plat::LText("", 18233, kC + 90, 106, 60, 10));
     label(3014, kL, kC - kL - 2, 120);
-    edit(2013, kC, kW, 120);
+    edit(kDescriptor, kC, kW, 120);
     label(15023, kL, kC - kL - 2, 136);
-    edit(2014, kL, 216, 150);
+    edit(kMessage, kL, 216, 150);
     b.push_back(plat::EtchedLine(15013, 12, 170, 436));
     // Below: the factory information.
     label(18223, kL, kC - kL - 2, 178);
-    edit(19008, kC, kW, 178);
+    edit(kQc, kC, kW, 178);
     label(18232, kL, kC - kL - 2, 194);
-    edit(19009, kC, kW, 194);
+    edit(kFloatModel, kC, kW, 194);
     label(18225, kL, kC - kL - 2, 210);
-    edit(15008, kC, 30, 210, digits);
+    edit(kFy, kC, 30, 210, digits);
     b.push_back(plat::LText("/", plat::IDC_STATIC, kC + 32, 212, 6, 10));
-    edit(19011, kC + 40, 18, 210, digits);
+    edit(kFm, kC + 40, 18, 210, digits);
     b.push_back(plat::LText("/", plat::IDC_STATIC, kC + 60, 212, 6, 10));
-    edit(19012, kC + 68, 18, 210, digits);
+    edit(kFd, kC + 68, 18, 210, digits);
     label(18226, kL, kC - kL - 2, 226);
-    edit(19013, kC, 30, 226, digits);
+    edit(kIy, kC, 30, 226, digits);
     b.push_back(plat::LText("/", plat::IDC_STATIC, kC + 32, 228, 6, 10));
-    edit(19014, kC + 40, 18, 226, digits);
+    edit(kIm, kC + 40, 18, 226, digits);
     b.push_back(plat::LText("/", plat::IDC_STATIC, kC + 60, 228, 6, 10));
-    edit(19083, kC + 68, 18, 226, digits);
+    edit(kId, kC + 68, 18, 226, digits);
     b.push_back(plat::LText("", 18231, kC + 90, 228, 60, 10));
     // Right: the installation data.
     const std::pair<int, int> rows[] = {{15024, 15011}, {17077, 19094}, {17078, 19095}, {15026, 19092},
@@ -112,7 +110,7 @@ plat::DialogTemplate CInforDlg::Template(const InforForm& form) {
     }
     if (form.longTag) {
         label(18234, kRL, kRC - kRL - 2, y + 8);
-        edit(kIdLongTag, kRL, 186, y + 22);
+        b.push_back(plat::EditText(kIdLongTag, kRL, y + 22, 186, 12, plat::ES_AUTOHSCROLL));
     }
     b.push_back(plat::EtchedLine(15016, 12, 246, 436));
     b.push_back(plat::PushButton("", form.readButton, kC, 254, 46, 14));
@@ -126,7 +124,7 @@ plat::BOOL CInforDlg::OnInitDialog() {
     const pcore::DictLabel buttons[] = {{form_.readButton, "read", false}, {form_.writeButton, "write", false}};
     pcore::SetDictLabels(m_hWnd, buttons);
     for (size_t i = 0; i < edits_.size(); ++i) {
-        edits_[i].SubclassDlgItem(kEditIds[i], m_hWnd);
+        edits_[i].SubclassDlgItem(form_.editIds[i], m_hWnd);
         edits_[i].LimitText(kEditLimits[i]);
     }
     for (size_t i = 0; i < combos_.size(); ++i) combos_[i].SubclassDlgItem(kComboIds[i], m_hWnd);

@@ -5,223 +5,104 @@
 
 #include "platform/text.h"
 #include "plugincore/language.h"
+#include "plugincore2/hart_units.h"
 
 namespace pcore2 {
 
-namespace {
-
-struct FixedEntry {
-    int32_t code;
-    const char16_t* text;
-};
-
-// The HART unit codes with their fixed texts; the first 177 end with 251.
-constexpr FixedEntry kHartUnits[kHartUnitCount] = {
-    {32, u"degC"},
-    {33, u"degF"},
-    {34, u"degR"},
-    {35, u"Kelvin"},
-    {1, u"inH20"},
-    {2, u"inHg"},
-    {3, u"ftH20"},
-    {4, u"mmH20"},
-    {5, u"mmHg"},
-    {6, u"psi"},
-    {7, u"bar"},
-    {8, u"mbar"},
-    {9, u"g/cm2"},
-    {10, u"kg/cm2"},
-    {11, u"Pa"},
-    {12, u"kPa"},
-    {13, u"torr"},
-    {14, u"atm"},
-    {145, u"inH2O @60DegF"},
-    {237, u"MPa"},
-    {238, u"inH2O @4DegC"},
-    {239, u"mmH2O @4DegC"},
-    {15, u"Cuft/min"},
-    {16, u"gal/min"},
-    {17, u"L/min"},
-    {18, u"Impgal/min"},
-    {19, u"m3/h"},
-    {22, u"gal/s"},
-    {23, u"MMgal/d"},
-    {24, u"L/s"},
-    {25, u"ML/d"},
-    {26, u"Cuft/s"},
-    {27, u"Cuft/d"},
-    {28, u"m3/s"},
-    {29, u"Cum/d"},
-    {30, u"Impgal/h"},
-    {31, u"Impgal/d"},
-    {121, u"Nm3/h"},
-    {122, u"NmlL/h"},
-    {123, u"StdCuft/min"},
-    {130, u"Cuft/h"},
-    {131, u"Cum/min"},
-    {132, u"bbl/s"},
-    {133, u"bbl/min"},
-    {134, u"bbl/h"},
-    {135, u"bbl/d"},
-    {136, u"gal/h"},
-    {137, u"Impgal/s"},
-    {138, u"L/h"},
-    {235, u"gal/d"},
-    {20, u"ft/s"},
-    {21, u"m/s"},
-    {114, u"in/s"},
-    {115, u"in/min"},
-    {116, u"ft/min"},
-    {120, u"m/h"},
-    {40, u"gal"},
-    {41, u"L"},
-    {42, u"Impgal"},
-    {43, u"m3"},
-    {46, u"bbl"},
-    {110, u"bush"},
-    {111, u"Cuyd"},
-    {112, u"Cuft"},
-    {113, u"Cuin"},
-    {124, u"bbl(liq)"},
-    {166, u"NmlCum"},
-    {167, u"NmlL"},
-    {168, u"StdCuft"},
-    {236, u"hL"},
-    {44, u"ft"},
-    {45, u"m"},
-    {47, u"inch"},
-    {48, u"cm"},
-    {49, u"mm"},
-    {50, u"min"},
-    {51, u"s"},
-    {52, u"h"},
-    {53, u"d"},
-    {60, u"g"},
-    {61, u"kg"},
-    {62, u"ton"},
-    {63, u"lb"},
-    {64, u"STon"},
-    {65, u"LTon"},
-    {125, u"ounce"},
-    {70, u"g/s"},
-    {71, u"g/min"},
-    {72, u"g/h"},
-    {73, u"kg/s"},
-    {74, u"kg/min"},
-    {75, u"kg/h"},
-    {76, u"kg/d"},
-    {77, u"MetTon/min"},
-    {78, u"MetTon/h"},
-    {79, u"MetTon/d"},
-    {80, u"lb/s"},
-    {81, u"lb/min"},
-    {82, u"lb/h"},
-    {83, u"lb/d"},
-    {84, u"STon/min"},
-    {85, u"STon/h"},
-    {86, u"STon/d"},
-    {87, u"LTon/h"},
-    {88, u"LTon/d"},
-    {90, u"SGU"},
-    {91, u"g/cm3"},
-    {92, u"kg/m3"},
-    {93, u"lb/gal"},
-    {94, u"lb/Cuft"},
-    {95, u"g/mL"},
-    {96, u"kg/L"},
-    {97, u"g/L"},
-    {98, u"lb/Cuin"},
-    {99, u"STon/Cuyd"},
-    {100, u"degTwad"},
-    {102, u"degBaum hv"},
-    {103, u"degBaum lt"},
-    {104, u"degAPI"},
-    {146, u"ug/L"},
-    {147, u"ug/Cum"},
-    {54, u"cSt"},
-    {55, u"cP"},
-    {36, u"mV"},
-    {58, u"V"},
-    {39, u"mA"},
-    {37, u"ohm"},
-    {163, u"kO"},
-    {69, u"Nm"},
-    {89, u"datherm"},
-    {126, u"ft lbf"},
-    {128, u"kWh"},
-    {162, u"Mcal"},
-    {164, u"MJ"},
-    {165, u"Btu"},
-    {127, u"kW"},
-    {129, u"hp"},
-    {140, u"Mcal/h"},
-    {141, u"MJ/h"},
-    {142, u"Btu/h"},
-    {117, u"deg/s"},
-    {118, u"rev/s"},
-    {119, u"rpm"},
-    {38, u"Hz"},
-    {56, u"uMho"},
-    {57, u"%"},
-    {59, u"pH"},
-    {66, u"mS/cm"},
-    {67, u"uS/cm"},
-    {68, u"N"},
-    {101, u"degBrix"},
-    {105, u"% sol-wt"},
-    {106, u"% sol-vol"},
-    {107, u"degBall"},
-    {108, u"proof/vol"},
-    {109, u"proof/mass"},
-    {139, u"ppm"},
-    {143, u"deg"},
-    {144, u"rad"},
-    {148, u"%Cs"},
-    {149, u"Vol%"},
-    {150, u"% Stm Qual"},
-    {151, u"ft.in16"},
-    {152, u"Cuft/lb"},
-    {153, u"pF"},
-    {154, u"mL/L"},
-    {155, u"uL/L"},
-    {160, u"% plato"},
-    {161, u"%LEL"},
-    {169, u"ppb"},
-    {240, u"mH20"},
-    {241, u"mHg"},
-    {242, u"ft4H20"},
-    {243, u"us"},
-    {249, u"Special"},
-    {250, u"Not used"},
-    {251, u"None"},
-    {252, u"Unknown"},
-    {253, u"Special"}};
-
-void SetText(pcore::EnumEntry& e, int32_t code, const std::u16string& text) {
+void SetFixedText(pcore::EnumEntry& e, int32_t code, const std::u16string& text) {
     e.code = code;
     const size_t n = std::min(text.size(), std::size(e.text) - 1);
     std::copy_n(text.begin(), n, e.text);
     e.text[n] = 0;
 }
 
+namespace {
+
+// The HART unit codes with their fixed texts; the first 177 end with 251.
+constexpr std::array<FixedEntry, kHartUnitCount> kHartUnits = JoinUnits(
+    unitruns::kTemperaturesAndPressures, std::to_array<FixedEntry>({
+        {15, u"Cuft/min"},
+        {16, u"gal/min"},
+        {17, u"L/min"},
+        {18, u"Impgal/min"},
+        {19, u"m3/h"},
+        {22, u"gal/s"},
+        {23, u"MMgal/d"},
+        {24, u"L/s"},
+        {25, u"ML/d"},
+        {26, u"Cuft/s"},
+        {27, u"Cuft/d"},
+        {28, u"m3/s"},
+        {29, u"Cum/d"},
+        {30, u"Impgal/h"},
+        {31, u"Impgal/d"},
+        {121, u"Nm3/h"},
+        {122, u"NmlL/h"},
+        {123, u"StdCuft/min"},
+        {130, u"Cuft/h"},
+        {131, u"Cum/min"},
+        {132, u"bbl/s"},
+        {133, u"bbl/min"},
+        {134, u"bbl/h"},
+        {135, u"bbl/d"},
+        {136, u"gal/h"},
+        {137, u"Impgal/s"},
+        {138, u"L/h"},
+        {235, u"gal/d"},
+    }),
+    unitruns::kVelocities, std::to_array<FixedEntry>({
+        {40, u"gal"},
+        {41, u"L"},
+        {42, u"Impgal"},
+        {43, u"m3"},
+        {46, u"bbl"},
+        {110, u"bush"},
+        {111, u"Cuyd"},
+        {112, u"Cuft"},
+        {113, u"Cuin"},
+        {124, u"bbl(liq)"},
+        {166, u"NmlCum"},
+        {167, u"NmlL"},
+        {168, u"StdCuft"},
+        {236, u"hL"},
+        {44, u"ft"},
+    }),
+    unitruns::kLengthsToMassFlows, std::to_array<FixedEntry>({
+        {77, u"MetTon/min"},
+        {78, u"MetTon/h"},
+        {79, u"MetTon/d"},
+        {80, u"lb/s"},
+        {81, u"lb/min"},
+        {82, u"lb/h"},
+        {83, u"lb/d"},
+        {84, u"STon/min"},
+    }),
+    unitruns::kMassFlowsToTimes, std::to_array<FixedEntry>({
+        {249, u"Special"},
+        {250, u"Not used"},
+        {251, u"None"},
+        {252, u"Unknown"},
+        {253, u"Special"},
+    }));
+
 template <size_t N>
 void FillKeyed(std::array<pcore::EnumEntry, N>& list, std::initializer_list<std::pair<int32_t, const char*>> entries) {
     size_t i = 0;
-    for (const auto& [code, key] : entries) SetText(list[i++], code, plat::Utf8ToUtf16(pcore::GetDictText(key)));
+    for (const auto& [code, key] : entries) SetFixedText(list[i++], code, plat::Utf8ToUtf16(pcore::GetDictText(key)));
 }
 
 // Codes first to last with the key pattern's text of each code.
 template <size_t N>
 void FillPattern(std::array<pcore::EnumEntry, N>& list, const char* pattern) {
     for (size_t i = 0; i < N; ++i)
-        SetText(list[i], static_cast<int32_t>(i),
+        SetFixedText(list[i], static_cast<int32_t>(i),
                 plat::Utf8ToUtf16(pcore::GetDictText(plat::SafeFormat(pattern, static_cast<int>(i)))));
 }
 
 template <size_t N>
 void FillFixed(std::array<pcore::EnumEntry, N>& list, std::initializer_list<FixedEntry> entries) {
     size_t i = 0;
-    for (const FixedEntry& e : entries) SetText(list[i++], e.code, e.text);
+    for (const FixedEntry& e : entries) SetFixedText(list[i++], e.code, e.text);
 }
 
 }  // namespace
@@ -257,8 +138,8 @@ void FillEnumTables() {
     FillFixed(l.polarities, {{160, u"N"}, {161, u"S"}});
     FillFixed(l.floatCounts, {{1, u"1"}, {2, u"2"}});
     for (size_t i = 0; i < l.pollingAddresses.size(); ++i)
-        SetText(l.pollingAddresses[i], static_cast<int32_t>(i), plat::Utf8ToUtf16(std::to_string(i)));
-    for (size_t i = 0; i < kHartUnitCount; ++i) SetText(l.hartUnits[i], kHartUnits[i].code, kHartUnits[i].text);
+        SetFixedText(l.pollingAddresses[i], static_cast<int32_t>(i), plat::Utf8ToUtf16(std::to_string(i)));
+    for (size_t i = 0; i < kHartUnitCount; ++i) SetFixedText(l.hartUnits[i], kHartUnits[i].code, kHartUnits[i].text);
 }
 
 void BindEnumTables(LevelDeviceData& d) {

@@ -318,32 +318,45 @@ int32_t CReviewDialog::WriteReportFile(const std::string& path) {
     return 1;
 }
 
-int32_t CReviewDialog::SaveReport() {
-    const LevelDeviceData& d = LevelData();
+std::optional<std::string> AskReviewReportPath(plat::HWND owner, const LevelDeviceData& d) {
     const std::string name = SafeFormat("%04X%04X%02X%06X", d.ManufacturerId.UInt(), d.DeviceType.UInt(),
                                         d.SubDeviceId.UInt(), d.DeviceId.UInt());
     plat::FileDialog dialog(false, "inf", name, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, "(*.inf)|*.inf|",
-                            m_hWnd);
+                            owner);
     dialog.SetTitle("Save");
-    if (dialog.DoModal() != plat::IDOK) return 0;
-    const int32_t r = ReadAllSettings();
-    if (r != 1) return r;
-    return WriteReportFile(dialog.GetPathName());
+    if (dialog.DoModal() != plat::IDOK) return std::nullopt;
+    return dialog.GetPathName();
 }
 
-pcore::OperationResult CReviewDialog::RunOperation(int32_t operation) {
+pcore::OperationResult RunReviewOperation(int32_t operation, const std::function<int32_t(int)>& read,
+                                          const std::function<int32_t()>& save) {
     switch (operation) {
-    case pcore::kOpEnterRead: return pcore::Posted(ReadSettings(pcore::kReadStale));
-    case pcore::kOpReadAll: return pcore::Posted(ReadSettings(pcore::kReadAll));
-    case pcore::kOpSaveReport: return pcore::Posted(SaveReport());
+    case pcore::kOpEnterRead: return pcore::Posted(read(pcore::kReadStale));
+    case pcore::kOpReadAll: return pcore::Posted(read(pcore::kReadAll));
+    case pcore::kOpSaveReport: return pcore::Posted(save());
     default: return pcore::Posted(0);
     }
 }
 
-plat::LRESULT CReviewDialog::OnOperationDone(int32_t operation, int32_t result) {
+void ShowReviewReadOutcome(plat::HWND page, int32_t operation, int32_t result, const std::function<void()>& show) {
     const bool read = operation == pcore::kOpEnterRead || operation == pcore::kOpReadAll;
-    pcore::ShowOperationOutcome(m_hWnd, result == 1 && read, result == 0 && operation == pcore::kOpEnterRead,
-                                [this] { ShowDeviceInfo(); });
+    pcore::ShowOperationOutcome(page, result == 1 && read, result == 0 && operation == pcore::kOpEnterRead, show);
+}
+
+int32_t CReviewDialog::SaveReport() {
+    const std::optional<std::string> path = AskReviewReportPath(m_hWnd, LevelData());
+    if (!path) return 0;
+    const int32_t r = ReadAllSettings();
+    if (r != 1) return r;
+    return WriteReportFile(*path);
+}
+
+pcore::OperationResult CReviewDialog::RunOperation(int32_t operation) {
+    return RunReviewOperation(operation, [this](int mode) { return ReadSettings(mode); }, [this] { return SaveReport(); });
+}
+
+plat::LRESULT CReviewDialog::OnOperationDone(int32_t operation, int32_t result) {
+    ShowReviewReadOutcome(m_hWnd, operation, result, [this] { ShowDeviceInfo(); });
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "plugincore/pages/settings_page.h"
 #include "plugincore/pages/settings_routines.h"
 #include "plugincore2/level_collect.h"
+#include "plugincore2/level_form.h"
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
@@ -85,7 +86,7 @@ pcore::HartRequest PointParameterWrite(uint8_t code, uint8_t sensorUnit, float s
 
 std::optional<float> EditedValue(pcore::CDDLEdit& edit) {
     if (!edit.IsModified() && !edit.IsEmpty()) return edit.GetFloatValue();
-    const auto v = ParseTypedNumber(edit.GetWindowText());
+    const auto v = plat::ParseTypedNumber(edit.GetWindowText());
     if (!v) return std::nullopt;
     return static_cast<float>(*v);
 }
@@ -205,7 +206,9 @@ int32_t CTempTrimDlg::ReadSettings(int mode) {
         {144, ParameterRead(form_.offset), {&d.TempOffset}},
         {144, ParameterRead(form_.externalState), {&d.ExternalTemperatureState}},
     };
-    return RunLevelRead(m_hWnd, 5, mode, steps);
+    // Each of the six reads and the access state's read is a step.
+    const int32_t total = static_cast<int32_t>(steps.size()) + (Form().readsAccessState ? 1 : 0);
+    return RunLevelRead(m_hWnd, total, mode, steps);
 }
 
 int32_t CTempTrimDlg::ReadParameters(std::initializer_list<uint8_t> codes) {
@@ -233,7 +236,7 @@ int32_t CTempTrimDlg::WriteTemperatureTrim() {
 }
 
 int32_t CTempTrimDlg::WriteTemperatureOffset() {
-    const auto t = ParseTypedNumber(GetDlgItemText(kIdOffsetTrim));
+    const auto t = plat::ParseTypedNumber(GetDlgItemText(kIdOffsetTrim));
     if (!t) return RefuseInput();
     const uint8_t unit = UnitOf(LevelData().TempOffsetUnit);
     return pcore::RunReportedRoutine(2, m_hWnd, [&]() -> int32_t {

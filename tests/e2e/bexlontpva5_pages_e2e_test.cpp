@@ -57,7 +57,8 @@ TEST_P(BexlonTPVA5Pages, TheIntervalIsOneByteAndOneThatDoesNotFitIsRefused) {
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, kInterval).empty() && Settled(); }));
     EXPECT_EQ(Text(page, kInterval), "60");
-    EXPECT_EQ(Text(page, 15027), Dict("EXFUNC_DLG_STATIC_INTERVAL_UNIT"));
+    // The seconds of the interval: "S" as the device's documents write it.
+    EXPECT_EQ(Text(page, 15027), std::string(GetParam()) == "RU" ? "с" : "S");
     const plat::HWND lcd = plat::GetDlgItem(page, kLcdTemperature);
     ASSERT_EQ(plat::ComboGetCount(lcd), 2);
     EXPECT_EQ(plat::ComboGetItemData(lcd, 0), 1);

@@ -25,13 +25,11 @@ constexpr int kWrite = 3001, kOpenFile = 19047, kPath = 15004;
 using filebytes::Byte;
 using filebytes::Le32;
 using filebytes::LeFloat;
-uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
-std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
 std::string Comparable(std::string f) {
-    return CirnComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
+    return TableRecordComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
 }
 
-class CirnTV60Clone : public CirnCloneFixture<sim::CirnTV60Device> {
+class CirnTV60Clone : public CirnCloneFixture<sim::CirnTV60Device>, protected RecordSum<kRecord> {
 protected:
     CirnTV60Clone() : CirnCloneFixture("CirnTV60") {}
     void ExpectNoCurrentCommand() {
@@ -68,13 +66,9 @@ TEST_P(CirnTV60Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ExpectGoldenRecordFile(source, kRecord, "clone_cirntv60_trimmed.cf7");
     Screenshot(page, "cirntv60_clone_read");
 
-    ClickAnswering(page, kOpenFile, {}, "source.cf7");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
-    Exchange("CirnTV60Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
-    Cirn([&](sim::CirnTV60Device& d) {
+    OpenCloneFile(page, "source.cf7");
+    WriteToSpare(page, "CirnTV60Spare");
+    Device([&](sim::CirnTV60Device& d) {
         EXPECT_EQ(d.identity.deviceId, models::kCirnTV60SpareDeviceId);
         EXPECT_EQ(d.maker.trimFlags & 0x3F, 0x3F);
         EXPECT_EQ(d.maker.tempPointCount, 8);

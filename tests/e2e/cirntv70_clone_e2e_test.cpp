@@ -31,13 +31,11 @@ constexpr int kZeroTrimBox = 19074;
 using filebytes::Byte;
 using filebytes::Le32;
 using filebytes::LeFloat;
-uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
-std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
 std::string Comparable(std::string f) {
-    return CirnComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
+    return TableRecordComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
 }
 
-class CirnTV70Clone : public CirnCloneFixture<sim::CirnTV70Device> {
+class CirnTV70Clone : public CirnCloneFixture<sim::CirnTV70Device>, protected RecordSum<kRecord> {
 protected:
     CirnTV70Clone() : CirnCloneFixture("CirnTV70") {}
     // The maker writes since the click, by sub-command.
@@ -84,12 +82,8 @@ TEST_P(CirnTV70Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ExpectGoldenRecordFile(source, kRecord, "clone_cirntv70_trimmed.cf7");
     Screenshot(page, "cirntv70_clone_read");
 
-    ClickAnswering(page, kOpenFile, {}, "source.cf7");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
-    Exchange("CirnTV70Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    OpenCloneFile(page, "source.cf7");
+    WriteToSpare(page, "CirnTV70Spare");
     const std::vector<int> sent = Sent();
     for (int absent : {166, 167, 238, 184, 185, 164, 165}) EXPECT_EQ(std::count(sent.begin(), sent.end(), absent), 0)
         << absent;
@@ -122,7 +116,7 @@ TEST_P(CirnTV70Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     const float tr0 = LeFloat(source, kTempReference), tr7 = LeFloat(source, kTempReference + 28);
     EXPECT_FLOAT_EQ(WireFloat(factors[0], 6), (tr7 - tr0) / (tc7 - tc0));
     EXPECT_EQ(RequestsSince(155).size(), 1u);
-    Cirn([&](sim::CirnTV70Device& d) {
+    Device([&](sim::CirnTV70Device& d) {
         EXPECT_EQ(d.identity.deviceId, models::kCirnTV70SpareDeviceId);
         EXPECT_EQ(d.maker.trimFlags & 0x3F, 0x3F);
         EXPECT_EQ(d.maker.linePointCount, 5);
@@ -152,12 +146,12 @@ TEST_P(CirnTV70Clone, SensorLimitsAreKeptInKpaFromTheUnitHart14ReportsThemIn) {
     const plat::HWND page = ClonePage();
     ASSERT_TRUE(page);
     const std::string kpa = ReadAndSave(page, "kpa");
-    Cirn([](sim::CirnTV70Device& d) {
+    Device([](sim::CirnTV70Device& d) {
         d.state.rangeUnit = 7;  // bar: HART 14 follows it
         return 0;
     });
     const std::string bar = ReadAndSave(page, "bar");
-    Cirn([](sim::CirnTV70Device& d) {
+    Device([](sim::CirnTV70Device& d) {
         d.limitsReportUnit = 6;  // psi, the range still in bar
         return 0;
     });
@@ -182,7 +176,7 @@ TEST_P(CirnTV70Clone, ClearedFlagsCancelTheTargetsTrimsAndAFailingStepEndsTheWri
     Exchange("CirnTV70Trimmed");
     ClickAnswering(page, kWrite, {plat::IDYES});
     EXPECT_TRUE(RequestsSince(201, 0x0B).empty());
-    Cirn([](sim::CirnTV70Device& d) {
+    Device([](sim::CirnTV70Device& d) {
         EXPECT_EQ(d.maker.trimFlags & 0x3F, 0);
         return 0;
     });
@@ -209,8 +203,7 @@ TEST_P(CirnTV70Clone, RefusalsSendNothingAndCorruptFilesLeaveTheRecord) {
     const std::string good = ReadAndSave(page, "good");
     ASSERT_EQ(good.size(), kFile);
 
-    ClickAnswering(page, kWrite, {plat::IDNO});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDNO);
     EXPECT_TRUE(Sent().empty());
 
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 0));
@@ -263,9 +256,8 @@ TEST_P(CirnTV70Clone, RefusalsSendNothingAndCorruptFilesLeaveTheRecord) {
     ExpectFilesRefused(page, {"corrupt.cf7", "short.cf7", "long.cf7"}, CloneFile("nozero.cf7"));
     ClickAnswering(page, kSelectAll, {});
     plat::CheckDlgButton(page, kZeroTrimBox, plat::BST_UNCHECKED);
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
-    Cirn([](sim::CirnTV70Device& d) {
+    WriteAnswering(page, plat::IDYES);
+    Device([](sim::CirnTV70Device& d) {
         EXPECT_EQ(d.maker.tempPointCount, 8);
         EXPECT_EQ(d.outputRate, 90);
         return 0;

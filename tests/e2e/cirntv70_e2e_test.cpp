@@ -294,6 +294,9 @@ TEST_P(CirnTV70Calibration, UserTrimIsCollectedThroughItsPopupWrittenAndReadBack
     const plat::HWND page = Open(1, 2);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, 19032).empty() && Settled(); }));
+    // The entry announces its device check and its four reads.
+    ASSERT_FALSE(ui.Of(host::kMsgProgressStart).empty());
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 5u);
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, kCombo)), 4);  // 2 to 5 points
     for (int id : {3030, 3001, 19044, 19045, 19046}) EXPECT_EQ(Text(page, id), Dict("USERTRIM_DLG_BTN_S3")) << id;
     EXPECT_EQ(Text(page, 3006), Dict("USERTRIM_DLG_TITLE") + ":");

@@ -30,8 +30,6 @@ int Cell(int t, int p) {
     return t == 0 ? row0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p;
 }
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
 
 class CirnTV70Compensation : public CompensationPage {
 protected:
@@ -131,13 +129,8 @@ TEST_P(CirnTV70Compensation, TwoTemperaturesCollectedAcrossARestartWrittenReadBa
                                          "201:0D", "201:0D", "202:00", "201:08", "201:00", "201:F9", "201:FE",
                                          "201:FF"};
     EXPECT_EQ(Trace(before), expected);
-    const auto flags = Requests(before, 201, 0x00);
-    ASSERT_EQ(flags.size(), 2u);
-    EXPECT_EQ(flags[0][3], 0xC0);
-    EXPECT_EQ(flags[0][4], 0x1C);
-    EXPECT_EQ(flags[1][3], 0xC2);
     // The pressures rise; the raw temperature signal falls as it warms.
-    EXPECT_EQ(flags[1][4], 0x14);
+    ExpectTableFlags(before, 0x1C, 0x14);
     const auto group = Requests(before, 201, 0x0C).at(0);
     EXPECT_EQ(group[3], 0);
     EXPECT_EQ(group[5], 12);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -66,6 +67,23 @@ protected:
         return ReadBytes(CloneFile(std::string(name) + ".cf7"));
     }
     std::vector<int> Sent() { return CommandsSince(before_); }
+    // Opens a file the operator names: no box, its path in the path box.
+    void OpenCloneFile(plat::HWND page, const std::string& name) {
+        ClickAnswering(page, 19047, {}, name.c_str());
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(plat::GetDlgItemText(page, 15004), CloneFile(name));
+    }
+    // Clicks write, answer to its question: no box but the question.
+    void WriteAnswering(plat::HWND page, int answer) {
+        ClickAnswering(page, 3001, {answer});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    }
+    // Puts the unit of model on the line in place of the source and writes
+    // the record into it.
+    void WriteToSpare(plat::HWND page, const std::string& model) {
+        Exchange(model);
+        WriteAnswering(page, plat::IDYES);
+    }
     // Opens each file of the clone folder in names: refused with its path
     // named, the path box still showing kept and nothing sent.
     void ExpectFilesRefused(plat::HWND page, std::initializer_list<const char*> names, const std::string& kept) {
@@ -75,6 +93,15 @@ protected:
             EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S11"), CloneFile(name))});
             EXPECT_EQ(plat::GetDlgItemText(page, 15004), kept);
             EXPECT_TRUE(Sent().empty());
+        }
+    }
+    // Puts each file (name, bytes) in the clone folder and opens it by its
+    // path: refused with the path named.
+    void ExpectFilesRefused(plat::HWND page, std::initializer_list<std::pair<const char*, std::string>> files) {
+        for (const auto& [name, bytes] : files) {
+            const std::string path = PutCloneFile(name, bytes);
+            ClickAnswering(page, 19047, {plat::IDOK}, path.c_str());
+            EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Dict("CLONE_DLG_MSG_S11"), path)}) << name;
         }
     }
     // A write to a target of another identity (type and version as the
@@ -126,6 +153,53 @@ inline std::string RecordWithoutTimeAndId(std::string f, size_t record, size_t d
     return f.substr(0, record);
 }
 
+// Where a record with compensation tables keeps what a write does not give
+// back.
+struct TableRecordLayout {
+    size_t record, deviceId, auxFlags, factors, constructionExtra;
+};
+
+// Without the save time, the device id, the second flag byte (the table
+// writes set their direction bits), the temperature factors and the two
+// construction bytes no step writes.
+inline std::string TableRecordComparable(std::string f, const TableRecordLayout& at) {
+    f = RecordWithoutTimeAndId(std::move(f), at.record, at.deviceId);
+    f.at(at.auxFlags) = 0;
+    std::fill_n(f.begin() + static_cast<long>(at.factors), 8, '\0');
+    f.at(at.constructionExtra) = f.at(at.constructionExtra + 1) = 0;
+    return f;
+}
+
+// The sum of a clone file of that form with a model's record length, and
+// the file summed anew after a change. A fixture that derives from it
+// reads its files with these names.
+template <size_t Record>
+struct RecordSum {
+    static uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, Record); }
+    static std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), Record); }
+};
+
+// The same for a record whose copy in a spare differs from its source
+// only in the save time and the device id at DeviceId.
+template <size_t Record, size_t DeviceId>
+struct TimedRecord : RecordSum<Record> {
+    static std::string Comparable(std::string f) { return RecordWithoutTimeAndId(std::move(f), Record, DeviceId); }
+    // The save time inside the record is today, the year low byte first.
+    static void ExpectSavedToday(const std::string& f) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        EXPECT_EQ(filebytes::Byte(f, 0) | filebytes::Byte(f, 1) << 8, local.tm_year + 1900);
+        EXPECT_EQ(filebytes::Byte(f, 2), local.tm_mon + 1);
+        EXPECT_EQ(filebytes::Byte(f, 3), local.tm_mday);
+    }
+    // Two such files hold the same record, byte by byte.
+    static void ExpectSameRecord(const std::string& a, const std::string& b) {
+        const std::string x = Comparable(a), y = Comparable(b);
+        for (size_t i = 0; i < Record; ++i) EXPECT_EQ(filebytes::Byte(x, i), filebytes::Byte(y, i)) << "record byte " << i;
+    }
+};
+
 // Checks a saved clone file of that form byte by byte, but for the save
 // time, against the golden file name of the test data (MARBOLT_UPDATE_GOLDEN
 // writes it anew).
@@ -149,6 +223,30 @@ protected:
         sim.SetTimeRunning(false);
         Exchange(model_ + "Trimmed");
     }
+};
+
+// The clone page at (group, item) of the tree of a model whose unit on the
+// line is a SimUnit (Device reaches it), the clock stopped; PrepareSource
+// sets what a test's source holds beyond the unit's own values.
+template <class SimUnit, class Base = CloneFixture>
+class UnitCloneFixture : public Base {
+protected:
+    UnitCloneFixture(const std::string& model, int group, int item) : Base(model), group_(group), item_(item) {}
+    void SetUp() override {
+        Base::SetUp();
+        if (this->HasFatalFailure()) return;
+        this->sim.SetTimeRunning(false);
+        PrepareSource();
+    }
+    virtual void PrepareSource() {}
+    template <class F>
+    auto Device(F&& f) {
+        return this->template DeviceAs<SimUnit>(std::forward<F>(f));
+    }
+    plat::HWND ClonePage() { return this->OpenClonePage(group_, item_); }
+
+private:
+    int group_, item_;
 };
 
 // A clone file of the newer form (UTF-16 title and save time ahead of the

@@ -79,8 +79,7 @@ TEST_P(ClonePage, ReadSaveOpenAndWriteASpareTransmitter) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
     Exchange(Model("PraxoPSpare"));
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     Device([](sim::MakerHartDevice& d) {
         EXPECT_EQ(d.identity.deviceId, sim::models::kPraxoPSpareDeviceId);
         EXPECT_EQ(d.maker.trimFlags, 0x7F);
@@ -139,8 +138,7 @@ TEST_P(ClonePage, RefusedFilesTargetsAndAFailedWriteSendNothingMoreThanTheyShoul
     }
 
     // No to the question: nothing at all.
-    ClickAnswering(page, kWrite, {plat::IDNO});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDNO);
     EXPECT_TRUE(Sent().empty());
 
     // A trimmed spare: the record's clear flags cancel its trims; then its

@@ -27,6 +27,9 @@ inline float FloatAt(const sim::Bytes& d, size_t at) {
     return f;
 }
 
+inline bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
+inline int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
+
 // The one row of a compensation database, by column name.
 inline plat::SqliteRow OnlyRow(const std::string& dbPath) {
     plat::SqliteDb db;
@@ -142,6 +145,17 @@ protected:
         EXPECT_EQ(T4([](sim::PraxoT4Device& d) { return d.maker.trimFlags & 0x02; }), 0);
         Apply(celsius, kpa);
         EXPECT_NEAR(Pv(), kpa + kDriftKpaPerC * (celsius - 20.0), 1e-3);
+    }
+    // The two flag writes (201 0x00) of a table write since from: the later
+    // trims off while the table goes in (0xC0), then the compensation on
+    // (0xC2), each with its direction byte.
+    void ExpectTableFlags(size_t from, uint8_t directionsOff, uint8_t directionsOn) {
+        const auto flags = Requests(from, 201, 0x00);
+        ASSERT_EQ(flags.size(), 2u);
+        EXPECT_EQ(flags[0][3], 0xC0);
+        EXPECT_EQ(flags[0][4], directionsOff);
+        EXPECT_EQ(flags[1][3], 0xC2);
+        EXPECT_EQ(flags[1][4], directionsOn);
     }
     // The temperature factors written since from (201 0x08): reference =
     // A x reading + B through the rows at -20 and 60 degC.

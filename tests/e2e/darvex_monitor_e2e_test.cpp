@@ -9,6 +9,8 @@ namespace {
 
 using namespace darvexe2e;
 
+// The pause after each poll cycle.
+constexpr long kCyclePauseMs = 300;
 constexpr int kPv = 1043, kPvUnit = 12038, kCurrent = 1046, kPercent = 1048, kSensor = 1054, kChart = 12051;
 
 class DarvexMonitor : public DarvexPageTest {
@@ -60,6 +62,18 @@ TEST_P(DarvexMonitor, SamplesTheDeviceAndKeepsTheTrendOverReentry) {
     EXPECT_EQ(Text(page, kCurrent), "8.000");  // 25 % of 0 to 1000 mm
     EXPECT_EQ(Text(page, kPercent), "25.000");
     EXPECT_EQ(Text(page, kSensor), "45.000");
+    // Each cycle waits 300 ms after the one before has ended.
+    ASSERT_TRUE(AwaitSamples(page, 4));
+    const std::vector<sim::ReceivedRequest> line = sim.Requests();
+    int pauses = 0;
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i].data.size() < 2 || line[i].data[0] != 0x20 || line[i].data[1] != 0x03) continue;
+        ++pauses;
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(line[i].at - line[i - 1].at).count(),
+                  kCyclePauseMs)
+            << "cycle " << pauses;
+    }
+    EXPECT_GE(pauses, 2);
 
     // The level rises and falls: the trend follows with the newest sample
     // at the right end.

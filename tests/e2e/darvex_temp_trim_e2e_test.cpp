@@ -13,7 +13,7 @@ using namespace darvexe2e;
 constexpr int kPointCount = 1021;
 constexpr int kPt100LowCollected = 1012, kPt100Collect1 = 1141, kPt100Write = 1140;
 constexpr int kUserRead = 1010, kUserWrite = 1011, kUserCollect1 = 1135;
-constexpr int kPopupOk = 3030, kPopupValue = 19090;
+constexpr int kPopupOk = 1010, kPopupValue = 1000;
 
 using Write = std::pair<uint16_t, Bytes>;
 

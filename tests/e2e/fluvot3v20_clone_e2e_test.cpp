@@ -35,29 +35,10 @@ constexpr const char* kIniKeys[16] = {"XRANGE",      "XDPSENSOR",   "XDPLINETRIM
 using filebytes::Byte;
 using filebytes::Le32;
 using filebytes::LeFloat;
-uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
-std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
 
-class FluvoClone : public CloneFixture {
+class FluvoClone : public UnitCloneFixture<sim::FluvoT3V20Device, TrimmedCloneFixture>, protected RecordSum<kRecord> {
 protected:
-    FluvoClone() : CloneFixture("FluvoT3V20") {}
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        Exchange("FluvoT3V20Trimmed");
-    }
-    void Exchange(const std::string& model) { CloneFixture::Exchange(sim::ModelRegistry::Instance().Create(model)); }
-    template <class F>
-    auto Fluvo(F&& f) {
-        return DeviceAs<sim::FluvoT3V20Device>(std::forward<F>(f));
-    }
-    plat::HWND ClonePage() { return OpenClonePage(7, 1); }
-    std::string ReadAndSave(plat::HWND page, const char* name) {
-        ClickAnswering(page, kReadAndSave, {}, name);
-        EXPECT_TRUE(Boxes().empty());
-        return ReadBytes(CloneFile(std::string(name) + ".cf7"));
-    }
+    FluvoClone() : UnitCloneFixture("FluvoT3V20", 7, 1) {}
     std::string Ini(const char* key) {
         return plat::IniReadString(folder.Dir() + "config.ini", "PraxoT3_CONFIG", key, "");
     }
@@ -115,12 +96,8 @@ TEST_P(FluvoClone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(source, ReadBytes(golden));
     Screenshot(page, "fluvot3v20_clone_read");
 
-    ClickAnswering(page, kOpenFile, {}, "source.cf7");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
-    Exchange("FluvoT3V20Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    OpenCloneFile(page, "source.cf7");
+    WriteToSpare(page, "FluvoT3V20Spare");
     // The work mode opens the range group; the limits go in kPa with the
     // maker guard; block 34 carries the switches in the wire's order.
     const auto blocks = RequestsSince(203);
@@ -140,7 +117,7 @@ TEST_P(FluvoClone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_FLOAT_EQ(WireFloat(critical[0], 6), 1.0f);
     EXPECT_EQ(RequestsSince(203, 6).size(), 5u);
     for (int g = 1; g < 16; ++g) EXPECT_TRUE(SamePicture(page, 0, g)) << g;
-    Fluvo([&](sim::FluvoT3V20Device& d) {
+    Device([&](sim::FluvoT3V20Device& d) {
         EXPECT_EQ(d.identity.deviceId, models::kFluvoT3V20SpareDeviceId);
         EXPECT_EQ(d.state.tag, "PT-CLONE");
         EXPECT_EQ(d.maker.trimFlags & 0x3F, 0x3F);
@@ -179,8 +156,7 @@ TEST_P(FluvoClone, RefusalsSendNothingAndCorruptFilesLeaveTheRecord) {
 
     // No: nothing written (the host reads the output settings again, as
     // after every write, the records being stale).
-    ClickAnswering(page, kWrite, {plat::IDNO});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDNO);
     for (int c : Sent()) EXPECT_EQ(c, 15);
 
     struct Other {
@@ -212,10 +188,9 @@ TEST_P(FluvoClone, RefusalsSendNothingAndCorruptFilesLeaveTheRecord) {
     ExpectFilesRefused(page, {"corrupt.cf7", "short.cf7", "long.cf7"}, CloneFile("good.cf7"));
     // Only the range group, from the record opened before the refusals.
     plat::CheckDlgButton(page, kChecks[0], plat::BST_CHECKED);
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     EXPECT_EQ(Sent(), (std::vector<int>{0, 202, 203, 44, 35, 49, 132, 15}));
-    Fluvo([](sim::FluvoT3V20Device& d) {
+    Device([](sim::FluvoT3V20Device& d) {
         EXPECT_EQ(d.state.rangeUnit, 12);
         EXPECT_EQ(d.state.sensorSerial, 0x00ABCDu);
         return 0;

@@ -114,20 +114,38 @@ TEST_P(FluvoPages, RangeIsReadWrittenAndReadBack) {
     EXPECT_EQ(Text(page, 15010), "kPa");
     Screenshot(page, "fluvot3v20_range_pressure_mode");
 
-    // A work-mode write that fails ends the write: nothing in the wrong unit.
-    plat::test::ClearRecords();
-    plat::test::AnswerMessageBox(plat::IDOK);
-    const std::string upper = Text(page, 15015);
-    Select(page, CFluvoRange::kIdWorkMode, 3);  // flow
-    Type(page, 15015, "40");
-    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 203));
-    before = sim.Requests().size();
-    Click(page, 12060);
-    ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
-    for (int c : CommandsSince(before)) EXPECT_EQ(c, 203);
-    EXPECT_EQ(plat::test::MessageBoxes()[0].caption, Dict("error"));
-    EXPECT_EQ(Fluvo([](sim::FluvoT3V20Device& d) { return int(d.WorkMode()); }), 2);
-    Type(page, 15015, upper);
+    // A work-mode write that is refused or not answered fails the write and
+    // says so, but the writes after it still go out and are read back.
+    struct Case {
+        sim::Fault fault;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {
+        {sim::Fault(sim::FaultKind::Refuse, 1, 203), {203, 132, 1, 14, 15}},
+        {sim::Fault(sim::FaultKind::NoReply, 3, 203), {203, 203, 203, 132, 1, 14, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault.kind));
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        Select(page, CFluvoRange::kIdWorkMode, 3);  // flow
+        Type(page, 15006, "1");
+        Type(page, 2013, "3");
+        sim.InjectFault(c.fault);
+        before = sim.Requests().size();
+        Click(page, 12060);
+        ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
+        EXPECT_EQ(CommandsSince(before), c.sent);
+        EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));
+        EXPECT_EQ(plat::test::MessageBoxes().back().caption, Dict("error"));
+        Fluvo([](sim::FluvoT3V20Device& d) {
+            d.SetWorkMode(2);
+            return 0;
+        });
+        Click(page, 12059);
+        AwaitSettled();
+    }
+    Select(page, CFluvoRange::kIdWorkMode, 3);
     // The flow mode then offers the flow units.
     before = sim.Requests().size();
     Click(page, 12060);

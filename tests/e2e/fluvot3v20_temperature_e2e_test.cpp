@@ -26,8 +26,6 @@ constexpr uint8_t kPsi = 6;
 // This model's psi factors (kPa to psi, psi to kPa).
 constexpr double kKpaToPsi = 0.145038, kPsiToKpa = 6.8947448254940085;
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
 
 class FluvoCompensation : public CompensationPage {
 protected:
@@ -123,12 +121,7 @@ TEST_P(FluvoCompensation, TwoByOneIsCollectedContinuedWrittenInFifteenStepsAndRe
     const size_t before = sim.Requests().size();
     EXPECT_EQ(Write(page, 2, 1), 15);
     EXPECT_EQ(Trace(before), WriteTrace());
-    const auto flags = Requests(before, 201, 0x00);
-    ASSERT_EQ(flags.size(), 2u);
-    EXPECT_EQ(flags[0][3], 0xC0);
-    EXPECT_EQ(flags[0][4], 0x08);
-    EXPECT_EQ(flags[1][3], 0xC2);
-    EXPECT_EQ(flags[1][4], 0x04);
+    ExpectTableFlags(before, 0x08, 0x04);
     // The pressures go out in kPa by this model's psi factor.
     const auto reference = Requests(before, 201, 0x0C).at(0);
     EXPECT_EQ(reference[5], 12);

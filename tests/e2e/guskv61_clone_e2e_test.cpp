@@ -4,7 +4,6 @@
 // 428-byte record with the save time inside, the file of exactly 432 bytes
 // with its little-endian sum, the checks of a record before it is written.
 #include <algorithm>
-#include <ctime>
 #include <fstream>
 
 #include "clone_e2e_fixture.h"
@@ -29,23 +28,13 @@ constexpr const char* kKeys[9] = {"SENSOR", "RANGE", "FLOAT2", "USERTRIM", "TEMP
 
 using filebytes::Byte;
 using filebytes::Le32;
-uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
-std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
-std::string Comparable(std::string f) { return RecordWithoutTimeAndId(std::move(f), kRecord, kDeviceId); }
 
-class GuskV61Clone : public CloneFixture {
+class GuskV61Clone : public UnitCloneFixture<sim::LevelHartDevice>, protected TimedRecord<kRecord, kDeviceId> {
 protected:
-    GuskV61Clone() : CloneFixture("GuskV61") {}
-    template <class F>
-    auto Device(F&& f) {
-        return DeviceAs<sim::LevelHartDevice>(std::forward<F>(f));
-    }
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        // A source with every trim held: three user points, both limits and
-        // the zero shift.
+    GuskV61Clone() : UnitCloneFixture("GuskV61", 6, 1) {}
+    // A source with every trim held: three user points, both limits and
+    // the zero shift.
+    void PrepareSource() override {
         Device([](sim::LevelHartDevice& d) {
             d.maker.trimFlags = 0x3C;
             d.maker.trimDirections = 0x02;
@@ -62,7 +51,6 @@ protected:
             return 0;
         });
     }
-    plat::HWND ClonePage() { return OpenClonePage(6, 1); }
 };
 
 TEST_P(GuskV61Clone, ReadSaveAndWriteASpareThatReadsBackTheSame) {
@@ -76,13 +64,7 @@ TEST_P(GuskV61Clone, ReadSaveAndWriteASpareThatReadsBackTheSame) {
     ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
     EXPECT_EQ(plat::test::FileDialogs()[0].initialName, "GuskV60_" + std::to_string(models::kGuskV61DeviceId));
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 59u);
-    // The save time inside the record, year low byte first.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_EQ(Byte(source, 0) | Byte(source, 1) << 8, local.tm_year + 1900);
-    EXPECT_EQ(Byte(source, 2), local.tm_mon + 1);
-    EXPECT_EQ(Byte(source, 3), local.tm_mday);
+    ExpectSavedToday(source);
     // A read selects every group, in the record and in config.ini.
     EXPECT_EQ(source.substr(kGroups, 9), std::string(9, '\1'));
     for (const char* key : kKeys)
@@ -96,9 +78,7 @@ TEST_P(GuskV61Clone, ReadSaveAndWriteASpareThatReadsBackTheSame) {
     ExpectGoldenRecordFile(source, kRecord, "clone_guskv61.cf7");
     Screenshot(page, "guskv61_clone_read");
 
-    Exchange("GuskV61Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteToSpare(page, "GuskV61Spare");
     // The weights of the nine groups.
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 4u + 2 + 10 + 16 + 6 + 4 + 4 + 9 + 3);
     const auto stores = RequestsSince(201);
@@ -125,8 +105,7 @@ TEST_P(GuskV61Clone, ReadSaveAndWriteASpareThatReadsBackTheSame) {
     ASSERT_TRUE(Open(6, 1));
     const std::string target = ReadAndSave(page, "target");
     ASSERT_EQ(target.size(), kFile);
-    const std::string a = Comparable(source), b = Comparable(target);
-    for (size_t i = 0; i < kRecord; ++i) EXPECT_EQ(Byte(a, i), Byte(b, i)) << "record byte " << i;
+    ExpectSameRecord(source, target);
     EXPECT_EQ(Le32(target, kDeviceId), models::kGuskV61SpareDeviceId);
 }
 
@@ -140,15 +119,9 @@ TEST_P(GuskV61Clone, RefusedFilesKeepTheImageAndForeignRecordsAreNotWritten) {
     // A changed byte, a short and a long file: the sum box, the image kept.
     std::string changed = source;
     changed[60] = static_cast<char>(changed[60] + 1);
-    for (const auto& [name, bytes] : {std::pair{"changed.cf7", changed}, {"short.cf7", source.substr(0, kFile - 1)},
-                                      {"long.cf7", source + std::string(1, '\0')}}) {
-        const std::string path = PutCloneFile(name, bytes);
-        ClickAnswering(page, kOpenFile, {plat::IDOK}, path.c_str());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Dict("CLONE_DLG_MSG_S11"), path)}) << name;
-    }
-    Exchange("GuskV61Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    ExpectFilesRefused(page, {std::pair{"changed.cf7", changed}, {"short.cf7", source.substr(0, kFile - 1)},
+                                      {"long.cf7", source + std::string(1, '\0')}});
+    WriteToSpare(page, "GuskV61Spare");
     Device([](sim::LevelHartDevice& d) { EXPECT_EQ(d.maker.userPointCount, 3); return 0; });
 
     // Records a write refuses, each with its box and nothing sent: a unit
@@ -179,8 +152,7 @@ TEST_P(GuskV61Clone, RefusedFilesKeepTheImageAndForeignRecordsAreNotWritten) {
     std::string special = source;
     special[kUnit] = static_cast<char>(249);
     ClickAnswering(page, kOpenFile, {}, PutCloneFile("special.cf7", Resummed(special)).c_str());
-    ClickAnswering(page, kWrite, {plat::IDNO});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDNO);
 
     // An opened file's selection bytes restore the boxes and the pictures.
     std::string chosen = source;

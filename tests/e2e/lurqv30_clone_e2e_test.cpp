@@ -30,18 +30,8 @@ constexpr int kWrite = 3001, kOpenFile = 19047, kPath = 15004;
 using filebytes::Byte;
 using filebytes::Le32;
 using filebytes::LeFloat;
-uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
-std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
-// Without the save time, the device id, the second flag byte (the table
-// writes set their direction bits), the temperature factors and the two
-// construction bytes no step writes.
 std::string Comparable(std::string f) {
-    std::fill_n(f.begin(), 7, '\0');
-    std::fill_n(f.begin() + kDeviceId, 4, '\0');
-    f.at(kAuxFlags) = 0;
-    std::fill_n(f.begin() + kFactors, 8, '\0');
-    f.at(kConstructionExtra) = f.at(kConstructionExtra + 1) = 0;
-    return f.substr(0, kRecord);
+    return TableRecordComparable(std::move(f), {kRecord, kDeviceId, kAuxFlags, kFactors, kConstructionExtra});
 }
 // A float as it travels: IEEE single, most significant byte first.
 sim::Bytes Wire(float v) {
@@ -51,7 +41,7 @@ sim::Bytes Wire(float v) {
             static_cast<uint8_t>(u)};
 }
 
-class LurqV30Clone : public TrimmedCloneFixture {
+class LurqV30Clone : public TrimmedCloneFixture, protected RecordSum<kRecord> {
 protected:
     LurqV30Clone() : TrimmedCloneFixture("LurqV30") {}
     template <class F>
@@ -123,12 +113,8 @@ TEST_P(LurqV30Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(Resummed(masked), ReadBytes(golden));
     Screenshot(page, "lurqv30_clone_read");
 
-    ClickAnswering(page, kOpenFile, {}, "source.cf7");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
-    Exchange("LurqV30Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    OpenCloneFile(page, "source.cf7");
+    WriteToSpare(page, "LurqV30Spare");
     // The sensor group puts back the range values alone; the basic group
     // has no option byte to write.
     EXPECT_EQ(MakerRequests(201, 0x40, 0x44), 0u);
@@ -211,8 +197,7 @@ TEST_P(LurqV30Clone, AnUntrimmedReadCountsTwentyNineStepsAndOnlyA1SwitchesTheLcd
             d.maker.trimDirections = on ? 0x00 : 0x80;  // the other state before the write
             return 0;
         });
-        ClickAnswering(page, kWrite, {plat::IDYES});
-        EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+        WriteAnswering(page, plat::IDYES);
         Lurq([on](sim::LurqV30Device& d) {
             EXPECT_EQ(d.maker.trimDirections & 0x80, on ? 0x80 : 0);
             return 0;
@@ -240,8 +225,7 @@ TEST_P(LurqV30Clone, ARefusedFileKeepsTheRecordRead) {
         EXPECT_TRUE(Sent().empty());
     }
     Exchange("LurqV30Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     const std::vector<sim::Bytes> unit = RequestsSince(238);
     ASSERT_EQ(unit.size(), 1u);
     EXPECT_EQ(sim::Bytes(unit[0].begin() + 7, unit[0].begin() + 11), Wire(0.0245f));
@@ -269,8 +253,7 @@ TEST_P(LurqV30Clone, AFailedWriteShowsSendFailedAndLosesNothing) {
     });
     EXPECT_EQ(ReadBytes(CloneFile("source.cf7")), source);
     // The record is still whole: the same write now goes through.
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     Lurq([](sim::LurqV30Device& d) {
         EXPECT_EQ(d.maker.trimDirections & 0x80, 0x80);
         return 0;

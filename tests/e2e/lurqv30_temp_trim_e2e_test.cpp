@@ -31,8 +31,6 @@ int Cell(int t, int p) {
     return t == 0 ? row0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p;
 }
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
 
 class LurqV30Compensation : public CompensationPage {
 protected:

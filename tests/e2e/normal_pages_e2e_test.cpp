@@ -259,6 +259,9 @@ TEST_P(NormalPage, MonitorPollsPvAndLoopCurrent) {
     EXPECT_EQ(Text(page, 12061), "kPa");
     EXPECT_EQ(Text(page, 12085), "10.400");  // 4 + 16 * 40 %
     EXPECT_EQ(Text(page, 12117), "40.000");
+    // The range with three decimals.
+    EXPECT_EQ(Text(page, 12069), "0.000");
+    EXPECT_EQ(Text(page, 12071), "100.000");
     const Commands sent = CommandsSince(from);
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(Commands(sent.begin(), sent.begin() + 3), (Commands{15, 1, 2}));

@@ -59,8 +59,7 @@ TEST_P(OmbekVA5Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ClickAnswering(page, kOpenFile, {}, "source.cf7");
     EXPECT_TRUE(Boxes().empty());
     Exchange("OmbekVA5Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     const std::vector<int> written = Sent();
     EXPECT_EQ(std::count(written.begin(), written.end(), 22), 0);
     const auto log = sim.Requests();

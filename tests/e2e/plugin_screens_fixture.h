@@ -114,12 +114,49 @@ inline bool IsPushButton(plat::HWND h) {
     return kind == plat::BS_PUSHBUTTON || kind == plat::BS_DEFPUSHBUTTON;
 }
 
+// ---------------------------------------------------------------------------
+// What every screen is held to beyond its language: no control too small to
+// use, no text cut off, no dictionary key shown in place of its text.
+
+// The visible controls of the window (and of every window in it) that are
+// of no width or height: nobody can see or use them.
+inline std::vector<std::string> ZeroSizeControls(plat::HWND window) {
+    std::vector<std::string> found;
+    for (plat::HWND c : Descendants(window)) {
+        if (!plat::IsWindowVisible(c)) continue;
+        const plat::RECT r = plat::GetClientRect(c);
+        if (r.Width() <= 0 || r.Height() <= 0)
+            found.push_back("control " + std::to_string(plat::GetDlgCtrlID(c)) + " (" + plat::GetClassName(c) + " \"" +
+                            plat::GetWindowText(c) + "\") is " + std::to_string(r.Width()) + "x" +
+                            std::to_string(r.Height()));
+    }
+    return found;
+}
+
+// The text of an entry of VisibleTexts or PaintedTexts ("id class: text").
+inline std::string TextOf(const std::string& entry) {
+    const size_t colon = entry.find(": ");
+    return colon == std::string::npos ? entry : entry.substr(colon + 2);
+}
+
+// Whether a text shown is a dictionary key in place of its text: a name of
+// words joined by underscores ("PAGE_ENTRY_FAILED", "enter_failed",
+// "MONITOR_DLG_STATIC_S0:").
+inline bool IsRawKey(std::string text) {
+    while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
+    return !text.empty() && std::isalpha(static_cast<unsigned char>(text.front())) &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; }) &&
+           text.find('_') != std::string::npos && text.back() != '_' && text.find("__") == std::string::npos;
+}
+
 // A popup as it showed its first values: its title, its texts and what of
 // it does not fit (texts cut off, controls reaching out of it).
 struct SeenPopup {
     std::string title;
     std::vector<std::string> texts;
     std::vector<std::string> misfits;
+    std::vector<std::string> painted;   // the texts it draws itself
+    std::vector<std::string> zeroSize;  // its visible controls of no size
 };
 
 // The texts of the popup's controls that are cut off, and its controls that
@@ -175,8 +212,12 @@ private:
             if (plat::HWND popup = plat::test::OpenModal()) {
                 plat::test::WaitFor([] { return false; }, 400);  // its first sample
                 if (plat::test::OpenModal() != popup) continue;
-                SeenPopup seen{plat::GetWindowText(popup), plat::test::VisibleTexts(popup), {}};
-                plat::RunOnUiThread([&] { seen.misfits = PopupMisfits(popup); });
+                SeenPopup seen{plat::GetWindowText(popup), plat::test::VisibleTexts(popup), {},
+                               plat::test::PaintedTexts(popup)};
+                plat::RunOnUiThread([&] {
+                    seen.misfits = PopupMisfits(popup);
+                    seen.zeroSize = ZeroSizeControls(popup);
+                });
                 if (!shot_.empty()) plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot_ + ".png");
                 {
                     std::lock_guard<std::mutex> lock(m_);
@@ -254,6 +295,7 @@ protected:
         std::string error;
         ASSERT_TRUE(sim_.Start(&error)) << model << ": " << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
+        plat::test::RecordPaintedTexts(true);
         WindowTest::SetUp();
         plat::test::LimitPauses(0);
         host::OpenConfiguredPort();
@@ -270,6 +312,7 @@ protected:
         WindowTest::TearDown();
         sim_.Stop();
         plat::test::LimitPauses(-1);
+        plat::test::RecordPaintedTexts(false);
     }
 
     static bool Settled() {
@@ -345,6 +388,43 @@ protected:
     void ExpectNoCjk(const std::string& where, const std::vector<std::string>& texts) {
         for (const std::string& t : texts)
             if (HasCjk(t)) ADD_FAILURE() << GetParam().model << " " << where << ": " << t;
+    }
+
+    // The texts shown ("id class: text" or plain) are in the chosen
+    // language (no Chinese outside CN) and none is a dictionary key (the
+    // model's name, which pages show, aside).
+    void ExpectShownTexts(const std::string& where, const std::vector<std::string>& texts) {
+        if (GetParam().language != "CN") ExpectNoCjk(where, texts);
+        for (const std::string& t : texts)
+            if ((IsRawKey(TextOf(t)) && TextOf(t) != GetParam().model) || (IsRawKey(t) && t != GetParam().model))
+                ADD_FAILURE() << GetParam().model << " " << where << ": dictionary key shown: " << t;
+    }
+    // What the window shows, the texts it paints itself included.
+    void ExpectWindowTexts(const std::string& where, plat::HWND window) {
+        ExpectShownTexts(where, plat::test::VisibleTexts(window));
+        ExpectShownTexts(where + " (painted)", plat::test::PaintedTexts(window));
+    }
+    void ExpectNoZeroSizeControl(const std::string& where, plat::HWND window) {
+        for (const std::string& z : ZeroSizeControls(window)) ADD_FAILURE() << GetParam().model << " " << where << ": " << z;
+    }
+    void ExpectPopupsShown(const std::string& where, const std::vector<SeenPopup>& popups) {
+        for (const SeenPopup& popup : popups) {
+            ExpectShownTexts(where + " popup", {popup.title});
+            ExpectShownTexts(where + " popup", popup.texts);
+            ExpectShownTexts(where + " popup (painted)", popup.painted);
+            for (const std::string& z : popup.zeroSize)
+                ADD_FAILURE() << GetParam().model << " " << where << " popup \"" << popup.title << "\": " << z;
+        }
+    }
+    void ExpectBoxesShown(const std::string& where) {
+        for (const auto& box : plat::test::MessageBoxes()) ExpectShownTexts(where + " box", {box.caption, box.text});
+    }
+
+    // From here on the device answers no request but with a refusal (HART:
+    // response code 7; Modbus: exception 4), so that every page's entry
+    // read fails.
+    void RefuseEveryRequest() {
+        sim_.InjectFault(sim::Fault(modbus_ ? sim::FaultKind::Exception : sim::FaultKind::Refuse, 1 << 30));
     }
 
     // Every visible control of the window can be brought fully into the

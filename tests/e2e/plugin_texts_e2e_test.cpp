@@ -1,6 +1,10 @@
-// In English and Russian no Chinese character is on screen: on any page of
-// any plug-in, its tabs, the popups and message boxes its buttons open,
-// and the tree.
+// Every screen of every plug-in shows the chosen language and can be used:
+// on any page, its tabs, the popups and message boxes its buttons open, and
+// the tree, no Chinese character outside Chinese (among the texts the
+// controls hold and those the windows paint themselves), no dictionary key
+// in place of its text, no visible control of no width or height. The
+// same holds for the view each page shows when the
+// device refuses its entry read.
 #include "plugin_screens_fixture.h"
 
 namespace {
@@ -19,6 +23,15 @@ protected:
         PluginScreens::TearDown();
     }
 
+    // What a click or a choice showed: its boxes, its popups and the window.
+    void ExpectShownAfter(const std::string& what, plat::HWND window) {
+        ExpectBoxesShown(what);
+        const std::vector<SeenPopup> popups = closer_->TakePopups();
+        popupsSeen_ += static_cast<int>(popups.size());
+        ExpectPopupsShown(what, popups);
+        ExpectWindowTexts(what, window);
+    }
+
     // Clicks each visible, enabled push button of the window once per
     // caption (numbered ones once: "Collect 1" stands for "Collect 21") and
     // checks what it opens; false once a loop it started goes on.
@@ -35,14 +48,7 @@ protected:
             plat::test::AnswerFileDialog(IsPlanLoadButton(b) ? PlanFile() : "");
             plat::test::Click(b);
             const bool settled = AwaitSettled();
-            const std::string what = where + " after \"" + caption + "\"";
-            for (const auto& box : plat::test::MessageBoxes()) ExpectNoCjk(what + " box", {box.caption, box.text});
-            for (const SeenPopup& popup : closer_->TakePopups()) {
-                ++popupsSeen_;
-                ExpectNoCjk(what + " popup", {popup.title});
-                ExpectNoCjk(what + " popup", popup.texts);
-            }
-            ExpectNoCjk(what, plat::test::VisibleTexts(window));
+            ExpectShownAfter(where + " after \"" + caption + "\"", window);
             if (!settled) return false;
         }
         return true;
@@ -60,8 +66,7 @@ protected:
             plat::test::ClearRecords();
             plat::test::SelectIndex(c, plat::ComboGetCount(c) - 1);
             const bool settled = AwaitSettled();
-            const std::string what = where + " after a choice in " + std::to_string(plat::GetDlgCtrlID(c));
-            for (const auto& box : plat::test::MessageBoxes()) ExpectNoCjk(what + " box", {box.caption, box.text});
+            ExpectShownAfter(where + " after a choice in " + std::to_string(plat::GetDlgCtrlID(c)), window);
             if (!settled) return false;
         }
         return PressButtons(where, window, pressed);
@@ -71,12 +76,13 @@ protected:
     int popupsSeen_ = 0;
 };
 
-TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
-    ExpectNoCjk("tree", plat::test::VisibleTexts(Tree()));
+TEST_P(PluginScreenTexts, EveryPageTabPopupAndBoxInTheChosenLanguageAndUsable) {
+    ExpectShownTexts("tree", plat::test::VisibleTexts(Tree()));
     ForEachPage([&](plat::HTREEITEM item, const std::string& name, plat::HWND page) {
         const std::string shot = ShotName(item);
         Shot(frame->GetSafeHwnd(), shot);
-        ExpectNoCjk(name, plat::test::VisibleTexts(page));
+        ExpectWindowTexts(name, page);
+        ExpectNoZeroSizeControl(name, page);
         const std::vector<plat::HWND> tabs = VisibleTabControls(page);
         const int popupsBefore = popupsSeen_;
         const bool settled = Exercise(name, page);
@@ -88,7 +94,8 @@ TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
                 plat::test::SelectTab(tab, i);
                 if (!AwaitSettled()) break;
                 const std::string where = name + " tab " + std::to_string(i);
-                ExpectNoCjk(where, plat::test::VisibleTexts(page));
+                ExpectWindowTexts(where, page);
+                ExpectNoZeroSizeControl(where, page);
                 Shot(frame->GetSafeHwnd(), shot + "_tab" + std::to_string(i));
                 if (!Exercise(where, page)) break;
             }
@@ -96,6 +103,21 @@ TEST_P(PluginScreenTexts, NoChineseOnAnyPageTabPopupOrBox) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginScreenTexts, ::testing::ValuesIn(Cases({"EN", "RU"})), CaseName);
+// The device refuses every request once connected: each page shows its
+// entry failure (and the boxes that report it) in the chosen language.
+TEST_P(PluginScreenTexts, EveryPageWhoseEntryReadFailsInTheChosenLanguageAndUsable) {
+    RefuseEveryRequest();
+    ForEachPage([&](plat::HTREEITEM item, const std::string& name, plat::HWND page) {
+        const std::string where = name + " (entry refused)";
+        ExpectBoxesShown(where);
+        ExpectPopupsShown(where, closer_->TakePopups());
+        plat::test::ClearRecords();
+        ExpectWindowTexts(where, page);
+        ExpectNoZeroSizeControl(where, page);
+        Shot(frame->GetSafeHwnd(), ShotName(item) + "_refused");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginScreenTexts, ::testing::ValuesIn(Cases({"CN", "EN", "RU"})), CaseName);
 
 }  // namespace

@@ -81,12 +81,8 @@ TEST_P(PraxoT2PVA5Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ExpectGolden(source, "clone_praxot2pva5_trimmed.cf7");
     Screenshot(page, "praxot2pva5_clone_read");
 
-    ClickAnswering(page, kOpenFile, {}, "source.cf7");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
-    Exchange("PraxoT2PVA5Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    OpenCloneFile(page, "source.cf7");
+    WriteToSpare(page, "PraxoT2PVA5Spare");
     const std::vector<int> sent = Sent();
     for (int absent : {132, 22, 129}) EXPECT_EQ(std::count(sent.begin(), sent.end(), absent), 0) << absent;
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 49), 1);

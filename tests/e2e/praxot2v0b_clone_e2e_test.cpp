@@ -81,12 +81,8 @@ TEST_P(PraxoT2V0BClone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(masked.substr(0, kRecord), ReadBytes(golden).substr(0, kRecord));
     Screenshot(page, "praxot2v0b_clone_read");
 
-    ClickAnswering(page, kOpenFile, {}, "source.cf7");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
-    Exchange("PraxoT2V0BSpare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    OpenCloneFile(page, "source.cf7");
+    WriteToSpare(page, "PraxoT2V0BSpare");
     // The additional functions: one 238, the record's bytes unscaled.
     const std::vector<sim::Bytes> lcd = RequestsSince(238);
     ASSERT_EQ(lcd.size(), 1u);

@@ -31,8 +31,6 @@ int Cell(int t, int p) {
     return t == 0 ? row0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p;
 }
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
 
 bool Holds(const std::vector<std::string>& trace, const std::string& request) {
     return std::find(trace.begin(), trace.end(), request) != trace.end();
@@ -159,12 +157,8 @@ TEST_P(PraxoT2V0BCompensation, FullGridCollectedContinuedAfterARestartWrittenIn3
     expected.insert(expected.end(), 14, "201:0D");
     for (const char* q : {"202:00", "201:08", "201:00", "201:F9", "201:FE", "201:FF"}) expected.push_back(q);
     EXPECT_EQ(Trace(before), expected);
-    const auto flags = Requests(before, 201, 0x00);
-    ASSERT_EQ(flags.size(), 2u);
-    EXPECT_EQ(flags[0][3], 0xC0);
-    EXPECT_EQ(flags[0][4], 0x08);
-    EXPECT_EQ(flags[1][3], 0xC2);
-    EXPECT_EQ(flags[1][4], 0x04);  // the pressures rise, the raw temperatures fall
+    // The pressures rise, the raw temperatures fall.
+    ExpectTableFlags(before, 0x08, 0x04);
     const auto groups = Requests(before, 201, 0x0C);
     EXPECT_FLOAT_EQ(FloatAt(groups.at(0), 11), 12.3f);
     EXPECT_EQ(FloatAt(groups.at(1), 6), 75.0f);

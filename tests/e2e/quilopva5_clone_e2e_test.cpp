@@ -82,8 +82,7 @@ TEST_P(QuiloPVA5Clone, TheCoefficientsTravelInTheRecordAndInOne238) {
     ClickAnswering(page, kOpenFile, {}, "source.cf7");
     EXPECT_TRUE(Boxes().empty());
     Exchange("QuiloPVA5Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     const auto log = sim.Requests();
     const long sqrt = IndexOf(log, 167, 12), block = IndexOf(log, 238, 0x7E), fault = IndexOf(log, 163);
     ASSERT_GE(block, 0);
@@ -139,8 +138,7 @@ TEST_P(BexlonTPVA5Clone, TheIntervalTravelsAsOneByte) {
     ClickAnswering(page, kOpenFile, {}, "source.cf7");
     EXPECT_TRUE(Boxes().empty());
     Exchange("BexlonTPVA5Spare");
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     const auto log = sim.Requests();
     const auto interval = std::find_if(log.begin(), log.end(), [](const auto& r) {
         return r.command == 201 && r.data.size() >= 5 && r.data[2] == 0x32;

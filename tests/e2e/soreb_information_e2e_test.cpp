@@ -11,8 +11,8 @@ namespace pagee2e {
 namespace {
 
 constexpr int kRead = 12069, kWrite = 12068;
-constexpr int kTag = 15004, kAssembly = 15005, kYear = 15006, kMonth = 2015, kDay = 30026;
-constexpr int kInspector = 19008, kFactoryYear = 15008, kFactoryMonth = 19011, kFactoryDay = 19012;
+constexpr int kTag = 15004, kAssembly = 15005, kYear = 15006, kMonth = 2015, kDay = 15009;
+constexpr int kInspector = 19007, kFactoryYear = 19010, kFactoryMonth = 19011, kFactoryDay = 19012;
 using Bytes = sim::Bytes;
 
 class SorebInformation : public SorebPageTest {

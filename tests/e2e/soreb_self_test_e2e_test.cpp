@@ -7,25 +7,21 @@
 namespace pagee2e {
 namespace {
 
-constexpr int kRead = 2016, kStart = 3001, kStop = 19044;
 constexpr int kS = 30011, kZ = 30013;
 
-class SorebSelfTest : public SorebPageTest {};
+class SorebSelfTest : public SelfTestPageTest<SorebPageTest> {};
 
 TEST_P(SorebSelfTest, StatusAndKeys) {
-    size_t before = sim.Requests().size();
-    const plat::HWND page = Open(5, 0);
+    const plat::HWND page = OpenSelfTest(5, 0);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor(Settled));
-    EXPECT_TRUE(CommandsSince(before).empty()) << "the entry sends nothing";
+    size_t before = sim.Requests().size();
     EXPECT_EQ(Text(page, kS), Dict("DIALOG12_STATIC_S11"));
     // Stop while no test runs sends nothing.
     Click(page, kStop);
     plat::test::Settle();
     EXPECT_TRUE(CommandsSince(before).empty());
 
-    EXPECT_EQ(ClickAndSettle(page, kRead), (std::vector<int>{48}));
-    for (int id : {15004, 15005, 15006, 2013, 2014}) EXPECT_EQ(Text(page, id), Dict("normal")) << id;
+    ExpectStatusNormal(page);
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 48));
     plat::test::AnswerMessageBox(plat::IDOK);
     ClickAndSettle(page, kRead);
@@ -44,16 +40,14 @@ TEST_P(SorebSelfTest, StatusAndKeys) {
     // The status read is refused while the key test runs.
     before = sim.Requests().size();
     ClickWhileRunning(page, kRead);
-    ExpectKeyStates(page, cases, [&](uint8_t keys) { Soreb([&](sim::SorebDevice& d) { d.maker.keys[0] = keys; }); });
-    EXPECT_EQ(Count(CommandsSince(before), 48), 0u);
+    ExpectKeyTest(page, before, cases,
+                  [&](uint8_t keys) { Soreb([&](sim::SorebDevice& d) { d.maker.keys[0] = keys; }); });
     Screenshot(page, "soreb_self_test_page");
     ClickWhileRunning(page, kStop);
     ASSERT_TRUE(WaitFor(Settled));
     EXPECT_TRUE(Enabled(page, kStart));
     EXPECT_EQ(Text(page, kZ), released) << "the last state stays";
-    before = sim.Requests().size();
-    plat::PumpMessages(600);
-    EXPECT_EQ(Count(CommandsSince(before), 244), 0u);
+    ExpectNoKeyPasses(600);
     // A key test whose passes fail waits between them instead of spinning.
     Click(page, kStart);
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 244));

@@ -12,7 +12,7 @@
 namespace pagee2e {
 namespace {
 
-constexpr int kCombo = 15010, kRead = 12059, kWrite = 12060, kState = 19032, kHeld = 19033;
+constexpr int kCombo = 15010, kRead = 12069, kWrite = 12068, kState = 19032, kHeld = 19033;
 constexpr int kDistribute = 17055, kLoad = 17053, kSave = 17054, kLower = 19035, kUpper = 17058;
 constexpr int kRange = 19036, kReadRange = 17057, kWriteRange = 17056;
 constexpr int kCollected[16] = {15004, 15005, 15006, 2013,  2014,  2015,  15009, 19007,
@@ -24,7 +24,7 @@ constexpr int kCollect[16] = {2016,  3001,  19044, 19045, 19046, 19047, 19048, 1
 
 class SorebUserTrim : public UserTrimTableTest<SorebLevelPageTest> {
 protected:
-    SorebUserTrim() : UserTrimTableTest(kCollected, kReference) {}
+    SorebUserTrim() : UserTrimTableTest(kCollected, kReference, kWrite) {}
     void SetUp() override {
         UserTrimTableTest::SetUp();
         Soreb([](sim::SorebDevice& d) { d.level.levelWobbleMm = 0.0; });
@@ -52,10 +52,11 @@ TEST_P(SorebUserTrim, FivePointsCollectedWrittenAndReadBack) {
     EXPECT_EQ(Text(page, kState), Dict("not_trimed"));
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, kCombo)), 15);
 
-    // Five points spread evenly, each collected at its own level.
+    // Five points spread evenly with 3 decimals, each collected at its own
+    // level.
     Select(page, kCombo, 3);
     Click(page, kDistribute);
-    for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(std::stod(Text(page, kReference[i])), 25.0 * i) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Text(page, kReference[i]), plat::FormatDouble("%.3f", 25.0 * i)) << i;
     for (int i = 0; i < 5; ++i) {
         Soreb([i](sim::SorebDevice& d) { d.level.float1Mm = 500.0 + 500.0 * i; });
         from = sim.Requests().size();

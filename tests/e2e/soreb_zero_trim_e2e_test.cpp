@@ -42,6 +42,22 @@ protected:
         EXPECT_FALSE(Flags() & 0x20);
         EXPECT_EQ(Text(page, kZeroState), Dict("not_trimed"));
     }
+    // A cancel whose flags read is refused, or answered without the flags,
+    // sends no flag write (nothing built from an earlier read) and says so.
+    void CancelWithoutFlags(plat::HWND page, int cancel) {
+        for (const sim::FaultKind fault : {sim::FaultKind::Refuse, sim::FaultKind::NoData}) {
+            plat::test::AnswerMessageBox(plat::IDYES);
+            ClickAndSettle(page, kPvZero);
+            const uint8_t before = Flags();
+            sim.InjectFault(sim::Fault::OnData(fault, 1, 202, Guarded({0x00})));
+            plat::test::AnswerMessageBox(plat::IDYES);
+            plat::test::AnswerMessageBox(plat::IDOK);
+            EXPECT_EQ(ClickAndSettle(page, cancel), (std::vector<int>{201, 202})) << static_cast<int>(fault);
+            EXPECT_EQ(LastBoxText(), Dict("DIALOG4_MSG_S3"));
+            EXPECT_EQ(Flags(), before);
+            EXPECT_TRUE(Flags() & 0x20);
+        }
+    }
 };
 
 TEST_P(SorebZeroTrim, FlowShowsThePvZeroAlone) {
@@ -58,15 +74,7 @@ TEST_P(SorebZeroTrim, FlowShowsThePvZeroAlone) {
     Screenshot(page, "soreb_zero_trim_page");
     ZeroAndCancel(page, kCancelZero);
 
-    // A cancel whose flags read is refused sends no flag write and says so.
-    plat::test::AnswerMessageBox(plat::IDYES);
-    ClickAndSettle(page, kPvZero);
-    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 202, 7));
-    plat::test::AnswerMessageBox(plat::IDYES);
-    plat::test::AnswerMessageBox(plat::IDOK);
-    EXPECT_EQ(ClickAndSettle(page, kCancelZero), (std::vector<int>{201, 202}));
-    EXPECT_EQ(LastBoxText(), Dict("DIALOG4_MSG_S3"));
-    EXPECT_TRUE(Flags() & 0x20);
+    CancelWithoutFlags(page, kCancelZero);
 }
 
 class SorebLevelZeroTrim : public SorebZeroTrim {
@@ -82,6 +90,7 @@ TEST_P(SorebLevelZeroTrim, MigratesToTheTypedLevel) {
     EXPECT_EQ(Text(page, kMigration), "");
     Screenshot(page, "soreb_zero_trim_page_level");
     ZeroAndCancel(page, kCancelMigration);
+    CancelWithoutFlags(page, kCancelMigration);
 
     // Empty, or not a number: refused before anything is sent.
     for (const char* typed : {"", "abc", "1.2.5"}) {
@@ -90,8 +99,8 @@ TEST_P(SorebLevelZeroTrim, MigratesToTheTypedLevel) {
         EXPECT_TRUE(ClickAndSettle(page, kWrite).empty()) << typed;
         EXPECT_EQ(LastBoxText(), Dict("MSG_S23")) << typed;
     }
-    // In metres, 1.25: 145 {guard, 7, 45, 1.25}, then 144 {7}; the level
-    // now reads 1.25 m.
+    // In metres, 1.25: 145 {guard, 7, 45, 1.25}, then 144 {7}, three
+    // steps announced and made; the level now reads 1.25 m.
     Soreb([](sim::SorebDevice& d) { d.state.rangeUnit = 45; });
     ClickAndSettle(page, kRead);
     Type(page, kLevel, "1.25");
@@ -99,11 +108,13 @@ TEST_P(SorebLevelZeroTrim, MigratesToTheTypedLevel) {
     EXPECT_TRUE(ClickAndSettle(page, kWrite).empty());
     plat::test::AnswerMessageBox(plat::IDYES);
     const size_t from = sim.Requests().size();
-    EXPECT_EQ(ClickAndSettle(page, kWrite), (std::vector<int>{15, 145, 144, 202}));
+    const size_t starts = ui.Of(host::kMsgProgressStart).size(), steps = ui.Of(host::kMsgProgressStep).size();
+    EXPECT_EQ(ClickAndSettle(page, kWrite), (std::vector<int>{15, 145, 144}));
+    ASSERT_EQ(ui.Of(host::kMsgProgressStart).size(), starts + 1);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 3u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStep).size() - steps, 3u);
     EXPECT_EQ(LastData(from, 145), Cat(Guarded({7, 45}), FloatBytes(1.25f)));
     EXPECT_NEAR(Soreb([](sim::SorebDevice& d) { return d.Float1Mm(); }), 1250.0, 0.01);
-    EXPECT_EQ(Text(page, kZeroState), Dict("trimed"));
-    EXPECT_FALSE(Text(page, kMigration).empty());
     EXPECT_EQ(Text(page, 3008), Dict("unit_m"));
 
     // Protected: the writes lock, Read stays.

@@ -124,8 +124,7 @@ protected:
         EXPECT_TRUE(Boxes().empty());
         EXPECT_EQ(Text(page, kPath), CloneFile("source.cf7"));
         Exchange(std::string(c.model) + "Spare");
-        ClickAnswering(page, kWrite, {plat::IDYES});
-        EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+        WriteAnswering(page, plat::IDYES);
         const std::vector<int> sent = CommandsSince(before_);
         // The range group: serial number before the limits; the additional group's 238 layouts.
         const auto at = [&](int command) { return std::find(sent.begin(), sent.end(), command) - sent.begin(); };

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPoints = 15010, kUnit = 19083, kLower = 19039, kUpper = 19040, kState = 19037, kStored = 19038;
 constexpr int kDistribute = 3020, kLoad = 3009, kSave = 3004, kRangeOption = 19073;
-constexpr int kRead = 12059, kWrite = 12060;
+constexpr int kRead = 12071, kWrite = 12070;
 constexpr int kSensor[] = {15004, 15005, 15006, 2013, 2014, 2015, 15009, 19007, 19008, 19009, 19010, 19011, 19012, 19013, 19014};
 constexpr int kLevel[] = {19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028,
                           19029, 19030, 19031, 19032, 19033, 19034, 19035};
@@ -164,19 +164,21 @@ TEST_P(TavikLinearisation, WriteChecksAndAFailureHalfWay) {
         i = 0;
         for (const char* l : levels) Type(page, kLevel[i++], l);
     };
+    // A text that is no number is refused before the unit read.
     struct Case {
         std::initializer_list<const char*> sensors, levels;
         const char* key;
+        std::vector<int> sent = {15};
     };
     const Case cases[] = {
         {{"1", "", "3"}, {"0", "100", "200"}, "MSG_S19"},
-        {{"1", "2", "3"}, {"0", "100", "x"}, "MSG_S19"},
+        {{"1", "2", "3"}, {"0", "100", "x"}, "MSG_S19", {}},
         {{"1", "2", "3"}, {"0", "100", "100"}, "MSG_S20"},
         {{"1", "3", "2"}, {"0", "100", "200"}, "MSG_S20"},
     };
     for (const Case& c : cases) {
         rows(c.sensors, c.levels);
-        EXPECT_EQ(Write(page, kWrite), (std::vector<int>{15})) << c.key;
+        EXPECT_EQ(Write(page, kWrite), c.sent) << c.key;
         EXPECT_EQ(LastBox().text, Dict(c.key));
     }
     // Falling levels with rising sensor values pass; No sends nothing more.

@@ -16,6 +16,8 @@ namespace {
 
 using pagee2e::PluginPageTest;
 using TempTrimPage = PluginPageTest;
+using compensatione2e::Enabled;
+using compensatione2e::Selection;
 
 constexpr int kRead = 12059, kWrite = 12060, kContinue = 17046, kCancelComp = 30037, kCollectNext = 19044;
 constexpr int kTempCount = 15012, kPresCount = 18026, kState = 30034, kNextTemp = 15010, kNextPres = 15011;
@@ -26,8 +28,6 @@ constexpr int kButtons[2][4] = {{18258, 18259, 17053, 17054}, {18264, 18265, 184
 constexpr double kReferences[] = {0.0, 30.0, 60.0, 90.0};
 constexpr double kDriftKpaPerC = 0.05;
 
-bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
 
 class TempTrimE2e : public TempTrimPage {
 protected:

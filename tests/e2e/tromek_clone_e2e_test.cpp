@@ -3,7 +3,6 @@
 // transmitters exchanged on the line as on the bench. Six groups, the
 // 324-byte record with the save time inside, the file of exactly 328 bytes
 // with its little-endian byte sum, the checks before a record is written.
-#include <ctime>
 #include <fstream>
 
 #include "clone_e2e_fixture.h"
@@ -28,24 +27,14 @@ constexpr const char* kKeys[6] = {"RANGE", "SENSOR", "USERTRIM", "BASIC", "INFOR
 
 using filebytes::Byte;
 using filebytes::Le32;
-uint32_t Sum(const std::string& f) { return filebytes::ByteSum(f, 0, kRecord); }
-std::string Resummed(std::string f) { return filebytes::WithByteSum(std::move(f), kRecord); }
-std::string Comparable(std::string f) { return RecordWithoutTimeAndId(std::move(f), kRecord, kDeviceId); }
 
-class TromekClone : public CloneFixture {
+class TromekClone : public UnitCloneFixture<sim::TromekDevice>, protected TimedRecord<kRecord, kDeviceId> {
 protected:
-    TromekClone() : CloneFixture("Tromek") {}
-    template <class F>
-    auto Device(F&& f) {
-        return DeviceAs<sim::TromekDevice>(std::forward<F>(f));
-    }
-    void SetUp() override {
-        CloneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        sim.SetTimeRunning(false);
-        // A source with a held three-point user calibration, the falling
-        // bit and the cut-off state set, and a final assembly number that
-        // uses all 24 bits.
+    TromekClone() : UnitCloneFixture("Tromek", 7, 1) {}
+    // A source with a held three-point user calibration, the falling bit
+    // and the cut-off state set, and a final assembly number that uses all
+    // 24 bits.
+    void PrepareSource() override {
         Device([](sim::TromekDevice& d) {
             d.maker.trimFlags = 0x04;
             d.maker.trimDirections = 0x12;
@@ -59,7 +48,6 @@ protected:
         });
     }
     void Exchange(std::unique_ptr<sim::TromekDevice> d) { CloneFixture::Exchange(std::move(d)); }
-    plat::HWND ClonePage() { return OpenClonePage(7, 1); }
     std::string ReadAndSave(plat::HWND page, const char* name) {
         ClickAnswering(page, kReadAndSave, {}, name);
         EXPECT_TRUE(Boxes().empty());
@@ -78,12 +66,7 @@ TEST_P(TromekClone, ReadSaveReopenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(plat::test::FileDialogs()[0].initialName, "Tromek_" + std::to_string(models::kTromekDeviceId));
     // The identity, the trim state and the version, then 2 + 10 + 14 + 5 + 3 + 2.
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 39u);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_EQ(Byte(source, 0) | Byte(source, 1) << 8, local.tm_year + 1900);
-    EXPECT_EQ(Byte(source, 2), local.tm_mon + 1);
-    EXPECT_EQ(Byte(source, 3), local.tm_mday);
+    ExpectSavedToday(source);
     // A read selects every group, in the record and in config.ini.
     EXPECT_EQ(source.substr(kFlags, 6), std::string(6, '\1'));
     for (const char* key : kKeys)
@@ -109,8 +92,7 @@ TEST_P(TromekClone, ReadSaveReopenAndWriteASpareThatReadsBackTheSame) {
 
     Exchange(sim::NewTromekSpare());
     ui.Clear();
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 3u + 9 + 19 + 7 + 3 + 2);
     // The final assembly number goes with all 24 bits.
     const auto assembly = RequestsSince(19);
@@ -140,8 +122,7 @@ TEST_P(TromekClone, ReadSaveReopenAndWriteASpareThatReadsBackTheSame) {
 
     const std::string target = ReadAndSave(page, "target.cf7");
     ASSERT_EQ(target.size(), kFile);
-    const std::string a = Comparable(source), b = Comparable(target);
-    for (size_t i = 0; i < kRecord; ++i) EXPECT_EQ(Byte(a, i), Byte(b, i)) << "record byte " << i;
+    ExpectSameRecord(source, target);
     EXPECT_EQ(Le32(target, kDeviceId), models::kTromekSpareDeviceId);
 }
 
@@ -169,18 +150,12 @@ TEST_P(TromekClone, RefusedFilesAndRecordsWriteNothing) {
     // (the 432-byte form of a sibling): the sum box, the record kept.
     std::string changed = source;
     changed[60] = static_cast<char>(changed[60] + 1);
-    for (const auto& [name, bytes] :
-         {std::pair{"changed.cf7", changed}, {"short.cf7", source.substr(0, kFile - 1)},
-          {"long.cf7", source + std::string(1, '\0')}, {"foreign.cf7", Resummed(source + std::string(104, '\0'))}}) {
-        const std::string path = PutCloneFile(name, bytes);
-        ClickAnswering(page, kOpenFile, {plat::IDOK}, path.c_str());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Dict("CLONE_DLG_MSG_S11"), path)}) << name;
-    }
+    ExpectFilesRefused(page, {std::pair{"changed.cf7", changed}, {"short.cf7", source.substr(0, kFile - 1)},
+          {"long.cf7", source + std::string(1, '\0')}, {"foreign.cf7", Resummed(source + std::string(104, '\0'))}});
     // What is written is still the record of the read.
     Exchange(sim::NewTromekSpare());
     for (int c : kChecks) plat::CheckDlgButton(page, c, c == kChecks[4]);
-    ClickAnswering(page, kWrite, {plat::IDYES});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDYES);
     EXPECT_EQ(Sent(), (std::vector<int>{0, 202, 18, 19, 17}));
     Device([](sim::TromekDevice& d) { EXPECT_EQ(d.state.tag, "LT-720"); return 0; });
 
@@ -199,8 +174,7 @@ TEST_P(TromekClone, RefusedFilesAndRecordsWriteNothing) {
     EXPECT_TRUE(Sent().empty());
     // No to the question writes nothing and is no error.
     for (int c : kChecks) plat::CheckDlgButton(page, c, true);
-    ClickAnswering(page, kWrite, {plat::IDNO});
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("CLONE_DLG_MSG_S16")});
+    WriteAnswering(page, plat::IDNO);
     EXPECT_TRUE(Sent().empty());
 
     // Another sub-device number: both identities in the box, only the

@@ -7,25 +7,20 @@
 namespace pagee2e {
 namespace {
 
-constexpr int kRead = 2016, kStart = 3001, kStop = 19044;
 constexpr int kS = 30011, kM = 30012, kZ = 30013;
 
-class TromekSelfTest : public TromekPageTest {};
+class TromekSelfTest : public SelfTestPageTest<TromekPageTest> {};
 
 TEST_P(TromekSelfTest, StatusAndKeys) {
-    size_t before = sim.Requests().size();
-    const plat::HWND page = Open(6, 0);
+    const plat::HWND page = OpenSelfTest(6, 0);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor(Settled));
-    EXPECT_TRUE(CommandsSince(before).empty()) << "the entry sends nothing";
     EXPECT_EQ(Text(page, 3006), Dict("SELFTST_DLG_TITLE") + ":");
     EXPECT_EQ(Text(page, 3011), Dict("SELFTST_DLG_STATIC_S8") + ":");
     EXPECT_EQ(Text(page, kRead), Dict("read"));
     EXPECT_EQ(Text(page, kStart), Dict("start"));
     for (int id : {kS, kM, kZ}) EXPECT_EQ(Text(page, id), Dict("SELFTST_DLG_STATIC_S1")) << id;
 
-    EXPECT_EQ(ClickAndSettle(page, kRead), (std::vector<int>{48}));
-    for (int id : {15004, 15005, 15006, 2013, 2014}) EXPECT_EQ(Text(page, id), Dict("normal")) << id;
+    ExpectStatusNormal(page);
 
     // A set bit is a released key: M 0x10, S 0x04 and 0x40, Z 0x02 and 0x20.
     const std::string pressed = Dict("SELFTST_DLG_STATIC_S0"), released = Dict("SELFTST_DLG_STATIC_S1");
@@ -36,9 +31,8 @@ TEST_P(TromekSelfTest, StatusAndKeys) {
     Click(page, kStart);
     EXPECT_FALSE(Enabled(page, kStart));
     EXPECT_FALSE(Enabled(page, kRead)) << "no status read while the keys are tested";
-    before = sim.Requests().size();
-    ExpectKeyStates(page, cases, [&](uint8_t keys) { Tromek([&](sim::TromekDevice& d) { d.maker.keys[0] = keys; }); });
-    EXPECT_EQ(Count(CommandsSince(before), 48), 0u);
+    ExpectKeyTest(page, sim.Requests().size(), cases,
+                  [&](uint8_t keys) { Tromek([&](sim::TromekDevice& d) { d.maker.keys[0] = keys; }); });
     Tromek([&](sim::TromekDevice& d) { d.maker.keys[0] = 0x56; });
     EXPECT_TRUE(WaitFor([&] { return Text(page, kZ) == pressed; }));
     Screenshot(page, "tromek_self_test_page");
@@ -47,16 +41,12 @@ TEST_P(TromekSelfTest, StatusAndKeys) {
     EXPECT_TRUE(Enabled(page, kStart));
     EXPECT_TRUE(Enabled(page, kRead));
     EXPECT_EQ(Text(page, kZ), pressed) << "the last state stays";
-    before = sim.Requests().size();
-    plat::PumpMessages(300);
-    EXPECT_EQ(Count(CommandsSince(before), 244), 0u);
+    ExpectNoKeyPasses(300);
     // Leaving the page ends a running key test.
     Click(page, kStart);
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
     ASSERT_TRUE(WaitFor(Settled));
-    before = sim.Requests().size();
-    plat::PumpMessages(300);
-    EXPECT_EQ(Count(CommandsSince(before), 244), 0u);
+    ExpectNoKeyPasses(300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TromekSelfTest, ::testing::Values("CN", "EN"));

@@ -166,11 +166,34 @@ TEST_P(TromekSettings, BasicSettingsWriteInTheDevicesOrder) {
     EXPECT_EQ(Write(page), std::vector<int>{35});
     EXPECT_EQ(LastData(from, 35).at(0), 48);
 
-    // A cut-off state whose write fails fails the operation.
-    Select(page, 19093, 0);
-    sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, 201));
-    EXPECT_EQ(Write(page), (std::vector<int>{202, 201}));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Refused(7, "in_write_protect_mode")});
+    // A cut-off state step that fails fails the operation and says so, but
+    // the cut-off value after it still goes out; the flags go back only as
+    // this write has read them.
+    struct Case {
+        sim::Fault fault;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {
+        {sim::Fault::OnData(sim::FaultKind::Refuse, 1, 201, Guarded({0x00})), {202, 201, 201}},
+        {sim::Fault::OnData(sim::FaultKind::Refuse, 1, 202, Guarded({0x00})), {202, 201}},
+        {sim::Fault::OnData(sim::FaultKind::NoData, 1, 202, Guarded({0x00})), {202, 201}},
+        {sim::Fault::OnData(sim::FaultKind::Refuse, 1, 202, Guarded({0xFF})), {202, 201, 202, 201}},
+    };
+    float value = 2.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault.kind));
+        const uint8_t trim = Tromek([](sim::TromekDevice& d) { return d.maker.trimFlags; });
+        Select(page, 19093, plat::ComboGetCurSel(plat::GetDlgItem(page, 19093)) == 0 ? 1 : 0);
+        value += 0.5f;
+        Type(page, 12119, std::to_string(value));
+        sim.InjectFault(c.fault);
+        from = sim.Requests().size();
+        EXPECT_EQ(Write(page), c.sent);
+        EXPECT_EQ(LastData(from, 201), MakerWrite(0x0A, 0, {{57, value}}));
+        EXPECT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(Tromek([](sim::TromekDevice& d) { return d.maker.trimFlags; }), trim);
+        ClickAndSettle(page, kRead);
+    }
     // So does a read whose flags are refused: the cut-off value is not read.
     sim.InjectFault(sim::Fault::OnData(sim::FaultKind::Refuse, 1, 202, Guarded({0x00})));
     plat::test::ClearRecords();
@@ -193,10 +216,11 @@ TEST_P(TromekSettings, DampingServiceCodesAreNotedAndTheWriteGoesOn) {
         Select(page, 19100, 0);
         EXPECT_EQ(Write(page), std::vector<int>{163});
     }
-    // A damping beyond any code is an ordinary one, refused by the device.
+    // A damping beyond any that is typed in earnest is refused before
+    // anything is sent.
     Type(page, 15006, "1e30");
-    EXPECT_EQ(Write(page), std::vector<int>{34});
-    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_TRUE(Write(page).empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("err_input_number")});
     // HART 5: the device answers no more at its HART 7 address; the note
     // all the same.
     ClickAndSettle(page, kRead);

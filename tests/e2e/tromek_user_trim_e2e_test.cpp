@@ -8,7 +8,7 @@
 namespace pagee2e {
 namespace {
 
-constexpr int kCombo = 15010, kRead = 12059, kWrite = 12060, kState = 19032, kHeld = 19033;
+constexpr int kCombo = 15010, kRead = 17046, kWrite = 17047, kState = 19032, kHeld = 19033;
 constexpr int kCollected[11] = {15004, 15005, 15006, 2013, 2014, 2015, 15009, 15007, 19008, 19009, 15008};
 constexpr int kReference[11] = {19083, 17017, 17018, 17019, 17020, 17021, 19021, 19022, 19023, 19024, 19025};
 constexpr int kCollect[11] = {2016, 3001, 19044, 19045, 19046, 19047, 19048, 19049, 19050, 19051, 19052};
@@ -60,7 +60,7 @@ TEST_P(TromekUserTrim, ElevenRowsCollectedAndWrittenAfterTheGValue) {
     // button, the popup sampling device variable 4.
     Select(page, kCombo, 9);
     Click(page, 17055);
-    for (int i = 0; i < 11; ++i) EXPECT_DOUBLE_EQ(std::stod(Text(page, kReference[i])), 10.0 * i) << i;
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(Text(page, kReference[i]), plat::FormatDouble("%.3f", 10.0 * i)) << i;
     for (int i = 0; i < 10; ++i) Type(page, kCollected[i], std::to_string(100 + 50 * i));
     Tromek([](sim::TromekDevice& d) {
         d.level.float1Mm = 700.0;

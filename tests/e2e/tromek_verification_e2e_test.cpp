@@ -2,6 +2,7 @@
 // points read from the simulated displacer transmitter row by row, the
 // pass rule, the error curve ("curve.bmp"), the layout files and the
 // report from the word template.
+#include <algorithm>
 #include <filesystem>
 
 #include "office_check.h"
@@ -93,8 +94,20 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
         EXPECT_EQ(Text(page, kResult), Dict(pass ? "合格" : "不合格")) << accuracy;
     }
     Type(page, kAccuracy, "0.5");
+    plat::test::RecordPaintedTexts(true);
     Click(page, kCompute);
     plat::PumpMessages(50);
+    // The page shows the curve's titles in the chosen language; the file
+    // below keeps the Chinese ones.
+    const std::vector<std::string> painted = plat::test::PaintedTexts(page);
+    plat::test::RecordPaintedTexts(false);
+    const auto shows = [&](const std::string& text) {
+        return std::find_if(painted.begin(), painted.end(), [&](const std::string& p) {
+                   return p.size() >= text.size() && p.compare(p.size() - text.size(), text.size(), text) == 0;
+               }) != painted.end();
+    };
+    EXPECT_TRUE(shows(Dict("理论输出值(mA)"))) << ::testing::PrintToString(painted);
+    if (GetParam() != std::string("CN")) EXPECT_FALSE(shows("理论输出值(mA)")) << ::testing::PrintToString(painted);
     // The curve: every point a dot at its pixel (4 mA on the "4.0" tick,
     // the largest error at the top).
     const std::string bmp = ReadBytes(folder.Dir() + "curve.bmp");

@@ -15,10 +15,10 @@ template <class Fixture>
 class UserTrimTableTest : public Fixture {
 protected:
     // The edits of the collected and the calibration values, point by point.
-    UserTrimTableTest(std::span<const int> collected, std::span<const int> reference)
-        : collectedIds_(collected), referenceIds_(reference) {}
+    UserTrimTableTest(std::span<const int> collected, std::span<const int> reference, int writeButton = 12060)
+        : collectedIds_(collected), referenceIds_(reference), writeButton_(writeButton) {}
     // The page (1, 0) once its trim state (19032) shows; the count is the
-    // combo box 15010, the write button 12060.
+    // combo box 15010, the write button the page's (12060 unless given).
     plat::HWND Enter() {
         const plat::HWND page = this->Open(1, 0);
         EXPECT_TRUE(page);
@@ -35,7 +35,7 @@ protected:
     }
     std::vector<int> Write(plat::HWND page, std::vector<int> answers) {
         for (int a : answers) plat::test::AnswerMessageBox(a);
-        return this->ClickAndSettle(page, 12060);
+        return this->ClickAndSettle(page, writeButton_);
     }
     // A write refused before any table request: the points typed (none
     // leaves the count as it is), the range unit on the device, the answers
@@ -62,6 +62,7 @@ protected:
 
 private:
     std::span<const int> collectedIds_, referenceIds_;
+    int writeButton_;
 };
 
 }  // namespace pagee2e

@@ -165,6 +165,57 @@ TEST_P(YvrelMagnet, AutoConfigCheckAndRodLengthShowTheirPopups) {
     EXPECT_EQ(LogLines().back(), "Write: Rob Length = 2000");
 }
 
+// An operator's No sends nothing more: each procedure's first question
+// answered No, nothing but reads and the mode requests go out and the
+// device keeps the operator's settings.
+TEST_P(YvrelMagnet, AutoConfigNoAtAQuestionWritesNothing) {
+    const plat::HWND page = Open(0, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); }));
+    const std::vector<uint8_t> block = Level([](sim::LevelHartDevice& d) {
+        return std::vector<uint8_t>(d.level.magnetBlock.begin(), d.level.magnetBlock.end());
+    });
+    struct Case {
+        const char* name;
+        bool polarity, check, rodLength;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"polarity", true, false, false, "MSG_S0"},        {"polarity and check", true, true, false, "MSG_S0"},
+        {"polarity and rod length", true, false, true, "MSG_S0"}, {"check", false, true, false, "MSG_S9"},
+        {"check and rod length", false, true, true, "MSG_S9"},     {"rod length", false, false, true, "MSG_S9"},
+    };
+    WithAutoConfig(page, [&](plat::HWND dlg) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const size_t before = sim.Requests().size();
+            const size_t boxes = plat::test::MessageBoxes().size();
+            plat::test::AnswerMessageBox(plat::IDNO);
+            plat::CheckDlgButton(dlg, 19073, c.polarity ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+            plat::CheckDlgButton(dlg, 13002, c.check ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+            plat::CheckDlgButton(dlg, 13003, c.rodLength ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+            plat::test::Click(plat::GetDlgItem(dlg, 2016));
+            // The operation has ended once its question was answered and the host is idle again.
+            EXPECT_TRUE(plat::test::WaitFor(
+                [&] { return plat::test::MessageBoxes().size() > boxes && host::GetCommState() == host::kCommIdle; },
+                60000));
+            EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{Dict(c.question)});
+            const auto requests = sim.Requests();
+            for (size_t i = before; i < requests.size(); ++i) {
+                const sim::ReceivedRequest& q = requests[i];
+                // 145 with parameter 0x40 is the mode request.
+                const bool writes = q.command == 147 || q.command == 40 || q.command == 201 ||
+                                    (q.command == 145 && (q.data.size() < 3 || q.data[2] != 0x40));
+                EXPECT_FALSE(writes) << "request " << int(q.command);
+            }
+        }
+    });
+    EXPECT_EQ(Level([](sim::LevelHartDevice& d) {
+                  return std::vector<uint8_t>(d.level.magnetBlock.begin(), d.level.magnetBlock.end());
+              }),
+              block);
+}
+
 // Exit or Escape while a check holds the loop at 12 mA: the dialog stays
 // until the procedure has ended (here on the float lost at F2), then closes;
 // the loop is free, the operator's settings are back and the mode request

@@ -18,7 +18,7 @@ namespace {
 using pagee2e::CloneFixture;
 
 constexpr int kRead = 3030, kWrite = 3001, kReadAndSave = 19046, kOpen = 19047, kPath = 15004;
-constexpr int kChecks[5] = {19073, 13003, 13002, 13004, 13005};
+constexpr int kChecks[5] = {19073, 13003, 13002, 13008, 13007};
 constexpr size_t kDeviceIdAt = 0x04;
 
 class ZomilV50Clone : public CloneFixture {

@@ -74,7 +74,8 @@ TEST_F(Unanswered, BoxAndFileDialogCloseWithTheirCancelResultAndAreReported) {
     EXPECT_EQ(save.DoModal(), IDCANCEL);
     EXPECT_EQ(save.GetPathName(), "");
     const std::string text = err.Text();
-    EXPECT_NE(text.find("closed unanswered after 300 ms: message box \"error\": send_failed\n"), std::string::npos)
+    EXPECT_NE(text.find("closed unanswered after 300 ms with Cancel: message box \"error\": send_failed\n"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("file dialog"), std::string::npos) << text;
     const auto listed = test::UnansweredWindows();
@@ -87,6 +88,43 @@ TEST_F(Unanswered, BoxAndFileDialogCloseWithTheirCancelResultAndAreReported) {
     test::AnswerMessageBox(IDOK);
     EXPECT_EQ(MessageBox(nullptr, "again", "note", MB_OKCANCEL), IDOK);
     EXPECT_EQ(test::UnansweredWindows().size(), 3u);
+}
+
+// A question nobody answers, or answered with a result it has no button
+// for, never says Yes: it gets the answer that commits to nothing.
+TEST_F(Unanswered, AQuestionIsClosedWithTheAnswerThatCommitsToNothing) {
+    struct Case {
+        UINT type;
+        int unanswered;
+        const char* logged;
+        int foreign;  // a result the box has no button for
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, IDNO, "No", IDOK},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO, "No", IDOK},
+        {MB_YESNOCANCEL, IDCANCEL, "Cancel", IDOK},
+        {MB_OKCANCEL, IDCANCEL, "Cancel", IDYES},
+        {MB_RETRYCANCEL, IDCANCEL, "Cancel", IDYES},
+        {MB_ABORTRETRYIGNORE, IDABORT, "Abort", IDYES},
+        {MB_OK, IDOK, "OK", IDYES},
+    };
+    for (const Case& c : cases) {
+        StderrCapture err;
+        EXPECT_EQ(MessageBox(nullptr, "write?", "note", c.type), c.unanswered) << c.type;
+        EXPECT_NE(err.Text().find(std::string("closed unanswered after 300 ms with ") + c.logged + ": message box"),
+                  std::string::npos)
+            << c.type;
+        test::AnswerMessageBox(c.foreign);
+        EXPECT_EQ(MessageBox(nullptr, "write?", "note", c.type), c.unanswered) << c.type;
+    }
+    // The same given while the box is open.
+    std::thread answer([] {
+        if (test::WaitForOpenMessageBox(10000)) test::AnswerMessageBox(IDOK);
+    });
+    EXPECT_EQ(MessageBox(nullptr, "write?", "note", MB_YESNO), IDNO);
+    answer.join();
+    test::AnswerMessageBox(IDYES);
+    EXPECT_EQ(MessageBox(nullptr, "write?", "note", MB_YESNO), IDYES);
 }
 
 TEST_F(Unanswered, AScriptFailsAtTheStepDuringWhichABoxWentUnanswered) {

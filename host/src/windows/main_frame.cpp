@@ -240,9 +240,25 @@ void CMainFrame::OnPortRemoved(const std::string& name) {
     MessageBox(m_hWnd, SafeFormat(GetDictText("format_con_remove"), name), GetDictText("note"), MB_ICONEXCLAMATION);
 }
 
+namespace {
+
+ProgressWatcher& Watcher() {
+    static ProgressWatcher watcher;
+    return watcher;
+}
+
+void Tell(ProgressEvent e, int32_t value) {
+    if (Watcher()) Watcher()(e, value);
+}
+
+}  // namespace
+
+void WatchProgress(ProgressWatcher watcher) { Watcher() = std::move(watcher); }
+
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case kMsgProgressStart:
+        Tell(ProgressEvent::Start, static_cast<int32_t>(wParam));
         progressTotal_ = static_cast<int32_t>(wParam);
         progressStep_ = 0;
         return 1;
@@ -253,9 +269,11 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam) *reinterpret_cast<int32_t*>(lParam) = progressStep_;
         return 1;
     case kMsgProgressSetStep:
+        Tell(ProgressEvent::SetStep, static_cast<int32_t>(wParam));
         OnProgressSetStep(static_cast<int32_t>(wParam));
         return 1;
     case kMsgProgressStep:
+        Tell(ProgressEvent::Step, 0);
         OnProgressStep();
         return 1;
     case kMsgProgressSetTotal:

@@ -6,6 +6,7 @@
 #include <platform/serial.h>
 #include <platform/ui.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,14 @@ private:
     plat::Bitmap toolbarImages_[3];
     std::unique_ptr<plat::PortWatcher> portWatcher_;
 };
+
+// What the progress bar is told, as it is told: a start with its total, a
+// step, a step set outright. A watcher (a test holding each operation's
+// announced total to the steps it makes) sees each on the window thread.
+enum class ProgressEvent { Start, Step, SetStep };
+using ProgressWatcher = std::function<void(ProgressEvent, int32_t)>;
+// Replaces the watcher; an empty one ends the watching.
+void WatchProgress(ProgressWatcher watcher);
 
 // Message 1145 with a command and text to the main window.
 void SendFrameRelay(int command, const std::string& text);

@@ -88,10 +88,13 @@ void ClearRecords();  // forgets records and queued answers
 
 // Headless runs (the offscreen platform) have nobody to answer a message box
 // or file dialog that no test queued an answer for. One left open for
-// $MARBOLT_UNANSWERED_MS (default 20000 ms) is closed as Escape would close
-// it (its cancel result, else its default), reported on stderr as
-// "closed unanswered after ..." and listed here, so that the test fails instead of
-// hanging. A script run fails at the step during which it happened.
+// $MARBOLT_UNANSWERED_MS (default 20000 ms) is closed with the answer that
+// commits to nothing (Cancel, else No, else Abort, else its lone OK; a file
+// dialog is cancelled), so that a question a test forgot never lets a write
+// go out; it is reported on stderr as "closed unanswered after ... with
+// <answer>: ..." and listed here, so that the test fails instead of hanging.
+// A script run fails at the step during which it happened. An answer a box
+// has no button for is taken as the same answer.
 std::vector<std::string> UnansweredWindows();
 
 // ---------------------------------------------------------------------------
@@ -147,6 +150,14 @@ std::vector<std::string> CutTexts(HWND window, bool edits = false);
 // "id class: text": window texts (captions, labels, edits), the entries of
 // combo and list boxes, tab captions and tree items.
 std::vector<std::string> VisibleTexts(HWND window);
+// From here on (on: true) the window layer notes every text windows draw
+// themselves: the text drawing of their paint handlers, including texts
+// drawn into pictures they copy or show, chart titles and the texts of
+// segment displays.
+void RecordPaintedTexts(bool on);
+// The texts the window and its visible descendants drew, each as
+// "id class: text", after painting them afresh; empty unless recording.
+std::vector<std::string> PaintedTexts(HWND window);
 // Scrolls the scroll view the control lies in (a frame's view) as little
 // as needed to bring the control (or that part of it, in its client
 // coordinates) into sight, as far as the scroll range allows; false when

@@ -308,6 +308,7 @@ void ChartCtrl::DrawAxis(DC& dc, const ChartAxis& axis) {
         p.drawText(0, QFontMetrics(p.font()).ascent(), text);
         p.restore();
     });
+    dc.impl().RecordText(axis.label_);
 }
 
 void ChartCtrl::Render(DC& dc, int width, int height) {

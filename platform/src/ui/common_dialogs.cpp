@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core.h"
@@ -32,6 +33,29 @@ std::vector<BoxButton> ButtonsOf(UINT type) {
     case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
     default: return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+// The answer that commits to nothing: Cancel, else No, else Abort, else the
+// lone OK. A box nobody answers, or answered with a result it has no
+// button for, gets it, so that a question left open never says Yes.
+int SafeResult(const std::vector<BoxButton>& buttons) {
+    for (int safe : {IDCANCEL, IDNO, IDABORT})
+        for (const BoxButton& b : buttons)
+            if (b.result == safe) return safe;
+    return buttons.front().result;
+}
+
+const char* ResultName(int result) {
+    switch (result) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    default: return "?";
     }
 }
 
@@ -77,9 +101,11 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         }
         auto buttons = ButtonsOf(type);
         if (auto a = unasked ? std::nullopt : ui::TakeBoxAnswer()) {
-            rec.result = *a;
+            const bool hasButton =
+                std::any_of(buttons.begin(), buttons.end(), [&](const BoxButton& b) { return b.result == *a; });
+            rec.result = hasButton ? *a : SafeResult(buttons);
             ui::RecordBox(rec);
-            return *a;
+            return rec.result;
         }
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         switch (type & MB_ICONMASK) {
@@ -110,13 +136,10 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         }
         size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
         box.setDefaultButton(buttons[def].button);
-        // Ended without an answer because the program ends or the asker was
-        // told to stop: the answer that leaves things as they are.
-        int leaveAsIs = escapeResult;
-        for (auto& b : buttons)
-            if (!leaveAsIs && b.result == IDNO) leaveAsIs = IDNO;
-        if (!leaveAsIs) leaveAsIs = buttons[def].result;
-        int result = unasked ? leaveAsIs : 0;
+        // A box nobody answers (the program ends, the asker was told to
+        // stop, the time is up) gives the safe answer.
+        const int safe = SafeResult(buttons);
+        int result = unasked ? safe : 0;
         const size_t recIndex = ui::RecordBox(rec);
         QEventLoop loop;
         QObject::connect(&box, &QMessageBox::buttonClicked, &loop, [&](QAbstractButton* clicked) {
@@ -133,23 +156,24 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
                         loop.quit();
                         return;
                     }
-                // An answer the box has no button for: the box's escape result.
-                result = escapeResult ? escapeResult : buttons[def].result;
+                // An answer the box has no button for.
+                result = SafeResult(buttons);
                 loop.quit();
             }, &box);
             box.open();
-            ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, [&] {
+            ui::UnansweredGuard guard("message box \"" + caption + "\": " + text, ResultName(safe), [&] {
                 ui::SetOpenBox(nullptr, nullptr);
+                result = safe;
                 loop.quit();
             });
             ui::ModalLoopMark mark([&] {
-                result = leaveAsIs;
+                result = safe;
                 loop.quit();
             });
             loop.exec();
             ui::SetOpenBox(nullptr, nullptr);
             // The end of the program loop ended this one too.
-            if (!result && ui::QuitRequested()) result = leaveAsIs;
+            if (!result && ui::QuitRequested()) result = safe;
         }
         box.hide();
         if (!result) result = escapeResult ? escapeResult : buttons[def].result;
@@ -275,7 +299,7 @@ int FileDialog::DoModal() {
         if (!name.empty()) dlg.selectFile(ui::QStr(name));
         dlg.setWindowModality(Qt::ApplicationModal);
         for (;;) {
-            ui::UnansweredGuard guard("file dialog \"" + title_ + "\"", [&] { dlg.reject(); });
+            ui::UnansweredGuard guard("file dialog \"" + title_ + "\"", "Cancel", [&] { dlg.reject(); });
             ui::ModalLoopMark mark([&] { dlg.reject(); });
             if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
                 ui::RecordFile(rec);

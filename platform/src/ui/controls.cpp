@@ -73,6 +73,7 @@ bool ButtonSetBitmap(HWND button, HBITMAP bmp, COLORREF transparent) {
         if (!b) return false;
         ui::WindowRec* r = ui::Rec(button);
         r->bitmap = bmp;
+        r->pictureTexts = bmp ? bmp->impl().texts : std::vector<std::string>{};
         r->transparent = transparent;
         if (!bmp || bmp->IsNull()) {
             b->setIcon(QIcon());
@@ -106,6 +107,7 @@ HBITMAP StaticSetBitmap(HWND stat, HBITMAP bmp) {
         ui::WindowRec* r = ui::Rec(stat);
         HBITMAP old = r->bitmap;
         r->bitmap = bmp;
+        r->pictureTexts = bmp ? bmp->impl().texts : std::vector<std::string>{};
         s->picture = bmp && !bmp->IsNull() ? QPixmap::fromImage(bmp->impl().img) : QPixmap();
         // A picture static takes the size of its picture.
         if (!s->picture.isNull() && !(r->style & SS_CENTERIMAGE)) s->resize(s->picture.size());

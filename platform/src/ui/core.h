@@ -84,6 +84,10 @@ struct WindowRec {
     int progressStep = 10;
 
     std::string text;               // the window text (buttons, statics, captions)
+    // While the test hooks record them: the texts the window's last paint
+    // drew itself, and those drawn into the picture it shows.
+    std::vector<std::string> paintedTexts;
+    std::vector<std::string> pictureTexts;
     // The class's own handling of messages beyond the common defaults
     // (views scroll, frames end the program); true when it handled msg.
     std::function<bool(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)> classProc;
@@ -241,11 +245,11 @@ void RecordModal(const test::ShownDialog& d);
 std::optional<std::string> TakeFileAnswer();
 void RecordFile(const test::ShownFileDialog& d);
 // Watches a box or dialog that is open without a queued answer (UI thread):
-// in headless runs, when nobody answers it in time, reports what and calls
-// close.
+// in headless runs, when nobody answers it in time, reports what and the
+// answer it is closed with, and calls close.
 class UnansweredGuard {
 public:
-    UnansweredGuard(std::string what, std::function<void()> close);
+    UnansweredGuard(std::string what, std::string answer, std::function<void()> close);
     ~UnansweredGuard();
     UnansweredGuard(const UnansweredGuard&) = delete;
     UnansweredGuard& operator=(const UnansweredGuard&) = delete;

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -183,6 +184,7 @@ void Bitmap::SetPixel(int x, int y, COLORREF c) {
 
 void Bitmap::Fill(COLORREF c) {
     if (!IsNull()) impl_->img.fill(ui::ToQColor(c));
+    impl_->texts.clear();
 }
 
 namespace {
@@ -371,6 +373,27 @@ void DC::Impl::Setup(QPainter& p) const {
     p.setFont(font.impl().ToQFont());
 }
 
+namespace {
+std::atomic<bool> g_recordPaintedTexts{false};
+}  // namespace
+
+bool RecordingPaintedTexts() { return g_recordPaintedTexts.load(std::memory_order_relaxed); }
+
+namespace test {
+void RecordPaintedTexts(bool on) { g_recordPaintedTexts = on; }
+}  // namespace test
+
+void DC::Impl::RecordText(const std::string& text) {
+    if (!RecordingPaintedTexts() || colorOnly || text.empty()) return;
+    if (bitmap) {
+        bitmap->impl().texts.push_back(text);
+        return;
+    }
+    QWidget* w = widget;
+    if (!w && external) w = dynamic_cast<QWidget*>(external->device());
+    if (ui::WindowRec* r = w ? ui::Rec(ui::HandleOfWidgetOrParent(w)) : nullptr) r->paintedTexts.push_back(text);
+}
+
 DC::DC() : impl_(std::make_unique<Impl>()) { impl_->colorOnly = true; }
 DC::DC(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 DC::~DC() = default;
@@ -478,6 +501,9 @@ void DC::FillRect(const RECT& rc, const Brush& b) {
 void DC::FillSolidRect(const RECT& rc, COLORREF c) {
     if (rc.right <= rc.left || rc.bottom <= rc.top) return;
     impl_->Draw([&](QPainter& p) { p.fillRect(ToQRect(rc), ui::ToQColor(c)); });
+    // A picture painted over whole shows none of its earlier texts.
+    if (impl_->bitmap && !impl_->clip && ToQRect(rc).contains(impl_->bitmap->impl().img.rect()))
+        impl_->bitmap->impl().texts.clear();
 }
 
 void DC::FrameRect(const RECT& rc, const Brush& b) {
@@ -521,6 +547,7 @@ void DC::TextOut(int x, int y, const std::string& text) {
         p.setPen(ui::ToQColor(text_));
         p.drawText(left, baseline, s);
     });
+    impl_->RecordText(text);
 }
 
 int DC::DrawText(const std::string& text, RECT& rc, UINT format) {
@@ -544,6 +571,7 @@ int DC::DrawText(const std::string& text, RECT& rc, UINT format) {
         p.setPen(ui::ToQColor(text_));
         p.drawText(qr, flags, s);
     });
+    impl_->RecordText(ui::Str(s));
     return bound.height();
 }
 
@@ -562,12 +590,15 @@ bool DC::BitBlt(int dx, int dy, int w, int h, const DC& src, int sx, int sy, uin
         return true;
     }
     impl_->Draw([&](QPainter& p) { p.drawImage(QRect(dx, dy, w, h), sb->impl().img, QRect(sx, sy, w, h)); });
+    // The texts of the picture go where it is copied to.
+    impl_->RecordTexts(sb->impl().texts);
     return !impl_->colorOnly;
 }
 
 void DC::DrawBitmap(int x, int y, const Bitmap& bmp) {
     if (bmp.IsNull()) return;
     impl_->Draw([&](QPainter& p) { p.drawImage(x, y, bmp.impl().img); });
+    impl_->RecordTexts(bmp.impl().texts);
 }
 
 void DC::IntersectClipRect(const RECT& rc) {

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui_gdi.h"
 
@@ -29,7 +31,13 @@ struct Font::Impl {
 
 struct Bitmap::Impl {
     QImage img;
+    // The texts drawn into the picture since it was last filled whole
+    // (recorded only while the test hooks ask for painted texts).
+    std::vector<std::string> texts;
 };
+
+// Whether drawn texts are recorded (plat::test::RecordPaintedTexts).
+bool RecordingPaintedTexts();
 
 struct DC::Impl {
     QWidget* widget = nullptr;             // a window being painted (painter begun lazily)
@@ -50,6 +58,12 @@ struct DC::Impl {
     std::optional<QRect> clip;
 
     void AdoptPainter(QPainter* p) { external = p; }
+    // Notes a text drawn by this DC for the window being painted or the
+    // bitmap drawn into, while recording.
+    void RecordText(const std::string& text);
+    void RecordTexts(const std::vector<std::string>& texts) {
+        for (const std::string& t : texts) RecordText(t);
+    }
     QSize Size() const;
     // Runs f with a painter set up for this DC (nothing for a colour DC).
     template <typename F>

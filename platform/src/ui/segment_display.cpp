@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gdi_impl.h"
 #include "platform/ui_gdi.h"
 
 namespace plat {
@@ -37,6 +38,7 @@ void SegmentDisplay::Redraw() {
 bool SegmentDisplay::OnPaint(DC& dc) {
     const RECT rc = GetClientRect();
     dc.FillSolidRect(rc, back_);
+    dc.impl().RecordText(text_);
     // Cells: one per character but the decimal points, which belong to the
     // digit before them.
     struct Cell {

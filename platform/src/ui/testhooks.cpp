@@ -110,14 +110,15 @@ int UnansweredLimitMs() {
 
 }  // namespace
 
-UnansweredGuard::UnansweredGuard(std::string what, std::function<void()> close) {
+UnansweredGuard::UnansweredGuard(std::string what, std::string answer, std::function<void()> close) {
     // On a screen an engineer answers; only a headless run can wait for ever.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) return;
     const int limit = UnansweredLimitMs();
     timer_ = new QTimer;
     timer_->setSingleShot(true);
-    QObject::connect(timer_, &QTimer::timeout, [what = std::move(what), close = std::move(close), limit] {
-        std::fprintf(stderr, "closed unanswered after %d ms: %s\n", limit, what.c_str());
+    QObject::connect(timer_, &QTimer::timeout,
+                     [what = std::move(what), answer = std::move(answer), close = std::move(close), limit] {
+        std::fprintf(stderr, "closed unanswered after %d ms with %s: %s\n", limit, answer.c_str(), what.c_str());
         std::fflush(stderr);
         {
             std::lock_guard<std::mutex> lk(H().m);
@@ -538,6 +539,15 @@ void CollectVisibleTexts(HWND window, std::vector<std::string>& texts) {
     for (HWND child : GetChildren(window)) CollectVisibleTexts(child, texts);
 }
 
+void CollectPaintedTexts(HWND window, std::vector<std::string>& texts) {
+    ui::WindowRec* r = ui::Rec(window);
+    if (!r || !IsWindowVisible(window)) return;
+    const std::string prefix = std::to_string(r->id) + " " + ToLower(r->className) + ": ";
+    for (const std::string& t : r->paintedTexts) texts.push_back(prefix + t);
+    for (const std::string& t : r->pictureTexts) texts.push_back(prefix + t);
+    for (HWND child : GetChildren(window)) CollectPaintedTexts(child, texts);
+}
+
 QScrollArea* ScrollAreaAbove(QWidget* w) {
     for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
         if (auto* a = qobject_cast<QScrollArea*>(p)) return a;
@@ -550,6 +560,18 @@ std::vector<std::string> VisibleTexts(HWND window) {
     return ui::OnUi([&] {
         std::vector<std::string> texts;
         CollectVisibleTexts(window, texts);
+        return texts;
+    });
+}
+
+std::vector<std::string> PaintedTexts(HWND window) {
+    return ui::OnUi([&] {
+        std::vector<std::string> texts;
+        ui::WindowRec* r = ui::Rec(window);
+        if (!r || !r->widget || !IsWindowVisible(window)) return texts;
+        // Every visible part paints afresh.
+        (void)r->widget->grab();
+        CollectPaintedTexts(window, texts);
         return texts;
     });
 }

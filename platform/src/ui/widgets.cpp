@@ -159,6 +159,7 @@ void HookCore::Paint(QWidget* self, const std::function<void()>& classPaint) {
         return;
     }
     bool want;
+    r->paintedTexts.clear();
     {
         auto dc = MakeWidgetDC(self);
         want = DispatchEvent(hwnd, WM_PAINT, reinterpret_cast<WPARAM>(dc.get()), 0);
@@ -186,6 +187,7 @@ void CustomWidget::paintEvent(QPaintEvent*) {
         bgNull = c.brushNull;
     }
     bool erase = true;
+    r->paintedTexts.clear();
     if (r->handler) {
         auto dc = MakeWidgetDC(this);
         erase = DispatchEvent(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);

@@ -43,6 +43,8 @@ public:
         yTitle_ = std::move(errorLines);
         xTitle_ = std::move(outputTitle);
     }
+    // The same with the error axis' lines in one text, one a line.
+    void SetAxisTitles(const std::string& errorLines, std::string outputTitle);
     // How many of the points given Plot draws (held to 0..kCapacity;
     // kMaxPoints unless set).
     void SetMaxPoints(int n) { maxPoints_ = n < 0 ? 0 : n > kCapacity ? kCapacity : n; }

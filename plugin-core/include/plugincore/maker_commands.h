@@ -261,6 +261,8 @@ struct TempTrimTable {
 // and leaves the variables as they were when the send failed.
 int32_t BeginMakerSession(uint8_t flags, uint8_t directions);
 int32_t EndMakerSession();
+// 202 {00}, the trim and direction flags afresh: a reply without them fails
+// (0), so no flag write is built from an earlier read.
 int32_t ReadMakerSessionState();
 int32_t ReadMakerVersion();
 int32_t ReadTempCompPointCounts();

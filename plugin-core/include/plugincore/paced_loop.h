@@ -16,5 +16,7 @@ namespace pcore {
 // stop: whoever makes running() read false calls plat::NotifyWaiters, which
 // ends the wait at once (the page worker's stop does).
 void RunPacedLoop(uint32_t periodMs, const std::function<bool()>& running, const std::function<void()>& pass);
+// The same with a pause of gapMs after each pass, however long it took.
+void RunSpacedLoop(uint32_t gapMs, const std::function<bool()>& running, const std::function<void()>& pass);
 
 }  // namespace pcore

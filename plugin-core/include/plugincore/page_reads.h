@@ -40,6 +40,15 @@ int32_t RunPageStep(uint8_t command, const HartRequest& request = {});
 // failure (0).
 int32_t RunDecodedPageStep(uint8_t command, const HartRequest& request = {});
 
+// A read whose values a write of the same operation is built from (the
+// trim and function flags of a read-modify-write): the variables are marked
+// stale first, and a reply that leaves one of them unread (no data, too
+// short) fails with 0 as a refusal does, so that nothing read earlier is
+// ever written back. Returns read's result, or 0.
+int32_t ReadAfresh(std::initializer_list<HartVariable*> variables, const std::function<int32_t()>& read);
+// The same for a decoded page step (RunDecodedPageStep).
+int32_t RunPageStepAfresh(uint8_t command, const HartRequest& request, std::initializer_list<HartVariable*> variables);
+
 // Sends the needed requests in order, each a command step with a progress
 // step after success; the first result other than 1 ends the list. Returns
 // that result, or 1 when everything needed was sent (or nothing was).

@@ -66,7 +66,7 @@ plat::BOOL CCollectPopup::OnInitDialog() {
 
 void CCollectPopup::InitDictTexts() {
     SetDlgItemDictText(m_hWnd, params_.okId, "ok");
-    SetDlgItemDictText(m_hWnd, kIdCollectCancel, "cancel");
+    SetDlgItemDictText(m_hWnd, params_.cancelId, "cancel");
     for (const auto& [id, key] : params_.labelKeys) SetDlgItemDictText(m_hWnd, id, key, ":");
     SetWindowText(GetDictText(params_.titleKey));
 }
@@ -167,7 +167,7 @@ bool CCollectPopup::OnCommand(int id, plat::UINT code, plat::HWND control) {
         if (plat::IsWindowEnabled(GetDlgItem(params_.okId))) OnBnClickedOk();
         return true;
     }
-    if (code == plat::BN_CLICKED && id == kIdCollectCancel) {
+    if (code == plat::BN_CLICKED && id == params_.cancelId) {
         OnBnClickedCancel();
         return true;
     }
@@ -236,6 +236,7 @@ CollectPopupParams UserCollectParams() {
     // The built-in caption is the title's dictionary key.
     p.titleKey = kUserCaption;
     p.pollOperation = 11;
+    p.okId = g_CalibrationModel.userCollectOk;
     p.request = g_CalibrationModel.userCollectRequest;
     p.fields = {{kIdCollectValue, PressureInRangeUnit}};
     p.editable = false;
@@ -255,20 +256,25 @@ plat::DialogTemplate CollectPopupFrame(int dialogId, int cx, int cy, const std::
     return t;
 }
 
-plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable) {
+plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable,
+                                          const CollectPopupIds& ids) {
     plat::DialogTemplate t = CollectPopupFrame(dialogId, 210, 84, caption);
     t.controls = {
         plat::GroupBox("", kIdValueGroup, 7, 5, 196, 46),
         plat::RText("", kIdValueLabel, 12, 25, 62, 10),
-        plat::EditText(kIdCollectValue, 78, 23, 80, 13, plat::ES_AUTOHSCROLL | (editable ? 0u : plat::ES_READONLY)),
+        plat::EditText(ids.value, 78, 23, 80, 13, plat::ES_AUTOHSCROLL | (editable ? 0u : plat::ES_READONLY)),
         plat::LText("", kIdCollectUnit, 162, 25, 38, 10),
-        plat::DefPushButton("OK", kIdCollectOk, 52, 60, 50, 16, plat::WS_DISABLED),
-        plat::PushButton("Cancel", kIdCollectCancel, 108, 60, 50, 16),
+        plat::DefPushButton("OK", ids.ok, 52, 60, 50, 16, plat::WS_DISABLED),
+        plat::PushButton("Cancel", ids.cancel, 108, 60, 50, 16),
     };
     return t;
 }
 
 plat::DialogTemplate CLTColPresSnsrDlg::Template() { return CollectPopupTemplate(kDialogId, kLineCaption, true); }
-plat::DialogTemplate CUTColPresSnsrDlg::Template() { return CollectPopupTemplate(kDialogId, kUserCaption, false); }
+plat::DialogTemplate CUTColPresSnsrDlg::Template() {
+    CollectPopupIds ids;
+    ids.ok = g_CalibrationModel.userCollectOk;
+    return CollectPopupTemplate(kDialogId, kUserCaption, false, ids);
+}
 
 }  // namespace pcore

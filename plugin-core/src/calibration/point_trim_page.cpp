@@ -27,8 +27,8 @@ const std::vector<int> kPointCollectIds = {3030,  3001,  19044, 19045, 19046, 19
                                            30022, 30023, 30024, 17091, 19054, 19055, 19056};
 
 void AddPointTrimButtonTexts(PointTrimParams& p, const char* collectKey) {
-    p.texts.push_back({kIdReadButton, "read"});
-    p.texts.push_back({kIdWriteButton, "write"});
+    p.texts.push_back({p.readButton, "read"});
+    p.texts.push_back({p.writeButton, "write"});
     for (int i = 0; i < p.rows && i < static_cast<int>(p.collectIds.size()); ++i)
         p.texts.push_back({p.collectIds[static_cast<size_t>(i)], collectKey});
 }
@@ -89,12 +89,15 @@ plat::BOOL CPointTrimPage::OnInitDialog() {
     for (int i = 0; i < Rows(); ++i) {
         Collected(i).SubclassDlgItem(params_.collectedIds[static_cast<size_t>(i)], m_hWnd);
         Reference(i).SubclassDlgItem(params_.referenceIds[static_cast<size_t>(i)], m_hWnd);
+        Collected(i).SetNumberRange();
+        Reference(i).SetNumberRange();
     }
     for (int id : {params_.unitEdit, params_.lowerRangeEdit, params_.upperRangeEdit, params_.stateEdit,
                    params_.storedCountEdit}) {
         if (id == 0) continue;
         others_.push_back(std::make_unique<CDDLEdit>());
         others_.back()->SubclassDlgItem(id, m_hWnd);
+        if (id == params_.lowerRangeEdit || id == params_.upperRangeEdit) others_.back()->SetNumberRange();
     }
     combo_.SubclassDlgItem(params_.countCombo, m_hWnd);
     SetDialogFont(m_hWnd);
@@ -143,6 +146,10 @@ plat::LRESULT CPointTrimPage::OnOperationDone(int32_t operation, int32_t result)
     return 0;
 }
 
+bool CPointTrimPage::TakesTypedNumbers(int id) const {
+    return id == kIdWriteButton || (id != 0 && (id == params_.distributeButton || id == params_.saveButton));
+}
+
 bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (id == params_.countCombo && code == plat::CBN_SELCHANGE) {
         OnPointCountChanged();
@@ -155,8 +162,8 @@ bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
                 return true;
             }
         }
-        if (id == kIdReadButton) return StartWorkerOperation(this, params_.readOp), true;
-        if (id == kIdWriteButton) return StartWorkerOperation(this, params_.writeOp), true;
+        if (id == params_.readButton) return StartWorkerOperation(this, params_.readOp), true;
+        if (id == params_.writeButton) return StartWorkerOperation(this, params_.writeOp), true;
         if (id != 0 && id == params_.cancelButton) return StartWorkerOperation(this, params_.cancelOp), true;
         if (id == params_.distributeButton) return OnBnClickedDistribute(), true;
         if (id == params_.loadButton) return OnBnClickedLoadFile(), true;
@@ -193,7 +200,7 @@ void CPointTrimPage::SelectCount(int32_t code) { combo_.SelectByCode(code); }
 void CPointTrimPage::OnPointCountChanged() {
     const int k = SelectedCount();
     for (int i = 0; i < Rows(); ++i) EnableRow(i, i < k);
-    plat::SetFocus(GetDlgItem(kIdReadButton));
+    plat::SetFocus(GetDlgItem(params_.readButton));
 }
 
 int CPointTrimPage::ShownRowCount() {
@@ -207,8 +214,8 @@ int CPointTrimPage::ShownRowCount() {
     return n < 2 || n > Rows() ? Rows() : n;
 }
 
-void CPointTrimPage::ShowValue(CDDLEdit& edit, double v) {
-    edit.SetText(FormatFloat(v, -1));
+void CPointTrimPage::ShowValue(CDDLEdit& edit, double v, int decimals) {
+    edit.SetText(FormatFloat(v, decimals));
     edit.SetStoredValue(v);
 }
 
@@ -248,13 +255,19 @@ void CPointTrimPage::OnBnClickedDistribute() {
         Message(params_.messages.countMissingForList);
         return;
     }
-    const double lo = std::strtod(Edit(params_.lowerRangeEdit).GetWindowText().c_str(), nullptr);
-    const double hi = std::strtod(Edit(params_.upperRangeEdit).GetWindowText().c_str(), nullptr);
+    const std::optional<double> from = Edit(params_.lowerRangeEdit).TypedNumber();
+    const std::optional<double> to = Edit(params_.upperRangeEdit).TypedNumber();
+    if (!from || !to) {
+        Message(InputMessageKey());
+        return;
+    }
+    const double lo = *from, hi = *to;
     const double step = (hi - lo) / (n - 1);
     for (int i = 0; i < n && i < Rows(); ++i) {
         const double v = lo + i * step;
         // The user trim keeps the values as floats, as it writes them.
-        ShowValue(Reference(i), params_.collectedInKpa ? static_cast<double>(static_cast<float>(v)) : v);
+        ShowValue(Reference(i), params_.collectedInKpa ? static_cast<double>(static_cast<float>(v)) : v,
+                  params_.distributeDecimals);
     }
 }
 
@@ -328,11 +341,9 @@ int32_t CPointTrimPage::WriteTrim() {
         Message(m.specialUnit, "error", m.checkIcon);
         return 0;
     }
-    // A value text that is no number counts as missing where the model
-    // refuses it: it would go out as 0.
-    const auto missing = [&](CDDLEdit& e) {
-        return e.IsEmpty() || (params_.parseValue && !params_.parseValue(e.GetWindowText()));
-    };
+    // A value text that is no number counts as missing: it would go out
+    // as 0.
+    const auto missing = [&](CDDLEdit& e) { return e.IsEmpty() || !e.TypedNumber(); };
     const auto missingMessage = [&](const char* key, int i) {
         if (params_.missingNamesPoint)
             plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText(key), i + 1), GetDictText("error"),
@@ -371,14 +382,10 @@ int32_t CPointTrimPage::WriteTrim() {
     if (const int32_t own = WriteCheckedTable(n, collected, reference); own >= 0) return own;
 
     const auto kpa = [&](float v) { return DeviceValue(v, unit); };
-    const auto readFlags = [this] {
-        const HartRequest read = MakerRequestFrame::Read(kSubTrimState);
-        if (!params_.flagsFromDecodedReply) return RunPageStep(kCmdMakerRead, read) == 1;
-        // A reply without the flags (no data) leaves them stale: no write.
-        g_DeviceData.TrimFlags.status = kVariableStale;
-        g_DeviceData.TrimDirectionFlags.status = kVariableStale;
-        return RunDecodedPageStep(kCmdMakerRead, read) == 1 && g_DeviceData.TrimFlags.IsValid() &&
-               g_DeviceData.TrimDirectionFlags.IsValid();
+    const auto readFlags = [] {
+        // A reply without the flags leaves them stale: no write.
+        return RunPageStepAfresh(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState),
+                                 {&g_DeviceData.TrimFlags, &g_DeviceData.TrimDirectionFlags}) == 1;
     };
     const auto commands = [&]() -> bool {
         if (!readFlags()) return false;
@@ -516,7 +523,7 @@ std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const
     field(l.storedLabel, plat::EditText(p.storedCountEdit, 0, 0, 0, 0, plat::ES_READONLY));
     if (p.cancelButton != 0) side.push_back(plat::PushButton("", p.cancelButton, kSideX, y + 2, kSideWidth, 14));
     y = kSideButtonsY;
-    buttonPair(kIdReadButton, kIdWriteButton, 16);
+    buttonPair(p.readButton, p.writeButton, 16);
     // The note stands under the rows, however many the page has.
     const int rows = std::min({p.rows, static_cast<int>(p.collectedIds.size()), static_cast<int>(p.referenceIds.size()),
                                static_cast<int>(p.collectIds.size())});

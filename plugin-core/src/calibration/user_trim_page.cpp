@@ -127,7 +127,9 @@ int32_t CUserTrimDlg::CancelTrim() {
         return 0;
     const uint8_t keep = params_.cancelKeepMask != 0 ? params_.cancelKeepMask : g_MakerModel.cancelUserTrimKeepMask;
     const int32_t r = RunDeviceRoutine(m_hWnd, kCancelSteps, false, [keep] {
-        if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState)) != 1) return false;
+        if (RunPageStepAfresh(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState),
+                              {&g_DeviceData.TrimFlags, &g_DeviceData.TrimDirectionFlags}) != 1)
+            return false;
         const uint8_t flags = static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt());
         const uint8_t second = static_cast<uint8_t>(g_DeviceData.TrimDirectionFlags.UInt());
         if (RunPageStep(kCmdMakerWrite,
@@ -165,7 +167,7 @@ void CUserTrimDlg::ShowDeviceValues() {
                            applied && c.IsValid() && r.IsValid() && writable);
     }
     ShowTrimState();
-    plat::EnableWindow(GetDlgItem(kIdWriteButton), writable);
+    plat::EnableWindow(GetDlgItem(params_.writeButton), writable);
     plat::EnableWindow(GetDlgItem(kIdCancelTrim), writable);
 }
 

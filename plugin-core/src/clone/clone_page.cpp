@@ -79,7 +79,7 @@ constexpr CloneLabel kLabels[] = {
     {3011, "CLONE_DLG_STATIC_S13", true},   {3012, "CLONE_DLG_STATIC_S14", true},
     {3013, "CLONE_DLG_STATIC_S15", true},   {15025, "CLONE_DLG_STATIC_S16", true},
     {15026, "CLONE_DLG_STATIC_S17", true},  {19044, "CLONE_DLG_STATIC_S18", false},
-    {3030, "CLONE_DLG_STATIC_S19", false},  {19046, "CLONE_DLG_STATIC_S20", false},
+    {19046, "CLONE_DLG_STATIC_S20", false},
     {19047, "CLONE_DLG_STATIC_S21", false}, {3001, "write", false},
     {17078, "CLONE_DLG_STATIC_S22", false}, {15024, "CLONE_DLG_STATIC_S23", false},
     {17076, "CLONE_DLG_STATIC_S24", false}, {17077, "CLONE_DLG_STATIC_S25", false},
@@ -122,7 +122,7 @@ plat::DialogTemplate CCloneDlg::Template(const CloneGroupTable& table, int group
             plat::Control("", table.progressIds[g], "msctls_progress32", 0, kReadX, y + 2, kPictureW, 8)));
     }
     b.push_back(plat::PushButton("全选", kIdSelectAll, 12, 204, 62, 16));
-    b.push_back(plat::PushButton("读取变送器", kIdRead, 80, 204, 84, 16));
+    b.push_back(plat::PushButton("读取变送器", table.readButton, 80, 204, 84, 16));
     b.push_back(plat::PushButton("读取并保存", kIdReadAndSave, 170, 204, 84, 16));
     b.push_back(plat::PushButton("读取文件", kIdOpenFile, 260, 204, 74, 16));
     b.push_back(plat::PushButton("写入新变送器", kIdWrite, 340, 204, 68, 16, plat::WS_DISABLED));
@@ -163,6 +163,7 @@ plat::BOOL CCloneDlg::OnInitDialog() {
 
 void CCloneDlg::InitDictTexts() {
     for (const CloneLabel& l : kLabels) SetDlgItemDictText(m_hWnd, l.id, l.key, l.colon ? ":" : "");
+    SetDlgItemDictText(m_hWnd, Groups().readButton, "CLONE_DLG_STATIC_S19", "");
     for (int g = 0; g < model_.groupCount; ++g)
         if (const char* key = Groups().labelKeys[g]) SetDlgItemDictText(m_hWnd, Groups().labelIds[g], key, "");
 }
@@ -221,7 +222,7 @@ bool CCloneDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
 
 void CCloneDlg::EnableOperationControls(bool enable) {
     for (int g = 0; g < model_.groupCount; ++g) plat::EnableWindow(GetDlgItem(Groups().checkIds[g]), enable);
-    for (int id : {kIdRead, kIdWrite, kIdSelectAll, kIdReadAndSave, kIdOpenFile})
+    for (int id : {Groups().readButton, kIdWrite, kIdSelectAll, kIdReadAndSave, kIdOpenFile})
         plat::EnableWindow(GetDlgItem(id), enable);
 }
 

@@ -133,7 +133,16 @@ void CCloneDlg::TempTrimCounts(int& temperatures, int& pressures) const {
     pressures = p;
 }
 
+namespace {
+
+int FixedCount(std::span<const int> counts, int group) {
+    return group >= 0 && static_cast<size_t>(group) < counts.size() ? counts[static_cast<size_t>(group)] : 0;
+}
+
+}  // namespace
+
 int CCloneDlg::ReadCount(int group) const {
+    if (model_.fixedSteps) return FixedCount(model_.fixedSteps->read, group);
     const uint8_t f = DeviceFlags();
     const int userMax = model_.userTrimMaxPoints;
     switch (group) {
@@ -157,6 +166,11 @@ int CCloneDlg::ReadCount(int group) const {
 }
 
 int CCloneDlg::ReadTotal() const {
+    if (const FixedCloneSteps* fixed = model_.fixedSteps) {
+        int total = fixed->readPreamble;
+        for (int n : fixed->read) total += n;
+        return total;
+    }
     const uint8_t f = DeviceFlags();
     int total = model_.readTotalStart;
     if (f & TrimFlags::kLinearisation) total += LineTrimReadPoints() + 2;
@@ -358,6 +372,7 @@ void CCloneDlg::FillRecord() {
 // Write
 
 int CCloneDlg::WriteCount(int group) const {
+    if (model_.fixedSteps) return FixedCount(model_.fixedSteps->write, group);
     const CloneRecordLayout& l = model_.layout[0];
     const uint8_t f = record_.U8(l.trimFlags);
     switch (group) {
@@ -375,6 +390,11 @@ int CCloneDlg::WriteCount(int group) const {
     case kCloneInformation: return 5;
     default: return 6;
     }
+}
+
+int CCloneDlg::WriteBarRange(int group) const {
+    if (model_.fixedSteps && !model_.fixedSteps->writeBars.empty()) return FixedCount(model_.fixedSteps->writeBars, group);
+    return WriteCount(group);
 }
 
 int CCloneDlg::WriteTotal() const {

@@ -67,7 +67,7 @@ void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
     });
 }
 
-MonitorTexts MonitorSampleTexts(bool byWorkMode) {
+MonitorTexts MonitorSampleTexts(bool byWorkMode, int32_t rangeDecimals) {
     const HartDeviceData& d = g_DeviceData;
     MonitorTexts t;
     t.rangeUnit = d.RangeUnit.FormatText();
@@ -78,8 +78,8 @@ MonitorTexts MonitorSampleTexts(bool byWorkMode) {
     t.sensor = Fixed3(d.DevVar4Value.Float());
     t.sensorUnit = d.DevVar4Unit.FormatText();
     t.damping = Fixed3(d.Damping.Float());
-    t.lowerRange = FormatFloat(d.LowerRangeValue.Float(), -1);
-    t.upperRange = FormatFloat(d.UpperRangeValue.Float(), -1);
+    t.lowerRange = FormatFloat(d.LowerRangeValue.Float(), rangeDecimals);
+    t.upperRange = FormatFloat(d.UpperRangeValue.Float(), rangeDecimals);
     if (!byWorkMode || !d.SensorWorkMode.IsStale()) {
         switch (byWorkMode ? d.SensorWorkMode.UInt() : 0) {
         case 1: t.temperatureLabelKey = "MONITOR_DLG_STATIC_S8"; t.temperature = "Pt100"; break;
@@ -184,7 +184,7 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         const std::string unit = d.RangeUnit.FormatText();
         SetDlgItemText(12075, unit);
         SetDlgItemText(12077, unit);
-        const MonitorTexts t = MonitorSampleTexts(reads_.workModeTemperature);
+        const MonitorTexts t = MonitorSampleTexts(reads_.workModeTemperature, reads_.rangeDecimals);
         if (!t.temperatureLabelKey.empty()) {
             SetDlgItemDictText(page, 12083, t.temperatureLabelKey, ":");
             // The temperature itself comes with the first sample; its unit
@@ -223,7 +223,7 @@ void CMonitorDlg::ShowSample(int32_t result) {
     if (result == 1) {
         const HartDeviceData& d = g_DeviceData;
         if (!graph_.IsPushBusy()) graph_.Push(d.LoopCurrent.Float(), d.PvValue.Float());
-        const MonitorTexts t = MonitorSampleTexts(reads_.workModeTemperature);
+        const MonitorTexts t = MonitorSampleTexts(reads_.workModeTemperature, reads_.rangeDecimals);
         const std::pair<int, const std::string*> texts[] = {
             {12085, &t.loopCurrent}, {12063, &t.primary},  {12061, &t.primaryUnit}, {12117, &t.percent},
             {12068, &t.sensor},      {12074, &t.sensorUnit}, {12072, &t.damping},   {12069, &t.lowerRange},

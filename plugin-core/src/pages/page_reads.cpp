@@ -34,6 +34,19 @@ int32_t RunDecodedPageStep(uint8_t command, const HartRequest& request) {
     return 1;
 }
 
+int32_t ReadAfresh(std::initializer_list<HartVariable*> variables, const std::function<int32_t()>& read) {
+    for (HartVariable* v : variables) v->status = kVariableStale;
+    const int32_t r = read();
+    if (r != 1) return r;
+    for (const HartVariable* v : variables)
+        if (v->IsStale()) return 0;
+    return 1;
+}
+
+int32_t RunPageStepAfresh(uint8_t command, const HartRequest& request, std::initializer_list<HartVariable*> variables) {
+    return ReadAfresh(variables, [&] { return RunDecodedPageStep(command, request); });
+}
+
 bool ReadStep::Needed(int mode) const {
     if (mode != kReadStale && !staleOnly) return true;
     for (const HartVariable* v : variables)

@@ -101,7 +101,7 @@ std::span<const EnumEntry> UnitsOr(std::span<const EnumEntry> units) {
 
 }  // namespace
 
-plat::DialogTemplate CRerangeDlg::Template(bool limitsReadOnly) {
+plat::DialogTemplate CRerangeDlg::Template(bool limitsReadOnly, int upperRangeId) {
     const uint32_t limitStyle = plat::ES_AUTOHSCROLL | (limitsReadOnly ? plat::ES_READONLY : 0u);
     constexpr int kLabel = 24, kControl = 130, kWidth = 100, kNote = 236;
     std::vector<plat::ControlTemplate> b;
@@ -126,7 +126,7 @@ plat::DialogTemplate CRerangeDlg::Template(bool limitsReadOnly) {
     b.push_back(plat::EditText(kIdLowerRange, kControl, 149, kWidth, 12));
     b.push_back(plat::LText("=  4 mA", 15024, kNote, 151, 80, 10));
     row(15023, "量程上限:", 164);
-    b.push_back(plat::EditText(kIdUpperRange, kControl, 164, kWidth, 12));
+    b.push_back(plat::EditText(upperRangeId, kControl, 164, kWidth, 12));
     b.push_back(plat::LText("=  20 mA", 15025, kNote, 166, 80, 10));
     b.push_back(plat::PushButton("读取", kIdReadButton, kControl, 204, 46, 14));
     b.push_back(plat::PushButton("写入", kIdWriteButton, kControl + 54, 204, 46, 14));
@@ -138,7 +138,7 @@ plat::BOOL CRerangeDlg::OnInitDialog() {
     InitPage(kLabels, texts_);
     const std::pair<CDDLEdit*, int> edits[] = {{&serial_, kIdSerial},         {&limitUnit_, kIdLimitUnit},
                                                {&lowerLimit_, kIdLowerLimit}, {&upperLimit_, kIdUpperLimit},
-                                               {&lowerRange_, kIdLowerRange}, {&upperRange_, kIdUpperRange}};
+                                               {&lowerRange_, kIdLowerRange}, {&upperRange_, upperRangeId_}};
     for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
     rangeUnit_.SubclassDlgItem(kIdRangeUnit, m_hWnd);
     write_.SubclassDlgItem(kIdWriteButton, m_hWnd);

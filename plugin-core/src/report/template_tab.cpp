@@ -96,15 +96,7 @@ void SetCurveAxisTexts(CErrorCurve& curve) {
         curve.SetAxisTitles(std::move(lines), GetDictText(style.outputKey));
         return;
     }
-    const std::string y = GetDictText("INSPECTION_CURVE_ERROR_AXIS");
-    size_t start = 0;
-    while (start <= y.size()) {
-        const size_t stop = y.find('\n', start);
-        lines.push_back(y.substr(start, stop == std::string::npos ? std::string::npos : stop - start));
-        if (stop == std::string::npos) break;
-        start = stop + 1;
-    }
-    curve.SetAxisTitles(std::move(lines), GetDictText(style.outputKey));
+    curve.SetAxisTitles(GetDictText("INSPECTION_CURVE_ERROR_AXIS"), GetDictText(style.outputKey));
 }
 
 // ---------------------------------------------------------------------------

@@ -272,6 +272,8 @@ public:
 
 private:
     int Box(AutoConfigMessage m, plat::UINT style);
+    // A Yes/No question; a No is remembered (declined_).
+    bool Confirmed(AutoConfigMessage m);
     void Log(const std::string& line, const char* site = nullptr) { AppendAutoConfigLog(form_.LogText(line, site)); }
     template <typename... A>
     void LogF(const std::string& format, A&&... args) {
@@ -299,6 +301,10 @@ private:
     bool sensorReadDone_ = false;
     bool loopFixed_ = false;
     bool polarityFound_ = false;
+    // Whether this operation has sent a change to the device, and whether
+    // the operator answered No to one of its questions.
+    bool changed_ = false;
+    bool declined_ = false;
 };
 
 }  // namespace pcore2

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "plugincore/hart_variables.h"
 #include "plugincore2/level_model.h"
@@ -13,6 +14,9 @@ namespace pcore2 {
 inline constexpr size_t kHartUnitCount = 179;
 // The temperature records see the list up to 251 "None".
 inline constexpr size_t kHartUnitShortCount = 177;
+
+// Sets an entry to code and a fixed text, cut to what the entry holds.
+void SetFixedText(pcore::EnumEntry& e, int32_t code, const std::u16string& text);
 
 struct LevelLists {
     std::array<pcore::EnumEntry, 6> lengthUnits{};

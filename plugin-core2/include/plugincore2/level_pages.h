@@ -7,7 +7,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -143,6 +145,12 @@ private:
 // Information (12040)
 
 // What a level model changes in the information page.
+// The information page's edits: tag, final assembly number, date (year,
+// then descriptor and message, then month and day), QC inspector, float
+// model, factory date (year, month, day), installation date (the same).
+inline constexpr std::array<int, 15> kInforEditIds = {15004, 15005, 15006, 2013,  2014,  2015,  30026, 19008,
+                                                      19009, 15008, 19011, 19012, 19013, 19014, 19083};
+
 struct InforForm {
     // The long tag (edit 12112): read with 20 after 13, written with 22
     // after 18.
@@ -154,6 +162,8 @@ struct InforForm {
     std::array<std::span<const pcore::EnumEntry>, 8> (*lists)() = nullptr;
     // The Read and Write buttons.
     int readButton = pcore::kIdReadButton, writeButton = pcore::kIdWriteButton;
+    // The edits, in the order of kInforEditIds.
+    std::array<int, 15> editIds = kInforEditIds;
 };
 
 class CInforDlg : public pcore::SettingsPage {
@@ -475,6 +485,16 @@ struct ReviewForm {
 class LevelDeviceData;
 void ShowReviewValueRows(plat::HWND page, const LevelDeviceData& d, pcore::CDDLStatic& message, pcore::CDDLStatic& tag,
                          pcore::CDDLStatic& descriptor);
+
+// What every level review page does alike: its operations (the entry's
+// read of stale records, the read of everything, each given to read with
+// its read mode; the report's save), the outcome of a read (the values
+// shown by show, or the entry's failure), and the ".inf" file the operator
+// names for the report of d (none when the dialog is cancelled).
+pcore::OperationResult RunReviewOperation(int32_t operation, const std::function<int32_t(int)>& read,
+                                          const std::function<int32_t()>& save);
+void ShowReviewReadOutcome(plat::HWND page, int32_t operation, int32_t result, const std::function<void()>& show);
+std::optional<std::string> AskReviewReportPath(plat::HWND owner, const LevelDeviceData& d);
 
 // The report's text (UTF-8, "\n" line ends) from the level records.
 std::string BuildLevelReviewReport(const pcore::ReportTime& time);

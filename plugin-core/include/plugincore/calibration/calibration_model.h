@@ -14,6 +14,7 @@ namespace pcore {
 struct CalibrationModel {
     int lineTrimRows = 15;  // rows of the linearisation page and its files
     int userTrimRows = 15;  // rows of the user-trim page and its files
+    int userCollectOk = 3030;  // the OK button of the user-trim collect popup
     // A collected resistance further than this from its calibration value
     // draws a warning.
     double lineResistanceLimit = 15.0;

@@ -75,6 +75,7 @@ struct CollectPopupParams {
     // The popup's own poll period (0: g_CollectTiming's) and OK button.
     uint32_t pollPeriodMs = 0;
     int okId = kIdCollectOk;
+    int cancelId = kIdCollectCancel;
     // A transaction of the model's own in place of the HART request (a
     // Modbus read); its result is the cycle's.
     int32_t (*transaction)() = nullptr;
@@ -158,8 +159,16 @@ public:
 // The frame of a popup's template: a centred modal dialog of that size.
 plat::DialogTemplate CollectPopupFrame(int dialogId, int cx, int cy, const std::string& caption);
 
+// The numbers of a popup's value edit and buttons.
+struct CollectPopupIds {
+    int value = kIdCollectValue;
+    int ok = kIdCollectOk;
+    int cancel = kIdCollectCancel;
+};
+
 // The template both popups are built on: group box, label, value edit,
 // unit, OK and Cancel.
-plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable);
+plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& caption, bool editable,
+                                          const CollectPopupIds& ids = {});
 
 }  // namespace pcore

@@ -24,6 +24,7 @@
 #include "plugincore/hart_variables.h"
 #include "plugincore/page_base.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/page_routines.h"
 
 namespace pcore {
 
@@ -76,6 +77,11 @@ struct PointTrimParams {
     const char* collectedHeaderKey = "";
     const char* referenceHeaderKey = "";
     int distributeButton = 0, loadButton = 0, saveButton = 0;
+    // The table's Read and Write buttons.
+    int readButton = kIdReadButton, writeButton = kIdWriteButton;
+    // The decimals of the values the distribute button spreads (-1: as
+    // many as they need).
+    int distributeDecimals = -1;
     int rangeOption = 0;   // "write the range after the table" (0: none)
     int cancelButton = 0;  // cancel the trim (0: none)
     // Operations.
@@ -120,19 +126,12 @@ struct PointTrimParams {
     float (*deviceValue)(double shownValue, uint8_t rangeUnit) = nullptr;
     // A model's own write-protect query (null: the framework's).
     int32_t (*writeProtected)() = nullptr;
-    // A model that refuses a value text that is no number (null: every
-    // text counts, as its number or 0); the refusal is the missing value's.
-    std::optional<double> (*parseValue)(std::string_view text) = nullptr;
     // The column headers: the header's text and the unit's.
     const char* headerFormat = "%s(%s):";
     // What the cancel keeps of the trim flags (0: the maker model's).
     uint8_t cancelKeepMask = 0;
     // Progress steps of the Read button's table read (0: the calibration model's).
     int32_t tableReadSteps = 0;
-    // The write's flag reads count only when their reply was decoded (a
-    // short frame or an error code would leave old flags for the flag
-    // writes).
-    bool flagsFromDecodedReply = false;
     // False: the write checks the values as typed without reading the unit
     // first (a page whose table write reads it itself).
     bool readsUnitBeforeWrite = true;
@@ -163,6 +162,14 @@ public:
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    // The table write, the spread of the range over the rows and the save;
+    // a value that is no number is refused as a missing one (the shared
+    // message where that one names the point).
+    bool TakesTypedNumbers(int id) const override;
+    const char* InputMessageKey() const override {
+        return params_.missingNamesPoint ? PageBase::InputMessageKey() : params_.messages.referenceMissing;
+    }
+    void ShowInputMessage() override { Message(InputMessageKey(), "error", params_.messages.checkIcon); }
     bool UsesSharedCursor() const override { return true; }
 
     const PointTrimParams& Params() const { return params_; }
@@ -208,7 +215,7 @@ protected:
     // (ShowDeviceValues of both pages).
     int ShownRowCount();
     // Shows v as a device value with automatic decimals.
-    static void ShowValue(CDDLEdit& edit, double v);
+    static void ShowValue(CDDLEdit& edit, double v, int decimals = -1);
     void ShowRangeValues();
     void ShowTrimState();
     void Message(const char* key, const char* caption = "error", plat::UINT icon = plat::MB_ICONERROR);

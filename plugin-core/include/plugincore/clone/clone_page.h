@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -27,9 +28,20 @@ namespace pcore {
 struct CloneGroupTable {
     std::array<int, kCloneGroupMax> checkIds, labelIds, readPictureIds, writePictureIds, progressIds;
     std::array<const char*, kCloneGroupMax> iniKeys, notReadKeys, labelTexts, labelKeys;
+    // The read-the-transmitter button.
+    int readButton = 3030;
 };
 // The family's ten groups.
 extern const CloneGroupTable kCloneGroups;
+
+// The transaction counts of a model whose group steps send fixed lists of
+// commands: per group those of the read and of the write, the range of the
+// group's bar while it writes (empty: the write's count), and those the
+// read sends before the groups.
+struct FixedCloneSteps {
+    std::span<const int> read, write, writeBars;
+    int readPreamble = 0;
+};
 
 // What differs between the models that carry this page.
 struct CloneModel {
@@ -96,6 +108,9 @@ struct CloneModel {
     // The page entry reads only the write protection and, for a stale
     // device id, the identity.
     bool entryReadsIdentityOnly = false;
+    // Fixed transaction counts in place of the family's (null: the
+    // family's, from the device's table counts and the record).
+    const FixedCloneSteps* fixedSteps = nullptr;
 };
 
 extern const CloneModel kPraxoPCloneModel;
@@ -154,7 +169,7 @@ public:
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
-    int ReadButtonId() const override { return kIdRead; }
+    int ReadButtonId() const override { return Groups().readButton; }
     int WriteButtonId() const override { return kIdWrite; }
     bool UsesSharedCursor() const override { return true; }
 
@@ -195,7 +210,7 @@ protected:
     virtual int WriteCount(int group) const;
     // The range of a group's bar while it writes (its share of the write's
     // progress total unless a model counts the two apart).
-    virtual int WriteBarRange(int group) const { return WriteCount(group); }
+    virtual int WriteBarRange(int group) const;
     virtual void FillRecord();
     // The read's progress total.
     virtual int ReadTotal() const;

@@ -44,6 +44,8 @@ struct MonitorReads {
     // A second request of the device-variable command in every poll, sent
     // only when the first answered (empty: none).
     std::vector<uint8_t> followingPollCodes = {};
+    // The decimals the range values show with (-1: the automatic format).
+    int32_t rangeDecimals = -1;
 };
 // Command 233: codes 4, 3, 1, 2 at entry, 0 to 4 per poll.
 const MonitorReads& SharedMonitorReads();
@@ -72,7 +74,7 @@ struct MonitorTexts {
     // The temperature row: its label key, value and unit.
     std::string temperatureLabelKey, temperature, temperatureUnit;
 };
-MonitorTexts MonitorSampleTexts(bool byWorkMode = true);
+MonitorTexts MonitorSampleTexts(bool byWorkMode = true, int32_t rangeDecimals = -1);
 
 
 // Puts the monitor's trend graph (760 x 290 pixels) in place of the

@@ -58,14 +58,15 @@ public:
     static constexpr int kIdUpperRange = 15015;
 
     // units: the range unit list (empty: the shared pressure and
-    // temperature list).
+    // temperature list); upperRangeId: the model's number of the upper
+    // range value's edit.
     explicit CRerangeDlg(SensorLimitWrite limits = {}, DictLabelForm texts = {},
-                         std::span<const EnumEntry> units = {})
-        : SettingsPage(kDialogId), limits_(limits), texts_(texts), units_(units) {}
+                         std::span<const EnumEntry> units = {}, int upperRangeId = kIdUpperRange)
+        : SettingsPage(kDialogId), limits_(limits), texts_(texts), units_(units), upperRangeId_(upperRangeId) {}
     static plat::DialogTemplate Template() { return Template(false); }
     // limitsReadOnly: the sensor limits are shown only (a model whose
     // device reports them by its sensor type).
-    static plat::DialogTemplate Template(bool limitsReadOnly);
+    static plat::DialogTemplate Template(bool limitsReadOnly, int upperRangeId = kIdUpperRange);
 
     plat::BOOL OnInitDialog() override;
     plat::LRESULT OnEnterKey() override;
@@ -83,6 +84,7 @@ protected:
     const SensorLimitWrite limits_;
     const DictLabelForm texts_;
     const std::span<const EnumEntry> units_;
+    const int upperRangeId_;
     CDDLEdit serial_, limitUnit_, lowerLimit_, upperLimit_, lowerRange_, upperRange_;
     CDDLComboBox rangeUnit_;
     CMyButton write_;

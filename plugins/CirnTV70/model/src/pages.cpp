@@ -9,9 +9,11 @@
 #include "cirntv70/review_page.h"
 #include "cirntv70/sensor_pages.h"
 #include "cirntv70/temp_trim_page.h"
+#include "plugincore/calibration/point_trim_page.h"
 #include "plugincore/pages/infor_dialog.h"
 #include "plugincore/pages/self_test_dialog.h"
 #include "plugincore/pages/sensor_config.h"
+#include "praxot2v0b/calibration_pages.h"
 #include "praxot2v0b/page_texts.h"
 #include "praxot2v0b/pages.h"
 #include "praxot4/device_data.h"
@@ -36,6 +38,17 @@ plat::DialogTemplate InforTemplate() { return pcore::CInforDlg::Template(praxot4
 pcore::PageBase* NewSelfTest(int) { return new pcore::CSelfTestDlg(praxot2v0b::kSelfTestTexts, false); }
 plat::DialogTemplate SelfTestTemplate() { return pcore::CSelfTestDlg::Template(false); }
 
+// The user trim: PraxoT2V0B's, its entry announcing the device check and
+// the four reads.
+constexpr int32_t kUserTrimEntrySteps = 5;
+pcore::PointTrimParams UserTrimParams() {
+    pcore::PointTrimParams p = praxot2v0b::UserTrimParams();
+    p.entrySteps = kUserTrimEntrySteps;
+    return p;
+}
+pcore::PageBase* NewUserTrim(int) { return new pcore::CUserTrimDlg(UserTrimParams()); }
+plat::DialogTemplate UserTrimTemplate() { return pcore::CUserTrimDlg::Template(UserTrimParams()); }
+
 // This model's forms of the pages; a form without a factory keeps its slot
 // empty.
 const PageForm kOwnForms[] = {
@@ -48,6 +61,7 @@ const PageForm kOwnForms[] = {
     {{"CTempTrimDlg", 12103, 1, 1, NewTempTrimPage}, TempTrimTemplate},
     {{"CReviewDialog", 12046, 7, 1, NewReviewPage}, pcore::CReviewDialog::Template},
     {{"CCloneDlg", 12047, 7, 2, pcore::NewPage<CloneDlg>}, CloneDlg::Template},
+    {{"CUserTrimDlg", 12032, 1, 2, NewUserTrim}, UserTrimTemplate},
 };
 
 // PraxoT2V0B's pages that this model has not: the inspection page and the

@@ -82,9 +82,9 @@ plat::LRESULT CMonitorDlg::OnStopPage() {
 pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
     if (operation != kOpPoll) return pcore::NotPosted();
     const plat::HWND page = m_hWnd;
-    // A failed cycle waits out the period too, so that a device that does
-    // not answer is not asked again at once.
-    pcore::RunPacedLoop(kPollPeriodMs, pcore::IsWorkerBusy, [&] {
+    // Each cycle is followed by the pause, a failed one too, so that a
+    // device that does not answer is not asked again at once.
+    pcore::RunSpacedLoop(kPollPeriodMs, pcore::IsWorkerBusy, [&] {
         bool stopped = false;
         const int32_t r = PollCycle(&stopped);
         if (!stopped) plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(r), 0);

@@ -38,6 +38,8 @@ constexpr FactoryGroup kPt1000 = {0x2030, {1018, 1019, 1020, 1022}, {1018, 1020,
 constexpr std::array<int, 5> kUserCollectButtons = {1135, 1023, 1024, 1026, 1027};
 constexpr int kIdFirstCollected = 1000;
 constexpr int kIdFirstStandard = 1005;
+// The capture popups' value edit, OK and Cancel.
+const pcore::CollectPopupIds kPopupIds{1000, 1010, 1011};
 
 std::string Number(float v) { return plat::FormatDouble("%.03f", v); }
 
@@ -53,7 +55,7 @@ std::optional<std::array<float, N>> Numbers(plat::HWND page, const std::array<in
     for (size_t i = 0; i < N; ++i) {
         const std::string text = plat::Trim(plat::GetDlgItemText(page, ids[i]));
         if (text.empty()) continue;
-        const std::optional<double> d = ParseFiniteNumber(text);
+        const std::optional<double> d = plat::ParseTypedNumber(text);
         if (!d || !std::isfinite(static_cast<float>(*d))) return std::nullopt;
         v[i] = static_cast<float>(*d);
     }
@@ -67,7 +69,9 @@ pcore::CollectPopupParams PopupParams(int dialogId, const char* titleKey, int32_
     p.titleKey = titleKey;
     p.pollOperation = operation;
     p.transaction = read;
-    p.fields = {pcore::CollectField{pcore::kIdCollectValue, value}};
+    p.fields = {pcore::CollectField{kPopupIds.value, value}};
+    p.okId = kPopupIds.ok;
+    p.cancelId = kPopupIds.cancel;
     p.unitText = unit;
     p.labelKeys = {{kIdValueGroup, groupKey}, {kIdValueLabel, "Dremol_LABEL_SENSOR_VALUE"}};
     p.decimals = 3;
@@ -89,9 +93,11 @@ CUserColDlg::CUserColDlg()
           [] { return ReadModbusRegisters(kReadFunction, 0x400E, 4); }, [] { return Var(0x400E).Float(); },
           [] { return std::string("degC"); }, "Dremol_GROUP_USER_COLLECT")) {}
 
-plat::DialogTemplate CSensorColDlg::Template() { return pcore::CollectPopupTemplate(kDialogId, "数据采集", false); }
+plat::DialogTemplate CSensorColDlg::Template() {
+    return pcore::CollectPopupTemplate(kDialogId, "数据采集", false, kPopupIds);
+}
 plat::DialogTemplate CUserColDlg::Template() {
-    return pcore::CollectPopupTemplate(kDialogId, "用户校准数据采集", false);
+    return pcore::CollectPopupTemplate(kDialogId, "用户校准数据采集", false, kPopupIds);
 }
 
 plat::DialogTemplate CTempTrimDlg::Template() {

@@ -150,6 +150,16 @@ constexpr Caption kHelp[] = {
 int CountOr(int count, int low, int high, int other) { return count >= low && count <= high ? count : other; }
 int PressureGroups(int pressures) { return (pressures + 2) / 3; }
 
+// Two columns of a record table, point by point, as a write image holds them.
+template <size_t N>
+void TableColumns(const pcore::CloneRecord& r, int firstAt, int secondAt, std::array<float, N>& first,
+                  std::array<float, N>& second) {
+    for (size_t i = 0; i < N; ++i) {
+        first[i] = r.F32At(firstAt, static_cast<int>(i));
+        second[i] = r.F32At(secondAt, static_cast<int>(i));
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -400,10 +410,7 @@ int32_t CloneDlg::WritePressureLineTrimStep() {
     if (!(BlockFlags() & BlockTrimFlags::kGpLinearisation)) return ClearTrimFlagsLow3(Steps(kCloneGpLineTrim));
     GpLineImage image;
     image.count = CountOr(record_.U8(f.gpLineCount), 1, kTablePoints, kTablePoints);
-    for (int i = 0; i < kTablePoints; ++i) {
-        image.collected[i] = record_.F32At(f.gpLineCollected, i);
-        image.calibrated[i] = record_.F32At(f.gpLineCalibrated, i);
-    }
+    TableColumns(record_, f.gpLineCollected, f.gpLineCalibrated, image.collected, image.calibrated);
     return WritePressureLinearisation(image, Steps(kCloneGpLineTrim));
 }
 
@@ -413,11 +420,10 @@ int32_t CloneDlg::WritePressureTempCompStep() {
     GpCompImage image;
     image.temperatures = record_.U8(f.gpCompTemperatures);
     image.pressures = record_.U8(f.gpCompPressures);
-    for (int t = 0; t < kTablePoints; ++t) {
-        image.sensorTemperature[t] = record_.F32At(f.gpCompSensorTemperature, t);
-        image.referenceTemperature[t] = record_.F32At(f.gpCompReferenceTemperature, t);
+    TableColumns(record_, f.gpCompSensorTemperature, f.gpCompReferenceTemperature, image.sensorTemperature,
+                 image.referenceTemperature);
+    for (int t = 0; t < kTablePoints; ++t)
         for (int p = 0; p < 2; ++p) image.cells[t][p] = record_.F32At(f.gpCompCells, 2 * t + p);
-    }
     for (int p = 0; p < 2; ++p) image.reference[p] = record_.F32At(f.gpCompReference, p);
     return WritePressureTempCompensation(image, Steps(kCloneGpTempTrim));
 }
@@ -451,10 +457,7 @@ int32_t CloneDlg::WriteFlowTrimStep() {
     const CloneFields& f = kCloneFields;
     FlowTrimImage image;
     image.count = CountOr(record_.U8(f.flowTrimCount), 1, kFlowTrimPoints, 0);
-    for (int i = 0; i < kFlowTrimPoints; ++i) {
-        image.raw[i] = record_.F32At(f.flowTrimRaw, i);
-        image.calibrated[i] = record_.F32At(f.flowTrimCalibrated, i);
-    }
+    TableColumns(record_, f.flowTrimRaw, f.flowTrimCalibrated, image.raw, image.calibrated);
     return WriteFlowTrimTable(image, Steps(kCloneFlowTrim));
 }
 

@@ -334,7 +334,7 @@ plat::DialogTemplate CMultiParametersDlg::Template() {
           kDensityTemperatureIds, kDensityFactorIds);
     table(18226, "流出系数:", 328, 3118, "校准点数:", kIdDischargePoints, 3119, "差压(kPa)", 3120, "流出系数",
           kDischargeDpIds, kDischargeCoefficientIds);
-    return PageTemplate(kDialogId, 558, 443, "量程设置", std::move(b));
+    return PageTemplate(kDialogId, 558, 443, "流量计算设置", std::move(b));
 }
 
 plat::BOOL CMultiParametersDlg::OnInitDialog() {

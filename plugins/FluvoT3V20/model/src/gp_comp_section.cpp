@@ -83,7 +83,7 @@ int32_t CGPSnsrTrimDlg::ReadTempTrim() {
     ClearGrid();
     FluvoT3V20DeviceData& d = Data();
     const auto body = [&]() -> int32_t {
-        int32_t r = gp::ReadBlock(block::kTrimState);
+        int32_t r = gp::Stepped(ReadTrimStateBlock());
         if (r == 1) r = gp::ReadBlock(block::kGpCompCounts);
         if (r != 1) return r;
         const bool set = CompensationSet();
@@ -161,7 +161,7 @@ int32_t CGPSnsrTrimDlg::WriteTempTrim() {
         });
     for (int r = 0; r < t; ++r)
         steps.push_back([&, r] { return gp::WriteBlock(block::kGpCompCells, static_cast<uint8_t>(r), 0, cells[r][0], cells[r][1]); });
-    steps.push_back([] { return gp::ReadBlock(block::kTrimState); });
+    steps.push_back([] { return gp::Stepped(ReadTrimStateBlock()); });
     steps.push_back([&] {
         const uint8_t flags = static_cast<uint8_t>(Data().BlockTrimState.UInt());
         return gp::WriteBlock(block::kTrimState,

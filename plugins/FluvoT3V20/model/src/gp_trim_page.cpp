@@ -53,6 +53,7 @@ uint8_t TrimState() { return static_cast<uint8_t>(Data().BlockTrimState.UInt());
 bool HasBit(uint8_t bit) { return Data().BlockTrimState.IsValid() && (TrimState() & bit) != 0; }
 
 using gp::ReadBlock;
+using gp::Stepped;
 using gp::RunSequence;
 using gp::WriteBlock;
 
@@ -178,6 +179,10 @@ plat::BOOL CGPSnsrTrimDlg::OnInitDialog() {
         }
     }
     for (int c = 0; c < 2; ++c) sub(refPressure_[c], kRefPressure[c]);
+    TakeTypedNumbers({kLineWrite, kCompWrite, kZeroWrite}, {&zeroValue_, &refPressure_[0], &refPressure_[1]});
+    for (int i = 0; i < 5; ++i)
+        TakeTypedNumbers({}, {&lineCollected_[i], &lineCalibrated_[i], &refTemperature_[i], &sensorTemperature_[i],
+                              &cells_[i][0], &cells_[i][1]});
     tempCount_.SubclassDlgItem(kTempCount, m_hWnd);
     presCount_.SubclassDlgItem(kPresCount, m_hWnd);
     lineCount_.SubclassDlgItem(kLineCount, m_hWnd);
@@ -409,7 +414,7 @@ int32_t CGPSnsrTrimDlg::WriteLineTrim() {
         steps.push_back([&, p] {
             return WriteBlock(block::kGpLinePoint, static_cast<uint8_t>(p), 0, collected[p], calibrated[p]);
         });
-    steps.push_back([] { return ReadBlock(block::kTrimState); });
+    steps.push_back([] { return Stepped(ReadTrimStateBlock()); });
     steps.push_back([] {
         return WriteBlock(block::kTrimState, static_cast<uint8_t>((TrimState() & 0xF9) | BlockTrimFlags::kGpLinearisation));
     });
@@ -450,7 +455,7 @@ int32_t CGPSnsrTrimDlg::ZeroTrim() {
                                 return gp::Stepped(r == 1 && d.MakerReading6.IsValid() ? 1 : (r == 1 ? 0 : r));
                             },
                             [&] { return WriteBlock(block::kGpZeroTrim, 0, 0, d.MakerReading6.Float()); },
-                            [] { return ReadBlock(block::kTrimState); },
+                            [] { return Stepped(ReadTrimStateBlock()); },
                             [] {
                                 return WriteBlock(block::kTrimState,
                                                   static_cast<uint8_t>(TrimState() | BlockTrimFlags::kGpZeroTrim));
@@ -462,7 +467,7 @@ int32_t CGPSnsrTrimDlg::ZeroTrim() {
 int32_t CGPSnsrTrimDlg::CancelZeroTrim() {
     if (!Ask("提示: 确定要取消零点校准吗?", m_hWnd)) return 0;
     return Frame(m_hWnd, 3, [] {
-        return RunSequence({[] { return ReadBlock(block::kTrimState); },
+        return RunSequence({[] { return Stepped(ReadTrimStateBlock()); },
                             [] {
                                 return WriteBlock(block::kTrimState,
                                                   static_cast<uint8_t>(TrimState() & ~BlockTrimFlags::kGpZeroTrim));
@@ -473,7 +478,8 @@ int32_t CGPSnsrTrimDlg::CancelZeroTrim() {
 
 int32_t CGPSnsrTrimDlg::ReadZeroTrim() {
     return Frame(m_hWnd, 2, [] {
-        return RunSequence({[] { return ReadBlock(block::kTrimState); }, [] { return ReadBlock(block::kGpZeroTrim); }});
+        return RunSequence(
+            {[] { return Stepped(ReadTrimStateBlock()); }, [] { return ReadBlock(block::kGpZeroTrim); }});
     });
 }
 
@@ -486,7 +492,7 @@ int32_t CGPSnsrTrimDlg::WriteZeroTrim() {
     if (!Ask("提示: 是否进行零点校准?", m_hWnd)) return 0;
     const int32_t r = pcore::RunProgressBracket(5, [&] {
         return RunSequence({[&] { return WriteBlock(block::kGpZeroTrim, 0, 0, value); },
-                            [] { return ReadBlock(block::kTrimState); },
+                            [] { return Stepped(ReadTrimStateBlock()); },
                             [] {
                                 return WriteBlock(block::kTrimState,
                                                   static_cast<uint8_t>(TrimState() | BlockTrimFlags::kGpZeroTrim));

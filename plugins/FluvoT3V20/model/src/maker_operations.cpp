@@ -28,7 +28,6 @@ int32_t Report(const StepCallback& step, uint32_t code, int32_t result, uint32_t
 uint8_t BlockFlags() { return static_cast<uint8_t>(Data().BlockTrimState.UInt()); }
 uint8_t WithBits(uint8_t set, uint8_t clear) { return static_cast<uint8_t>((BlockFlags() & ~clear) | set); }
 int32_t WriteBlockFlags(uint8_t set, uint8_t clear) { return WriteParameterBlock(block::kTrimState, WithBits(set, clear)); }
-int32_t ReadBlockFlags() { return ReadParameterBlock(block::kTrimState); }
 int32_t Commit() { return WriteParameterBlock(block::kCommit); }
 
 // Strictly rising or strictly falling (one value always is).
@@ -52,6 +51,10 @@ int32_t RunSteps(const Steps& steps) {
 }
 
 }  // namespace
+
+int32_t ReadTrimStateBlock() {
+    return pcore::ReadAfresh({&Data().BlockTrimState}, [] { return ReadParameterBlock(block::kTrimState); });
+}
 
 int32_t WriteParameterBlock(uint8_t group, uint8_t arg1, uint8_t arg2, float f1, float f2, float f3) {
     HartRequest q;
@@ -99,40 +102,40 @@ int32_t WriteFlowTrimCount(uint8_t count) {
 }
 
 int32_t ClearTrimFlagsLow3(const StepCallback& step) {
-    return RunSteps({[&] { return Report(step, kStepLineStateRead, ReadBlockFlags()); },
+    return RunSteps({[&] { return Report(step, kStepLineStateRead, ReadTrimStateBlock()); },
                      [&] { return Report(step, kStepLineClear, WriteBlockFlags(0, 0x07)); },
                      [&] { return Report(step, kStepLineEnd, Commit()); }});
 }
 
 int32_t ClearTrimFlagBit1(const StepCallback& step) {
-    return RunSteps({[&] { return Report(step, kStepStateRead, ReadBlockFlags()); },
+    return RunSteps({[&] { return Report(step, kStepStateRead, ReadTrimStateBlock()); },
                      [&] { return Report(step, kStepTempClear, WriteBlockFlags(0, BlockTrimFlags::kGpTempCompensation)); },
                      [&] { return Report(step, kStepEnd, Commit()); }});
 }
 
 int32_t ClearTrimFlagBit3(const StepCallback& step) {
     return RunSteps({[&] { return Report(step, kStepStateRead, WriteParameterBlock(block::kTempShift, 0, 0, 0.0f)); },
-                     [&] { return Report(step, kStepStateRead, ReadBlockFlags()); },
+                     [&] { return Report(step, kStepStateRead, ReadTrimStateBlock()); },
                      [&] { return Report(step, kStepFlagsWrite, WriteBlockFlags(0, BlockTrimFlags::kTempShift)); },
                      [&] { return Report(step, kStepEnd, Commit()); }});
 }
 
 int32_t WritePressureZeroTrim(float kpa, const StepCallback& step) {
-    return RunSteps({[&] { return Report(step, kStepStateRead, ReadBlockFlags()); },
+    return RunSteps({[&] { return Report(step, kStepStateRead, ReadTrimStateBlock()); },
                      [&] { return Report(step, kStepGpZeroWrite, WriteParameterBlock(block::kGpZeroTrim, 0, 0, kpa)); },
                      [&] { return Report(step, kStepFlagsWrite, WriteBlockFlags(BlockTrimFlags::kGpZeroTrim, 0)); },
                      [&] { return Report(step, kStepEnd, Commit()); }});
 }
 
 int32_t CancelPressureZeroTrim(const StepCallback& step) {
-    return RunSteps({[&] { return Report(step, kStepStateRead, ReadBlockFlags()); },
+    return RunSteps({[&] { return Report(step, kStepStateRead, ReadTrimStateBlock()); },
                      [&] { return Report(step, kStepFlagsWrite, WriteBlockFlags(0, BlockTrimFlags::kGpZeroTrim)); },
                      [&] { return Report(step, kStepEnd, EndMakerSession()); }});
 }
 
 int32_t WriteTempShift(float degC, const StepCallback& step) {
     return RunSteps({[&] { return Report(step, kStepStateRead, WriteParameterBlock(block::kTempShift, 0, 0, degC)); },
-                     [&] { return Report(step, kStepStateRead, ReadBlockFlags()); },
+                     [&] { return Report(step, kStepStateRead, ReadTrimStateBlock()); },
                      [&] { return Report(step, kStepStateRead, WriteBlockFlags(BlockTrimFlags::kTempShift, 0)); },
                      [&] { return Report(step, kStepFlagsWrite, Commit()); }});
 }
@@ -140,14 +143,14 @@ int32_t WriteTempShift(float degC, const StepCallback& step) {
 int32_t WriteTempShiftFromCurrent(float degC, const StepCallback& step) {
     return RunSteps(
         {[&] { return Report(step, kStepStateRead, WriteParameterBlock(block::kTempShiftFromPresent, 0, 0, degC)); },
-         [&] { return Report(step, kStepStateRead, ReadBlockFlags()); },
+         [&] { return Report(step, kStepStateRead, ReadTrimStateBlock()); },
          [&] { return Report(step, kStepStateRead, WriteBlockFlags(BlockTrimFlags::kTempShift, 0)); },
          [&] { return Report(step, kStepFlagsWrite, Commit()); },
          [&] { return Report(step, kStepFlagsWrite, ReadParameterBlock(block::kTempShift)); }});
 }
 
 int32_t ReadPressureLinearisation(const StepCallback& step) {
-    int32_t r = Report(step, kStepGpLineStateRead, ReadBlockFlags());
+    int32_t r = Report(step, kStepGpLineStateRead, ReadTrimStateBlock());
     if (r != 1) return r;
     if ((r = Report(step, kStepGpLineCountRead, ReadParameterBlock(block::kGpLineCount))) != 1) return r;
     for (uint8_t row = 0; row < kTablePoints; ++row)
@@ -158,7 +161,7 @@ int32_t ReadPressureLinearisation(const StepCallback& step) {
 int32_t WritePressureLinearisation(const GpLineImage& image, const StepCallback& step) {
     if (image.count < 1 || image.count > kTablePoints) return Report(step, kStepLineCount, 0);
     if (!StrictlyMonotonic(image.collected, image.count)) return Report(step, kStepLineDirection, 0);
-    Steps steps = {[&] { return Report(step, kStepLineStateRead, ReadBlockFlags()); },
+    Steps steps = {[&] { return Report(step, kStepLineStateRead, ReadTrimStateBlock()); },
                    [&] { return Report(step, kStepLineClear, WriteBlockFlags(0, 0x07)); },
                    [&] {
                        return Report(step, kStepLineCountWrite,
@@ -194,7 +197,8 @@ int32_t WritePressureTempCompensation(GpCompImage& image, const StepCallback& st
     Report(step, kStepTempChecked, 1);
     Steps steps;
     // The first flag write sends the other bits as the device holds them.
-    if (Data().BlockTrimState.IsStale()) steps.push_back([&] { return Report(step, kStepStateRead, ReadBlockFlags()); });
+    if (Data().BlockTrimState.IsStale())
+        steps.push_back([&] { return Report(step, kStepStateRead, ReadTrimStateBlock()); });
     steps.push_back([&] { return Report(step, kStepTempClear, WriteBlockFlags(0, BlockTrimFlags::kGpTempCompensation)); });
     steps.push_back([&] {
         return Report(step, kStepTempCountsWrite,
@@ -218,7 +222,7 @@ int32_t WritePressureTempCompensation(GpCompImage& image, const StepCallback& st
                                               image.cells[k][1]),
                           static_cast<uint32_t>(k));
         });
-    steps.push_back([&] { return Report(step, kStepStateRead, ReadBlockFlags()); });
+    steps.push_back([&] { return Report(step, kStepStateRead, ReadTrimStateBlock()); });
     steps.push_back([&] {
         return Report(step, kStepFlagsWrite,
                       WriteBlockFlags(BlockTrimFlags::kGpTempCompensation, BlockTrimFlags::kGpZeroTrim));

@@ -51,11 +51,13 @@ int32_t WriteFluvoRange(const FluvoRangeForm& f, plat::HWND owner) {
     if (writes == 0) return 1;  // nothing sent, no progress
     return RunReportedRoutine(writes + 3, owner, [&]() -> int32_t {
         FluvoT3V20DeviceData& d = Data();
+        // A work mode the device did not take fails the write, but the
+        // writes after it still go out.
+        int32_t workMode = 1;
         if (f.workMode.changed) {
-            const int32_t r = WriteParameterBlock(block::kWorkMode, static_cast<uint8_t>(f.workMode.code));
+            workMode = WriteParameterBlock(block::kWorkMode, static_cast<uint8_t>(f.workMode.code));
             CallHost(marbolt::HostStepProgress);
-            if (r != 1) return r;
-            BindPvUnitTables(d);
+            if (workMode == 1) BindPvUnitTables(d);
         }
         if (f.serialChanged) {
             const uint32_t s = f.serial;
@@ -79,7 +81,7 @@ int32_t WriteFluvoRange(const FluvoRangeForm& f, plat::HWND owner) {
         }
         for (uint8_t c : {1, 14, 15})
             if (const int32_t r = RunPageStep(c); r != 1) return r;
-        return 1;
+        return workMode;
     });
 }
 

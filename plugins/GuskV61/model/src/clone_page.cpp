@@ -81,6 +81,14 @@ const pcore::CloneGroupTable kCloneGroups = {
 
 namespace {
 
+// Per group: transactions of the read, weight in the write's progress
+// total, range of the group's bar while it writes; the identity, the trim
+// state and the version block before the groups.
+constexpr std::array<int, kGroupCount> kReadSteps = {6, 2, 11, 13, 6, 3, 2, 7, 6};
+constexpr std::array<int, kGroupCount> kWriteWeights = {4, 2, 10, 16, 6, 4, 4, 9, 3};
+constexpr std::array<int, kGroupCount> kWriteBars = {4, 3, 10, 16, 6, 7, 4, 9, 5};
+constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteWeights, kWriteBars, 3};
+
 pcore::CloneModel MakeCloneModel() {
     pcore::CloneModel m{"GuskV60_CONFIG", "GuskV60_%d", &kCloneLayout};
     m.groupCount = kGroupCount;
@@ -88,14 +96,9 @@ pcore::CloneModel MakeCloneModel() {
     m.readsDensity = false;
     m.readsTableCounts = false;
     m.staleAfterWrite = true;
+    m.fixedSteps = &kSteps;
     return m;
 }
-
-// Per group: transactions of the read, weight in the write's progress
-// total, range of the group's bar while it writes.
-constexpr std::array<int, kGroupCount> kReadSteps = {6, 2, 11, 13, 6, 3, 2, 7, 6};
-constexpr std::array<int, kGroupCount> kWriteWeights = {4, 2, 10, 16, 6, 4, 4, 9, 3};
-constexpr std::array<int, kGroupCount> kWriteBars = {4, 3, 10, 16, 6, 7, 4, 9, 5};
 
 constexpr uint8_t kUserTrimBit = 0x04, kUpperBit = 0x08, kLowerBit = 0x10, kZeroBit = 0x20;
 constexpr uint8_t kFallingBit = 0x02;
@@ -151,22 +154,7 @@ int32_t CloneDlg::ReadSettings() {
     return pcore::RunReportedRoutine(2, m_hWnd, [&] { return pcore::RunReadList(pcore::kReadStale, list); });
 }
 
-int CloneDlg::ReadCount(int group) const { return group >= 0 && group < kGroupCount ? kReadSteps[group] : 0; }
-int CloneDlg::WriteCount(int group) const { return group >= 0 && group < kGroupCount ? kWriteWeights[group] : 0; }
-int CloneDlg::WriteBarRange(int group) const { return group >= 0 && group < kGroupCount ? kWriteBars[group] : 0; }
-
-int CloneDlg::ReadTotal() const {
-    int total = 3;  // the identity, the trim state and the version block
-    for (int s : kReadSteps) total += s;
-    return total;
-}
-
 int32_t CloneDlg::ReadGroup(int group) {
-    const auto all = [this](std::initializer_list<std::pair<uint8_t, HartRequest>> steps) -> int32_t {
-        for (const auto& [command, q] : steps)
-            if (Send(command, q) != 1) return 0;
-        return 1;
-    };
     const auto parameters = [this](std::initializer_list<uint8_t> codes) -> int32_t {
         for (uint8_t code : codes)
             if (Send(144, Sub(code)) != 1) return 0;
@@ -174,23 +162,23 @@ int32_t CloneDlg::ReadGroup(int group) {
     };
     const HartRequest none;
     switch (group) {
-    case kGroupSensor: return all({{15, none}, {144, Sub(1)}, {144, Sub(2)}, {144, Sub(2)}, {146, none}, {144, Sub(32)}});
-    case kGroupRange: return all({{14, none}, {15, none}});
+    case kGroupSensor: return SendAll({{15, none}, {144, Sub(1)}, {144, Sub(2)}, {144, Sub(2)}, {146, none}, {144, Sub(32)}});
+    case kGroupRange: return SendAll({{14, none}, {15, none}});
     case kGroupFloat2: return parameters({36, 32, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     case kGroupUserTrim: {
-        if (all({{202, MakerRequestFrame::Read(0x00)}, {202, MakerRequestFrame::Read(0x03)}}) != 1) return 0;
+        if (SendAll({{202, MakerRequestFrame::Read(0x00)}, {202, MakerRequestFrame::Read(0x03)}}) != 1) return 0;
         for (uint8_t i = 0; i < kCloneLayout.userTrimPoints; ++i)
             if (Send(202, MakerRequestFrame::Read(0x05, i)) != 1) return 0;
         return 1;
     }
     case kGroupTemperature: return parameters({65, 66, 35, 16, 31, 37});
     case kGroupHighLowTrim:
-        return all({{202, MakerRequestFrame::Read(0x00)}, {202, MakerRequestFrame::Read(0x06)},
+        return SendAll({{202, MakerRequestFrame::Read(0x00)}, {202, MakerRequestFrame::Read(0x06)},
                     {202, MakerRequestFrame::Read(0x07)}});
-    case kGroupZeroTrim: return all({{202, MakerRequestFrame::Read(0x00)}, {202, MakerRequestFrame::Read(0x09)}});
+    case kGroupZeroTrim: return SendAll({{202, MakerRequestFrame::Read(0x00)}, {202, MakerRequestFrame::Read(0x09)}});
     case kGroupBasic:
-        return all({{162, none}, {164, none}, {144, Sub(5)}, {144, Sub(6)}, {144, Sub(33)}, {239, none}, {189, none}});
-    case kGroupInformation: return all({{12, none}, {13, none}, {15, none}, {16, none}, {128, none}, {172, none}});
+        return SendAll({{162, none}, {164, none}, {144, Sub(5)}, {144, Sub(6)}, {144, Sub(33)}, {239, none}, {189, none}});
+    case kGroupInformation: return SendAll({{12, none}, {13, none}, {15, none}, {16, none}, {128, none}, {172, none}});
     default: return 0;
     }
 }

@@ -22,7 +22,8 @@ using pcore::PageForm;
 using pcore::NewPage;
 
 // This model's forms of the level settings pages.
-const pcore2::BasicSettingsForm kBasicForm{true, true, 11};
+// The basic settings read announces its twelve requests.
+const pcore2::BasicSettingsForm kBasicForm{true, true, 12};
 const pcore2::Ch2Form kCh2Form{{"DIALOG3_MSG_S0", "DIALOG3_MSG_S1", "DIALOG3_MSG_S2", "DIALOG3_MSG_S3"}, true, 12};
 const pcore2::ReviewForm kReviewForm{false, "GuskV60", false, "review_open_failed", 11};
 

@@ -7,6 +7,7 @@
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
+#include "plugincore/page_base.h"
 #include "plugincore/reply_data.h"
 
 namespace normal {
@@ -60,6 +61,8 @@ void NormalDeviceData::DecodeCommand(uint8_t command, const pcore::detail::Reply
 pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<NormalDeviceData>(); }
 
 void InitialiseModel() {
+    // Every page's entry-failure view takes the texts of this dictionary.
+    pcore::SetEntryViewKeys("enter_failed", "resend");
     const auto lookup = [](const std::string& key) { return pcore::FindDictText(key); };
     pcore::SetEnumEntry(g_TransferFunctions[0], 0, "LIST1_0", lookup);
     pcore::SetEnumEntry(g_TransferFunctions[1], 1, "LIST1_1", lookup);

@@ -17,9 +17,9 @@ namespace {
 constexpr uint8_t kMonitorNoCommand = 0;
 
 // PV (command 1), then loop current and percent (2) every poll; the entry
-// reads the output settings only.
+// reads the output settings only. The range shows three decimals.
 const pcore::MonitorReads& MonitorReads() {
-    static const pcore::MonitorReads reads{kMonitorNoCommand, {}, {}, false, {1, 2}};
+    static const pcore::MonitorReads reads{kMonitorNoCommand, {}, {}, false, {1, 2}, {}, 3};
     return reads;
 }
 

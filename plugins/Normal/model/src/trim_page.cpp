@@ -31,8 +31,6 @@ constexpr DictLabel kLabels[] = {
     {CHighLowTrimDlg::kIdLrvToPv, "APPLY_DLG_BTN_S0", false},
     {CHighLowTrimDlg::kIdUrvToPv, "APPLY_DLG_BTN_S1", false},
     {CHighLowTrimDlg::kIdZeroPv, "APPLY_DLG_BTN_S2", false},
-    {pcore::kIdEntryFailedText, "enter_failed", false},
-    {pcore::kIdReenterButton, "resend", false},
 };
 
 }  // namespace

@@ -12,6 +12,8 @@ using namespace pcore;
 namespace {
 
 constexpr int kIdCancelTrim = 12061;
+// The first row's collect button and the collect popup's OK.
+constexpr int kIdFirstCollect = 2016, kIdCollectOk = 2016;
 constexpr int32_t kEntrySteps = 6;
 constexpr int32_t kTableReadSteps = 8;
 constexpr uint8_t kVariable9 = 9;
@@ -20,6 +22,7 @@ constexpr uint8_t kVariable9 = 9;
 
 PointTrimParams UserTrimParams() {
     PointTrimParams p = pcore::UserTrimParams(kUserTrimPoints);
+    p.collectIds[0] = kIdFirstCollect;
     p.loadButton = 0;
     p.saveButton = 0;
     p.cancelButton = kIdCancelTrim;
@@ -48,6 +51,7 @@ plat::DialogTemplate UserTrimTemplate() { return CUserTrimDlg::Template(UserTrim
 void InitialiseCalibration() {
     CalibrationModel& m = g_CalibrationModel;
     m.userTrimRows = kUserTrimPoints;
+    m.userCollectOk = kIdCollectOk;
     m.userCollectRequest = {kCmdDeviceVariables, {kVariable9, kVariable9, kVariable9, kVariable9}};
     m.userCollectKpa = [] { return Data().DeviceVariable9Value.Float(); };
     m.userCollectRecord = []() -> HartVariable* { return &Data().DeviceVariable9Value; };

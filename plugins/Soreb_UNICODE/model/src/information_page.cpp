@@ -25,6 +25,8 @@ pcore2::InforForm MakeForm() {
     f.lists = InformationLists;
     f.readButton = kIdRead;
     f.writeButton = kIdWrite;
+    // The day 15009, the inspector 19007 and the factory year 19010.
+    f.editIds = {15004, 15005, 15006, 2013, 2014, 2015, 15009, 19007, 19009, 19010, 19011, 19012, 19013, 19014, 19083};
     return f;
 }
 

@@ -30,7 +30,7 @@ constexpr uint8_t kLinearisedBit = 0x04, kZeroTrimBit = 0x20;
 constexpr uint8_t kVersionSub = 0xFF;
 constexpr size_t kShownPoints = kUserTrimPoints;
 
-constexpr ReviewRowForm kRows[] = {
+constexpr pcore2::ReviewRow kRows[] = {
     {17086, "DIALOG13_STATIC_S0", 3008},   {18220, "DIALOG13_STATIC_S1", 3010},
     {18234, "DIALOG13_STATIC_S2", 3017},   {18240, "DIALOG13_STATIC_S3", 3018},
     {18223, "DIALOG13_STATIC_S6", 3013},   {18221, "DIALOG13_STATIC_S4", 3011},
@@ -301,9 +301,9 @@ plat::DialogTemplate CReviewDialog::Template(const ReviewPageForm& form) {
     std::vector<plat::ControlTemplate> b;
     constexpr int kTop = 26, kStep = 13, kLabelW = 140, kValueX = 160, kValueW = 260;
     int y = kTop;
-    for (const ReviewRowForm& r : form.rows) {
-        b.push_back(plat::RText("", r.label, 12, y, kLabelW, 10));
-        b.push_back(plat::LText("------", r.value, kValueX, y, kValueW, 10));
+    for (const pcore2::ReviewRow& r : form.rows) {
+        b.push_back(plat::RText("", r.labelId, 12, y, kLabelW, 10));
+        b.push_back(plat::LText("------", r.valueId, kValueX, y, kValueW, 10));
         y += kStep;
     }
     b.push_back(plat::Control("", 18239, "Static", plat::SS_ETCHEDVERT, kValueX - 6, kTop, 1, y - kTop));
@@ -319,7 +319,7 @@ plat::BOOL CReviewDialog::OnInitDialog() {
         {pcore::kIdPageTitle, "DIALOG13_TITLE", false}, {pcore::kIdEntryFailedText, "enter_failed", false},
         {pcore::kIdReenterButton, "resend", false},     {kIdSave, form_.saveKey, false},
     };
-    for (const ReviewRowForm& r : form_.rows) labels.push_back({r.label, r.key, false});
+    for (const pcore2::ReviewRow& r : form_.rows) labels.push_back({r.labelId, r.key, false});
     pcore::SetDictLabels(m_hWnd, labels);
     message_.SubclassDlgItem(3014, m_hWnd);
     tag_.SubclassDlgItem(15023, m_hWnd);
@@ -352,14 +352,9 @@ int32_t CReviewDialog::ReadSettings(int mode) {
 }
 
 int32_t SaveInformationReport(plat::HWND owner, const ReportForm& form) {
-    const pcore2::LevelDeviceData& d = pcore2::LevelData();
-    const std::string name = SafeFormat("%04X%04X%02X%06X", d.ManufacturerId.UInt(), d.DeviceType.UInt(),
-                                        d.SubDeviceId.UInt(), d.DeviceId.UInt());
-    plat::FileDialog dialog(false, "inf", name, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, "(*.inf)|*.inf|",
-                            owner);
-    dialog.SetTitle("Save");
-    if (dialog.DoModal() != plat::IDOK) return 0;
-    const std::string path = dialog.GetPathName();
+    const std::optional<std::string> chosen = pcore2::AskReviewReportPath(owner, pcore2::LevelData());
+    if (!chosen) return 0;
+    const std::string& path = *chosen;
     const bool ok = form.preReads();
     if (ok) {
         pcore::CallHost(marbolt::HostSetBusy);
@@ -403,18 +398,16 @@ int32_t CReviewDialog::SaveReport() {
 }
 
 pcore::OperationResult CReviewDialog::RunOperation(int32_t operation) {
-    switch (operation) {
-    case pcore::kOpEnterRead: return pcore::Posted(ReadSettings(pcore::kReadStale));
-    case pcore::kOpReadAll: return pcore::Posted(ReadSettings(pcore::kReadAll));
-    case pcore::kOpSaveReport: SaveReport(); return pcore::Posted(0);
-    default: return pcore::Posted(0);
-    }
+    // The save tells its own outcome: the page reports nothing after it.
+    return pcore2::RunReviewOperation(operation, [this](int mode) { return ReadSettings(mode); },
+                                      [this] {
+                                          SaveReport();
+                                          return 0;
+                                      });
 }
 
 plat::LRESULT CReviewDialog::OnOperationDone(int32_t operation, int32_t result) {
-    const bool read = operation == pcore::kOpEnterRead || operation == pcore::kOpReadAll;
-    pcore::ShowOperationOutcome(m_hWnd, result == 1 && read, result == 0 && operation == pcore::kOpEnterRead,
-                                [this] { ShowDeviceInfo(); });
+    pcore2::ShowReviewReadOutcome(m_hWnd, operation, result, [this] { ShowDeviceInfo(); });
     return 0;
 }
 

@@ -50,6 +50,11 @@ pcore::PointTrimParams SorebUserTrimParams() {
                       19023, 19024, 19025, 19026, 19027, 19028, 19029, 19030};
     p.collectIds = {2016,  3001,  19044, 19045, 19046, 19047, 19048, 19049,
                     19050, 19051, 19052, 19053, 19054, 19055, 19056, 19057};
+    p.readButton = kIdRead;
+    p.writeButton = kIdWrite;
+    p.distributeDecimals = 3;
+    // The table read announces its state reads, the range and every row.
+    p.tableReadSteps = 0;
     p.cancelButton = 0;
     p.cancelOp = 0;
     p.showOps = {pcore::kOpEnterRead, p.writeOp, p.readOp};
@@ -58,7 +63,6 @@ pcore::PointTrimParams SorebUserTrimParams() {
     p.file = {"UTRIM_DATA", "utf", 2, kRows, "MSG_S24", false};
     p.shownValue = AsShown;
     p.deviceValue = AsKept;
-    p.flagsFromDecodedReply = true;
     p.specialUnit = 253;
     p.storedCount = &pcore2::LevelData().UserTrimPointCount;
     p.texts = {{3006, "DIALOG3_TITLE", true},      {3002, "DIALOG3_STATIC_S0", true},
@@ -68,8 +72,8 @@ pcore::PointTrimParams SorebUserTrimParams() {
                {15023, "DIALOG3_STATIC_S7", true}, {15024, "DIALOG3_STATIC_S8", true},
                {3008, "DIALOG3_STATIC_S11", true}, {3003, "DIALOG3_STATIC_S12", true},
                {17053, "DIALOG3_BUTTON_S1"},       {17054, "DIALOG3_BUTTON_S2"},
-               {17055, "DIALOG3_BUTTON_S0"},       {pcore::kIdReadButton, "read"},
-               {pcore::kIdWriteButton, "write"},   {CUserTrimDlg::kIdReadRange, "read"},
+               {17055, "DIALOG3_BUTTON_S0"},       {p.readButton, "read"},
+               {p.writeButton, "write"},   {CUserTrimDlg::kIdReadRange, "read"},
                {CUserTrimDlg::kIdWriteRange, "write"}, {pcore::kIdEntryFailedText, "enter_failed"},
                {pcore::kIdReenterButton, "resend"}};
     static const char* const kCollectKeys[kRows] = {
@@ -156,7 +160,7 @@ int32_t CUserTrimDlg::ReadTrimRange() {
 }
 
 int32_t CUserTrimDlg::WriteTrimRange() {
-    const auto v = pcore2::ParseTypedNumber(range_.GetWindowText());
+    const auto v = plat::ParseTypedNumber(range_.GetWindowText());
     if (!v || *v <= 0.0) {
         pcore::DictMessageBox("DIALOG3_MSG_S0", "error", m_hWnd, pcore::kErrorBox);
         return 0;
@@ -207,11 +211,11 @@ void CUserTrimDlg::ShowDeviceValues() {
     const bool writable = Writable();
     pcore::EnableControls(m_hWnd,
                           {params_.countCombo, kIdLower, kIdUpper, kIdRange, params_.distributeButton,
-                           params_.loadButton, params_.saveButton, pcore::kIdWriteButton, kIdWriteRange},
+                           params_.loadButton, params_.saveButton, params_.writeButton, kIdWriteRange},
                           writable);
     if (!writable && form_.protectionDisablesAll) {
         pcore::EnableControlsByWriteProtect(m_hWnd);
-        plat::EnableWindow(GetDlgItem(pcore::kIdReadButton), false);
+        plat::EnableWindow(GetDlgItem(params_.readButton), false);
     }
 }
 

@@ -121,7 +121,8 @@ int32_t CZeroTrimDlg::CancelZeroTrim(const char* question) {
         if (pcore::RunDecodedPageStep(201, Frame::WriteFloats(makersub::kZeroShift, 0, 0, 0, {0.0f, 0.0f, 0.0f}, 1)) != 1)
             return 0;
         // The flags written back are those the device has just answered.
-        if (pcore::RunDecodedPageStep(202, Frame::Read(makersub::kTrimFlags)) != 1) return 0;
+        if (pcore::RunPageStepAfresh(202, Frame::Read(makersub::kTrimFlags), {&d.TrimFlags, &d.TrimFlags2}) != 1)
+            return 0;
         const uint8_t flags = static_cast<uint8_t>(d.TrimFlags.UInt() & ~kZeroTrimBit);
         const uint8_t functions = static_cast<uint8_t>(d.TrimFlags2.UInt());
         if (pcore::RunDecodedPageStep(201, Frame::Write(makersub::kTrimFlags, flags, functions)) != 1) return 0;
@@ -141,20 +142,20 @@ int32_t CZeroTrimDlg::ReadPointShift() {
 
 int32_t CZeroTrimDlg::WritePointShift() {
     // A level that is not a number would go out as 0: refused like none.
-    const auto level = pcore2::ParseTypedNumber(level_.GetWindowText());
+    const auto level = plat::ParseTypedNumber(level_.GetWindowText());
     if (!level) {
         pcore::DictMessageBox("MSG_S23", "error", m_hWnd, pcore::kErrorBox);
         return 0;
     }
     if (!Confirmed(m_hWnd, "DIALOG4_MSG_S4")) return 0;
     const float value = static_cast<float>(*level);
-    return pcore::RunReportedRoutine(4, m_hWnd, [value]() -> int32_t {
+    // The device derives the migration from the level: the page reads the
+    // new value back and changes no trim flag.
+    return pcore::RunReportedRoutine(3, m_hWnd, [value]() -> int32_t {
         if (pcore::RunPageStep(15) != 1) return 0;
         const uint8_t unit = static_cast<uint8_t>(Data().RangeUnit.UInt());
         if (pcore::RunPageStep(145, pcore2::ParameterWrite(group::kShift, unit, value)) != 1) return 0;
-        if (pcore::RunPageStep(144, pcore2::ParameterRead(group::kShift)) != 1) return 0;
-        // The migration is the device's zero trim: its state as it now is.
-        return pcore::RunPageStep(202, Frame::Read(makersub::kTrimFlags)) == 1 ? 1 : 0;
+        return pcore::RunPageStep(144, pcore2::ParameterRead(group::kShift)) == 1 ? 1 : 0;
     });
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr int kRows = static_cast<int>(kLineTrimPoints);
 constexpr int kIdUnit = 19083, kIdLower = 19039, kIdUpper = 19040, kIdState = 19037, kIdStored = 19038;
 constexpr int kIdDistribute = 3020, kIdLoad = 3009, kIdSave = 3004;
+constexpr int kIdRead = 12071, kIdWrite = 12070;
 constexpr int32_t kEntrySteps = 5;
 constexpr int32_t kTableReadSteps = 18;
 constexpr uint8_t kSpecialUnit = 253;
@@ -66,6 +67,8 @@ pcore::PointTrimParams LineTrimParams() {
     p.storedCountEdit = kIdStored;
     p.collectedHeaderKey = "DIALOG3_STATIC_S9";
     p.referenceHeaderKey = "DIALOG3_STATIC_S10";
+    p.readButton = kIdRead;
+    p.writeButton = kIdWrite;
     p.distributeButton = kIdDistribute;
     p.loadButton = kIdLoad;
     p.saveButton = kIdSave;
@@ -78,14 +81,12 @@ pcore::PointTrimParams LineTrimParams() {
     p.collectedInKpa = false;
     p.densityBeforeWrite = false;
     p.showEchoedPoints = true;
-    p.flagsFromDecodedReply = true;
     // The level point page's: values in the range unit kept in mm, typed
-    // texts that are no number refused, the level protection and messages.
+    // the level protection and messages.
     const pcore::PointTrimParams level = pcore2::LevelUserTrimParams();
     p.shownValue = level.shownValue;
     p.deviceValue = level.deviceValue;
     p.writeProtected = level.writeProtected;
-    p.parseValue = level.parseValue;
     p.questionIcon = level.questionIcon;
     p.pointUnit = level.pointUnit;
     p.waitAfterStore = level.waitAfterStore;
@@ -106,7 +107,7 @@ pcore::PointTrimParams LineTrimParams() {
                {19086, "DIALOG3_STATIC_S10", true}, {kIdDistribute, "DIALOG3_BUTTON_S0"},
                {kIdLoad, "DIALOG3_BUTTON_S1"},      {kIdSave, "DIALOG3_BUTTON_S2"},
                {CLineTrimDlg::kIdRangeOption, "DIALOG3_STATIC_S12"},
-               {pcore::kIdReadButton, "read"},      {pcore::kIdWriteButton, "write"},
+               {p.readButton, "read"},              {p.writeButton, "write"},
                {pcore::kIdEntryFailedText, "enter_failed"}, {pcore::kIdReenterButton, "resend"}};
     static const char* const kCollectKeys[kRows] = {
         "DIALOG3_BUTTON_S4",  "DIALOG3_BUTTON_S5",  "DIALOG3_BUTTON_S6",  "DIALOG3_BUTTON_S7",  "DIALOG3_BUTTON_S8",
@@ -156,7 +157,7 @@ void CLineTrimDlg::ShowDeviceValues() {
     // write protection and the service PIN.
     pcore::EnableControls(m_hWnd,
                           {params_.countCombo, kIdLower, kIdUpper, kIdRangeOption, kIdDistribute, kIdLoad, kIdSave,
-                           pcore::kIdWriteButton},
+                           params_.writeButton},
                           pcore2::IsWriteProtected() == 0);
 }
 

@@ -103,17 +103,6 @@ pcore2::LimitTrimForm MakeForm() {
 
 uint8_t RangeUnitCode() { return static_cast<uint8_t>(Data().RangeUnit.UInt()); }
 
-// A read whose reply must have filled its records now (an old value would
-// decide what is written next).
-int32_t DecodedRead(uint8_t command, const pcore::HartRequest& request, std::initializer_list<pcore::HartVariable*> records) {
-    for (pcore::HartVariable* v : records) v->status = pcore::kVariableStale;
-    const int32_t r = pcore::RunDecodedPageStep(command, request);
-    if (r != 1) return r;
-    for (const pcore::HartVariable* v : records)
-        if (!v->IsValid()) return 0;
-    return 1;
-}
-
 pcore::HartRequest ShiftWrite(float shiftMm) { return Frame::WriteFloats(makersub::kZeroShift, 0, 0, 0, {shiftMm, 0.0f, 0.0f}); }
 
 }  // namespace
@@ -222,13 +211,14 @@ int32_t CHighLowTrimDlg::WritePointShift() {
     const std::string text = trueValue_.GetWindowText();
     if (Refused(text, "错误: 请输入'校准值'!", "错误", pcore::kErrorBox)) return 0;
     if (!Confirm({"提示: 确定要进行任意点迁移吗?", "提示", plat::MB_YESNO | plat::MB_ICONWARNING})) return 0;
-    const double value = *pcore2::ParseTypedNumber(text);
+    const double value = *plat::ParseTypedNumber(text);
     TavikDeviceData& d = Data();
     return Reported(pcore::RunProgressBracket(8, [&]() -> int32_t {
         int32_t r = pcore::RunPageStep(15);
         if (r != 1) return r;
         // The reading counts only when this reply carried it.
-        if ((r = DecodedRead(200, pcore::HartRequest().Byte(kSampleMigration), {&d.Cmd200Sub3Value})) != 1) return r;
+        if ((r = pcore::RunPageStepAfresh(200, pcore::HartRequest().Byte(kSampleMigration), {&d.Cmd200Sub3Value})) != 1)
+            return r;
         const float shift =
             static_cast<float>(d.Cmd200Sub3Value.Float() - pcore2::ConvertLengthUnitToMm(RangeUnitCode(), value));
         if ((r = pcore::RunPageStep(pcore::kCmdMakerWrite, ShiftWrite(shift))) != 1) return r;
@@ -248,8 +238,11 @@ int32_t CHighLowTrimDlg::ReadPointShift() {
         int32_t r = pcore::RunPageStep(15);
         if (r != 1) return r;
         // Both decide whether a shift is cleared: from this read only.
-        if ((r = DecodedRead(pcore::kCmdMakerRead, pcore2::MakerRead(makersub::kTrimFlags), {&d.TrimFlags})) != 1) return r;
-        if ((r = DecodedRead(pcore::kCmdMakerRead, pcore2::MakerRead(makersub::kZeroShift), {&d.ZeroTrimValue})) != 1)
+        if ((r = pcore::RunPageStepAfresh(pcore::kCmdMakerRead, pcore2::MakerRead(makersub::kTrimFlags),
+                                          {&d.TrimFlags})) != 1)
+            return r;
+        if ((r = pcore::RunPageStepAfresh(pcore::kCmdMakerRead, pcore2::MakerRead(makersub::kZeroShift),
+                                          {&d.ZeroTrimValue})) != 1)
             return r;
         if (d.TrimFlags.UInt() & kZeroTrimBit) return 1;
         // A shift the device still holds while its zero trim is off.

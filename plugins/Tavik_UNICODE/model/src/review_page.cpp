@@ -25,7 +25,7 @@ using Values = std::function<std::string(const std::string&)>;
 constexpr uint8_t kLinearisedBit = 0x01, kUpperBit = 0x08, kLowerBit = 0x10, kZeroBit = 0x20;
 constexpr int32_t kReportSteps = 16;
 
-constexpr soreb::ReviewRowForm kRows[] = {
+constexpr pcore2::ReviewRow kRows[] = {
     {17086, "DIALOG13_STATIC_S0", 3008},   {18220, "DIALOG13_STATIC_S1", 3010},
     {18234, "DIALOG13_STATIC_S2", 3017},   {18240, "DIALOG13_STATIC_S3", 3018},
     {18221, "DIALOG13_STATIC_S4", 3011},   {18222, "DIALOG13_STATIC_S5", 3012},

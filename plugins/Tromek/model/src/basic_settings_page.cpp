@@ -197,7 +197,9 @@ int32_t CBasicSetDlg::WriteCutoffState(bool on) {
     TromekDeviceData& d = Data();
     // The flags afresh, then written back with only the cut-off bit set
     // or cleared, then the end of the sequence.
-    if (pcore::RunPageStep(pcore::kCmdMakerRead, pcore::MakerRequestFrame::Read(makersub::kTrimFlags)) != 1) return 0;
+    if (pcore::RunPageStepAfresh(pcore::kCmdMakerRead, pcore::MakerRequestFrame::Read(makersub::kTrimFlags),
+                                 {&d.TrimFlags, &d.FunctionFlags}) != 1)
+        return 0;
     const uint8_t flags = static_cast<uint8_t>(d.FunctionFlags.UInt());
     const uint8_t changed = on ? flags | kCutoffStateBit : flags & ~kCutoffStateBit;
     if (pcore::RunPageStep(pcore::kCmdMakerWrite,
@@ -229,11 +231,13 @@ int32_t CBasicSetDlg::WriteSettings() {
         if (fault && pcore::RunPageStep(163, pcore::HartRequest().Byte(faultCode)) != 1) return 0;
         if (display && pcore::RunPageStep(165, pcore::HartRequest().Byte(displayCode).Byte(0).Byte(0).Byte(0)) != 1)
             return 0;
-        if (cutoffState && WriteCutoffState(cutoffOn) != 1) return 0;
+        // A cut-off state the device did not take fails the write; the
+        // cut-off value still goes out.
+        const int32_t state = cutoffState ? WriteCutoffState(cutoffOn) : 1;
         if (cutoff && pcore::RunPageStep(pcore::kCmdMakerWrite,
                                          MakerFloats(makersub::kCutoffValue, 0, {{{kUnitPercent, cutoffValue}}})) != 1)
             return 0;
-        return 1;
+        return state == 1 ? 1 : 0;
     });
 }
 

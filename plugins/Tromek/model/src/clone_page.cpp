@@ -73,9 +73,16 @@ const pcore::CloneGroupTable kCloneGroups = {
     {"量程设置", "浮筒参数", "浮筒校准", "基本设置", "仪表信息", "维护信息", "", "", "", ""},
     {"CLONE_GROUP_S0", "CLONE_GROUP_S1", "CLONE_GROUP_S2", "CLONE_GROUP_S3", "CLONE_GROUP_S4", "CLONE_GROUP_S5",
      nullptr, nullptr, nullptr, nullptr},
+    2016,
 };
 
 namespace {
+
+// Per group: transactions of the read and of the write; the identity, the
+// trim state and the maker version before the groups.
+constexpr std::array<int, kCloneGroupCount> kReadSteps = {2, 10, 14, 5, 3, 2};
+constexpr std::array<int, kCloneGroupCount> kWriteSteps = {3, 9, 19, 7, 3, 2};
+constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteSteps, {}, 3};
 
 pcore::CloneModel MakeCloneModel() {
     pcore::CloneModel m{"Tromek_CONFIG", "Tromek_%d", &kCloneLayout};
@@ -88,14 +95,10 @@ pcore::CloneModel MakeCloneModel() {
     m.informationOrder = {18, 19, 17, 0, 0};
     m.sessionReadsMustPass = true;
     m.entryReadsIdentityOnly = true;
+    m.fixedSteps = &kSteps;
     return m;
 }
 
-// Per group: transactions of the read and of the write.
-constexpr std::array<int, kCloneGroupCount> kReadSteps = {2, 10, 14, 5, 3, 2};
-constexpr std::array<int, kCloneGroupCount> kWriteSteps = {3, 9, 19, 7, 3, 2};
-// The identity, the trim state and the maker version before the groups.
-constexpr int kReadPreamble = 3;
 
 constexpr uint8_t kLengthUnits[] = {45, 48, 49, 44, 47};
 
@@ -137,19 +140,6 @@ bool CloneDlg::ValidateRecord() {
 
 // ---------------------------------------------------------------------------
 // Read
-
-int CloneDlg::ReadCount(int group) const {
-    return group >= 0 && group < kCloneGroupCount ? kReadSteps[static_cast<size_t>(group)] : 0;
-}
-int CloneDlg::WriteCount(int group) const {
-    return group >= 0 && group < kCloneGroupCount ? kWriteSteps[static_cast<size_t>(group)] : 0;
-}
-
-int CloneDlg::ReadTotal() const {
-    int total = kReadPreamble;
-    for (int s : kReadSteps) total += s;
-    return total;
-}
 
 int32_t CloneDlg::ReadGroup(int group) {
     using namespace makersub;

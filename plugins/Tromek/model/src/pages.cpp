@@ -7,6 +7,7 @@
 #include "plugincore2/level_messages.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/loop_current_page.h"
+#include "plugincore/pages/range_settings.h"
 #include "tromek/basic_settings_page.h"
 #include "tromek/clone_page.h"
 #include "tromek/device_data.h"
@@ -80,9 +81,20 @@ const pcore2::LoopChannelForm& LoopForm() {
 pcore::PageBase* NewCurrentTrim(int) { return new pcore2::CLoopCurrentTrimPage(LoopForm()); }
 plat::DialogTemplate CurrentTrimTemplate() { return pcore2::CLoopCurrentTrimPage::TemplateOf(LoopForm()); }
 
-// In creation order; a page without a factory keeps its slot empty.
+// The first framework's range page on this model's length units, its upper
+// range value in edit 15009; the write sends the serial number and the
+// range, never the sensor limits, which the page only shows.
+constexpr int kRangeUpperValue = 15009;
+pcore::PageBase* NewRange(int) {
+    pcore::SensorLimitWrite limits;
+    limits.writes = false;
+    return new pcore::CRerangeDlg(limits, {}, Lists().lengthUnits, kRangeUpperValue);
+}
+plat::DialogTemplate RangeTemplate() { return pcore::CRerangeDlg::Template(true, kRangeUpperValue); }
+
+// In creation order.
 const std::array<PageForm, kPageCount> kForms = {{
-    {{"CRerangeDlg", 12029, 0, 0, nullptr}, nullptr},
+    {{"CRerangeDlg", 12029, 0, 0, NewRange}, RangeTemplate},
     {{"CBuoyancyParametersDlg", 12056, 0, 1, pcore::NewPage<CBuoyancyParametersDlg>}, CBuoyancyParametersDlg::Template},
     {{"CUserTrimDlg", 12032, 1, 0, pcore::NewPage<CUserTrimDlg>}, CUserTrimDlg::Template},
     {{"CHighLowTrimDlg", 12073, 2, 1, NewTrimPage}, TrimTemplate},

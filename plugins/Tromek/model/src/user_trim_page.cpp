@@ -15,6 +15,7 @@ namespace tromek {
 namespace {
 
 constexpr int kRows = static_cast<int>(kUserTrimPoints);
+constexpr int kIdReadTable = 17046, kIdWriteTable = 17047;
 constexpr const char* kCountMissing = "错误: 请选择校准点数!";
 constexpr const char* kGOutside = "当前校准G值不合理；当前值%.3f，合理范围为：0.2 ~ 2.0。";
 
@@ -28,6 +29,8 @@ pcore::PointTrimParams UserTrimParams() {
     p.collectedIds = {15004, 15005, 15006, 2013, 2014, 2015, 15009, 15007, 19008, 19009, 15008};
     p.referenceIds = {19083, 17017, 17018, 17019, 17020, 17021, 19021, 19022, 19023, 19024, 19025};
     p.collectIds = {2016, 3001, 19044, 19045, 19046, 19047, 19048, 19049, 19050, 19051, 19052};
+    p.readButton = kIdReadTable;
+    p.writeButton = kIdWriteTable;
     p.collectedHeaderKey = "LINETRIM_DLG_S4";
     p.referenceHeaderKey = "LINETRIM_DLG_S5";
     p.file = {"UTRIM_DATA", "utf", 2, kRows, kCountMissing, true};
@@ -47,7 +50,7 @@ pcore::PointTrimParams UserTrimParams() {
                {19085, "LINETRIM_DLG_S4"},   {19086, "LINETRIM_DLG_S5"}, {15023, "LINETRIM_DLG_S6"},
                {3014, "LINETRIM_DLG_S7"},    {3002, "LINETRIM_DLG_S8"}, {15026, "LINETRIM_DLG_S9"},
                {3008, "LINETRIM_DLG_S10"},   {17053, "LINETRIM_DLG_B11"}, {17054, "LINETRIM_DLG_B12"},
-               {17055, "LINETRIM_DLG_B13"},  {pcore::kIdReadButton, "read"}, {pcore::kIdWriteButton, "write"},
+               {17055, "LINETRIM_DLG_B13"},  {p.readButton, "read"},        {p.writeButton, "write"},
                {pcore::kIdEntryFailedText, "enter_failed"}, {pcore::kIdReenterButton, "resend"}};
     static const char* const kCollectKeys[kRows] = {
         "LINETRIM_DLG_B0", "LINETRIM_DLG_B1", "LINETRIM_DLG_B2", "LINETRIM_DLG_B3", "LINETRIM_DLG_B4", "LINETRIM_DLG_B5",

@@ -35,6 +35,9 @@ constexpr const char* kPass = "合格";
 constexpr const char* kFail = "不合格";
 constexpr const char* kCurveBookmark = "POS_CURVE";
 constexpr const char* kUnitKeyword = "PVUNIT";
+// The curve's axis titles (the error axis' text one line a line).
+constexpr const char* kCurveErrorTitle = "误差(%)";
+constexpr const char* kCurveOutputTitle = "理论输出值(mA)";
 constexpr const char* kLayoutText = "TEXT";
 constexpr const char* kLayoutCombo = "COMBO";
 constexpr const char* kLayoutExtension = ".ftpl";
@@ -195,7 +198,9 @@ plat::DialogTemplate CMeterInspectionDlg::Template() {
         b.push_back(plat::RText(h.text, h.caption, 6, y + 2, 70, 10));
         if (h.label) b.push_back(plat::EditText(h.label, 80, y, 70, 12));
         const int x = h.label ? 154 : 80;
-        const int w = (h.value == kIdAccuracy ? 60 : 290) - (x - 80);
+        // The accuracy edit is as wide as its limit needs, beside its
+        // label; the other values reach the grid's right edge.
+        const int w = h.value == kIdAccuracy ? 60 : 290 - (x - 80);
         b.push_back(plat::EditText(h.value, x, y, w, 12));
         if (h.value == kIdAccuracy) b.push_back(plat::LText("%", 30193, x + w + 3, y + 2, 10, 10));
         y += kRowH;
@@ -420,11 +425,21 @@ bool CMeterInspectionDlg::CalculateResults() {
     curve.SetMaxPoints(kRows);
     curve.SetPointDots(true);
     curve.SetFlatScaleZero(true);
-    curve.SetAxisTitles({"误", "差", "(%)", "", ""}, "理论输出值(mA)");
+    // The report's picture carries the Chinese titles; the page shows them
+    // in the chosen language.
+    curve.SetAxisTitles({"误", "差", "(%)", "", ""}, kCurveOutputTitle);
     curve.Plot(n, currents.data(), errors.data());
     const plat::HWND picture = GetDlgItem(kIdCurve);
-    if (curve.SaveBmp(CurvePath()) && curveBitmap_.LoadBmp(CurvePath())) plat::StaticSetBitmap(picture, &curveBitmap_);
-    else plat::StaticSetBitmap(picture, nullptr);
+    if (curve.SaveBmp(CurvePath())) {
+        if (pcore::g_LanguageDictionary.languageIndex != pcore::kLanguageChinese) {
+            curve.SetAxisTitles(Shown(kCurveErrorTitle), Shown(kCurveOutputTitle));
+            curve.Plot(n, currents.data(), errors.data());
+        }
+        curveBitmap_ = curve.Picture();
+        plat::StaticSetBitmap(picture, &curveBitmap_);
+    } else {
+        plat::StaticSetBitmap(picture, nullptr);
+    }
     plat::InvalidateRect(picture);
 
     pass_ = verdict.pass;

@@ -48,9 +48,24 @@ const pcore::CloneRecordLayout kCloneLayout = {
 
 const CloneFields kCloneFields{};
 
+// The family's rows of the range, float and calibration groups; basic
+// settings and information take the family's rows of theirs.
+const pcore::CloneGroupTable kCloneGroupTable = {
+    {19073, 13003, 13002, 13008, 13007},
+    {17080, 17081, 17082, 17085, 17086},
+    {13045, 13046, 13047, 13050, 13051},
+    {13053, 13054, 13055, 13058, 13059},
+    {13061, 13062, 13063, 13066, 13067},
+    {"RANGE", "SENSOR", "LINETRIM", "BASIC", "INFORMATION"},
+    {"CLONE_DLG_MSG_S1", "CLONE_DLG_MSG_S2", "CLONE_DLG_MSG_S3", "CLONE_DLG_MSG_S4", "CLONE_DLG_MSG_S5"},
+    {"浮子特性", "量程设置", "流量标定", "基本设置", "仪表信息"},
+    {},
+};
+
 const pcore::CloneModel kCloneModel = [] {
     pcore::CloneModel m{nullptr, "Transmitter_%d", &kCloneLayout};
     m.groupCount = kCloneGroups;
+    m.groups = &kCloneGroupTable;
     m.rangeWritesLimits = false;
     m.informationOrder = {18, 22, 19, 17, 0};
     return m;
@@ -101,15 +116,15 @@ int32_t CloneDlg::ReadDevice() {
     EnableOperationControls(false);
     ShowHeading(kIdReadHeading);
     for (int g = 0; g < kCloneGroups; ++g) {
-        SetPicture(kReadPictureIds[g], Status::Blank);
-        SetPicture(kWritePictureIds[g], Status::Blank);
+        SetPicture(Groups().readPictureIds[g], Status::Blank);
+        SetPicture(Groups().writePictureIds[g], Status::Blank);
     }
     const int32_t r = ReadAllParameters();
     if (r == 1) {
         BuildCloneRecord();
         SetRecordComplete(true);
     }
-    for (int g = 0; g < kCloneGroups; ++g) SetPicture(kReadPictureIds[g], r == 1 ? Status::Done : Status::Failed);
+    for (int g = 0; g < kCloneGroups; ++g) SetPicture(Groups().readPictureIds[g], r == 1 ? Status::Done : Status::Failed);
     EnableOperationControls(true);
     return r;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plugincore/page_base.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
@@ -288,6 +289,8 @@ void TranslateChineseTables(const pcore::DictLookup& lookup) {
 }  // namespace
 
 void InitialiseModel() {
+    // Every page's entry-failure view takes the texts of this dictionary.
+    pcore::SetEntryViewKeys("enter_failed", "resend");
     const pcore::DictLookup lookup = [](const std::string& key) { return pcore::FindDictText(key); };
     pcore::SetEnumEntry(g_OnOff[0], 1, "LIST1_0", lookup);
     pcore::SetEnumEntry(g_OnOff[1], 0, "LIST1_1", lookup);

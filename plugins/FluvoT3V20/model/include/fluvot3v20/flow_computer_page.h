@@ -17,9 +17,11 @@
 
 namespace fluvot3v20 {
 
-// The progress totals of the read (23 requests) and of the write.
-inline constexpr int32_t kFlowComputerReadSteps = 22;
-inline constexpr int32_t kFlowComputerWriteSteps = 25;
+// The progress totals of the read (its 23 requests) and of the write (at
+// most 26 steps: the work mode and its three reads, the switches, nine
+// blocks, two tables of five rows and their counts).
+inline constexpr int32_t kFlowComputerReadSteps = 23;
+inline constexpr int32_t kFlowComputerWriteSteps = 26;
 
 // The pause after each table write (its rows and its point count), ms;
 // tests shorten it.

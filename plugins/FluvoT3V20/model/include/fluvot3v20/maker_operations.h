@@ -36,6 +36,9 @@ int32_t WriteParameterBlock(uint8_t group, uint8_t arg1 = 0, uint8_t arg2 = 0, f
 // 204: group and row (the request, and its transaction).
 pcore::HartRequest ParameterBlockRequest(uint8_t group, uint8_t arg1 = 0);
 int32_t ReadParameterBlock(uint8_t group, uint8_t arg1 = 0);
+// Block 40, the trim flags, afresh for a write of them: a reply without
+// them fails (0), so no flag write is built from an earlier read.
+int32_t ReadTrimStateBlock();
 // 202 with parameter 1 (parameter 2 zero).
 int32_t ReadMakerSub(uint8_t sub, uint8_t param1 = 0);
 

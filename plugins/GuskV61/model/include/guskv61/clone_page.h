@@ -85,10 +85,6 @@ public:
 protected:
     int32_t ReadGroup(int group) override;
     int32_t WriteGroup(int group) override;
-    int ReadCount(int group) const override;
-    int WriteCount(int group) const override;
-    int WriteBarRange(int group) const override;
-    int ReadTotal() const override;
     void FillRecord() override;
     bool ValidateRecord() override;
 

@@ -19,6 +19,7 @@
 #include "plugincore/page_base.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/review_report.h"
+#include "plugincore2/level_pages.h"
 
 namespace soreb {
 
@@ -97,16 +98,10 @@ struct ReportForm {
 };
 int32_t SaveInformationReport(plat::HWND owner, const ReportForm& form);
 
-// A label and its value control, in the order the page shows them.
-struct ReviewRowForm {
-    int label;
-    const char* key;
-    int value;
-};
 // What a later model's review page shows otherwise: its rows and the save
 // button's text.
 struct ReviewPageForm {
-    std::span<const ReviewRowForm> rows;
+    std::span<const pcore2::ReviewRow> rows;
     const char* saveKey;
 };
 const ReviewPageForm& SorebReviewForm();

@@ -45,12 +45,13 @@ enum FlowCloneGroup : int {
 
 extern const pcore::CloneRecordLayout kCloneLayout;
 extern const CloneFields kCloneFields;
+extern const pcore::CloneGroupTable kCloneGroupTable;
 extern const pcore::CloneModel kCloneModel;
 
 class CloneDlg : public pcore::CCloneDlg {
 public:
     CloneDlg() : pcore::CCloneDlg(kCloneModel) {}
-    static plat::DialogTemplate Template() { return pcore::CCloneDlg::Template(kCloneGroups); }
+    static plat::DialogTemplate Template() { return pcore::CCloneDlg::Template(kCloneGroupTable, kCloneGroups); }
 
     pcore::OperationResult RunOperation(int32_t operation) override;
     // The page entry's read of what the write's progress needs.
