@@ -3,13 +3,12 @@
 // channels' forms.
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
 #include "plugincore2/loop_current_page.h"
 
 namespace {
 
 using pcore::TrimReference;
-using plat::ParseTypedNumber;
+using pcore2::ParseTypedNumber;
 
 TEST(LoopCurrentNumbers, TypedTextsParseWholeOrNotAtAll) {
     const std::pair<const char*, std::optional<double>> cases[] = {

@@ -118,12 +118,7 @@ void LineTrimDlg::OnBnClickedExtendPositiveNegative() {
         Message("LINE_DLG_MSG_S2");
         return;
     }
-    const std::optional<double> zero = Reference(0).TypedNumber();
-    if (!zero) {
-        Message(InputMessageKey());
-        return;
-    }
-    if (std::fabs(*zero) > kZeroCalibrationLimit) {
+    if (std::fabs(plat::ParseDouble(Reference(0).GetWindowText())) > kZeroCalibrationLimit) {
         Message("LINE_DLG_MSG_S3");
         return;
     }

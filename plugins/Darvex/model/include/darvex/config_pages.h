@@ -43,7 +43,6 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     int ReadButtonId() const override { return kIdReadButton; }
     int WriteButtonId() const override { return kIdWriteButton; }
-    const char* InputMessageKey() const override { return kWriteFailedKey; }
 
     int32_t ReadSettings();
     int32_t WriteSettings();
@@ -107,7 +106,6 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     int ReadButtonId() const override { return kIdReadButton; }
     int WriteButtonId() const override { return kIdWriteButton; }
-    const char* InputMessageKey() const override { return kWriteFailedKey; }
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
 
     int32_t ReadSettings();
