@@ -70,7 +70,8 @@ std::vector<std::pair<int, int>> FullRead() {
 TEST_F(FlowComputer, ReadAllSendsTwentyThreeRequestsAndTheEntryOnlyWhatIsStale) {
     ASSERT_EQ(ReadFlowComputer(pcore::kReadAll, nullptr), 1);
     EXPECT_EQ(Sent(), FullRead());
-    EXPECT_EQ(host.progressTotals, (std::vector<int32_t>{22}));
+    // One step a request: 23 requests, 23 steps.
+    EXPECT_EQ(host.progressTotals, (std::vector<int32_t>{23}));
     // The rows go out with their row number.
     EXPECT_EQ(host.sent[10].data, (std::vector<uint8_t>{0x5A, 0xC3, 6, 4, 0}));
     EXPECT_EQ(host.sent[15].data, (std::vector<uint8_t>{0x5A, 0xC3, 7, 4, 0}));
@@ -101,7 +102,7 @@ TEST_F(FlowComputer, ReadStopsAtTheFailedRequestWithTheMessage) {
 TEST_F(FlowComputer, NothingChangedSendsNothingAndSucceeds) {
     ASSERT_EQ(WriteFlowComputer(Unchanged(), nullptr), 1);
     EXPECT_TRUE(host.sent.empty());
-    EXPECT_EQ(host.progressTotals, (std::vector<int32_t>{25}));
+    EXPECT_EQ(host.progressTotals, (std::vector<int32_t>{26}));
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
 }
 
