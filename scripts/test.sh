@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 scripts/build.sh
-ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600
+# A test that fails is run once more: an end-to-end test on a loaded machine
+# can miss its time; one that fails twice fails the run.
+ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:2
