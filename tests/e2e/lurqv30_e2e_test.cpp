@@ -73,13 +73,14 @@ TEST_P(LurqV30Assembly, ASecondInitialisationKeepsThePagesAndShowsMissingKeys) {
 }
 
 // The shared pages this model carries unchanged enter at their addresses
-// with LurqV30's values: the information page reads in 6 steps and writes
-// in 5, its long tag at 12087, its module isolator list the whole family.
+// with LurqV30's values: the information page reads in 7 steps (each of
+// its requests) and writes in 5, its long tag at 12087, its module isolator
+// list the whole family.
 TEST_P(LurqV30Assembly, TheSharedPagesEnterAtTheirAddressesWithThisModelsSteps) {
     const plat::HWND info = Open(3, 1);
     ASSERT_TRUE(info);
     ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(info, 15004)) == "LT-301" && Settled(); }));
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 7u);
     EXPECT_EQ(plat::Trim(Text(info, 12087)), "LT-301 SIMULATED V30");
     // The module isolator offers all eight materials of its family.
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(info, 19095)), 8);

@@ -1,8 +1,6 @@
 // Every tree item of every plug-in opens a page headed with the item's own
-// title, in each language; every operation of every page (its entry read,
-// each of its push buttons) moves the host's progress bar by no more than
-// the steps it announced; and the README names each plug-in's family, languages and
-// simulated models.
+// title, in each language; its controls carry their own numbers; and the
+// README names each plug-in's family, languages and simulated models.
 #include <map>
 #include <sstream>
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -112,6 +113,21 @@ inline bool IsPushButton(plat::HWND h) {
     if (Lower(plat::GetClassName(h)) != "button") return false;
     const uint32_t kind = plat::GetWindowStyle(h) & 0x0F;
     return kind == plat::BS_PUSHBUTTON || kind == plat::BS_DEFPUSHBUTTON;
+}
+
+// Hands each visible, enabled push button of the window to press once per
+// caption (numbered ones once: "Collect 1" stands for "Collect 21"), in the
+// window's order; pressed holds the captions done. False once press is.
+inline bool ForEachButtonKind(plat::HWND window, std::set<std::string>& pressed,
+                              const std::function<bool(plat::HWND, const std::string&)>& press) {
+    for (plat::HWND b : Descendants(window)) {
+        if (!IsPushButton(b) || !plat::IsWindowVisible(b) || !plat::IsWindowEnabled(b)) continue;
+        const std::string caption = plat::GetWindowText(b);
+        std::string kind = caption;
+        std::erase_if(kind, [](char c) { return c >= '0' && c <= '9'; });
+        if (pressed.insert(kind).second && !press(b, caption)) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -303,10 +319,22 @@ protected:
         ASSERT_TRUE(host::Global().serialPort.IsOpen()) << host::Global().serialPort.LastError();
         view_ = frame->GetView();
         ASSERT_TRUE(plat::test::SetViewportSize(view_, 1024, 700));
-        ASSERT_TRUE(plat::test::Click(modbus_ ? plat::test::FindControl(frame->GetSafeHwnd(), host::res::kIdcConnect)
-                                              : HartPage()->GetDlgItem(host::res::kIdcConnect)));
-        ASSERT_TRUE(e2e::WaitFor([] { return host::Global().connected == 1 && Settled(); }, 60000)) << model;
+        ASSERT_TRUE(Connect()) << model;
+    }
+    // Connects to the device (again, from the home page the tree's root
+    // shows: the plug-in is loaded afresh) and waits for its tree.
+    bool Connect() {
+        e2e::WaitFor([] { return host::GetCommState() == host::kCommIdle; }, 30000);
+        if (host::Global().connected == 1) {
+            if (!plat::TreeClickItem(Tree(), plat::TreeGetRootItem(Tree()))) return false;
+            AwaitSettled();
+        }
+        if (!plat::test::Click(modbus_ ? plat::test::FindControl(frame->GetSafeHwnd(), host::res::kIdcConnect)
+                                       : HartPage()->GetDlgItem(host::res::kIdcConnect)))
+            return false;
+        const bool connected = e2e::WaitFor([] { return host::Global().connected == 1 && Settled(); }, 60000);
         plat::test::Settle();
+        return connected;
     }
     void TearDown() override {
         WindowTest::TearDown();

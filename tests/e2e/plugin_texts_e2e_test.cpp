@@ -36,12 +36,7 @@ protected:
     // caption (numbered ones once: "Collect 1" stands for "Collect 21") and
     // checks what it opens; false once a loop it started goes on.
     bool PressButtons(const std::string& where, plat::HWND window, std::set<std::string>& pressed) {
-        for (plat::HWND b : Descendants(window)) {
-            if (!IsPushButton(b) || !plat::IsWindowVisible(b) || !plat::IsWindowEnabled(b)) continue;
-            const std::string caption = plat::GetWindowText(b);
-            std::string kind = caption;
-            std::erase_if(kind, [](char c) { return c >= '0' && c <= '9'; });
-            if (!pressed.insert(kind).second) continue;
+        return ForEachButtonKind(window, pressed, [&](plat::HWND b, const std::string& caption) {
             plat::test::ClearRecords();
             // The compensation page loads the test plan; every other file
             // dialog is cancelled.
@@ -49,9 +44,8 @@ protected:
             plat::test::Click(b);
             const bool settled = AwaitSettled();
             ExpectShownAfter(where + " after \"" + caption + "\"", window);
-            if (!settled) return false;
-        }
-        return true;
+            return settled;
+        });
     }
     // The buttons, then a choice in each list nothing is chosen in yet (a
     // table's point count opens its rows and their collect popups), then

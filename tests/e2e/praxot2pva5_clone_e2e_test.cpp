@@ -37,12 +37,17 @@ protected:
 // The trimmed unit read and saved, the file opened and written into a
 // spare of other settings: the spare reads back the same record. The range
 // group sends no sensor limits and the information group neither the long
-// tag nor the construction codes.
+// tag nor the construction codes; the read asks for no long tag either.
 TEST_P(PraxoT2PVA5Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     const plat::HWND page = Open(6, 2);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor(Settled));
     const std::string source = ReadAndSave(page, "source");
+    // The information group reads 128, 12, 13 and 16: the record keeps no
+    // long tag.
+    const std::vector<int> read = Sent();
+    EXPECT_EQ(std::count(read.begin(), read.end(), 20), 0);
+    EXPECT_EQ(std::count(read.begin(), read.end(), 16), 1);
     ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
     EXPECT_EQ(plat::test::FileDialogs()[0].initialName,
               "PraxoT2PVA5_" + std::to_string(sim::models::kPraxoT2PVA5DeviceId));

@@ -290,7 +290,7 @@ TEST_P(PraxoT2V0BSettings, InformationAndRangeTextsTakeThisModelsColons) {
     EXPECT_EQ(Text(range, 15026), Dict("RANGE_DLG_STATIC_S9"));
 }
 
-// PraxoT4's range and information pages (6 read and 5 write steps), written
+// PraxoT4's range and information pages (7 read and 5 write steps), written
 // and read back.
 TEST_P(PraxoT2V0BSettings, RangePageWritesTheSensorLimitsInKpaWithTheMakerGuard) { CheckRangeWrite("praxot2v0b_written"); }
 

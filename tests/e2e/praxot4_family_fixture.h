@@ -99,7 +99,8 @@ protected:
         Click(page, 3015);
         ASSERT_TRUE(WaitFor([&] { return plat::Trim(Text(page, 15004)) == tag && Idle(); })) << Text(page, 15004);
         ASSERT_FALSE(ui.Of(host::kMsgProgressStart).empty());
-        EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u);
+        // Seven: each of the read's requests, the write protection among them.
+        EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 7u);
         ExpectLongTagBeforeTheButtons(page);
 
         // A wrong date part is refused with its own text under the caption

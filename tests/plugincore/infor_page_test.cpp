@@ -84,6 +84,51 @@ TEST_F(InforPage, EntryReadsOnlyWhatIsStaleAndTheReadButtonEverything) {
     EXPECT_EQ(SentCommands(), (std::vector<int>{7, 128, 12, 13, 20, 16}));
 }
 
+// A model that announces 6 steps for the read and 5 for the write: a read
+// of everything stale and a write of everything changed send 7 and 6
+// requests, and the totals announced cover each of them.
+TEST_F(InforPage, TotalsCoverEveryRequestWhereTheModelsFiguresAreShort) {
+    const InforProgress shortFigures{6, 5};
+    const auto starts = [&] {
+        std::vector<uintptr_t> totals;
+        for (const auto& e : ui.Of(host::kMsgProgressStart)) totals.push_back(e.wParam);
+        return totals;
+    };
+    ui.Clear();
+    ASSERT_EQ(InforReadSettings(kReadStale, nullptr, shortFigures), 1);
+    EXPECT_EQ(SentCommands().size(), 7u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStep).size(), 7u);
+    EXPECT_EQ(starts(), std::vector<uintptr_t>{7});
+
+    InforChanges c;
+    c.pollingAddress = 0;
+    c.tagDescriptorDateChanged = true;
+    c.packedTag = Packed<6>("FT-7");
+    c.year = "1999";
+    c.month = "07";
+    c.day = "04";
+    c.longTag = "Line 7";
+    c.finalAssemblyNumber = "7";
+    c.packedMessage = Packed<24>("SERVICE");
+    c.construction = std::array<uint8_t, 11>{13, 3, 11, 1, 3, 4, 5, 3, 2, 2, 15};
+    sim.ClearRequests();
+    ui.Clear();
+    ASSERT_EQ(InforWriteSettings(c, nullptr, shortFigures), 1);
+    EXPECT_EQ(SentCommands(), (std::vector<int>{6, 18, 22, 19, 17, 129}));
+    EXPECT_EQ(ui.Of(host::kMsgProgressStep).size(), 6u);
+    EXPECT_EQ(starts(), std::vector<uintptr_t>{6});
+    // A write of less keeps the model's figure.
+    InforChanges tagOnly;
+    tagOnly.tagDescriptorDateChanged = true;
+    tagOnly.packedTag = Packed<6>("FT-8");
+    tagOnly.year = "1999";
+    tagOnly.month = "07";
+    tagOnly.day = "04";
+    ui.Clear();
+    ASSERT_EQ(InforWriteSettings(tagOnly, nullptr, shortFigures), 1);
+    EXPECT_EQ(starts(), std::vector<uintptr_t>{5});
+}
+
 TEST_F(InforPage, WrongDatePartsAreRefusedWithNothingSent) {
     struct Case {
         const char *year, *month, *day, *message;

@@ -5,6 +5,7 @@
 // the tables refused before anything is sent, and the read-all's steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -253,7 +254,13 @@ TEST_F(ZomilFlowTrim, ReadAllStepsAndOrder) {
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(host.Commands(), expected);
     EXPECT_EQ(host.ProgressTotals(), std::vector<int32_t>{21});
-    // With ten points: the count first, 33 steps, ten point reads.
+    const auto stepsMade = [&] {
+        const std::vector<int32_t> codes = host.Codes();
+        return std::count(codes.begin(), codes.end(), marbolt::HostStepProgress);
+    };
+    EXPECT_EQ(stepsMade(), 20);
+    // With ten points: the count first, ten point reads, 36 steps: the 35
+    // the read makes (17, the table's 15, the last 3) within them.
     Device().maker.trimFlags = 0x04;
     Device().maker.userPointCount = 10;
     Data().TrimFlags.SetValue(0x04);
@@ -266,7 +273,8 @@ TEST_F(ZomilFlowTrim, ReadAllStepsAndOrder) {
     for (int i = 0; i < 10; ++i) expected.push_back(202);
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(host.Commands(), expected);
-    EXPECT_EQ(host.ProgressTotals(), std::vector<int32_t>{33});
+    EXPECT_EQ(host.ProgressTotals(), std::vector<int32_t>{36});
+    EXPECT_EQ(stepsMade(), 35);
 }
 
 // Any failed read fails the whole read (the flags and the cut-off among

@@ -39,7 +39,10 @@ int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progr
         {16, {}, {&d.FinalAssemblyNumber}},
     };
     if (!longTag) std::erase_if(steps, [](const ReadStep& s) { return s.command == 20; });
-    const int32_t r = RunProgressBracket(progress.read, [&] { return RunReadList(mode, steps); });
+    // The total covers every request of the list: a model's own figure may
+    // leave out the write protection, read whenever it is stale.
+    const int32_t total = std::max(progress.read, static_cast<int32_t>(steps.size()));
+    const int32_t r = RunProgressBracket(total, [&] { return RunReadList(mode, steps); });
     if (r != 1) ShowSendFailed(owner);
     return r == 1 ? 1 : 0;
 }
@@ -110,33 +113,28 @@ int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforP
             return 0;
         }
     }
-    const int32_t r = RunProgressBracket(progress.write, [&] {
-        struct Write {
-            bool wanted;
-            uint8_t command;
-            HartRequest request;
-        };
-        std::vector<Write> writes;
-        writes.push_back({c.pollingAddress.has_value(), 6, HartRequest().Byte(c.pollingAddress.value_or(0))});
-        writes.push_back({c.tagDescriptorDateChanged, 18, HartRequest().Bytes(InforTagDescriptorDate(c))});
-        if (c.longTag) {
-            std::string text = c.longTag->substr(0, 32);
-            text.resize(32, ' ');
-            writes.push_back({true, 22, HartRequest().Bytes(std::vector<uint8_t>(text.begin(), text.end()))});
-        }
-        if (c.finalAssemblyNumber) {
-            // Only the low 24 bits travel; the page sets no range check.
-            const auto v = static_cast<uint32_t>(plat::ParseInt(*c.finalAssemblyNumber));
-            writes.push_back({true, 19, HartRequest().Byte(uint8_t(v >> 16)).Byte(uint8_t(v >> 8)).Byte(uint8_t(v))});
-        }
-        if (c.packedMessage) writes.push_back({true, 17, HartRequest().Bytes(*c.packedMessage)});
-        if (c.record) writes.push_back({true, c.record->command, HartRequest().Bytes(c.record->data)});
-        if (c.construction) writes.push_back({true, 129, HartRequest().Bytes(*c.construction)});
-        for (const Write& w : writes) {
-            if (!w.wanted) continue;
-            const int32_t result = RunPageStep(w.command, w.request);
-            if (result != 1) return result;
-        }
+    std::vector<std::pair<uint8_t, HartRequest>> writes;
+    if (c.pollingAddress) writes.push_back({6, HartRequest().Byte(*c.pollingAddress)});
+    if (c.tagDescriptorDateChanged) writes.push_back({18, HartRequest().Bytes(InforTagDescriptorDate(c))});
+    if (c.longTag) {
+        std::string text = c.longTag->substr(0, 32);
+        text.resize(32, ' ');
+        writes.push_back({22, HartRequest().Bytes(std::vector<uint8_t>(text.begin(), text.end()))});
+    }
+    if (c.finalAssemblyNumber) {
+        // Only the low 24 bits travel; the page sets no range check.
+        const auto v = static_cast<uint32_t>(plat::ParseInt(*c.finalAssemblyNumber));
+        writes.push_back({19, HartRequest().Byte(uint8_t(v >> 16)).Byte(uint8_t(v >> 8)).Byte(uint8_t(v))});
+    }
+    if (c.packedMessage) writes.push_back({17, HartRequest().Bytes(*c.packedMessage)});
+    if (c.record) writes.push_back({c.record->command, HartRequest().Bytes(c.record->data)});
+    if (c.construction) writes.push_back({129, HartRequest().Bytes(*c.construction)});
+    // The total covers every write that goes: with everything changed a
+    // model's own figure may be one short.
+    const int32_t total = std::max(progress.write, static_cast<int32_t>(writes.size()));
+    const int32_t r = RunProgressBracket(total, [&] {
+        for (const auto& [command, request] : writes)
+            if (const int32_t result = RunPageStep(command, request); result != 1) return result;
         return int32_t{1};
     });
     if (r != 1) ShowSendFailed(owner);

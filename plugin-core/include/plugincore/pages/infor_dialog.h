@@ -39,7 +39,8 @@ struct InforChanges {
     std::optional<RecordWrite> record;
 };
 
-// The progress steps a model announces for the page's read and write.
+// The progress steps a model announces for the page's read and write; the
+// total announced is never below the requests the operation may send.
 struct InforProgress {
     int32_t read = 7;
     int32_t write = 6;

@@ -38,32 +38,14 @@ const pcore::CloneModel& CloneModel() {
     return model;
 }
 
-namespace {
-
-constexpr int kInformationReads = 4;
-
-}  // namespace
-
 int32_t CloneDlg::ReadGroup(int group) {
-    switch (group) {
-    case pcore::kCloneInformation:
-        // No long tag on this model.
-        for (uint8_t command : {128, 12, 13, 16})
-            if (Send(command) != 1) return 0;
-        return 1;
-    case pcore::kCloneAdditional:
-        if (praxot2pva5::CloneDlg::ReadGroup(group) != 1) return 0;
-        return Send(pcore::kCmdMakerRead, pcore::MakerRequestFrame::Read(kSubAcquisitionInterval));
-    default: return praxot2pva5::CloneDlg::ReadGroup(group);
-    }
+    if (group != pcore::kCloneAdditional) return praxot2pva5::CloneDlg::ReadGroup(group);
+    if (praxot2pva5::CloneDlg::ReadGroup(group) != 1) return 0;
+    return Send(pcore::kCmdMakerRead, pcore::MakerRequestFrame::Read(kSubAcquisitionInterval));
 }
 
 int CloneDlg::ReadCount(int group) const {
-    switch (group) {
-    case pcore::kCloneInformation: return kInformationReads;
-    case pcore::kCloneAdditional: return praxot2pva5::CloneDlg::ReadCount(group) + 1;
-    default: return praxot2pva5::CloneDlg::ReadCount(group);
-    }
+    return praxot2pva5::CloneDlg::ReadCount(group) + (group == pcore::kCloneAdditional ? 1 : 0);
 }
 
 int32_t CloneDlg::WriteGroup(int group) {

@@ -92,6 +92,8 @@ const pcore::CloneModel kCloneModel = [] {
     m.sensorTempSource = false;
     m.rangeWritesLimits = false;
     m.informationOrder = {18, 19, 17, 0, 0};
+    // The record keeps no long tag: the information group reads none.
+    m.readsLongTag = false;
     return m;
 }();
 

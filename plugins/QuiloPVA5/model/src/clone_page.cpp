@@ -25,7 +25,6 @@ const pcore::CloneModel& CloneModel() {
         pcore::CloneModel m = praxot2pva5::kCloneModel;
         m.saveNamePattern = "PraxoT2NVA5_%d";
         m.layout = &CloneLayout();
-        m.readsLongTag = false;  // no long tag on this model
         return m;
     }();
     return model;

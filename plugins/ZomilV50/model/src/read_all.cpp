@@ -21,7 +21,9 @@ int32_t ReadAllParameters() {
     int32_t extra = 0;
     if (table) {
         result = pcore::RunCommandStep(pcore::kCmdMakerRead, MakerRequestFrame::Read(kSubFlowTrimCount));
-        extra = FlowTrimReadPoints() + 2;
+        // The table read's steps: the density inputs (3), the flags, the
+        // count and the points.
+        extra = FlowTrimReadPoints() + 5;
     }
     return pcore::RunProgressBracket(kReadAllSteps + extra, [result]() -> int32_t {
         if (result != 1) return result;
