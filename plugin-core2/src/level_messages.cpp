@@ -136,8 +136,12 @@ plat::DialogTemplate MessageBoxTemplate(const MessageBoxForm& form) {
 
 void AddLevelResources(plat::ModuleResources& resources) {
     resources.dialogs.push_back(MessageBoxTemplate(Form().messageBox));
-    resources.icons.push_back({kIconFailure, "level/icon_19104.png"});
-    resources.icons.push_back({kIconSuccess, "level/icon_19105.png"});
+    AddLevelIcons(resources, kIconFailure, kIconSuccess);
+}
+
+void AddLevelIcons(plat::ModuleResources& resources, int failureIcon, int successIcon) {
+    resources.icons.push_back({failureIcon, "level/icon_19104.png"});
+    resources.icons.push_back({successIcon, "level/icon_19105.png"});
 }
 
 }  // namespace pcore2

@@ -311,10 +311,7 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         for (int id : {pcore::kIdEntryFailedText, pcore::kIdReenterButton, kIdPanelArea})
             plat::ShowWindow(plat::GetDlgItem(page, id), plat::SW_HIDE);
         for (size_t i = 0; i < panels_.size(); ++i) panels_[i]->ShowWindow(i == shown_ ? plat::SW_SHOW : plat::SW_HIDE);
-        graph_.SetPvUnitCaption(d.PvRangeUnit.FormatText());
-        graph_.SetPvRange(d.PvLowerRangeValue.Float(), d.PvUpperRangeValue.Float());
-        graph_.ClearSamples();
-        graph_.Invalidate();
+        graph_.Restart(d.PvRangeUnit.FormatText(), d.PvLowerRangeValue.Float(), d.PvUpperRangeValue.Float());
     });
     const std::vector<uint8_t>& extra = MonitorPanels()[shown_].extraCodes;
     pcore::RunPacedLoop(form_.periodMs, pcore::IsWorkerBusy, [&] {

@@ -34,6 +34,15 @@ struct LevelOptions {
     uint16_t servicePin = 1234;
 };
 
+// What the simulated unit of a later level model (capacitive, displacer)
+// is given: its identity and whether it is write-protected.
+struct LevelUnitOptions {
+    uint16_t deviceType = 0;
+    uint32_t deviceId = 0;
+    uint8_t subDeviceId = 0;
+    bool writeProtected = false;
+};
+
 // Service PIN states of command 169.
 inline constexpr uint8_t kPinInvalid = 1;
 inline constexpr uint8_t kPinValid = 2;

@@ -22,12 +22,7 @@
 
 namespace sim {
 
-struct TavikOptions {
-    uint16_t deviceType = 0;
-    uint32_t deviceId = 0;
-    uint8_t subDeviceId = 0;
-    bool writeProtected = false;
-};
+using TavikOptions = LevelUnitOptions;
 
 struct TavikState {
     // Capacitance of the probe: at the empty tank and per mm of level.

@@ -17,12 +17,7 @@
 
 namespace sim {
 
-struct TromekOptions {
-    uint16_t deviceType = 0;
-    uint32_t deviceId = 0;
-    uint8_t subDeviceId = 0;
-    bool writeProtected = false;
-};
+using TromekOptions = LevelUnitOptions;
 
 struct TromekState {
     // The displacer block (144 / 145): height (cm) and the working

@@ -384,9 +384,7 @@ TEST_P(InspectionReport, TabChoiceSurvivesARestart) {
     // Unknown, negative and non-numeric values open the first tab.
     for (const Case& c : {Case{"7", 0}, Case{"-1", 0}, Case{"two", 0}}) {
         plat::IniWriteString(folder.Dir() + "config.ini", "TAB_PAGE", "VALUE", c.stored);
-        host::UnloadDevicePlugin();
-        ASSERT_EQ(host::RunConnectSequence(), 1);
-        host::OnConnectResult(1);
+        ASSERT_TRUE(Reconnect());
         page = Open(kPage[0], kPage[1]);
         ASSERT_TRUE(page);
         EXPECT_EQ(plat::TabGetCurSel(plat::GetDlgItem(page, kTabControl)), c.expected) << c.stored;
@@ -396,9 +394,7 @@ TEST_P(InspectionReport, TabChoiceSurvivesARestart) {
     const int last = plat::TabGetItemCount(tabs) - 1;
     ASSERT_TRUE(plat::test::SelectTab(tabs, last));
     EXPECT_EQ(plat::IniReadString(folder.Dir() + "config.ini", "TAB_PAGE", "VALUE"), std::to_string(last));
-    host::UnloadDevicePlugin();
-    ASSERT_EQ(host::RunConnectSequence(), 1);
-    host::OnConnectResult(1);
+    ASSERT_TRUE(Reconnect());
     page = Open(kPage[0], kPage[1]);
     ASSERT_TRUE(page);
     EXPECT_EQ(plat::TabGetCurSel(plat::GetDlgItem(page, kTabControl)), last);

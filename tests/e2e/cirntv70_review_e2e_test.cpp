@@ -20,18 +20,7 @@ protected:
     auto Cirn(F&& f) {
         return DeviceAs<sim::CirnTV70Device>(std::forward<F>(f));
     }
-    // Answers the file dialog with path and saves; true when the page is
-    // idle again.
-    bool Save(plat::HWND page, const std::string& path) {
-        plat::test::AnswerFileDialog(path);
-        Click(page, 3001);
-        return WaitFor([&] { return plat::test::FileDialogs().size() >= 1 && Settled(); }, 20000);
-    }
 };
-
-size_t Count(const std::vector<int>& commands, int command) {
-    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-}
 
 // The review trims (a two-point user trim among them) and a 3.6 mA low
 // alarm.
@@ -53,7 +42,7 @@ TEST_P(CirnTV70Review, ReportMatchesTheGoldenFileAndReadsThisModelsCommands) {
     const std::string path = folder.Dir() + "cirn_report";
     const size_t before = sim.Requests().size();
     ui.Clear();
-    ASSERT_TRUE(Save(page, path));
+    ASSERT_TRUE(SaveReview(page, path));
     ASSERT_TRUE(std::filesystem::exists(path + ".inf"));
     const std::vector<int> sent = CommandsSince(before);
     for (int absent : {166, 164, 184, 233}) EXPECT_EQ(Count(sent, absent), 0u) << absent;
@@ -93,7 +82,7 @@ TEST_P(CirnTV70Review, AFailedReadAfterTheTablesWritesNoReport) {
         plat::test::AnswerMessageBox(plat::IDOK);
         sim.InjectFault(c.fault);
         const size_t before = sim.Requests().size();
-        ASSERT_TRUE(Save(page, path));
+        ASSERT_TRUE(SaveReview(page, path));
         sim.ClearFaults();
         EXPECT_FALSE(std::filesystem::exists(path + ".inf"));
         EXPECT_NE(Count(CommandsSince(before), 162), 0u);

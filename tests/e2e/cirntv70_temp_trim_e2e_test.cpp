@@ -25,21 +25,10 @@ constexpr int kCollectButtons[kRows][kColumns] = {
     {18258, 18259, 17053}, {18264, 18265, 18407}, {18420, 18421, 18422}, {18435, 18436, 18437},
     {18450, 18451, 18452}, {18465, 18466, 18467}, {18480, 18481, 18482}, {18495, 18496, 18497}};
 
-int Cell(int t, int p) {
-    constexpr int row0[kColumns] = {2019, 2020, 15009};
-    return t == 0 ? row0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p;
-}
-
 
 class CirnTV70Compensation : public CompensationPage {
 protected:
     CirnTV70Compensation() : CompensationPage("CirnTV70") {}
-    plat::HWND Restart() {
-        host::UnloadDevicePlugin();
-        EXPECT_EQ(host::RunConnectSequence(), 1);
-        host::OnConnectResult(1);
-        return OpenPage();
-    }
     void CollectRow(plat::HWND page, int t, double celsius, const double (&kpa)[kColumns]) {
         for (int p = 0; p < kColumns; ++p) {
             ASSERT_EQ(Selection(page, kNextTemp), t);

@@ -29,6 +29,13 @@ inline float FloatAt(const sim::Bytes& d, size_t at) {
 
 inline bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
 inline int Selection(plat::HWND page, int id) { return plat::ComboGetCurSel(plat::GetDlgItem(page, id)); }
+// The collected-value field of temperature row t and pressure column p of
+// the compensation grid (up to 15 columns).
+inline int Cell(int t, int p) {
+    constexpr int kRow0[] = {2019, 2020, 15009, 15022, 15021, 2016, 15020, 18383,
+                             18384, 18385, 18386, 18387, 18388, 18389, 18390};
+    return t == 0 ? kRow0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p;
+}
 
 // The one row of a compensation database, by column name.
 inline plat::SqliteRow OnlyRow(const std::string& dbPath) {
@@ -112,6 +119,11 @@ protected:
         const plat::HWND page = Open(1, 1);
         if (!page || !WaitFor([&] { return !Text(page, kState).empty() && Settled(); })) return nullptr;
         return page;
+    }
+    // The program started anew and the page opened again.
+    plat::HWND Restart() {
+        EXPECT_TRUE(Reconnect());
+        return OpenPage();
     }
     std::vector<sim::Bytes> Requests(size_t from, int command, uint8_t sub) {
         std::vector<sim::Bytes> r;

@@ -233,14 +233,8 @@ TEST_P(FluvoClone, AFailingGroupStopsTheChainAndAHalfReadBuildsNothing) {
 }
 
 
-class FluvoReview : public FluvoClone {
-protected:
-    bool Save(plat::HWND page, const std::string& path) {
-        plat::test::AnswerFileDialog(path);
-        Click(page, 3001);
-        return WaitFor([&] { return plat::test::FileDialogs().size() >= 1 && Settled(); }, 20000);
-    }
-};
+// The review page on the clone page's device.
+class FluvoReview : public FluvoClone {};
 
 // The page's identity rows, the report of a trimmed device (every section,
 // the model's own ones included) against the golden files; a cancelled
@@ -258,7 +252,7 @@ TEST_P(FluvoReview, ReportOfATrimmedDeviceAndItsFailures) {
     const size_t before = sim.Requests().size();
     plat::test::ClearRecords();
     ui.Clear();
-    ASSERT_TRUE(Save(page, path));
+    ASSERT_TRUE(SaveReview(page, path));
     EXPECT_EQ(plat::test::FileDialogs().back().initialName, "60A760B70D1F3201");
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
     EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 139u);
@@ -277,7 +271,7 @@ TEST_P(FluvoReview, ReportOfATrimmedDeviceAndItsFailures) {
     plat::test::ClearRecords();
     plat::test::AnswerMessageBox(plat::IDOK);
     sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 1000, 204, {0x5A, 0xC3, 44}));
-    ASSERT_TRUE(Save(page, path + "_failed"));
+    ASSERT_TRUE(SaveReview(page, path + "_failed"));
     sim.ClearFaults();
     EXPECT_FALSE(std::filesystem::exists(path + "_failed.inf"));
     ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
@@ -286,7 +280,7 @@ TEST_P(FluvoReview, ReportOfATrimmedDeviceAndItsFailures) {
     plat::test::ClearRecords();
     plat::test::AnswerMessageBox(plat::IDOK);
     const std::string nowhere = folder.Dir() + "missing/folder/report";
-    ASSERT_TRUE(Save(page, nowhere));
+    ASSERT_TRUE(SaveReview(page, nowhere));
     ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
     EXPECT_EQ(plat::test::MessageBoxes()[0].text, plat::SafeFormat(Shown("REVIEW_DLG_MSG_S0"), nowhere + ".inf"));
 }

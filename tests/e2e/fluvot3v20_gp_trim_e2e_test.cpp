@@ -302,9 +302,7 @@ class FluvoGpCompensation : public FluvoGpTrim {
 protected:
     static constexpr double kTemps[3] = {-20.0, 20.0, 60.0};
     void Restart() {
-        host::UnloadDevicePlugin();
-        ASSERT_EQ(host::RunConnectSequence(), 1);
-        host::OnConnectResult(1);
+        ASSERT_TRUE(Reconnect());
     }
     void ChooseThreeByOne(plat::HWND page) {
         Select(page, kTempCount, 1);

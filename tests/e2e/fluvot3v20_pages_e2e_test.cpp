@@ -29,9 +29,6 @@ protected:
     auto Fluvo(F&& f) {
         return DeviceAs<sim::FluvoT3V20Device>(std::forward<F>(f));
     }
-    static size_t Count(const std::vector<int>& commands, int command) {
-        return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-    }
 };
 
 TEST_P(FluvoPages, TheProbeReadsTheWorkModeBeforeTheTree) {

@@ -61,9 +61,7 @@ protected:
     // What the popup hands over at a chamber temperature, in psi.
     static double SensedPsi(double celsius) { return (10 * kPsiToKpa + kDriftKpaPerC * (celsius - 20.0)) * kKpaToPsi; }
     plat::HWND Restart() {
-        host::UnloadDevicePlugin();
-        EXPECT_EQ(host::RunConnectSequence(), 1);
-        host::OnConnectResult(1);
+        EXPECT_TRUE(Reconnect());
         return OpenDpPage();
     }
     static std::vector<std::string> WriteTrace() {

@@ -21,18 +21,7 @@ protected:
     auto Lurq(F&& f) {
         return DeviceAs<sim::LurqV30Device>(std::forward<F>(f));
     }
-    // Answers the file dialog with path and saves; true when the page is
-    // idle again.
-    bool Save(plat::HWND page, const std::string& path) {
-        plat::test::AnswerFileDialog(path);
-        Click(page, 3001);
-        return WaitFor([&] { return plat::test::FileDialogs().size() >= 1 && Settled(); }, 20000);
-    }
 };
-
-size_t Count(const std::vector<int>& commands, int command) {
-    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-}
 
 // Every trim (the device's values in mm), a 2 x 3 compensation, the range
 // in centimetres, the cut-off switched on.
@@ -57,7 +46,7 @@ TEST_P(LurqV30Review, ReportHasNoSensorSectionAndMatchesTheGoldenFile) {
     const std::string path = folder.Dir() + "lurq_report";
     const size_t before = sim.Requests().size();
     ui.Clear();
-    ASSERT_TRUE(Save(page, path));
+    ASSERT_TRUE(SaveReview(page, path));
     ASSERT_TRUE(std::filesystem::exists(path + ".inf"));
     const std::vector<int> sent = CommandsSince(before);
     for (int absent : {166, 189, 233}) EXPECT_EQ(Count(sent, absent), 0u) << absent;
@@ -86,7 +75,7 @@ TEST_P(LurqV30Review, AReportThatCannotBeWrittenIsReportedWithItsPath) {
     const std::string path = folder.Dir() + "no such folder/report.inf";
     plat::test::ClearRecords();
     plat::test::AnswerMessageBox(plat::IDOK);
-    ASSERT_TRUE(Save(page, path));
+    ASSERT_TRUE(SaveReview(page, path));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(LastBoxText(), plat::SafeFormat(Dict("REVIEW_DLG_MSG_S0"), path));
 }

@@ -26,11 +26,6 @@ constexpr int kCollTemp[kRows] = {19023, 19024, 19025, 19026, 19027, 19028, 1902
 constexpr int kRefPres[kColumns] = {15004, 15005, 15006};
 constexpr uint8_t kMetre = 45, kSpecial = 249;
 
-int Cell(int t, int p) {
-    constexpr int row0[kColumns] = {2019, 2020, 15009};
-    return t == 0 ? row0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p;
-}
-
 
 class LurqV30Compensation : public CompensationPage {
 protected:
@@ -49,12 +44,6 @@ protected:
             d.state.rangeUnit = unit;
             return 0;
         });
-    }
-    plat::HWND Restart() {
-        host::UnloadDevicePlugin();
-        EXPECT_EQ(host::RunConnectSequence(), 1);
-        host::OnConnectResult(1);
-        return OpenPage();
     }
     // One row collected at a chamber temperature, the lengths in mm.
     void CollectRow(plat::HWND page, int t, double celsius, const double (&mm)[kColumns], const char* shot = "") {

@@ -115,11 +115,23 @@ struct HostedPages {
         return true;
     }
     static bool Idle() { return host::GetCommState() == host::kCommIdle; }
+    // How often a command stands in a list of commands sent.
+    static size_t Count(const std::vector<int>& commands, int command) {
+        return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
+    }
     // The line is idle, the page's last operation has ended, its message
     // boxes included (a page refuses to start an operation while one runs),
     // and the page has taken in the result the worker posted before it ended.
     static bool Settled() {
         return Idle() && e2e::ThreadsNamed("page-worker") == 0 && !plat::test::PostsPending();
+    }
+    // The program started anew: the plug-in unloaded (its pages closed)
+    // and the connection made again. False when the connection fails.
+    static bool Reconnect() {
+        host::UnloadDevicePlugin();
+        if (host::RunConnectSequence() != 1) return false;
+        host::OnConnectResult(1);
+        return true;
     }
     // The plug-in unloaded (its pages closed), the line closed, the
     // simulator stopped and the view gone.
@@ -236,6 +248,13 @@ protected:
     void Click(plat::HWND page, int id) {
         AwaitSettled();
         plat::test::Click(plat::GetDlgItem(page, id));
+    }
+    // A review page's report saved: the file dialog answered with path,
+    // Save (3001) pressed; true when the page is idle again.
+    bool SaveReview(plat::HWND page, const std::string& path) {
+        plat::test::AnswerFileDialog(path);
+        Click(page, 3001);
+        return WaitFor([&] { return plat::test::FileDialogs().size() >= 1 && Settled(); }, 20000);
     }
     // Typing waits too: a result the page has not yet taken in would
     // overwrite what was typed before the next click sends it.

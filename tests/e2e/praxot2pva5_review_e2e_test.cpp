@@ -19,9 +19,6 @@ protected:
     auto PVA5(F&& f) {
         return DeviceAs<sim::PraxoT2PVA5Device>(std::forward<F>(f));
     }
-    static size_t Count(const std::vector<int>& commands, int command) {
-        return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-    }
 };
 
 TEST_P(PraxoT2PVA5Review, ReportMatchesTheGoldenFileAndReadsThisModelsCommands) {

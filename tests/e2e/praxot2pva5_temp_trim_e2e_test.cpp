@@ -95,9 +95,7 @@ TEST_P(PraxoT2PVA5Compensation, WrittenInThePagesOrderAndContinuedAfterARestart)
     Screenshot(page, "praxot2pva5_temp_trim_written");
 
     // Started anew, the page continues from the row.
-    host::UnloadDevicePlugin();
-    ASSERT_EQ(host::RunConnectSequence(), 1);
-    host::OnConnectResult(1);
+    ASSERT_TRUE(Reconnect());
     page = OpenPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(Text(page, kCells[1][3]), "");

@@ -51,9 +51,7 @@ protected:
     }
     int TabChosen() { return plat::TabGetCurSel(plat::GetDlgItem(page, kTabControl)); }
     void Restart() {
-        host::UnloadDevicePlugin();
-        ASSERT_EQ(host::RunConnectSequence(), 1);
-        host::OnConnectResult(1);
+        ASSERT_TRUE(Reconnect());
         page = Open(kPage[0], kPage[1]);
         ASSERT_TRUE(page);
     }

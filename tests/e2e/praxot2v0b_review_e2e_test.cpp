@@ -35,10 +35,6 @@ protected:
     }
 };
 
-size_t Count(const std::vector<int>& commands, int command) {
-    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-}
-
 // Every trim, a 3 x 5 compensation (points 4 and 5 of the last group of
 // three), a five-point user trim, the default factor A.
 void TrimForReport(sim::PraxoT2V0BDevice& d) {

@@ -26,11 +26,6 @@ constexpr double kKpa[kColumns] = {0.0, 12.3, 50.0, 75.0, 100.0};
 // How long a test lets the page wait for a locked database.
 constexpr int kLockWaitMs = 2500;
 
-int Cell(int t, int p) {
-    constexpr int row0[kColumns] = {2019, 2020, 15009, 15022, 15021};
-    return t == 0 ? row0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p;
-}
-
 
 bool Holds(const std::vector<std::string>& trace, const std::string& request) {
     return std::find(trace.begin(), trace.end(), request) != trace.end();
@@ -53,13 +48,6 @@ protected:
                 Apply(kCelsius[t], kKpa[p]);
                 Collect(page, kCollectNext, t == 4 && p == 2 ? "praxot2v0b_temp_trim_collect_popup" : "");
             }
-    }
-    // The program starts anew: plug-in unloaded, the connection made again.
-    plat::HWND Restart() {
-        host::UnloadDevicePlugin();
-        EXPECT_EQ(host::RunConnectSequence(), 1);
-        host::OnConnectResult(1);
-        return OpenPage();
     }
     std::string LastBox() {
         const auto box = plat::test::LastMessageBox();

@@ -22,10 +22,6 @@ constexpr int kUserReference[kPoints] = {19083, 17017, 17018, 17019, 17020, 1702
 constexpr int kLineState = 2016, kUserState = 19032;
 
 std::string Number(double v) { return plat::FormatDouble("%g", v); }
-size_t Count(const std::vector<int>& commands, int command) {
-    return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-}
-
 class PraxoT3Calibration : public CalibrationPageTest {
 protected:
     PraxoT3Calibration() : CalibrationPageTest("PraxoT3") {}

@@ -20,10 +20,6 @@ constexpr int kRefTemp[kRows] = {19012, 19013, 19014, 19083, 17017, 17018, 17019
 constexpr int kCollTemp[kRows] = {19023, 19024, 19025, 19026, 19027, 19028, 19029, 19030, 2018, 19032, 19033};
 constexpr int kRefPres[kColumns] = {15004, 15005, 15006, 2013,  2014,  2015,  15015, 15007,
                                     19008, 19009, 15008, 19011, 19034, 19035, 17058};
-constexpr int kRow0[kColumns] = {2019,  2020,  15009, 15022, 15021, 2016,  15020, 18383,
-                                 18384, 18385, 18386, 18387, 18388, 18389, 18390};
-
-int Cell(int t, int p) { return t == 0 ? kRow0[p] : t == 1 ? 18392 + p : 18557 + 15 * (t - 2) + p; }
 double Celsius(int t) { return -20.0 + 10.0 * t; }
 double Kpa(int p) { return 10.0 * p; }
 
@@ -47,12 +43,6 @@ protected:
         Select(page, kNextPres, kColumns - 1);
         Apply(Celsius(kRows - 1), Kpa(kColumns - 1));
         Collect(page, kCollectNext, "praxot3_temp_collect_popup");
-    }
-    plat::HWND Restart() {
-        host::UnloadDevicePlugin();
-        EXPECT_EQ(host::RunConnectSequence(), 1);
-        host::OnConnectResult(1);
-        return OpenPage();
     }
 };
 

@@ -21,9 +21,6 @@ protected:
     auto T4(F&& f) {
         return DeviceAs<sim::PraxoT4Device>(std::forward<F>(f));
     }
-    static size_t Count(const std::vector<int>& commands, int command) {
-        return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-    }
 
     // The range page: the sensor limits typed in the range unit go out in
     // kPa with the maker guard (HART 132), then HART 14 reads them back; a

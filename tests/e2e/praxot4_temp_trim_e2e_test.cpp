@@ -232,9 +232,7 @@ TEST_P(PraxoS3VB0Compensation, PlanOfElevenColumnsAndACalibrationContinuedFromTh
     plat::test::ClearRecords();
 
     // Started anew, the page is empty until the calibration is continued.
-    host::UnloadDevicePlugin();
-    ASSERT_EQ(host::RunConnectSequence(), 1);
-    host::OnConnectResult(1);
+    ASSERT_TRUE(Reconnect());
     page = OpenPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(Text(page, 18386), "");

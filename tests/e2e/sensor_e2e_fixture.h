@@ -15,9 +15,6 @@ protected:
 
     explicit SensorPagesTest(std::string model) : PluginPageTest(std::move(model)) {}
 
-    static size_t Count(const std::vector<int>& commands, int command) {
-        return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
-    }
     static bool Checked(plat::HWND page, int id) { return plat::IsDlgButtonChecked(page, id) == plat::BST_CHECKED; }
     static bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
     static std::vector<std::string> ComboTexts(plat::HWND page, int id) {

@@ -283,15 +283,7 @@ TEST_P(SorebSettings, BackupAndRestore) {
     // worker) the backup is refused: no question, nothing sent.
     plat::test::ClearRecords();
     size_t before = sim.Requests().size();
-    bool backupClicked = false;
-    std::thread t([&] {
-        if (!plat::test::WaitForOpenMessageBox(30000)) return;
-        backupClicked = plat::test::Click(plat::GetDlgItem(page, 19045));
-        plat::test::AnswerMessageBox(plat::IDNO);
-    });
-    ClickWhileRunning(page, 19044);
-    EXPECT_TRUE(WaitFor([&] { return backupClicked && Settled(); }));
-    t.join();
+    EXPECT_TRUE(ClickBackupDuringRestoreQuestion(page));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("DIALOG9_MSG_S5")});
     EXPECT_TRUE(CommandsSince(before).empty());
     // No: nothing sent.

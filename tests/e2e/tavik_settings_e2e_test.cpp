@@ -147,15 +147,7 @@ TEST_P(TavikSettings, DampingServiceCodesBackupAndRestore) {
     ClickAndSettle(page, kRead);
     plat::test::ClearRecords();
     const size_t before = sim.Requests().size();
-    bool backupClicked = false;
-    std::thread t([&] {
-        if (!plat::test::WaitForOpenMessageBox(30000)) return;
-        backupClicked = plat::test::Click(plat::GetDlgItem(page, 19045));
-        plat::test::AnswerMessageBox(plat::IDNO);
-    });
-    ClickWhileRunning(page, 19044);
-    EXPECT_TRUE(WaitFor([&] { return backupClicked && Settled(); }));
-    t.join();
+    EXPECT_TRUE(ClickBackupDuringRestoreQuestion(page));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("提示: 确定要恢复变送器的备份数据吗?")});
     EXPECT_TRUE(CommandsSince(before).empty());
 

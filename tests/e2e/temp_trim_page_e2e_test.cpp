@@ -144,9 +144,7 @@ TEST_P(TempTrimE2e, CollectedOverTwoTemperaturesContinuedWrittenCheckedReadBackA
 
     // The program starts anew (plug-in unloaded, connection made again) and
     // the calibration is continued from the database.
-    host::UnloadDevicePlugin();
-    ASSERT_EQ(host::RunConnectSequence(), 1);
-    host::OnConnectResult(1);
+    ASSERT_TRUE(Reconnect());
     page = Open(1, 1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Idle(); }));
@@ -292,9 +290,7 @@ TEST_P(TempTrimE2e, TestPlanIsSavedToAndLoadedFromAFile) {
     EXPECT_EQ(Selection(page, kTempCount), 1);
 
     // After a restart the plan fills the grid's reference values.
-    host::UnloadDevicePlugin();
-    ASSERT_EQ(host::RunConnectSequence(), 1);
-    host::OnConnectResult(1);
+    ASSERT_TRUE(Reconnect());
     page = Open(1, 1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Idle(); }));

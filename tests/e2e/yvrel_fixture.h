@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "level_device.h"
 #include "page_e2e_fixture.h"
@@ -26,9 +27,6 @@ protected:
     template <class F>
     auto Level(F&& f) {
         return DeviceAs<sim::LevelHartDevice>(f);
-    }
-    static size_t Count(const std::vector<int>& commands, int command) {
-        return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
     }
     // The data of the last request of a command since from.
     sim::Bytes LastData(size_t from, int command) {
@@ -80,6 +78,21 @@ protected:
         return CommandsSince(before);
     }
     bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
+    // The basic settings page's backup (19045) clicked while its restore's
+    // (19044) question is open on the worker, that question then answered
+    // No; true when the click went through and the page is idle again.
+    bool ClickBackupDuringRestoreQuestion(plat::HWND page) {
+        bool backupClicked = false;
+        std::thread t([&] {
+            if (!plat::test::WaitForOpenMessageBox(30000)) return;
+            backupClicked = plat::test::Click(plat::GetDlgItem(page, 19045));
+            plat::test::AnswerMessageBox(plat::IDNO);
+        });
+        ClickWhileRunning(page, 19044);
+        const bool settled = WaitFor([&] { return backupClicked && Settled(); });
+        t.join();
+        return settled;
+    }
     static sim::Bytes Cat(sim::Bytes a, const sim::Bytes& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,21 @@ inline std::vector<uint8_t> Hex(const std::string& text) {
     std::string tok;
     while (in >> tok) out.push_back(static_cast<uint8_t>(std::stoul(tok, nullptr, 16)));
     return out;
+}
+
+// A float as it stands in a frame (most significant byte first).
+inline std::vector<uint8_t> WireFloat(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return {static_cast<uint8_t>(b >> 24), static_cast<uint8_t>(b >> 16), static_cast<uint8_t>(b >> 8),
+            static_cast<uint8_t>(b)};
+}
+
+// Byte strings one after the other.
+inline std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> r;
+    for (const auto& p : parts) r.insert(r.end(), p.begin(), p.end());
+    return r;
 }
 
 using Frame = std::array<uint8_t, 256>;

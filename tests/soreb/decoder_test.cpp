@@ -123,18 +123,18 @@ TEST_F(SorebDecoder, CommandThirtyThreeSlotsByCode) {
     EXPECT_EQ(d.PrimaryValueUnit.UInt(), 19u);
     EXPECT_FLOAT_EQ(d.LoopCurrent.Float(), 8.0f);
     EXPECT_TRUE(d.PercentOfRange.IsStale());
-    EXPECT_TRUE(d.DevVar4.IsStale());
+    EXPECT_TRUE(d.DevVar4Value.IsStale());
     // Codes 4 to 7 and a fifth slot, which is not read.
     Reply(33, Cat({{4, 49}, F(1.0f), {5, 43}, F(2.0f), {6, 32}, F(3.0f), {7, 57}, F(4.0f), {1, 57}, F(5.0f)}));
-    EXPECT_FLOAT_EQ(d.DevVar4.Float(), 1.0f);
+    EXPECT_FLOAT_EQ(d.DevVar4Value.Float(), 1.0f);
     EXPECT_EQ(d.DevVar5Unit.UInt(), 43u);
-    EXPECT_FLOAT_EQ(d.DevVar6.Float(), 3.0f);
-    EXPECT_FLOAT_EQ(d.DevVar7.Float(), 4.0f);
+    EXPECT_FLOAT_EQ(d.DevVar6Value.Float(), 3.0f);
+    EXPECT_FLOAT_EQ(d.DevVar7Value.Float(), 4.0f);
     EXPECT_TRUE(d.PercentOfRange.IsStale());
     // A slot the byte count cuts off stores nothing.
     Reply(33, Cat({{1, 57}, F(50.0f), {4, 49}, {0x40, 0x20}}));
     EXPECT_FLOAT_EQ(d.PercentOfRange.Float(), 50.0f);
-    EXPECT_FLOAT_EQ(d.DevVar4.Float(), 1.0f);
+    EXPECT_FLOAT_EQ(d.DevVar4Value.Float(), 1.0f);
 }
 
 // The characteristic groups: 144 with the medium byte in the medium

@@ -17,6 +17,7 @@
 #include "plugincore/hart_decoder.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/plugin_interface.h"
+#include "../plugincore/reply_builder.h"
 #include "tavik/device_data.h"
 #include "tavik/pages.h"
 #include "tavik/tables.h"
@@ -30,18 +31,8 @@ using tavik::TavikDeviceData;
 using Bytes = std::vector<uint8_t>;
 using pcore::HartVariable;
 
-Bytes F(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, 4);
-    return {static_cast<uint8_t>(b >> 24), static_cast<uint8_t>(b >> 16), static_cast<uint8_t>(b >> 8),
-            static_cast<uint8_t>(b)};
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes r;
-    for (const auto& p : parts) r.insert(r.end(), p.begin(), p.end());
-    return r;
-}
+using pcore_test::Cat;
+const auto F = pcore_test::WireFloat;
 
 const Bytes kGuard = {marbolt::maker::kMakerGuard[0], marbolt::maker::kMakerGuard[1]};
 
@@ -123,9 +114,9 @@ TEST_F(TavikDecoder, EachReplyFillsExactlyItsRecords) {
          with(seal, {&d.Cmd128Byte11, &d.Cmd128Byte12, &d.RangeUnit, &d.UpperTrimValue2, &d.LowerTrimValue2})},
         {"128 of 13 bytes", 128, Bytes(seal22.begin(), seal22.begin() + 13), with(seal, {&d.Cmd128Byte11, &d.Cmd128Byte12})},
         {"129 echo", 129, Bytes(seal22.begin(), seal22.begin() + 11), seal},
-        {"144 cut-off", 144, Cat({{5, 57}, F(1.5f)}), {&d.SmallSignalCutoffValue}},
+        {"144 cut-off", 144, Cat({{5, 57}, F(1.5f)}), {&d.SmallSignalCutoff}},
         {"144 another code", 144, Cat({{4, 57}, F(1.5f)}), {}},
-        {"145 cut-off echo", 145, Cat({kGuard, {5, 57}, F(1.5f)}), {&d.SmallSignalCutoffValue}},
+        {"145 cut-off echo", 145, Cat({kGuard, {5, 57}, F(1.5f)}), {&d.SmallSignalCutoff}},
         {"169 read form", 169, {0, 0, 0, 2}, {&d.WriteProtect, &d.ServicePinState}},
         {"169 write form", 169, {0, 1, 0xFE, 2, 0x04, 0xD2, 0x0E, 0x10},
          {&d.WriteProtect, &d.ServicePinState, &d.ServicePinCode, &d.ServicePinValidity}},
@@ -135,8 +126,8 @@ TEST_F(TavikDecoder, EachReplyFillsExactlyItsRecords) {
         {"200 other selector", 200, Cat({{2, 49}, F(5.0f)}), {}},
         {"33 slots 3, 5, 6, 8", 33, Cat({Slot(3, 1, 1), Slot(5, 1, 1), Slot(6, 1, 1), Slot(8, 1, 1)}), {}},
         {"33 slots 0, 1, 4, 7", 33, Cat({Slot(0, 39, 1), Slot(1, 57, 1), Slot(4, 49, 1), Slot(7, 153, 1)}),
-         {&d.LoopCurrent, &d.PercentOfRange, &d.DeviceVariable4Unit, &d.DeviceVariable4Value, &d.DeviceVariable7Unit,
-          &d.DeviceVariable7Value}},
+         {&d.LoopCurrent, &d.PercentOfRange, &d.DeviceVariable4Unit, &d.DeviceVariable4Value, &d.DevVar7Unit,
+          &d.DevVar7Value}},
         {"202 0x00", 202, Read202(0x00, 0x21, 0, 0, 0x01), {&d.TrimFlags, &d.FunctionFlags}},
         {"201 0x00", 201, Echo201(0x00, 0x21, 0, 0, 0x01), {&d.TrimFlags, &d.FunctionFlags}},
         {"202 0x02", 202, Read202(0x02, 15), {&d.LineTrimPointCount}},
@@ -188,8 +179,8 @@ TEST_F(TavikDecoder, ValuesComeFromTheirPositions) {
     EXPECT_EQ(d.ServicePinValidity.UInt(), 3600u);
     // Slots (7, 7, 7, 7): the last one stays.
     Reply(33, Cat({Slot(7, 153, 1.0f), Slot(7, 153, 2.0f), Slot(7, 153, 3.0f), Slot(7, 154, 4.0f)}));
-    EXPECT_EQ(d.DeviceVariable7Unit.UInt(), 154u);
-    EXPECT_FLOAT_EQ(d.DeviceVariable7Value.Float(), 4.0f);
+    EXPECT_EQ(d.DevVar7Unit.UInt(), 154u);
+    EXPECT_FLOAT_EQ(d.DevVar7Value.Float(), 4.0f);
     Reply(202, Read202(0x10, 1, 48.5f, 50.0f));
     EXPECT_FLOAT_EQ(d.CapHighCollected.Float(), 48.5f);
     EXPECT_FLOAT_EQ(d.CapHighStandard.Float(), 50.0f);
@@ -200,7 +191,7 @@ TEST_F(TavikDecoder, ValuesComeFromTheirPositions) {
     EXPECT_EQ(d.TrimFlags.UInt(), 0xC1u);
     EXPECT_EQ(d.FunctionFlags.UInt(), 0x01u);
     Reply(145, Cat({kGuard, {5, 57}, F(1.5f)}));
-    EXPECT_FLOAT_EQ(d.SmallSignalCutoffValue.Float(), 1.5f);
+    EXPECT_FLOAT_EQ(d.SmallSignalCutoff.Float(), 1.5f);
     Reply(239, Cat({{1, 'L', 'V', 'L', '-', '1'}, F(2.5f), {7}, F(0.5f)}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.UserUnitText.TextBytes()), 5), "LVL-1");
     EXPECT_FLOAT_EQ(d.UserUnitValue1.Float(), 2.5f);

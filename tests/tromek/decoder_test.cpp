@@ -13,6 +13,7 @@
 #include "plugincore/hart_decoder.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/plugin_interface.h"
+#include "../plugincore/reply_builder.h"
 #include "tromek/device_data.h"
 #include "tromek/pages.h"
 #include "tromek/tables.h"
@@ -26,18 +27,8 @@ using tromek::TromekDeviceData;
 using Bytes = std::vector<uint8_t>;
 using Records = std::initializer_list<pcore::HartVariable*>;
 
-Bytes F(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, 4);
-    return {static_cast<uint8_t>(b >> 24), static_cast<uint8_t>(b >> 16), static_cast<uint8_t>(b >> 8),
-            static_cast<uint8_t>(b)};
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes r;
-    for (const auto& p : parts) r.insert(r.end(), p.begin(), p.end());
-    return r;
-}
+using pcore_test::Cat;
+const auto F = pcore_test::WireFloat;
 
 const Bytes kGuard = {marbolt::maker::kMakerGuard[0], marbolt::maker::kMakerGuard[1]};
 
@@ -88,7 +79,7 @@ TEST_F(TromekDecoder, CommandThirtyThreeStoresEachSlotByItsCode) {
     // byte count cuts off is skipped.
     Reply(33, Cat({{9, 49}, F(1.0f), {3, 32}, F(21.5f), {14, 49}, F(2.0f), {7, 32}, F(30.0f), {1, 57}, F(50.0f)}));
     EXPECT_FLOAT_EQ(d.DeviceVariable3Value.Float(), 21.5f);
-    EXPECT_FLOAT_EQ(d.DeviceVariable7Value.Float(), 30.0f);
+    EXPECT_FLOAT_EQ(d.DevVar7Value.Float(), 30.0f);
     EXPECT_TRUE(d.PercentOfRange.IsStale());
     Reply(33, Cat({{4, 49}, F(5.0f), {5, 49}}));
     EXPECT_FLOAT_EQ(d.DeviceVariable4Value.Float(), 5.0f);
@@ -127,7 +118,7 @@ TEST_F(TromekDecoder, MakerSubCommandsAtBothPositions) {
         {0x06, 0, [](TromekDeviceData& x) { return V{&x.LowerTrimValue1, &x.LowerTrimValue2}; }, {1.5f, 2.5f}},
         {0x07, 0, [](TromekDeviceData& x) { return V{&x.UpperTrimValue1, &x.UpperTrimValue2}; }, {1.5f, 2.5f}},
         {0x09, 0, [](TromekDeviceData& x) { return V{&x.FixedPointTrimValue1, &x.FixedPointTrimValue2}; }, {1.5f, 2.5f}},
-        {0x0A, 0, [](TromekDeviceData& x) { return V{&x.SmallSignalCutoffValue}; }, {1.5f}},
+        {0x0A, 0, [](TromekDeviceData& x) { return V{&x.SmallSignalCutoff}; }, {1.5f}},
         {0x11, 0, [](TromekDeviceData& x) { return V{&x.LowTempCoefficient}; }, {1.5f}},
         {0x12, 0, [](TromekDeviceData& x) { return V{&x.HighTempCoefficient}; }, {1.5f}},
         {0x13, 0, [](TromekDeviceData& x) { return V{&x.CalibratedGValue}; }, {1.5f}},
@@ -265,7 +256,7 @@ TEST_F(TromekDecoder, StaleMarkingKeepsTheTrimRecords) {
         EXPECT_TRUE(v->IsValid());
     EXPECT_EQ(d.TrimFlags.UInt(), 0x24u);
     for (pcore::HartVariable* v : Records{&d.PvValue, &d.DesignLightDensity, &d.DesignHeavyDensity, &d.DesignDensity,
-                                          &d.SmallSignalCutoffValue})
+                                          &d.SmallSignalCutoff})
         EXPECT_TRUE(v->IsStale());
 }
 

@@ -41,6 +41,14 @@ public:
         currentSamples_.clear();
         pvSamples_.clear();
     }
+    // A fresh trend at a page's entry: the primary variable's unit and
+    // range, no samples, repainted.
+    void Restart(const std::string& pvUnit, float lower, float upper) {
+        SetPvUnitCaption(pvUnit);
+        SetPvRange(lower, upper);
+        ClearSamples();
+        Invalidate();
+    }
     std::deque<float>& CurrentSamples() { return currentSamples_; }
     std::deque<float>& PvSamples() { return pvSamples_; }
 

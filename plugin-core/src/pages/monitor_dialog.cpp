@@ -106,12 +106,6 @@ namespace {
 constexpr int kIdTitle = 3006;
 constexpr int kGraphWidth = 760, kGraphHeight = 290;
 
-struct MonitorRow {
-    int value, unit, label;
-    const char* key;
-    const char* defaultLabel;
-    const char* defaultUnit;
-};
 constexpr MonitorRow kRows[] = {
     {12063, 12061, 24015, "MONITOR_DLG_STATIC_S0", "主变量:", ""},
     {12085, 12066, 24016, "MONITOR_DLG_STATIC_S4", "回路电流:", "mA"},
@@ -192,10 +186,7 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
             SetDlgItemText(12070, t.temperatureLabelKey == "MONITOR_DLG_STATIC_S7" ? "" : t.temperature);
             SetDlgItemText(12058, t.temperatureUnit);
         }
-        graph_.SetPvUnitCaption(unit);
-        graph_.SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
-        graph_.ClearSamples();
-        graph_.Invalidate();
+        graph_.Restart(unit, d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
     });
     if (r != 1) return NotPosted();
     MonitorPollLoop(

@@ -63,5 +63,8 @@ plat::DialogTemplate MessageBoxTemplate(const MessageBoxForm& form);
 // The framework's resources (the message box template and the icons),
 // added to a level plug-in's own.
 void AddLevelResources(plat::ModuleResources& resources);
+// The level pages' failure and success pictures under a model's own icon
+// numbers.
+void AddLevelIcons(plat::ModuleResources& resources, int failureIcon, int successIcon);
 
 }  // namespace pcore2

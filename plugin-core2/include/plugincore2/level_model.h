@@ -214,6 +214,27 @@ public:
     pcore::HartVariable& SelfTestStatus1 = KeyState2;
     pcore::HartVariable& SelfTestStatus2 = KeyState3;
 
+    // The names the displacer and capacitive models' pages use.
+    pcore::HartVariable& SubDeviceNumber = SubDeviceId;
+    pcore::HartChoiceVariable& DeviceVariable4Unit = Float1SensorUnit;
+    pcore::HartVariable& DeviceVariable4Value = Float1Sensor;
+    pcore::HartChoiceVariable& SensorLimitUnit = SensorLimitsUnit;
+    pcore::HartChoiceVariable& AlarmSelectionCode = AlarmSelection;
+    pcore::HartChoiceVariable& FaultCurrentSelection = FaultCurrentDirection;
+    pcore::HartVariable& FunctionFlags = TrimDirectionFlags;
+    pcore::HartVariable& SelfTestKey1 = KeyState1;
+    pcore::HartVariable& SelfTestKey2 = KeyState2;
+    pcore::HartVariable& SelfTestKey3 = KeyState3;
+
+    // Device variables 6 and 7 and the small-signal cut-off in %, of the
+    // models that have them (each model's tables name the reply that fills
+    // them).
+    pcore::HartChoiceVariable DevVar6Unit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable DevVar6Value{Records(), pcore::KindFloat, 4};
+    pcore::HartChoiceVariable DevVar7Unit{Records(), pcore::KindEnumerated, 1};
+    pcore::HartVariable DevVar7Value{Records(), pcore::KindFloat, 4};
+    pcore::HartVariable SmallSignalCutoff{Records(), pcore::KindFloat, 4};
+
 protected:
     // Every field of the table at base + its offset (only what lies within
     // the reply's byte count).

@@ -24,6 +24,15 @@ bool IsMonitorValueField(const Rows& rows, int id) {
     return false;
 }
 
+// A monitor row: its value, unit and label fields, the label's dictionary
+// key and the texts shown without one.
+struct MonitorRow {
+    int value, unit, label;
+    const char* key;
+    const char* defaultLabel;
+    const char* defaultUnit;
+};
+
 inline constexpr uint32_t kMonitorPeriodMs = 2000;
 
 // What a model's monitor reads: its device-variable command with the codes

@@ -24,12 +24,7 @@ namespace {
 
 constexpr uint8_t kCmd33 = kCmdDeviceVariables;
 
-struct Row {
-    int value, unit, label;
-    const char* key;
-    const char* defaultLabel;
-    const char* defaultUnit;
-};
+using Row = pcore::MonitorRow;
 // Left column, then right column.
 constexpr Row kRows[] = {
     {12063, 12061, 24015, "MONITOR_DLG_STATIC_S0", "主变量:", ""},
@@ -153,10 +148,7 @@ OperationResult CFluvoMonitorDlg::RunOperation(int32_t operation) {
         if (r != 1) return;
         FluvoT3V20DeviceData& d = Data();
         BindPvUnitTables(d);
-        graph_.SetPvUnitCaption(d.RangeUnit.FormatText());
-        graph_.SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
-        graph_.ClearSamples();
-        graph_.Invalidate();
+        graph_.Restart(d.RangeUnit.FormatText(), d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
     });
     if (r != 1) return NotPosted();
     const auto post = [page](int32_t result) {

@@ -139,10 +139,7 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         const std::string unit = d.RangeUnit.FormatText();
         SetDlgItemText(12075, unit);
         SetDlgItemText(12077, unit);
-        graph_.SetPvUnitCaption(unit);
-        graph_.SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
-        graph_.ClearSamples();
-        graph_.Invalidate();
+        graph_.Restart(unit, d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
     });
     if (r != 1) return NotPosted();
     RunPacedLoop(kMonitorPeriodMs, IsWorkerBusy, [&] {

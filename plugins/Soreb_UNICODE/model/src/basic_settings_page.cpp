@@ -13,9 +13,13 @@ namespace soreb {
 
 namespace {
 
-constexpr int kIdUnit = 15010, kIdLower = 15004, kIdUpper = 15005, kIdDamping = 15006, kIdTransfer = 2014;
-constexpr int kIdFault = 19100, kIdAlarmLower = 2015, kIdAlarmUpper = 15009, kIdAlarmOutput = 19101;
+constexpr int kIdFault = CBasicSetDlg::kIdFaultCurrent;
+constexpr int kIdAlarmLower = 2015, kIdAlarmUpper = 15009, kIdAlarmOutput = 19101;
 constexpr int kIdLanguage = 19095, kIdDecimals = 19093, kIdSecondDisplay = 19094, kIdCutoff = 2013;
+constexpr int kSettingCombos[] = {kIdDecimals, kIdSecondDisplay, kIdAlarmOutput, kIdLanguage};
+using Page = CBasicSetDlg;
+constexpr int kEnterWrites[] = {kIdCutoff,       kIdAlarmLower,     Page::kIdLower,
+                                Page::kIdUpper, Page::kIdDamping, kIdAlarmUpper};
 constexpr uint8_t kUnitPercent = 57;
 constexpr uint8_t kCmdBackup = 240;
 
@@ -107,18 +111,17 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     return pcore::PageTemplate(kDialogId, 472, 270, "", std::move(b));
 }
 
-plat::BOOL CBasicSetDlg::OnInitDialog() {
-    SorebSettingsPage::OnInitDialog();
-    InitPage(kLabels);
-    const std::pair<pcore::CDDLComboBox*, int> combos[] = {
-        {&unit_, kIdUnit},         {&faultCurrent_, kIdFault}, {&alarmOutput_, kIdAlarmOutput},
-        {&language_, kIdLanguage}, {&decimals_, kIdDecimals}, {&secondDisplay_, kIdSecondDisplay}};
+CBasicSetDlg::CBasicSetDlg()
+    : FloatBasicSettingsPage({kLabels, kIdCutoff, kSettingCombos}, kBackupForm, kEnterWrites) {}
+
+void CBasicSetDlg::AttachModelControls() {
+    const std::pair<pcore::CDDLComboBox*, int> combos[] = {{&alarmOutput_, kIdAlarmOutput},
+                                                           {&language_, kIdLanguage},
+                                                           {&decimals_, kIdDecimals},
+                                                           {&secondDisplay_, kIdSecondDisplay}};
     for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
-    const std::pair<pcore::CDDLEdit*, int> edits[] = {
-        {&lower_, kIdLower},           {&upper_, kIdUpper},           {&damping_, kIdDamping}, {&transfer_, kIdTransfer},
-        {&alarmLower_, kIdAlarmLower}, {&alarmUpper_, kIdAlarmUpper}, {&cutoff_, kIdCutoff}};
-    for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
-    write_.SubclassDlgItem(kIdWrite, m_hWnd);
+    alarmLower_.SubclassDlgItem(kIdAlarmLower, m_hWnd);
+    alarmUpper_.SubclassDlgItem(kIdAlarmUpper, m_hWnd);
     const SorebLists& l = Lists();
     pcore::FillCombo(unit_, Data().WorkMode.UInt() == kModeFlow ? std::span<const pcore::EnumEntry>(l.flowUnits)
                                                                 : std::span<const pcore::EnumEntry>(l.lengthUnits));
@@ -127,11 +130,6 @@ plat::BOOL CBasicSetDlg::OnInitDialog() {
     pcore::FillCombo(faultCurrent_, l.faultCurrents);
     pcore::FillCombo(alarmOutput_, l.alarmOutputs);
     pcore::FillCombo(language_, l.displayLanguages);
-    return plat::TRUE;
-}
-
-bool CBasicSetDlg::IsSettingCombo(int id) const {
-    return id == kIdFault || id == kIdDecimals || id == kIdSecondDisplay || id == kIdAlarmOutput || id == kIdLanguage;
 }
 
 int32_t CBasicSetDlg::ReadSettings(int mode) {
@@ -152,15 +150,9 @@ int32_t CBasicSetDlg::ReadSettings(int mode) {
 
 int32_t CBasicSetDlg::WriteSequence() {
     const SorebDeviceData& d = Data();
-    if (lower_.IsModified() || upper_.IsModified()) {
-        pcore::HartRequest q;
-        q.Byte(ChosenCode(unit_, d.RangeUnit)).Float(upper_.GetFloatValue()).Float(lower_.GetFloatValue());
-        if (pcore::RunPageStep(35, q) != 1) return 0;
-    }
-    if (damping_.IsModified() && pcore::WriteDamping(damping_.GetFloatValue(), m_hWnd, kDampingNotes) != 1) return 0;
-    if (ChoiceChanged(faultCurrent_) &&
-        pcore::RunPageStep(163, pcore::HartRequest().Byte(ChosenCode(faultCurrent_, d.CurrentAlarmMode))) != 1)
-        return 0;
+    const pcore2::RangeOutputWrite shared = ChangedRangeOutput(
+        ChosenCode(unit_, d.RangeUnit), ChoiceChanged(faultCurrent_), ChosenCode(faultCurrent_, d.CurrentAlarmMode));
+    if (pcore2::SendRangeOutputWrite(shared, m_hWnd, kDampingNotes) != 1) return 0;
     if (ChoiceChanged(decimals_) || ChoiceChanged(secondDisplay_)) {
         pcore::HartRequest q;
         q.Byte(Byte(d.Display1Variable))
@@ -218,43 +210,23 @@ int32_t CBasicSetDlg::RestoreBackup() {
     return r;
 }
 
-pcore::OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
-    if (operation == kOpRestore) return pcore::Posted(RestoreBackup());
-    return SorebSettingsPage::RunOperation(operation);
-}
-
 void CBasicSetDlg::ShowDeviceValues() {
     const SorebDeviceData& d = Data();
     const SorebLists& l = Lists();
     const bool flow = d.WorkMode.UInt() == kModeFlow;
     pcore::FillCombo(unit_, flow ? std::span<const pcore::EnumEntry>(l.flowUnits)
                                  : std::span<const pcore::EnumEntry>(l.lengthUnits));
-    unit_.SelectByCode(d.RangeUnit.Int());
     pcore::FillCombo(secondDisplay_, flow ? std::span<const pcore::EnumEntry>(l.secondDisplay)
                                           : std::span<const pcore::EnumEntry>(l.secondDisplayLevel));
-    pcore::ShowValue(lower_, d.LowerRangeValue.Float(), 3);
-    pcore::ShowValue(upper_, d.UpperRangeValue.Float(), 3);
-    pcore::ShowValue(damping_, d.Damping.Float(), 3);
+    ShowRangeAndOutput();
     transfer_.SetText(d.TransferFunction.FormatText());
     decimals_.SelectByCode(d.Display1Decimals.Int());
     secondDisplay_.SelectByCode(d.Display2Variable.Int());
-    faultCurrent_.SelectByCode(d.CurrentAlarmMode.Int());
-    pcore::ShowValue(cutoff_, d.SmallSignalCutoff.Float(), 3);
     pcore::ShowValue(alarmLower_, d.AlarmLowerLimit.Float(), 3);
     pcore::ShowValue(alarmUpper_, d.AlarmUpperLimit.Float(), 3);
     alarmOutput_.SelectByCode(d.AlarmOutput.Int());
     language_.SelectByCode(d.DisplayLanguage.Int());
     pcore::EnableControls(m_hWnd, {kIdBackup}, Writable());
-}
-
-plat::LRESULT CBasicSetDlg::OnEnterKey() {
-    WriteOnEnter(write_, {kIdCutoff, kIdAlarmLower, kIdLower, kIdUpper, kIdDamping, kIdAlarmUpper});
-    return 0;
-}
-
-bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
-    if (OnBasicSettingsCommand(id, code, kBackupForm)) return true;
-    return SorebSettingsPage::OnCommand(id, code, control);
 }
 
 }  // namespace soreb

@@ -28,7 +28,7 @@ pcore::ReadStep GroupRead(uint8_t code, std::vector<const pcore::HartVariable*> 
     return {144, pcore::HartRequest().Byte(code), std::move(records)};
 }
 
-bool FocusIn(plat::HWND page, std::initializer_list<int> ids) {
+bool FocusIn(plat::HWND page, std::span<const int> ids) {
     const plat::HWND focus = plat::GetFocus();
     for (int id : ids)
         if (focus && focus == plat::GetDlgItem(page, id)) return true;
@@ -107,6 +107,10 @@ int32_t SorebSettingsPage::WriteUnit(pcore::CDDLComboBox& unit) {
 }
 
 void SorebSettingsPage::WriteOnEnter(pcore::CMyButton& write, std::initializer_list<int> ids) {
+    WriteOnEnter(write, std::span<const int>(ids.begin(), ids.size()));
+}
+
+void SorebSettingsPage::WriteOnEnter(pcore::CMyButton& write, std::span<const int> ids) {
     if (!FocusIn(m_hWnd, ids) || !plat::IsWindowEnabled(GetDlgItem(WriteButtonId()))) return;
     write.StartPushedLook();
     OnCommand(WriteButtonId(), plat::BN_CLICKED, write.GetSafeHwnd());

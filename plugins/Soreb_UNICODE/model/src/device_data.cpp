@@ -23,9 +23,9 @@ SorebDeviceData::SorebDeviceData() {
     commandFields[139] = {{2, &AlarmUpperLimitUnit}, {3, &AlarmUpperLimit}, {7, &AlarmLowerLimitUnit},
                           {8, &AlarmLowerLimit}};
     deviceVariables = {
-        {0, {nullptr, &LoopCurrent}},   {1, {nullptr, &PercentOfRange}}, {2, {&PrimaryValueUnit, &PrimaryValue}},
-        {4, {&DevVar4Unit, &DevVar4}},  {5, {&DevVar5Unit, &DevVar5}},   {6, {&DevVar6Unit, &DevVar6}},
-        {7, {&DevVar7Unit, &DevVar7}},
+        {0, {nullptr, &LoopCurrent}},       {1, {nullptr, &PercentOfRange}},    {2, {&PrimaryValueUnit, &PrimaryValue}},
+        {4, {&DevVar4Unit, &DevVar4Value}}, {5, {&DevVar5Unit, &DevVar5Value}}, {6, {&DevVar6Unit, &DevVar6Value}},
+        {7, {&DevVar7Unit, &DevVar7Value}},
     };
     // Offsets from the sub-code byte of a 144 reply.
     groupReadFields = {

@@ -145,10 +145,7 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         SetDlgItemText(kRows[2].unit, unit);
         SetDlgItemText(kRows[4].unit, flow ? unit : "s");
         ShowRows(true, flow);
-        graph_.SetPvUnitCaption(unit);
-        graph_.SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
-        graph_.ClearSamples();
-        graph_.Invalidate();
+        graph_.Restart(unit, d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
     });
     const pcore::HartRequest first = pcore::HartRequest().Bytes(kFirstCodes);
     const pcore::HartRequest second = pcore::HartRequest().Bytes(flow ? std::span<const uint8_t>(kFlowCodes)
@@ -175,7 +172,7 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
             s.lower = d.LowerRangeValue.Float();
             s.upper = d.UpperRangeValue.Float();
             s.damping = d.Damping.Float();
-            s.vars = {d.DevVar4.Float(), d.DevVar5.Float(), d.DevVar6.Float(), d.DevVar7.Float()};
+            s.vars = {d.DevVar4Value.Float(), d.DevVar5Value.Float(), d.DevVar6Value.Float(), d.DevVar7Value.Float()};
             s.pvUnit = d.RangeUnit.FormatText();
             s.varUnits = {d.DevVar4Unit.FormatText(), d.DevVar5Unit.FormatText(), d.DevVar6Unit.FormatText(),
                           d.DevVar7Unit.FormatText()};

@@ -72,10 +72,8 @@ const pcore2::LevelForm kForm = MakeForm();
 plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
-    resources.dialogs.push_back(pcore2::CPasswordDlg::Template(kPasswordDialogId));
+    AddPinResources(resources);
     pcore2::PutTemplate(resources, CUTColPresSnsrDlg::Template());
-    resources.icons.push_back({kIconFailure, "level/icon_19104.png"});
-    resources.icons.push_back({kIconSuccess, "level/icon_19105.png"});
     return resources;
 }
 

@@ -89,10 +89,10 @@ pcore::CollectPopupParams SorebUserCollectParams() {
     pcore::CollectPopupParams p = pcore2::LevelUserCollectParams();
     p.request = {33, {4, 0, 1, 2}};
     p.transaction = Sample;
-    p.fields = {{pcore::kIdCollectValue, [] { return Data().DevVar4.Float(); }, 3}};
+    p.fields = {{pcore::kIdCollectValue, [] { return Data().DevVar4Value.Float(); }, 3}};
     p.editable = false;
     p.unitText = nullptr;
-    p.sampleRecords = {&Data().DevVar4};
+    p.sampleRecords = {&Data().DevVar4Value};
     // The collect popups' own period (800 ms).
     p.pollPeriodMs = 0;
     return p;

@@ -34,6 +34,11 @@ pcore2::ServicePinForm WorkModePinForm() {
     return f;
 }
 
+void AddPinResources(plat::ModuleResources& resources) {
+    resources.dialogs.push_back(pcore2::CPasswordDlg::Template(kPasswordDialogId));
+    pcore2::AddLevelIcons(resources, kIconFailure, kIconSuccess);
+}
+
 CWorkModeDlg::CWorkModeDlg() : CServicePinDlg(WorkModePinForm(), kDialogId) {}
 
 int CWorkModeDlg::ReadButtonId() const { return kIdReadMode; }

@@ -10,11 +10,11 @@
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
-#include "soreb/basic_settings_page.h"
 #include "plugincore/pages/settings_routines.h"
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore2/level_pages.h"
 #include "tavik/device_data.h"
+#include "tromek/basic_settings_page.h"
 #include "tavik/tables.h"
 
 namespace tavik {
@@ -23,17 +23,16 @@ namespace {
 
 using Page = CBasicSetDlg;
 
-constexpr int kIdUnit = 15010, kIdLower = 15004, kIdUpper = 15005, kIdDamping = 15006, kIdTransfer = 2014;
-constexpr int kIdFault = 19100, kIdDisplay1 = 19101, kIdDecimals1 = 12068, kIdDisplay2 = 12069, kIdDecimals2 = 30014;
+constexpr int kIdFault = CBasicSetDlg::kIdFaultCurrent;
+constexpr int kIdDisplay1 = 19101, kIdDecimals1 = 12068, kIdDisplay2 = 12069, kIdDecimals2 = 30014;
 constexpr int kIdCutoff = 2013, kIdUnitText = 12073, kIdUnitFactor = 2017;
+constexpr int kSettingCombos[] = {kIdDisplay1, kIdDecimals1, kIdDisplay2, kIdDecimals2};
+constexpr int kEnterWrites[] = {kIdCutoff, Page::kIdLower, Page::kIdUpper, Page::kIdDamping};
 constexpr uint8_t kUnitPercent = 57;
 constexpr uint8_t kCmdWriteUserUnit = 238, kCmdReadUserUnit = 239;
 
-const pcore::DampingNoteKeys kDampingNotes{"提示: \"数据恢复\"成功!", "提示: 设置HART7变送器成功!",
-                                           "提示: 设置HART5变送器成功!"};
-const pcore::DataBackupForm kBackupForm{"提示: 确定要将组态数据备份到变送器EEPROM中吗?",
-                                        "提示: 确定要恢复变送器的备份数据吗?", "提示: 数据恢复成功!",
-                                        marbolt::maker::kMakerGuard};
+using tromek::kBasicBackupForm;
+using tromek::kBasicDampingNotes;
 constexpr plat::UINT kQuestion = plat::MB_YESNO | plat::MB_ICONEXCLAMATION;
 constexpr plat::UINT kExclamation = plat::MB_OK | plat::MB_ICONEXCLAMATION;
 
@@ -147,19 +146,16 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     return pcore::PageTemplate(kDialogId, 530, 312, "", std::move(b));
 }
 
-plat::BOOL CBasicSetDlg::OnInitDialog() {
-    TavikSettingsPage::OnInitDialog();
-    InitPage(kLabels);
+CBasicSetDlg::CBasicSetDlg()
+    : FloatBasicSettingsPage({kLabels, kIdCutoff, kSettingCombos}, kBasicBackupForm, kEnterWrites) {}
+
+void CBasicSetDlg::AttachModelControls() {
     const std::pair<pcore::CDDLComboBox*, int> combos[] = {
-        {&unit_, kIdUnit},           {&faultCurrent_, kIdFault}, {&display1_, kIdDisplay1},
-        {&decimals1_, kIdDecimals1}, {&display2_, kIdDisplay2}, {&decimals2_, kIdDecimals2}};
+        {&display1_, kIdDisplay1}, {&decimals1_, kIdDecimals1}, {&display2_, kIdDisplay2}, {&decimals2_, kIdDecimals2}};
     for (auto [c, id] : combos) c->SubclassDlgItem(id, m_hWnd);
-    const std::pair<pcore::CDDLEdit*, int> edits[] = {
-        {&lower_, kIdLower},   {&upper_, kIdUpper},       {&damping_, kIdDamping},        {&transfer_, kIdTransfer},
-        {&cutoff_, kIdCutoff}, {&unitText_, kIdUnitText}, {&unitFactor_, kIdUnitFactor}};
-    for (auto [e, id] : edits) e->SubclassDlgItem(id, m_hWnd);
+    unitText_.SubclassDlgItem(kIdUnitText, m_hWnd);
+    unitFactor_.SubclassDlgItem(kIdUnitFactor, m_hWnd);
     unitText_.LimitText(static_cast<int>(pcore::kLcdUnitChars));
-    write_.SubclassDlgItem(kIdWrite, m_hWnd);
     const TavikLists& l = Lists();
     pcore::FillCombo(unit_, l.lengthUnitOverrides);
     pcore::FillCombo(faultCurrent_, l.faultCurrents);
@@ -167,11 +163,6 @@ plat::BOOL CBasicSetDlg::OnInitDialog() {
     pcore::FillCombo(display2_, l.lcdVariables);
     pcore::FillCombo(decimals1_, l.decimals);
     pcore::FillCombo(decimals2_, l.decimals);
-    return plat::TRUE;
-}
-
-bool CBasicSetDlg::IsSettingCombo(int id) const {
-    return id == kIdFault || id == kIdDisplay1 || id == kIdDecimals1 || id == kIdDisplay2 || id == kIdDecimals2;
 }
 
 int32_t CBasicSetDlg::ReadSettings(int mode) {
@@ -181,7 +172,7 @@ int32_t CBasicSetDlg::ReadSettings(int mode) {
                   &d.Damping}},
         {162, {}, {&d.FaultCurrentSelection}},
         {164, {}, {&d.LcdVariable1, &d.LcdVariable2, &d.LcdDecimals1, &d.LcdDecimals2}},
-        {144, pcore::HartRequest().Byte(kCutoffParameter), {&d.SmallSignalCutoffValue}},
+        {144, pcore::HartRequest().Byte(kCutoffParameter), {&d.SmallSignalCutoff}},
         {kCmdReadUserUnit, {}, {&d.UserUnitText, &d.UserUnitValue1, &d.UserUnitByte, &d.UserUnitValue2}},
     };
     const int32_t r = pcore2::RunLevelRead(m_hWnd, 6, mode, list);
@@ -193,13 +184,9 @@ int32_t CBasicSetDlg::ReadSettings(int mode) {
 int32_t CBasicSetDlg::WriteSettings() {
     const TavikDeviceData& d = Data();
     // What the operator left on the page, taken before anything is sent.
-    const bool range = lower_.IsModified() || upper_.IsModified();
-    const uint8_t unit = static_cast<uint8_t>(pcore::SelectedCode(unit_));
-    const float lower = lower_.GetFloatValue(), upper = upper_.GetFloatValue();
-    const bool damping = damping_.IsModified();
-    const float dampingValue = damping_.GetFloatValue();
-    const bool fault = soreb::ChoiceChanged(faultCurrent_);
-    const uint8_t faultCode = static_cast<uint8_t>(pcore::SelectedCode(faultCurrent_));
+    const pcore2::RangeOutputWrite shared =
+        ChangedRangeOutput(static_cast<uint8_t>(pcore::SelectedCode(unit_)), soreb::ChoiceChanged(faultCurrent_),
+                           static_cast<uint8_t>(pcore::SelectedCode(faultCurrent_)));
     const bool display = soreb::ChoiceChanged(display1_) || soreb::ChoiceChanged(decimals1_) ||
                          soreb::ChoiceChanged(display2_) || soreb::ChoiceChanged(decimals2_);
     pcore::HartRequest displayRequest;
@@ -219,10 +206,7 @@ int32_t CBasicSetDlg::WriteSettings() {
         // The first failure skips the settings after it, but the display's
         // own unit still goes when it changed; any failure fails the write.
         const auto settings = [&]() -> int32_t {
-            if (range && pcore::RunPageStep(35, pcore::HartRequest().Byte(unit).Float(upper).Float(lower)) != 1)
-                return 0;
-            if (damping && pcore::WriteDamping(dampingValue, owner, kDampingNotes) != 1) return 0;
-            if (fault && pcore::RunPageStep(163, pcore::HartRequest().Byte(faultCode)) != 1) return 0;
+            if (pcore2::SendRangeOutputWrite(shared, owner, kBasicDampingNotes) != 1) return 0;
             if (display && pcore::RunPageStep(165, displayRequest) != 1) return 0;
             if (cutoff && pcore::RunPageStep(145, pcore2::ParameterWrite(kCutoffParameter, kUnitPercent, cutoffValue)) != 1)
                 return 0;
@@ -239,7 +223,7 @@ int32_t CBasicSetDlg::WriteSettings() {
 }
 
 int32_t CBasicSetDlg::RestoreBackup() {
-    if (pcore::DictMessageBox(kBackupForm.restoreQuestionKey, "提示", m_hWnd, kQuestion) != plat::IDYES) return 0;
+    if (pcore::DictMessageBox(kBasicBackupForm.restoreQuestionKey, "提示", m_hWnd, kQuestion) != plat::IDYES) return 0;
     // The device restarts with its backup and does not answer; one that
     // answers with a refusal (write protection) restored nothing.
     pcore::HartReplyBuffer reply{};
@@ -255,24 +239,14 @@ int32_t CBasicSetDlg::RestoreBackup() {
     const int32_t r = ReadSettings(pcore::kReadAll);
     if (r != 1) return r;
     pcore::MarkAllVariablesStale();
-    pcore::DictMessageBox(kBackupForm.restoredNoteKey, "提示", m_hWnd, kExclamation);
+    pcore::DictMessageBox(kBasicBackupForm.restoredNoteKey, "提示", m_hWnd, kExclamation);
     return r;
-}
-
-pcore::OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
-    if (operation == kOpRestore) return pcore::Posted(RestoreBackup());
-    return TavikSettingsPage::RunOperation(operation);
 }
 
 void CBasicSetDlg::ShowDeviceValues() {
     const TavikDeviceData& d = Data();
-    unit_.SelectByCode(d.RangeUnit.Int());
-    pcore::ShowValue(lower_, d.LowerRangeValue.Float(), 3);
-    pcore::ShowValue(upper_, d.UpperRangeValue.Float(), 3);
-    pcore::ShowValue(damping_, d.Damping.Float(), 3);
+    ShowRangeAndOutput();
     transfer_.SetText(pcore::GetDictText("DIALOG9_LIST3_S0"));
-    faultCurrent_.SelectByCode(d.FaultCurrentSelection.Int());
-    pcore::ShowValue(cutoff_, d.SmallSignalCutoffValue.Float(), 3);
     display1_.SelectByCode(d.LcdVariable1.Int());
     decimals1_.SelectByCode(d.LcdDecimals1.Int());
     display2_.SelectByCode(d.LcdVariable2.Int());
@@ -282,16 +256,6 @@ void CBasicSetDlg::ShowDeviceValues() {
     unitText_.SetText(unitText);
     pcore::ShowValue(unitFactor_, d.UserUnitValue1.Float(), 3);
     pcore::EnableControls(m_hWnd, {kIdBackup}, writable_);
-}
-
-plat::LRESULT CBasicSetDlg::OnEnterKey() {
-    WriteOnEnter(write_, {kIdCutoff, kIdLower, kIdUpper, kIdDamping});
-    return 0;
-}
-
-bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
-    if (OnBasicSettingsCommand(id, code, kBackupForm)) return true;
-    return TavikSettingsPage::OnCommand(id, code, control);
 }
 
 }  // namespace tavik

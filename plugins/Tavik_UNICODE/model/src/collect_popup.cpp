@@ -25,8 +25,8 @@ const CollectForm kCapacitance{
     kOpCapacitanceCollect,
     {33, {kCapacitanceVariable, kCapacitanceVariable, kCapacitanceVariable, kCapacitanceVariable}},
     &SamplePeriods::capacitancePeriodMs,
-    []() -> pcore::HartVariable& { return Data().DeviceVariable7Value; },
-    [] { return Data().DeviceVariable7Value.Float(); },
+    []() -> pcore::HartVariable& { return Data().DevVar7Value; },
+    [] { return Data().DevVar7Value.Float(); },
     nullptr,
 };
 

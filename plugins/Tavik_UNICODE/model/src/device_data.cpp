@@ -67,10 +67,10 @@ TavikDeviceData::TavikDeviceData() {
         {1, {nullptr, &PercentOfRange}},
         {2, {&PvUnit, &PvValue}},
         {kSensorVariable, {&DeviceVariable4Unit, &DeviceVariable4Value}},
-        {kCapacitanceVariable, {&DeviceVariable7Unit, &DeviceVariable7Value}},
+        {kCapacitanceVariable, {&DevVar7Unit, &DevVar7Value}},
     };
     // Offsets from the parameter code byte.
-    parameterFields = {{kCutoffParameter, {{2, &SmallSignalCutoffValue}}}};
+    parameterFields = {{kCutoffParameter, {{2, &SmallSignalCutoff}}}};
     // Offsets from the first value byte (201: data byte 3, 202: data byte
     // 1): the argument at 0, the second state byte at 1, the floats at 3
     // and 8. The table points (0x04) and the capacitance points (0x10) are

@@ -118,10 +118,7 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         pcore::ShowPageContent(page, r == 1 ? 1 : 0);
         if (r != 1) return;
         const TavikDeviceData& d = Data();
-        graph_.SetPvUnitCaption(d.RangeUnit.FormatText());
-        graph_.SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
-        graph_.ClearSamples();
-        graph_.Invalidate();
+        graph_.Restart(d.RangeUnit.FormatText(), d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
     });
     if (r != 1) return pcore::NotPosted();
     pcore::RunPacedLoop(g_MonitorPeriodMs, pcore::IsWorkerBusy, [&] {

@@ -69,12 +69,10 @@ const pcore2::LevelForm kForm = MakeForm();
 plat::ModuleResources Resources() {
     plat::ModuleResources resources = pcore::PageResources(kForms);
     pcore2::AddLevelResources(resources);
-    resources.dialogs.push_back(pcore2::CPasswordDlg::Template(kPasswordDialogId));
+    soreb::AddPinResources(resources);
     // The two collect popups (the linearisation's in place of the framework's).
     for (const CollectForm* popup : {&CapacitanceCollectForm(), &LineCollectForm()})
         pcore2::PutTemplate(resources, CCollectDlg::Template(*popup));
-    resources.icons.push_back({kIconFailure, "level/icon_19104.png"});
-    resources.icons.push_back({kIconSuccess, "level/icon_19105.png"});
     return resources;
 }
 

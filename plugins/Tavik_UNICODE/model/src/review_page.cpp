@@ -116,7 +116,7 @@ soreb::ReportTable TavikReportTable(const pcore::ReportTime& time) {
     const soreb::ReportTable units = {
         soreb::Read(144, pcore::HartRequest().Byte(kCutoffParameter)),
         soreb::Line("小信号切除值: %f %%\n",
-                    [&d](const std::string& f) { return SafeFormat(f, d.SmallSignalCutoffValue.Float()); }),
+                    [&d](const std::string& f) { return SafeFormat(f, d.SmallSignalCutoff.Float()); }),
         soreb::Read(239),
         // The label's text, the five characters right after it.
         soreb::Line("自定义单位", [&d](const std::string& label) { return label + UserUnitChars(d) + "\n"; }),

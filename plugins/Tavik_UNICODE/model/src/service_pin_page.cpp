@@ -9,18 +9,12 @@
 namespace tavik {
 
 pcore2::ServicePinForm TavikPinForm() {
-    pcore2::ServicePinForm f;
-    f.maxValidity = 3600;
-    f.secondWordIsComplement = false;
+    pcore2::ServicePinForm f = soreb::WorkModePinForm();
     f.passwordSection = kConfigSection;
-    f.passwordDialogId = kPasswordDialogId;
     f.stateLabelId = CServicePinDlg::kIdState;
     f.writeButtonId = CServicePinDlg::kIdWritePin;
     f.setPinButtonId = CServicePinDlg::kIdSetNewPin;
     f.titleKey = "DIALOG0_S0";
-    f.successIcon = kIconSuccess;
-    f.failureIcon = kIconFailure;
-    f.checkNewPinBeforePrompt = true;
     return f;
 }
 

@@ -48,7 +48,7 @@ void InitialiseTables(TavikDeviceData& d) {
 
     // The PV unit too, so that the pages show its text.
     for (pcore::HartChoiceVariable* v : {&d.PvUnit, &d.RangeUnit, &d.SensorLimitUnit, &d.DeviceVariable4Unit,
-                                         &d.DeviceVariable7Unit, &d.Cmd200Unit})
+                                         &d.DevVar7Unit, &d.Cmd200Unit})
         v->Attach(l.units);
     d.LineTrimPointCount.Attach(l.pointCounts);
     d.LcdVariable1.Attach(l.lcdVariables);

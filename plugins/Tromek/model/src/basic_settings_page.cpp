@@ -24,12 +24,6 @@ using Page = CBasicSetDlg;
 constexpr uint8_t kUnitPercent = 57;
 constexpr uint8_t kSubUnitChanged = 0x37;
 
-const pcore::DampingNoteKeys kDampingNotes{"提示: \"数据恢复\"成功!", "提示: 设置HART7变送器成功!",
-                                           "提示: 设置HART5变送器成功!"};
-const pcore::DataBackupForm kBackupForm{"提示: 确定要将组态数据备份到变送器EEPROM中吗?",
-                                        "提示: 确定要恢复变送器的备份数据吗?", "提示: 数据恢复成功!",
-                                        marbolt::maker::kMakerGuard};
-
 constexpr pcore::DictLabel kLabels[] = {
     {pcore::kIdPageTitle, "BASIC_DLG_TITLE", false},
     {3014, "BASIC_DLG_S0", false},
@@ -65,6 +59,8 @@ constexpr pcore::DictLabel kLabels[] = {
 constexpr int kLeftX = 10, kRightX = 260;
 constexpr int kLabelWidth = 90, kFieldWidth = 110, kRowHeight = 16;
 
+constexpr int kSettingCombos[] = {Page::kIdDisplay};
+
 bool SelectionChanged(const pcore::CDDLComboBox& combo) { return combo.GetCurSel() != combo.DeviceSelection(); }
 
 // The code a combo sends: the chosen entry's, or the record's as last read
@@ -75,6 +71,12 @@ uint8_t ChosenOr(const pcore::CDDLComboBox& combo, const pcore::HartVariable& la
 }
 
 }  // namespace
+
+const pcore::DampingNoteKeys kBasicDampingNotes{"提示: \"数据恢复\"成功!", "提示: 设置HART7变送器成功!",
+                                                "提示: 设置HART5变送器成功!"};
+const pcore::DataBackupForm kBasicBackupForm{"提示: 确定要将组态数据备份到变送器EEPROM中吗?",
+                                             "提示: 确定要恢复变送器的备份数据吗?", "提示: 数据恢复成功!",
+                                             marbolt::maker::kMakerGuard};
 
 plat::DialogTemplate CBasicSetDlg::Template() {
     std::vector<plat::ControlTemplate> b;
@@ -142,28 +144,17 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     return pcore::PageTemplate(kDialogId, 500, y + 32, "", std::move(b));
 }
 
-plat::BOOL CBasicSetDlg::OnInitDialog() {
-    SettingsPage::OnInitDialog();
-    InitPage(kLabels);
-    unit_.SubclassDlgItem(kIdUnit, m_hWnd);
-    faultCurrent_.SubclassDlgItem(kIdFaultCurrent, m_hWnd);
+CBasicSetDlg::CBasicSetDlg() : LevelBasicSettingsPage({kLabels, kIdCutoffValue, kSettingCombos}) {}
+
+void CBasicSetDlg::AttachModelControls() {
     display_.SubclassDlgItem(kIdDisplay, m_hWnd);
     cutoffState_.SubclassDlgItem(kIdCutoffState, m_hWnd);
-    lower_.SubclassDlgItem(kIdLower, m_hWnd);
-    upper_.SubclassDlgItem(kIdUpper, m_hWnd);
-    damping_.SubclassDlgItem(kIdDamping, m_hWnd);
-    transfer_.SubclassDlgItem(kIdTransfer, m_hWnd);
-    cutoff_.SubclassDlgItem(kIdCutoffValue, m_hWnd);
-    write_.SubclassDlgItem(pcore::kIdWriteButton, m_hWnd);
     const TromekLists& l = Lists();
     pcore::FillCombo(unit_, l.lengthUnits);
     pcore::FillCombo(faultCurrent_, l.faultCurrents);
     pcore::FillCombo(display_, l.lcdDisplays);
     pcore::FillCombo(cutoffState_, l.cutoffStates);
-    return plat::TRUE;
 }
-
-bool CBasicSetDlg::IsSettingCombo(int id) const { return id == kIdFaultCurrent || id == kIdDisplay; }
 
 int32_t CBasicSetDlg::ReadSettings(int mode) {
     TromekDeviceData& d = Data();
@@ -172,7 +163,7 @@ int32_t CBasicSetDlg::ReadSettings(int mode) {
         {162, {}, {&d.FaultCurrentSelection}},
         {164, {}, {&d.LcdDisplayMode}},
         pcore::MakerReadStep(makersub::kTrimFlags, {&d.FunctionFlags}),
-        pcore::MakerReadStep(makersub::kCutoffValue, {&d.SmallSignalCutoffValue}),
+        pcore::MakerReadStep(makersub::kCutoffValue, {&d.SmallSignalCutoff}),
     };
     // Every step that fails ends the read as failed.
     return pcore::RunReportedRoutine(5, m_hWnd, [&] { return pcore::RunReadList(mode, list); });
@@ -211,13 +202,8 @@ int32_t CBasicSetDlg::WriteCutoffState(bool on) {
 int32_t CBasicSetDlg::WriteSettings() {
     TromekDeviceData& d = Data();
     // What the operator left on the page, taken before anything is sent.
-    const bool range = lower_.IsModified() || upper_.IsModified();
-    const uint8_t unit = ChosenOr(unit_, d.RangeUnit);
-    const float lower = lower_.GetFloatValue(), upper = upper_.GetFloatValue();
-    const bool damping = damping_.IsModified();
-    const float dampingValue = damping_.GetFloatValue();
-    const bool fault = SelectionChanged(faultCurrent_);
-    const uint8_t faultCode = static_cast<uint8_t>(pcore::SelectedCode(faultCurrent_));
+    const pcore2::RangeOutputWrite shared = ChangedRangeOutput(ChosenOr(unit_, d.RangeUnit), SelectionChanged(faultCurrent_),
+                                                               static_cast<uint8_t>(pcore::SelectedCode(faultCurrent_)));
     const bool display = SelectionChanged(display_);
     const uint8_t displayCode = static_cast<uint8_t>(pcore::SelectedCode(display_));
     const bool cutoffState = SelectionChanged(cutoffState_);
@@ -226,9 +212,7 @@ int32_t CBasicSetDlg::WriteSettings() {
     const float cutoffValue = cutoff_.GetFloatValue();
     const plat::HWND owner = m_hWnd;
     return pcore::RunReportedRoutine(6, owner, [&]() -> int32_t {
-        if (range && pcore::RunPageStep(35, pcore::HartRequest().Byte(unit).Float(upper).Float(lower)) != 1) return 0;
-        if (damping && pcore::WriteDamping(dampingValue, owner, kDampingNotes) != 1) return 0;
-        if (fault && pcore::RunPageStep(163, pcore::HartRequest().Byte(faultCode)) != 1) return 0;
+        if (pcore2::SendRangeOutputWrite(shared, owner, kBasicDampingNotes) != 1) return 0;
         if (display && pcore::RunPageStep(165, pcore::HartRequest().Byte(displayCode).Byte(0).Byte(0).Byte(0)) != 1)
             return 0;
         // A cut-off state the device did not take fails the write; the
@@ -243,21 +227,16 @@ int32_t CBasicSetDlg::WriteSettings() {
 
 pcore::OperationResult CBasicSetDlg::RunOperation(int32_t operation) {
     if (operation == pcore::kOpWritePvUnit) return pcore::Posted(WriteUnit());
-    return SettingsPage::RunOperation(operation);
+    return LevelBasicSettingsPage::RunOperation(operation);
 }
 
 void CBasicSetDlg::ShowDeviceValues() {
     const TromekDeviceData& d = Data();
-    unit_.SelectByCode(d.RangeUnit.Int());
-    pcore::ShowValue(lower_, d.LowerRangeValue.Float(), 3);
-    pcore::ShowValue(upper_, d.UpperRangeValue.Float(), 3);
-    pcore::ShowValue(damping_, d.Damping.Float(), 3);
+    ShowRangeAndOutput();
     display_.SelectByCode(d.LcdDisplayMode.Int());
-    faultCurrent_.SelectByCode(d.FaultCurrentSelection.Int());
     transfer_.SetText(pcore::GetDictText("LIST2_0"));
     const bool cutoffOn = (d.FunctionFlags.UInt() & kCutoffStateBit) != 0;
     cutoffState_.SelectByCode(cutoffOn ? 1 : 0);
-    pcore::ShowValue(cutoff_, d.SmallSignalCutoffValue.Float(), 3);
     // The backup follows the write protection both ways.
     const bool writable = pcore2::IsWriteProtected() == 0;
     pcore::EnableControls(m_hWnd, {kIdBackup}, writable);
@@ -280,7 +259,7 @@ void CBasicSetDlg::OnBackupOrRestore(int id) {
     if (pcore::IsWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
     pcore::RunAsExclusiveOperation([page, id] {
-        return id == kIdBackup ? pcore::RunDataBackup(page, kBackupForm) : pcore::RunDataRestore(page, kBackupForm);
+        return id == kIdBackup ? pcore::RunDataBackup(page, kBasicBackupForm) : pcore::RunDataRestore(page, kBasicBackupForm);
     });
 }
 
@@ -297,7 +276,7 @@ bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
         pcore::EnableControls(m_hWnd, {kIdCutoffValue}, pcore::SelectedCode(cutoffState_) != 0);
         return true;
     }
-    return SettingsPage::OnCommand(id, code, control);
+    return LevelBasicSettingsPage::OnCommand(id, code, control);
 }
 
 }  // namespace tromek

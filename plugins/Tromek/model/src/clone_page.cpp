@@ -209,7 +209,7 @@ void CloneDlg::FillRecord() {
                                           &d.InstallDateYear, &d.InstallDateMonth, &d.InstallDateDay};
     for (int i = 0; i < 6; ++i) u8(f.maintenance + 8 + i, *dates[i]);
     r.SetBytes(f.maintenance + 14, d.DisplacerNumber.TextBytes(), 8);
-    f32(f.cutoffValue, d.SmallSignalCutoffValue);
+    f32(f.cutoffValue, d.SmallSignalCutoff);
 }
 
 // ---------------------------------------------------------------------------

@@ -43,9 +43,9 @@ const Row kRows[] = {
     {24025, 12071, 12077, "量程上限:", "mm", &D::UpperRangeValue, &D::RangeUnit},
     {24022, 12072, 12078, "阻尼:", "s", &D::Damping, nullptr},
     {24020, 3018, 15028, "传感器2:", "mm", &D::DeviceVariable5, &D::DeviceVariable5Unit},
-    {24021, 12122, 12082, "传感器3:", "mm", &D::DeviceVariable6Value, &D::DeviceVariable6Unit},
+    {24021, 12122, 12082, "传感器3:", "mm", &D::DevVar6Value, &D::DevVar6Unit},
     {24023, 12083, 12084, "工作G值:", "mm", &D::DeviceVariable8Value, &D::DeviceVariable8Unit},
-    {24024, 12085, 12086, "扭力管温度:", "mm", &D::DeviceVariable7Value, &D::DeviceVariable7Unit},
+    {24024, 12085, 12086, "扭力管温度:", "mm", &D::DevVar7Value, &D::DevVar7Unit},
 };
 constexpr size_t kRowCount = std::size(kRows);
 constexpr size_t kCurrentRow = 1, kDampingRow = 7;
@@ -142,10 +142,7 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         pcore::ShowPageContent(page, r == 1 ? 1 : 0);
         if (r != 1) return;
         const D& d = Data();
-        Graph().SetPvUnitCaption(d.RangeUnit.FormatText());
-        Graph().SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
-        Graph().ClearSamples();
-        Graph().Invalidate();
+        Graph().Restart(d.RangeUnit.FormatText(), d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
     });
     if (r != 1) return pcore::NotPosted();
     while (pcore::IsWorkerBusy()) {

@@ -71,8 +71,8 @@ void InitialiseTables(TromekDeviceData& d) {
     TromekLists& l = Lists();
     for (pcore::HartChoiceVariable* v : {&d.PvUnit, &d.RangeUnit, &d.SensorLimitUnit}) v->Attach(l.lengthUnits);
     for (pcore::HartChoiceVariable* v :
-         {&d.DeviceVariable3Unit, &d.DeviceVariable4Unit, &d.DeviceVariable5Unit, &d.DeviceVariable6Unit,
-          &d.DeviceVariable7Unit, &d.DeviceVariable8Unit, &d.DeviceVariable15Unit})
+         {&d.DeviceVariable3Unit, &d.DeviceVariable4Unit, &d.DeviceVariable5Unit, &d.DevVar6Unit,
+          &d.DevVar7Unit, &d.DeviceVariable8Unit, &d.DeviceVariable15Unit})
         v->Attach(pcore::g_HartUnits);
     d.FaultCurrentSelection.Attach(l.faultCurrents);
     d.LcdDisplayMode.Attach(l.lcdDisplays);

@@ -95,10 +95,7 @@ OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         const ZomilV50DeviceData& d = Data();
         const std::string unit = form_.rangeUnitText(d);
         for (int id : form_.entryUnitFields) SetDlgItemText(id, unit);
-        Graph().SetPvUnitCaption(unit);
-        Graph().SetPvRange(d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
-        Graph().ClearSamples();
-        Graph().Invalidate();
+        Graph().Restart(unit, d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
     });
     if (r != 1) return NotPosted();
     // A failed poll waits out its period like a good one.

@@ -7,10 +7,15 @@
 // and the second display list follow the work mode.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/ui_dialog.h"
 #include "plugincore/ddl_controls.h"
+#include "plugincore/page_worker.h"
+#include "plugincore/pages/basic_settings.h"
+#include "plugincore2/level_basic_settings_page.h"
 #include "soreb/characteristics_pages.h"
 
 namespace soreb {
@@ -35,35 +40,59 @@ struct SettingsColumns {
     }
 };
 
-class CBasicSetDlg : public SorebSettingsPage {
+// The float transmitter's basic settings page on a settings page base (its
+// own, or a later model's): the data backup on this thread and never beside
+// a page operation, the restore as operation 30 (RestoreBackup), a range
+// unit chosen written at once, Enter writing the page when the focus is in
+// one of the edits given.
+template <class Base>
+class FloatBasicSettingsPage : public pcore2::LevelBasicSettingsPage<Base> {
 public:
-    static constexpr int kDialogId = 12039;
-    static constexpr int kIdBackup = 19045;
-    static constexpr int kIdRestore = 19044;
     static constexpr int32_t kOpRestore = 30;
-    CBasicSetDlg() : SorebSettingsPage(kDialogId) {}
-    static plat::DialogTemplate Template();
+    FloatBasicSettingsPage(const pcore2::LevelBasicSettingsForm& form, const pcore::DataBackupForm& backup,
+                           std::span<const int> enterWrites)
+        : pcore2::LevelBasicSettingsPage<Base>(form), backup_(backup), enterWrites_(enterWrites) {}
 
-    plat::BOOL OnInitDialog() override;
-    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
-    bool IsSettingCombo(int id) const override;
-    plat::LRESULT OnEnterKey() override;
-    void ShowDeviceValues() override;
-    pcore::OperationResult RunOperation(int32_t operation) override;
+    bool OnCommand(int id, plat::UINT code, plat::HWND control) override {
+        if (this->OnBasicSettingsCommand(id, code, backup_)) return true;
+        return Base::OnCommand(id, code, control);
+    }
+    pcore::OperationResult RunOperation(int32_t operation) override {
+        if (operation == kOpRestore) return pcore::Posted(RestoreBackup());
+        return Base::RunOperation(operation);
+    }
+    plat::LRESULT OnEnterKey() override {
+        this->WriteOnEnter(this->write_, enterWrites_);
+        return 0;
+    }
 
 protected:
+    // The restore of the device's data backup (worker thread).
+    virtual int32_t RestoreBackup() = 0;
+
+private:
+    const pcore::DataBackupForm& backup_;
+    const std::span<const int> enterWrites_;
+};
+
+class CBasicSetDlg : public FloatBasicSettingsPage<SorebSettingsPage> {
+public:
+    CBasicSetDlg();
+    static plat::DialogTemplate Template();
+    void ShowDeviceValues() override;
+
+protected:
+    void AttachModelControls() override;
     int32_t ReadSettings(int mode) override;
     int32_t WriteSettings() override;
-    pcore::CDDLComboBox* UnitCombo() override { return &unit_; }
+    int32_t RestoreBackup() override;
     bool UnitChangeReadsInstallation() const override { return true; }
 
 private:
     int32_t WriteSequence();
-    int32_t RestoreBackup();
 
-    pcore::CDDLComboBox unit_, faultCurrent_, alarmOutput_, language_, decimals_, secondDisplay_;
-    pcore::CDDLEdit lower_, upper_, damping_, transfer_, alarmLower_, alarmUpper_, cutoff_;
-    pcore::CMyButton write_;
+    pcore::CDDLComboBox alarmOutput_, language_, decimals_, secondDisplay_;
+    pcore::CDDLEdit alarmLower_, alarmUpper_;
 };
 
 }  // namespace soreb

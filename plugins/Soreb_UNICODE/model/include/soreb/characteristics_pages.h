@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 
 #include "plugincore/ddl_controls.h"
 #include "plugincore/pages/basic_settings.h"
@@ -47,6 +49,7 @@ protected:
     // Enter writes the page when the focus is in one of ids and Write is
     // enabled; the button shows its pushed look.
     void WriteOnEnter(pcore::CMyButton& write, std::initializer_list<int> ids);
+    void WriteOnEnter(pcore::CMyButton& write, std::span<const int> ids);
     // The basic settings pages' buttons: the data backup (19045) on this
     // thread and never beside a page operation, the restore (19044) as
     // operation 30, a range unit chosen (15010) written at once. True when

@@ -75,12 +75,6 @@ public:
     // Process values.
     pcore::HartVariable& PrimaryValue = PvValue;
     pcore::HartChoiceVariable& PrimaryValueUnit = PvUnit;
-    pcore::HartVariable& DevVar4 = DevVar4Value;
-    pcore::HartVariable& DevVar5 = DevVar5Value;
-    pcore::HartChoiceVariable DevVar6Unit{Records(), pcore::KindEnumerated, 1};
-    pcore::HartVariable DevVar6{Records(), pcore::KindFloat, 4};
-    pcore::HartChoiceVariable DevVar7Unit{Records(), pcore::KindEnumerated, 1};
-    pcore::HartVariable DevVar7{Records(), pcore::KindFloat, 4};
 
     // Installation information (128, 129).
     pcore::HartChoiceVariable& InstallationType = InstallationMode;
@@ -97,7 +91,8 @@ public:
     pcore::HartChoiceVariable AlarmLowerLimitUnit{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable AlarmLowerLimit{Records(), pcore::KindFloat, 4};
 
-    // Characteristic groups (144, 145). WorkMode is the framework's record.
+    // Characteristic groups (144, 145). WorkMode and SmallSignalCutoff
+    // (group 5) are the framework's records.
     pcore::HartChoiceVariable LiquidDensityUnit{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable LiquidDensity{Records(), pcore::KindFloat, 4};
     pcore::HartChoiceVariable FloatDensityUnit{Records(), pcore::KindEnumerated, 1};
@@ -112,7 +107,6 @@ public:
     pcore::HartVariable LevelLiquidDensity{Records(), pcore::KindFloat, 4};
     pcore::HartChoiceVariable CalibrationUnit{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable CalibrationLowerLimit{Records(), pcore::KindFloat, 4};
-    pcore::HartVariable SmallSignalCutoff{Records(), pcore::KindFloat, 4};
     pcore::HartChoiceVariable AlarmOutput{Records(), pcore::KindEnumerated, 1};
     pcore::HartChoiceVariable ShiftUnit{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable ShiftValue{Records(), pcore::KindFloat, 4};

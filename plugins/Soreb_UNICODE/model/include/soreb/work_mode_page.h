@@ -17,6 +17,9 @@ pcore2::ServicePinForm WorkModePinForm();
 inline constexpr int kIconSuccess = 12059;
 inline constexpr int kIconFailure = 12061;
 inline constexpr int kPasswordDialogId = 12060;
+// The resources of that form, which the capacitive model shares: the
+// password prompt and the two icons (the level pages' pictures).
+void AddPinResources(plat::ModuleResources& resources);
 
 class CWorkModeDlg : public pcore2::CServicePinDlg {
 public:

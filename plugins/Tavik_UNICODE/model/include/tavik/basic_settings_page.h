@@ -12,6 +12,7 @@
 #include <string>
 
 #include "plugincore/ddl_controls.h"
+#include "soreb/basic_settings_page.h"
 #include "tavik/settings_page.h"
 
 namespace tavik {
@@ -26,33 +27,21 @@ class TavikDeviceData;
 // device's set shows as a space).
 std::string UserUnitChars(const TavikDeviceData& d);
 
-class CBasicSetDlg : public TavikSettingsPage {
+class CBasicSetDlg : public soreb::FloatBasicSettingsPage<TavikSettingsPage> {
 public:
-    static constexpr int kDialogId = 12039;
-    static constexpr int kIdBackup = 19045;
-    static constexpr int kIdRestore = 19044;
-    static constexpr int32_t kOpRestore = 30;
-    CBasicSetDlg() : TavikSettingsPage(kDialogId) {}
+    CBasicSetDlg();
     static plat::DialogTemplate Template();
-
-    plat::BOOL OnInitDialog() override;
-    bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
-    bool IsSettingCombo(int id) const override;
-    plat::LRESULT OnEnterKey() override;
     void ShowDeviceValues() override;
-    pcore::OperationResult RunOperation(int32_t operation) override;
 
 protected:
+    void AttachModelControls() override;
     int32_t ReadSettings(int mode) override;
     int32_t WriteSettings() override;
-    pcore::CDDLComboBox* UnitCombo() override { return &unit_; }
+    int32_t RestoreBackup() override;
 
 private:
-    int32_t RestoreBackup();
-
-    pcore::CDDLComboBox unit_, display1_, decimals1_, display2_, decimals2_, faultCurrent_;
-    pcore::CDDLEdit lower_, upper_, damping_, transfer_, cutoff_, unitText_, unitFactor_;
-    pcore::CMyButton write_;
+    pcore::CDDLComboBox display1_, decimals1_, display2_, decimals2_;
+    pcore::CDDLEdit unitText_, unitFactor_;
     // Whether the device may be written, as the last read found it.
     bool writable_ = false;
 };

@@ -55,19 +55,10 @@ public:
 
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
 
-    // Identity (202 sub-command 0xFF d1 and d3; code 145 words 7 and 8).
-    pcore::HartVariable& SubDeviceNumber = SubDeviceId;
-
-    // Process values and the device variables of 33.
-    pcore::HartChoiceVariable& DeviceVariable4Unit = Float1SensorUnit;
-    pcore::HartVariable& DeviceVariable4Value = Float1Sensor;
-    pcore::HartChoiceVariable DeviceVariable7Unit{Records(), pcore::KindEnumerated, 1};
-    pcore::HartVariable DeviceVariable7Value{Records(), pcore::KindFloat, 4};
-
-    // Settings.
-    pcore::HartChoiceVariable& SensorLimitUnit = SensorLimitsUnit;
-    pcore::HartChoiceVariable& AlarmSelectionCode = AlarmSelection;
-    pcore::HartChoiceVariable& FaultCurrentSelection = FaultCurrentDirection;
+    // The framework's records fill the identity (202 sub-command 0xFF d1
+    // and d3; code 145 words 7 and 8), the device variables 4 and 7 of 33,
+    // the small-signal cut-off in % (144 / 145 parameter 5) and the
+    // self-test keys (244 d0 to d2).
 
     // Seal and construction codes (128 / 129 d0 to d10), and the further
     // bytes of a 128 reply no page shows.
@@ -82,22 +73,13 @@ public:
     pcore::HartChoiceVariable& UserUnitByte = CustomUnitBase;
     pcore::HartVariable UserUnitValue2{Records(), pcore::KindFloat, 4};
 
-    // Small-signal cut-off (144 / 145 parameter 5), %.
-    pcore::HartVariable SmallSignalCutoffValue{Records(), pcore::KindFloat, 4};
-
     // Samples of 200 (selector 1: unit and value; selector 3: value).
     pcore::HartChoiceVariable Cmd200Unit{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable Cmd200Value{Records(), pcore::KindFloat, 4};
     pcore::HartVariable Cmd200Sub3Value{Records(), pcore::KindFloat, 4};
 
-    // Self-test keys (244 d0 to d2).
-    pcore::HartVariable& SelfTestKey1 = KeyState1;
-    pcore::HartVariable& SelfTestKey2 = KeyState2;
-    pcore::HartVariable& SelfTestKey3 = KeyState3;
-
     // Maker sub-commands: the trim state, the linearisation table, the
     // trims, the zero shift and the capacitance points.
-    pcore::HartVariable& FunctionFlags = TrimDirectionFlags;
     pcore::HartChoiceVariable LineTrimPointCount{Records(), pcore::KindEnumerated, 1};
     pcore::HartFloatArray<kLineTrimPoints> LineTrimValue1;
     pcore::HartFloatArray<kLineTrimPoints> LineTrimValue2;

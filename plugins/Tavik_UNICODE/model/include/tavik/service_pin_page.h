@@ -8,14 +8,18 @@
 #pragma once
 
 #include "plugincore2/level_pages.h"
+#include "soreb/work_mode_page.h"
 
 namespace tavik {
 
-inline constexpr int kIconSuccess = 12059;
-inline constexpr int kIconFailure = 12061;
-inline constexpr int kPasswordDialogId = 12060;
+// The float transmitter's icons and password prompt.
+using soreb::kIconFailure;
+using soreb::kIconSuccess;
+using soreb::kPasswordDialogId;
 inline constexpr const char* kConfigSection = "Tavik_UNICODE_CONFIG";
 
+// The float transmitter's service PIN form with this model's password
+// section, buttons and title.
 pcore2::ServicePinForm TavikPinForm();
 
 class CServicePinDlg : public pcore2::CServicePinDlg {

@@ -10,40 +10,38 @@
 
 #include "plugincore/ddl_controls.h"
 #include "plugincore/pages/settings_page.h"
+#include "plugincore2/level_basic_settings_page.h"
 
 namespace tromek {
 
-class CBasicSetDlg : public pcore::SettingsPage {
-public:
-    static constexpr int kDialogId = 12039;
-    static constexpr int kIdBackup = 19045, kIdRestore = 19044;
-    static constexpr int kIdUnit = 15010, kIdLower = 15004, kIdUpper = 15005, kIdDamping = 15006;
-    static constexpr int kIdTransfer = 2014, kIdFaultCurrent = 19100, kIdDisplay = 19092;
-    static constexpr int kIdCutoffState = 19093, kIdCutoffValue = 12119;
+// The texts of the damping's service codes and of the data backup and its
+// restore, which the capacitive model's page shares.
+extern const pcore::DampingNoteKeys kBasicDampingNotes;
+extern const pcore::DataBackupForm kBasicBackupForm;
 
-    CBasicSetDlg() : SettingsPage(kDialogId) {}
+class CBasicSetDlg : public pcore2::LevelBasicSettingsPage<pcore::SettingsPage> {
+public:
+    static constexpr int kIdDisplay = 19092, kIdCutoffState = 19093, kIdCutoffValue = 12119;
+
+    CBasicSetDlg();
     static plat::DialogTemplate Template();
 
-    plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
-    bool IsSettingCombo(int id) const override;
     plat::LRESULT OnEnterKey() override;
     void ShowDeviceValues() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
 
 protected:
+    void AttachModelControls() override;
     int32_t ReadSettings(int mode) override;
     int32_t WriteSettings() override;
-    pcore::CDDLComboBox* UnitCombo() override { return &unit_; }
 
 private:
     int32_t WriteUnit();
     int32_t WriteCutoffState(bool on);
     void OnBackupOrRestore(int id);
 
-    pcore::CDDLComboBox unit_, faultCurrent_, display_, cutoffState_;
-    pcore::CDDLEdit lower_, upper_, damping_, transfer_, cutoff_;
-    pcore::CMyButton write_;
+    pcore::CDDLComboBox display_, cutoffState_;
 };
 
 }  // namespace tromek

@@ -58,28 +58,16 @@ public:
 
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
 
-    // Identity.
-    pcore::HartVariable& SubDeviceNumber = SubDeviceId;
-
-    // Process values and the device variables of 33.
+    // The device variables of 33 beside the framework's 4, 6 and 7.
     pcore::HartChoiceVariable& DeviceVariable3Unit = TemperatureUnit;
     pcore::HartVariable& DeviceVariable3Value = Temperature;
-    pcore::HartChoiceVariable& DeviceVariable4Unit = Float1SensorUnit;
-    pcore::HartVariable& DeviceVariable4Value = Float1Sensor;
     pcore::HartVariable& DeviceVariable5Value = DeviceVariable5;
-    pcore::HartChoiceVariable DeviceVariable6Unit{Records(), pcore::KindEnumerated, 1};
-    pcore::HartVariable DeviceVariable6Value{Records(), pcore::KindFloat, 4};
-    pcore::HartChoiceVariable DeviceVariable7Unit{Records(), pcore::KindEnumerated, 1};
-    pcore::HartVariable DeviceVariable7Value{Records(), pcore::KindFloat, 4};
     pcore::HartChoiceVariable DeviceVariable8Unit{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable DeviceVariable8Value{Records(), pcore::KindFloat, 4};
     pcore::HartChoiceVariable DeviceVariable15Unit{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable DeviceVariable15Value{Records(), pcore::KindFloat, 4};
 
     // Settings.
-    pcore::HartChoiceVariable& SensorLimitUnit = SensorLimitsUnit;
-    pcore::HartChoiceVariable& AlarmSelectionCode = AlarmSelection;
-    pcore::HartChoiceVariable& FaultCurrentSelection = FaultCurrentDirection;
     pcore::HartChoiceVariable& LcdDisplayMode = LcdVariable1;
 
     // Construction materials (128, 129).
@@ -117,10 +105,8 @@ public:
     pcore::HartChoiceVariable MeasurementType{Records(), pcore::KindEnumerated, 1};
 
     // Maker sub-commands.
-    pcore::HartVariable& FunctionFlags = TrimDirectionFlags;
     pcore::HartVariable& FixedPointTrimValue1 = ZeroTrimValue1;
     pcore::HartVariable& FixedPointTrimValue2 = ZeroTrimValue2;
-    pcore::HartVariable SmallSignalCutoffValue{Records(), pcore::KindFloat, 4};
     pcore::HartVariable LowTempCoefficient{Records(), pcore::KindFloat, 4};
     pcore::HartVariable HighTempCoefficient{Records(), pcore::KindFloat, 4};
     pcore::HartVariable CalibratedGValue{Records(), pcore::KindFloat, 4};
@@ -137,12 +123,9 @@ public:
     pcore::HartChoiceVariable TorqueTubeTempMode{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable DisplacerSub1AValue{Records(), pcore::KindFloat, 4};
 
-    // The fixed-point sample (200 selector 3) and the self-test keys.
+    // The fixed-point sample (200 selector 3).
     pcore::HartChoiceVariable FixedPointUnit{Records(), pcore::KindEnumerated, 1};
     pcore::HartVariable& FixedPointSample = TrimCollectValue;
-    pcore::HartVariable& SelfTestKey1 = KeyState1;
-    pcore::HartVariable& SelfTestKey2 = KeyState2;
-    pcore::HartVariable& SelfTestKey3 = KeyState3;
 };
 
 // The plug-in's records (g_DeviceData).
