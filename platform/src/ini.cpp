@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -28,14 +29,18 @@ const char kUtf16LeBom[] = "\xFF\xFE";
 // One line of the file: its bytes as stored (so untouched lines are written
 // back exactly, '\r' included) and its text as UTF-8 without line end.
 struct Line {
-    std::string raw;
-    std::string text;
+    std::string_view raw;
+    std::string_view text;
 };
 
+// The lines of a file, seen in the file's bytes (which outlive it) and in
+// the texts it holds itself.
 struct IniText {
     Encoding enc = Encoding::Utf8;
     bool crlf = true;  // line end used for lines this program adds
     std::vector<Line> lines;
+    std::string decoded;           // the file as UTF-8 where its bytes are not that
+    std::deque<std::string> held;  // the bytes and texts of the lines added
 };
 
 std::string DecodeUtf16Le(std::string_view raw) {
@@ -116,26 +121,35 @@ std::string_view AsUtf8(Encoding enc, std::string_view raw, std::string& buf) {
     }
 }
 
-// The lines of a file, with their bytes as stored.
-IniText Parse(const std::string& bytes) {
-    IniText t;
+// The lines of bytes into t (in place: t's views point into it). The text
+// is decoded as a whole: a line end is a character of its own in UTF-16 and
+// in the 8-bit code pages, never part of another, so that the lines of the
+// decoded text are the decoded lines.
+void Parse(const std::string& bytes, IniText& t) {
     std::string_view body(bytes);
     size_t unit;
     t.enc = Detect(body, unit);
     bool sawEol = false;
-    std::string buf;
     ForEachLine(body, unit, [&](std::string_view raw, bool endsLine) {
-        Line l;
-        l.raw = std::string(raw);
-        l.text = std::string(AsUtf8(t.enc, raw, buf));
-        bool cr = !l.text.empty() && l.text.back() == '\r';
-        if (cr) l.text.pop_back();
-        // The first line end of the file sets the style of added lines.
-        if (endsLine && !sawEol) t.crlf = cr;
+        t.lines.push_back({raw, raw});
         sawEol = sawEol || endsLine;
-        t.lines.push_back(std::move(l));
     });
-    return t;
+    if (t.enc == Encoding::Utf16Le || t.enc == Encoding::Legacy) {
+        const std::string_view text = AsUtf8(t.enc, body, t.decoded);
+        size_t i = 0;
+        ForEachLine(text, 1, [&](std::string_view line, bool) {
+            if (i < t.lines.size()) t.lines[i].text = line;
+            ++i;
+        });
+        // (Never so, by the rule above; else each line decoded alone.)
+        std::string buf;
+        if (i != t.lines.size())
+            for (Line& l : t.lines) l.text = t.held.emplace_back(AsUtf8(t.enc, l.raw, buf));
+    }
+    // The first line end of the file sets the style of added lines.
+    if (sawEol) t.crlf = !t.lines[0].text.empty() && t.lines[0].text.back() == '\r';
+    for (Line& l : t.lines)
+        if (!l.text.empty() && l.text.back() == '\r') l.text.remove_suffix(1);
 }
 
 // The name of a section header line, or false when the line is none.
@@ -278,10 +292,8 @@ private:
     bool open_ = false;
 };
 
-// The values of a file's bytes, read line by line without keeping them.
-// The text is decoded as a whole: a line end is a character of its own in
-// UTF-16 and in the 8-bit code pages, never part of another, so that the
-// lines of the decoded text are the decoded lines.
+// The values of a file's bytes, read line by line without keeping them
+// (the text decoded as a whole, as in Parse).
 IniValues ValuesOf(const std::string& bytes) {
     std::string_view body(bytes);
     size_t unit;
@@ -481,11 +493,14 @@ bool IniWriteSections(const std::string& file, const std::vector<IniSectionValue
         if (errno != ENOENT) return false;  // unreadable: never replace it blindly
         bytes.clear();
     }
-    IniText t = Parse(bytes);
+    IniText t;
+    Parse(bytes, t);
 
     auto makeLine = [&](const std::string& text, Line& l) {
-        l.text = text;
-        if (!Encode(t.enc, text + (t.crlf ? "\r" : ""), l.raw)) return false;
+        std::string raw;
+        if (!Encode(t.enc, text + (t.crlf ? "\r" : ""), raw)) return false;
+        l.text = t.held.emplace_back(text);
+        l.raw = t.held.emplace_back(std::move(raw));
         return true;
     };
     for (const IniSectionValues& s : sections) {
@@ -514,7 +529,7 @@ bool IniWriteSections(const std::string& file, const std::vector<IniSectionValue
             } else {
                 Line head, blank;
                 if (!makeLine("[" + sec + "]", head) || !makeLine("", blank)) return false;
-                if (!t.lines.empty() && !Trim(t.lines.back().text).empty()) t.lines.push_back(blank);
+                if (!t.lines.empty() && !TrimView(t.lines.back().text).empty()) t.lines.push_back(blank);
                 t.lines.push_back(head);
                 t.lines.push_back(kv);
             }
