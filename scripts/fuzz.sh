@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz into ./build-fuzz (clang, with
-# the address and undefined-behaviour sanitizers) and runs every target at
-# once, each for the given time on its seed corpus: the project's golden
-# files (tests/data, the installation data) and the frames and rows in
-# tests/fuzz/seeds. Any finding (a crash, a sanitizer report, a wrong
-# result, a hang or a leak) fails the run; its input is kept in
-# build-fuzz/fuzz-run/ with the target's log.
-#   scripts/fuzz.sh [--seconds N] [TARGET...]   (default 30 s, every target)
+# the address and undefined-behaviour sanitizers) and runs every target,
+# each for the given time on its seed corpus: the project's golden files
+# (tests/data, the installation data) and the frames and rows in
+# tests/fuzz/seeds. The targets run in batches of at most one per core (or
+# the --jobs given, which also bounds the build), so that each has a core
+# to itself and the inputs per second are the target's, not the machine's
+# load. Any finding (a crash, a sanitizer report, a wrong result, a hang or
+# a leak) fails the run; its input is kept in build-fuzz/fuzz-run/ with the
+# target's log.
+#   scripts/fuzz.sh [--seconds N] [--jobs N] [TARGET...]
+#   (default 30 s, one job per core, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=30
+jobs=$(nproc)
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -26,7 +32,7 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 "${launcher[@]}" >/dev/null
-cmake --build build-fuzz --target fuzz_targets -j"$(nproc)"
+cmake --build build-fuzz --target fuzz_targets -j"$jobs"
 
 bin=$root/build-fuzz/fuzz
 run=$root/build-fuzz/fuzz-run
@@ -100,15 +106,18 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$root/scripts/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:print_suppressions=0"
-pids=()
-for t in "${targets[@]}"; do
-  (cd "$run/$t" && exec "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
-     -print_final_stats=1 -artifact_prefix="$run/$t/" corpus seeds >"$run/$t/log.txt" 2>&1) &
-  pids+=($!)
-done
 failed=()
-for i in "${!targets[@]}"; do
-  if ! wait "${pids[$i]}"; then failed+=("${targets[$i]}"); fi
+for ((first = 0; first < ${#targets[@]}; first += jobs)); do
+  batch=("${targets[@]:first:jobs}")
+  pids=()
+  for t in "${batch[@]}"; do
+    (cd "$run/$t" && exec "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+       -print_final_stats=1 -artifact_prefix="$run/$t/" corpus seeds >"$run/$t/log.txt" 2>&1) &
+    pids+=($!)
+  done
+  for i in "${!batch[@]}"; do
+    if ! wait "${pids[$i]}"; then failed+=("${batch[$i]}"); fi
+  done
 done
 fuzz_stat() { grep -m1 -o "stat::$1: *[0-9]*" "$run/$2/log.txt" | grep -o '[0-9]*$' || echo '?'; }
 for t in "${targets[@]}"; do

@@ -67,12 +67,17 @@ void SetProgramDirForTesting(const std::string& dir) {
 }
 
 bool IsPlainAbsolutePath(std::string_view p) {
-    const auto endsWith = [p](std::string_view tail) {
-        return p.size() >= tail.size() && p.substr(p.size() - tail.size()) == tail;
-    };
-    return !p.empty() && p[0] == '/' && p.find('\\') == std::string_view::npos &&
-           p.find("//") == std::string_view::npos && p.find("/./") == std::string_view::npos &&
-           p.find("/../") == std::string_view::npos && !endsWith("/.") && !endsWith("/..");
+    if (p.empty() || p[0] != '/' || p.find('\\') != std::string_view::npos) return false;
+    // Every component is a name; only the last may be empty (a trailing
+    // slash, or the root itself).
+    for (size_t at = 1; at < p.size();) {
+        size_t end = p.find('/', at);
+        if (end == std::string_view::npos) end = p.size();
+        const std::string_view name = p.substr(at, end - at);
+        if (name.empty() || name == "." || name == "..") return false;
+        at = end + 1;
+    }
+    return true;
 }
 
 std::string ResolvePath(const std::string& path) {
@@ -134,16 +139,15 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     // Straight into the string, the file's size and a byte more at first
-    // (the end then shows in the same read); a file that grows meanwhile,
-    // or has no size (a device, a pipe), in further steps.
+    // (the end then shows in the next read, into that byte); a file that
+    // grows meanwhile, or has no size (a device, a pipe), in a buffer grown
+    // only when full.
     struct stat st;
-    size_t step = 65536;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) step = static_cast<size_t>(st.st_size) + 1;
+    size_t len = 0;
+    out.resize(fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536);
     for (;;) {
-        const size_t at = out.size();
-        out.resize(at + step);
-        ssize_t n = read(fd, out.data() + at, step);
-        out.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        if (len == out.size()) out.resize(len + std::max<size_t>(len, 65536));
+        ssize_t n = read(fd, out.data() + len, out.size() - len);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int e = errno;
@@ -153,8 +157,9 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
             return false;
         }
         if (n == 0) break;
-        step = std::max<size_t>(step, 65536);
+        len += static_cast<size_t>(n);
     }
+    out.resize(len);
     close(fd);
     return true;
 }

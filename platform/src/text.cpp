@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -64,23 +65,34 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+// Writes the UTF-8 bytes of cp (at most 4) to out; returns their count.
+size_t EncodeUtf8(char32_t cp, char* out) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        out[0] = static_cast<char>(cp);
+        return 1;
     }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    char bytes[4];
+    out.append(bytes, EncodeUtf8(cp, bytes));
 }
 
 std::mutex g_cpLock;
@@ -170,6 +182,20 @@ auto InCLocale(F f) {
     return f();
 }
 
+// The end of the ASCII run of s from i on, taken eight bytes at a time.
+size_t AsciiRunEnd(std::string_view s, size_t i = 0) {
+    for (uint64_t word; i + sizeof word <= s.size(); i += sizeof word) {
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+// The 8-bit code pages hold ASCII as it is: a text of it alone (most lines
+// of a file) needs no converter.
+bool IsAscii(std::string_view s) { return AsciiRunEnd(s) == s.size(); }
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -208,16 +234,19 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
-    std::string out;
-    out.reserve(s.size());
+    // At most three bytes per unit (a pair of four for its two), written
+    // straight into the string.
+    std::string out(s.size() * 3, '\0');
+    size_t n = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t u = s[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         }
-        AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD
+        n += EncodeUtf8(u, out.data() + n);  // a lone surrogate becomes U+FFFD
     }
+    out.resize(n);
     return out;
 }
 
@@ -229,6 +258,8 @@ std::string Utf16ToUtf8(const char16_t* s, size_t maxChars) {
 }
 
 std::string CutChars(const std::string& utf8, size_t maxChars) {
+    // A character takes at least as many bytes as UTF-16 units.
+    if (utf8.size() <= maxChars) return utf8;
     std::u16string u = Utf8ToUtf16(utf8);
     if (u.size() <= maxChars) return utf8;
     size_t n = maxChars;
@@ -246,15 +277,19 @@ std::string LegacyCodePage() {
     return g_codePage;
 }
 
-std::string LegacyToUtf8(std::string_view bytes) { return Iconv(LegacyCodePage(), "UTF-8", bytes, true); }
+std::string LegacyToUtf8(std::string_view bytes) {
+    return IsAscii(bytes) ? std::string(bytes) : Iconv(LegacyCodePage(), "UTF-8", bytes, true);
+}
 
-std::string Utf8ToLegacy(std::string_view utf8) { return Iconv("UTF-8", LegacyCodePage(), utf8, false); }
+std::string Utf8ToLegacy(std::string_view utf8) {
+    return IsAscii(utf8) ? std::string(utf8) : Iconv("UTF-8", LegacyCodePage(), utf8, false);
+}
 
 bool IsValidUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
+    for (size_t i = AsciiRunEnd(s); i < s.size(); i = AsciiRunEnd(s, i)) {
         size_t start = i;
         char32_t cp = DecodeUtf8(s, i);
-        if (cp == kReplacement && !(i - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD")) return false;
+        if (cp == kReplacement && !(i - start == 3 && s.compare(start, 3, "\xEF\xBF\xBD") == 0)) return false;
     }
     return true;
 }
@@ -271,12 +306,14 @@ std::string ToLower(std::string s) {
     return s;
 }
 
-std::string Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsSpace(s[b])) ++b;
     while (e > b && IsSpace(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
+    return std::string_view(s.data() + b, e - b);
 }
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

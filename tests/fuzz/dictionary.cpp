@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string code = kCodes[in.U8() % kCodes.size()];
     const std::string bytes = in.Rest();
     const std::string folder = fuzz::WorkDir().string() + "/";
-    const std::string config = fuzz::WriteInputFile("config.ini", "[LANGUAGE]\r\nKEY=" + code + "\r\n");
-    const std::string hostDict = fuzz::WriteInputFile("Dict/hart.dct", bytes);
+    const fuzz::InputFile config("config.ini", "[LANGUAGE]\r\nKEY=" + code + "\r\n");
+    const fuzz::InputFile hostDict("Dict/hart.dct", bytes);
 
     host::HostDictionary& dict = host::Dictionary();
-    if (!dict.Load(folder, config)) fuzz::Finding("the host dictionary " + hostDict + " did not load");
+    if (!dict.Load(folder, config.Path())) fuzz::Finding("the host dictionary " + hostDict.Path() + " did not load");
     // The plug-in's lookup as code 168 sets it up (without its fonts).
-    pcore::g_LanguageDictionary.dictPath = hostDict;
+    pcore::g_LanguageDictionary.dictPath = hostDict.Path();
     pcore::g_LanguageDictionary.languageCode = plat::Trim(code);
 
     fuzz::IniNames names = fuzz::NamesIn(bytes);

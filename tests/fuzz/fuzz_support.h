@@ -118,15 +118,27 @@ inline IniNames NamesIn(std::string_view text, size_t limit = 8) {
     return names;
 }
 
-// The same for a file of the input read through the INI reader (itself or
-// a reader built on it): the reader is told that this target alone changes
-// the file, so that it parses each input once instead of reading the file,
-// changed moments ago, again at every look-up.
-inline std::string WriteInputFile(const std::string& name, std::string_view bytes) {
-    const std::string path = WriteFile(name, bytes);
-    plat::IniFileChangedByCaller(path);
-    return path;
-}
+// A file of the input read through the INI reader (itself or a reader
+// built on it), for the time of one input. The reader is told that this
+// target alone changes the file, so that it parses each input once instead
+// of reading the file, changed moments ago, again at every look-up. At the
+// end of the input the reader forgets what it read from the file: no
+// input leaves anything behind for the next, so that a finding replays
+// alone and libFuzzer's leak check finds each input's memory given back
+// (else it runs the input a second time to see).
+class InputFile {
+public:
+    InputFile(const std::string& name, std::string_view bytes) : path_(WriteFile(name, bytes)) {
+        plat::IniFileChangedByCaller(path_);
+    }
+    ~InputFile() { plat::IniFileChangedByCaller(path_); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // Hands bytes to a receiver in chunks of a size, as the serial port's read
 // thread does.

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const size_t valueLength = in.U8() % 12;
     const std::string bytes = in.Rest();
-    const std::string file = fuzz::WriteInputFile("file.ini", bytes);
+    const fuzz::InputFile input("file.ini", bytes);
+    const std::string& file = input.Path();
     fuzz::IniNames names = fuzz::NamesIn(bytes);
     names.sections.push_back("FUZZ");
     names.keys.push_back("KEY");

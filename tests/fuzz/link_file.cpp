@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint16_t& w : g.identity) w = in.U16();
     g.hart.guardedRevision[3] = in.U8();
     const std::string bytes = in.Rest();
-    g.hartLinkFile = g.modbusLinkFile = fuzz::WriteInputFile("Device.link", bytes);
+    const fuzz::InputFile file("Device.link", bytes);
+    g.hartLinkFile = g.modbusLinkFile = file.Path();
 
     fuzz::IniNames names = fuzz::NamesIn(bytes);
     names.sections.push_back(host::HartLinkSection());

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const pcore::TrimPointFileFormat f = form == 0   ? pcore::LineTrimFile()
                                              : form == 8 ? fluvot3v20::FlowTrimFile()
                                                          : pcore::UserTrimFile(rows);
-        const std::string file = fuzz::WriteInputFile(std::string("points.") + f.extension, bytes);
-        const pcore::TrimPointFileData d = pcore::ReadTrimPointFile(file, f, rows);
+        const fuzz::InputFile file(std::string("points.") + f.extension, bytes);
+        const pcore::TrimPointFileData d = pcore::ReadTrimPointFile(file.Path(), f, rows);
         if (d.values.size() > static_cast<size_t>(rows)) fuzz::Finding("more values than rows");
         sink += Numbers(d.values) + d.count;
     } else {
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             layout.rows = 8;
             layout.columns = 3;
         }
-        const std::string file = fuzz::WriteInputFile("plan.ttf", bytes);
+        const fuzz::InputFile file("plan.ttf", bytes);
         pcore::TempTrimPlan plan;
-        if (pcore::LoadTempTrimPlan(file, layout, plan) == pcore::TempTrimPlanError::None) {
+        if (pcore::LoadTempTrimPlan(file.Path(), layout, plan) == pcore::TempTrimPlanError::None) {
             if (!layout.RowsInRange(plan.tempPoints) || !layout.ColumnsInRange(plan.presPoints))
                 fuzz::Finding("a plan with counts outside the grid was taken");
             sink += Numbers(plan.tempValues) + Numbers(plan.presValues);

@@ -34,7 +34,14 @@ const char* kSample =
     "PORT=5\r\n"
     "[com]\r\n"
     "DATA=7\r\n";
+
+// The bytes of a text in UTF-16LE, without BOM.
+std::string Utf16Le(const std::u16string& s) {
+    std::string b;
+    for (char16_t c : s) b += char(c & 0xFF), b += char(c >> 8);
+    return b;
 }
+}  // namespace
 
 TEST(Ini, ReadRulesOfTheProfileFunctions) {
     TempDir dir;
@@ -193,19 +200,14 @@ TEST(Ini, WriteRefusesLineBreaksThatWouldAddLines) {
 
 TEST(Ini, Utf16FileReadAndRewrittenWithItsBom) {
     TempDir dir;
-    auto utf16 = [](const std::u16string& s) {
-        std::string b;
-        for (char16_t c : s) b += char(c & 0xFF), b += char(c >> 8);
-        return b;
-    };
-    dir.Write("u.ini", "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u4E2D\u6587\r\nOther=1\r\n"));
+    dir.Write("u.ini", "\xFF\xFE" + Utf16Le(u"[Dict]\r\nTitle=\u4E2D\u6587\r\nOther=1\r\n"));
     std::string f = dir.Path("u.ini");
     EXPECT_EQ(IniReadString(f, "dict", "title"), "\xE4\xB8\xAD\xE6\x96\x87");
     ASSERT_TRUE(IniWriteString(f, "Dict", "Title", "\xD0\x9C"));  // Cyrillic
-    EXPECT_EQ(dir.Read("u.ini"), "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n"));
+    EXPECT_EQ(dir.Read("u.ini"), "\xFF\xFE" + Utf16Le(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n"));
     ASSERT_TRUE(IniWriteString(f, "New", "K", "v"));
     EXPECT_EQ(dir.Read("u.ini"),
-              "\xFF\xFE" + utf16(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n\r\n[New]\r\nK=v\r\n"));
+              "\xFF\xFE" + Utf16Le(u"[Dict]\r\nTitle=\u041C\r\nOther=1\r\n\r\n[New]\r\nK=v\r\n"));
 }
 
 // A UTF-16 file cut inside its last code unit: the lone byte is dropped on
@@ -213,23 +215,18 @@ TEST(Ini, Utf16FileReadAndRewrittenWithItsBom) {
 // their alignment.
 TEST(Ini, Utf16FileWithAnOddByteCount) {
     TempDir dir;
-    auto utf16 = [](const std::u16string& s) {
-        std::string b;
-        for (char16_t c : s) b += char(c & 0xFF), b += char(c >> 8);
-        return b;
-    };
     struct Case {
         const char* name;
         std::string tail;  // the file after [A] K=1, ending in half a code unit
     };
     const Case cases[] = {
-        {"cut in the line end", utf16(u"K=1") + "\r"},
-        {"cut after a whole line", utf16(u"K=1\r\n") + "X"},
-        {"cut in a second line", utf16(u"K=1\r\nL=2") + "\r"},
+        {"cut in the line end", Utf16Le(u"K=1") + "\r"},
+        {"cut after a whole line", Utf16Le(u"K=1\r\n") + "X"},
+        {"cut in a second line", Utf16Le(u"K=1\r\nL=2") + "\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dir.Write("u.ini", "\xFF\xFE" + utf16(u"[A]\r\n") + c.tail);
+        dir.Write("u.ini", "\xFF\xFE" + Utf16Le(u"[A]\r\n") + c.tail);
         const std::string f = dir.Path("u.ini");
         EXPECT_EQ(IniReadString(f, "A", "K"), "1");
         ASSERT_TRUE(IniWriteString(f, "A", "N", "\xE4\xB8\xAD"));
@@ -238,6 +235,23 @@ TEST(Ini, Utf16FileWithAnOddByteCount) {
         EXPECT_EQ(IniReadString(f, "A", "K"), "1");
         EXPECT_EQ(IniReadString(f, "A", "N"), "\xE4\xB8\xAD");
         EXPECT_EQ(IniReadString(f, "B", "M"), "3");
+    }
+}
+
+// A character cut by the line end, in UTF-16 and in the legacy code page:
+// it reads as U+FFFD and the next line stays a line of its own.
+TEST(Ini, CharacterCutAtTheLineEndLeavesTheNextLine) {
+    TempDir dir;
+    const std::pair<const char*, std::string> cases[] = {
+        {"lone high surrogate", "\xFF\xFE" + Utf16Le(u"[A]\r\nK=\xD800\r\nL=1\r\n")},
+        {"legacy lead byte before CR LF", "[A]\r\nK=\xD6\r\nL=1\r\n"},
+        {"legacy lead byte before LF", "[A]\nK=\xD6\nL=1\n"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        dir.Write("c.ini", bytes);
+        EXPECT_EQ(IniReadString(dir.Path("c.ini"), "A", "K"), "\xEF\xBF\xBD");
+        EXPECT_EQ(IniReadString(dir.Path("c.ini"), "A", "L"), "1");
     }
 }
 

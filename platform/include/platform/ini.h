@@ -51,9 +51,10 @@ bool IniWriteSections(const std::string& file, const std::vector<IniSectionValue
 
 // For a caller that alone changes file and has just written it by other
 // means than the writes above (a test writing a file per case): the next
-// look-up parses it, and later ones trust that reading while the file's
-// size and time stamps stay, without reading a file changed moments ago
-// again at every look-up. Its next change needs this call again.
+// look-up parses it, and later ones trust that reading, without reading a
+// file changed moments ago again, or even its status, at every look-up,
+// until the writes above change it or this call comes again. Its next
+// change by other means (a removal included) needs this call again.
 void IniFileChangedByCaller(const std::string& file);
 
 }  // namespace plat

@@ -31,6 +31,7 @@ bool IsValidUtf8(std::string_view s);
 std::string ToUpper(std::string s);  // ASCII only
 std::string ToLower(std::string s);  // ASCII only
 std::string Trim(std::string_view s);
+std::string_view TrimView(std::string_view s);  // the same without a copy
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // One typed argument of SafeFormat.
