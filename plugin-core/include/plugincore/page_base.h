@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "plugincore/page_worker.h"
 
 namespace pcore {
+
+class CDDLEdit;
 
 // Controls of the error view every page template carries.
 inline constexpr int kIdSeparator = 3005;
@@ -79,6 +82,21 @@ public:
     // Button numbers of the shared Read and Write handlers (0: none).
     virtual int ReadButtonId() const { return 0; }
     virtual int WriteButtonId() const { return 0; }
+    // Buttons whose operation takes the page's typed numbers (the Write
+    // button unless the page names others): a click first checks every
+    // number field of the page, and starts nothing while one holds a text
+    // that is no number in its range. Enter on a page with a Write button
+    // is checked the same way.
+    virtual bool TakesTypedNumbers(int buttonId) const;
+    // The page's message for such a text, and how it shows it (an error
+    // box with the dictionary text).
+    virtual const char* InputMessageKey() const { return "err_input_number"; }
+    virtual void ShowInputMessage();
+    // True when every number field holds its device value or a typed
+    // number in its range; else the input message, the focus in the first
+    // field that does not, and false (UI thread).
+    bool CheckTypedNumbers();
+
     // Settings combo boxes: a new choice moves the focus to the Write button.
     virtual bool IsSettingCombo(int /*id*/) const { return false; }
     // Whether the re-enter button works (all but the inspection report).
@@ -104,9 +122,14 @@ public:
 
 protected:
     bool OnSetCursor(plat::HWND under);
+    // Names more buttons whose operations take typed numbers, and edits
+    // that take only numbers (in the default range) besides those showing
+    // device values (initialisation).
+    void TakeTypedNumbers(std::initializer_list<int> buttons, std::initializer_list<CDDLEdit*> fields = {});
 
 private:
     PageBase** variable_ = nullptr;
+    std::vector<int> numberButtons_;
 };
 
 // A static text of a page and its dictionary key; colon: ":" follows the

@@ -89,12 +89,15 @@ plat::BOOL CPointTrimPage::OnInitDialog() {
     for (int i = 0; i < Rows(); ++i) {
         Collected(i).SubclassDlgItem(params_.collectedIds[static_cast<size_t>(i)], m_hWnd);
         Reference(i).SubclassDlgItem(params_.referenceIds[static_cast<size_t>(i)], m_hWnd);
+        Collected(i).SetNumberRange();
+        Reference(i).SetNumberRange();
     }
     for (int id : {params_.unitEdit, params_.lowerRangeEdit, params_.upperRangeEdit, params_.stateEdit,
                    params_.storedCountEdit}) {
         if (id == 0) continue;
         others_.push_back(std::make_unique<CDDLEdit>());
         others_.back()->SubclassDlgItem(id, m_hWnd);
+        if (id == params_.lowerRangeEdit || id == params_.upperRangeEdit) others_.back()->SetNumberRange();
     }
     combo_.SubclassDlgItem(params_.countCombo, m_hWnd);
     SetDialogFont(m_hWnd);
@@ -141,6 +144,10 @@ plat::LRESULT CPointTrimPage::OnOperationDone(int32_t operation, int32_t result)
     ShowOperationOutcome(m_hWnd, result == 1 && shows, result != 1 && operation == kOpEnterRead,
                          [this] { ShowDeviceValues(); });
     return 0;
+}
+
+bool CPointTrimPage::TakesTypedNumbers(int id) const {
+    return id == kIdWriteButton || (id != 0 && (id == params_.distributeButton || id == params_.saveButton));
 }
 
 bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
@@ -248,8 +255,13 @@ void CPointTrimPage::OnBnClickedDistribute() {
         Message(params_.messages.countMissingForList);
         return;
     }
-    const double lo = std::strtod(Edit(params_.lowerRangeEdit).GetWindowText().c_str(), nullptr);
-    const double hi = std::strtod(Edit(params_.upperRangeEdit).GetWindowText().c_str(), nullptr);
+    const std::optional<double> from = Edit(params_.lowerRangeEdit).TypedNumber();
+    const std::optional<double> to = Edit(params_.upperRangeEdit).TypedNumber();
+    if (!from || !to) {
+        Message(InputMessageKey());
+        return;
+    }
+    const double lo = *from, hi = *to;
     const double step = (hi - lo) / (n - 1);
     for (int i = 0; i < n && i < Rows(); ++i) {
         const double v = lo + i * step;
@@ -329,11 +341,9 @@ int32_t CPointTrimPage::WriteTrim() {
         Message(m.specialUnit, "error", m.checkIcon);
         return 0;
     }
-    // A value text that is no number counts as missing where the model
-    // refuses it: it would go out as 0.
-    const auto missing = [&](CDDLEdit& e) {
-        return e.IsEmpty() || (params_.parseValue && !params_.parseValue(e.GetWindowText()));
-    };
+    // A value text that is no number counts as missing: it would go out
+    // as 0.
+    const auto missing = [&](CDDLEdit& e) { return e.IsEmpty() || !e.TypedNumber(); };
     const auto missingMessage = [&](const char* key, int i) {
         if (params_.missingNamesPoint)
             plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText(key), i + 1), GetDictText("error"),

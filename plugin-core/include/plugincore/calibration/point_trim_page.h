@@ -126,9 +126,6 @@ struct PointTrimParams {
     float (*deviceValue)(double shownValue, uint8_t rangeUnit) = nullptr;
     // A model's own write-protect query (null: the framework's).
     int32_t (*writeProtected)() = nullptr;
-    // A model that refuses a value text that is no number (null: every
-    // text counts, as its number or 0); the refusal is the missing value's.
-    std::optional<double> (*parseValue)(std::string_view text) = nullptr;
     // The column headers: the header's text and the unit's.
     const char* headerFormat = "%s(%s):";
     // What the cancel keeps of the trim flags (0: the maker model's).
@@ -165,6 +162,11 @@ public:
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    // The table write, the spread of the range over the rows and the save;
+    // a value that is no number is refused as a missing one.
+    bool TakesTypedNumbers(int id) const override;
+    const char* InputMessageKey() const override { return params_.messages.referenceMissing; }
+    void ShowInputMessage() override { Message(InputMessageKey(), "error", params_.messages.checkIcon); }
     bool UsesSharedCursor() const override { return true; }
 
     const PointTrimParams& Params() const { return params_; }

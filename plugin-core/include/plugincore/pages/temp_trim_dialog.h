@@ -61,6 +61,8 @@ public:
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    // The table write, its continuation and the save of the grid.
+    bool TakesTypedNumbers(int id) const override;
     bool UsesSharedCursor() const override { return true; }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
