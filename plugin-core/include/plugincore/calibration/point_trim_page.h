@@ -163,9 +163,12 @@ public:
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     // The table write, the spread of the range over the rows and the save;
-    // a value that is no number is refused as a missing one.
+    // a value that is no number is refused as a missing one (the shared
+    // message where that one names the point).
     bool TakesTypedNumbers(int id) const override;
-    const char* InputMessageKey() const override { return params_.messages.referenceMissing; }
+    const char* InputMessageKey() const override {
+        return params_.missingNamesPoint ? PageBase::InputMessageKey() : params_.messages.referenceMissing;
+    }
     void ShowInputMessage() override { Message(InputMessageKey(), "error", params_.messages.checkIcon); }
     bool UsesSharedCursor() const override { return true; }
 
