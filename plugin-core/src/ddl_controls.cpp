@@ -95,7 +95,9 @@ void CDDLEdit::SetNumberRange(double min, double max) {
     max_ = max;
 }
 
-bool CDDLEdit::IsNumberValid() const { return !numberField_ || !IsModified() || TypedNumber().has_value(); }
+bool CDDLEdit::IsNumberValid() const {
+    return !numberField_ || !IsModified() || IsEmpty() || TypedNumber().has_value();
+}
 
 std::optional<double> CDDLEdit::TypedNumber() const {
     const std::string text = GetWindowText();

@@ -163,16 +163,18 @@ void PageBase::TakeTypedNumbers(std::initializer_list<int> buttons, std::initial
     for (CDDLEdit* f : fields) f->SetNumberRange();
 }
 
-void PageBase::ShowInputMessage() {
-    DictMessageBox(InputMessageKey(), "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
+void PageBase::ShowInputMessage(const CDDLEdit& field) {
+    DictMessageBox(InputMessageKeyOf(field), "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
 }
 
-bool PageBase::CheckTypedNumbers() {
+bool PageBase::CheckTypedNumbers(int buttonId) {
     std::vector<CDDLEdit*> fields;
     CollectNumberFields(m_hWnd, fields);
     for (CDDLEdit* f : fields) {
-        if (f->IsNumberValid()) continue;
-        ShowInputMessage();
+        // A disabled field (a row beyond the point count) is not used.
+        if (!plat::IsWindowEnabled(f->GetSafeHwnd()) || !TakesTypedNumber(buttonId, *f) || f->IsNumberValid())
+            continue;
+        ShowInputMessage(*f);
         plat::SetFocus(f->GetSafeHwnd());
         return false;
     }
@@ -182,13 +184,19 @@ bool PageBase::CheckTypedNumbers() {
 plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (msg) {
     case plat::WM_COMMAND:
-        if (plat::HIWORD(wParam) == plat::BN_CLICKED && TakesTypedNumbers(plat::LOWORD(wParam)) && !CheckTypedNumbers())
+        if (plat::HIWORD(wParam) == plat::BN_CLICKED && TakesTypedNumbers(plat::LOWORD(wParam)) &&
+            !CheckTypedNumbers(plat::LOWORD(wParam)))
             return 0;
         break;
-    case marbolt::WM_TAKES_NUMBERS:
-        return TakesTypedNumbers(static_cast<int>(wParam)) ? reinterpret_cast<plat::LRESULT>(InputMessageKey()) : 0;
+    case marbolt::WM_TAKES_NUMBERS: {
+        const int button = static_cast<int>(wParam);
+        if (!TakesTypedNumbers(button)) return 0;
+        auto* field = dynamic_cast<CDDLEdit*>(plat::Window::FromHandle(reinterpret_cast<plat::HWND>(lParam)));
+        if (!field) return reinterpret_cast<plat::LRESULT>(InputMessageKey());
+        return TakesTypedNumber(button, *field) ? reinterpret_cast<plat::LRESULT>(InputMessageKeyOf(*field)) : 0;
+    }
     case marbolt::WM_PAGE_ENTERKEY:
-        if (TakesTypedNumbers(WriteButtonId()) && !CheckTypedNumbers()) return 0;
+        if (TakesTypedNumbers(WriteButtonId()) && !CheckTypedNumbers(WriteButtonId())) return 0;
         return OnEnterKey();
     case marbolt::WM_PAGE_ENTER: return OnEnterPage();
     case marbolt::WM_PAGE_CLOSE: return OnClosePage();

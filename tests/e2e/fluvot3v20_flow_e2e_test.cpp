@@ -427,7 +427,7 @@ TEST_P(FluvoFlowTrim, TheWriteChecksStopBeforeAnyRequest) {
         {"equal", {{"1", "5"}, {"2", "5"}}, Dict("FLOWTRIM_MSG_CALIBRATED_ORDER")},
         {"1 2 2", {{"1", "1"}, {"2", "2"}, {"3", "2"}}, Dict("FLOWTRIM_MSG_CALIBRATED_ORDER")},
         {"1 3 2", {{"1", "1"}, {"2", "3"}, {"3", "2"}}, Dict("FLOWTRIM_MSG_CALIBRATED_ORDER")},
-        {"nan", {{"1", "1"}, {"2", "nan"}, {"3", "3"}}, Dict("err_input_number")},
+        {"nan", {{"1", "1"}, {"2", "nan"}, {"3", "3"}}, Dict("FLOWTRIM_MSG_CALIBRATED_ORDER")},
         {"collected", {{"1", "1"}, {"3", "2"}, {"2", "3"}}, Dict("FLOWTRIM_MSG_COLLECTED_ORDER")},
         {"3 2 1", {{"1", "3"}, {"2", "2"}, {"3", "1"}}, ""},
         {"empty collected", {{"1", "1"}, {"", "2"}}, collectedEmpty},

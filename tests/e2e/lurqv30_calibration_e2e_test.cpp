@@ -177,9 +177,9 @@ TEST_P(LurqV30Calibration, LinearisationTablesRefusedBeforeAnyWrite) {
         {{"1", "", "3"}, {"10", "20", "30"}, "err_col_not_complete"},
         {{"1", "2", "3"}, {"10", "", "30"}, "err_trim_value_empty"},
         {{"1", "2", "3"}, {"10", "30", "20"}, "err_trim_value_sort"},
-        {{"1", "2", "3"}, {"10", "nan", "30"}, "err_trim_value_empty", {}},
+        {{"1", "2", "3"}, {"10", "nan", "30"}, "err_trim_value_sort", {}},
         {{"1", "1", "3"}, {"10", "20", "30"}, "err_col_value_sort"},
-        {{"1", "nan", "3"}, {"10", "20", "30"}, "err_trim_value_empty", {}},
+        {{"1", "nan", "3"}, {"10", "20", "30"}, "err_col_value_sort", {}},
     };
     for (const auto& c : cases) {
         for (int i = 0; i < 3; ++i) {

@@ -539,7 +539,7 @@ TEST_P(PraxoWDPages, UserTrimChecksItsTable) {
     };
     const Case refused[] = {{"0.2", "50.1", "99.8", "0", "50", "50", "err_trim_value_sort"},
                             {"0.2", "50.1", "99.8", "0", "100", "50", "err_trim_value_sort"},
-                            {"0.2", "nan", "99.8", "0", "50", "100", "err_trim_value_empty", {}}};
+                            {"0.2", "nan", "99.8", "0", "50", "100", "err_col_value_sort", {}}};
     for (const Case& c : refused) {
         SCOPED_TRACE(c.key);
         const char* texts[] = {c.c0, c.c1, c.c2, c.s0, c.s1, c.s2};

@@ -20,11 +20,14 @@ bool Typeable(plat::HWND h) {
 
 class TypedNumbers : public PluginScreens {
 protected:
-    // The page's input message: the dictionary text of the key the page
-    // names for the button (empty: the button takes no typed numbers).
-    std::string InputMessage(plat::HWND page, plat::HWND button) {
+    // The page's input message for a bad text in the field: the dictionary
+    // text of the key the page names for the button and the field (0 for
+    // the field: the page's own; empty: the button takes no typed numbers
+    // there).
+    std::string InputMessage(plat::HWND page, plat::HWND button, plat::HWND field = nullptr) {
         const auto key = reinterpret_cast<const char*>(
-            plat::SendMessage(page, marbolt::WM_TAKES_NUMBERS, static_cast<plat::WPARAM>(plat::GetDlgCtrlID(button))));
+            plat::SendMessage(page, marbolt::WM_TAKES_NUMBERS, static_cast<plat::WPARAM>(plat::GetDlgCtrlID(button)),
+                              reinterpret_cast<plat::LPARAM>(field)));
         if (!key) return {};
         const std::string& language = GetParam().language;
         if (!modbus_) return plat::IniReadString(folder.Dir() + "Dict/" + GetParam().model + ".dct", key, language);
@@ -37,19 +40,22 @@ protected:
         return plat::IniReadString(dict, "LANGUAGE", std::string(key) + suffix);
     }
 
-    // Each bad text in each typeable number field, with each write button
-    // of the page; the field gets its text back after.
+    // Each bad text in each typeable number field, with each button of the
+    // page whose operation takes the field; the field gets its text back
+    // after.
     void CheckFields(const std::string& where, plat::HWND page) {
-        std::vector<std::pair<plat::HWND, std::string>> buttons;
+        std::vector<plat::HWND> buttons;
         for (plat::HWND b : Descendants(page))
-            if (IsPushButton(b) && plat::IsWindowVisible(b) && plat::IsWindowEnabled(b))
-                if (std::string message = InputMessage(page, b); !message.empty()) buttons.emplace_back(b, message);
+            if (IsPushButton(b) && plat::IsWindowVisible(b) && plat::IsWindowEnabled(b) && !InputMessage(page, b).empty())
+                buttons.push_back(b);
         if (buttons.empty()) return;
         for (plat::HWND field : Descendants(page)) {
             if (!IsNumberField(field) || !Typeable(field)) continue;
             const std::string kept = plat::GetWindowText(field);
-            for (const char* bad : {"abc", "nan", "inf", "1e30"}) {
-                for (const auto& [button, message] : buttons) {
+            for (plat::HWND button : buttons) {
+                const std::string message = InputMessage(page, button, field);
+                if (message.empty()) continue;
+                for (const char* bad : {"abc", "nan", "inf", "1e30"}) {
                     const std::string what = where + ": \"" + bad + "\" in field " +
                                              std::to_string(plat::GetDlgCtrlID(field)) + ", button \"" +
                                              plat::GetWindowText(button) + "\"";
@@ -115,7 +121,7 @@ TEST_P(TypedDamping, NoTextThatIsNoDampingGoesOut) {
             AwaitSettled();
             for (const auto& r : sim_.Requests()) EXPECT_NE(r.command, 34) << "damping sent";
             ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
-            EXPECT_EQ(plat::test::MessageBoxes()[0].text, InputMessage(page, write));
+            EXPECT_EQ(plat::test::MessageBoxes()[0].text, InputMessage(page, write, damping));
         }
         // A number still goes out.
         plat::test::TypeText(damping, "2.5");

@@ -137,9 +137,10 @@ inline constexpr uint32_t WM_PAGE_OPDONE = WM_USER_BASE + 262;
 inline constexpr uint32_t WM_PAGE_KEYTEST = WM_USER_BASE + 263;
 inline constexpr uint32_t WM_PAGE_ENTERKEY = WM_USER_BASE + 264;
 // Typed numbers: an edit answers 1 when it takes only a number; a page,
-// when the operation of the button whose id is wParam takes the page's
-// typed numbers (they are checked before it starts), answers the
-// dictionary key of its input message (a const char*), else 0.
+// when the operation of the button whose id is wParam takes the number
+// field whose window is lParam (they are checked before it starts; 0: any
+// of the page's), answers the dictionary key of its input message for that
+// field (a const char*), else 0.
 inline constexpr uint32_t WM_NUMBER_FIELD = WM_USER_BASE + 270;
 inline constexpr uint32_t WM_TAKES_NUMBERS = WM_USER_BASE + 271;
 

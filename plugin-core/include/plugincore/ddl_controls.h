@@ -51,7 +51,8 @@ public:
     // checks it before an operation that uses it starts (IsNumberValid).
     void SetNumberRange(double min = -plat::kTypedNumberLimit, double max = plat::kTypedNumberLimit);
     bool IsNumberField() const { return numberField_; }
-    // A number field whose text is unchanged, or is a number in its range.
+    // A number field whose text is unchanged, empty (what a missing value
+    // means is the page's), or a number in its range.
     bool IsNumberValid() const;
     // Modified: the typed number, nothing when it is no number in the
     // range (plat::ParseTypedNumber). Unchanged: the stored value, or the

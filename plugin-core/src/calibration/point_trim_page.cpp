@@ -146,8 +146,29 @@ plat::LRESULT CPointTrimPage::OnOperationDone(int32_t operation, int32_t result)
     return 0;
 }
 
-bool CPointTrimPage::TakesTypedNumbers(int id) const {
-    return id == kIdWriteButton || (id != 0 && (id == params_.distributeButton || id == params_.saveButton));
+const char* CPointTrimPage::InputMessageKeyOf(const CDDLEdit& field) const {
+    const bool missing = params_.noNumberIsMissing;
+    for (size_t i = 0; i < collected_.size(); ++i) {
+        if (collected_[i].get() == &field) return missing ? params_.collectedMissingKey : params_.messages.collectedOrder;
+        if (reference_[i].get() == &field) return missing ? params_.messages.referenceMissing : params_.messages.referenceOrder;
+    }
+    return PageBase::InputMessageKey();
+}
+
+void CPointTrimPage::ShowInputMessage(const CDDLEdit& field) {
+    const char* key = InputMessageKeyOf(field);
+    for (size_t i = 0; i < collected_.size(); ++i)
+        if (params_.noNumberIsMissing && (collected_[i].get() == &field || reference_[i].get() == &field))
+            return MissingMessage(key, static_cast<int>(i));
+    Message(key, "error", params_.messages.checkIcon);
+}
+
+void CPointTrimPage::MissingMessage(const char* key, int row) {
+    if (params_.missingNamesPoint)
+        plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText(key), row + 1), GetDictText("error"),
+                         plat::MB_OK | params_.messages.checkIcon);
+    else
+        Message(key, "error", params_.messages.checkIcon);
 }
 
 bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
@@ -344,22 +365,15 @@ int32_t CPointTrimPage::WriteTrim() {
     // A value text that is no number counts as missing: it would go out
     // as 0.
     const auto missing = [&](CDDLEdit& e) { return e.IsEmpty() || !e.TypedNumber(); };
-    const auto missingMessage = [&](const char* key, int i) {
-        if (params_.missingNamesPoint)
-            plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText(key), i + 1), GetDictText("error"),
-                             plat::MB_OK | m.checkIcon);
-        else
-            Message(key, "error", m.checkIcon);
-    };
     std::vector<float> collected, reference;
     for (int i = 0; i < n; ++i) {
         if (missing(Collected(i))) {
-            missingMessage(params_.collectedMissingKey, i);
+            MissingMessage(params_.collectedMissingKey, i);
             return 0;
         }
         collected.push_back(Collected(i).GetFloatValue());
         if (missing(Reference(i))) {
-            missingMessage(m.referenceMissing, i);
+            MissingMessage(m.referenceMissing, i);
             return 0;
         }
         reference.push_back(Reference(i).GetFloatValue());

@@ -232,6 +232,22 @@ bool CHighLowTrimDlg::TakesTypedNumbers(int id) const {
     return id == kIdLowerButton || id == kIdUpperButton || id == kIdWriteShift;
 }
 
+bool CHighLowTrimDlg::TakesTypedNumber(int id, const CDDLEdit& field) const {
+    return (id == kIdLowerButton && &field == &lowerInput_) || (id == kIdUpperButton && &field == &upperInput_) ||
+           (id == kIdWriteShift && &field == &shiftInput_);
+}
+
+const char* CHighLowTrimDlg::InputMessageKeyOf(const CDDLEdit& field) const {
+    if (&field == &lowerInput_) return "HIGHLOW_DLG_MSG_S0";
+    if (&field == &upperInput_) return "HIGHLOW_DLG_MSG_S2";
+    return "err_input_trim_dat";
+}
+
+void CHighLowTrimDlg::ShowInputMessage(const CDDLEdit& field) {
+    // The lower trim's message has its own caption.
+    Refuse(InputMessageKeyOf(field), &field == &lowerInput_ ? "错误" : "error", m_hWnd);
+}
+
 bool CHighLowTrimDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
     if (code == plat::BN_CLICKED) {
         const SensorTrimOperations& o = operations_;

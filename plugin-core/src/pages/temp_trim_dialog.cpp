@@ -715,8 +715,16 @@ plat::LRESULT CTempTrimDlg::OnOperationDone(int32_t operation, int32_t result) {
     return 0;
 }
 
-bool CTempTrimDlg::TakesTypedNumbers(int id) const {
-    return id == kIdWriteButton || id == kContinue || id == kSaveFile;
+bool CTempTrimDlg::TakesTypedNumbers(int id) const { return id == kIdWriteButton; }
+
+const char* CTempTrimDlg::InputMessageKeyOf(const CDDLEdit& field) const {
+    const auto in = [&](const auto& edits) {
+        return std::any_of(edits.begin(), edits.end(), [&](const CDDLEdit& e) { return &e == &field; });
+    };
+    if (in(tempReference_)) return "TEMPTRIM_DLG_MSG_S8";
+    if (in(tempCollected_)) return "TEMPTRIM_DLG_MSG_S10";
+    if (in(presReference_)) return "TEMPTRIM_DLG_MSG_S9";
+    return "TEMPTRIM_DLG_MSG_S11";
 }
 
 bool CTempTrimDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {

@@ -82,11 +82,12 @@ pcore::PointTrimParams LineTrimParams() {
     p.densityBeforeWrite = false;
     p.showEchoedPoints = true;
     // The level point page's: values in the range unit kept in mm, typed
-    // the level protection and messages.
+    // texts that are no number refused, the level protection and messages.
     const pcore::PointTrimParams level = pcore2::LevelUserTrimParams();
     p.shownValue = level.shownValue;
     p.deviceValue = level.deviceValue;
     p.writeProtected = level.writeProtected;
+    p.noNumberIsMissing = level.noNumberIsMissing;
     p.questionIcon = level.questionIcon;
     p.pointUnit = level.pointUnit;
     p.waitAfterStore = level.waitAfterStore;
