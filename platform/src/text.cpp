@@ -550,6 +550,16 @@ std::optional<double> ParseTypedNumber(std::string_view text, double min, double
     return v;
 }
 
+std::optional<int64_t> ParseTypedInteger(std::string_view text, int64_t min, int64_t max) {
+    // A whole number in its plain form: no fraction, no exponent.
+    const std::string t = Trim(text);
+    for (char c : t)
+        if (!(IsDigit(c) || c == '+' || c == '-')) return std::nullopt;
+    const std::optional<double> v = ParseTypedNumber(t, static_cast<double>(min), static_cast<double>(max));
+    if (!v) return std::nullopt;
+    return static_cast<int64_t>(*v);
+}
+
 int ParseInt(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && IsSpace(s[i])) ++i;

@@ -142,6 +142,17 @@ TEST(Text, TypedNumbersAreFiniteDecimalsInTheirRange) {
     EXPECT_EQ(ParseTypedNumber("-0.1", 0, 60), std::nullopt);
 }
 
+// Whole numbers (dates, assembly numbers) take the same check in integer
+// form: what atoi would cut short is refused.
+TEST(Text, TypedIntegersAreWholeNumbersInTheirRange) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"12", 12},          {" 0 ", 0},          {"+7", 7},           {"16777215", 16777215},
+        {"16777216", std::nullopt}, {"-1", std::nullopt}, {"12abc", std::nullopt}, {"1e3", std::nullopt},
+        {"1.5", std::nullopt}, {"", std::nullopt},  {"nan", std::nullopt}, {"0x10", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseTypedInteger(text, 0, 16777215), value) << '"' << text << '"';
+}
+
 // A device text of fixed byte length is cut after the last whole character
 // that fits, in the legacy code page and in UTF-8.
 TEST(Text, TextsCutToAByteLengthKeepWholeCharacters) {

@@ -71,6 +71,11 @@ inline constexpr double kTypedNumberLimit = 1e9;
 std::optional<double> ParseTypedNumber(std::string_view text, double min = -kTypedNumberLimit,
                                        double max = kTypedNumberLimit);
 
+// A whole number the operator typed (a date, a count, an assembly number):
+// digits with an optional sign, blanks around them allowed, in [min, max];
+// the same check as ParseTypedNumber in integer form.
+std::optional<int64_t> ParseTypedInteger(std::string_view text, int64_t min, int64_t max);
+
 namespace detail {
 inline FormatArg ToArg(const std::string& s) { return s; }
 inline FormatArg ToArg(std::string&& s) { return std::move(s); }

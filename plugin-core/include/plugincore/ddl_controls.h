@@ -63,6 +63,10 @@ public:
     // value, or the text as a number when none is stored (it is then kept).
     float GetFloatValue();
     int32_t GetIntValue() const;
+    // The text as a whole number in [min, max] (plat::ParseTypedInteger).
+    std::optional<int64_t> TypedInteger(int64_t min, int64_t max) const {
+        return plat::ParseTypedInteger(GetWindowText(), min, max);
+    }
     // "NULL" for an empty text or a value that is not a finite number.
     std::string GetSqlFloatText();
     // The text in the legacy code page padded with spaces to exactly n

@@ -235,8 +235,8 @@ BasicChanges CBasicSetDlg::Changes() {
     c.assembly = assembly_.IsModified();
     // Held above the largest number when it is none in range, so that it
     // is refused.
-    const std::optional<double> assembly =
-        plat::ParseTypedNumber(plat::GetWindowText(assembly_.GetSafeHwnd()), 0, kMaxAssemblyNumber);
+    const std::optional<int64_t> assembly =
+        plat::ParseTypedInteger(plat::GetWindowText(assembly_.GetSafeHwnd()), 0, kMaxAssemblyNumber);
     c.assemblyNumber = assembly ? static_cast<uint32_t>(*assembly) : kMaxAssemblyNumber + 1;
     c.message = message_.IsModified();
     message_.GetPackedAscii(c.packedMessage.data(), 24);
