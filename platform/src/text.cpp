@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -285,6 +286,32 @@ std::string Utf8ToLegacy(std::string_view utf8) {
     return IsAscii(utf8) ? std::string(utf8) : Iconv("UTF-8", LegacyCodePage(), utf8, false);
 }
 
+std::string Utf8ToLegacyCut(std::string_view utf8, size_t maxBytes) {
+    // Character by character: the legacy code pages carry no shift state.
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        DecodeUtf8(utf8, i);
+        if (i == start) ++i;
+        const std::string bytes = Utf8ToLegacy(utf8.substr(start, i - start));
+        if (out.size() + bytes.size() > maxBytes) break;
+        out += bytes;
+    }
+    return out;
+}
+
+std::string CutUtf8Bytes(std::string_view utf8, size_t maxBytes) {
+    size_t end = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        DecodeUtf8(utf8, i);
+        if (i == start) ++i;
+        if (i > maxBytes) break;
+        end = i;
+    }
+    return std::string(utf8.substr(0, end));
+}
+
 bool IsValidUtf8(std::string_view s) {
     for (size_t i = AsciiRunEnd(s); i < s.size(); i = AsciiRunEnd(s, i)) {
         size_t start = i;
@@ -545,6 +572,29 @@ double ParseDouble(std::string_view s) {
     }
     std::string num(s.substr(b, i - b));
     return strtod_l(num.c_str(), nullptr, CLocale());
+}
+
+std::optional<double> ParseTypedNumber(std::string_view text, double min, double max) {
+    const std::string t = Trim(text);
+    if (t.empty()) return std::nullopt;
+    // Only the characters of a decimal number: strtod would also take
+    // "nan", "inf" and hexadecimal.
+    for (char c : t)
+        if (!(IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')) return std::nullopt;
+    char* end = nullptr;
+    const double v = strtod_l(t.c_str(), &end, CLocale());
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || !(v >= min && v <= max)) return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> ParseTypedInteger(std::string_view text, int64_t min, int64_t max) {
+    // A whole number in its plain form: no fraction, no exponent.
+    const std::string t = Trim(text);
+    for (char c : t)
+        if (!(IsDigit(c) || c == '+' || c == '-')) return std::nullopt;
+    const std::optional<double> v = ParseTypedNumber(t, static_cast<double>(min), static_cast<double>(max));
+    if (!v) return std::nullopt;
+    return static_cast<int64_t>(*v);
 }
 
 int ParseInt(std::string_view s) {

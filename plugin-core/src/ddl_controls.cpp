@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "marbolt/plugin_abi.h"
 #include "platform/text.h"
 #include "plugincore/packed_ascii.h"
 
@@ -25,13 +26,6 @@ std::string PackedAsciiToText(const uint8_t* bytes, int n) {
     char chars[128] = {};
     const int count = UnpackPackedAscii(bytes, chars, std::min(n, kMaxPackedBytes));
     return LegacyToUtf8(std::string_view(chars, static_cast<size_t>(count)));
-}
-
-// The text padded with spaces until it has at least chars UTF-16 units.
-std::string PaddedTo(std::string text, size_t chars) {
-    const size_t have = Utf8ToUtf16(text).size();
-    if (have < chars) text.append(chars - have, ' ');
-    return text;
 }
 
 UINT Reflected(UINT msg) { return msg >= OCM__BASE ? msg - OCM__BASE : msg; }
@@ -90,6 +84,28 @@ float CDDLEdit::GetFloatValue() {
     return static_cast<float>(storedValue_);
 }
 
+void CDDLEdit::SetStoredValue(double value) {
+    storedValue_ = value;
+    if (!std::isnan(value)) numberField_ = true;
+}
+
+void CDDLEdit::SetNumberRange(double min, double max) {
+    numberField_ = true;
+    min_ = min;
+    max_ = max;
+}
+
+bool CDDLEdit::IsNumberValid() const {
+    return !numberField_ || !IsModified() || IsEmpty() || TypedNumber().has_value();
+}
+
+std::optional<double> CDDLEdit::TypedNumber() const {
+    const std::string text = GetWindowText();
+    if (text != storedText_) return ParseTypedNumber(text, min_, max_);
+    if (std::isnan(storedValue_)) return ParseTypedNumber(text);
+    return storedValue_;
+}
+
 int32_t CDDLEdit::GetIntValue() const { return ParseInt(GetWindowText()); }
 
 std::string CDDLEdit::GetSqlFloatText() {
@@ -101,7 +117,7 @@ std::string CDDLEdit::GetSqlFloatText() {
 
 void CDDLEdit::GetPaddedAnsiText(char* buffer, int n) const {
     if (n <= 0) return;
-    std::string bytes = Utf8ToLegacy(PaddedTo(GetWindowText(), static_cast<size_t>(n)));
+    std::string bytes = Utf8ToLegacyCut(GetWindowText(), static_cast<size_t>(n));
     bytes.resize(static_cast<size_t>(n), ' ');
     std::copy_n(bytes.data(), n, buffer);
 }
@@ -109,9 +125,7 @@ void CDDLEdit::GetPaddedAnsiText(char* buffer, int n) const {
 void CDDLEdit::GetPackedAscii(uint8_t* buffer, int n) const {
     if (n < 3) return;
     const size_t chars = static_cast<size_t>(n / 3 * 4);
-    std::string text = GetWindowText();
-    if (Utf8ToUtf16(text).size() <= chars) text = PaddedTo(text, chars + 1);
-    std::string bytes = Utf8ToLegacy(text);
+    std::string bytes = Utf8ToLegacyCut(GetWindowText(), chars);
     bytes.resize(chars, ' ');
     PackAscii(reinterpret_cast<const uint8_t*>(bytes.data()), chars, buffer);
 }
@@ -169,6 +183,7 @@ void CDDLEdit::DrawFrame(DC& dc) const {
 
 LRESULT CDDLEdit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (TrackHover(m_hWnd, hovered_, msg)) return 0;
+    if (msg == marbolt::WM_NUMBER_FIELD) return numberField_ ? 1 : 0;
     if (msg == WM_NCPAINT) {
         if (auto* dc = reinterpret_cast<DC*>(wParam)) DrawFrame(*dc);
         return 0;

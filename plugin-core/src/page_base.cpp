@@ -5,8 +5,10 @@
 
 #include "marbolt/plugin_abi.h"
 #include "platform/text.h"
+#include "plugincore/ddl_controls.h"
 #include "plugincore/host_link.h"
 #include "plugincore/language.h"
+#include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
 
 namespace pcore {
@@ -139,8 +141,63 @@ bool SetBusyOrEditCursor(plat::ModuleId module, bool overEdit) {
 
 void PageBase::PostNcDestroy() { delete this; }
 
+namespace {
+
+void CollectNumberFields(plat::HWND parent, std::vector<CDDLEdit*>& fields) {
+    for (plat::HWND c : plat::GetChildren(parent)) {
+        if (auto* edit = dynamic_cast<CDDLEdit*>(plat::Window::FromHandle(c)); edit && edit->IsNumberField())
+            fields.push_back(edit);
+        CollectNumberFields(c, fields);
+    }
+}
+
+}  // namespace
+
+bool PageBase::TakesTypedNumbers(int buttonId) const {
+    if (buttonId == 0) return false;
+    return buttonId == WriteButtonId() || std::find(numberButtons_.begin(), numberButtons_.end(), buttonId) != numberButtons_.end();
+}
+
+void PageBase::TakeTypedNumbers(std::initializer_list<int> buttons, std::initializer_list<CDDLEdit*> fields) {
+    numberButtons_.insert(numberButtons_.end(), buttons.begin(), buttons.end());
+    for (CDDLEdit* f : fields) f->SetNumberRange();
+}
+
+void PageBase::ShowInputMessage(const CDDLEdit& field) {
+    DictMessageBox(InputMessageKeyOf(field), "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+bool PageBase::CheckTypedNumbers(int buttonId) {
+    std::vector<CDDLEdit*> fields;
+    CollectNumberFields(m_hWnd, fields);
+    for (CDDLEdit* f : fields) {
+        // A disabled field (a row beyond the point count) is not used.
+        if (!plat::IsWindowEnabled(f->GetSafeHwnd()) || !TakesTypedNumber(buttonId, *f) || f->IsNumberValid())
+            continue;
+        ShowInputMessage(*f);
+        plat::SetFocus(f->GetSafeHwnd());
+        return false;
+    }
+    return true;
+}
+
 plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (msg) {
+    case plat::WM_COMMAND:
+        if (plat::HIWORD(wParam) == plat::BN_CLICKED && TakesTypedNumbers(plat::LOWORD(wParam)) &&
+            !CheckTypedNumbers(plat::LOWORD(wParam)))
+            return 0;
+        break;
+    case marbolt::WM_TAKES_NUMBERS: {
+        const int button = static_cast<int>(wParam);
+        if (!TakesTypedNumbers(button)) return 0;
+        auto* field = dynamic_cast<CDDLEdit*>(plat::Window::FromHandle(reinterpret_cast<plat::HWND>(lParam)));
+        if (!field) return reinterpret_cast<plat::LRESULT>(InputMessageKey());
+        return TakesTypedNumber(button, *field) ? reinterpret_cast<plat::LRESULT>(InputMessageKeyOf(*field)) : 0;
+    }
+    case marbolt::WM_PAGE_ENTERKEY:
+        if (TakesTypedNumbers(WriteButtonId()) && !CheckTypedNumbers(WriteButtonId())) return 0;
+        return OnEnterKey();
     case marbolt::WM_PAGE_ENTER: return OnEnterPage();
     case marbolt::WM_PAGE_CLOSE: return OnClosePage();
     case marbolt::WM_PAGE_STOP: return OnStopPage();
@@ -148,7 +205,6 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
     case marbolt::WM_PAGE_OPDONE:
         return OnOperationDone(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
     case marbolt::WM_PAGE_KEYTEST: return OnKeyTest(static_cast<int32_t>(wParam));
-    case marbolt::WM_PAGE_ENTERKEY: return OnEnterKey();
     case plat::WM_SETCURSOR:
         if (UsesSharedCursor() && OnSetCursor(reinterpret_cast<plat::HWND>(wParam))) return plat::TRUE;
         break;

@@ -45,7 +45,8 @@ constexpr pcore::DictLabel kLabels[] = {
     {pcore::kIdReenterButton, "resend", false},    {pcore::kIdEntryFailedText, "enter_failed", false},
 };
 
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+// A whole number in [lo, hi] typed in the edit.
+bool InRange(const pcore::CDDLEdit& e, int64_t lo, int64_t hi) { return e.TypedInteger(lo, hi).has_value(); }
 
 }  // namespace
 
@@ -177,16 +178,16 @@ int32_t CInforDlg::CheckValues() {
     auto& e = edits_;
     if (e[kYear].IsModified() || e[kMonth].IsModified() || e[kDay].IsModified()) {
         if (plat::Utf8ToUtf16(e[kYear].GetWindowText()).size() != 4) return refuse("DIALOG10_MSG_S0");
-        if (!InRange(e[kMonth].GetIntValue(), 1, 12) || !InRange(e[kDay].GetIntValue(), 1, 31))
+        if (!InRange(e[kMonth], 1, 12) || !InRange(e[kDay], 1, 31))
             return refuse("DIALOG10_MSG_S0");
-        if (!InRange(e[kYear].GetIntValue(), kHartYearFirst, kHartYearLast)) return refuse("DIALOG10_MSG_S0");
+        if (!InRange(e[kYear], kHartYearFirst, kHartYearLast)) return refuse("DIALOG10_MSG_S0");
     }
-    if (e[kFan].IsModified() && static_cast<uint32_t>(e[kFan].GetIntValue()) > kMaxFinalAssembly)
+    if (e[kFan].IsModified() && !InRange(e[kFan], 0, kMaxFinalAssembly))
         return refuse("DIALOG10_MSG_S1");
     for (auto [y, m, dd] : {std::array<int, 3>{kFy, kFm, kFd}, {kIy, kIm, kId}}) {
         if (!e[y].IsModified() && !e[m].IsModified() && !e[dd].IsModified()) continue;
-        if (!InRange(e[y].GetIntValue(), kMakerYearFirst, kMakerYearLast) || !InRange(e[m].GetIntValue(), 1, 12) ||
-            !InRange(e[dd].GetIntValue(), 1, 31))
+        if (!InRange(e[y], kMakerYearFirst, kMakerYearLast) || !InRange(e[m], 1, 12) ||
+            !InRange(e[dd], 1, 31))
             return refuse("DIALOG10_MSG_S0");
     }
     return 1;

@@ -263,7 +263,7 @@ bool CHighLowTrimDlg::Refused(const std::string& text, const char* emptyKey, con
         pcore::DictMessageBox(emptyKey, caption, m_hWnd, style);
         return true;
     }
-    if (ParseTypedNumber(text)) return false;
+    if (plat::ParseTypedNumber(text)) return false;
     pcore::DictMessageBox("err_input_data", "error", m_hWnd, pcore::kErrorBox);
     return true;
 }
@@ -273,7 +273,7 @@ int32_t CHighLowTrimDlg::LimitTrim(bool upper) {
     if (Refused(text, upper ? form_.upperEmptyKey : form_.lowerEmptyKey,
                 upper ? form_.upperEmptyCaption : form_.lowerEmptyCaption, pcore::kErrorBox))
         return 0;
-    const auto v = ParseTypedNumber(text);
+    const auto v = plat::ParseTypedNumber(text);
     if (!Confirm(upper ? form_.upperQuestion : form_.lowerQuestion)) return 0;
     return Reported(pcore::RunProgressBracket(4, [&]() -> int32_t {
         if (upper) plat::Pause(form_.upperTrimPauseMs);
@@ -324,8 +324,8 @@ int32_t CHighLowTrimDlg::WritePointShift() {
                 caption ? pcore::kNoteBox : pcore::kErrorBox) ||
         Refused(targetText, form_.targetEmptyKey, caption ? caption : "note", pcore::kNoteBox))
         return 0;
-    const auto collected = ParseTypedNumber(collectedText);
-    const auto target = ParseTypedNumber(targetText);
+    const auto collected = plat::ParseTypedNumber(collectedText);
+    const auto target = plat::ParseTypedNumber(targetText);
     if (!Confirm(form_.offsetQuestion)) return 0;
     LevelDeviceData& d = LevelData();
     bool refused = false;

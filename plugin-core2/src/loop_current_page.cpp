@@ -24,24 +24,10 @@ namespace pcore2 {
 
 using pcore::TrimReference;
 
-std::optional<double> ParseTypedNumber(std::string_view text) {
-    const std::string t(plat::Trim(std::string(text)));
-    if (t.empty()) return std::nullopt;
-    // Decimal only: no hexadecimal, infinities or NaN from strtod.
-    for (char c : t)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 namespace {
 
 std::optional<double> Parsed(const std::string& text, bool narrow) {
-    const auto v = ParseTypedNumber(text);
+    const auto v = plat::ParseTypedNumber(text);
     if (!v) return std::nullopt;
     return narrow ? static_cast<double>(static_cast<float>(*v)) : *v;
 }
@@ -332,7 +318,7 @@ int32_t CLoopCurrentTrimPage::SendTrimValue() {
     }
     if (const char* key = form_.messages.badResistance; key && Reference() == TrimReference::OtherResistor) {
         // A resistance that is no number, 0 or below stands for no current.
-        const auto r = ParseTypedNumber(resistance);
+        const auto r = plat::ParseTypedNumber(resistance);
         if (!r || !(*r > 0.0)) {
             Fail(key, false);
             return 0;
@@ -377,7 +363,7 @@ std::optional<float> CLoopCurrentTrimPage::TestCurrent(bool& chosen) const {
     for (int id = i.firstTestPoint; id <= i.lastTestPoint; ++id)
         if (plat::IsDlgButtonChecked(m_hWnd, id)) return kTestPoints[id - i.firstTestPoint];
     if (plat::IsDlgButtonChecked(m_hWnd, i.manual)) {
-        const auto v = ParseTypedNumber(manual_.GetWindowText());
+        const auto v = plat::ParseTypedNumber(manual_.GetWindowText());
         if (v) return static_cast<float>(*v);
         return std::nullopt;
     }

@@ -43,17 +43,6 @@ constexpr pcore::DictLabel kLabels[] = {
     {pcore::kIdEntryFailedText, "enter_failed", false}, {pcore::kIdReenterButton, "resend", false},
 };
 
-// A typed number; nothing when the text is no (finite) number.
-std::optional<double> TypedNumber(const std::string& text) {
-    const std::string t = plat::Trim(text);
-    if (t.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(t.c_str(), &end);
-    if (errno != 0 || end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 // The combo's code, or the device's value when nothing is chosen.
 uint8_t CodeOr(const pcore::CDDLComboBox& c, uint32_t device) {
     return c.GetCurSel() < 0 ? static_cast<uint8_t>(device) : static_cast<uint8_t>(pcore::SelectedCode(c));
@@ -156,21 +145,21 @@ int32_t CMagnetParametersDlg::ReadSettings(int mode) {
 
 const char* CMagnetParametersDlg::ValidationFailure() {
     const auto within = [](const pcore::CDDLEdit& e, double lo, double hi) {
-        const auto v = TypedNumber(e.GetWindowText());
+        const auto v = plat::ParseTypedNumber(e.GetWindowText());
         return v && std::trunc(*v) >= lo && std::trunc(*v) <= hi;
     };
     if (!within(threshold_, 200, 800)) return "DIALOG1_MSG_S0";
     if (!within(deadZone_, 50, 600)) return "DIALOG1_MSG_S1";
     if (offset_.IsModified()) {
         if (form_.emptyOffsetKey && plat::Trim(offset_.GetWindowText()).empty()) return form_.emptyOffsetKey;
-        const auto v = TypedNumber(offset_.GetWindowText());
+        const auto v = plat::ParseTypedNumber(offset_.GetWindowText());
         if (!v || *v < -100.0 || *v > 100.0) return "DIALOG1_MSG_S2";
     }
     // The block's 16-bit fields take no value they would wrap, and a length
     // that is no number is not sent.
     if (!within(interval_, 0, 65535) || !within(rod_, 0, 65535)) return "err_input_data";
     for (const pcore::CDDLEdit* e : {&bottom_, &minimum_})
-        if (e->IsModified() && !TypedNumber(e->GetWindowText())) return "err_input_data";
+        if (e->IsModified() && !plat::ParseTypedNumber(e->GetWindowText())) return "err_input_data";
     return nullptr;
 }
 
@@ -180,7 +169,7 @@ int32_t CMagnetParametersDlg::WriteSequence() {
         workMode_.IsHighlighted() || gain_.IsHighlighted() || rod_.IsModified()) {
         MagnetSettings s = CurrentMagnetSettings(d);
         const auto word = [](const pcore::CDDLEdit& e) {
-            return ToUInt16(TypedNumber(e.GetWindowText()).value_or(-1)).value_or(0);
+            return ToUInt16(plat::ParseTypedNumber(e.GetWindowText()).value_or(-1)).value_or(0);
         };
         s.polarity = CodeOr(polarity_, d.NsPolarity.UInt());
         s.threshold = word(threshold_);

@@ -86,7 +86,7 @@ pcore::HartRequest PointParameterWrite(uint8_t code, uint8_t sensorUnit, float s
 
 std::optional<float> EditedValue(pcore::CDDLEdit& edit) {
     if (!edit.IsModified() && !edit.IsEmpty()) return edit.GetFloatValue();
-    const auto v = ParseTypedNumber(edit.GetWindowText());
+    const auto v = plat::ParseTypedNumber(edit.GetWindowText());
     if (!v) return std::nullopt;
     return static_cast<float>(*v);
 }
@@ -236,7 +236,7 @@ int32_t CTempTrimDlg::WriteTemperatureTrim() {
 }
 
 int32_t CTempTrimDlg::WriteTemperatureOffset() {
-    const auto t = ParseTypedNumber(GetDlgItemText(kIdOffsetTrim));
+    const auto t = plat::ParseTypedNumber(GetDlgItemText(kIdOffsetTrim));
     if (!t) return RefuseInput();
     const uint8_t unit = UnitOf(LevelData().TempOffsetUnit);
     return pcore::RunReportedRoutine(2, m_hWnd, [&]() -> int32_t {

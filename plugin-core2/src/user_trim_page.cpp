@@ -53,7 +53,7 @@ pcore::PointTrimParams LevelUserTrimParams() {
     p.shownValue = MmToRangeUnit;
     p.deviceValue = RangeUnitToMm;
     p.writeProtected = IsWriteProtected;
-    p.parseValue = ParseTypedNumber;
+    p.noNumberIsMissing = true;
     p.cancelKeepMask = pcore::TrimFlags::kKeepForUserTrim;
     p.tableReadSteps = kTableReadSteps;
     p.texts = {{3006, "DIALOG4_TITLE"},      {3002, "DIALOG4_STATIC_S0"},  {3010, "DIALOG4_STATIC_S1"},

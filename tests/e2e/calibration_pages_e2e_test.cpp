@@ -409,6 +409,39 @@ TEST_P(CalibrationPagesTest, SensorTrimsShiftAndTheirCancels) {
     for (int id : {19045, 12086, 30020, 30021, 19073, 15004, 15007}) EXPECT_FALSE(Enabled(page, id)) << id;
 }
 
+// A cancel builds its flag write only from the flags it has just read: a
+// flag read whose reply holds no flags ends it with "send_failed" and
+// nothing more is sent, the device's flags untouched.
+TEST_P(CalibrationPagesTest, CancelsStopWhenTheFlagReadBringsNoFlags) {
+    const struct {
+        const char* name;
+        int group, item;
+        int cancel, option;  // the cancel button, the box choosing what it cancels (0: none)
+    } cases[] = {{"user trim", 1, 2, 17048, 0}, {"sensor trims", 2, 0, 30021, 13002}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device([](sim::MakerHartDevice& d) {
+            d.maker.trimFlags = 0x7C;
+            return 0;
+        });
+        const plat::HWND page = Open(c.group, c.item);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(WaitFor([&] { return Settled() && (c.option == 0 || Enabled(page, c.option)); }));
+        if (c.option != 0) plat::CheckDlgButton(page, c.option, plat::BST_CHECKED);
+        sim::Bytes flagRead(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());
+        flagRead.push_back(0x00);
+        sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoData, 1, 202, flagRead));
+        plat::test::ClearRecords();
+        const size_t before = sim.Requests().size();
+        ClickAndAnswer(page, c.cancel, {plat::IDYES, plat::IDOK});
+        sim.ClearFaults();
+        EXPECT_EQ(CommandsSince(before), std::vector<int>{202});
+        ASSERT_FALSE(plat::test::MessageBoxes().empty());
+        EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));
+        EXPECT_EQ(Flags(), 0x7C);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CalibrationPagesTest, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace

@@ -167,17 +167,19 @@ TEST_P(LurqV30Calibration, LinearisationTablesRefusedBeforeAnyWrite) {
     const plat::HWND page = Entered(1, 0, kLineState);
     ASSERT_TRUE(page);
     Select(page, kCombo, 1);
+    // A value that is no number is refused before anything is sent.
     const struct {
         const char* sensors[3];
         const char* standards[3];
         const char* message;
+        std::vector<int> sent = {15};
     } cases[] = {
         {{"1", "", "3"}, {"10", "20", "30"}, "err_col_not_complete"},
         {{"1", "2", "3"}, {"10", "", "30"}, "err_trim_value_empty"},
         {{"1", "2", "3"}, {"10", "30", "20"}, "err_trim_value_sort"},
-        {{"1", "2", "3"}, {"10", "nan", "30"}, "err_trim_value_sort"},
+        {{"1", "2", "3"}, {"10", "nan", "30"}, "err_trim_value_sort", {}},
         {{"1", "1", "3"}, {"10", "20", "30"}, "err_col_value_sort"},
-        {{"1", "nan", "3"}, {"10", "20", "30"}, "err_col_value_sort"},
+        {{"1", "nan", "3"}, {"10", "20", "30"}, "err_col_value_sort", {}},
     };
     for (const auto& c : cases) {
         for (int i = 0; i < 3; ++i) {
@@ -187,7 +189,7 @@ TEST_P(LurqV30Calibration, LinearisationTablesRefusedBeforeAnyWrite) {
         const size_t before = sim.Requests().size();
         ClickAndAnswer(page, kWrite, {plat::IDOK});
         EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict(c.message)) << c.message;
-        EXPECT_EQ(CommandsSince(before), (std::vector<int>{15})) << c.message;
+        EXPECT_EQ(CommandsSince(before), c.sent) << c.message;
     }
 }
 

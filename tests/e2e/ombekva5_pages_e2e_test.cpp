@@ -120,6 +120,36 @@ TEST_P(OmbekVA5Pages, TheWirelessWriteSendsOnlyWhatChanged) {
     Screenshot(page, "ombekva5_zigbee_written");
 }
 
+// A node name longer than its 19 bytes is cut after the last whole
+// character: the module never gets half a character, and the page shows
+// the name as the module keeps it.
+TEST_P(OmbekVA5Pages, ALongChineseNodeNameIsCutAfterAWholeCharacter) {
+    const plat::HWND page = Open(6, 1);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, kMac).empty() && Settled(); }));
+    std::string twenty;
+    for (int i = 0; i < 10; ++i) twenty += "测试";
+    Type(page, kNodeName, twenty);
+    plat::test::ClearRecords();
+    const size_t before = sim.Requests().size();
+    Click(page, 12060);
+    ASSERT_TRUE(WaitFor([&] { return Settled() && !CommandsSince(before).empty(); }));
+    const std::vector<sim::Bytes> w = DataSince(before, 167);
+    ASSERT_EQ(w.size(), 1u);
+    // Nine characters of two bytes each, a blank where the tenth did not
+    // fit, the terminator.
+    const std::string nine = plat::Utf8ToLegacy(twenty.substr(0, 27));
+    ASSERT_EQ(nine.size(), 18u);
+    sim::Bytes name{0x3A};
+    name.insert(name.end(), nine.begin(), nine.end());
+    name.push_back(' ');
+    name.push_back(0);
+    EXPECT_EQ(w[0], name);
+    EXPECT_TRUE(plat::test::MessageBoxes().empty());
+    EXPECT_EQ(plat::Trim(Text(page, kNodeName)), twenty.substr(0, 27));
+    EXPECT_EQ(Text(page, kNodeName).find("\xEF\xBF\xBD"), std::string::npos);  // no U+FFFD
+}
+
 TEST_P(OmbekVA5Pages, TheWirelessWriteRefusesNumbersThatDoNotFitAndReportsAFailedRequest) {
     const plat::HWND page = Open(6, 1);
     ASSERT_TRUE(page);

@@ -535,10 +535,11 @@ TEST_P(PraxoWDPages, UserTrimChecksItsTable) {
     Choose(page, 15010, "3");
     struct Case {
         const char *c0, *c1, *c2, *s0, *s1, *s2, *key;
+        std::vector<int> sent = {15};  // only the unit read
     };
     const Case refused[] = {{"0.2", "50.1", "99.8", "0", "50", "50", "err_trim_value_sort"},
                             {"0.2", "50.1", "99.8", "0", "100", "50", "err_trim_value_sort"},
-                            {"0.2", "nan", "99.8", "0", "50", "100", "err_col_value_sort"}};
+                            {"0.2", "nan", "99.8", "0", "50", "100", "err_col_value_sort", {}}};
     for (const Case& c : refused) {
         SCOPED_TRACE(c.key);
         const char* texts[] = {c.c0, c.c1, c.c2, c.s0, c.s1, c.s2};
@@ -548,10 +549,11 @@ TEST_P(PraxoWDPages, UserTrimChecksItsTable) {
         }
         plat::test::ClearRecords();
         plat::test::AnswerMessageBox(plat::IDOK);
+        const size_t before = sim.Requests().size();
         Click(page, 12060);
         ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
         EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(c.key));
-        EXPECT_EQ(CommandsSince(sim.Requests().size() - 1), std::vector<int>{15});  // only the unit read
+        EXPECT_EQ(CommandsSince(before), c.sent);
     }
     const char* falling[] = {"99.8", "50.1", "0.2", "0", "50", "100"};
     for (int i = 0; i < 3; ++i) {

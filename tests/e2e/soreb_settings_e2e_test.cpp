@@ -251,23 +251,24 @@ TEST_P(SorebSettings, BasicSettings) {
 }
 
 // The damping service codes: the device restarts without an answer and
-// the page notes it; 3917.9 is the restore code. 3918 and 1e30 are
-// ordinary dampings the device refuses.
+// the page notes it; 3917.9 is the restore code. 3918 is an ordinary
+// damping the device refuses; 1e30 is no damping at all and never sent.
 TEST_P(SorebSettings, DampingServiceCodes) {
     const plat::HWND page = Open(3, 0);
     ASSERT_TRUE(page);
     struct Case {
         const char* typed;
         const char* note;
+        std::vector<int> sent = {34};
     };
-    for (const Case& c : {Case{"3917.9", "DIALOG9_MSG_S0"}, Case{"3918", nullptr}, Case{"1e30", nullptr},
+    for (const Case& c : {Case{"3917.9", "DIALOG9_MSG_S0"}, Case{"3918", nullptr}, Case{"1e30", "err_input_number", {}},
                           Case{"2863", "DIALOG9_MSG_S1"}, Case{"8141", "DIALOG9_MSG_S2"}}) {
         SCOPED_TRACE(c.typed);
         ClickAndSettle(page, kRead);
         Type(page, 15006, c.typed);
         plat::test::ClearRecords();
         plat::test::AnswerMessageBox(plat::IDOK);
-        EXPECT_EQ(ClickAndSettle(page, kWrite), std::vector<int>{34});
+        EXPECT_EQ(ClickAndSettle(page, kWrite), c.sent);
         ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
         if (c.note)
             EXPECT_EQ(plat::test::MessageBoxes()[0].text, Dict(c.note));

@@ -164,19 +164,21 @@ TEST_P(TavikLinearisation, WriteChecksAndAFailureHalfWay) {
         i = 0;
         for (const char* l : levels) Type(page, kLevel[i++], l);
     };
+    // A text that is no number is refused before the unit read.
     struct Case {
         std::initializer_list<const char*> sensors, levels;
         const char* key;
+        std::vector<int> sent = {15};
     };
     const Case cases[] = {
         {{"1", "", "3"}, {"0", "100", "200"}, "MSG_S19"},
-        {{"1", "2", "3"}, {"0", "100", "x"}, "MSG_S19"},
+        {{"1", "2", "3"}, {"0", "100", "x"}, "MSG_S19", {}},
         {{"1", "2", "3"}, {"0", "100", "100"}, "MSG_S20"},
         {{"1", "3", "2"}, {"0", "100", "200"}, "MSG_S20"},
     };
     for (const Case& c : cases) {
         rows(c.sensors, c.levels);
-        EXPECT_EQ(Write(page, kWrite), (std::vector<int>{15})) << c.key;
+        EXPECT_EQ(Write(page, kWrite), c.sent) << c.key;
         EXPECT_EQ(LastBox().text, Dict(c.key));
     }
     // Falling levels with rising sensor values pass; No sends nothing more.

@@ -216,10 +216,11 @@ TEST_P(TromekSettings, DampingServiceCodesAreNotedAndTheWriteGoesOn) {
         Select(page, 19100, 0);
         EXPECT_EQ(Write(page), std::vector<int>{163});
     }
-    // A damping beyond any code is an ordinary one, refused by the device.
+    // A damping beyond any that is typed in earnest is refused before
+    // anything is sent.
     Type(page, 15006, "1e30");
-    EXPECT_EQ(Write(page), std::vector<int>{34});
-    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_TRUE(Write(page).empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("err_input_number")});
     // HART 5: the device answers no more at its HART 7 address; the note
     // all the same.
     ClickAndSettle(page, kRead);

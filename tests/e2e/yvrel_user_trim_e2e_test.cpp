@@ -127,7 +127,7 @@ TEST_P(YvrelUserTrim, RefusalsComeBeforeAnyTableRequest) {
         {"no count", {}, {}, 49, {plat::IDOK}, {}, "MSG_S17"},
         {"special unit", {"1", "2"}, {"1", "2"}, 249, {plat::IDOK}, {15}, "MSG_S18"},
         {"empty collected", {"", "2"}, {"1", "2"}, 49, {plat::IDOK}, {15}, "MSG_S19"},
-        {"no number", {"1", "2"}, {"1", "2x"}, 49, {plat::IDOK}, {15}, "MSG_S19"},
+        {"no number", {"1", "2"}, {"1", "2x"}, 49, {plat::IDOK}, {}, "MSG_S19"},
         {"equal references", {"1", "2", "3"}, {"100", "200", "200"}, 49, {plat::IDOK}, {15}, "MSG_S20"},
         {"unordered collected", {"1", "3", "2"}, {"300", "200", "100"}, 49, {plat::IDOK}, {15}, "MSG_S20"},
         {"answered no", {"10", "20", "30"}, {"300", "200", "100"}, 49, {plat::IDNO}, {15}, "MSG_S21"},

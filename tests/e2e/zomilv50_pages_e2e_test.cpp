@@ -92,8 +92,8 @@ TEST_P(ZomilV50Settings, BasicSettingsCutoffStateAndRefusedValues) {
 }
 
 // A restore code as damping: one attempt, the device restarts without an
-// answer, the note, and the write goes on; a huge damping is an ordinary
-// one the device refuses.
+// answer, the note, and the write goes on; a huge damping is refused before
+// anything is sent.
 TEST_P(ZomilV50Settings, BasicSettingsDampingServiceCodeAndHugeDamping) {
     const plat::HWND page = Entered(3, 0, 15005);
     ASSERT_TRUE(page);
@@ -102,8 +102,7 @@ TEST_P(ZomilV50Settings, BasicSettingsDampingServiceCodeAndHugeDamping) {
     EXPECT_EQ(ClickThroughBox(page, 12060, Dict("BASIC_DLG_MSG_S3")), (std::vector<int>{34, 238}));
     EXPECT_EQ(plat::test::MessageBoxes().size(), 1u);
     Type(page, 15006, "1e30");
-    const std::vector<int> sent = ClickThroughBox(page, 12060, Refused(3, "passed_parameter_too_large"));
-    EXPECT_EQ(sent.front(), 34);
+    EXPECT_TRUE(ClickThroughBox(page, 12060, Dict("err_input_number")).empty());
 }
 
 // Float properties: the entry reads 15, 144 {1} and 144 {0} once; gas to

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/text.h"
 #include "temp_dir.h"
@@ -119,6 +120,54 @@ TEST(Text, NumbersUseCLocaleWhateverTheUserLocale) {
     EXPECT_EQ(ParseInt("-7"), -7);
     EXPECT_EQ(ParseInt("x"), 0);
     EXPECT_EQ(ParseInt("99999999999"), 2147483647);
+}
+
+// What an operator may type into a number field: only a finite decimal
+// number inside the field's range.
+TEST(Text, TypedNumbersAreFiniteDecimalsInTheirRange) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"2.5", 2.5},      {"  -12.5e1 ", -125.0}, {".5", 0.5},         {"+3", 3.0},          {"1e9", 1e9},
+        {"-1e9", -1e9},    {"", std::nullopt},     {"  ", std::nullopt}, {"abc", std::nullopt}, {"nan", std::nullopt},
+        {"NaN", std::nullopt}, {"inf", std::nullopt}, {"-infinity", std::nullopt}, {"1e30", std::nullopt},
+        {"1e400", std::nullopt}, {"0x10", std::nullopt}, {"2,5", std::nullopt}, {"3e", std::nullopt},
+        {"1.5abc", std::nullopt}, {"1 2", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseTypedNumber(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseTypedNumber("60", 0, 60), 60.0);
+    EXPECT_EQ(ParseTypedNumber("60.01", 0, 60), std::nullopt);
+    EXPECT_EQ(ParseTypedNumber("-0.1", 0, 60), std::nullopt);
+}
+
+// Whole numbers (dates, assembly numbers) take the same check in integer
+// form: what atoi would cut short is refused.
+TEST(Text, TypedIntegersAreWholeNumbersInTheirRange) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"12", 12},          {" 0 ", 0},          {"+7", 7},           {"16777215", 16777215},
+        {"16777216", std::nullopt}, {"-1", std::nullopt}, {"12abc", std::nullopt}, {"1e3", std::nullopt},
+        {"1.5", std::nullopt}, {"", std::nullopt},  {"nan", std::nullopt}, {"0x10", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseTypedInteger(text, 0, 16777215), value) << '"' << text << '"';
+}
+
+// A device text of fixed byte length is cut after the last whole character
+// that fits, in the legacy code page and in UTF-8.
+TEST(Text, TextsCutToAByteLengthKeepWholeCharacters) {
+    SetLegacyCodePage("GBK");
+    std::string twenty;
+    for (int i = 0; i < 10; ++i) twenty += "\xE6\xB5\x8B\xE8\xAF\x95";  // 测试 x 10
+    EXPECT_EQ(Utf8ToLegacyCut(twenty, 19).size(), 18u);
+    EXPECT_EQ(LegacyToUtf8(Utf8ToLegacyCut(twenty, 19)), twenty.substr(0, 27));
+    EXPECT_EQ(Utf8ToLegacyCut(twenty, 40), Utf8ToLegacy(twenty));
+    EXPECT_EQ(Utf8ToLegacyCut("AB\xE6\xB5\x8B", 3), "AB");
+    EXPECT_EQ(Utf8ToLegacyCut("ABCD", 3), "ABC");
+    EXPECT_EQ(Utf8ToLegacyCut("ABCD", 0), "");
+    EXPECT_EQ(CutUtf8Bytes(twenty, 19), twenty.substr(0, 18));
+    EXPECT_EQ(CutUtf8Bytes("A\xE6\xB5\x8B", 3), "A");
+    EXPECT_EQ(CutUtf8Bytes("ABC", 8), "ABC");
 }
 
 TEST(Text, CaseAndTrimHelpers) {

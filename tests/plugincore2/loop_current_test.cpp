@@ -3,12 +3,13 @@
 // channels' forms.
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "plugincore2/loop_current_page.h"
 
 namespace {
 
 using pcore::TrimReference;
-using pcore2::ParseTypedNumber;
+using plat::ParseTypedNumber;
 
 TEST(LoopCurrentNumbers, TypedTextsParseWholeOrNotAtAll) {
     const std::pair<const char*, std::optional<double>> cases[] = {

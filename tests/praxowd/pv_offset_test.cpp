@@ -31,9 +31,9 @@ TEST(WDPvOffset, TheTypedTemperatureLessTheReadingInCelsius) {
 
 TEST(WDPvOffset, OnlyAFiniteNumberIsATemperature) {
     for (const char* bad : {"", " ", "abc", "12abc", "nan", "inf", "1e999", "-"})
-        EXPECT_FALSE(praxowd::TypedTemperature(bad).has_value()) << bad;
-    EXPECT_DOUBLE_EQ(*praxowd::TypedTemperature("212"), 212.0);
-    EXPECT_DOUBLE_EQ(*praxowd::TypedTemperature("-40.5 "), -40.5);
+        EXPECT_FALSE(plat::ParseTypedNumber(bad).has_value()) << bad;
+    EXPECT_DOUBLE_EQ(*plat::ParseTypedNumber("212"), 212.0);
+    EXPECT_DOUBLE_EQ(*plat::ParseTypedNumber("-40.5 "), -40.5);
 }
 
 }  // namespace

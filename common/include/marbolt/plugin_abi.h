@@ -136,6 +136,13 @@ inline constexpr uint32_t WM_PAGE_SAMPLE = WM_USER_BASE + 261;
 inline constexpr uint32_t WM_PAGE_OPDONE = WM_USER_BASE + 262;
 inline constexpr uint32_t WM_PAGE_KEYTEST = WM_USER_BASE + 263;
 inline constexpr uint32_t WM_PAGE_ENTERKEY = WM_USER_BASE + 264;
+// Typed numbers: an edit answers 1 when it takes only a number; a page,
+// when the operation of the button whose id is wParam takes the number
+// field whose window is lParam (they are checked before it starts; 0: any
+// of the page's), answers the dictionary key of its input message for that
+// field (a const char*), else 0.
+inline constexpr uint32_t WM_NUMBER_FIELD = WM_USER_BASE + 270;
+inline constexpr uint32_t WM_TAKES_NUMBERS = WM_USER_BASE + 271;
 
 // Tree item data: -1 root, -2 group, group * 65536 + item for a page.
 inline constexpr int32_t kTreeItemRoot = -1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +26,12 @@ void SetLegacyCodePage(const std::string& name);
 std::string LegacyCodePage();
 std::string LegacyToUtf8(std::string_view bytes);
 std::string Utf8ToLegacy(std::string_view utf8);
+// The text in the legacy code page cut to at most maxBytes bytes after the
+// last whole character that fits (a device field of fixed byte length never
+// gets half a character).
+std::string Utf8ToLegacyCut(std::string_view utf8, size_t maxBytes);
+// The UTF-8 text cut to at most maxBytes bytes, never inside a character.
+std::string CutUtf8Bytes(std::string_view utf8, size_t maxBytes);
 
 bool IsValidUtf8(std::string_view s);
 
@@ -54,6 +61,21 @@ std::string SafeFormat(std::string_view fmt, A&&... a);
 std::string FormatDouble(const char* printfFormat, double v);  // e.g. "%.3f"
 double ParseDouble(std::string_view s);  // atof rules: leading number, 0 when none
 int ParseInt(std::string_view s);        // atoi rules
+
+// The largest magnitude a typed number may have unless the field sets its
+// own range: beyond every value a transmitter setting or reading takes.
+inline constexpr double kTypedNumberLimit = 1e9;
+// A number the operator typed: a decimal number (sign, digits, fraction,
+// exponent), blanks around it allowed, in [min, max]. Nothing for an empty
+// text, any other text ("abc", "nan", "inf", hex, "1,5"), or a number out
+// of range: the one check every typed number goes through.
+std::optional<double> ParseTypedNumber(std::string_view text, double min = -kTypedNumberLimit,
+                                       double max = kTypedNumberLimit);
+
+// A whole number the operator typed (a date, a count, an assembly number):
+// digits with an optional sign, blanks around them allowed, in [min, max];
+// the same check as ParseTypedNumber in integer form.
+std::optional<int64_t> ParseTypedInteger(std::string_view text, int64_t min, int64_t max);
 
 namespace detail {
 inline FormatArg ToArg(const std::string& s) { return s; }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/text.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_gdi.h"
 
@@ -37,23 +39,42 @@ public:
     void SetUIntText(uint32_t value);
     void ClearValue();
     // The device value behind the shown text, kept at full precision; the
-    // pages set it right after SetText of the formatted number.
-    void SetStoredValue(double value) { storedValue_ = value; }
+    // pages set it right after SetText of the formatted number. A value
+    // (not NaN) makes the edit one that takes only numbers.
+    void SetStoredValue(double value);
     double StoredValue() const { return storedValue_; }
     const std::string& StoredText() const { return storedText_; }
 
     bool IsModified() const;  // the text differs from the stored text
     bool IsEmpty() const;
+    // Makes the edit one that takes only a number in [min, max]; a page
+    // checks it before an operation that uses it starts (IsNumberValid).
+    void SetNumberRange(double min = -plat::kTypedNumberLimit, double max = plat::kTypedNumberLimit);
+    bool IsNumberField() const { return numberField_; }
+    // A number field whose text is unchanged, empty (what a missing value
+    // means is the page's), or a number in its range.
+    bool IsNumberValid() const;
+    // Modified: the typed number, nothing when it is no number in the
+    // range (plat::ParseTypedNumber). Unchanged: the stored value, or the
+    // text as a number when none is stored.
+    std::optional<double> TypedNumber() const;
+
     // Modified: the text as a number (0 for none). Unchanged: the stored
     // value, or the text as a number when none is stored (it is then kept).
     float GetFloatValue();
     int32_t GetIntValue() const;
+    // The text as a whole number in [min, max] (plat::ParseTypedInteger).
+    std::optional<int64_t> TypedInteger(int64_t min, int64_t max) const {
+        return plat::ParseTypedInteger(GetWindowText(), min, max);
+    }
     // "NULL" for an empty text or a value that is not a finite number.
     std::string GetSqlFloatText();
-    // The text padded with spaces to n characters, in the legacy code page,
-    // exactly n bytes (longer texts are cut; no terminator).
+    // The text in the legacy code page padded with spaces to exactly n
+    // bytes (no terminator); a longer text is cut after the last whole
+    // character that fits.
     void GetPaddedAnsiText(char* buffer, int n) const;
-    // The text as Packed ASCII in n / 3 * 3 bytes, space-padded.
+    // The text as Packed ASCII in n / 3 * 3 bytes, space-padded (cut like
+    // GetPaddedAnsiText).
     void GetPackedAscii(uint8_t* buffer, int n) const;
     // Shows n Packed ASCII bytes from the device.
     void SetPackedAsciiText(const uint8_t* bytes, int n);
@@ -84,6 +105,9 @@ private:
     plat::COLORREF highlightColour_ = kHighlightColour;
     double storedValue_;
     std::string storedText_;
+    bool numberField_ = false;
+    double min_ = -plat::kTypedNumberLimit;
+    double max_ = plat::kTypedNumberLimit;
     bool hovered_ = false;
     bool highlighting_ = true;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "plugincore/page_worker.h"
 
 namespace pcore {
+
+class CDDLEdit;
 
 // Controls of the error view every page template carries.
 inline constexpr int kIdSeparator = 3005;
@@ -79,6 +82,28 @@ public:
     // Button numbers of the shared Read and Write handlers (0: none).
     virtual int ReadButtonId() const { return 0; }
     virtual int WriteButtonId() const { return 0; }
+    // Buttons whose operation takes the page's typed numbers (the Write
+    // button unless the page names others): a click first checks the
+    // enabled number fields the operation takes, and starts nothing while
+    // one holds a text that is no number in its range (an empty text is
+    // left to the page's own checks). Enter on a page with a Write button
+    // is checked the same way.
+    virtual bool TakesTypedNumbers(int buttonId) const;
+    // Whether the button's operation takes that field (default: every
+    // number field of the page).
+    virtual bool TakesTypedNumber(int buttonId, const CDDLEdit& /*field*/) const { return TakesTypedNumbers(buttonId); }
+    // The page's message for such a text, and for a text in the field (the
+    // page's own message for a missing or wrong value there, else the
+    // page's), and how it shows it (an error box with the dictionary text).
+    virtual const char* InputMessageKey() const { return "err_input_number"; }
+    virtual const char* InputMessageKeyOf(const CDDLEdit& /*field*/) const { return InputMessageKey(); }
+    virtual void ShowInputMessage(const CDDLEdit& field);
+    // True when every number field the button's operation takes holds its
+    // device value, nothing or a typed number in its range; else the input
+    // message, the focus in the first field that does not, and false (UI
+    // thread).
+    bool CheckTypedNumbers(int buttonId);
+
     // Settings combo boxes: a new choice moves the focus to the Write button.
     virtual bool IsSettingCombo(int /*id*/) const { return false; }
     // Whether the re-enter button works (all but the inspection report).
@@ -104,9 +129,14 @@ public:
 
 protected:
     bool OnSetCursor(plat::HWND under);
+    // Names more buttons whose operations take typed numbers, and edits
+    // that take only numbers (in the default range) besides those showing
+    // device values (initialisation).
+    void TakeTypedNumbers(std::initializer_list<int> buttons, std::initializer_list<CDDLEdit*> fields = {});
 
 private:
     PageBase** variable_ = nullptr;
+    std::vector<int> numberButtons_;
 };
 
 // A static text of a page and its dictionary key; colon: ":" follows the

@@ -89,12 +89,15 @@ plat::BOOL CPointTrimPage::OnInitDialog() {
     for (int i = 0; i < Rows(); ++i) {
         Collected(i).SubclassDlgItem(params_.collectedIds[static_cast<size_t>(i)], m_hWnd);
         Reference(i).SubclassDlgItem(params_.referenceIds[static_cast<size_t>(i)], m_hWnd);
+        Collected(i).SetNumberRange();
+        Reference(i).SetNumberRange();
     }
     for (int id : {params_.unitEdit, params_.lowerRangeEdit, params_.upperRangeEdit, params_.stateEdit,
                    params_.storedCountEdit}) {
         if (id == 0) continue;
         others_.push_back(std::make_unique<CDDLEdit>());
         others_.back()->SubclassDlgItem(id, m_hWnd);
+        if (id == params_.lowerRangeEdit || id == params_.upperRangeEdit) others_.back()->SetNumberRange();
     }
     combo_.SubclassDlgItem(params_.countCombo, m_hWnd);
     SetDialogFont(m_hWnd);
@@ -141,6 +144,31 @@ plat::LRESULT CPointTrimPage::OnOperationDone(int32_t operation, int32_t result)
     ShowOperationOutcome(m_hWnd, result == 1 && shows, result != 1 && operation == kOpEnterRead,
                          [this] { ShowDeviceValues(); });
     return 0;
+}
+
+const char* CPointTrimPage::InputMessageKeyOf(const CDDLEdit& field) const {
+    const bool missing = params_.noNumberIsMissing;
+    for (size_t i = 0; i < collected_.size(); ++i) {
+        if (collected_[i].get() == &field) return missing ? params_.collectedMissingKey : params_.messages.collectedOrder;
+        if (reference_[i].get() == &field) return missing ? params_.messages.referenceMissing : params_.messages.referenceOrder;
+    }
+    return PageBase::InputMessageKey();
+}
+
+void CPointTrimPage::ShowInputMessage(const CDDLEdit& field) {
+    const char* key = InputMessageKeyOf(field);
+    for (size_t i = 0; i < collected_.size(); ++i)
+        if (params_.noNumberIsMissing && (collected_[i].get() == &field || reference_[i].get() == &field))
+            return MissingMessage(key, static_cast<int>(i));
+    Message(key, "error", params_.messages.checkIcon);
+}
+
+void CPointTrimPage::MissingMessage(const char* key, int row) {
+    if (params_.missingNamesPoint)
+        plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText(key), row + 1), GetDictText("error"),
+                         plat::MB_OK | params_.messages.checkIcon);
+    else
+        Message(key, "error", params_.messages.checkIcon);
 }
 
 bool CPointTrimPage::OnCommand(int id, plat::UINT code, plat::HWND control) {
@@ -248,8 +276,13 @@ void CPointTrimPage::OnBnClickedDistribute() {
         Message(params_.messages.countMissingForList);
         return;
     }
-    const double lo = std::strtod(Edit(params_.lowerRangeEdit).GetWindowText().c_str(), nullptr);
-    const double hi = std::strtod(Edit(params_.upperRangeEdit).GetWindowText().c_str(), nullptr);
+    const std::optional<double> from = Edit(params_.lowerRangeEdit).TypedNumber();
+    const std::optional<double> to = Edit(params_.upperRangeEdit).TypedNumber();
+    if (!from || !to) {
+        Message(InputMessageKey());
+        return;
+    }
+    const double lo = *from, hi = *to;
     const double step = (hi - lo) / (n - 1);
     for (int i = 0; i < n && i < Rows(); ++i) {
         const double v = lo + i * step;
@@ -329,27 +362,18 @@ int32_t CPointTrimPage::WriteTrim() {
         Message(m.specialUnit, "error", m.checkIcon);
         return 0;
     }
-    // A value text that is no number counts as missing where the model
-    // refuses it: it would go out as 0.
-    const auto missing = [&](CDDLEdit& e) {
-        return e.IsEmpty() || (params_.parseValue && !params_.parseValue(e.GetWindowText()));
-    };
-    const auto missingMessage = [&](const char* key, int i) {
-        if (params_.missingNamesPoint)
-            plat::MessageBox(m_hWnd, plat::SafeFormat(GetDictText(key), i + 1), GetDictText("error"),
-                             plat::MB_OK | m.checkIcon);
-        else
-            Message(key, "error", m.checkIcon);
-    };
+    // A value text that is no number counts as missing: it would go out
+    // as 0.
+    const auto missing = [&](CDDLEdit& e) { return e.IsEmpty() || !e.TypedNumber(); };
     std::vector<float> collected, reference;
     for (int i = 0; i < n; ++i) {
         if (missing(Collected(i))) {
-            missingMessage(params_.collectedMissingKey, i);
+            MissingMessage(params_.collectedMissingKey, i);
             return 0;
         }
         collected.push_back(Collected(i).GetFloatValue());
         if (missing(Reference(i))) {
-            missingMessage(m.referenceMissing, i);
+            MissingMessage(m.referenceMissing, i);
             return 0;
         }
         reference.push_back(Reference(i).GetFloatValue());

@@ -175,6 +175,7 @@ plat::BOOL CHighLowTrimDlg::OnInitDialog() {
         {&shiftInput_, kIdShiftInput},     {&lowerInput_, kIdLowerInput},      {&upperInput_, kIdUpperInput},
         {&shiftValue_, kIdShiftValue}};
     for (const auto& [edit, id] : edits) edit->SubclassDlgItem(id, m_hWnd);
+    for (CDDLEdit* typed : {&shiftInput_, &lowerInput_, &upperInput_}) typed->SetNumberRange();
     SetDialogFont(m_hWnd);
     InitDictTexts();
     return plat::TRUE;
@@ -225,6 +226,26 @@ OperationResult CHighLowTrimDlg::RunOperation(int32_t operation) {
                 break;
             }
     return Posted(r);
+}
+
+bool CHighLowTrimDlg::TakesTypedNumbers(int id) const {
+    return id == kIdLowerButton || id == kIdUpperButton || id == kIdWriteShift;
+}
+
+bool CHighLowTrimDlg::TakesTypedNumber(int id, const CDDLEdit& field) const {
+    return (id == kIdLowerButton && &field == &lowerInput_) || (id == kIdUpperButton && &field == &upperInput_) ||
+           (id == kIdWriteShift && &field == &shiftInput_);
+}
+
+const char* CHighLowTrimDlg::InputMessageKeyOf(const CDDLEdit& field) const {
+    if (&field == &lowerInput_) return "HIGHLOW_DLG_MSG_S0";
+    if (&field == &upperInput_) return "HIGHLOW_DLG_MSG_S2";
+    return "err_input_trim_dat";
+}
+
+void CHighLowTrimDlg::ShowInputMessage(const CDDLEdit& field) {
+    // The lower trim's message has its own caption.
+    Refuse(InputMessageKeyOf(field), &field == &lowerInput_ ? "错误" : "error", m_hWnd);
 }
 
 bool CHighLowTrimDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
@@ -296,14 +317,17 @@ float CHighLowTrimDlg::ShownValue(const HartVariable& kpa) const { return ToPvUn
 int32_t CHighLowTrimDlg::StandardTrim(bool upper) {
     CDDLEdit& input = upper ? upperInput_ : lowerInput_;
     const std::string text = input.GetWindowText();
-    if (text.empty()) {
+    // A text that is no number is refused like a missing one: it would
+    // trim to 0.
+    const std::optional<double> typed = plat::ParseTypedNumber(text);
+    if (!typed) {
         if (upper) Refuse("HIGHLOW_DLG_MSG_S2", "error", m_hWnd);
         else Refuse("HIGHLOW_DLG_MSG_S0", "错误", m_hWnd);
         return 0;
     }
     if (!(upper ? Confirm("HIGHLOW_DLG_MSG_S3", "note", m_hWnd) : Confirm("HIGHLOW_DLG_MSG_S1", "提示", m_hWnd)))
         return 0;
-    const float standard = static_cast<float>(plat::ParseDouble(text));
+    const float standard = static_cast<float>(*typed);
     const int32_t r = Frame(m_hWnd, 4, [&]() -> int32_t {
         if (upper) plat::Pause(g_SensorTrimTiming.upperTrimPauseMs);
         int32_t s = Step(kCmdPvOutput);
@@ -347,12 +371,13 @@ int32_t CHighLowTrimDlg::ZeroTrimPv() {
 }
 
 int32_t CHighLowTrimDlg::WritePointShift() {
-    if (shiftInput_.IsEmpty()) {
+    const std::optional<double> typed = shiftInput_.TypedNumber();
+    if (shiftInput_.IsEmpty() || !typed) {
         Refuse("err_input_trim_dat", "error", m_hWnd);
         return 0;
     }
     if (!Confirm("HIGHLOW_DLG_MSG_S5", "note", m_hWnd)) return 0;
-    const float value = shiftInput_.GetFloatValue();
+    const auto value = static_cast<float>(*typed);
     const int32_t r = Frame(m_hWnd, PointShiftSteps(), [&] { return SendPointShift(value); });
     // The value the device took, as it echoed it; else the entry as typed
     // now counts as the device's (no longer changed).

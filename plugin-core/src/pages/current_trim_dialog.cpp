@@ -104,6 +104,10 @@ int32_t TrimSendValue(int point, TrimReference reference, const std::string& rea
         Error("DATRIM_DLG_MSG_S4", owner);
         return 0;
     }
+    if (!plat::ParseTypedNumber(readingText)) {
+        Error("err_input_number", owner);
+        return 0;
+    }
     const float measured = TrimMeasuredCurrent(reference, readingText, resistorText);
     if (point != 4 && point != 20) return 0;
     const int32_t r = RunProgressBracket(2, [&] {

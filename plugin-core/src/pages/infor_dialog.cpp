@@ -48,17 +48,16 @@ int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progr
 }
 
 int32_t InforCheckDate(const InforChanges& c, plat::HWND owner) {
-    if (plat::Utf8ToUtf16(c.year).size() != 4) {
+    // Each a whole number: a text atoi would cut short is refused.
+    if (plat::Utf8ToUtf16(c.year).size() != 4 || !plat::ParseTypedInteger(c.year, 0, 9999)) {
         DateError("错误: 年份数据输入不合理!", owner);
         return 0;
     }
-    const int month = plat::ParseInt(c.month);
-    if (month < 1 || month > 12) {
+    if (!plat::ParseTypedInteger(c.month, 1, 12)) {
         DateError("错误: 月份数据输入不合理!", owner);
         return 0;
     }
-    const int day = plat::ParseInt(c.day);
-    if (day < 1 || day > 31) {
+    if (!plat::ParseTypedInteger(c.day, 1, 31)) {
         DateError("错误: 日期数据输入不合理!", owner);
         return 0;
     }
@@ -105,10 +104,7 @@ int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforP
                            const InforWriteRules& rules) {
     if ((c.dateChanged || rules.checkDateAlways) && InforCheckDate(c, owner) != 1) return 0;
     if (rules.finalAssemblyRangeKey && c.finalAssemblyNumber) {
-        const std::string text = plat::Trim(*c.finalAssemblyNumber);
-        char* end = nullptr;
-        const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || text[0] == '-' || v > 0xFFFFFF) {
+        if (!plat::ParseTypedInteger(*c.finalAssemblyNumber, 0, 0xFFFFFF)) {
             DictMessageBox(rules.finalAssemblyRangeKey, "error", owner, plat::MB_OK | plat::MB_ICONERROR);
             return 0;
         }

@@ -199,12 +199,18 @@ plat::BOOL CTempTrimDlg::OnInitDialog() {
     PageBase::OnInitDialog();
     SetBackgroundColor(kPageBackground);
     SetDialogFont(m_hWnd);
-    for (int c = 0; c < layout_.columns; ++c) presReference_[c].SubclassDlgItem(RefPressure(c), m_hWnd);
+    for (int c = 0; c < layout_.columns; ++c) {
+        presReference_[c].SubclassDlgItem(RefPressure(c), m_hWnd);
+        presReference_[c].SetNumberRange();
+    }
     for (int r = 0; r < layout_.rows; ++r) {
         tempReference_[r].SubclassDlgItem(RefTemperature(r), m_hWnd);
         tempCollected_[r].SubclassDlgItem(CollectedTemperature(r), m_hWnd);
+        tempReference_[r].SetNumberRange();
+        tempCollected_[r].SetNumberRange();
         for (int c = 0; c < layout_.columns; ++c) {
             cells_[r][c].SubclassDlgItem(Cell(r, c), m_hWnd);
+            cells_[r][c].SetNumberRange();
             // The grid's own colour marks the collection cursor.
             cells_[r][c].SetHighlighting(false);
             plat::ButtonSetBitmap(GetDlgItem(CollectButton(r, c)), plat::LoadBitmap(GetModule(), kCollectBitmapNormal),
@@ -707,6 +713,18 @@ plat::LRESULT CTempTrimDlg::OnOperationDone(int32_t operation, int32_t result) {
     ShowOperationOutcome(m_hWnd, result == 1 && (operation == kOpEnterRead || operation == kOpTempCancel),
                          result != 1 && operation == kOpEnterRead, [this] { ShowDeviceValues(); });
     return 0;
+}
+
+bool CTempTrimDlg::TakesTypedNumbers(int id) const { return id == kIdWriteButton; }
+
+const char* CTempTrimDlg::InputMessageKeyOf(const CDDLEdit& field) const {
+    const auto in = [&](const auto& edits) {
+        return std::any_of(edits.begin(), edits.end(), [&](const CDDLEdit& e) { return &e == &field; });
+    };
+    if (in(tempReference_)) return "TEMPTRIM_DLG_MSG_S8";
+    if (in(tempCollected_)) return "TEMPTRIM_DLG_MSG_S10";
+    if (in(presReference_)) return "TEMPTRIM_DLG_MSG_S9";
+    return "TEMPTRIM_DLG_MSG_S11";
 }
 
 bool CTempTrimDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {

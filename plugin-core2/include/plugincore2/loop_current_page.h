@@ -21,10 +21,6 @@
 
 namespace pcore2 {
 
-// A typed number: the whole text (spaces around it allowed) one finite
-// decimal number; nullopt otherwise.
-std::optional<double> ParseTypedNumber(std::string_view text);
-
 // The page's control numbers (a later model renumbers some).
 struct LoopTrimIds {
     int ammeter = 25000, resistor250 = 25001, otherResistor = 25002;

@@ -126,9 +126,6 @@ struct PointTrimParams {
     float (*deviceValue)(double shownValue, uint8_t rangeUnit) = nullptr;
     // A model's own write-protect query (null: the framework's).
     int32_t (*writeProtected)() = nullptr;
-    // A model that refuses a value text that is no number (null: every
-    // text counts, as its number or 0); the refusal is the missing value's.
-    std::optional<double> (*parseValue)(std::string_view text) = nullptr;
     // The column headers: the header's text and the unit's.
     const char* headerFormat = "%s(%s):";
     // What the cancel keeps of the trim flags (0: the maker model's).
@@ -140,6 +137,9 @@ struct PointTrimParams {
     bool readsUnitBeforeWrite = true;
     // A value that is no finite number fails its column's order check.
     bool refusesNonFinite = false;
+    // A value text that is no number is refused as a missing one (else with
+    // its column's order message).
+    bool noNumberIsMissing = false;
     // False: the entry read sends its reads alone, without the device check
     // (a model whose pages ask the device nothing else on entry).
     bool entryVerifiesDevice = true;
@@ -165,6 +165,12 @@ public:
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    // The table write: a value that is no number is refused before
+    // anything is sent, with its column's message for a missing or an
+    // unordered value (a range edit: the shared message).
+    bool TakesTypedNumbers(int id) const override { return id != 0 && id == params_.writeButton; }
+    const char* InputMessageKeyOf(const CDDLEdit& field) const override;
+    void ShowInputMessage(const CDDLEdit& field) override;
     bool UsesSharedCursor() const override { return true; }
 
     const PointTrimParams& Params() const { return params_; }
@@ -214,6 +220,8 @@ protected:
     void ShowRangeValues();
     void ShowTrimState();
     void Message(const char* key, const char* caption = "error", plat::UINT icon = plat::MB_ICONERROR);
+    // A missing value's message (naming the point where the model's does).
+    void MissingMessage(const char* key, int row);
     // A device value of the table as the page shows it, and a shown value
     // in the device's base unit.
     double ShownValue(double deviceValue) const;

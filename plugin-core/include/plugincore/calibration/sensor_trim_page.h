@@ -50,6 +50,12 @@ public:
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    // The two standard trims and the point shift write, each its own
+    // field, refused with the message of a missing value there.
+    bool TakesTypedNumbers(int id) const override;
+    bool TakesTypedNumber(int id, const CDDLEdit& field) const override;
+    const char* InputMessageKeyOf(const CDDLEdit& field) const override;
+    void ShowInputMessage(const CDDLEdit& field) override;
     bool UsesSharedCursor() const override { return true; }
 
     // Worker routines (1 success, 0 refused or declined, else the failing

@@ -61,6 +61,11 @@ public:
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    // The table write; a value that is no number is refused with the
+    // message of a missing one in its place (the plan file keeps the texts
+    // as typed).
+    bool TakesTypedNumbers(int id) const override;
+    const char* InputMessageKeyOf(const CDDLEdit& field) const override;
     bool UsesSharedCursor() const override { return true; }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 

@@ -28,22 +28,9 @@ float CDDLEdit::GetFloatValue() {
 
 std::optional<float> CDDLEdit::TypedFloat() {
     if (!IsModified()) return static_cast<float>(StoredValue());
-    const std::optional<double> v = ParseFiniteNumber(GetWindowText());
-    if (!v || !std::isfinite(static_cast<float>(*v))) return std::nullopt;
+    const std::optional<double> v = TypedNumber();
+    if (!v) return std::nullopt;
     return static_cast<float>(*v);
-}
-
-std::optional<double> ParseFiniteNumber(const std::string& text) {
-    const std::string t = plat::Trim(text);
-    if (t.empty()) return std::nullopt;
-    // Only the characters of a decimal number: no "nan", "inf" or hex.
-    for (char c : t)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
-            return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
 }
 
 void CDDLComboBox::FillFromTable(const EnumEntry* table, int32_t count) {

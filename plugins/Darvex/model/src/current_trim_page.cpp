@@ -158,7 +158,7 @@ int32_t CCurrentTrimDlg::SendTrimValue() {
         return 0;
     }
     // A reading that is no number is no reading.
-    const std::optional<double> value = ParseFiniteNumber(GetDlgItemText(kIdMeasured));
+    const std::optional<double> value = plat::ParseTypedNumber(GetDlgItemText(kIdMeasured));
     if (!value || !std::isfinite(static_cast<float>(*value))) {
         DictErrorBox("Dremol_CONFIG_S5");
         return 0;
@@ -209,7 +209,7 @@ int32_t CCurrentTrimDlg::SendTestCurrent() {
     if (text.empty()) return 0;
     // Not a number, or outside 0 to 30 mA: nothing is sent (a NaN would
     // leave the loop fixed while the page takes it for released).
-    const std::optional<double> value = ParseFiniteNumber(text);
+    const std::optional<double> value = plat::ParseTypedNumber(text);
     if (!value || *value < kTestCurrentMin || *value > kTestCurrentMax) return 0;
     const int32_t r = FixedCurrentStep(static_cast<float>(*value));
     if (r == 0) DictErrorBox("Dremol_CONFIG_S2");

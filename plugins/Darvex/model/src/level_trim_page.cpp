@@ -152,7 +152,7 @@ int32_t CHighLowTrimDlg::ReadSettings() {
 
 int32_t CHighLowTrimDlg::Calibrate(const Calibration& c) {
     // An empty text, or one that is no number, is no level.
-    const std::optional<double> typed = ParseFiniteNumber(GetDlgItemText(c.edit));
+    const std::optional<double> typed = plat::ParseTypedNumber(GetDlgItemText(c.edit));
     if (!typed || !std::isfinite(static_cast<float>(*typed))) {
         ErrorBox(c.emptyText);
         return 0;

@@ -55,7 +55,7 @@ std::optional<std::array<float, N>> Numbers(plat::HWND page, const std::array<in
     for (size_t i = 0; i < N; ++i) {
         const std::string text = plat::Trim(plat::GetDlgItemText(page, ids[i]));
         if (text.empty()) continue;
-        const std::optional<double> d = ParseFiniteNumber(text);
+        const std::optional<double> d = plat::ParseTypedNumber(text);
         if (!d || !std::isfinite(static_cast<float>(*d))) return std::nullopt;
         v[i] = static_cast<float>(*d);
     }

@@ -179,6 +179,10 @@ plat::BOOL CGPSnsrTrimDlg::OnInitDialog() {
         }
     }
     for (int c = 0; c < 2; ++c) sub(refPressure_[c], kRefPressure[c]);
+    TakeTypedNumbers({kLineWrite, kCompWrite, kZeroWrite}, {&zeroValue_, &refPressure_[0], &refPressure_[1]});
+    for (int i = 0; i < 5; ++i)
+        TakeTypedNumbers({}, {&lineCollected_[i], &lineCalibrated_[i], &refTemperature_[i], &sensorTemperature_[i],
+                              &cells_[i][0], &cells_[i][1]});
     tempCount_.SubclassDlgItem(kTempCount, m_hWnd);
     presCount_.SubclassDlgItem(kPresCount, m_hWnd);
     lineCount_.SubclassDlgItem(kLineCount, m_hWnd);

@@ -135,6 +135,8 @@ plat::BOOL CGPTempTrimDlg::OnInitDialog() {
         {&highCalibrated_, kIdHighCalibrated}, {&present_, kIdPresent},        {&shift_, kIdShift},
         {&state_, kIdShiftState}};
     for (auto [edit, id] : edits) edit->SubclassDlgItem(id, m_hWnd);
+    TakeTypedNumbers({kIdWriteTrim, kIdWritePresent, kIdWriteShift},
+                     {&lowCollected_, &lowCalibrated_, &highCollected_, &highCalibrated_, &present_, &shift_});
     SetDictLabels(m_hWnd, kLabels);
     return plat::TRUE;
 }

@@ -233,11 +233,11 @@ BasicChanges CBasicSetDlg::Changes() {
     c.tagDescriptorDateData = pcore::InforTagDescriptorDate(date);
     c.year = year_.GetIntValue();
     c.assembly = assembly_.IsModified();
-    // Held above the largest number when larger, so that it is refused.
-    const double assembly = plat::ParseDouble(plat::GetWindowText(assembly_.GetSafeHwnd()));
-    c.assemblyNumber = !(assembly >= 0) ? 0
-                       : assembly > kMaxAssemblyNumber ? kMaxAssemblyNumber + 1
-                                                       : static_cast<uint32_t>(assembly);
+    // Held above the largest number when it is none in range, so that it
+    // is refused.
+    const std::optional<int64_t> assembly =
+        plat::ParseTypedInteger(plat::GetWindowText(assembly_.GetSafeHwnd()), 0, kMaxAssemblyNumber);
+    c.assemblyNumber = assembly ? static_cast<uint32_t>(*assembly) : kMaxAssemblyNumber + 1;
     c.message = message_.IsModified();
     message_.GetPackedAscii(c.packedMessage.data(), 24);
     c.rangeUnit = pcore::ChoiceOf(rangeUnit_);

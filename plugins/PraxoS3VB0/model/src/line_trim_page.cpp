@@ -118,7 +118,12 @@ void LineTrimDlg::OnBnClickedExtendPositiveNegative() {
         Message("LINE_DLG_MSG_S2");
         return;
     }
-    if (std::fabs(plat::ParseDouble(Reference(0).GetWindowText())) > kZeroCalibrationLimit) {
+    const std::optional<double> zero = Reference(0).TypedNumber();
+    if (!zero) {
+        Message(InputMessageKey());
+        return;
+    }
+    if (std::fabs(*zero) > kZeroCalibrationLimit) {
         Message("LINE_DLG_MSG_S3");
         return;
     }

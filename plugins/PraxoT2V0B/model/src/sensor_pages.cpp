@@ -326,13 +326,12 @@ bool CT2SnsrAutoConfigDlg::EnteredResistance(double& ohm) {
         pcore::DictMessageBox("AUTOCONFIG_MSG_S0", "error", m_hWnd, kErrorBox);
         return false;
     }
-    // Text that is not a number reads as 0.
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (!(value >= 150.0 && value <= 15000.0)) {
+    const std::optional<double> value = plat::ParseTypedNumber(text, 150.0, 15000.0);
+    if (!value) {
         pcore::DictMessageBox("AUTOCONFIG_MSG_S1", "error", m_hWnd, kErrorBox);
         return false;
     }
-    ohm = value;
+    ohm = *value;
     return true;
 }
 

@@ -56,17 +56,14 @@ bool DateWantsRepair(const HartDate& date) { return date.day > 31 || date.month 
 
 const char* CheckInforChanges(const InforChanges& c) {
     if (c.dateChanged) {
-        const int year = plat::ParseInt(c.year);
-        if (plat::Utf8ToUtf16(c.year).size() != 4 || year < kMinYear || year > kMaxYear) return "INFOR_DLG_MSG_S0";
-        const int month = plat::ParseInt(c.month);
-        if (month < 1 || month > 12) return "INFOR_DLG_MSG_S1";
-        const int day = plat::ParseInt(c.day);
-        if (day < 1 || day > 31) return "INFOR_DLG_MSG_S2";
+        if (plat::Utf8ToUtf16(c.year).size() != 4 || !plat::ParseTypedInteger(c.year, kMinYear, kMaxYear))
+            return "INFOR_DLG_MSG_S0";
+        if (!plat::ParseTypedInteger(c.month, 1, 12)) return "INFOR_DLG_MSG_S1";
+        if (!plat::ParseTypedInteger(c.day, 1, 31)) return "INFOR_DLG_MSG_S2";
     }
     if (c.finalAssemblyNumber) {
         const std::string& text = *c.finalAssemblyNumber;
-        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-        if (!digits || text.size() > 8 || std::stoul(text) > kMaxFinalAssemblyNumber) return "INFOR_DLG_MSG_S3";
+        if (text.size() > 8 || !plat::ParseTypedInteger(text, 0, kMaxFinalAssemblyNumber)) return "INFOR_DLG_MSG_S3";
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/text.h"
 #include "platform/ui_window.h"
 #include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
@@ -41,16 +42,6 @@ HartRequest WriteFloat(uint8_t sub, float value) { return MakerRequestFrame::Wri
 
 }  // namespace
 
-std::optional<double> TypedTemperature(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v)) return std::nullopt;
-    while (*end == ' ') ++end;
-    if (*end != '\0') return std::nullopt;
-    return v;
-}
-
 float PvOffsetFor(double typed, uint32_t rangeUnit, float variable10) {
     const float celsius = static_cast<float>(ConvertToCelsius(typed, rangeUnit));
     return celsius - variable10;
@@ -76,7 +67,7 @@ int32_t ReadPointShift(plat::HWND owner) {
 }
 
 int32_t WritePointShift(const std::string& typedText, plat::HWND owner) {
-    const std::optional<double> typed = TypedTemperature(typedText);
+    const std::optional<double> typed = plat::ParseTypedNumber(typedText);
     if (!typed) {
         DictMessageBox("PVOFFSET_DLG_MSG_S1", "error", owner, kErrorBox);
         return 0;
@@ -142,6 +133,7 @@ plat::BOOL CHighLowTrimDlg::OnInitDialog() {
     calibration_.SubclassDlgItem(kIdCalibrationValue, m_hWnd);
     shift_.SubclassDlgItem(kIdShiftValue, m_hWnd);
     write_.SubclassDlgItem(kIdWriteButton, m_hWnd);
+    TakeTypedNumbers({kIdWriteButton}, {&calibration_});
     return plat::TRUE;
 }
 

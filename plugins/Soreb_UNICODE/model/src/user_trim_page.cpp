@@ -160,7 +160,7 @@ int32_t CUserTrimDlg::ReadTrimRange() {
 }
 
 int32_t CUserTrimDlg::WriteTrimRange() {
-    const auto v = pcore2::ParseTypedNumber(range_.GetWindowText());
+    const auto v = plat::ParseTypedNumber(range_.GetWindowText());
     if (!v || *v <= 0.0) {
         pcore::DictMessageBox("DIALOG3_MSG_S0", "error", m_hWnd, pcore::kErrorBox);
         return 0;

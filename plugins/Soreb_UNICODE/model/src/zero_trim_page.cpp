@@ -142,7 +142,7 @@ int32_t CZeroTrimDlg::ReadPointShift() {
 
 int32_t CZeroTrimDlg::WritePointShift() {
     // A level that is not a number would go out as 0: refused like none.
-    const auto level = pcore2::ParseTypedNumber(level_.GetWindowText());
+    const auto level = plat::ParseTypedNumber(level_.GetWindowText());
     if (!level) {
         pcore::DictMessageBox("MSG_S23", "error", m_hWnd, pcore::kErrorBox);
         return 0;

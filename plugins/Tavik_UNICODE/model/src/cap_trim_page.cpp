@@ -94,6 +94,7 @@ plat::BOOL CCapTrimDlg::OnInitDialog() {
     lowStandard_.SubclassDlgItem(kIdLowStandard, m_hWnd);
     highCollected_.SubclassDlgItem(kIdHighCollected, m_hWnd);
     highStandard_.SubclassDlgItem(kIdHighStandard, m_hWnd);
+    TakeTypedNumbers({kIdWrite}, {&lowCollected_, &lowStandard_, &highCollected_, &highStandard_});
     points_.SubclassDlgItem(kIdPoints, m_hWnd);
     pcore::SetDialogFont(m_hWnd);
     pcore::SetDictLabels(m_hWnd, kLabels);
@@ -140,7 +141,7 @@ int32_t CCapTrimDlg::WriteTrim() {
     pcore::CDDLEdit* const edits[] = {&lowCollected_, &lowStandard_, &highCollected_, &highStandard_};
     std::array<std::optional<float>, 4> v;
     for (size_t i = 0; i < v.size(); ++i)
-        if (pcore2::ParseTypedNumber(edits[i]->GetWindowText())) v[i] = edits[i]->GetFloatValue();
+        if (plat::ParseTypedNumber(edits[i]->GetWindowText())) v[i] = edits[i]->GetFloatValue();
     if (const char* refusal = CapacitanceRefusal(v)) return Refused(refusal, plat::MB_ICONWARNING);
     const float lowCollected = *v[0], lowStandard = *v[1], highCollected = *v[2], highStandard = *v[3];
     const uint8_t count = static_cast<uint8_t>(SelectedCount());

@@ -64,23 +64,21 @@ constexpr pcore::DictLabel kLabels[] = {
     {pcore::kIdEntryFailedText, "enter_failed", false}, {pcore::kIdReenterButton, "resend", false},
 };
 
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+// A whole number in [lo, hi] as typed.
+bool InRange(const std::string& text, int lo, int hi) { return plat::ParseTypedInteger(text, lo, hi).has_value(); }
 
 }  // namespace
 
 Refusal RefusedInformation(const pcore::InforChanges& c) {
     if (c.dateChanged) {
         if (plat::Utf8ToUtf16(c.year).size() != 4) return {"错误: 年份数据输入不合理!", "错误"};
-        if (!InRange(plat::ParseInt(c.month), 1, 12)) return {"错误: 月份数据输入不合理!", "错误"};
-        if (!InRange(plat::ParseInt(c.day), 1, 31)) return {"错误: 日期数据输入不合理!", "错误"};
+        if (!InRange(c.month, 1, 12)) return {"错误: 月份数据输入不合理!", "错误"};
+        if (!InRange(c.day, 1, 31)) return {"错误: 日期数据输入不合理!", "错误"};
         // The device keeps the year as year - 1900 in one byte.
-        if (!InRange(plat::ParseInt(c.year), kHartYearFirst, kHartYearLast)) return {"错误: 年份数据输入不合理!", "错误"};
+        if (!InRange(c.year, kHartYearFirst, kHartYearLast)) return {"错误: 年份数据输入不合理!", "错误"};
     }
     if (c.finalAssemblyNumber) {
-        const std::string text = plat::Trim(*c.finalAssemblyNumber);
-        char* end = nullptr;
-        const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || text[0] == '-' || v > kMaxFinalAssembly) return {"DIALOG10_MSG_S1", "error"};
+        if (!plat::ParseTypedInteger(*c.finalAssemblyNumber, 0, kMaxFinalAssembly)) return {"DIALOG10_MSG_S1", "error"};
     }
     return {};
 }

@@ -87,7 +87,7 @@ pcore::PointTrimParams LineTrimParams() {
     p.shownValue = level.shownValue;
     p.deviceValue = level.deviceValue;
     p.writeProtected = level.writeProtected;
-    p.parseValue = level.parseValue;
+    p.noNumberIsMissing = level.noNumberIsMissing;
     p.questionIcon = level.questionIcon;
     p.pointUnit = level.pointUnit;
     p.waitAfterStore = level.waitAfterStore;

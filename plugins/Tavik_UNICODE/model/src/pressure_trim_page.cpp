@@ -211,7 +211,7 @@ int32_t CHighLowTrimDlg::WritePointShift() {
     const std::string text = trueValue_.GetWindowText();
     if (Refused(text, "错误: 请输入'校准值'!", "错误", pcore::kErrorBox)) return 0;
     if (!Confirm({"提示: 确定要进行任意点迁移吗?", "提示", plat::MB_YESNO | plat::MB_ICONWARNING})) return 0;
-    const double value = *pcore2::ParseTypedNumber(text);
+    const double value = *plat::ParseTypedNumber(text);
     TavikDeviceData& d = Data();
     return Reported(pcore::RunProgressBracket(8, [&]() -> int32_t {
         int32_t r = pcore::RunPageStep(15);

@@ -29,7 +29,8 @@ constexpr int kMaintenanceYearFirst = 2000, kMaintenanceYearLast = 2000 + 255;
 constexpr uint32_t kMaxFinalAssembly = 16777215;
 constexpr uint8_t kUnusedMaterialByte = 0xFF;
 
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+// A whole number in [lo, hi] typed in the edit.
+bool InRange(const pcore::CDDLEdit& e, int lo, int hi) { return e.TypedInteger(lo, hi).has_value(); }
 
 bool SelectionChanged(const pcore::CDDLComboBox& combo) { return combo.GetCurSel() != combo.DeviceSelection(); }
 
@@ -37,8 +38,8 @@ bool SelectionChanged(const pcore::CDDLComboBox& combo) { return combo.GetCurSel
 // the device's byte holds, month 1 to 12, day 1 to 31.
 bool DateFits(const pcore::CDDLEdit& year, const pcore::CDDLEdit& month, const pcore::CDDLEdit& day, int firstYear,
               int lastYear) {
-    return plat::Utf8ToUtf16(year.GetWindowText()).size() == 4 && InRange(year.GetIntValue(), firstYear, lastYear) &&
-           InRange(month.GetIntValue(), 1, 12) && InRange(day.GetIntValue(), 1, 31);
+    return plat::Utf8ToUtf16(year.GetWindowText()).size() == 4 && InRange(year, firstYear, lastYear) && InRange(month, 1, 12) &&
+           InRange(day, 1, 31);
 }
 
 void Refuse(const char* key, plat::HWND owner) { pcore::DictMessageBox(key, "error", owner, pcore::kErrorBox); }
@@ -174,7 +175,7 @@ int32_t CInforDlg::WriteSettings() {
     }
     if (c.finalAssemblyNumber) {
         const std::string text = plat::Trim(*c.finalAssemblyNumber);
-        if (text.empty() || text.size() > 8 || static_cast<uint32_t>(plat::ParseInt(text)) > kMaxFinalAssembly) {
+        if (text.size() > 8 || !plat::ParseTypedInteger(text, 0, kMaxFinalAssembly)) {
             Refuse(kAssemblyRefused, m_hWnd);
             return 0;
         }

@@ -64,10 +64,7 @@ std::array<HartChoiceVariable*, kConstructionCodes> ConstructionRecords(ZomilV50
 // A typed whole number within [low, high]; anything else (empty, signs,
 // other characters, out of range) is not.
 bool NumberWithin(const std::string& text, long long low, long long high) {
-    const std::string t = plat::Trim(text);
-    if (t.empty() || t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos) return false;
-    const long long v = std::strtoll(t.c_str(), nullptr, 10);
-    return v >= low && v <= high;
+    return plat::ParseTypedInteger(text, low, high).has_value();
 }
 
 bool ProductionDateValid(const TypedDate& d) {

@@ -43,6 +43,7 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     int ReadButtonId() const override { return kIdReadButton; }
     int WriteButtonId() const override { return kIdWriteButton; }
+    const char* InputMessageKey() const override { return kWriteFailedKey; }
 
     int32_t ReadSettings();
     int32_t WriteSettings();
@@ -106,6 +107,7 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     int ReadButtonId() const override { return kIdReadButton; }
     int WriteButtonId() const override { return kIdWriteButton; }
+    const char* InputMessageKey() const override { return kWriteFailedKey; }
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
 
     int32_t ReadSettings();

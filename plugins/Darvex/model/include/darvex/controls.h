@@ -53,7 +53,4 @@ public:
     void Flash() { StartPushedLook(); }
 };
 
-// A whole typed text as a finite number (blanks around it allowed).
-std::optional<double> ParseFiniteNumber(const std::string& text);
-
 }  // namespace darvex

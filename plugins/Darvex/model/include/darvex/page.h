@@ -92,6 +92,8 @@ public:
     plat::BOOL OnInitDialog() override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool UsesSharedCursor() const override { return true; }
+    // The typed-number refusal in the plug-in's own dictionary.
+    void ShowInputMessage(const pcore::CDDLEdit& field) override { DictErrorBox(InputMessageKeyOf(field)); }
 
 protected:
     // The page's own part of the initialisation (combo filling).

@@ -43,6 +43,7 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    const char* InputMessageKey() const override { return "err_input_data"; }
     bool UsesSharedCursor() const override { return true; }
 
     // The device values in the edits and the shift state (UI thread).

@@ -19,9 +19,6 @@ inline constexpr int32_t kOpPvOffsetRead = 32;
 inline constexpr int32_t kOpPvOffsetWrite = 15;
 inline constexpr int32_t kOpPvOffsetCancel = 46;
 
-// The typed temperature as a number; none for an empty text or one that is
-// no finite number.
-std::optional<double> TypedTemperature(const std::string& text);
 // The offset (degC) that makes a reading of variable10 (degC) read the
 // typed value (range unit).
 float PvOffsetFor(double typed, uint32_t rangeUnit, float variable10);
@@ -48,6 +45,7 @@ public:
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::LRESULT OnEnterKey() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    const char* InputMessageKey() const override { return "PVOFFSET_DLG_MSG_S1"; }
     bool UsesSharedCursor() const override { return true; }
     void ShowDeviceValues();
 

@@ -39,6 +39,7 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
+    const char* InputMessageKey() const override { return "MSG_S19"; }
     bool UsesSharedCursor() const override { return true; }
 
     // UI thread.
