@@ -229,7 +229,11 @@ private:
                     seen.misfits = Misfits(popup);
                     seen.zeroSize = ZeroSizeControls(popup);
                 });
-                if (!shot_.empty()) plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot_ + ".png");
+                // The first popup's picture has the name, the next ones a number after it.
+                if (!shot_.empty())
+                    plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot_ +
+                                                          (shots_ ? "_" + std::to_string(shots_ + 1) : "") + ".png");
+                ++shots_;
                 {
                     std::lock_guard<std::mutex> lock(m_);
                     popups_.push_back(std::move(seen));
@@ -250,6 +254,7 @@ private:
     std::mutex m_;
     std::vector<SeenPopup> popups_;
     const std::string shot_;
+    int shots_ = 0;
     std::thread thread_;
 };
 

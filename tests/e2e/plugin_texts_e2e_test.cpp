@@ -17,7 +17,7 @@ class PluginScreenTexts : public PluginScreens {
 protected:
     void SetUp() override {
         PluginScreens::SetUp();
-        closer_.emplace();
+        closer_.emplace("screens_" + GetParam().model + "_popup_" + GetParam().language);
     }
     void TearDown() override {
         AwaitSettled();
