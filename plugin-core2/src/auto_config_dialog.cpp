@@ -173,7 +173,7 @@ plat::DialogTemplate CAutoConfigDlg::Template() {
         plat::GroupBox("Signal Monitor:", 3008, 8, 4, 334, 88),
         display,
         plat::CText("Nn", kIdLetters, 154, 20, 182, 16),
-        plat::CText("", kIdGain, 154, 38, 182, 16),
+        plat::CText("", kIdGain, 152, 38, 186, 16),
         plat::CText("0%", kIdQuality, 154, 56, 182, 16),
         plat::LText("Tx:", 13078, 16, 74, 16, 10),
         plat::Picture(kIdSendLamp, kIconSendIdle, 34, 72, 12, 12, plat::SS_ICON),

@@ -180,7 +180,7 @@ plat::DialogTemplate CHighLowTrimDlg::Template() {
     for (int i = 0; i < 3; ++i) {
         const int y = 238 + 15 * i;
         b.push_back(plat::LText("", rows[i][0], 16, y, 110, 10));
-        b.push_back(plat::LText("", rows[i][1], 130, y, 70, 10));
+        b.push_back(plat::LText("", rows[i][1], 130, y, 80, 10));
         b.push_back(plat::CheckBox("", rows[i][2], 214, y - 1, 150, 12));
     }
     b.push_back(plat::PushButton("", kIdReadState, 214, 286, 60, 15));

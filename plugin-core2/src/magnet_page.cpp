@@ -52,8 +52,8 @@ uint8_t CodeOr(const pcore::CDDLComboBox& c, uint32_t device) {
 
 plat::DialogTemplate CMagnetParametersDlg::Template() {
     std::vector<plat::ControlTemplate> b;
-    constexpr int kL = 16, kC = 112, kW = 64, kU = 180;       // left column
-    constexpr int kRL = 280, kRC = 360, kRU = 428;            // right column
+    constexpr int kL = 16, kC = 136, kW = 64, kU = 204;       // left column
+    constexpr int kRL = 310, kRC = 428, kRU = 496;            // right column
     const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x - 4, y, 200, 10)); };
     const auto label = [&](int id, int x, int y, int cx) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
     const auto combo = [&](int labelId, int id, int x, int c, int y) {
@@ -84,7 +84,7 @@ plat::DialogTemplate CMagnetParametersDlg::Template() {
     b.push_back(plat::PushButton("", kIdAutoConfig, kRL + 96, 122, 90, 14));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, kC, 164, 44, 14));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, kC + 50, 164, 44, 14));
-    return pcore::PageTemplate(kDialogId, 560, 190, "Magnetic Characteristic:", std::move(b));
+    return pcore::PageTemplate(kDialogId, 630, 190, "Magnetic Characteristic:", std::move(b));
 }
 
 void CMagnetParametersDlg::AddTemplates(plat::ModuleResources& resources) {

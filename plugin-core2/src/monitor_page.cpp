@@ -215,12 +215,12 @@ plat::DialogTemplate CMonitorDlg::Template() {
     std::vector<plat::ControlTemplate> b = {
         plat::LText("", kIdGraph, 12, 26, 500, 170),
         plat::EtchedLine(3008, 12, 200, 528),
-        plat::LText("", 30029, 16, 208, 70, 10),
-        plat::LText("", kIdPolarity, 88, 208, 40, 10),
+        plat::LText("", 30029, 16, 208, 88, 10),
+        plat::LText("", kIdPolarity, 106, 208, 32, 10),
         plat::LText("", 30027, 140, 208, 50, 10),
-        plat::LText("", kIdMode, 192, 208, 110, 10),
-        plat::LText("", 30028, 310, 208, 70, 10),
-        plat::LText("", kIdDeadZone, 382, 208, 60, 10),
+        plat::LText("", kIdMode, 192, 208, 118, 10),
+        plat::LText("", 30028, 312, 208, 70, 10),
+        plat::LText("", kIdDeadZone, 384, 208, 60, 10),
         plat::EtchedLine(plat::IDC_STATIC, 12, 222, 528),
         plat::Hidden(plat::LText("", kIdPanelArea, 12, 228, 528, 100)),
     };

@@ -217,7 +217,7 @@ plat::DialogTemplate CReviewDialog::TemplateOf(std::span<const ReviewRow> rows) 
         y += 13;
     }
     b.push_back(plat::EtchedLine(15013, 12, y + 2, 396));
-    b.push_back(plat::PushButton("", kIdSave, 168, y + 8, 80, 14));
+    b.push_back(plat::PushButton("", kIdSave, 168, y + 8, 96, 14));
     return pcore::PageTemplate(kDialogId, 420, y + 30, "", std::move(b));
 }
 

@@ -91,12 +91,12 @@ CGuskTopTestDlg::~CGuskTopTestDlg() { poller_.StopAndWait(); }
 plat::DialogTemplate CGuskTopTestDlg::Template() {
     plat::DialogTemplate t;
     t.id = kDialogId;
-    t.cx = 490;
+    t.cx = 542;
     t.cy = 272;
     t.caption = "Top Signal Check";
     t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU;
-    t.controls = {plat::GroupBox("Float 1:", 17083, 8, 4, 176, 134),
-                  plat::GroupBox("Chart 1:", 17084, 190, 4, 292, 262)};
+    t.controls = {plat::GroupBox("Float 1:", 17083, 8, 4, 228, 134),
+                  plat::GroupBox("Chart 1:", 17084, 242, 4, 292, 262)};
     const std::pair<int, int> rows[] = {{3011, 3012},   {15025, 15026}, {3013, 3014},  {17078, 17079},
                                         {17076, 17077}, {18232, 18239}, {17080, 17081}};
     const char* captions[] = {"Polarity:", "Mode:", "Dead Zone:", "Signal Threshold:", "State:", "Signal Strength:",
@@ -104,14 +104,14 @@ plat::DialogTemplate CGuskTopTestDlg::Template() {
     for (size_t i = 0; i < std::size(rows); ++i) {
         const int y = 18 + static_cast<int>(i) * 14;
         t.controls.push_back(plat::LText(captions[i], rows[i].first, 14, y, 96, 10));
-        t.controls.push_back(plat::LText("", rows[i].second, 112, y, 68, 10));
+        t.controls.push_back(plat::LText("", rows[i].second, 112, y, 120, 10));
     }
     t.controls.push_back(plat::LText("Resolution:", 17082, 14, 118, 96, 10));
     t.controls.push_back(plat::ComboBox(kIdResolution, 112, 116, 66, 60, plat::CBS_DROPDOWNLIST | plat::WS_TABSTOP));
     t.controls.push_back(
-        plat::Control("", kIdHistoryChart, plat::kChartClassName, plat::WS_BORDER, 196, 16, 280, 120));
+        plat::Control("", kIdHistoryChart, plat::kChartClassName, plat::WS_BORDER, 248, 16, 280, 120));
     t.controls.push_back(
-        plat::Control("", kIdSignalChart, plat::kChartClassName, plat::WS_BORDER, 196, 142, 280, 118));
+        plat::Control("", kIdSignalChart, plat::kChartClassName, plat::WS_BORDER, 248, 142, 280, 118));
     return t;
 }
 

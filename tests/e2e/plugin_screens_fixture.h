@@ -175,17 +175,28 @@ struct SeenPopup {
     std::vector<std::string> zeroSize;  // its visible controls of no size
 };
 
-// The texts of the popup's controls that are cut off, and its controls that
-// reach beyond its inside (UI thread).
-inline std::vector<std::string> PopupMisfits(plat::HWND popup) {
-    std::vector<std::string> misfits = plat::test::CutTexts(popup);
-    const plat::RECT inside = plat::GetClientRect(popup);
-    for (plat::HWND c : plat::GetChildren(popup)) {
-        if (!plat::IsWindowVisible(c)) continue;
-        const plat::RECT r = plat::ScreenToClient(popup, plat::GetWindowRect(c));
-        if (r.left < inside.left || r.top < inside.top || r.right > inside.right || r.bottom > inside.bottom)
-            misfits.push_back("control " + std::to_string(plat::GetDlgCtrlID(c)) + " \"" + plat::GetWindowText(c) +
-                              "\" reaches out of the popup");
+// What of the window does not fit, in it and in every window within it:
+// the texts of labels, buttons, group and column headings that are cut
+// off, and the controls that reach beyond the inside of the window they
+// lie in (UI thread).
+inline std::vector<std::string> Misfits(plat::HWND window) {
+    std::vector<std::string> misfits;
+    std::vector<plat::HWND> windows = {window};
+    for (plat::HWND d : Descendants(window))
+        if (plat::IsWindowVisible(d) && !plat::GetChildren(d).empty()) windows.push_back(d);
+    for (plat::HWND w : windows) {
+        for (const std::string& cut : plat::test::CutTexts(w)) misfits.push_back(cut);
+        const plat::RECT inside = plat::GetClientRect(w);
+        for (plat::HWND c : plat::GetChildren(w)) {
+            if (!plat::IsWindowVisible(c)) continue;
+            const plat::RECT r = plat::ScreenToClient(w, plat::GetWindowRect(c));
+            if (r.left < inside.left || r.top < inside.top || r.right > inside.right || r.bottom > inside.bottom)
+                misfits.push_back("control " + std::to_string(plat::GetDlgCtrlID(c)) + " \"" +
+                                  plat::GetWindowText(c) + "\" reaches out of " + std::to_string(plat::GetDlgCtrlID(w)) +
+                                  " (" + std::to_string(r.left) + "," + std::to_string(r.top) + " to " +
+                                  std::to_string(r.right) + "," + std::to_string(r.bottom) + " in " +
+                                  std::to_string(inside.Width()) + "x" + std::to_string(inside.Height()) + ")");
+        }
     }
     return misfits;
 }
@@ -231,10 +242,14 @@ private:
                 SeenPopup seen{plat::GetWindowText(popup), plat::test::VisibleTexts(popup), {},
                                plat::test::PaintedTexts(popup)};
                 plat::RunOnUiThread([&] {
-                    seen.misfits = PopupMisfits(popup);
+                    seen.misfits = Misfits(popup);
                     seen.zeroSize = ZeroSizeControls(popup);
                 });
-                if (!shot_.empty()) plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot_ + ".png");
+                // The first popup's picture has the name, the next ones a number after it.
+                if (!shot_.empty())
+                    plat::test::SaveScreenshot(popup, plat::test::OutputDir() + shot_ +
+                                                          (shots_ ? "_" + std::to_string(shots_ + 1) : "") + ".png");
+                ++shots_;
                 {
                     std::lock_guard<std::mutex> lock(m_);
                     popups_.push_back(std::move(seen));
@@ -255,6 +270,7 @@ private:
     std::mutex m_;
     std::vector<SeenPopup> popups_;
     const std::string shot_;
+    int shots_ = 0;
     std::thread thread_;
 };
 
@@ -292,7 +308,7 @@ protected:
             for (const std::string& f : std::vector<std::string>{"Driver/00000001/Device.link",
                                                                  "Driver/00000001/" + model + ".so", "Dict/" + model + ".dct"})
                 folder.Write(f, ReadAll(app / f));
-            for (const char* pictures : {"wiring", "clone", "tempcomp", "polynomial"})
+            for (const char* pictures : {"wiring", "clone", "tempcomp", "polynomial", "level"})
                 fs::copy(app / "Driver/00000001" / pictures, folder.Dir() + "Driver/00000001/" + pictures,
                          fs::copy_options::recursive);
         }
@@ -432,8 +448,21 @@ protected:
         ExpectShownTexts(where, plat::test::VisibleTexts(window));
         ExpectShownTexts(where + " (painted)", plat::test::PaintedTexts(window));
     }
-    void ExpectNoZeroSizeControl(const std::string& where, plat::HWND window) {
+    // The plug-ins some labels of which are still too small for their texts
+    // in some language: what of them does not fit is not held yet.
+    bool FitHeld() const {
+        static const std::set<std::string> notYet = {
+            "BexlonTPVA5", "GuskV61",       "Normal",        "OmbekVA5",      "PraxoS3VB0", "PraxoT3",
+            "PraxoWD",     "Soreb_UNICODE", "Tavik_UNICODE", "Yvrel_UNICODE", "ZomilV30",   "ZomilV50"};
+        return !notYet.count(GetParam().model);
+    }
+    // No visible control of the window of no size, no text of it cut off
+    // and no control reaching out of it.
+    void ExpectUsable(const std::string& where, plat::HWND window) {
         for (const std::string& z : ZeroSizeControls(window)) ADD_FAILURE() << GetParam().model << " " << where << ": " << z;
+        if (!FitHeld()) return;
+        for (const std::string& m : Misfits(window))
+            ADD_FAILURE() << GetParam().model << " " << where << ": " << m;
     }
     void ExpectPopupsShown(const std::string& where, const std::vector<SeenPopup>& popups) {
         for (const SeenPopup& popup : popups) {
@@ -442,6 +471,8 @@ protected:
             ExpectShownTexts(where + " popup (painted)", popup.painted);
             for (const std::string& z : popup.zeroSize)
                 ADD_FAILURE() << GetParam().model << " " << where << " popup \"" << popup.title << "\": " << z;
+            for (const std::string& m : FitHeld() ? popup.misfits : std::vector<std::string>{})
+                ADD_FAILURE() << GetParam().model << " " << where << " popup \"" << popup.title << "\": " << m;
         }
     }
     void ExpectBoxesShown(const std::string& where) {

@@ -2,7 +2,9 @@
 // on any page, its tabs, the popups and message boxes its buttons open, and
 // the tree, no Chinese character outside Chinese (among the texts the
 // controls hold and those the windows paint themselves), no dictionary key
-// in place of its text, no visible control of no width or height. The
+// in place of its text, no visible control of no width or height, no label,
+// button or heading too small for its text and no control reaching out of
+// the page or popup it lies in. The
 // same holds for the view each page shows when the
 // device refuses its entry read.
 #include "plugin_screens_fixture.h"
@@ -15,7 +17,7 @@ class PluginScreenTexts : public PluginScreens {
 protected:
     void SetUp() override {
         PluginScreens::SetUp();
-        closer_.emplace();
+        closer_.emplace("screens_" + GetParam().model + "_popup_" + GetParam().language);
     }
     void TearDown() override {
         AwaitSettled();
@@ -76,7 +78,7 @@ TEST_P(PluginScreenTexts, EveryPageTabPopupAndBoxInTheChosenLanguageAndUsable) {
         const std::string shot = ShotName(item);
         Shot(frame->GetSafeHwnd(), shot);
         ExpectWindowTexts(name, page);
-        ExpectNoZeroSizeControl(name, page);
+        ExpectUsable(name, page);
         const std::vector<plat::HWND> tabs = VisibleTabControls(page);
         const int popupsBefore = popupsSeen_;
         const bool settled = Exercise(name, page);
@@ -89,7 +91,7 @@ TEST_P(PluginScreenTexts, EveryPageTabPopupAndBoxInTheChosenLanguageAndUsable) {
                 if (!AwaitSettled()) break;
                 const std::string where = name + " tab " + std::to_string(i);
                 ExpectWindowTexts(where, page);
-                ExpectNoZeroSizeControl(where, page);
+                ExpectUsable(where, page);
                 Shot(frame->GetSafeHwnd(), shot + "_tab" + std::to_string(i));
                 if (!Exercise(where, page)) break;
             }
@@ -107,7 +109,7 @@ TEST_P(PluginScreenTexts, EveryPageWhoseEntryReadFailsInTheChosenLanguageAndUsab
         ExpectPopupsShown(where, closer_->TakePopups());
         plat::test::ClearRecords();
         ExpectWindowTexts(where, page);
-        ExpectNoZeroSizeControl(where, page);
+        ExpectUsable(where, page);
         Shot(frame->GetSafeHwnd(), ShotName(item) + "_refused");
     });
 }

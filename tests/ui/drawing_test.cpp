@@ -196,6 +196,22 @@ TEST_F(UiTest, MemoryDcDrawsLinesRectanglesTextAndBlits) {
     EXPECT_EQ(dst->GetPixel(35, 10), 0x0000FFu);
 }
 
+TEST_F(UiTest, MeasuredTextWrapsAtTheWidthGivenWhateverTheHeight) {
+    auto mem = DC::CreateMemory(1, 1);
+    mem->SelectFont(Font::FromPoints("宋体", 9));
+    const std::string text = "短地址不为0时, 回路电流固定为4mA.";
+    const SIZE line = mem->GetTextExtent(text);
+    const int width = line.cx * 2 / 3;
+    RECT wrapped{0, 0, width, 0};
+    mem->DrawText(text, wrapped, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_LE(wrapped.Width(), width);
+    EXPECT_EQ(wrapped.Height() / line.cy, 2);  // two lines
+    RECT single{0, 0, width, 0};
+    mem->DrawText(text, single, DT_CALCRECT);
+    EXPECT_EQ(single.Width(), line.cx);
+    EXPECT_EQ(single.Height() / line.cy, 1);
+}
+
 TEST_F(UiTest, FontsReportTheFaceActuallyUsed) {
     Font cn = Font::FromPoints("宋体", 12);
     EXPECT_EQ(cn.ActualFace(), "WenQuanYi Micro Hei");

@@ -239,7 +239,8 @@ public:
     // text cell with the background colour first.
     void TextOut(int x, int y, const std::string& text);
     // Returns the height of the drawn text; DT_CALCRECT only measures and
-    // widens/heightens rc.
+    // sets rc to the text's extent (with DT_WORDBREAK wrapped at rc's width,
+    // whatever its height).
     int DrawText(const std::string& text, RECT& rc, UINT format);
     SIZE GetTextExtent(const std::string& text) const;
 

@@ -558,7 +558,12 @@ int DC::DrawText(const std::string& text, RECT& rc, UINT format) {
     QRect qr = ToQRect(rc);
     if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) s = fm.elidedText(s, Qt::ElideRight, qr.width());
     int flags = QtAlignOf(format);
-    QRect bound = fm.boundingRect(qr.isValid() ? qr : QRect(qr.topLeft(), QSize(100000, 100000)), flags, s);
+    // Measuring takes the rectangle's width (lines wrap at it) and any
+    // height, whatever its bottom says.
+    const QRect room = (format & DT_CALCRECT) ? QRect(qr.topLeft(), QSize(qr.width() > 0 ? qr.width() : 100000, 100000))
+                       : qr.isValid()         ? qr
+                                              : QRect(qr.topLeft(), QSize(100000, 100000));
+    QRect bound = fm.boundingRect(room, flags, s);
     if (format & DT_CALCRECT) {
         rc.right = rc.left + bound.width();
         rc.bottom = rc.top + bound.height();

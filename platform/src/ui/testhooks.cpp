@@ -498,11 +498,13 @@ std::vector<std::string> CutTexts(HWND window, bool edits) {
             fits = line.cx + 6 <= client.Width();
         } else {
             // A single line shows whole even in a control a little lower
-            // than the line; wrapped lines need the height of each.
+            // than the line; wrapped lines need the height of each, the
+            // last but for the quarter of a line below its letters.
             RECT r{0, 0, client.Width(), 0};
             dc->DrawText(text, r, DT_CALCRECT | DT_WORDBREAK);
-            const int lines = line.cy > 0 ? r.Height() / line.cy : 1;
-            fits = r.Width() <= client.Width() && lines <= std::max(1, client.Height() / std::max(1, line.cy));
+            const int cy = std::max(1, static_cast<int>(line.cy));
+            const int lines = r.Height() / cy;
+            fits = r.Width() <= client.Width() && (lines <= 1 || lines * cy <= client.Height() + cy / 4);
         }
         if (!fits)
             cut.push_back(std::to_string(GetDlgCtrlID(ctl)) + " \"" + text + "\" " + std::to_string(line.cx) + " in " +

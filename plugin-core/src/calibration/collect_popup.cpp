@@ -261,8 +261,8 @@ plat::DialogTemplate CollectPopupTemplate(int dialogId, const std::string& capti
     plat::DialogTemplate t = CollectPopupFrame(dialogId, 210, 84, caption);
     t.controls = {
         plat::GroupBox("", kIdValueGroup, 7, 5, 196, 46),
-        plat::RText("", kIdValueLabel, 12, 25, 62, 10),
-        plat::EditText(ids.value, 78, 23, 80, 13, plat::ES_AUTOHSCROLL | (editable ? 0u : plat::ES_READONLY)),
+        plat::RText("", kIdValueLabel, 11, 25, 77, 10),
+        plat::EditText(ids.value, 90, 23, 70, 13, plat::ES_AUTOHSCROLL | (editable ? 0u : plat::ES_READONLY)),
         plat::LText("", kIdCollectUnit, 162, 25, 38, 10),
         plat::DefPushButton("OK", ids.ok, 52, 60, 50, 16, plat::WS_DISABLED),
         plat::PushButton("Cancel", ids.cancel, 108, 60, 50, 16),

@@ -123,7 +123,7 @@ std::string TemperatureUnitName(uint32_t code) {
 plat::DialogTemplate CAdditionalFuncDlg::Template() { return Template(AdditionalFunctionsRows{}); }
 
 plat::DialogTemplate CAdditionalFuncDlg::Template(const AdditionalFunctionsRows& rows) {
-    constexpr int kLabel = 24, kControl = 124, kWidth = 80, kNote = 252;
+    constexpr int kLabel = 18, kControl = 124, kWidth = 80, kNote = 252;
     std::vector<plat::ControlTemplate> b;
     int y = 30;
     const auto row = [&](int labelId, const char* label, int noteId, const char* note) {

@@ -103,7 +103,7 @@ std::span<const EnumEntry> UnitsOr(std::span<const EnumEntry> units) {
 
 plat::DialogTemplate CRerangeDlg::Template(bool limitsReadOnly, int upperRangeId) {
     const uint32_t limitStyle = plat::ES_AUTOHSCROLL | (limitsReadOnly ? plat::ES_READONLY : 0u);
-    constexpr int kLabel = 24, kControl = 130, kWidth = 100, kNote = 236;
+    constexpr int kLabel = 18, kControl = 130, kWidth = 100, kNote = 236;
     std::vector<plat::ControlTemplate> b;
     const auto row = [&](int labelId, const char* label, int y) {
         b.push_back(plat::LText(label, labelId, kLabel, y + 2, kControl - kLabel - 2, 10));
