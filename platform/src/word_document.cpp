@@ -307,7 +307,15 @@ struct WordDocument::Impl {
         return nullptr;
     }
     std::string Q(const char* local) const { return w + local; }
-    bool Is(const pugi::xml_node& n, const char* local) const { return Q(local) == n.name(); }
+    // The local name of an element of the wordprocessing namespace, else
+    // empty (compared in place: the walks over a document ask it of every
+    // element many times).
+    std::string_view WordLocal(const pugi::xml_node& n) const {
+        const std::string_view name = n.name();
+        if (name.size() <= w.size() || name.compare(0, w.size(), w) != 0) return {};
+        return name.substr(w.size());
+    }
+    bool Is(const pugi::xml_node& n, const char* local) const { return WordLocal(n) == local; }
 
     pugi::xml_node Body() const { return main.document_element().child(Q("body").c_str()); }
 
@@ -336,16 +344,17 @@ struct WordDocument::Impl {
     void CollectSegments(const pugi::xml_node& paragraph, std::vector<Segment>& out) const {
         WalkElements(paragraph, [&](const pugi::xml_node& n) {
             const std::string_view local = LocalName(n.name());
-            if (Is(n, "t")) {
+            const std::string_view word = WordLocal(n);
+            if (word == "t") {
                 out.push_back({n, n.text().get()});
                 return false;
             }
-            if (Is(n, "pPr") || Is(n, "rPr") || Is(n, "instrText") || Is(n, "del") || Is(n, "delText") ||
+            if (word == "pPr" || word == "rPr" || word == "instrText" || word == "del" || word == "delText" ||
                 local == "txbxContent")
                 return false;  // properties, field codes and deleted text are no part of the text
-            if (Is(n, "tab") || Is(n, "br") || Is(n, "cr") || Is(n, "drawing") || Is(n, "pict") || Is(n, "object") ||
-                Is(n, "sym") || Is(n, "fldChar") || Is(n, "noBreakHyphen") || Is(n, "softHyphen") ||
-                local == "AlternateContent") {
+            if (word == "tab" || word == "br" || word == "cr" || word == "drawing" || word == "pict" ||
+                word == "object" || word == "sym" || word == "fldChar" || word == "noBreakHyphen" ||
+                word == "softHyphen" || local == "AlternateContent") {
                 out.push_back({pugi::xml_node(), std::string(1, kBarrier)});
                 return false;
             }

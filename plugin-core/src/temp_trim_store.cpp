@@ -18,10 +18,11 @@ namespace {
 
 constexpr int kSqliteFull = 13;  // SQLite's code for a full database
 
-std::string TempBdz(int t) { return plat::SafeFormat("TempBDZ%d", t); }
-std::string TempCjz(int t) { return plat::SafeFormat("TempCJZ%d", t); }
-std::string PresBdz(int c) { return plat::SafeFormat("PresBDZ%d", c); }
-std::string PresCjz(int t, int c) { return plat::SafeFormat("PresCJZ%d_%d", t, c); }
+// Column names (plain concatenation: a grid save or load names hundreds).
+std::string TempBdz(int t) { return "TempBDZ" + std::to_string(t); }
+std::string TempCjz(int t) { return "TempCJZ" + std::to_string(t); }
+std::string PresBdz(int c) { return "PresBDZ" + std::to_string(c); }
+std::string PresCjz(int t, int c) { return "PresCJZ" + std::to_string(t) + "_" + std::to_string(c); }
 
 plat::SqlValue Value(const std::optional<double>& v) {
     if (!v) return nullptr;
@@ -174,13 +175,23 @@ std::string TempTrimDatabase::CreateStatement(const TempTrimDbTable& table) {
     return sql + ");";
 }
 
+plat::SqliteDb& TempTrimDatabase::Db() const {
+    if (!connection_.db) {
+        auto db = std::make_unique<plat::SqliteDb>();
+        db->Open(path_, busyTimeoutMs_);
+        connection_.db = std::move(db);
+    }
+    return *connection_.db;
+}
+
 bool TempTrimDatabase::CheckTable(std::string* error) const {
     try {
-        const std::filesystem::path file = plat::ResolvePath(path_);
-        std::error_code ec;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-        plat::SqliteDb db;
-        db.Open(path_, busyTimeoutMs_);
+        if (!connection_.db) {
+            const std::filesystem::path file = plat::ResolvePath(path_);
+            std::error_code ec;
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        }
+        plat::SqliteDb& db = Db();
         if (!db.TableExists(table_.name)) db.Exec(CreateStatement(table_));
         return true;
     } catch (const plat::SqliteError& e) {
@@ -191,8 +202,7 @@ bool TempTrimDatabase::CheckTable(std::string* error) const {
 
 int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& grid,
                            const std::string& timeText) const {
-    plat::SqliteDb db;
-    db.Open(path_, busyTimeoutMs_);
+    plat::SqliteDb& db = Db();
     plat::SqliteTransaction tx(db);
     int64_t k = FindRow(db, table_, key, false);
     if (k < 0) {
@@ -235,8 +245,7 @@ int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& g
 }
 
 std::optional<TempTrimRecord> TempTrimDatabase::Load(const TempTrimDeviceKey& key) const {
-    plat::SqliteDb db;
-    db.Open(path_, busyTimeoutMs_);
+    plat::SqliteDb& db = Db();
     const int64_t k = FindRow(db, table_, key, true);
     if (k < 0) return std::nullopt;
     const auto rows = db.Query(std::string("select * from ") + table_.name + " where TTNumber=?", {k});

@@ -76,15 +76,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = (fuzz::WorkDir() / pcore::TempTrimDatabase::kRelativePath).string();
     const bool small = in.U8() & 1;
     const pcore::TempTrimDbTable& table = small ? kSmallTable : pcore::kTempTrimDbTable;
-    const pcore::TempTrimDatabase db(path, small ? kSmallLayout : pcore::kTempTrimLayout11x15, 100, table);
+    // The stores and the connection that writes the row stay open for the
+    // run, as a store stays open for its calls: an opening has SQLite read
+    // the table's hundreds of columns again.
+    static const pcore::TempTrimDatabase bigDb(path, pcore::kTempTrimLayout11x15, 100, pcore::kTempTrimDbTable);
+    static const pcore::TempTrimDatabase smallDb(path, kSmallLayout, 100, kSmallTable);
+    static const auto bigColumns = pcore::TempTrimDatabase::Columns(pcore::kTempTrimDbTable);
+    static const auto smallColumns = pcore::TempTrimDatabase::Columns(kSmallTable);
+    const pcore::TempTrimDatabase& db = small ? smallDb : bigDb;
     if (!db.CheckTable()) fuzz::Finding("the table cannot be made");
     try {
-        plat::SqliteDb raw;
-        raw.Open(path);
+        static plat::SqliteDb raw;
+        if (!raw.IsOpen()) raw.Open(path);
+        plat::SqliteTransaction tx(raw);
         raw.Exec(std::string("delete from ") + table.name);
         std::string names, marks;
         std::vector<plat::SqlValue> values;
-        for (const auto& [name, type] : pcore::TempTrimDatabase::Columns(table)) {
+        for (const auto& [name, type] : (small ? smallColumns : bigColumns)) {
             if (in.Left() == 0) break;
             values.push_back(Value(in, name));
             names += (names.empty() ? "" : ",") + name;
@@ -94,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             raw.Exec(std::string("insert into ") + table.name + " (" + names + ") values (" +
                          marks + ")",
                      values);
+        tx.Commit();
     } catch (const plat::SqliteError&) {
         return 0;  // a row the table does not take (TTNumber NULL, ...)
     }

@@ -39,6 +39,8 @@ std::array<Part, 7>& Parts() {
     return parts;
 }
 
+// The template's parts are stored, not compressed: the reader takes both
+// alike, and compressing them took a fourth of each input's time.
 void WriteTemplate(const std::string& path, size_t replaced, const std::string& bytes) {
     int error = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -46,9 +48,36 @@ void WriteTemplate(const std::string& path, size_t replaced, const std::string& 
     for (size_t i = 0; i < Parts().size(); ++i) {
         const std::string& b = i == replaced ? bytes : Parts()[i].bytes;
         zip_source_t* s = zip_source_buffer(z, b.data(), b.size(), 0);
-        if (!s || zip_file_add(z, Parts()[i].name, s, ZIP_FL_OVERWRITE) < 0) fuzz::Finding("cannot add a part");
+        const zip_int64_t at = s ? zip_file_add(z, Parts()[i].name, s, ZIP_FL_OVERWRITE) : -1;
+        if (at < 0 || zip_set_file_compression(z, static_cast<zip_uint64_t>(at), ZIP_CM_STORE, 0) != 0)
+            fuzz::Finding("cannot add a part");
     }
     if (zip_close(z) != 0) fuzz::Finding("cannot write " + path);
+}
+
+// The report's curve, as wide as the one a check saves (so that it is
+// scaled to the text width as well) but two rows high: the picture's bytes
+// are copied into the report as they are, and at full size their
+// compression took most of each input's time.
+const std::string& CurvePath() {
+    static const std::string path = [] {
+        std::string bmp = Read(std::string(MARBOLT_SOURCE_DIR) + "/tests/data/error_curve.bmp");
+        auto le32 = [&](size_t at) {
+            return uint32_t(uint8_t(bmp[at])) | uint32_t(uint8_t(bmp[at + 1])) << 8 |
+                   uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 3])) << 24;
+        };
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
+        };
+        const uint32_t pixels = le32(10), width = le32(18), bits = uint16_t(uint8_t(bmp[28]) | uint8_t(bmp[29]) << 8);
+        const uint32_t stride = (width * bits + 31) / 32 * 4, rows = 2;
+        bmp.resize(pixels + rows * stride);
+        put32(2, static_cast<uint32_t>(bmp.size()));
+        put32(22, rows);
+        put32(34, rows * stride);
+        return fuzz::WriteFile("error_curve.bmp", bmp);
+    }();
+    return path;
 }
 
 }  // namespace
@@ -59,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes = in.Rest();
     const std::string templatePath = (fuzz::WorkDir() / "report.dotx").string();
     WriteTemplate(templatePath, part, bytes);
-    const std::string curve = std::string(MARBOLT_SOURCE_DIR) + "/tests/data/error_curve.bmp";
+    const std::string& curve = CurvePath();
 
     plat::WordDocument doc;
     if (doc.CreateFromTemplate(templatePath) != plat::WordError::None) return 0;

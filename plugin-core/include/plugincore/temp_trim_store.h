@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/sqlite.h"
 #include "plugincore/hart_variables.h"
 
 namespace pcore {
@@ -108,10 +110,26 @@ public:
     static std::string CreateStatement(const TempTrimDbTable& table);
 
 private:
+    // The database of this object's calls: opened at the first and kept
+    // open until the object goes, since each opening has SQLite read the
+    // whole schema (a table of hundreds of columns) from the file again.
+    // A copy opens its own. One object serves one thread at a time.
+    struct Connection {
+        Connection() = default;
+        Connection(const Connection&) {}
+        Connection& operator=(const Connection&) {
+            db.reset();
+            return *this;
+        }
+        std::unique_ptr<plat::SqliteDb> db;
+    };
+    plat::SqliteDb& Db() const;
+
     std::string path_;
     TempTrimLayout layout_;
     int busyTimeoutMs_;
     TempTrimDbTable table_;
+    mutable Connection connection_;
 };
 
 // The test-plan file (".ttf"): point counts and reference texts.
