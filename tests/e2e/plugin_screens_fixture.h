@@ -451,9 +451,8 @@ protected:
     // The plug-ins some labels of which are still too small for their texts
     // in some language: what of them does not fit is not held yet.
     bool FitHeld() const {
-        static const std::set<std::string> notYet = {
-            "BexlonTPVA5", "GuskV61",       "Normal",        "OmbekVA5",      "PraxoS3VB0", "PraxoT3",
-            "PraxoWD",     "Soreb_UNICODE", "Tavik_UNICODE", "Yvrel_UNICODE", "ZomilV30",   "ZomilV50"};
+        if (std::getenv("FIT_ALL")) return true;  // set: held for all, to list what is left
+        static const std::set<std::string> notYet = {"BexlonTPVA5", "GuskV61", "Normal", "OmbekVA5", "PraxoT3", "PraxoWD"};
         return !notYet.count(GetParam().model);
     }
     // No visible control of the window of no size, no text of it cut off
