@@ -452,7 +452,7 @@ protected:
     // in some language: what of them does not fit is not held yet.
     bool FitHeld() const {
         if (std::getenv("FIT_ALL")) return true;  // set: held for all, to list what is left
-        static const std::set<std::string> notYet = {"PraxoT3", "PraxoWD"};
+        static const std::set<std::string> notYet = {"PraxoWD"};
         return !notYet.count(GetParam().model);
     }
     // No visible control of the window of no size, no text of it cut off
