@@ -93,7 +93,9 @@ std::vector<pcore::EnumEntry> BuildDisplayContentList() {
 
 plat::DialogTemplate CBasicSetDlg::Template(const BasicSettingsForm& form) {
     std::vector<plat::ControlTemplate> b;
-    constexpr int kL = 16, kC = 110, kU = 204, kW = 90;     // left column
+    // Left edits are narrower than the combos so that their units ("=  20 mA")
+    // end before the right column.
+    constexpr int kL = 16, kC = 110, kW = 90, kEW = 80, kU = kC + kEW + 2, kUW = 43;  // left column
     constexpr int kRL = 236, kRC = 350, kRU = 424, kRW = 70;  // right column
     const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x - 4, y, 200, 10)); };
     const auto label = [&](int id, int x, int cx, int y) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
@@ -103,8 +105,8 @@ plat::DialogTemplate CBasicSetDlg::Template(const BasicSettingsForm& form) {
     };
     const auto edit = [&](int labelId, int id, int y, int unitId, const char* unit, bool right = false) {
         label(labelId, right ? kRL : kL, (right ? kRC - kRL : kC - kL) - 2, y);
-        b.push_back(plat::EditText(id, right ? kRC : kC, y, right ? kRW : kW, 12));
-        if (unitId) b.push_back(plat::LText(unit, unitId, right ? kRU : kU, y + 2, 40, 10));
+        b.push_back(plat::EditText(id, right ? kRC : kC, y, right ? kRW : kEW, 12));
+        if (unitId) b.push_back(plat::LText(unit, unitId, right ? kRU : kU, y + 2, kUW, 10));
     };
     heading(3010, kL, 22);
     combo(15024, kIdUnit, 34);

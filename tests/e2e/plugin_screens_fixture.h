@@ -448,19 +448,10 @@ protected:
         ExpectShownTexts(where, plat::test::VisibleTexts(window));
         ExpectShownTexts(where + " (painted)", plat::test::PaintedTexts(window));
     }
-    // The plug-ins some labels of which are still too small for their texts
-    // in some language: what of them does not fit is not held yet.
-    bool FitHeld() const {
-        static const std::set<std::string> notYet = {
-            "BexlonTPVA5", "GuskV61",       "Normal",        "OmbekVA5",      "PraxoS3VB0", "PraxoT3",
-            "PraxoWD",     "Soreb_UNICODE", "Tavik_UNICODE", "Yvrel_UNICODE", "ZomilV30",   "ZomilV50"};
-        return !notYet.count(GetParam().model);
-    }
     // No visible control of the window of no size, no text of it cut off
     // and no control reaching out of it.
     void ExpectUsable(const std::string& where, plat::HWND window) {
         for (const std::string& z : ZeroSizeControls(window)) ADD_FAILURE() << GetParam().model << " " << where << ": " << z;
-        if (!FitHeld()) return;
         for (const std::string& m : Misfits(window))
             ADD_FAILURE() << GetParam().model << " " << where << ": " << m;
     }
@@ -471,7 +462,7 @@ protected:
             ExpectShownTexts(where + " popup (painted)", popup.painted);
             for (const std::string& z : popup.zeroSize)
                 ADD_FAILURE() << GetParam().model << " " << where << " popup \"" << popup.title << "\": " << z;
-            for (const std::string& m : FitHeld() ? popup.misfits : std::vector<std::string>{})
+            for (const std::string& m : popup.misfits)
                 ADD_FAILURE() << GetParam().model << " " << where << " popup \"" << popup.title << "\": " << m;
         }
     }

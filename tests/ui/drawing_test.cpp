@@ -212,6 +212,23 @@ TEST_F(UiTest, MeasuredTextWrapsAtTheWidthGivenWhateverTheHeight) {
     EXPECT_EQ(single.Height() / line.cy, 1);
 }
 
+// A text exactly as wide as the room given is one line, though its letters
+// add up to a fraction of a pixel more than the whole pixels measured.
+TEST_F(UiTest, MeasuredTextExactlyAsWideAsItsRoomStaysOnOneLine) {
+    auto mem = DC::CreateMemory(1, 1);
+    for (const char* face : {"宋体", "MS Shell Dlg"}) {
+        mem->SelectFont(Font::FromPoints(face, 9));
+        for (const std::string text : {"Точек в приборе:", "Points in device:", "Lower range value:",
+                                       "Дополнительное смещение:", "短地址不为0时, 回路电流固定为4mA."}) {
+            const SIZE line = mem->GetTextExtent(text);
+            RECT r{0, 0, line.cx, 0};
+            mem->DrawText(text, r, DT_CALCRECT | DT_WORDBREAK);
+            EXPECT_LE(r.Width(), line.cx) << face << " " << text;
+            EXPECT_EQ(r.Height() / line.cy, 1) << face << " " << text;
+        }
+    }
+}
+
 TEST_F(UiTest, FontsReportTheFaceActuallyUsed) {
     Font cn = Font::FromPoints("宋体", 12);
     EXPECT_EQ(cn.ActualFace(), "WenQuanYi Micro Hei");

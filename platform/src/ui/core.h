@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -193,6 +194,10 @@ const Font& DialogFontOf(WindowRec* r);  // the window's font or its dialog's
 QString QStr(const std::string& s);
 std::string Str(const QString& s);
 QString StripMnemonic(const QString& s);  // "&&" -> "&", single '&' dropped
+// The flags to lay a text out in a width with: a single line of text whose
+// measured width (in whole pixels) is no more than the width shows on one
+// line, so word wrapping goes for it; else the flags as they are.
+int WrapFlagsFor(const QFontMetrics& fm, const QString& text, int width, int flags);
 
 // Paint context of the window being painted (WM_PAINT handlers use it).
 std::unique_ptr<DC> MakeWidgetDC(QWidget* w);

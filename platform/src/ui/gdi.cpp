@@ -558,6 +558,7 @@ int DC::DrawText(const std::string& text, RECT& rc, UINT format) {
     QRect qr = ToQRect(rc);
     if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) s = fm.elidedText(s, Qt::ElideRight, qr.width());
     int flags = QtAlignOf(format);
+    if (format & DT_CALCRECT ? qr.width() > 0 : qr.isValid()) flags = ui::WrapFlagsFor(fm, s, qr.width(), flags);
     // Measuring takes the rectangle's width (lines wrap at it) and any
     // height, whatever its bottom says.
     const QRect room = (format & DT_CALCRECT) ? QRect(qr.topLeft(), QSize(qr.width() > 0 ? qr.width() : 100000, 100000))
@@ -565,7 +566,9 @@ int DC::DrawText(const std::string& text, RECT& rc, UINT format) {
                                               : QRect(qr.topLeft(), QSize(100000, 100000));
     QRect bound = fm.boundingRect(room, flags, s);
     if (format & DT_CALCRECT) {
-        rc.right = rc.left + bound.width();
+        // A single line is as wide as its measure, in whole pixels.
+        const bool oneLine = !(flags & Qt::TextWordWrap) && !s.contains(QLatin1Char('\n'));
+        rc.right = rc.left + (oneLine ? fm.horizontalAdvance(s) : bound.width());
         rc.bottom = rc.top + bound.height();
         return bound.height();
     }

@@ -42,6 +42,11 @@ QString StripMnemonic(const QString& s) {
     return out;
 }
 
+int WrapFlagsFor(const QFontMetrics& fm, const QString& text, int width, int flags) {
+    if (!(flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n'))) return flags;
+    return fm.horizontalAdvance(text) <= width ? (flags & ~Qt::TextWordWrap) : flags;
+}
+
 // ---------------------------------------------------------------- events
 
 namespace {
@@ -435,6 +440,7 @@ void StaticW::ClassPaint(QPaintEvent*) {
         else flags |= Qt::AlignTop;
         QString text = StripMnemonic(QStr(r->text));
         p.setFont(font());
+        flags = WrapFlagsFor(QFontMetrics(font()), text, width(), flags);
         if (c.bkMode == OPAQUE && c.back != c.brush && !text.isEmpty()) {
             QRect br = p.boundingRect(rect(), flags, text);
             p.fillRect(br, ToQColor(c.back));

@@ -132,8 +132,8 @@ plat::DialogTemplate CCloneDlg::Template(const CloneGroupTable& table, int group
     const int steps[][2] = {{3008, 17078}, {3010, 15024}, {3011, 17076}, {3012, 17077}};
     for (int i = 0; i < 4; ++i) {
         const int y = 254 + 11 * i;
-        b.push_back(plat::LText("", steps[i][0], 22, y, 40, 10));
-        b.push_back(plat::LText("", steps[i][1], 64, y, 344, 10));
+        b.push_back(plat::LText("", steps[i][0], 22, y, 56, 10));
+        b.push_back(plat::LText("", steps[i][1], 80, y, 328, 10));
     }
     for (plat::ControlTemplate& c : b)
         if (c.y >= 204) c.y -= up;

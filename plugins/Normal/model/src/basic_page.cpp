@@ -148,7 +148,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
 
     heading(30164, "设备信息:", kLabelX, 22);
     combo(17080, "短地址:", kIdPollingAddress, kLabelX, kFieldX, 50, 34);
-    note(18224, "短地址不为0时, 回路电流固定为4mA.", kFieldX, 48, kFieldW + 30, 18);
+    note(18224, "短地址不为0时, 回路电流固定为4mA.", kFieldX, 48, kFieldW + 30, 20);
     edit(15026, "工位号:", kIdTag, kLabelX, kFieldX, kFieldW, 68, plat::ES_UPPERCASE);
     edit(17076, "最终装配号:", kIdAssembly, kLabelX, kFieldX, kFieldW, 83, plat::ES_NUMBER);
     note(18227, "范围: 0~16777215.", kFieldX, 97, kFieldW + 20);

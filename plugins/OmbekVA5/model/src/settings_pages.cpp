@@ -62,7 +62,7 @@ plat::DialogTemplate CAdditionalFuncDlg::Template() {
             y = c.y;
             c.y += 30;
         }
-    constexpr int kLabel = 24, kControl = 124, kWidth = 80;
+    constexpr int kLabel = 24, kControl = 130, kWidth = 80;
     t.controls.push_back(plat::EtchedLine(kIntervalSeparator, 12, y - 4, 396));
     t.controls.push_back(plat::LText("电池供电采集间隔时间:", kIntervalLabel, kLabel, y + 4, kControl - kLabel - 2, 10));
     t.controls.push_back(plat::EditText(kIdInterval, kControl, y + 2, kWidth, 12, plat::ES_AUTOHSCROLL | plat::ES_NUMBER));

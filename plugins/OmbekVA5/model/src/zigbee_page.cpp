@@ -140,7 +140,7 @@ constexpr int kNodeNameBytes = 19;
 
 plat::DialogTemplate CZigBeeDlg::Template() {
     constexpr int kLabel = 24, kControl = 150, kWidth = 110, kNote = kControl + kWidth + 8, kStep = 16;
-    constexpr int kPrefix = 12;  // the "0x" ahead of a hexadecimal edit
+    constexpr int kPrefix = 14;  // the "0x" ahead of a hexadecimal edit
     std::vector<plat::ControlTemplate> b;
     int y = 30;
     const auto label = [&](int id, const char* text) {
