@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -18,83 +20,155 @@ namespace {
     throw SqliteError(rc, msg);
 }
 
-// A prepared statement with its parameters bound; finalized on scope exit.
-class Stmt {
+}  // namespace
+
+// ---------------------------------------------------------------- kept statements
+
+// The statements a connection keeps prepared, the most recently used
+// first. One in use is taken out until its run ends, so two runs (a shared
+// connection's threads) never share one.
+class SqliteDb::KeptStatements {
 public:
-    Stmt(sqlite3* db, const std::string& sql, const std::vector<SqlValue>& params) : db_(db) {
+    using Entry = std::pair<std::string, sqlite3_stmt*>;
+    KeptStatements() = default;
+    KeptStatements(const KeptStatements&) = delete;
+    KeptStatements& operator=(const KeptStatements&) = delete;
+    ~KeptStatements() { Clear(); }
+
+    // The statement of this text, taken out; a null statement when none is kept.
+    Entry Take(const std::string& sql) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->first != sql) continue;
+            Entry e = std::move(*it);
+            entries_.erase(it);
+            return e;
+        }
+        return {};
+    }
+    // A statement whose run ended (reset, no parameters bound) back in
+    // front; the least recently used beyond the limit is finalized.
+    void Give(Entry e) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.insert(entries_.begin(), std::move(e));
+        if (entries_.size() > kKeptStatements) {
+            sqlite3_finalize(entries_.back().second);
+            entries_.pop_back();
+        }
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& e : entries_) sqlite3_finalize(e.second);
+        entries_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+// One run of a statement with its parameters bound: the connection's kept
+// statement of the text, else one prepared now. At the end of the run, a
+// failed one too, it is reset (its locks let go), its parameters cleared,
+// and kept.
+class SqliteDb::Statement {
+public:
+    Statement(SqliteDb& owner, const std::string& sql, const std::vector<SqlValue>& params)
+        : db_(owner.db_), kept_(*owner.kept_) {
         if (!db_) throw SqliteError(SQLITE_MISUSE, "database is not open");
-        const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st_, &tail);
-        if (rc != SQLITE_OK) Throw(db_, rc, "cannot prepare statement");
-        if (!st_) throw SqliteError(SQLITE_MISUSE, "empty statement");
-        if (tail && !Trim(tail).empty() && Trim(tail) != ";") {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-            throw SqliteError(SQLITE_MISUSE, "only one statement is run at a time");
+        entry_ = kept_.Take(sql);
+        if (!entry_.second) {
+            entry_.first = sql;
+            Prepare();
         }
-        int expected = sqlite3_bind_parameter_count(st_);
-        if (expected != static_cast<int>(params.size())) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-            throw SqliteError(SQLITE_RANGE, "statement takes " + std::to_string(expected) + " parameters, got " +
-                                                std::to_string(params.size()));
-        }
-        for (size_t i = 0; i < params.size(); ++i) {
-            int idx = static_cast<int>(i) + 1;
-            const SqlValue& v = params[i];
-            if (std::holds_alternative<std::nullptr_t>(v)) rc = sqlite3_bind_null(st_, idx);
-            else if (auto p = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st_, idx, *p);
-            else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st_, idx, *d);
-            else {
-                const std::string& s = std::get<std::string>(v);
-                rc = sqlite3_bind_text(st_, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            }
-            if (rc != SQLITE_OK) {
-                sqlite3_finalize(st_);
-                st_ = nullptr;
-                Throw(db_, rc, "cannot bind parameter " + std::to_string(idx));
-            }
+        try {
+            Bind(params);
+        } catch (const SqliteError&) {
+            Release();
+            throw;
         }
     }
-    ~Stmt() {
-        if (st_) sqlite3_finalize(st_);
-    }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
+    ~Statement() { Release(); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 
     // True while rows come; false when done.
     bool Step() {
-        int rc = sqlite3_step(st_);
+        int rc = sqlite3_step(entry_.second);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         Throw(db_, rc, "statement failed");
     }
 
+    // Column values and names: read after a step, which prepares a kept
+    // statement anew when the schema changed since its last run.
     SqlValue Column(int i) const {
-        switch (sqlite3_column_type(st_, i)) {
-        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st_, i));
-        case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
+        sqlite3_stmt* st = entry_.second;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(st, i);
         case SQLITE_NULL: return nullptr;
         default: {
-            const unsigned char* t = sqlite3_column_text(st_, i);
-            int n = sqlite3_column_bytes(st_, i);
+            const unsigned char* t = sqlite3_column_text(st, i);
+            int n = sqlite3_column_bytes(st, i);
             return std::string(reinterpret_cast<const char*>(t ? t : reinterpret_cast<const unsigned char*>("")),
                                static_cast<size_t>(n));
         }
         }
     }
-    int Columns() const { return sqlite3_column_count(st_); }
+    int Columns() const { return sqlite3_column_count(entry_.second); }
     std::string Name(int i) const {
-        const char* n = sqlite3_column_name(st_, i);
+        const char* n = sqlite3_column_name(entry_.second, i);
         return n ? n : "";
     }
 
 private:
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
-};
+    void Prepare() {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const std::string& sql = entry_.first;
+        int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+        if (rc != SQLITE_OK) Throw(db_, rc, "cannot prepare statement");
+        if (!st) throw SqliteError(SQLITE_MISUSE, "empty statement");
+        if (tail && !Trim(tail).empty() && Trim(tail) != ";") {
+            sqlite3_finalize(st);
+            throw SqliteError(SQLITE_MISUSE, "only one statement is run at a time");
+        }
+        entry_.second = st;
+    }
+    void Bind(const std::vector<SqlValue>& params) {
+        sqlite3_stmt* st = entry_.second;
+        int expected = sqlite3_bind_parameter_count(st);
+        if (expected != static_cast<int>(params.size()))
+            throw SqliteError(SQLITE_RANGE, "statement takes " + std::to_string(expected) + " parameters, got " +
+                                                std::to_string(params.size()));
+        for (size_t i = 0; i < params.size(); ++i) {
+            int idx = static_cast<int>(i) + 1;
+            const SqlValue& v = params[i];
+            int rc;
+            if (std::holds_alternative<std::nullptr_t>(v)) rc = sqlite3_bind_null(st, idx);
+            else if (auto p = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st, idx, *p);
+            else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, idx, *d);
+            else {
+                const std::string& s = std::get<std::string>(v);
+                rc = sqlite3_bind_text(st, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK) Throw(db_, rc, "cannot bind parameter " + std::to_string(idx));
+        }
+    }
+    void Release() {
+        sqlite3_stmt* st = entry_.second;
+        if (!st) return;
+        entry_.second = nullptr;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        kept_.Give({std::move(entry_.first), st});
+    }
 
-}  // namespace
+    sqlite3* db_;
+    KeptStatements& kept_;
+    KeptStatements::Entry entry_;
+};
 
 // ---------------------------------------------------------------- SqliteRow
 
@@ -117,9 +191,8 @@ bool SqliteRow::IsNull(const std::string& field) const {
     return !v || std::holds_alternative<std::nullptr_t>(*v);
 }
 
-int64_t SqliteRow::Int(const std::string& field, int64_t def) const {
-    const SqlValue* v = Find(field);
-    if (!v) return def;
+int64_t SqlInt(const SqlValue& value, const std::string& field, int64_t def) {
+    const SqlValue* v = &value;
     if (auto p = std::get_if<int64_t>(v)) return *p;
     if (auto d = std::get_if<double>(v)) {
         // [-2^63, 2^63): both bounds are exact doubles; NaN fails both tests.
@@ -132,13 +205,22 @@ int64_t SqliteRow::Int(const std::string& field, int64_t def) const {
     return def;
 }
 
-double SqliteRow::Double(const std::string& field, double def) const {
-    const SqlValue* v = Find(field);
-    if (!v) return def;
+double SqlDouble(const SqlValue& value, const std::string& field, double def) {
+    const SqlValue* v = &value;
     if (auto d = std::get_if<double>(v)) return *d;
     if (auto p = std::get_if<int64_t>(v)) return static_cast<double>(*p);
     if (std::holds_alternative<std::string>(*v)) throw NotANumber(field);
     return def;
+}
+
+int64_t SqliteRow::Int(const std::string& field, int64_t def) const {
+    const SqlValue* v = Find(field);
+    return v ? SqlInt(*v, field, def) : def;
+}
+
+double SqliteRow::Double(const std::string& field, double def) const {
+    const SqlValue* v = Find(field);
+    return v ? SqlDouble(*v, field, def) : def;
 }
 
 std::string SqliteRow::Text(const std::string& field, const std::string& def) const {
@@ -158,6 +240,7 @@ std::atomic<int> g_busyTimeoutLimit{-1};
 
 void test::LimitBusyTimeout(int ms) { g_busyTimeoutLimit = ms; }
 
+SqliteDb::SqliteDb() : kept_(std::make_unique<KeptStatements>()) {}
 SqliteDb::~SqliteDb() { Close(); }
 
 void SqliteDb::Open(const std::string& path, int busyTimeoutMs) {
@@ -184,12 +267,13 @@ void SqliteDb::Open(const std::string& path, int busyTimeoutMs) {
 
 void SqliteDb::Close() {
     if (!db_) return;
+    kept_->Clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
 int SqliteDb::Exec(const std::string& sql, const std::vector<SqlValue>& params) {
-    Stmt st(db_, sql, params);
+    Statement st(*this, sql, params);
     int before = sqlite3_total_changes(db_);
     while (st.Step()) {
     }
@@ -197,17 +281,18 @@ int SqliteDb::Exec(const std::string& sql, const std::vector<SqlValue>& params) 
 }
 
 std::optional<SqlValue> SqliteDb::Scalar(const std::string& sql, const std::vector<SqlValue>& params) {
-    Stmt st(db_, sql, params);
+    Statement st(*this, sql, params);
     if (!st.Step() || st.Columns() == 0) return std::nullopt;
     return st.Column(0);
 }
 
 std::vector<SqliteRow> SqliteDb::Query(const std::string& sql, const std::vector<SqlValue>& params) {
-    Stmt st(db_, sql, params);
+    Statement st(*this, sql, params);
     std::vector<SqliteRow> rows;
     std::vector<std::string> names;
-    for (int i = 0; i < st.Columns(); ++i) names.push_back(st.Name(i));
     while (st.Step()) {
+        if (rows.empty())
+            for (int i = 0; i < st.Columns(); ++i) names.push_back(st.Name(i));
         SqliteRow r;
         r.names = names;
         for (int i = 0; i < st.Columns(); ++i) r.values.push_back(st.Column(i));

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -36,26 +37,48 @@ plat::SqlValue Value(const std::optional<int64_t>& v) {
 
 // A field the row must have: an older table without it is an error, not
 // an empty value.
-const plat::SqlValue& Field(const plat::SqliteRow& row, const std::string& name) {
-    const plat::SqlValue* v = row.Find(name);
+const plat::SqlValue& Field(const plat::SqlValue* v, const std::string& name) {
     if (!v) throw plat::SqliteError(1, "no such column: " + name);
     return *v;
 }
 
-std::optional<double> RealField(const plat::SqliteRow& row, const std::string& name) {
-    const plat::SqlValue& v = Field(row, name);
+std::optional<double> RealField(const plat::SqlValue* found, const std::string& name) {
+    const plat::SqlValue& v = Field(found, name);
     if (std::holds_alternative<std::nullptr_t>(v)) return std::nullopt;
-    return row.Double(name);
+    return plat::SqlDouble(v, name);
 }
 
-std::optional<int64_t> IntField(const plat::SqliteRow& row, const std::string& name) {
-    const plat::SqlValue& v = Field(row, name);
+std::optional<int64_t> IntField(const plat::SqlValue* found, const std::string& name) {
+    const plat::SqlValue& v = Field(found, name);
     if (std::holds_alternative<std::nullptr_t>(v)) return std::nullopt;
-    return row.Int(name);
+    return plat::SqlInt(v, name);
 }
 
 // NULL compares as 0.
-int64_t KeyField(const plat::SqliteRow& row, const std::string& name) { return IntField(row, name).value_or(0); }
+int64_t KeyField(const plat::SqliteRow& row, const std::string& name) {
+    return IntField(row.Find(name), name).value_or(0);
+}
+
+// The fields of a whole row by name (case-insensitive, as SQLite's names),
+// each found in one look-up: the row has hundreds.
+class RowFields {
+public:
+    explicit RowFields(const plat::SqliteRow& row) : row_(row) {
+        const size_t n = std::min(row.names.size(), row.values.size());
+        index_.reserve(n);
+        for (size_t i = 0; i < n; ++i) index_.emplace(plat::ToLower(row.names[i]), i);  // the first of a name
+    }
+    const plat::SqlValue* Find(const std::string& name) const {
+        const auto it = index_.find(plat::ToLower(name));
+        return it == index_.end() ? nullptr : &row_.values[it->second];
+    }
+    std::optional<double> Real(const std::string& name) const { return RealField(Find(name), name); }
+    std::optional<int64_t> Int(const std::string& name) const { return IntField(Find(name), name); }
+
+private:
+    const plat::SqliteRow& row_;
+    std::unordered_map<std::string, size_t> index_;
+};
 
 std::vector<plat::SqlValue> InsertValues(int64_t k, const std::string& timeText, const TempTrimDeviceKey& key) {
     std::vector<plat::SqlValue> v;
@@ -77,10 +100,11 @@ int64_t LastNumber(plat::SqliteDb& db, const TempTrimDbTable& table) {
     return n && std::holds_alternative<int64_t>(*n) ? std::max<int64_t>(std::get<int64_t>(*n), 0) : 0;
 }
 
-// The newest matching row among the newest kSearchWindow row numbers, or -1.
-// A save compares the table's save key, a load both versions.
-int64_t FindRow(plat::SqliteDb& db, const TempTrimDbTable& table, const TempTrimDeviceKey& key, bool load) {
-    const int64_t n = LastNumber(db, table);
+// The newest matching row among the newest kSearchWindow row numbers up to
+// the highest, n, or -1. A save compares the table's save key, a load both
+// versions.
+int64_t FindRow(plat::SqliteDb& db, const TempTrimDbTable& table, int64_t n, const TempTrimDeviceKey& key,
+                bool load) {
     const int64_t oldest = std::max<int64_t>(1, n - (TempTrimDatabase::kSearchWindow - 1));
     const auto rows = db.Query(std::string("select TTNumber, ManufactureID, DeviceID, LongAddress, EmbedVersion, "
                                            "SubVersion from ") +
@@ -204,11 +228,11 @@ int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& g
                            const std::string& timeText) const {
     plat::SqliteDb& db = Db();
     plat::SqliteTransaction tx(db);
-    int64_t k = FindRow(db, table_, key, false);
+    const int64_t last = LastNumber(db, table_);
+    int64_t k = FindRow(db, table_, last, key, false);
     if (k < 0) {
         // A new row takes the number after the highest, so it never meets
         // a row that is there.
-        const int64_t last = LastNumber(db, table_);
         if (last >= std::numeric_limits<int>::max())
             throw plat::SqliteError(kSqliteFull, std::string("no row number left in ") + table_.name);
         k = last + 1;
@@ -246,22 +270,26 @@ int TempTrimDatabase::Save(const TempTrimDeviceKey& key, const TempTrimRecord& g
 
 std::optional<TempTrimRecord> TempTrimDatabase::Load(const TempTrimDeviceKey& key) const {
     plat::SqliteDb& db = Db();
-    const int64_t k = FindRow(db, table_, key, true);
+    // The look-up and the row in one read of the file: no writer comes
+    // between them, and the file is locked and checked once.
+    plat::SqliteTransaction read(db, plat::SqliteTransaction::Mode::Deferred);
+    const int64_t k = FindRow(db, table_, LastNumber(db, table_), key, true);
     if (k < 0) return std::nullopt;
     const auto rows = db.Query(std::string("select * from ") + table_.name + " where TTNumber=?", {k});
+    read.Commit();
     if (rows.empty()) return std::nullopt;
-    const plat::SqliteRow& row = rows.front();
+    const RowFields row(rows.front());
     TempTrimRecord r;
-    r.tempPoints = IntField(row, "TempPoints");
-    r.presPoints = IntField(row, "PresPoints");
+    r.tempPoints = row.Int("TempPoints");
+    r.presPoints = row.Int("PresPoints");
     // Stored counts beyond the grid are held to it.
     const int64_t tCount = std::clamp<int64_t>(r.tempPoints.value_or(0), 0, layout_.rows);
     const int64_t pCount = std::clamp<int64_t>(r.presPoints.value_or(0), 0, layout_.columns);
-    for (int c = 0; c < pCount; ++c) r.presReference[c] = RealField(row, PresBdz(c));
+    for (int c = 0; c < pCount; ++c) r.presReference[c] = row.Real(PresBdz(c));
     for (int t = 0; t < tCount; ++t) {
-        r.tempReference[t] = RealField(row, TempBdz(t));
-        r.tempCollected[t] = RealField(row, TempCjz(t));
-        for (int c = 0; c < pCount; ++c) r.cells[t][c] = RealField(row, PresCjz(t, c));
+        r.tempReference[t] = row.Real(TempBdz(t));
+        r.tempCollected[t] = row.Real(TempCjz(t));
+        for (int c = 0; c < pCount; ++c) r.cells[t][c] = row.Real(PresCjz(t, c));
     }
     return r;
 }

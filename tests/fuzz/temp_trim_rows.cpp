@@ -90,18 +90,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!raw.IsOpen()) raw.Open(path);
         plat::SqliteTransaction tx(raw);
         raw.Exec(std::string("delete from ") + table.name);
-        std::string names, marks;
+        // Every column is named, so that the statement is the same for
+        // every input (prepared once): the columns past the input's end
+        // take NULL, as they would unnamed.
+        const auto insertInto = [](const pcore::TempTrimDbTable& t, const auto& columns) {
+            std::string names, marks;
+            for (const auto& column : columns) {
+                names += (names.empty() ? "" : ",") + column.first;
+                marks += marks.empty() ? "?" : ",?";
+            }
+            return std::string("insert into ") + t.name + " (" + names + ") values (" + marks + ")";
+        };
+        static const std::string bigInsert = insertInto(pcore::kTempTrimDbTable, bigColumns);
+        static const std::string smallInsert = insertInto(kSmallTable, smallColumns);
+        const auto& columns = small ? smallColumns : bigColumns;
         std::vector<plat::SqlValue> values;
-        for (const auto& [name, type] : (small ? smallColumns : bigColumns)) {
+        for (const auto& column : columns) {
             if (in.Left() == 0) break;
-            values.push_back(Value(in, name));
-            names += (names.empty() ? "" : ",") + name;
-            marks += marks.empty() ? "?" : ",?";
+            values.push_back(Value(in, column.first));
         }
-        if (!values.empty())
-            raw.Exec(std::string("insert into ") + table.name + " (" + names + ") values (" +
-                         marks + ")",
-                     values);
+        if (!values.empty()) {
+            values.resize(columns.size(), nullptr);
+            raw.Exec(small ? smallInsert : bigInsert, values);
+        }
         tx.Commit();
     } catch (const plat::SqliteError&) {
         return 0;  // a row the table does not take (TTNumber NULL, ...)

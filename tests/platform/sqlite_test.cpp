@@ -183,3 +183,56 @@ TEST(Sqlite, ImmediateTransactionWaitsForAnotherWriterWithinTheTimeOut) {
     }
     a.Exec("ROLLBACK");
 }
+
+// A connection keeps the statements it ran prepared. A kept statement
+// follows the schema another connection changed, holds no lock between
+// runs (a read that stopped at its first row too), runs again after a
+// failure with its new parameters, and stays with its connection: a
+// connection opened anew prepares its own.
+TEST(Sqlite, KeptStatementsFollowTheSchemaAndHoldNoLock) {
+    TempDir dir;
+    SqliteDb a, b;
+    a.Open(dir.Path("k.db"));
+    b.Open(dir.Path("k.db"), 50);
+    a.Exec("CREATE TABLE t (x INT PRIMARY KEY NOT NULL)");
+    a.Exec("INSERT INTO t VALUES (?)", {int64_t(1)});
+    a.Exec("INSERT INTO t VALUES (?)", {int64_t(2)});
+    const auto names = [&] { return a.Query("SELECT * FROM t ORDER BY x")[0].names; };
+    EXPECT_EQ(names(), std::vector<std::string>({"x"}));
+    b.Exec("ALTER TABLE t ADD COLUMN y REAL");
+    EXPECT_EQ(names(), std::vector<std::string>({"x", "y"}));
+    b.Exec("DROP TABLE t");
+    EXPECT_THROW(names(), SqliteError);
+    b.Exec("CREATE TABLE t (z TEXT, x INT)");
+    b.Exec("INSERT INTO t VALUES ('a', 1), ('b', 2)");
+    EXPECT_EQ(names(), std::vector<std::string>({"z", "x"}));
+
+    // The first of two rows read: the other connection still locks the file alone.
+    EXPECT_EQ(std::get<std::string>(*a.Scalar("SELECT z FROM t ORDER BY x")), "a");
+    b.Exec("BEGIN EXCLUSIVE");
+    b.Exec("COMMIT");
+
+    // A failed run (a constraint, a missing parameter) and the next one.
+    b.Exec("CREATE TABLE u (k INT NOT NULL)");
+    const std::string insert = "INSERT INTO u VALUES (?)";
+    EXPECT_THROW(a.Exec(insert, {nullptr}), SqliteError);
+    EXPECT_THROW(a.Exec(insert), SqliteError);
+    EXPECT_EQ(a.Exec(insert, {int64_t(7)}), 1);
+    EXPECT_EQ(std::get<int64_t>(*b.Scalar("SELECT sum(k) FROM u")), 7);
+
+    // More statements than are kept, then the first again.
+    for (size_t i = 0; i < 2 * SqliteDb::kKeptStatements; ++i)
+        EXPECT_EQ(std::get<int64_t>(*a.Scalar("SELECT " + std::to_string(i) + " + ?", {int64_t(1)})),
+                  static_cast<int64_t>(i) + 1);
+    EXPECT_EQ(a.Exec(insert, {int64_t(8)}), 1);
+
+    // Another file on the same object: its own table of that name.
+    SqliteDb c;
+    c.Open(dir.Path("other.db"));
+    c.Exec("CREATE TABLE t (w INT, x INT)");
+    c.Exec("INSERT INTO t VALUES (5, 1)");
+    a.Open(dir.Path("other.db"));
+    EXPECT_EQ(names(), std::vector<std::string>({"w", "x"}));
+    a.Close();
+    EXPECT_THROW(names(), SqliteError);
+}

@@ -239,6 +239,61 @@ TEST_F(TempTrimStore, ALockPastTheTimeOutFailsAndChangesNothing) {
     EXPECT_EQ(Dump(1), before);
 }
 
+// One store object keeps its connection and statements for all its calls:
+// it sees what another writer changed (values, rows, the table dropped and
+// made anew, an older table in its place), and a call that failed on a
+// lock leaves it whole for the next.
+TEST_F(TempTrimStore, OneStoreFollowsAnotherWriterAndOutlivesALock) {
+    const TempTrimDatabase store = Db(100);
+    ASSERT_TRUE(store.CheckTable());
+    EXPECT_EQ(store.Save(Device(), Grid(), "t"), 1);
+    EXPECT_EQ(store.Load(Device())->cells[0][2], 100.125);
+    Exec("update TempTrim001 set PresCJZ0_2=-1.5 where TTNumber=1");
+    EXPECT_EQ(store.Load(Device())->cells[0][2], -1.5);
+    Exec("update TempTrim001 set TTNumber=9 where TTNumber=1");
+    EXPECT_EQ(store.Save(Device(0x0A1B2D), Grid(), "t"), 10);
+    EXPECT_EQ(store.Save(Device(), Grid(), "t"), 9);
+
+    plat::SqliteDb other;
+    other.Open(DbPath());
+    double saved = 20.0;
+    for (const char* lock : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(lock);
+        other.Exec(lock);
+        TempTrimRecord g = Grid();
+        g.tempReference[0] = saved - 5.0;
+        EXPECT_THROW(store.Save(Device(), g, "t"), plat::SqliteError);
+        if (std::string(lock) == "BEGIN EXCLUSIVE") {
+            EXPECT_THROW(store.Load(Device()), plat::SqliteError);
+        } else {
+            EXPECT_EQ(store.Load(Device())->tempReference[0], saved);  // a read beside another's write lock
+        }
+        other.Exec("ROLLBACK");
+        EXPECT_EQ(store.Load(Device())->tempReference[0], saved);
+        EXPECT_EQ(store.Save(Device(), g, "t"), 9);
+        saved = *g.tempReference[0];
+        EXPECT_EQ(store.Load(Device())->tempReference[0], saved);
+    }
+
+    Exec("drop table TempTrim001");
+    EXPECT_THROW(store.Load(Device()), plat::SqliteError);
+    ASSERT_TRUE(store.CheckTable());
+    EXPECT_FALSE(store.Load(Device()).has_value());
+    EXPECT_EQ(store.Save(Device(), Grid(), "2026-12-26 09:05"), 1);
+    EXPECT_EQ(Dump(1), DataFile("temp_trim_row.txt"));
+    Exec("drop table TempTrim001");
+    Exec("create table TempTrim001(TTNumber INT PRIMARY KEY NOT NULL, Time CHAR(20), ManufactureID INT, "
+         "DeviceID INT, COM0 INT, COM1 INT, LongAddress INT, EmbedVersion INT, SubVersion INT, TempPoints INT, "
+         "PresPoints INT)");
+    Exec("insert into TempTrim001 values (1,'t',96,24737,96,161,662316,3,2,2,3)");
+    try {
+        store.Load(Device());
+        ADD_FAILURE() << "loaded from a table without the grid's columns";
+    } catch (const plat::SqliteError& e) {
+        EXPECT_NE(std::string(e.what()).find("PresBDZ0"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(TempTrimStore, ADamagedFileIsReportedNotUsed) {
     dir.Write(TempTrimDatabase::kRelativePath, std::string(4096, 'x'));
     std::string error;

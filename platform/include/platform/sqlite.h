@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,11 @@ private:
 
 using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
 
+// One value read as SqliteRow's getters read it (field names the value in
+// an error); NULL gives def.
+int64_t SqlInt(const SqlValue& value, const std::string& field, int64_t def = 0);
+double SqlDouble(const SqlValue& value, const std::string& field, double def = 0);
+
 class SqliteRow {
 public:
     bool IsNull(const std::string& field) const;
@@ -40,9 +46,14 @@ public:
     std::vector<SqlValue> values;
 };
 
+// A connection. The statements it ran last stay prepared (with their
+// parameters bound anew at every run), so a statement run again is not
+// parsed again: on a table of hundreds of columns the parsing is most of
+// the work. A kept statement holds no lock and no transaction between
+// runs; it is prepared anew by itself when the schema changed.
 class SqliteDb {
 public:
-    SqliteDb() = default;
+    SqliteDb();
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
@@ -58,8 +69,14 @@ public:
     std::vector<SqliteRow> Query(const std::string& sql, const std::vector<SqlValue>& params = {});
     bool TableExists(const std::string& table);
 
+    // How many statements are kept prepared at most.
+    static constexpr size_t kKeptStatements = 16;
+
 private:
+    class Statement;
+    class KeptStatements;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<KeptStatements> kept_;
 };
 
 // One transaction on an open database: begun by the constructor, rolled
