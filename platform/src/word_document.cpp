@@ -418,11 +418,13 @@ std::string ResolveTarget(const std::string& sourceDir, std::string target) {
     return r;
 }
 
-std::string Serialize(const pugi::xml_document& doc) {
+// The document as text; about is the size it is expected to have.
+std::string Serialize(const pugi::xml_document& doc, size_t about) {
     struct Writer : pugi::xml_writer {
         std::string out;
         void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
     } w;
+    w.out.reserve(about + about / 8);
     doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
     return w.out;
 }
@@ -511,12 +513,21 @@ struct WordDocument::Impl {
     template <class F>
     static void WalkElements(const pugi::xml_node& root, F&& visit) {
         for (pugi::xml_node n = root.first_child(); n;) {
-            if (n.type() == pugi::node_element && visit(n) && n.first_child()) {
-                n = n.first_child();
-                continue;
+            if (n.type() == pugi::node_element && visit(n)) {
+                if (const pugi::xml_node child = n.first_child()) {
+                    n = child;
+                    continue;
+                }
             }
-            while (n != root && !n.next_sibling()) n = n.parent();
-            n = n == root ? pugi::xml_node() : n.next_sibling();
+            // The next sibling of the node or of its nearest ancestor below root.
+            for (;;) {
+                if (n == root) return;
+                if (const pugi::xml_node next = n.next_sibling()) {
+                    n = next;
+                    break;
+                }
+                n = n.parent();
+            }
         }
     }
 
@@ -540,6 +551,7 @@ struct WordDocument::Impl {
                 if (NameIs(word, "pict")) return PieceKind::Barrier;
                 break;
             case 'r':
+                if (NameIs(word, "r")) return PieceKind::Enter;  // the most common of all
                 if (NameIs(word, "rPr")) return PieceKind::Skip;
                 break;
             case 'i':
@@ -690,10 +702,19 @@ struct WordDocument::Impl {
         }
     }
 
-    int ReplaceInParagraph(const pugi::xml_node& p, const std::string& find, const std::string& repl) {
-        std::vector<Segment> segs;
-        CollectSegments(p, segs);
-        std::string full;
+    // The pieces of the paragraph being replaced in, kept from one to the
+    // next for their memory.
+    std::vector<Segment> segments;
+    std::string segmentsText;
+
+    // Replaces in a paragraph of the main text and collects its texts anew
+    // from what was written back.
+    int ReplaceInParagraph(Paragraph& para, const std::string& find, const std::string& repl) {
+        std::vector<Segment>& segs = segments;
+        segs.clear();
+        CollectSegments(para.node, segs);
+        std::string& full = segmentsText;
+        full.clear();
         for (const auto& s : segs) full += s.text;
         int count = 0;
         size_t pos = 0;
@@ -733,8 +754,24 @@ struct WordDocument::Impl {
             pos += repl.size();
             ++count;
         }
-        for (auto& s : segs)
-            if (s.modified && s.node) WriteBack(s);
+        para.text.clear();
+        para.plain.clear();
+        for (auto& s : segs) {
+            if (!s.node) {
+                para.text += kBarrier;
+            } else if (!s.modified) {
+                para.text += s.text;
+                para.plain += s.text;
+            } else {
+                WriteBack(s);
+                // The breaks and tabs it wrote are barriers now.
+                for (char c : s.text) {
+                    const bool mark = c == '\n' || c == '\t';
+                    para.text += mark ? kBarrier : c;
+                    if (!mark) para.plain += c;
+                }
+            }
+        }
         return count;
     }
 
@@ -790,13 +827,18 @@ struct WordDocument::Impl {
     PictureSite FindPictureSite(const std::string& name) const {
         PictureSite exact, other;
         const std::string attr = Q("name");
+        // Every element is asked: the first character decides most.
         WalkElements(main, [&](const pugi::xml_node& n) {
-            if (NameIs(LocalName(n.name()), "docPr")) exact.topDrawingId = std::max(exact.topDrawingId, n.attribute("id").as_llong(0));
-            if (Is(n, "sectPr")) {
+            const char* qname = n.name();
+            const char* local = LocalName(qname);
+            if (*local == 'd' && NameIs(local, "docPr"))
+                exact.topDrawingId = std::max(exact.topDrawingId, n.attribute("id").as_llong(0));
+            const char* word = WordLocal(qname);
+            if (*word == 's' && NameIs(word, "sectPr")) {
                 if (exact.mark && !exact.section) exact.section = n;
                 if (other.mark && !other.section) other.section = n;
             }
-            if (!Is(n, "bookmarkStart")) return true;
+            if (*word != 'b' || !NameIs(word, "bookmarkStart")) return true;
             const std::string_view v = n.attribute(attr.c_str()).as_string();
             if (!exact.mark && v == name) exact.mark = n;
             else if (!other.mark && EqualsNoCase(v, name)) other.mark = n;
@@ -940,8 +982,7 @@ int WordDocument::ReplaceAll(std::string_view find, std::string_view replacement
     int count = 0;
     for (Impl::Paragraph& p : impl_->Paragraphs()) {
         if (p.text.find(f) == std::string::npos) continue;
-        count += impl_->ReplaceInParagraph(p.node, f, r);
-        impl_->CollectText(p);
+        count += impl_->ReplaceInParagraph(p, f, r);
     }
     return count;
 }
@@ -1024,9 +1065,9 @@ WordError WordDocument::SaveAs(const std::string& path) {
         d.relsExisted = true;
     }
     for (auto& e : d.entries) {
-        if (EqualsNoCase(e.name, d.mainPart)) e.SetData(Serialize(d.main));
-        else if (EqualsNoCase(e.name, kContentTypesName)) e.SetData(Serialize(d.types));
-        else if (EqualsNoCase(e.name, relsName)) e.SetData(Serialize(d.rels));
+        if (EqualsNoCase(e.name, d.mainPart)) e.SetData(Serialize(d.main, e.data.size()));
+        else if (EqualsNoCase(e.name, kContentTypesName)) e.SetData(Serialize(d.types, e.data.size()));
+        else if (EqualsNoCase(e.name, relsName)) e.SetData(Serialize(d.rels, e.data.size()));
     }
     // The content types first, as word processors write them; a part the
     // fill did not touch goes in with the bytes the template had.

@@ -72,8 +72,9 @@ void WriteZip(const std::string& path, const std::map<std::string, std::string>&
         zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
         const zip_int64_t at = zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(at, 0);
-        if (auto m = methods.find(name); m != methods.end())
+        if (auto m = methods.find(name); m != methods.end()) {
             ASSERT_EQ(zip_set_file_compression(za, static_cast<zip_uint64_t>(at), m->second.first, m->second.second), 0);
+        }
     }
     ASSERT_EQ(zip_close(za), 0);
 }
@@ -185,6 +186,15 @@ TEST_F(WordDocumentTest, ReplacementTextIsLiteralAndAlwaysOpens) {
     WordDocument again;
     ASSERT_EQ(again.CreateFromTemplate(dir.Path("out.docx")), WordError::None) << again.ErrorDetail();
     EXPECT_EQ(again.MainText(), "^p a<b>&\"c( def\n" + longText + "\n");
+    // The text the document keeps after replacing is the text it wrote.
+    EXPECT_EQ(doc.MainText(), again.MainText());
+    for (WordDocument* d : {&doc, &again}) {
+        EXPECT_EQ(d->ReplaceAll("( d", "y"), 1);
+        EXPECT_EQ(d->ReplaceAll("de", "x"), 0);  // a line break stands between them
+        EXPECT_EQ(d->ReplaceAll("ef", "x"), 0);  // and a tab here
+    }
+    EXPECT_EQ(doc.MainText(), "^p a<b>&\"cyef\n" + longText + "\n");
+    EXPECT_EQ(doc.MainText(), again.MainText());
 }
 
 TEST_F(WordDocumentTest, SavedReportIsADocumentNotATemplate) {
