@@ -611,6 +611,21 @@ struct WordDocument::Impl {
         });
     }
 
+    // Calls visit for every element below root in document order, in the
+    // XML library's own walk (no element is left out, so none is decided).
+    template <class F>
+    static void ForEachElement(pugi::xml_node root, F&& visit) {
+        struct Walker : pugi::xml_tree_walker {
+            explicit Walker(F& v) : visit(v) {}
+            bool for_each(pugi::xml_node& n) override {
+                if (n.type() == pugi::node_element) visit(n);
+                return true;
+            }
+            F& visit;
+        } walker(visit);
+        root.traverse(walker);
+    }
+
     void CollectSegments(const pugi::xml_node& paragraph, std::vector<Segment>& out) const {
         ForEachPiece(paragraph,
                      [&](const pugi::xml_node& n, std::string_view text) { out.push_back({n, std::string(text)}); });
@@ -828,7 +843,7 @@ struct WordDocument::Impl {
         PictureSite exact, other;
         const std::string attr = Q("name");
         // Every element is asked: the first character decides most.
-        WalkElements(main, [&](const pugi::xml_node& n) {
+        ForEachElement(main, [&](const pugi::xml_node& n) {
             const char* qname = n.name();
             const char* local = LocalName(qname);
             if (*local == 'd' && NameIs(local, "docPr"))
@@ -838,11 +853,10 @@ struct WordDocument::Impl {
                 if (exact.mark && !exact.section) exact.section = n;
                 if (other.mark && !other.section) other.section = n;
             }
-            if (*word != 'b' || !NameIs(word, "bookmarkStart")) return true;
+            if (*word != 'b' || !NameIs(word, "bookmarkStart")) return;
             const std::string_view v = n.attribute(attr.c_str()).as_string();
             if (!exact.mark && v == name) exact.mark = n;
             else if (!other.mark && EqualsNoCase(v, name)) other.mark = n;
-            return true;
         });
         if (!exact.mark) {
             other.topDrawingId = exact.topDrawingId;
