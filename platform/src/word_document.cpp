@@ -105,11 +105,13 @@ private:
     bool ready_ = false;
 };
 
-// Reads n bytes of an open entry.
+// Reads the n bytes of an open entry, and its end: the library checks an
+// entry it decompresses against its checksum only there.
 bool ReadEntryBytes(zip_file_t* f, std::string& out, zip_uint64_t n) {
     out.assign(n, '\0');
     const zip_int64_t got = n ? zip_fread(f, out.data(), n) : 0;
-    return got >= 0 && static_cast<zip_uint64_t>(got) == n;
+    char more = 0;
+    return got >= 0 && static_cast<zip_uint64_t>(got) == n && zip_fread(f, &more, 1) == 0;
 }
 
 uint32_t Crc32(const std::string& data) {
