@@ -2,11 +2,13 @@
 #include "platform/word_document.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <pugixml.hpp>
 #include <set>
 #include <vector>
@@ -43,9 +45,25 @@ constexpr char kBarrier = '\x01';
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
 
+// One part of a package. A part read from an archive stored or deflated
+// keeps its bytes as they stand there (packed, for a deflated one; the data
+// itself, for a stored one) and their checksum, so that a save copies a part
+// the fill did not touch instead of compressing it again; a part whose data
+// changed has no packed form.
 struct Entry {
+    explicit Entry(std::string n, std::string bytes = {}) : name(std::move(n)), data(std::move(bytes)) {}
+
     std::string name;
     std::string data;
+    int method = -1;  // ZIP_CM_STORE or ZIP_CM_DEFLATE when the packed form is at hand
+    uint32_t crc = 0;
+    std::string packed;
+
+    void SetData(std::string bytes) {
+        data = std::move(bytes);
+        method = -1;
+        packed.clear();
+    }
 };
 
 std::string ZipMessage(zip_error_t* e) {
@@ -53,7 +71,55 @@ std::string ZipMessage(zip_error_t* e) {
     return s ? s : "zip error";
 }
 
-// Reads every file entry of an archive, in its order.
+// Raw deflate streams inflated with one state for every part of an archive.
+class Inflater {
+public:
+    Inflater() = default;
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() {
+        if (ready_) inflateEnd(&z_);
+    }
+    // Inflates packed into out, which holds the size the stream must give;
+    // false when the stream is damaged or gives another size. ends says
+    // whether the stream ends with the packed bytes.
+    bool Run(std::string_view packed, std::string& out, bool& ends) {
+        if (!ready_) {
+            if (inflateInit2(&z_, -MAX_WBITS) != Z_OK) return false;
+            ready_ = true;
+        } else if (inflateReset(&z_) != Z_OK) {
+            return false;
+        }
+        char none = 0;
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+        z_.avail_in = static_cast<uInt>(packed.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.empty() ? &none : out.data());
+        z_.avail_out = static_cast<uInt>(out.size());
+        const int r = inflate(&z_, Z_FINISH);
+        ends = z_.avail_in == 0;
+        return r == Z_STREAM_END && z_.avail_out == 0;
+    }
+
+private:
+    z_stream z_{};
+    bool ready_ = false;
+};
+
+// Reads the n bytes of an open entry, and its end: the library checks an
+// entry it decompresses against its checksum only there.
+bool ReadEntryBytes(zip_file_t* f, std::string& out, zip_uint64_t n) {
+    out.assign(n, '\0');
+    const zip_int64_t got = n ? zip_fread(f, out.data(), n) : 0;
+    char more = 0;
+    return got >= 0 && static_cast<zip_uint64_t>(got) == n && zip_fread(f, &more, 1) == 0;
+}
+
+uint32_t Crc32(const std::string& data) {
+    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+// Reads every file entry of an archive, in its order, each checked against
+// its checksum.
 bool ReadArchive(const std::string& path, std::vector<Entry>& entries, std::string& detail) {
     int code = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
@@ -64,6 +130,7 @@ bool ReadArchive(const std::string& path, std::vector<Entry>& entries, std::stri
         zip_error_fini(&e);
         return false;
     }
+    Inflater inflater;
     bool ok = true;
     zip_uint64_t total = 0;
     const zip_int64_t n = zip_get_num_entries(za, 0);
@@ -78,23 +145,52 @@ bool ReadArchive(const std::string& path, std::vector<Entry>& entries, std::stri
         }
         const std::string name = st.name;
         if (name.empty() || name.back() == '/') continue;  // a folder entry
-        total += st.size;
-        if (st.size > kMaxEntryBytes || total > kMaxArchiveBytes) {
+        // Stored and deflated parts are read as they stand and checked
+        // here; any other (encrypted, another method) through the library.
+        constexpr zip_uint64_t kPackedStat = ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                                             ZIP_STAT_ENCRYPTION_METHOD;
+        const bool plain = (st.valid & kPackedStat) == kPackedStat && st.encryption_method == ZIP_EM_NONE &&
+                           (st.comp_method == ZIP_CM_STORE || st.comp_method == ZIP_CM_DEFLATE);
+        const bool deflated = plain && st.comp_method == ZIP_CM_DEFLATE;
+        total += st.size + (deflated ? st.comp_size : 0);
+        if (st.size > kMaxEntryBytes || (plain && st.comp_size > kMaxEntryBytes) || total > kMaxArchiveBytes) {
             detail = name + ": entry too large";
             ok = false;
             break;
         }
-        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), plain ? ZIP_FL_COMPRESSED : 0);
         if (!f) {
             detail = name + ": " + zip_strerror(za);
             ok = false;
             break;
         }
-        Entry e{name, std::string(st.size, '\0')};
-        const zip_int64_t got = st.size ? zip_fread(f, e.data.data(), st.size) : 0;
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
+        Entry e{name};
+        if (!plain) {
+            ok = ReadEntryBytes(f, e.data, st.size);
+            if (!ok) detail = name + ": " + zip_file_strerror(f);
+        } else if (!ReadEntryBytes(f, deflated ? e.packed : e.data, st.comp_size)) {
             detail = name + ": " + zip_file_strerror(f);
             ok = false;
+        } else if (deflated) {
+            e.data.assign(st.size, '\0');
+            bool ends = false;
+            if (!inflater.Run(e.packed, e.data, ends)) {
+                detail = name + ": damaged compressed data";
+                ok = false;
+            } else if (!ends) {
+                e.packed.clear();  // bytes after the stream: the part is compressed again on a save
+            }
+        } else if (st.comp_size != st.size) {
+            detail = name + ": damaged stored data";
+            ok = false;
+        }
+        if (ok && plain && Crc32(e.data) != st.crc) {
+            detail = name + ": CRC error";
+            ok = false;
+        }
+        if (ok && plain && (!deflated || !e.packed.empty())) {
+            e.method = static_cast<int>(st.comp_method);
+            e.crc = st.crc;
         }
         zip_fclose(f);
         if (ok) entries.push_back(std::move(e));
@@ -103,64 +199,141 @@ bool ReadArchive(const std::string& path, std::vector<Entry>& entries, std::stri
     return ok;
 }
 
-// An archive in memory, the entries in the given order.
-bool WriteArchive(const std::vector<const Entry*>& entries, std::string& out, std::string& detail) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
-    if (!src) {
-        detail = ZipMessage(&err);
-        zip_error_fini(&err);
-        return false;
-    }
-    zip_source_keep(src);
-    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &err);
-    if (!za) {
-        detail = ZipMessage(&err);
-        zip_error_fini(&err);
-        zip_source_free(src);
-        zip_source_free(src);
-        return false;
-    }
-    bool ok = true;
-    for (const Entry* e : entries) {
-        zip_source_t* data = zip_source_buffer(za, e->data.data(), e->data.size(), 0);
-        const zip_int64_t idx = data ? zip_file_add(za, e->name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
-        if (idx < 0) {
-            if (data) zip_source_free(data);
-            detail = zip_strerror(za);
-            ok = false;
-            break;
-        }
-        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 0);
-    }
-    if (!ok) {
-        zip_discard(za);
-    } else if (zip_close(za) != 0) {
-        detail = zip_strerror(za);
-        zip_discard(za);
-        ok = false;
-    }
-    if (ok) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_source_stat(src, &st) != 0 || zip_source_open(src) != 0) {
-            detail = "cannot read the archive back";
-            ok = false;
-        } else {
-            out.assign(st.size, '\0');
-            const zip_int64_t got = zip_source_read(src, out.data(), st.size);
-            zip_source_close(src);
-            if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-                detail = "cannot read the archive back";
-                ok = false;
-            }
-        }
-    }
-    zip_source_free(src);
-    zip_error_fini(&err);
-    return ok;
+void Put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
 }
+void Put32(std::string& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// A zip archive made in memory in one pass: each part's local header and
+// bytes, then the central directory. A part comes packed (stored or
+// deflated bytes with their checksum, copied as they are) or as data,
+// deflated with one state for the whole archive at the fastest level (a
+// report's changed parts are its document and its picture, tens of KB that
+// the best level made a few percent smaller in several times the time).
+// The headers are those the zip library wrote before: made on Unix, a
+// regular file readable and writable by all, the time of the save, no
+// extra fields.
+class ZipWriter {
+public:
+    ZipWriter() {
+        const time_t now = time(nullptr);
+        struct tm t {};
+        if (localtime_r(&now, &t) && t.tm_year >= 80) {
+            time_ = static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
+            date_ = static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+        }
+    }
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+    ~ZipWriter() {
+        if (ready_) deflateEnd(&z_);
+    }
+
+    bool AddPacked(const std::string& name, int method, uint32_t crc, size_t size, std::string_view bytes) {
+        return Add(name, method, 0, crc, size, bytes);
+    }
+
+    bool AddDeflated(const std::string& name, const std::string& data) {
+        if (!ready_) {
+            if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+                Z_OK)
+                return Fail("cannot start compressing");
+            ready_ = true;
+        } else if (deflateReset(&z_) != Z_OK) {
+            return Fail("cannot start compressing");
+        }
+        scratch_.resize(deflateBound(&z_, static_cast<uLong>(data.size())));
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        z_.avail_in = static_cast<uInt>(data.size());
+        z_.next_out = reinterpret_cast<Bytef*>(scratch_.data());
+        z_.avail_out = static_cast<uInt>(scratch_.size());
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return Fail(name + ": cannot compress");
+        return Add(name, ZIP_CM_DEFLATE, kFastDeflate, Crc32(data), data.size(),
+                   std::string_view(scratch_.data(), scratch_.size() - z_.avail_out));
+    }
+
+    // The archive, once every part is in.
+    bool Finish(std::string& archive) {
+        if (failed_) return false;
+        if (count_ > 0xFFFF || central_.size() > 0xFFFFFFFFu - out_.size()) return Fail("too many parts for an archive");
+        const size_t at = out_.size();
+        out_ += central_;
+        Put32(out_, 0x06054b50);
+        Put16(out_, 0);
+        Put16(out_, 0);
+        Put16(out_, static_cast<uint32_t>(count_));
+        Put16(out_, static_cast<uint32_t>(count_));
+        Put32(out_, static_cast<uint32_t>(central_.size()));
+        Put32(out_, static_cast<uint32_t>(at));
+        Put16(out_, 0);
+        archive = std::move(out_);
+        return true;
+    }
+
+    const std::string& Detail() const { return detail_; }
+
+private:
+    bool Fail(const std::string& why) {
+        if (!failed_) detail_ = why;
+        failed_ = true;
+        return false;
+    }
+
+    // The general purpose flag of a part deflated at the fastest level.
+    static constexpr uint32_t kFastDeflate = 0x0004;
+
+    bool Add(const std::string& name, int method, uint32_t option, uint32_t crc, size_t size, std::string_view bytes) {
+        if (failed_) return false;
+        if (!names_.insert(name).second) return Fail(name + ": the archive has this part twice");
+        // No part of a document comes near the four gigabytes of an archive
+        // without its 64-bit extension.
+        if (name.size() > 0xFFFF || size > 0xFFFFFFFFu || bytes.size() > 0xFFFFFFFFu ||
+            out_.size() + bytes.size() + name.size() + 30 > 0xFFFFFFFFu)
+            return Fail(name + ": too large for an archive");
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+        const uint32_t flags = option | (ascii ? 0 : 0x0800);
+        const uint32_t version = method == ZIP_CM_DEFLATE ? 20 : 10;
+        const size_t offset = out_.size();
+        auto common = [&](std::string& to) {
+            Put16(to, version);
+            Put16(to, flags);
+            Put16(to, static_cast<uint32_t>(method));
+            Put16(to, time_);
+            Put16(to, date_);
+            Put32(to, crc);
+            Put32(to, static_cast<uint32_t>(bytes.size()));
+            Put32(to, static_cast<uint32_t>(size));
+            Put16(to, static_cast<uint32_t>(name.size()));
+            Put16(to, 0);  // no extra field
+        };
+        Put32(out_, 0x04034b50);
+        common(out_);
+        out_ += name;
+        out_ += bytes;
+        Put32(central_, 0x02014b50);
+        Put16(central_, 3 << 8 | 63);  // made on Unix, by zip 6.3
+        common(central_);
+        Put16(central_, 0);  // no comment
+        Put16(central_, 0);  // disk 0
+        Put16(central_, 0);  // internal attributes
+        Put32(central_, 0100666u << 16);
+        Put32(central_, static_cast<uint32_t>(offset));
+        central_ += name;
+        ++count_;
+        return true;
+    }
+
+    std::string out_, central_, scratch_, detail_;
+    std::set<std::string> names_;
+    size_t count_ = 0;
+    uint16_t time_ = 0, date_ = 33;  // 1980-01-01 when the clock says otherwise
+    z_stream z_{};
+    bool ready_ = false, failed_ = false;
+};
 
 bool IsXmlChar(uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -247,20 +420,31 @@ std::string ResolveTarget(const std::string& sourceDir, std::string target) {
     return r;
 }
 
-std::string Serialize(const pugi::xml_document& doc) {
+// The document as text; about is the size it is expected to have.
+std::string Serialize(const pugi::xml_document& doc, size_t about) {
     struct Writer : pugi::xml_writer {
         std::string out;
         void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
     } w;
+    w.out.reserve(about + about / 8);
     doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
     return w.out;
 }
 
+// Whether the name is text. Names are compared a character at a time, in
+// place: the walks over a document ask this of every element many times,
+// mostly of names that differ in their first character.
+bool NameIs(const char* name, std::string_view text) {
+    for (char c : text)
+        if (*name++ != c) return false;
+    return *name == '\0';
+}
+
 // The local part of a qualified name.
-std::string_view LocalName(const char* qname) {
-    std::string_view n = qname;
-    const size_t colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+const char* LocalName(const char* qname) {
+    for (const char* c = qname; *c; ++c)
+        if (*c == ':') return c + 1;
+    return qname;
 }
 
 struct PictureInfo {
@@ -308,14 +492,13 @@ struct WordDocument::Impl {
     }
     std::string Q(const char* local) const { return w + local; }
     // The local name of an element of the wordprocessing namespace, else
-    // empty (compared in place: the walks over a document ask it of every
-    // element many times).
-    std::string_view WordLocal(const pugi::xml_node& n) const {
-        const std::string_view name = n.name();
-        if (name.size() <= w.size() || name.compare(0, w.size(), w) != 0) return {};
-        return name.substr(w.size());
+    // the empty name.
+    const char* WordLocal(const char* name) const {
+        for (char c : w)
+            if (*name++ != c) return "";
+        return name;
     }
-    bool Is(const pugi::xml_node& n, const char* local) const { return WordLocal(n) == local; }
+    bool Is(const pugi::xml_node& n, std::string_view local) const { return NameIs(WordLocal(n.name()), local); }
 
     pugi::xml_node Body() const { return main.document_element().child(Q("body").c_str()); }
 
@@ -332,34 +515,167 @@ struct WordDocument::Impl {
     template <class F>
     static void WalkElements(const pugi::xml_node& root, F&& visit) {
         for (pugi::xml_node n = root.first_child(); n;) {
-            if (n.type() == pugi::node_element && visit(n) && n.first_child()) {
-                n = n.first_child();
-                continue;
+            if (n.type() == pugi::node_element && visit(n)) {
+                if (const pugi::xml_node child = n.first_child()) {
+                    n = child;
+                    continue;
+                }
             }
-            while (n != root && !n.next_sibling()) n = n.parent();
-            n = n == root ? pugi::xml_node() : n.next_sibling();
+            // The next sibling of the node or of its nearest ancestor below root.
+            for (;;) {
+                if (n == root) return;
+                if (const pugi::xml_node next = n.next_sibling()) {
+                    n = next;
+                    break;
+                }
+                n = n.parent();
+            }
         }
     }
 
-    void CollectSegments(const pugi::xml_node& paragraph, std::vector<Segment>& out) const {
+    // What a walk over a paragraph's text does with an element: goes into
+    // it (runs, hyperlinks, insertions, fields, content controls), leaves it
+    // out (properties, field codes, deleted text, text boxes), takes its
+    // text (w:t) or takes it as a barrier (tabs, breaks, pictures, field
+    // marks and the like). Decided on the first character first: every
+    // element of a paragraph is asked.
+    enum class PieceKind { Enter, Skip, Text, Barrier };
+    PieceKind KindOf(const pugi::xml_node& n) const {
+        const char* name = n.name();
+        const char* word = WordLocal(name);
+        switch (*word) {
+            case 't':
+                if (NameIs(word, "t")) return PieceKind::Text;
+                if (NameIs(word, "tab")) return PieceKind::Barrier;
+                break;
+            case 'p':
+                if (NameIs(word, "pPr")) return PieceKind::Skip;
+                if (NameIs(word, "pict")) return PieceKind::Barrier;
+                break;
+            case 'r':
+                if (NameIs(word, "r")) return PieceKind::Enter;  // the most common of all
+                if (NameIs(word, "rPr")) return PieceKind::Skip;
+                break;
+            case 'i':
+                if (NameIs(word, "instrText")) return PieceKind::Skip;
+                break;
+            case 'd':
+                if (NameIs(word, "del") || NameIs(word, "delText")) return PieceKind::Skip;
+                if (NameIs(word, "drawing")) return PieceKind::Barrier;
+                break;
+            case 'b':
+                if (NameIs(word, "br")) return PieceKind::Barrier;
+                break;
+            case 'c':
+                if (NameIs(word, "cr")) return PieceKind::Barrier;
+                break;
+            case 'o':
+                if (NameIs(word, "object")) return PieceKind::Barrier;
+                break;
+            case 's':
+                if (NameIs(word, "sym") || NameIs(word, "softHyphen")) return PieceKind::Barrier;
+                break;
+            case 'f':
+                if (NameIs(word, "fldChar")) return PieceKind::Barrier;
+                break;
+            case 'n':
+                if (NameIs(word, "noBreakHyphen")) return PieceKind::Barrier;
+                break;
+            default:
+                break;
+        }
+        // Text boxes and alternative content in any namespace.
+        const char* local = LocalName(name);
+        if (NameIs(local, "txbxContent")) return PieceKind::Skip;
+        if (NameIs(local, "AlternateContent")) return PieceKind::Barrier;
+        return PieceKind::Enter;
+    }
+
+    // Calls piece(node, text) for each piece of a paragraph's text in
+    // order: a w:t with its text, or a barrier (no node).
+    template <class F>
+    void ForEachPiece(const pugi::xml_node& paragraph, F&& piece) const {
+        static constexpr std::string_view kBarrierText(&kBarrier, 1);
         WalkElements(paragraph, [&](const pugi::xml_node& n) {
-            const std::string_view local = LocalName(n.name());
-            const std::string_view word = WordLocal(n);
-            if (word == "t") {
-                out.push_back({n, n.text().get()});
-                return false;
+            switch (KindOf(n)) {
+                case PieceKind::Text:
+                    piece(n, std::string_view(n.text().get()));
+                    return false;
+                case PieceKind::Barrier:
+                    piece(pugi::xml_node(), kBarrierText);
+                    return false;
+                case PieceKind::Skip:
+                    return false;
+                case PieceKind::Enter:
+                    break;
             }
-            if (word == "pPr" || word == "rPr" || word == "instrText" || word == "del" || word == "delText" ||
-                local == "txbxContent")
-                return false;  // properties, field codes and deleted text are no part of the text
-            if (word == "tab" || word == "br" || word == "cr" || word == "drawing" || word == "pict" ||
-                word == "object" || word == "sym" || word == "fldChar" || word == "noBreakHyphen" ||
-                word == "softHyphen" || local == "AlternateContent") {
-                out.push_back({pugi::xml_node(), std::string(1, kBarrier)});
-                return false;
-            }
-            return true;  // runs, hyperlinks, insertions, fields, content controls
+            return true;
         });
+    }
+
+    // Calls visit for every element below root in document order, in the
+    // XML library's own walk (no element is left out, so none is decided).
+    template <class F>
+    static void ForEachElement(pugi::xml_node root, F&& visit) {
+        struct Walker : pugi::xml_tree_walker {
+            explicit Walker(F& v) : visit(v) {}
+            bool for_each(pugi::xml_node& n) override {
+                if (n.type() == pugi::node_element) visit(n);
+                return true;
+            }
+            F& visit;
+        } walker(visit);
+        root.traverse(walker);
+    }
+
+    void CollectSegments(const pugi::xml_node& paragraph, std::vector<Segment>& out) const {
+        ForEachPiece(paragraph,
+                     [&](const pugi::xml_node& n, std::string_view text) { out.push_back({n, std::string(text)}); });
+    }
+
+    // A paragraph of the main text with its text, barriers included, as
+    // the search for a keyword sees it, and its text as the main text
+    // shows it (the w:t alone).
+    struct Paragraph {
+        pugi::xml_node node;
+        std::string text, plain;
+    };
+    // The paragraphs of the main text, collected on the first search and
+    // kept while only the text of runs changes: a search then looks at the
+    // text alone and walks a paragraph's elements only where it finds the
+    // keyword. A change to a paragraph collects its text again; a new
+    // paragraph has them collected anew.
+    mutable std::vector<Paragraph> paragraphs;
+    mutable bool paragraphsKnown = false;
+
+    void CollectText(Paragraph& p) const {
+        p.text.clear();
+        p.plain.clear();
+        ForEachPiece(p.node, [&](const pugi::xml_node& n, std::string_view piece) {
+            p.text += piece;
+            if (n) p.plain += piece;
+        });
+    }
+
+    std::vector<Paragraph>& Paragraphs() const {
+        if (!paragraphsKnown) {
+            paragraphs.clear();
+            ForEachParagraph(Body(), [&](const pugi::xml_node& n) { CollectText(paragraphs.emplace_back(Paragraph{n, {}, {}})); });
+            paragraphsKnown = true;
+        }
+        return paragraphs;
+    }
+
+    // After a change at node: its paragraph's text collected again, or
+    // every paragraph's when it is in none known (a new paragraph).
+    void ChangedAt(const pugi::xml_node& node) {
+        if (!paragraphsKnown) return;
+        pugi::xml_node outer;
+        for (pugi::xml_node n = node; n; n = n.parent())
+            if (Is(n, "p")) outer = n;
+        auto known = std::find_if(paragraphs.begin(), paragraphs.end(), [&](const Paragraph& p) { return p.node == outer; });
+        if (outer && known != paragraphs.end()) CollectText(*known);
+        else paragraphsKnown = false;
     }
 
     // Calls f for each paragraph of the main text, tables included, in
@@ -371,7 +687,7 @@ struct WordDocument::Impl {
                 f(n);
                 return false;
             }
-            return LocalName(n.name()) != "txbxContent";
+            return !NameIs(LocalName(n.name()), "txbxContent");
         });
     }
 
@@ -403,10 +719,19 @@ struct WordDocument::Impl {
         }
     }
 
-    int ReplaceInParagraph(const pugi::xml_node& p, const std::string& find, const std::string& repl) {
-        std::vector<Segment> segs;
-        CollectSegments(p, segs);
-        std::string full;
+    // The pieces of the paragraph being replaced in, kept from one to the
+    // next for their memory.
+    std::vector<Segment> segments;
+    std::string segmentsText;
+
+    // Replaces in a paragraph of the main text and collects its texts anew
+    // from what was written back.
+    int ReplaceInParagraph(Paragraph& para, const std::string& find, const std::string& repl) {
+        std::vector<Segment>& segs = segments;
+        segs.clear();
+        CollectSegments(para.node, segs);
+        std::string& full = segmentsText;
+        full.clear();
         for (const auto& s : segs) full += s.text;
         int count = 0;
         size_t pos = 0;
@@ -446,14 +771,30 @@ struct WordDocument::Impl {
             pos += repl.size();
             ++count;
         }
-        for (auto& s : segs)
-            if (s.modified && s.node) WriteBack(s);
+        para.text.clear();
+        para.plain.clear();
+        for (auto& s : segs) {
+            if (!s.node) {
+                para.text += kBarrier;
+            } else if (!s.modified) {
+                para.text += s.text;
+                para.plain += s.text;
+            } else {
+                WriteBack(s);
+                // The breaks and tabs it wrote are barriers now.
+                for (char c : s.text) {
+                    const bool mark = c == '\n' || c == '\t';
+                    para.text += mark ? kBarrier : c;
+                    if (!mark) para.plain += c;
+                }
+            }
+        }
         return count;
     }
 
     // The width the text may take at node, in twips: its table cell's when
     // it has one, else its section's page between the margins.
-    int64_t TextWidthTwips(const pugi::xml_node& at) const {
+    int64_t TextWidthTwips(const pugi::xml_node& at, const pugi::xml_node& section) const {
         for (pugi::xml_node n = at.parent(); n; n = n.parent()) {
             if (!Is(n, "tc")) continue;
             const pugi::xml_node tcW = n.child(Q("tcPr").c_str()).child(Q("tcW").c_str());
@@ -463,7 +804,6 @@ struct WordDocument::Impl {
             break;
         }
         // The section that holds a point is the first section mark after it.
-        const pugi::xml_node section = FirstAfter(main.document_element(), at, "sectPr");
         if (!section) return kDefaultTextTwips;
         const int64_t page = section.child(Q("pgSz").c_str()).attribute(Q("w").c_str()).as_llong(11906);
         const pugi::xml_node mar = section.child(Q("pgMar").c_str());
@@ -492,18 +832,39 @@ struct WordDocument::Impl {
         return walker.found;
     }
 
-    pugi::xml_node FindBookmark(const std::string& name) const {
-        pugi::xml_node exact, other;
-        const std::string tag = Q("bookmarkStart");
+    // What placing a picture at a bookmark needs of the document, found in
+    // one walk over it: the bookmark (the first of that name, else the first
+    // whose name differs in letter case only, as bookmark names ignore it),
+    // the first section mark after it (its section's) and the highest
+    // drawing id in use.
+    struct PictureSite {
+        pugi::xml_node mark, section;
+        long long topDrawingId = 0;
+    };
+    PictureSite FindPictureSite(const std::string& name) const {
+        PictureSite exact, other;
         const std::string attr = Q("name");
-        for (pugi::xpath_node x : main.select_nodes("//*")) {
-            const pugi::xml_node n = x.node();
-            if (tag != n.name()) continue;
-            const std::string v = n.attribute(attr.c_str()).as_string();
-            if (v == name) return n;
-            if (!other && EqualsNoCase(v, name)) other = n;  // bookmark names ignore letter case
+        // Every element is asked: the first character decides most.
+        ForEachElement(main, [&](const pugi::xml_node& n) {
+            const char* qname = n.name();
+            const char* local = LocalName(qname);
+            if (*local == 'd' && NameIs(local, "docPr"))
+                exact.topDrawingId = std::max(exact.topDrawingId, n.attribute("id").as_llong(0));
+            const char* word = WordLocal(qname);
+            if (*word == 's' && NameIs(word, "sectPr")) {
+                if (exact.mark && !exact.section) exact.section = n;
+                if (other.mark && !other.section) other.section = n;
+            }
+            if (*word != 'b' || !NameIs(word, "bookmarkStart")) return;
+            const std::string_view v = n.attribute(attr.c_str()).as_string();
+            if (!exact.mark && v == name) exact.mark = n;
+            else if (!other.mark && EqualsNoCase(v, name)) other.mark = n;
+        });
+        if (!exact.mark) {
+            other.topDrawingId = exact.topDrawingId;
+            return other;
         }
-        return other;
+        return exact;
     }
 
     bool HasAncestor(pugi::xml_node n, const char* local) const {
@@ -543,13 +904,6 @@ struct WordDocument::Impl {
             const std::string id = "rId" + std::to_string(i);
             if (!ids.count(id)) return id;
         }
-    }
-
-    int NewDrawingId() const {
-        long long top = 0;
-        for (pugi::xpath_node x : main.select_nodes("//*"))
-            if (LocalName(x.node().name()) == "docPr") top = std::max(top, x.node().attribute("id").as_llong(0));
-        return static_cast<int>(std::min<long long>(top + 1, 0x7FFFFFFF));
     }
 
     void EnsureDefaultType(const std::string& extension, const std::string& type) {
@@ -642,8 +996,10 @@ int WordDocument::ReplaceAll(std::string_view find, std::string_view replacement
     const std::string f(find);
     const std::string r = SanitizeText(replacement);
     int count = 0;
-    impl_->ForEachParagraph(impl_->Body(),
-                            [&](const pugi::xml_node& p) { count += impl_->ReplaceInParagraph(p, f, r); });
+    for (Impl::Paragraph& p : impl_->Paragraphs()) {
+        if (p.text.find(f) == std::string::npos) continue;
+        count += impl_->ReplaceInParagraph(p, f, r);
+    }
     return count;
 }
 
@@ -659,13 +1015,14 @@ WordError WordDocument::AddPictureAtBookmark(const std::string& bookmark, const 
         d.detail = picturePath + ": not a readable picture";
         return WordError::PictureUnreadable;
     }
-    const pugi::xml_node mark = d.FindBookmark(bookmark);
+    const Impl::PictureSite site = d.FindPictureSite(bookmark);
+    const pugi::xml_node mark = site.mark;
     if (!mark) {
         d.detail = "no bookmark " + bookmark;
         return WordError::BookmarkMissing;
     }
     int64_t cx = info.width * kEmuPerPixel, cy = info.height * kEmuPerPixel;
-    const int64_t limit = d.TextWidthTwips(mark) * kEmuPerTwip;
+    const int64_t limit = d.TextWidthTwips(mark, site.section) * kEmuPerTwip;
     if (cx > limit) {
         cy = cy * limit / cx;
         cx = limit;
@@ -679,9 +1036,9 @@ WordError WordDocument::AddPictureAtBookmark(const std::string& bookmark, const 
     rel.append_attribute("Target") = media.substr(DirOf(d.mainPart).size()).c_str();
     d.EnsureDefaultType(info.extension, info.contentType);
     d.EnsureDefaultType("rels", "application/vnd.openxmlformats-package.relationships+xml");
-    d.entries.push_back({media, std::move(bytes)});
+    d.entries.emplace_back(media, std::move(bytes));
 
-    const int drawingId = d.NewDrawingId();
+    const int drawingId = static_cast<int>(std::min<long long>(site.topDrawingId + 1, 0x7FFFFFFF));
     const std::string name = "Picture " + std::to_string(drawingId);
     const std::string ext = "cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"";
     const std::string xml =
@@ -707,6 +1064,7 @@ WordError WordDocument::AddPictureAtBookmark(const std::string& bookmark, const 
     }
     pugi::xml_node run = d.InsertRunAt(mark);
     run.append_child(d.Q("drawing").c_str()).append_copy(fragment.document_element());
+    d.ChangedAt(run);
     return WordError::None;
 }
 
@@ -719,22 +1077,31 @@ WordError WordDocument::SaveAs(const std::string& path) {
     d.SetMainContentType();
     const std::string relsName = RelsPartOf(d.mainPart);
     if (!d.relsExisted && d.rels.document_element().first_child()) {
-        d.entries.push_back({relsName, ""});
+        d.entries.emplace_back(relsName);
         d.relsExisted = true;
     }
     for (auto& e : d.entries) {
-        if (EqualsNoCase(e.name, d.mainPart)) e.data = Serialize(d.main);
-        else if (EqualsNoCase(e.name, kContentTypesName)) e.data = Serialize(d.types);
-        else if (EqualsNoCase(e.name, relsName)) e.data = Serialize(d.rels);
+        if (EqualsNoCase(e.name, d.mainPart)) e.SetData(Serialize(d.main, e.data.size()));
+        else if (EqualsNoCase(e.name, kContentTypesName)) e.SetData(Serialize(d.types, e.data.size()));
+        else if (EqualsNoCase(e.name, relsName)) e.SetData(Serialize(d.rels, e.data.size()));
     }
-    // The content types first, as word processors write them.
-    std::vector<const Entry*> order;
+    // The content types first, as word processors write them; a part the
+    // fill did not touch goes in with the bytes the template had.
+    ZipWriter zip;
+    auto add = [&](const Entry& e) {
+        if (e.method == ZIP_CM_DEFLATE) return zip.AddPacked(e.name, e.method, e.crc, e.data.size(), e.packed);
+        if (e.method == ZIP_CM_STORE) return zip.AddPacked(e.name, e.method, e.crc, e.data.size(), e.data);
+        return zip.AddDeflated(e.name, e.data);
+    };
     for (const auto& e : d.entries)
-        if (EqualsNoCase(e.name, kContentTypesName)) order.push_back(&e);
+        if (EqualsNoCase(e.name, kContentTypesName)) add(e);
     for (const auto& e : d.entries)
-        if (!EqualsNoCase(e.name, kContentTypesName)) order.push_back(&e);
+        if (!EqualsNoCase(e.name, kContentTypesName)) add(e);
     std::string bytes;
-    if (!WriteArchive(order, bytes, d.detail)) return WordError::SaveFailed;
+    if (!zip.Finish(bytes)) {
+        d.detail = zip.Detail();
+        return WordError::SaveFailed;
+    }
     if (!WriteFileAtomic(path, bytes)) {
         d.detail = path + ": " + std::strerror(errno);
         return WordError::SaveFailed;
@@ -745,13 +1112,10 @@ WordError WordDocument::SaveAs(const std::string& path) {
 std::string WordDocument::MainText() const {
     std::string out;
     if (!IsOpen()) return out;
-    impl_->ForEachParagraph(impl_->Body(), [&](const pugi::xml_node& p) {
-        std::vector<Impl::Segment> segs;
-        impl_->CollectSegments(p, segs);
-        for (const auto& s : segs)
-            if (s.node) out += s.text;
+    for (const Impl::Paragraph& p : impl_->Paragraphs()) {
+        out += p.plain;
         out += '\n';
-    });
+    }
     return out;
 }
 

@@ -40,11 +40,17 @@ std::array<Part, 7>& Parts() {
 }
 
 // The template's parts are stored, not compressed: the reader takes both
-// alike, and compressing them took a fourth of each input's time.
-void WriteTemplate(const std::string& path, size_t replaced, const std::string& bytes) {
-    int error = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z) fuzz::Finding("cannot make " + path);
+// alike, and compressing them took a fourth of each input's time. The zip
+// library makes the archive in memory, written to the file in one go (made
+// in place, its temporary file, seeks and rename took a fifth).
+std::string WriteTemplate(size_t replaced, const std::string& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* archive = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!archive) fuzz::Finding("cannot make an archive in memory");
+    zip_source_keep(archive);
+    zip_t* z = zip_open_from_source(archive, ZIP_TRUNCATE, &error);
+    if (!z) fuzz::Finding("cannot make an archive in memory");
     for (size_t i = 0; i < Parts().size(); ++i) {
         const std::string& b = i == replaced ? bytes : Parts()[i].bytes;
         zip_source_t* s = zip_source_buffer(z, b.data(), b.size(), 0);
@@ -52,7 +58,18 @@ void WriteTemplate(const std::string& path, size_t replaced, const std::string& 
         if (at < 0 || zip_set_file_compression(z, static_cast<zip_uint64_t>(at), ZIP_CM_STORE, 0) != 0)
             fuzz::Finding("cannot add a part");
     }
-    if (zip_close(z) != 0) fuzz::Finding("cannot write " + path);
+    if (zip_close(z) != 0) fuzz::Finding("cannot make the archive");
+    zip_stat_t st;
+    zip_stat_init(&st);
+    std::string out;
+    if (zip_source_stat(archive, &st) != 0 || zip_source_open(archive) != 0) fuzz::Finding("cannot read the archive");
+    out.resize(st.size);
+    const zip_int64_t got = zip_source_read(archive, out.data(), st.size);
+    zip_source_close(archive);
+    zip_source_free(archive);
+    zip_error_fini(&error);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) fuzz::Finding("cannot read the archive");
+    return fuzz::WriteFile("report.dotx", out);
 }
 
 // The report's curve, as wide as the one a check saves (so that it is
@@ -86,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const size_t part = in.U8() % 4;
     const std::string bytes = in.Rest();
-    const std::string templatePath = (fuzz::WorkDir() / "report.dotx").string();
-    WriteTemplate(templatePath, part, bytes);
+    const std::string templatePath = WriteTemplate(part, bytes);
     const std::string& curve = CurvePath();
 
     plat::WordDocument doc;

@@ -61,15 +61,54 @@ std::map<std::string, std::string> TemplateParts(const std::string& body) {
     };
 }
 
-void WriteZip(const std::string& path, const std::map<std::string, std::string>& parts) {
+// Parts deflated at the library's level, or as methods says (method and
+// level of a part).
+void WriteZip(const std::string& path, const std::map<std::string, std::string>& parts,
+              const std::map<std::string, std::pair<int, int>>& methods = {}) {
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_TRUE(za) << err;
     for (const auto& [name, data] : parts) {
         zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
-        ASSERT_GE(zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
+        const zip_int64_t at = zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(at, 0);
+        if (auto m = methods.find(name); m != methods.end()) {
+            ASSERT_EQ(zip_set_file_compression(za, static_cast<zip_uint64_t>(at), m->second.first, m->second.second), 0);
+        }
     }
     ASSERT_EQ(zip_close(za), 0);
+}
+
+// One entry of an archive as it stands there (compressed) with its method,
+// the archive opened with the library's consistency checks (every local
+// header against the central directory) and the entry's checksum checked.
+struct PackedEntry {
+    int method = -1;
+    std::string packed, data;
+};
+PackedEntry Packed(const std::string& archive, const std::string& name) {
+    PackedEntry e;
+    int err = 0;
+    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    EXPECT_TRUE(za) << archive << ": " << err;
+    if (!za) return e;
+    zip_stat_t st;
+    if (zip_stat(za, name.c_str(), 0, &st) == 0) {
+        e.method = st.comp_method;
+        for (int compressed : {0, 1}) {
+            std::string& out = compressed ? e.packed : e.data;
+            out.assign(compressed ? st.comp_size : st.size, '\0');
+            zip_file_t* f = zip_fopen(za, name.c_str(), compressed ? ZIP_FL_COMPRESSED : 0);
+            EXPECT_TRUE(f) << name;
+            if (!f) continue;
+            EXPECT_EQ(zip_fread(f, out.data(), out.size()), static_cast<zip_int64_t>(out.size())) << name;
+            char more = 0;
+            EXPECT_EQ(zip_fread(f, &more, 1), 0) << name;  // at the end: the checksum is checked here
+            zip_fclose(f);
+        }
+    }
+    zip_discard(za);
+    return e;
 }
 
 std::string Entry(const std::string& archive, const std::string& name) {
@@ -147,6 +186,15 @@ TEST_F(WordDocumentTest, ReplacementTextIsLiteralAndAlwaysOpens) {
     WordDocument again;
     ASSERT_EQ(again.CreateFromTemplate(dir.Path("out.docx")), WordError::None) << again.ErrorDetail();
     EXPECT_EQ(again.MainText(), "^p a<b>&\"c( def\n" + longText + "\n");
+    // The text the document keeps after replacing is the text it wrote.
+    EXPECT_EQ(doc.MainText(), again.MainText());
+    for (WordDocument* d : {&doc, &again}) {
+        EXPECT_EQ(d->ReplaceAll("( d", "y"), 1);
+        EXPECT_EQ(d->ReplaceAll("de", "x"), 0);  // a line break stands between them
+        EXPECT_EQ(d->ReplaceAll("ef", "x"), 0);  // and a tab here
+    }
+    EXPECT_EQ(doc.MainText(), "^p a<b>&\"cyef\n" + longText + "\n");
+    EXPECT_EQ(doc.MainText(), again.MainText());
 }
 
 TEST_F(WordDocumentTest, SavedReportIsADocumentNotATemplate) {
@@ -180,6 +228,43 @@ std::string Bmp(int w, int h) {
     b[26] = 1, b[27] = 0, b[28] = 24, b[29] = 0;
     for (size_t i = 30; i < 54; ++i) b[i] = 0;
     return b;
+}
+
+// The parts the fill does not touch go into the report with the bytes and
+// the method the template has them in (nothing compressed again); the
+// changed ones are compressed anew. The report is a consistent archive.
+TEST_F(WordDocumentTest, UntouchedPartsKeepTheTemplatesBytes) {
+    auto parts = TemplateParts("<w:p><w:r><w:t>T001</w:t></w:r><w:bookmarkStart w:name=\"POS_CURVE\"/></w:p>");
+    std::string header = "<?xml version=\"1.0\"?><w:hdr " + std::string(kNs) + ">";
+    for (int i = 0; i < 200; ++i) header += "<w:p><w:r><w:t>Header line " + std::to_string(i * 7919 % 1000) + "</w:t></w:r></w:p>";
+    parts["word/header1.xml"] = header + "</w:hdr>";
+    parts["word/settings.xml"] = "<?xml version=\"1.0\"?><w:settings " + std::string(kNs) + "/>";
+    WriteZip(dir.Path("t.dotx"), parts,
+             {{"word/header1.xml", {ZIP_CM_DEFLATE, 1}}, {"word/settings.xml", {ZIP_CM_STORE, 0}}});
+    ASSERT_EQ(doc.CreateFromTemplate(dir.Path("t.dotx")), WordError::None) << doc.ErrorDetail();
+    EXPECT_EQ(doc.ReplaceAll("T001", "25.000"), 1);
+    dir.Write("curve.bmp", Bmp(20, 10));
+    ASSERT_EQ(doc.AddPictureAtBookmark("POS_CURVE", dir.Path("curve.bmp")), WordError::None) << doc.ErrorDetail();
+    ASSERT_EQ(doc.SaveAs(dir.Path("out.docx")), WordError::None) << doc.ErrorDetail();
+
+    for (const char* name : {"word/header1.xml", "word/settings.xml", "_rels/.rels"}) {
+        SCOPED_TRACE(name);
+        const PackedEntry before = Packed(dir.Path("t.dotx"), name), after = Packed(dir.Path("out.docx"), name);
+        EXPECT_EQ(after.method, before.method);
+        EXPECT_EQ(after.packed, before.packed);
+        EXPECT_EQ(after.data, parts[name]);
+    }
+    EXPECT_EQ(Packed(dir.Path("out.docx"), "word/settings.xml").method, ZIP_CM_STORE);
+    const PackedEntry document = Packed(dir.Path("out.docx"), "word/document.xml");
+    EXPECT_EQ(document.method, ZIP_CM_DEFLATE);
+    EXPECT_NE(document.data.find("25.000"), std::string::npos);
+    EXPECT_NE(Packed(dir.Path("out.docx"), "[Content_Types].xml").data.find(kDocumentType), std::string::npos);
+    EXPECT_EQ(Packed(dir.Path("out.docx"), "word/media/image1.bmp").data, Bmp(20, 10));
+    EXPECT_NE(Packed(dir.Path("out.docx"), "word/_rels/document.xml.rels").data.find("media/image1.bmp"),
+              std::string::npos);
+    WordDocument again;
+    ASSERT_EQ(again.CreateFromTemplate(dir.Path("out.docx")), WordError::None) << again.ErrorDetail();
+    EXPECT_EQ(again.MainText(), "25.000\n");
 }
 
 TEST_F(WordDocumentTest, PictureAtTheBookmarkAt96DpiNoWiderThanTheText) {
@@ -270,6 +355,22 @@ TEST_F(WordDocumentTest, FailuresNameTheirCauseAndWriteNothing) {
     WriteZip(dir.Path("broken.dotx"), parts);
     EXPECT_EQ(d.CreateFromTemplate(dir.Path("broken.dotx")), WordError::TemplateDamaged);
     EXPECT_FALSE(d.IsOpen());
+    // A part whose bytes were damaged in the archive, stored or deflated,
+    // even one that the fill would copy untouched.
+    for (int method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+        SCOPED_TRACE(method);
+        auto good = TemplateParts("<w:p/>");
+        good["word/header1.xml"] += std::string(300, ' ');
+        WriteZip(dir.Path("damaged.dotx"), good, {{"word/header1.xml", {method, 0}}});
+        std::string bytes = dir.Read("damaged.dotx");
+        const size_t header = bytes.find("word/header1.xml");
+        ASSERT_NE(header, std::string::npos);
+        bytes[header + std::strlen("word/header1.xml") + 40] ^= 0x20;  // inside its data
+        dir.Write("damaged.dotx", bytes);
+        EXPECT_EQ(d.CreateFromTemplate(dir.Path("damaged.dotx")), WordError::TemplateDamaged);
+        EXPECT_NE(d.ErrorDetail().find("word/header1.xml"), std::string::npos) << d.ErrorDetail();
+        EXPECT_FALSE(d.IsOpen());
+    }
 
     Open("<w:p><w:r><w:t>no mark</w:t></w:r></w:p>");
     dir.Write("curve.bmp", Bmp(10, 10));
