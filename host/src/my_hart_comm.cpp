@@ -217,7 +217,10 @@ size_t CMyHartComm::BytesToCome() {
     }
 }
 
-void CMyHartComm::ForgetReply() {
+void CMyHartComm::ForgetReply(uint8_t error) {
+    errorCode_ = error;
+    responseCode_ = 0xFF;
+    deviceStatus_ = 0xFF;
     std::lock_guard<std::mutex> l(rxMutex_);
     reply_.fill(0);
     replyLength_ = 0;
@@ -270,13 +273,11 @@ bool CMyHartComm::EvaluateStatus() {
 
 int CMyHartComm::Transact(uint8_t command, uint8_t frameKind) {
     if (!port_ || !port_->IsOpen()) {
-        errorCode_ = HartPortClosed;
-        ForgetReply();
+        ForgetReply(HartPortClosed);
         return 0;
     }
     if (frameKind == kFrameShort && command != 0) {
-        errorCode_ = HartShortFrameNotZero;
-        ForgetReply();
+        ForgetReply(HartShortFrameNotZero);
         return 0;
     }
     command_ = command;
@@ -308,7 +309,8 @@ int CMyHartComm::Transact(uint8_t command, uint8_t frameKind) {
     frame.push_back(sum);
 
     bool ok = false;
-    errorCode_ = attempts == 0 ? HartTimeout : HartOk;
+    // No try at all leaves no reply either.
+    if (attempts == 0) ForgetReply(HartTimeout);
     for (int j = 0; j < attempts; ++j) {
         const bool more = j + 1 < attempts;
         if (ExchangeFrame(frame)) {
@@ -382,8 +384,7 @@ void CMyHartComm::DecodeCommand0(const uint8_t* d, size_t n) {
 int CMyHartComm::SendRawFrame(const uint8_t* f, size_t fLen, uint8_t* reply, size_t replySize) {
     if (reply) std::memset(reply, 0, replySize);
     if (!port_ || !port_->IsOpen()) {
-        errorCode_ = HartPortClosed;
-        ForgetReply();
+        ForgetReply(HartPortClosed);
         return 0;
     }
     std::vector<uint8_t> frame(5, 0xFF);
@@ -398,7 +399,7 @@ int CMyHartComm::SendRawFrame(const uint8_t* f, size_t fLen, uint8_t* reply, siz
     } else {
         // A frame shorter than its own byte count is never sent.
         std::fprintf(stderr, "HART: raw frame of %zu bytes is incomplete, not sent\n", fLen);
-        ForgetReply();
+        ForgetReply(HartBadByteCount);
         return 0;
     }
     uint8_t sum = 0;

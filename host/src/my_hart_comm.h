@@ -127,8 +127,9 @@ private:
     void ResetReceiverLocked();
     void ResetReceiver();
     // A request refused before it is sent has no reply: the last exchange's
-    // must not be handed over as its answer.
-    void ForgetReply();
+    // (its frame, response code and device status) must not be handed over
+    // as its answer, nor a refusal it held be taken for this request's.
+    void ForgetReply(uint8_t error);
     size_t DataOffset() const { return longFrame_ ? 10 : 6; }
 
     CMySerialPort* port_ = nullptr;

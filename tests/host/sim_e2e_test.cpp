@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <marbolt/maker_values.h>
@@ -449,6 +450,55 @@ TEST_F(SimLine, ARefusedRequestHandsBackNoEarlierReply) {
     reply.fill(0xAA);
     EXPECT_EQ(host::DispatchHostCallback(0, marbolt::HostSendCommand, &command, 1, reply.data(), 256, nullptr), 0);
     EXPECT_EQ(reply, (std::array<uint8_t, 256>{}));
+}
+
+// A request the host refuses before sending it (an incomplete raw frame, no
+// try allowed, a closed port) keeps nothing of the device's refusal before
+// it in the last-reply record: its own error, no response code, no status.
+TEST_F(SimLine, ARequestTheHostRefusesKeepsNoEarlierRefusalInTheLastReply) {
+    StartSim({{"Hart5Generic", 0}});
+    OpenHartLine();
+    auto& h = Global().hart;
+    ASSERT_EQ(h.IdentifyAtAddress(0), 1);
+    const auto lastReply = [] {
+        marbolt::LastReplyInfo info{};
+        host::DispatchHostCallback(0, marbolt::HostGetLastReply, nullptr, 0, &info, sizeof info, nullptr);
+        return info;
+    };
+    struct Case {
+        const char* what;
+        std::function<int()> send;
+        uint8_t error;
+    };
+    uint8_t incomplete[8] = {0x82, 0x26, 0x05, 1, 2, 3, 1, 200};
+    const Case cases[] = {
+        {"incomplete raw frame", [&] { return h.SendRawFrame(incomplete, sizeof incomplete, nullptr, 0); },
+         host::HartBadByteCount},
+        {"no try", [&] {
+             h.attempts = 0;
+             const int r = h.SendLong(1);
+             h.attempts = 3;
+             return r;
+         }, host::HartTimeout},
+        {"closed port", [&] {
+             Global().serialPort.Close();
+             return h.SendLong(1);
+         }, host::HartPortClosed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.InjectFault(sim::Fault(sim::FaultKind::Refuse, 1, std::nullopt, 3));
+        h.BeginRequest(0);
+        ASSERT_EQ(h.SendLong(1), 0);
+        ASSERT_EQ(lastReply().responseCode, 3);
+        ASSERT_TRUE(host::IsDeviceRefusal(lastReply().errorCode));
+        EXPECT_EQ(c.send(), 0);
+        const marbolt::LastReplyInfo last = lastReply();
+        EXPECT_EQ(last.errorCode, c.error);
+        EXPECT_EQ(last.responseCode, 0xFF);
+        EXPECT_EQ(last.deviceStatus, 0xFF);
+        EXPECT_EQ(last.replyLength, 0);
+    }
 }
 
 TEST_F(SimLine, PollingZeroToSixtyThreeFindsTwoDevicesAtTheirAddresses) {
