@@ -541,9 +541,18 @@ struct WordDocument::Impl {
         root.traverse(walker);
     }
 
+    // The pieces of a paragraph into out, whose segments (and their
+    // memory) are taken again from the start.
     void CollectSegments(const pugi::xml_node& paragraph, std::vector<Segment>& out) const {
-        ForEachPiece(paragraph,
-                     [&](const pugi::xml_node& n, std::string_view text) { out.push_back({n, std::string(text)}); });
+        size_t used = 0;
+        ForEachPiece(paragraph, [&](const pugi::xml_node& n, std::string_view text) {
+            if (used == out.size()) out.emplace_back();
+            Segment& s = out[used++];
+            s.node = n;
+            s.text.assign(text);
+            s.modified = false;
+        });
+        out.resize(used);
     }
 
     // A paragraph of the main text with its text, barriers included, as
@@ -641,7 +650,6 @@ struct WordDocument::Impl {
     // from what was written back.
     int ReplaceInParagraph(Paragraph& para, const std::string& find, const std::string& repl) {
         std::vector<Segment>& segs = segments;
-        segs.clear();
         CollectSegments(para.node, segs);
         std::string& full = segmentsText;
         full.clear();

@@ -105,6 +105,10 @@ struct ZipWriter::Impl {
         const uint32_t flags = option | (ascii ? 0 : 0x0800);
         const uint32_t version = method == kZipDeflated ? 20 : 10;
         const size_t offset = out_.size();
+        // Room for the part at once (the string still grows by doubling):
+        // else its header, written a field at a time, grows it again and again.
+        out_.reserve(offset + 30 + name.size() + bytes.size());
+        central_.reserve(central_.size() + 46 + name.size());
         auto common = [&](std::string& to) {
             Put16(to, version);
             Put16(to, flags);
