@@ -393,6 +393,11 @@ bool InspectPicture(const std::string& bytes, PictureInfo& info) {
 struct WordDocument::Impl {
     std::vector<Entry> entries;
     std::string mainPart;
+    // The main part's bytes as read, which its document is parsed in (in
+    // place: they are not needed as they were again, as a save writes the
+    // document anew).
+    std::string mainBytes;
+    size_t mainSize = 0;
     pugi::xml_document main, rels, types;
     bool relsExisted = false;
     std::string w;  // prefix of the wordprocessing namespace, with its colon
@@ -888,7 +893,10 @@ WordError WordDocument::CreateFromTemplate(const std::string& templatePath) {
     Entry* main = d.Find(d.mainPart);
     if (!main) return damaged("no document part " + d.mainPart);
     d.mainPart = main->name;
-    const pugi::xml_parse_result parsed = d.main.load_buffer(main->data.data(), main->data.size(), kParseOptions);
+    d.mainBytes = std::move(main->data);
+    main->SetData({});
+    d.mainSize = d.mainBytes.size();
+    const pugi::xml_parse_result parsed = d.main.load_buffer_inplace(d.mainBytes.data(), d.mainBytes.size(), kParseOptions);
     if (!parsed) return damaged(d.mainPart + " is not well-formed: " + parsed.description());
 
     const pugi::xml_node root = d.main.document_element();
@@ -1002,7 +1010,7 @@ WordError WordDocument::SaveAs(const std::string& path) {
         d.relsExisted = true;
     }
     for (auto& e : d.entries) {
-        if (EqualsNoCase(e.name, d.mainPart)) e.SetData(Serialize(d.main, e.data.size()));
+        if (EqualsNoCase(e.name, d.mainPart)) e.SetData(Serialize(d.main, d.mainSize));
         else if (EqualsNoCase(e.name, kContentTypesName)) e.SetData(Serialize(d.types, e.data.size()));
         else if (EqualsNoCase(e.name, relsName)) e.SetData(Serialize(d.rels, e.data.size()));
     }
