@@ -2,7 +2,10 @@
 // parts and one report's document, one part replaced by the input, opened,
 // its keywords replaced, the curve placed at its bookmark and the report
 // saved. Input: the part (0 the document, 1 its relationships, 2 the
-// content types, 3 the styles), then its bytes.
+// content types, 3 the styles), then its bytes; or 4, then changes to the
+// archive's own structure: bytes to flip, each as a place (two bytes, the
+// high bit counting it from the archive's end, where its directory is) and
+// the bits to flip there, and a last place alone where it is cut short.
 #include <array>
 
 #include "fuzz_support.h"
@@ -43,7 +46,7 @@ std::array<Part, 7>& Parts() {
 // alike, and compressing them took a fourth of each input's time. The
 // archive is made in memory, the untouched parts with the checksums taken
 // once, and written to the file in one go.
-std::string WriteTemplate(size_t replaced, const std::string& bytes) {
+std::string MakeTemplate(size_t replaced, const std::string& bytes) {
     plat::ZipWriter zip;
     for (size_t i = 0; i < Parts().size(); ++i) {
         const Part& p = Parts()[i];
@@ -54,7 +57,23 @@ std::string WriteTemplate(size_t replaced, const std::string& bytes) {
     }
     std::string archive;
     if (!zip.Finish(archive)) fuzz::Finding("cannot make the archive: " + zip.Detail());
-    return fuzz::WriteFile("report.dotx", archive);
+    return archive;
+}
+
+// The installed template with its structure damaged as the input says.
+std::string DamagedTemplate(fuzz::Input& in) {
+    static const std::string intact = MakeTemplate(Parts().size(), {});
+    std::string archive = intact;
+    auto place = [&](uint16_t at) {
+        const size_t offset = (at & 0x7FFF) % archive.size();
+        return at & 0x8000 ? archive.size() - 1 - offset : offset;
+    };
+    while (in.Left() >= 3) {
+        const size_t at = place(in.U16());
+        archive[at] = static_cast<char>(archive[at] ^ in.U8());
+    }
+    if (in.Left() == 2) archive.resize(place(in.U16()));
+    return archive;
 }
 
 // The report's curve, as wide as the one a check saves (so that it is
@@ -86,9 +105,9 @@ const std::string& CurvePath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
-    const size_t part = in.U8() % 4;
-    const std::string bytes = in.Rest();
-    const std::string templatePath = WriteTemplate(part, bytes);
+    const size_t part = in.U8() % 5;
+    const std::string templatePath =
+        fuzz::WriteFile("report.dotx", part == 4 ? DamagedTemplate(in) : MakeTemplate(part, in.Rest()));
     const std::string& curve = CurvePath();
 
     plat::WordDocument doc;
