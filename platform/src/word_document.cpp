@@ -1,20 +1,20 @@
 // Office Open XML documents on libzip and pugixml.
 #include "platform/word_document.h"
 
-#include <zip.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <pugixml.hpp>
 #include <set>
 #include <vector>
 
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/zip_writer.h"
 
 namespace plat {
 
@@ -31,8 +31,11 @@ constexpr const char* kContentTypesName = "[Content_Types].xml";
 
 // No entry of a document comes near this; a bigger one is taken as damage
 // rather than read into memory.
-constexpr zip_uint64_t kMaxEntryBytes = 256u << 20;
-constexpr zip_uint64_t kMaxArchiveBytes = 1024u << 20;
+constexpr uint64_t kMaxEntryBytes = 256u << 20;
+constexpr uint64_t kMaxArchiveBytes = 1024u << 20;
+
+// The compression methods of zip entries that documents use.
+constexpr int kStored = kZipStored, kDeflated = kZipDeflated;
 
 constexpr int64_t kEmuPerPixel = 9525;  // 96 dots per inch
 constexpr int64_t kEmuPerTwip = 635;
@@ -55,7 +58,7 @@ struct Entry {
 
     std::string name;
     std::string data;
-    int method = -1;  // ZIP_CM_STORE or ZIP_CM_DEFLATE when the packed form is at hand
+    int method = -1;  // kStored or kDeflated when the packed form is at hand
     uint32_t crc = 0;
     std::string packed;
 
@@ -65,11 +68,6 @@ struct Entry {
         packed.clear();
     }
 };
-
-std::string ZipMessage(zip_error_t* e) {
-    const char* s = zip_error_strerror(e);
-    return s ? s : "zip error";
-}
 
 // Raw deflate streams inflated with one state for every part of an archive.
 class Inflater {
@@ -105,235 +103,150 @@ private:
     bool ready_ = false;
 };
 
-// Reads the n bytes of an open entry, and its end: the library checks an
-// entry it decompresses against its checksum only there.
-bool ReadEntryBytes(zip_file_t* f, std::string& out, zip_uint64_t n) {
-    out.assign(n, '\0');
-    const zip_int64_t got = n ? zip_fread(f, out.data(), n) : 0;
-    char more = 0;
-    return got >= 0 && static_cast<zip_uint64_t>(got) == n && zip_fread(f, &more, 1) == 0;
+uint32_t Get16(std::string_view b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
 }
+uint32_t Get32(std::string_view b, size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
 
-uint32_t Crc32(const std::string& data) {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-}
+constexpr uint32_t kLocalHeaderSig = 0x04034b50;
+constexpr uint32_t kCentralHeaderSig = 0x02014b50;
+constexpr uint32_t kEndOfDirectorySig = 0x06054b50;
+constexpr uint32_t kZip64LocatorSig = 0x07064b50;
+constexpr size_t kLocalHeaderSize = 30, kCentralHeaderSize = 46, kEndOfDirectorySize = 22, kZip64LocatorSize = 20;
 
-// Reads every file entry of an archive, in its order, each checked against
-// its checksum.
-bool ReadArchive(const std::string& path, std::vector<Entry>& entries, std::string& detail) {
-    int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (!za) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        detail = ZipMessage(&e);
-        zip_error_fini(&e);
+// Reads every file entry of an archive held in memory, in its order, each
+// checked against its checksum. The end-of-central-directory record is the
+// last one in the archive that reaches exactly to its end (after its
+// comment); the central directory names every entry, its sizes and where
+// its local header stands. Everything is checked against the archive's
+// bounds before it is read: an archive that is truncated, whose entries
+// overlap each other or the directory, or that needs what this reader does
+// not do (several disks, the 64-bit extension, encryption, a method other
+// than stored and deflated) is refused with its cause.
+bool ParseArchive(std::string_view zip, std::vector<Entry>& entries, std::string& detail) {
+    auto fail = [&](std::string why) {
+        detail = std::move(why);
+        entries.clear();
         return false;
-    }
-    Inflater inflater;
-    bool ok = true;
-    zip_uint64_t total = 0;
-    const zip_int64_t n = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; ok && i < n; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-            !(st.valid & ZIP_STAT_SIZE)) {
-            detail = zip_strerror(za);
-            ok = false;
-            break;
-        }
-        const std::string name = st.name;
-        if (name.empty() || name.back() == '/') continue;  // a folder entry
-        // Stored and deflated parts are read as they stand and checked
-        // here; any other (encrypted, another method) through the library.
-        constexpr zip_uint64_t kPackedStat = ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
-                                             ZIP_STAT_ENCRYPTION_METHOD;
-        const bool plain = (st.valid & kPackedStat) == kPackedStat && st.encryption_method == ZIP_EM_NONE &&
-                           (st.comp_method == ZIP_CM_STORE || st.comp_method == ZIP_CM_DEFLATE);
-        const bool deflated = plain && st.comp_method == ZIP_CM_DEFLATE;
-        total += st.size + (deflated ? st.comp_size : 0);
-        if (st.size > kMaxEntryBytes || (plain && st.comp_size > kMaxEntryBytes) || total > kMaxArchiveBytes) {
-            detail = name + ": entry too large";
-            ok = false;
-            break;
-        }
-        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), plain ? ZIP_FL_COMPRESSED : 0);
-        if (!f) {
-            detail = name + ": " + zip_strerror(za);
-            ok = false;
-            break;
-        }
-        Entry e{name};
-        if (!plain) {
-            ok = ReadEntryBytes(f, e.data, st.size);
-            if (!ok) detail = name + ": " + zip_file_strerror(f);
-        } else if (!ReadEntryBytes(f, deflated ? e.packed : e.data, st.comp_size)) {
-            detail = name + ": " + zip_file_strerror(f);
-            ok = false;
-        } else if (deflated) {
-            e.data.assign(st.size, '\0');
-            bool ends = false;
-            if (!inflater.Run(e.packed, e.data, ends)) {
-                detail = name + ": damaged compressed data";
-                ok = false;
-            } else if (!ends) {
-                e.packed.clear();  // bytes after the stream: the part is compressed again on a save
+    };
+    if (zip.size() > kMaxArchiveBytes) return fail("archive too large");
+    size_t eocd = std::string_view::npos;
+    if (zip.size() >= kEndOfDirectorySize) {
+        const size_t lowest = zip.size() > kEndOfDirectorySize + 0xFFFF ? zip.size() - kEndOfDirectorySize - 0xFFFF : 0;
+        for (size_t at = zip.size() - kEndOfDirectorySize + 1; at-- > lowest;) {
+            if (zip[at] != 'P' || Get32(zip, at) != kEndOfDirectorySig) continue;
+            if (at + kEndOfDirectorySize + Get16(zip, at + 20) == zip.size()) {
+                eocd = at;
+                break;
             }
-        } else if (st.comp_size != st.size) {
-            detail = name + ": damaged stored data";
-            ok = false;
         }
-        if (ok && plain && Crc32(e.data) != st.crc) {
-            detail = name + ": CRC error";
-            ok = false;
-        }
-        if (ok && plain && (!deflated || !e.packed.empty())) {
-            e.method = static_cast<int>(st.comp_method);
-            e.crc = st.crc;
-        }
-        zip_fclose(f);
-        if (ok) entries.push_back(std::move(e));
     }
-    zip_discard(za);
-    return ok;
+    if (eocd == std::string_view::npos) return fail("not a zip archive (no end of central directory)");
+    if (eocd >= kZip64LocatorSize && Get32(zip, eocd - kZip64LocatorSize) == kZip64LocatorSig)
+        return fail("zip64 archives are not supported");
+    const uint32_t disk = Get16(zip, eocd + 4), dirDisk = Get16(zip, eocd + 6);
+    const uint32_t onDisk = Get16(zip, eocd + 8), count = Get16(zip, eocd + 10);
+    const uint32_t dirSize = Get32(zip, eocd + 12), dirAt = Get32(zip, eocd + 16);
+    if (count == 0xFFFF || dirSize == 0xFFFFFFFFu || dirAt == 0xFFFFFFFFu) return fail("zip64 archives are not supported");
+    if (disk != 0 || dirDisk != 0 || onDisk != count) return fail("archives on several disks are not supported");
+    if (dirAt > eocd || dirSize > eocd - dirAt) return fail("central directory past the end of the archive");
+
+    // The entries as the directory has them, each checked against the
+    // archive's bounds; then their spans checked for overlap, before any is read.
+    struct Record {
+        std::string_view name;
+        int method;
+        uint32_t crc, packedSize, size;
+        size_t from, dataAt;
+    };
+    std::vector<Record> records;
+    records.reserve(count);
+    size_t at = dirAt;
+    const size_t dirEnd = static_cast<size_t>(dirAt) + dirSize;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (dirEnd - at < kCentralHeaderSize || Get32(zip, at) != kCentralHeaderSig)
+            return fail("central directory damaged at entry " + std::to_string(i + 1));
+        const uint32_t flags = Get16(zip, at + 8), crc = Get32(zip, at + 16);
+        const int method = static_cast<int>(Get16(zip, at + 10));
+        const uint32_t packedSize = Get32(zip, at + 20), size = Get32(zip, at + 24);
+        const size_t nameLen = Get16(zip, at + 28), extraLen = Get16(zip, at + 30), commentLen = Get16(zip, at + 32);
+        const uint32_t entryDisk = Get16(zip, at + 34), localAt = Get32(zip, at + 42);
+        if (dirEnd - at - kCentralHeaderSize < nameLen + extraLen + commentLen)
+            return fail("central directory damaged at entry " + std::to_string(i + 1));
+        const std::string_view name = zip.substr(at + kCentralHeaderSize, nameLen);
+        at += kCentralHeaderSize + nameLen + extraLen + commentLen;
+        const std::string shown = name.empty() ? "entry " + std::to_string(i + 1) : std::string(name);
+        if (packedSize == 0xFFFFFFFFu || size == 0xFFFFFFFFu || localAt == 0xFFFFFFFFu || entryDisk == 0xFFFF)
+            return fail(shown + ": zip64 entries are not supported");
+        if (entryDisk != 0) return fail(shown + ": archives on several disks are not supported");
+        if (flags & 0x0041) return fail(shown + ": encrypted entries are not supported");
+        if (method != kStored && method != kDeflated)
+            return fail(shown + ": compression method " + std::to_string(method) + " is not supported");
+        if (localAt > dirAt || dirAt - localAt < kLocalHeaderSize || Get32(zip, localAt) != kLocalHeaderSig)
+            return fail(shown + ": local header missing or past the central directory");
+        const size_t localNameLen = Get16(zip, localAt + 26), localExtraLen = Get16(zip, localAt + 28);
+        const size_t dataAt = localAt + kLocalHeaderSize + localNameLen + localExtraLen;
+        if (dataAt > dirAt || dirAt - dataAt < packedSize) return fail(shown + ": data past the end of the archive");
+        if (zip.substr(localAt + kLocalHeaderSize, localNameLen) != name)
+            return fail(shown + ": local header names another entry");
+        records.push_back({name, method, crc, packedSize, size, localAt, dataAt});
+    }
+    if (at != dirEnd) return fail("central directory damaged after its last entry");
+    std::vector<const Record*> byPlace;
+    byPlace.reserve(records.size());
+    for (const Record& r : records) byPlace.push_back(&r);
+    std::sort(byPlace.begin(), byPlace.end(), [](const Record* x, const Record* y) { return x->from < y->from; });
+    for (size_t k = 1; k < byPlace.size(); ++k)
+        if (byPlace[k]->from < byPlace[k - 1]->dataAt + byPlace[k - 1]->packedSize)
+            return fail(std::string(byPlace[k]->name) + ": overlaps " + std::string(byPlace[k - 1]->name));
+
+    std::set<std::string_view> names;
+    Inflater inflater;
+    uint64_t total = 0;
+    for (const Record& r : records) {
+        if (r.name.empty() || r.name.back() == '/') continue;  // a folder entry
+        const std::string shown(r.name);
+        if (!names.insert(r.name).second) return fail(shown + ": the archive has this part twice");
+        const bool deflated = r.method == kDeflated;
+        total += r.size + (deflated ? r.packedSize : 0);
+        if (r.size > kMaxEntryBytes || r.packedSize > kMaxEntryBytes || total > kMaxArchiveBytes)
+            return fail(shown + ": entry too large");
+        const std::string_view packed = zip.substr(r.dataAt, r.packedSize);
+        Entry e{shown};
+        if (!deflated) {
+            if (r.packedSize != r.size) return fail(shown + ": damaged stored data");
+            e.data.assign(packed);
+        } else {
+            e.packed.assign(packed);
+            e.data.resize(r.size);
+            bool ends = false;
+            if (!inflater.Run(e.packed, e.data, ends)) return fail(shown + ": damaged compressed data");
+            if (!ends) e.packed.clear();  // bytes after the stream: the part is compressed again on a save
+        }
+        if (ZipCrc32(e.data) != r.crc) return fail(shown + ": CRC error");
+        if (!deflated || !e.packed.empty()) {
+            e.method = r.method;
+            e.crc = r.crc;
+        }
+        entries.push_back(std::move(e));
+    }
+    return true;
 }
 
-void Put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-// A zip archive made in memory in one pass: each part's local header and
-// bytes, then the central directory. A part comes packed (stored or
-// deflated bytes with their checksum, copied as they are) or as data,
-// deflated with one state for the whole archive at the fastest level (a
-// report's changed parts are its document and its picture, tens of KB that
-// the best level made a few percent smaller in several times the time).
-// The headers are those the zip library wrote before: made on Unix, a
-// regular file readable and writable by all, the time of the save, no
-// extra fields.
-class ZipWriter {
-public:
-    ZipWriter() {
-        const time_t now = time(nullptr);
-        struct tm t {};
-        if (localtime_r(&now, &t) && t.tm_year >= 80) {
-            time_ = static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
-            date_ = static_cast<uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
-        }
-    }
-    ZipWriter(const ZipWriter&) = delete;
-    ZipWriter& operator=(const ZipWriter&) = delete;
-    ~ZipWriter() {
-        if (ready_) deflateEnd(&z_);
-    }
-
-    bool AddPacked(const std::string& name, int method, uint32_t crc, size_t size, std::string_view bytes) {
-        return Add(name, method, 0, crc, size, bytes);
-    }
-
-    bool AddDeflated(const std::string& name, const std::string& data) {
-        if (!ready_) {
-            if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
-                Z_OK)
-                return Fail("cannot start compressing");
-            ready_ = true;
-        } else if (deflateReset(&z_) != Z_OK) {
-            return Fail("cannot start compressing");
-        }
-        scratch_.resize(deflateBound(&z_, static_cast<uLong>(data.size())));
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        z_.avail_in = static_cast<uInt>(data.size());
-        z_.next_out = reinterpret_cast<Bytef*>(scratch_.data());
-        z_.avail_out = static_cast<uInt>(scratch_.size());
-        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return Fail(name + ": cannot compress");
-        return Add(name, ZIP_CM_DEFLATE, kFastDeflate, Crc32(data), data.size(),
-                   std::string_view(scratch_.data(), scratch_.size() - z_.avail_out));
-    }
-
-    // The archive, once every part is in.
-    bool Finish(std::string& archive) {
-        if (failed_) return false;
-        if (count_ > 0xFFFF || central_.size() > 0xFFFFFFFFu - out_.size()) return Fail("too many parts for an archive");
-        const size_t at = out_.size();
-        out_ += central_;
-        Put32(out_, 0x06054b50);
-        Put16(out_, 0);
-        Put16(out_, 0);
-        Put16(out_, static_cast<uint32_t>(count_));
-        Put16(out_, static_cast<uint32_t>(count_));
-        Put32(out_, static_cast<uint32_t>(central_.size()));
-        Put32(out_, static_cast<uint32_t>(at));
-        Put16(out_, 0);
-        archive = std::move(out_);
-        return true;
-    }
-
-    const std::string& Detail() const { return detail_; }
-
-private:
-    bool Fail(const std::string& why) {
-        if (!failed_) detail_ = why;
-        failed_ = true;
+// Reads every file entry of an archive file, as ParseArchive does.
+bool ReadArchive(const std::string& path, std::vector<Entry>& entries, std::string& detail) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxArchiveBytes) {
+        detail = "archive too large";
         return false;
     }
-
-    // The general purpose flag of a part deflated at the fastest level.
-    static constexpr uint32_t kFastDeflate = 0x0004;
-
-    bool Add(const std::string& name, int method, uint32_t option, uint32_t crc, size_t size, std::string_view bytes) {
-        if (failed_) return false;
-        if (!names_.insert(name).second) return Fail(name + ": the archive has this part twice");
-        // No part of a document comes near the four gigabytes of an archive
-        // without its 64-bit extension.
-        if (name.size() > 0xFFFF || size > 0xFFFFFFFFu || bytes.size() > 0xFFFFFFFFu ||
-            out_.size() + bytes.size() + name.size() + 30 > 0xFFFFFFFFu)
-            return Fail(name + ": too large for an archive");
-        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-        const uint32_t flags = option | (ascii ? 0 : 0x0800);
-        const uint32_t version = method == ZIP_CM_DEFLATE ? 20 : 10;
-        const size_t offset = out_.size();
-        auto common = [&](std::string& to) {
-            Put16(to, version);
-            Put16(to, flags);
-            Put16(to, static_cast<uint32_t>(method));
-            Put16(to, time_);
-            Put16(to, date_);
-            Put32(to, crc);
-            Put32(to, static_cast<uint32_t>(bytes.size()));
-            Put32(to, static_cast<uint32_t>(size));
-            Put16(to, static_cast<uint32_t>(name.size()));
-            Put16(to, 0);  // no extra field
-        };
-        Put32(out_, 0x04034b50);
-        common(out_);
-        out_ += name;
-        out_ += bytes;
-        Put32(central_, 0x02014b50);
-        Put16(central_, 3 << 8 | 63);  // made on Unix, by zip 6.3
-        common(central_);
-        Put16(central_, 0);  // no comment
-        Put16(central_, 0);  // disk 0
-        Put16(central_, 0);  // internal attributes
-        Put32(central_, 0100666u << 16);
-        Put32(central_, static_cast<uint32_t>(offset));
-        central_ += name;
-        ++count_;
-        return true;
+    std::string zip;
+    if (!ReadFileBytes(path, zip)) {
+        detail = std::strerror(errno);
+        return false;
     }
-
-    std::string out_, central_, scratch_, detail_;
-    std::set<std::string> names_;
-    size_t count_ = 0;
-    uint16_t time_ = 0, date_ = 33;  // 1980-01-01 when the clock says otherwise
-    z_stream z_{};
-    bool ready_ = false, failed_ = false;
-};
+    return ParseArchive(zip, entries, detail);
+}
 
 bool IsXmlChar(uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -480,6 +393,11 @@ bool InspectPicture(const std::string& bytes, PictureInfo& info) {
 struct WordDocument::Impl {
     std::vector<Entry> entries;
     std::string mainPart;
+    // The main part's bytes as read, which its document is parsed in (in
+    // place: they are not needed as they were again, as a save writes the
+    // document anew).
+    std::string mainBytes;
+    size_t mainSize = 0;
     pugi::xml_document main, rels, types;
     bool relsExisted = false;
     std::string w;  // prefix of the wordprocessing namespace, with its colon
@@ -628,9 +546,18 @@ struct WordDocument::Impl {
         root.traverse(walker);
     }
 
+    // The pieces of a paragraph into out, whose segments (and their
+    // memory) are taken again from the start.
     void CollectSegments(const pugi::xml_node& paragraph, std::vector<Segment>& out) const {
-        ForEachPiece(paragraph,
-                     [&](const pugi::xml_node& n, std::string_view text) { out.push_back({n, std::string(text)}); });
+        size_t used = 0;
+        ForEachPiece(paragraph, [&](const pugi::xml_node& n, std::string_view text) {
+            if (used == out.size()) out.emplace_back();
+            Segment& s = out[used++];
+            s.node = n;
+            s.text.assign(text);
+            s.modified = false;
+        });
+        out.resize(used);
     }
 
     // A paragraph of the main text with its text, barriers included, as
@@ -728,7 +655,6 @@ struct WordDocument::Impl {
     // from what was written back.
     int ReplaceInParagraph(Paragraph& para, const std::string& find, const std::string& repl) {
         std::vector<Segment>& segs = segments;
-        segs.clear();
         CollectSegments(para.node, segs);
         std::string& full = segmentsText;
         full.clear();
@@ -967,7 +893,10 @@ WordError WordDocument::CreateFromTemplate(const std::string& templatePath) {
     Entry* main = d.Find(d.mainPart);
     if (!main) return damaged("no document part " + d.mainPart);
     d.mainPart = main->name;
-    const pugi::xml_parse_result parsed = d.main.load_buffer(main->data.data(), main->data.size(), kParseOptions);
+    d.mainBytes = std::move(main->data);
+    main->SetData({});
+    d.mainSize = d.mainBytes.size();
+    const pugi::xml_parse_result parsed = d.main.load_buffer_inplace(d.mainBytes.data(), d.mainBytes.size(), kParseOptions);
     if (!parsed) return damaged(d.mainPart + " is not well-formed: " + parsed.description());
 
     const pugi::xml_node root = d.main.document_element();
@@ -1081,7 +1010,7 @@ WordError WordDocument::SaveAs(const std::string& path) {
         d.relsExisted = true;
     }
     for (auto& e : d.entries) {
-        if (EqualsNoCase(e.name, d.mainPart)) e.SetData(Serialize(d.main, e.data.size()));
+        if (EqualsNoCase(e.name, d.mainPart)) e.SetData(Serialize(d.main, d.mainSize));
         else if (EqualsNoCase(e.name, kContentTypesName)) e.SetData(Serialize(d.types, e.data.size()));
         else if (EqualsNoCase(e.name, relsName)) e.SetData(Serialize(d.rels, e.data.size()));
     }
@@ -1089,8 +1018,8 @@ WordError WordDocument::SaveAs(const std::string& path) {
     // fill did not touch goes in with the bytes the template had.
     ZipWriter zip;
     auto add = [&](const Entry& e) {
-        if (e.method == ZIP_CM_DEFLATE) return zip.AddPacked(e.name, e.method, e.crc, e.data.size(), e.packed);
-        if (e.method == ZIP_CM_STORE) return zip.AddPacked(e.name, e.method, e.crc, e.data.size(), e.data);
+        if (e.method == kDeflated) return zip.AddPacked(e.name, e.method, e.crc, e.data.size(), e.packed);
+        if (e.method == kStored) return zip.AddPacked(e.name, e.method, e.crc, e.data.size(), e.data);
         return zip.AddDeflated(e.name, e.data);
     };
     for (const auto& e : d.entries)

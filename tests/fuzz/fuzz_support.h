@@ -3,8 +3,10 @@
 // a finding that no sanitizer sees (a wrong result).
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -71,15 +73,25 @@ inline const std::filesystem::path& WorkDir() {
 }
 
 // Writes bytes to name inside the work folder (folders created) and
-// returns the full path.
+// returns the full path. One open and one write where the folder is there
+// already: the targets write a file for every input.
 inline std::string WriteFile(const std::string& name, std::string_view bytes) {
     const std::filesystem::path p = WorkDir() / name;
-    std::error_code ec;
-    std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+        fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    bool ok = fd >= 0;
+    for (size_t at = 0; ok && at < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) at += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (!ok) {
         std::fprintf(stderr, "fuzz: cannot write %s\n", p.c_str());
         std::abort();
     }

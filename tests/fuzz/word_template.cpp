@@ -2,14 +2,16 @@
 // parts and one report's document, one part replaced by the input, opened,
 // its keywords replaced, the curve placed at its bookmark and the report
 // saved. Input: the part (0 the document, 1 its relationships, 2 the
-// content types, 3 the styles), then its bytes.
-#include <zip.h>
-
+// content types, 3 the styles), then its bytes; or 4, then changes to the
+// archive's own structure: bytes to flip, each as a place (two bytes, the
+// high bit counting it from the archive's end, where its directory is) and
+// the bits to flip there, and a last place alone where it is cut short.
 #include <array>
 
 #include "fuzz_support.h"
 #include "platform/paths.h"
 #include "platform/word_document.h"
+#include "platform/zip_writer.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ std::string Read(const std::string& path) {
 struct Part {
     const char* name;
     std::string bytes;
+    uint32_t crc = plat::ZipCrc32(bytes);
 };
 
 std::array<Part, 7>& Parts() {
@@ -40,36 +43,37 @@ std::array<Part, 7>& Parts() {
 }
 
 // The template's parts are stored, not compressed: the reader takes both
-// alike, and compressing them took a fourth of each input's time. The zip
-// library makes the archive in memory, written to the file in one go (made
-// in place, its temporary file, seeks and rename took a fifth).
-std::string WriteTemplate(size_t replaced, const std::string& bytes) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* archive = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!archive) fuzz::Finding("cannot make an archive in memory");
-    zip_source_keep(archive);
-    zip_t* z = zip_open_from_source(archive, ZIP_TRUNCATE, &error);
-    if (!z) fuzz::Finding("cannot make an archive in memory");
+// alike, and compressing them took a fourth of each input's time. The
+// archive is made in memory, the untouched parts with the checksums taken
+// once, and written to the file in one go.
+std::string MakeTemplate(size_t replaced, const std::string& bytes) {
+    plat::ZipWriter zip;
     for (size_t i = 0; i < Parts().size(); ++i) {
-        const std::string& b = i == replaced ? bytes : Parts()[i].bytes;
-        zip_source_t* s = zip_source_buffer(z, b.data(), b.size(), 0);
-        const zip_int64_t at = s ? zip_file_add(z, Parts()[i].name, s, ZIP_FL_OVERWRITE) : -1;
-        if (at < 0 || zip_set_file_compression(z, static_cast<zip_uint64_t>(at), ZIP_CM_STORE, 0) != 0)
-            fuzz::Finding("cannot add a part");
+        const Part& p = Parts()[i];
+        const bool input = i == replaced;
+        const std::string& b = input ? bytes : p.bytes;
+        if (!zip.AddPacked(p.name, plat::kZipStored, input ? plat::ZipCrc32(b) : p.crc, b.size(), b))
+            fuzz::Finding("cannot add a part: " + zip.Detail());
     }
-    if (zip_close(z) != 0) fuzz::Finding("cannot make the archive");
-    zip_stat_t st;
-    zip_stat_init(&st);
-    std::string out;
-    if (zip_source_stat(archive, &st) != 0 || zip_source_open(archive) != 0) fuzz::Finding("cannot read the archive");
-    out.resize(st.size);
-    const zip_int64_t got = zip_source_read(archive, out.data(), st.size);
-    zip_source_close(archive);
-    zip_source_free(archive);
-    zip_error_fini(&error);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) fuzz::Finding("cannot read the archive");
-    return fuzz::WriteFile("report.dotx", out);
+    std::string archive;
+    if (!zip.Finish(archive)) fuzz::Finding("cannot make the archive: " + zip.Detail());
+    return archive;
+}
+
+// The installed template with its structure damaged as the input says.
+std::string DamagedTemplate(fuzz::Input& in) {
+    static const std::string intact = MakeTemplate(Parts().size(), {});
+    std::string archive = intact;
+    auto place = [&](uint16_t at) {
+        const size_t offset = (at & 0x7FFF) % archive.size();
+        return at & 0x8000 ? archive.size() - 1 - offset : offset;
+    };
+    while (in.Left() >= 3) {
+        const size_t at = place(in.U16());
+        archive[at] = static_cast<char>(archive[at] ^ in.U8());
+    }
+    if (in.Left() == 2) archive.resize(place(in.U16()));
+    return archive;
 }
 
 // The report's curve, as wide as the one a check saves (so that it is
@@ -101,9 +105,9 @@ const std::string& CurvePath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
-    const size_t part = in.U8() % 4;
-    const std::string bytes = in.Rest();
-    const std::string templatePath = WriteTemplate(part, bytes);
+    const size_t part = in.U8() % 5;
+    const std::string templatePath =
+        fuzz::WriteFile("report.dotx", part == 4 ? DamagedTemplate(in) : MakeTemplate(part, in.Rest()));
     const std::string& curve = CurvePath();
 
     plat::WordDocument doc;
