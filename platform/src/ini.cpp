@@ -251,9 +251,7 @@ private:
 
     size_t AppendLower(std::string_view name) {
         const size_t at = text_.size();
-        text_.append(name);
-        for (size_t i = at; i < text_.size(); ++i)
-            if (text_[i] >= 'A' && text_[i] <= 'Z') text_[i] = static_cast<char>(text_[i] - 'A' + 'a');
+        plat::AppendLower(text_, name);
         return at;
     }
 
@@ -338,8 +336,8 @@ constexpr size_t kMaxCachedFiles = 128;
 
 // name trimmed and in lower case, in g_name (with g_iniLock held).
 std::string_view LowerName(std::string_view name) {
-    g_name.assign(TrimView(name));
-    g_name = ToLower(std::move(g_name));
+    g_name.clear();
+    AppendLower(g_name, TrimView(name));
     return g_name;
 }
 
@@ -382,15 +380,14 @@ std::map<std::string, CacheEntry>::iterator Remember(const std::string& path, co
 // with g_iniLock held; null when the file or section is missing.
 const IniValues::Section* FindSectionLocked(const std::string& file, const std::string& section,
                                             const IniValues*& values) {
-    // A plain path names itself in the cache.
-    const bool plain = IsPlainAbsolutePath(file);
-    if (plain) {
-        const auto known = g_cache.find(file);
-        if (known != g_cache.end() && known->second.announced) {
-            values = &known->second.values;
-            return values->FindSection(LowerName(section));
-        }
+    // A file is kept under its resolved path, which is plain: a path found
+    // there as it is spelt names itself.
+    const auto known = g_cache.find(file);
+    if (known != g_cache.end() && known->second.announced) {
+        values = &known->second.values;
+        return values->FindSection(LowerName(section));
     }
+    const bool plain = IsPlainAbsolutePath(file);
     // A plain path to a file that is there names itself: one status read
     // serves for resolving it and for the cache.
     struct stat st;

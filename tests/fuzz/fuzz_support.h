@@ -3,14 +3,15 @@
 // a finding that no sanitizer sees (a wrong result).
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,15 +72,25 @@ inline const std::filesystem::path& WorkDir() {
 }
 
 // Writes bytes to name inside the work folder (folders created) and
-// returns the full path.
+// returns the full path. In one write of the bytes, without a stream's
+// buffer: the targets write their files at every input.
 inline std::string WriteFile(const std::string& name, std::string_view bytes) {
     const std::filesystem::path p = WorkDir() / name;
-    std::error_code ec;
-    std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+        fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    bool ok = fd >= 0;
+    for (size_t at = 0; ok && at < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) at += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (!ok) {
         std::fprintf(stderr, "fuzz: cannot write %s\n", p.c_str());
         std::abort();
     }
@@ -94,9 +105,18 @@ struct IniNames {
 };
 inline IniNames NamesIn(std::string_view text, size_t limit = 8) {
     IniNames names;
+    // A table in place of two comparisons per character (each costs a call
+    // in a build for fuzzing).
+    struct Printable {
+        bool of[256] = {};
+        constexpr Printable() {
+            for (int c = 0x20; c <= 0x7E; ++c) of[c] = true;
+        }
+    };
+    static constexpr Printable kPrintable;
     auto printable = [](std::string_view s) {
         for (char c : s)
-            if (c < 0x20 || c > 0x7E) return false;
+            if (!kPrintable.of[static_cast<unsigned char>(c)]) return false;
         return true;
     };
     size_t at = 0;
