@@ -44,10 +44,12 @@ struct IniText {
 };
 
 std::string DecodeUtf16Le(std::string_view raw) {
-    std::u16string u(raw.size() / 2, u'\0');
+    std::u16string u;
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(u.data(), raw.data(), u.size() * 2);
+        // The units as they are, without filling the string first.
+        u.assign(reinterpret_cast<const char16_t*>(raw.data()), raw.size() / 2);
     } else {
+        u.assign(raw.size() / 2, u'\0');
         for (size_t i = 0; i < u.size(); ++i)
             u[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
                                          (static_cast<unsigned char>(raw[2 * i + 1]) << 8));

@@ -255,21 +255,24 @@ std::string Utf16ToUtf8(std::u16string_view s) {
     // At most three bytes per unit (a pair of four for its two), written
     // straight into the string; runs of ASCII four units at a time.
     std::string out(s.size() * 3, '\0');
+    const char16_t* const in = s.data();
+    const size_t count = s.size();
+    char* const o = out.data();
     size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        for (uint64_t four; i + 4 <= s.size(); i += 4, n += 4) {
+    for (size_t i = 0; i < count; ++i) {
+        for (uint64_t four; i + 4 <= count; i += 4, n += 4) {
             static_assert(sizeof four == 4 * sizeof(char16_t));
-            std::memcpy(&four, s.data() + i, sizeof four);
+            std::memcpy(&four, in + i, sizeof four);
             if (four & 0xFF80FF80FF80FF80ULL) break;
-            for (size_t k = 0; k < 4; ++k) out[n + k] = static_cast<char>(s[i + k]);
+            for (size_t k = 0; k < 4; ++k) o[n + k] = static_cast<char>(in[i + k]);
         }
-        if (i == s.size()) break;
-        char32_t u = s[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+        if (i == count) break;
+        char32_t u = in[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (in[i + 1] - 0xDC00);
             ++i;
         }
-        n += EncodeUtf8(u, out.data() + n);  // a lone surrogate becomes U+FFFD
+        n += EncodeUtf8(u, o + n);  // a lone surrogate becomes U+FFFD
     }
     out.resize(n);
     return out;
@@ -358,14 +361,16 @@ std::string ToLower(std::string s) {
 void AppendLower(std::string& out, std::string_view s) {
     const size_t at = out.size();
     out.append(s);
-    for (size_t i = at; i < out.size(); ++i) out[i] = LowerAscii(out[i]);
+    char* const p = out.data() + at;
+    for (size_t i = 0; i < s.size(); ++i) p[i] = LowerAscii(p[i]);
 }
 
 std::string_view TrimView(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsSpace(s[b])) ++b;
-    while (e > b && IsSpace(s[e - 1])) --e;
-    return std::string_view(s.data() + b, e - b);
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b < e && IsSpace(*b)) ++b;
+    while (e > b && IsSpace(e[-1])) --e;
+    return std::string_view(b, static_cast<size_t>(e - b));
 }
 
 std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
