@@ -6,18 +6,7 @@
 namespace host {
 
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file) {
-    std::string s = plat::IniReadString(file, section, key);
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
+    return plat::WithLineBreaks(plat::IniReadString(file, section, key));
 }
 
 bool WriteIniString(const std::string& section, const std::string& key, const std::string& file,

@@ -44,10 +44,12 @@ struct IniText {
 };
 
 std::string DecodeUtf16Le(std::string_view raw) {
-    std::u16string u(raw.size() / 2, u'\0');
+    std::u16string u;
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(u.data(), raw.data(), u.size() * 2);
+        // The units as they are, without filling the string first.
+        u.assign(reinterpret_cast<const char16_t*>(raw.data()), raw.size() / 2);
     } else {
+        u.assign(raw.size() / 2, u'\0');
         for (size_t i = 0; i < u.size(); ++i)
             u[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
                                          (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
@@ -251,9 +253,7 @@ private:
 
     size_t AppendLower(std::string_view name) {
         const size_t at = text_.size();
-        text_.append(name);
-        for (size_t i = at; i < text_.size(); ++i)
-            if (text_[i] >= 'A' && text_[i] <= 'Z') text_[i] = static_cast<char>(text_[i] - 'A' + 'a');
+        plat::AppendLower(text_, name);
         return at;
     }
 
@@ -338,8 +338,8 @@ constexpr size_t kMaxCachedFiles = 128;
 
 // name trimmed and in lower case, in g_name (with g_iniLock held).
 std::string_view LowerName(std::string_view name) {
-    g_name.assign(TrimView(name));
-    g_name = ToLower(std::move(g_name));
+    g_name.clear();
+    AppendLower(g_name, TrimView(name));
     return g_name;
 }
 
@@ -382,15 +382,14 @@ std::map<std::string, CacheEntry>::iterator Remember(const std::string& path, co
 // with g_iniLock held; null when the file or section is missing.
 const IniValues::Section* FindSectionLocked(const std::string& file, const std::string& section,
                                             const IniValues*& values) {
-    // A plain path names itself in the cache.
-    const bool plain = IsPlainAbsolutePath(file);
-    if (plain) {
-        const auto known = g_cache.find(file);
-        if (known != g_cache.end() && known->second.announced) {
-            values = &known->second.values;
-            return values->FindSection(LowerName(section));
-        }
+    // A file is kept under its resolved path, which is plain: a path found
+    // there as it is spelt names itself.
+    const auto known = g_cache.find(file);
+    if (known != g_cache.end() && known->second.announced) {
+        values = &known->second.values;
+        return values->FindSection(LowerName(section));
     }
+    const bool plain = IsPlainAbsolutePath(file);
     // A plain path to a file that is there names itself: one status read
     // serves for resolving it and for the cache.
     struct stat st;

@@ -180,12 +180,15 @@ bool WriteAll(int fd, const char* p, size_t n) {
 }  // namespace
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    // Write through a symbolic link to its target, not over the link.
+    // Write through a symbolic link to its target, not over the link (a
+    // link among the folders on the way leads to the same folder either way).
     std::string target = path;
-    if (char* real = realpath(path.c_str(), nullptr)) {
-        target = real;
-        free(real);
-    }
+    struct stat link;
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            target = real;
+            free(real);
+        }
     size_t slash = target.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
 

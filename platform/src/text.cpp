@@ -197,7 +197,24 @@ size_t AsciiRunEnd(std::string_view s, size_t i = 0) {
 // of a file) needs no converter.
 bool IsAscii(std::string_view s) { return AsciiRunEnd(s) == s.size(); }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+// Tables of the ASCII classes and cases, looked up per character instead
+// of comparing it with each member of the class.
+struct CharTables {
+    bool space[256] = {};
+    char lower[256] = {};
+    char upper[256] = {};
+    constexpr CharTables() {
+        for (const char c : {' ', '\t', '\n', '\r', '\v', '\f'}) space[static_cast<unsigned char>(c)] = true;
+        for (int c = 0; c < 256; ++c) {
+            lower[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+    }
+};
+constexpr CharTables kChars;
+
+bool IsSpace(char c) { return kChars.space[static_cast<unsigned char>(c)]; }
+char LowerAscii(char c) { return kChars.lower[static_cast<unsigned char>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 size_t CountCodePoints(std::string_view s) {
@@ -236,16 +253,26 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 
 std::string Utf16ToUtf8(std::u16string_view s) {
     // At most three bytes per unit (a pair of four for its two), written
-    // straight into the string.
+    // straight into the string; runs of ASCII four units at a time.
     std::string out(s.size() * 3, '\0');
+    const char16_t* const in = s.data();
+    const size_t count = s.size();
+    char* const o = out.data();
     size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t u = s[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+    for (size_t i = 0; i < count; ++i) {
+        for (uint64_t four; i + 4 <= count; i += 4, n += 4) {
+            static_assert(sizeof four == 4 * sizeof(char16_t));
+            std::memcpy(&four, in + i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ULL) break;
+            for (size_t k = 0; k < 4; ++k) o[n + k] = static_cast<char>(in[i + k]);
+        }
+        if (i == count) break;
+        char32_t u = in[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (in[i + 1] - 0xDC00);
             ++i;
         }
-        n += EncodeUtf8(u, out.data() + n);  // a lone surrogate becomes U+FFFD
+        n += EncodeUtf8(u, o + n);  // a lone surrogate becomes U+FFFD
     }
     out.resize(n);
     return out;
@@ -322,35 +349,52 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 std::string ToUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : s) c = kChars.upper[static_cast<unsigned char>(c)];
     return s;
 }
 
 std::string ToLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : s) c = LowerAscii(c);
     return s;
 }
 
+void AppendLower(std::string& out, std::string_view s) {
+    const size_t at = out.size();
+    out.append(s);
+    char* const p = out.data() + at;
+    for (size_t i = 0; i < s.size(); ++i) p[i] = LowerAscii(p[i]);
+}
+
 std::string_view TrimView(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsSpace(s[b])) ++b;
-    while (e > b && IsSpace(s[e - 1])) --e;
-    return std::string_view(s.data() + b, e - b);
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b < e && IsSpace(*b)) ++b;
+    while (e > b && IsSpace(e[-1])) --e;
+    return std::string_view(b, static_cast<size_t>(e - b));
 }
 
 std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
+}
+
+std::string WithLineBreaks(std::string text) {
+    size_t out = text.find("\\n");
+    if (out == std::string::npos) return text;
+    for (size_t i = out; i < text.size(); ++i, ++out) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            text[out] = '\n';
+            ++i;
+        } else {
+            text[out] = text[i];
+        }
+    }
+    text.resize(out);
+    return text;
 }
 
 // ---------------------------------------------------------------- SafeFormat

@@ -64,18 +64,7 @@ std::string GetAppDirectory() { return plat::ProgramDir(); }
 
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file,
                           const std::string& defaultValue) {
-    const std::string value = plat::IniReadString(file, section, key, defaultValue, kIniValueMaxChars);
-    std::string out;
-    out.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
+    return plat::WithLineBreaks(plat::IniReadString(file, section, key, defaultValue, kIniValueMaxChars));
 }
 
 int32_t WriteIniString(const std::string& section, const std::string& key, const std::string& file,

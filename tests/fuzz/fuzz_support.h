@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,9 +105,17 @@ struct IniNames {
 };
 inline IniNames NamesIn(std::string_view text, size_t limit = 8) {
     IniNames names;
+    // Eight characters at a time: a comparison costs a call in a build for
+    // fuzzing. (A byte is below 0x20, at or above 0x7F, where its top bit
+    // is set in the word minus 0x20, in the word itself or in the word plus
+    // one; a borrow or carry between bytes starts only at such a byte.)
     auto printable = [](std::string_view s) {
-        for (char c : s)
-            if (c < 0x20 || c > 0x7E) return false;
+        constexpr uint64_t kOnes = 0x0101010101010101ULL, kTops = 0x8080808080808080ULL;
+        for (size_t at = 0; at < s.size(); at += 8) {
+            uint64_t w = 0x20 * kOnes;  // the last word filled up with spaces
+            std::memcpy(&w, s.data() + at, s.size() - at < 8 ? s.size() - at : 8);
+            if ((((w - 0x20 * kOnes) & ~w) | w | (w + kOnes)) & kTops) return false;
+        }
         return true;
     };
     size_t at = 0;

@@ -25,6 +25,24 @@ TEST(Text, Utf16RoundTripIncludingSurrogatesAndBadInput) {
     EXPECT_TRUE(IsValidUtf8(s));
 }
 
+// Runs of ASCII go four units at a time: every other unit met at any place
+// of such a group (a pair split over two groups, a lone surrogate last).
+TEST(Text, Utf16ToUtf8AtEveryPlaceOfAnAsciiRun) {
+    for (const std::u16string& tail : {std::u16string(u"\u00E9"), std::u16string(u"\u4E2D"),
+                                       std::u16string(u"\U0001F600"), std::u16string(1, char16_t(0xDC00)),
+                                       std::u16string(1, char16_t(0xD83D))})
+        for (size_t before = 0; before < 9; ++before) {
+            const std::u16string ascii = std::u16string(u"abcdefghi").substr(0, before);
+            const std::string expect = std::string("abcdefghi").substr(0, before) +
+                                       (tail.size() == 2 || (tail[0] < 0xD800 || tail[0] > 0xDFFF)
+                                            ? Utf16ToUtf8(tail)
+                                            : std::string("\xEF\xBF\xBD"));
+            EXPECT_EQ(Utf16ToUtf8(ascii + tail), expect) << before;
+            EXPECT_EQ(Utf16ToUtf8(ascii + tail + ascii), expect + Utf16ToUtf8(ascii)) << before;
+        }
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(u"abc\0defgh", 9)), std::string("abc\0defgh", 9));
+}
+
 // Window texts and fixed buffers count UTF-16 units: a cut keeps whole
 // characters and drops a pair it would split.
 TEST(Text, CutCharsCountsUtf16UnitsAndKeepsWholeCharacters) {
@@ -175,4 +193,18 @@ TEST(Text, CaseAndTrimHelpers) {
     EXPECT_FALSE(EqualsNoCase("a", "ab"));
     EXPECT_EQ(Trim(" \t x y \r\n"), "x y");
     EXPECT_EQ(ToUpper("com3"), "COM3");
+    EXPECT_EQ(ToLower("Com3-\xC3\x89"), "com3-\xC3\x89");  // ASCII letters only
+    std::string out = "Key=";
+    AppendLower(out, "AbZ@[`{\xC3\x89");
+    EXPECT_EQ(out, "Key=abz@[`{\xC3\x89");
+    EXPECT_EQ(Trim("\v\f x\x85\xA0"), "x\x85\xA0");  // no space outside ASCII
+}
+
+// Dictionaries and INI values write a line break as backslash-n.
+TEST(Text, LineBreaksOfIniValues) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},         {"plain", "plain"},        {"a\\nb", "a\nb"},    {"\\n\\n", "\n\n"},
+        {"a\\", "a\\"},  {"a\\\\nb", "a\\\nb"}, {"\\t\\x", "\\t\\x"}, {"x\\nn\\", "x\nn\\"},
+    };
+    for (const auto& [text, expect] : cases) EXPECT_EQ(WithLineBreaks(text), expect) << text;
 }

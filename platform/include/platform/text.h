@@ -37,9 +37,13 @@ bool IsValidUtf8(std::string_view s);
 
 std::string ToUpper(std::string s);  // ASCII only
 std::string ToLower(std::string s);  // ASCII only
+void AppendLower(std::string& out, std::string_view s);  // s in lower case (ASCII only)
 std::string Trim(std::string_view s);
 std::string_view TrimView(std::string_view s);  // the same without a copy
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The text with each backslash-n (the two characters with which INI values
+// and dictionaries write a line break) turned into a line break.
+std::string WithLineBreaks(std::string text);
 
 // One typed argument of SafeFormat.
 using FormatArg = std::variant<int64_t, uint64_t, double, std::string>;
