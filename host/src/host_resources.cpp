@@ -30,7 +30,7 @@ plat::DialogTemplate PollDialog() {
         GroupBox("Short Address:", 1019, 7, 46, 286, 112),
         ListBox(1008, 14, 58, 272, 94, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP),
         Control("", 1009, "msctls_progress32", PBS_SMOOTH, 7, 164, 286, 10),
-        PushButton("Connect", 1003, 184, 184, 52, 15, WS_TABSTOP | WS_DISABLED),
+        PushButton("Connect", 1003, 176, 184, 60, 15, WS_TABSTOP | WS_DISABLED),
         PushButton("Cancel", 1002, 241, 184, 52, 15, WS_TABSTOP),
     };
     return d;

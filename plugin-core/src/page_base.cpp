@@ -258,7 +258,7 @@ plat::DialogTemplate PageTemplate(int dialogId, int cx, int cy, const std::strin
     t.controls.push_back(plat::EtchedLine(v.separator, 10, 18, cx - 20));
     for (auto& c : body) t.controls.push_back(std::move(c));
     t.controls.push_back(plat::Hidden(plat::LText(v.failedResourceText, v.failedLabel, 10, 40, cx - 20, 12)));
-    t.controls.push_back(plat::Hidden(plat::PushButton(v.reenterResourceText, v.reenterButton, 10, 60, 60, 14)));
+    t.controls.push_back(plat::Hidden(plat::PushButton(v.reenterResourceText, v.reenterButton, 10, 60, 70, 14)));
     return t;
 }
 

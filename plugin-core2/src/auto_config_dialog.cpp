@@ -180,9 +180,9 @@ plat::DialogTemplate CAutoConfigDlg::Template() {
         plat::LText("Rx:", 13079, 56, 74, 16, 10),
         plat::Picture(kIdReceiveLamp, kIconReceiveIdle, 74, 72, 12, 12, plat::SS_ICON),
         plat::GroupBox("Auto Config:", 3011, 8, 96, 334, 54),
-        plat::CheckBox("N/S Polarity", kIdPolarity, 16, 116, 100, 14),
-        plat::CheckBox("Assembly Check", kIdCheck, 122, 116, 106, 14),
-        plat::CheckBox("Rod Length", kIdRodLength, 234, 116, 104, 14),
+        plat::CheckBox("N/S Polarity", kIdPolarity, 14, 116, 108, 14),
+        plat::CheckBox("Assembly Check", kIdCheck, 124, 116, 112, 14),
+        plat::CheckBox("Rod Length", kIdRodLength, 238, 116, 100, 14),
         plat::PushButton("Start", kIdStart, 190, 156, 90, 16),
         plat::PushButton("Exit", kIdExit, 286, 156, 56, 16),
     };

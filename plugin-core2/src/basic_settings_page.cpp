@@ -144,7 +144,7 @@ plat::DialogTemplate CBasicSetDlg::Template(const BasicSettingsForm& form) {
     for (int i = 0; i < 6; ++i) b.push_back(plat::LText("", 18245 + i, kRL, 102 + 10 * i, 212, 10));
     heading(17089, kRL, 170);
     edit(17090, kIdUnitText, 182, 0, "", true);
-    b.push_back(plat::LText("", 18236, kRC, 196, 120, 10));
+    b.push_back(plat::LText("", 18236, kRC, 196, 120, 11));
     edit(3012, kIdUnitFactor, 208, 0, "", true);
     heading(3013, kRL, 226);
     b.push_back(plat::PushButton("", kIdBackup, kRL, 238, 90, 14));

@@ -177,8 +177,8 @@ struct SeenPopup {
 
 // What of the window does not fit, in it and in every window within it:
 // the texts of labels, buttons, group and column headings that are cut
-// off, and the controls that reach beyond the inside of the window they
-// lie in (UI thread).
+// off or run into a neighbour's text or box, and the controls that reach
+// beyond the inside of the window they lie in (UI thread).
 inline std::vector<std::string> Misfits(plat::HWND window) {
     std::vector<std::string> misfits;
     std::vector<plat::HWND> windows = {window};
@@ -186,6 +186,7 @@ inline std::vector<std::string> Misfits(plat::HWND window) {
         if (plat::IsWindowVisible(d) && !plat::GetChildren(d).empty()) windows.push_back(d);
     for (plat::HWND w : windows) {
         for (const std::string& cut : plat::test::CutTexts(w)) misfits.push_back(cut);
+        for (const std::string& crossing : plat::test::CrossingTexts(w)) misfits.push_back(crossing);
         const plat::RECT inside = plat::GetClientRect(w);
         for (plat::HWND c : plat::GetChildren(w)) {
             if (!plat::IsWindowVisible(c)) continue;

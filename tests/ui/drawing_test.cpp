@@ -238,6 +238,45 @@ TEST_F(UiTest, FontsReportTheFaceActuallyUsed) {
     EXPECT_EQ(Font::FromHeight("Arial", -20).PixelHeight(), 20);
 }
 
+// Pages are laid out for the widths of the faces Windows faces map to:
+// each is installed (a missing one would give way to a wider face chosen
+// by the font system, and texts that fit here would be cut elsewhere).
+TEST_F(UiTest, EveryStandInFaceIsInstalled) {
+    for (const std::string& face : StandInFaces()) {
+        Font f = Font::FromHeight(face, -15);
+        EXPECT_EQ(f.ActualFace(), face) << "install the font package of " << face;
+    }
+    EXPECT_EQ(Font::FromPoints("Times New Roman", 11).ActualFace(), "DejaVu Serif Condensed");
+    EXPECT_EQ(Font::FromPoints("Courier New", 11).ActualFace(), "DejaVu Sans Mono");
+    EXPECT_EQ(Font::FromPoints("Segoe UI", 11).ActualFace(), "WenQuanYi Micro Hei");
+}
+
+// On a machine without the serif stand-in (the font system hides it here)
+// a serif face is drawn with the sans face, which is no wider, not with the
+// font system's own choice.
+TEST_F(UiTest, AMissingStandInFaceGivesWayToTheSansFace) {
+    const std::filesystem::path dir = std::filesystem::path(test::OutputDir()) / "fonts_without_serif";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "fonts.conf") << R"(<?xml version="1.0"?>
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont><pattern><patelt name="family"><string>DejaVu Serif Condensed</string></patelt></pattern>
+  <pattern><patelt name="width"><const>condensed</const></patelt></pattern></rejectfont></selectfont>
+</fontconfig>
+)";
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+    // The child process starts afresh with the font system limited.
+    EXPECT_EXIT(
+        {
+            const std::string face = Font::FromPoints("Times New Roman", 11).ActualFace();
+            std::fprintf(stderr, "face: %s\n", face.c_str());
+            std::_Exit(face == "WenQuanYi Micro Hei" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "face: WenQuanYi Micro Hei");
+    unsetenv("FONTCONFIG_FILE");
+}
+
 TEST_F(UiTest, ScreenshotOfASampleDialogWithChineseAndEnglishTexts) {
     RecordingDialog dlg;
     ASSERT_TRUE(dlg.Create());

@@ -68,6 +68,9 @@ private:
 
 // The installed family a Windows face name maps to.
 std::string SubstituteFace(const std::string& windowsFace);
+// The families Windows faces map to: the program's installation brings
+// them (fonts-wqy-microhei, fonts-dejavu-core and fonts-dejavu-extra).
+std::vector<std::string> StandInFaces();
 
 // ---------------------------------------------------------------------------
 // Pens and brushes

@@ -141,11 +141,16 @@ bool SaveScreenshot(HWND hwnd, const std::string& path);
 // is open or saving fails.
 bool SaveMessageBoxScreenshot(const std::string& path);
 // The visible texts of the window's controls that would be cut off, each as
-// "id \"text\" width in WxH": a button or group caption wider than its
-// control, a static text that, wrapped at its width, needs more lines than
-// its height holds, and (with edits) a single-line edit's text wider than
-// its inside.
+// "id \"text\" width in WxH": a button or group caption wider than the room
+// its control leaves it (inside a push button's bevel, beside a check box's
+// box), a static text that, wrapped at its width, needs more lines than its
+// height holds whole or whose single line's letters are taller than it,
+// and (with edits) a single-line edit's text wider than its inside.
 std::vector<std::string> CutTexts(HWND window, bool edits = false);
+// The visible controls of the window whose texts run into another's text
+// or into the box of an edit, list or button beside them, each as
+// "id \"text\" runs into id \"text\"".
+std::vector<std::string> CrossingTexts(HWND window);
 // Every text the window and its visible descendants show, each as
 // "id class: text": window texts (captions, labels, edits), the entries of
 // combo and list boxes, tab captions and tree items.

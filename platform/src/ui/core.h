@@ -198,6 +198,17 @@ QString StripMnemonic(const QString& s);  // "&&" -> "&", single '&' dropped
 // measured width (in whole pixels) is no more than the width shows on one
 // line, so word wrapping goes for it; else the flags as they are.
 int WrapFlagsFor(const QFontMetrics& fm, const QString& text, int width, int flags);
+// Where a static of the size given draws its top-aligned text (flags as
+// WrapFlagsFor gives them): a text lower than its lines moves up into the
+// empty room above its letters (top: 0 or less) as far as the letters of
+// its last line need; whole: every letter shows.
+struct TextPlace {
+    int top = 0;
+    int width = 0;   // of its widest line
+    int height = 0;  // of its lines
+    bool whole = true;
+};
+TextPlace PlaceText(const QFontMetrics& fm, const QString& text, int width, int height, int flags);
 
 // Paint context of the window being painted (WM_PAINT handlers use it).
 std::unique_ptr<DC> MakeWidgetDC(QWidget* w);

@@ -4,6 +4,7 @@
 #include "gdi_impl.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -49,6 +50,24 @@ HBRUSH GetSysColorBrush(int index) {
 
 // ---------------------------------------------------------------- fonts
 
+namespace {
+
+constexpr const char* kSansFace = "WenQuanYi Micro Hei";
+constexpr const char* kSerifFace = "DejaVu Serif Condensed";
+constexpr const char* kMonoFace = "DejaVu Sans Mono";
+
+// Pages are laid out for the widths of the stand-in faces. One that is not
+// installed gives way to the sans face, which every installation has and
+// which is no wider, rather than to whatever face the font system would
+// pick (a wider one: texts would be cut). Without the toolkit there is
+// nothing to ask.
+std::string Installed(const char* face) {
+    if (!QGuiApplication::instance() || QFontDatabase::hasFamily(QString::fromUtf8(face))) return face;
+    return kSansFace;
+}
+
+}  // namespace
+
 std::string SubstituteFace(const std::string& f) {
     static const char* const kCjkAndSans[] = {
         "宋体", "新宋体", "SimSun", "NSimSun", "黑体", "SimHei", "微软雅黑", "Microsoft YaHei", "楷体", "仿宋",
@@ -58,14 +77,16 @@ std::string SubstituteFace(const std::string& f) {
     static const char* const kMono[] = {"Courier New", "Courier", "Consolas", "Lucida Console", "Fixedsys"};
     auto eq = [](const std::string& a, const char* b) { return EqualsNoCase(a, b); };
     for (auto* n : kCjkAndSans)
-        if (eq(f, n)) return "WenQuanYi Micro Hei";
+        if (eq(f, n)) return kSansFace;
     for (auto* n : kSerif)
-        if (eq(f, n)) return "DejaVu Serif Condensed";  // the closest in width
+        if (eq(f, n)) return Installed(kSerifFace);  // the closest in width
     for (auto* n : kMono)
-        if (eq(f, n)) return "DejaVu Sans Mono";
-    if (f.empty()) return "WenQuanYi Micro Hei";
+        if (eq(f, n)) return Installed(kMonoFace);
+    if (f.empty()) return kSansFace;
     return f;
 }
+
+std::vector<std::string> StandInFaces() { return {kSansFace, kSerifFace, kMonoFace}; }
 
 int Font::Impl::PixelSize() const {
     if (resolvedPx > 0) return resolvedPx;

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <chrono>
@@ -476,41 +478,179 @@ bool SaveMessageBoxScreenshot(const std::string& path) {
     });
 }
 
-std::vector<std::string> CutTexts(HWND window, bool edits) {
-    std::vector<std::string> cut;
-    for (HWND ctl : GetChildren(window)) {
-        const std::string text = GetWindowText(ctl);
-        const std::string cls = ToLower(GetClassName(ctl));
-        if (text.empty() || !IsWindowVisible(ctl)) continue;
-        const bool button = cls.find("button") != std::string::npos;
-        const bool edit = edits && cls.find("edit") != std::string::npos;
-        if (cls.find("static") == std::string::npos && !button && !edit) continue;
-        auto dc = DC::CreateMemory(1, 1);
-        dc->SelectFont(GetWindowFont(ctl));
-        const RECT client = GetClientRect(ctl);
-        const SIZE line = dc->GetTextExtent(text);
-        bool fits;
-        if (button) {
-            // Inside the frame of a push button or beside the corner of a group.
-            fits = line.cx + 2 <= client.Width();
-        } else if (edit) {
-            // Inside the frame and the inner margins of a single-line edit.
-            fits = line.cx + 6 <= client.Width();
-        } else {
-            // A single line shows whole even in a control a little lower
-            // than the line; wrapped lines need the height of each, the
-            // last but for the quarter of a line below its letters.
-            RECT r{0, 0, client.Width(), 0};
-            dc->DrawText(text, r, DT_CALCRECT | DT_WORDBREAK);
-            const int cy = std::max(1, static_cast<int>(line.cy));
-            const int lines = r.Height() / cy;
-            fits = r.Width() <= client.Width() && (lines <= 1 || lines * cy <= client.Height() + cy / 4);
-        }
-        if (!fits)
-            cut.push_back(std::to_string(GetDlgCtrlID(ctl)) + " \"" + text + "\" " + std::to_string(line.cx) + " in " +
-                          std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
+namespace {
+
+enum class TextKind { None, Static, PushButton, Check, Radio, Group, OwnerDrawn, Edit, Box };
+
+TextKind KindOf(HWND ctl) {
+    ui::WindowRec* r = ui::Rec(ctl);
+    if (!r || !r->widget) return TextKind::None;
+    const std::string cls = ToLower(r->className);
+    if (cls.find("static") != std::string::npos) {
+        const uint32_t type = r->style & SS_TYPEMASK;
+        return type <= SS_RIGHT || type == SS_LEFTNOWORDWRAP || type == 0x0B /* SS_SIMPLE */ ? TextKind::Static
+                                                                                             : TextKind::None;
     }
-    return cut;
+    if (cls.find("button") != std::string::npos) {
+        switch (r->style & 0x0F) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE: return TextKind::Check;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return TextKind::Radio;
+        case BS_GROUPBOX: return TextKind::Group;
+        case BS_OWNERDRAW: return TextKind::OwnerDrawn;
+        default: return TextKind::PushButton;
+        }
+    }
+    if (cls.find("edit") != std::string::npos) return TextKind::Edit;
+    if (cls == "combobox" || cls == "listbox" || cls.find("progress") != std::string::npos) return TextKind::Box;
+    return TextKind::None;
+}
+
+// The width the style leaves a button's text inside what it draws around
+// it (the bevel of a push button, the box of a check box); a push button's
+// text keeps two pixels clear of its bevel on each side.
+int ButtonTextRoom(QWidget* w, TextKind kind) {
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    opt.rect = w->rect();
+    opt.text = QStringLiteral("x");
+    const QStyle::SubElement part = kind == TextKind::PushButton ? QStyle::SE_PushButtonContents
+                                    : kind == TextKind::Check    ? QStyle::SE_CheckBoxContents
+                                                                 : QStyle::SE_RadioButtonContents;
+    const int room = w->style()->subElementRect(part, &opt, w).width();
+    return kind == TextKind::PushButton ? room - 4 : room - 1;
+}
+
+struct Measured {
+    QRect box;  // where the text is drawn, in the control
+    bool fits = true;
+};
+
+// Where the control draws its text and whether all of it shows there.
+Measured Measure(HWND ctl, TextKind kind, const std::string& text) {
+    ui::WindowRec* r = ui::Rec(ctl);
+    QWidget* w = r->widget.data();
+    const QFont font = ui::QFontOf(ui::DialogFontOf(r));
+    const QFontMetrics fm(font);
+    const QString s = ui::StripMnemonic(ui::QStr(text));
+    const int width = w->width(), height = w->height();
+    const int advance = fm.horizontalAdvance(s), line = fm.height();
+    Measured m;
+    switch (kind) {
+    case TextKind::PushButton:
+    case TextKind::OwnerDrawn: {
+        const int room = kind == TextKind::PushButton ? ButtonTextRoom(w, kind) : width - 2;
+        m.fits = advance <= room;
+        m.box = w->rect();
+        break;
+    }
+    case TextKind::Check:
+    case TextKind::Radio: {
+        m.fits = advance <= ButtonTextRoom(w, kind);
+        m.box = QRect(0, 0, std::min(width, width - ButtonTextRoom(w, kind) - 1 + advance), std::min(height, line));
+        break;
+    }
+    case TextKind::Group:
+        // The title sits on the frame's top line, indented.
+        m.fits = advance + 12 <= width;
+        m.box = QRect(8, 0, std::min(width - 8, advance + 4), std::min(height, line));
+        break;
+    case TextKind::Edit:
+        // Inside the frame and the inner margins of a single-line edit.
+        m.fits = advance + 6 <= width;
+        m.box = w->rect();
+        break;
+    case TextKind::Static: {
+        const uint32_t type = r->style & SS_TYPEMASK;
+        int flags = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+        if (type != SS_LEFTNOWORDWRAP && !(r->style & SS_CENTERIMAGE)) flags |= Qt::TextWordWrap;
+        flags = ui::WrapFlagsFor(fm, s, width, flags);
+        int boxHeight, boxWidth;
+        if (r->style & SS_CENTERIMAGE) {
+            // One line, centred on the static's height.
+            const QRect ink = fm.tightBoundingRect(s);
+            const int baseline = (height - line) / 2 + fm.ascent();
+            m.fits = advance <= width && baseline + ink.top() >= 0 && baseline + ink.bottom() + 1 <= height;
+            boxHeight = line;
+            boxWidth = advance;
+        } else {
+            const ui::TextPlace place = ui::PlaceText(fm, s, width, height, flags);
+            m.fits = place.whole;
+            boxHeight = place.height + place.top;
+            boxWidth = place.width;
+        }
+        boxWidth = std::min(width, boxWidth);
+        const int x = flags & Qt::AlignHCenter ? (width - boxWidth) / 2 : flags & Qt::AlignRight ? width - boxWidth : 0;
+        m.box = QRect(x, 0, boxWidth, std::min(height, boxHeight));
+        break;
+    }
+    default:
+        m.box = w->rect();
+        break;
+    }
+    return m;
+}
+
+}  // namespace
+
+std::vector<std::string> CutTexts(HWND window, bool edits) {
+    return ui::OnUi([&] {
+        std::vector<std::string> cut;
+        for (HWND ctl : GetChildren(window)) {
+            const std::string text = GetWindowText(ctl);
+            const TextKind kind = KindOf(ctl);
+            if (text.empty() || !IsWindowVisible(ctl) || kind == TextKind::None || kind == TextKind::Box) continue;
+            if (kind == TextKind::Edit && !edits) continue;
+            if (Measure(ctl, kind, text).fits) continue;
+            const RECT client = GetClientRect(ctl);
+            QFontMetrics fm(ui::QFontOf(GetWindowFont(ctl)));
+            cut.push_back(std::to_string(GetDlgCtrlID(ctl)) + " \"" + text + "\" " +
+                          std::to_string(fm.horizontalAdvance(ui::StripMnemonic(ui::QStr(text)))) + " in " +
+                          std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
+        }
+        return cut;
+    });
+}
+
+std::vector<std::string> CrossingTexts(HWND window) {
+    return ui::OnUi([&] {
+        struct Shown {
+            HWND hwnd;
+            QRect box;  // in the window
+            bool text;  // a text, not the box of an edit, list or button
+        };
+        std::vector<Shown> shown;
+        for (HWND ctl : GetChildren(window)) {
+            ui::WindowRec* r = ui::Rec(ctl);
+            const TextKind kind = KindOf(ctl);
+            if (!r || !IsWindowVisible(ctl) || kind == TextKind::None) continue;
+            const std::string text = GetWindowText(ctl);
+            const bool drawsText = kind == TextKind::Static || kind == TextKind::Check || kind == TextKind::Radio ||
+                                   kind == TextKind::Group;
+            if (drawsText && text.empty()) continue;
+            const QRect box = Measure(ctl, kind, text).box.translated(r->widget->pos());
+            if (!box.isEmpty()) shown.push_back({ctl, box, drawsText});
+        }
+        std::vector<std::string> crossing;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Shown& a = shown[i];
+                const Shown& b = shown[j];
+                if (!a.text && !b.text) continue;
+                // Texts keep a pixel clear of each other on either side.
+                const QRect ga = a.text ? a.box.adjusted(-1, 0, 1, 0) : a.box;
+                const QRect gb = b.text ? b.box.adjusted(-1, 0, 1, 0) : b.box;
+                if (!ga.intersects(gb)) continue;
+                crossing.push_back(std::to_string(GetDlgCtrlID(a.hwnd)) + " \"" + GetWindowText(a.hwnd) +
+                                   "\" runs into " + std::to_string(GetDlgCtrlID(b.hwnd)) + " \"" +
+                                   GetWindowText(b.hwnd) + "\"");
+            }
+        }
+        return crossing;
+    });
 }
 
 namespace {

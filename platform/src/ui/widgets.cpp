@@ -42,6 +42,21 @@ QString StripMnemonic(const QString& s) {
     return out;
 }
 
+TextPlace PlaceText(const QFontMetrics& fm, const QString& text, int width, int height, int flags) {
+    const QRect lines = fm.boundingRect(QRect(0, 0, width, 100000), flags & ~Qt::AlignVertical_Mask, text);
+    const QRect ink = fm.tightBoundingRect(text);
+    // The bottom of the last line's letters, and the empty rows above the
+    // first line's.
+    const int inkBottom = lines.height() - fm.height() + fm.ascent() + ink.bottom() + 1;
+    const int roomAbove = std::max(0, fm.ascent() + ink.top());
+    TextPlace place;
+    place.width = flags & Qt::TextWordWrap ? lines.width() : fm.horizontalAdvance(text);
+    place.height = lines.height();
+    place.top = std::max(-roomAbove, std::min(0, height - inkBottom));
+    place.whole = place.width <= width && inkBottom + place.top <= height;
+    return place;
+}
+
 int WrapFlagsFor(const QFontMetrics& fm, const QString& text, int width, int flags) {
     if (!(flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n'))) return flags;
     return fm.horizontalAdvance(text) <= width ? (flags & ~Qt::TextWordWrap) : flags;
@@ -440,13 +455,18 @@ void StaticW::ClassPaint(QPaintEvent*) {
         else flags |= Qt::AlignTop;
         QString text = StripMnemonic(QStr(r->text));
         p.setFont(font());
-        flags = WrapFlagsFor(QFontMetrics(font()), text, width(), flags);
+        const QFontMetrics fm(font());
+        flags = WrapFlagsFor(fm, text, width(), flags);
+        // A text lower than its lines moves up into the empty room above
+        // its letters, as far as the letters of its last line need.
+        QRect room = rect();
+        if (flags & Qt::AlignTop) room.setTop(PlaceText(fm, text, width(), height(), flags).top);
         if (c.bkMode == OPAQUE && c.back != c.brush && !text.isEmpty()) {
-            QRect br = p.boundingRect(rect(), flags, text);
+            QRect br = p.boundingRect(room, flags, text);
             p.fillRect(br, ToQColor(c.back));
         }
         p.setPen(isEnabled() ? ToQColor(c.text) : QColor(0x6D, 0x6D, 0x6D));
-        p.drawText(rect(), flags, text);
+        p.drawText(room, flags, text);
     }
     if (r->style & SS_SUNKEN) {
         p.setPen(shadow);

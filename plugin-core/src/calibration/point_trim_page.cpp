@@ -522,7 +522,9 @@ std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const
     field(l.lowerLabel, plat::EditText(p.lowerRangeEdit, 0, 0, 0, 0));
     field(l.upperLabel, plat::EditText(p.upperRangeEdit, 0, 0, 0, 0));
     if (p.rangeOption != 0) {
-        side.push_back(plat::CheckBox("", p.rangeOption, kSideX, y, kSideWidth, 12));
+        // The box before the option's text takes room of its own: the box
+        // stands a little left of the column, the text reaches the page's edge.
+        side.push_back(plat::CheckBox("", p.rangeOption, kSideX - 4, y, kSideWidth + 14, 12));
         y += 16;
     }
     side.push_back(plat::PushButton("", p.distributeButton, kSideX, y, kSideWidth, 14));
@@ -550,8 +552,8 @@ plat::DialogTemplate PointTrimTemplate(const PointTrimParams& p, std::vector<pla
     std::vector<plat::ControlTemplate> body;
     // The collected column's header may take the row numbers' room too (a
     // unit in ohm makes it longer than the edits).
-    body.push_back(plat::LText("", p.collectedHeader, kNumberX, kRowTop - 12, kReferenceX - kNumberX - 2, 10));
-    body.push_back(plat::LText("", p.referenceHeader, kReferenceX, kRowTop - 12, kCollectX + kCollectWidth - kReferenceX, 10));
+    body.push_back(plat::LText("", p.collectedHeader, kNumberX, kRowTop - 12, kReferenceX - kNumberX - 2, 11));
+    body.push_back(plat::LText("", p.referenceHeader, kReferenceX, kRowTop - 12, kCollectX + kCollectWidth - kReferenceX, 11));
     const int rows = std::min({p.rows, static_cast<int>(p.collectedIds.size()), static_cast<int>(p.referenceIds.size()),
                                static_cast<int>(p.collectIds.size())});
     for (int i = 0; i < rows; ++i) {

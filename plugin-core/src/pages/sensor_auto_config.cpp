@@ -465,7 +465,7 @@ plat::DialogTemplate CSnsrAutoConfigDlg::Template(bool tempSensorList) {
                                    plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP | plat::WS_DISABLED));
     }
     b.push_back(plat::PushButton("读取", kIdReadButton, 130, 240 - lower, 52, 14));
-    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, 240 - lower, 70, 14));
+    b.push_back(plat::PushButton("自动配置", kIdAutoConfig, 188, 240 - lower, 76, 14));
     return PageTemplate(kDialogId, 420, 300, "传感器自动配置", std::move(b));
 }
 

@@ -124,7 +124,9 @@ plat::DialogTemplate CMainDialog::Template(const InspectionPageForm& form) {
     for (const InspectionHelpLine& e : form.help) {
         if (e.head && y > 28) y += 4;
         const int x = e.head ? 577 : (e.second ? 593 : 586);
-        t.controls.push_back(plat::LText(e.text, e.id, x, y, e.second ? 66 : right - x, 10 * e.lines));
+        // A line of more than one keeps the room below its last letters.
+        t.controls.push_back(
+            plat::LText(e.text, e.id, x, y, e.second ? 66 : right - x, 10 * e.lines + (e.lines > 1 ? 2 : 0)));
         if (e.second) t.controls.push_back(plat::LText(e.secondText, e.second, 661, y, right - 666, 10));
         y += (e.head ? 14 : 13) + 10 * (e.lines - 1);
     }

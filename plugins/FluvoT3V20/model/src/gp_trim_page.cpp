@@ -116,7 +116,7 @@ plat::DialogTemplate CGPSnsrTrimDlg::Template() {
     b.push_back(RText("零点值(kPa):", kIdZeroValueLabel, 284, 58, 84, 10));
     b.push_back(EditText(kZeroValue, 372, 56, 144, 13));
     b.push_back(PushButton("零点校准", kZeroTrim, 284, 84, 112, 16));
-    b.push_back(PushButton("取消零点校准", kZeroCancel, 404, 84, 112, 16));
+    b.push_back(PushButton("取消零点校准", kZeroCancel, 400, 84, 118, 16));
     b.push_back(PushButton("读取", kZeroRead, 284, 172, 112, 16));
     b.push_back(PushButton("写入", kZeroWrite, 404, 172, 112, 16));
     // Compensation, below.

@@ -27,7 +27,8 @@ int FitResistorRadio(plat::HWND page) {
     const int textWidth = dc->GetTextExtent(text).cx;
     const int firstWidth = dc->GetTextExtent(plat::CutChars(text, 1)).cx;
     const plat::RECT at = plat::GetWindowRectInParent(radio);
-    const int width = textWidth + static_cast<int>(std::lround(1.5 * firstWidth));
+    // The round box before the text and the gap after it.
+    const int width = textWidth + std::max(24, static_cast<int>(std::lround(1.5 * firstWidth)));
     plat::MoveWindow(radio, at.left, at.top, width, at.bottom - at.top);
     const int shift = at.left + width - at.right;
     if (shift != 0) {

@@ -116,10 +116,10 @@ plat::DialogTemplate CUserTrimDlg::Template() {
     // The trim range under Read and Write.
     constexpr int y = pcore::kSideBelowButtonsY;
     side.push_back(plat::GroupBox("", 3003, pcore::kSideX, y, pcore::kSideWidth, 34));
-    side.push_back(plat::EditText(kIdRange, pcore::kSideX + 4, y + 13, 45, 12, plat::ES_AUTOHSCROLL));
-    side.push_back(plat::LText("", kIdRangeUnit, pcore::kSideX + 50, y + 15, 24, 10));
-    side.push_back(plat::PushButton("", kIdReadRange, pcore::kSideX + 76, y + 12, 31, 14));
-    side.push_back(plat::PushButton("", kIdWriteRange, pcore::kSideX + 109, y + 12, 31, 14));
+    side.push_back(plat::EditText(kIdRange, pcore::kSideX + 4, y + 13, 40, 12, plat::ES_AUTOHSCROLL));
+    side.push_back(plat::LText("", kIdRangeUnit, pcore::kSideX + 46, y + 15, 22, 10));
+    side.push_back(plat::PushButton("", kIdReadRange, pcore::kSideX + 70, y + 12, 35, 14));
+    side.push_back(plat::PushButton("", kIdWriteRange, pcore::kSideX + 107, y + 12, 35, 14));
     return pcore::PointTrimTemplate(p, std::move(side));
 }
 

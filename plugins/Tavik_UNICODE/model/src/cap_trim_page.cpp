@@ -69,7 +69,7 @@ plat::DialogTemplate CCapTrimDlg::Template() {
         plat::LText("", 17082, kLabelX, 29, kLabelW, 10),
         plat::ComboBox(kIdPoints, kCollectedX, 27, 60, 60),
         plat::EtchedLine(18231, 10, 46, 400),
-        plat::LText("", kIdCollectedHeader, kCollectedX, 52, kEditW + 8, 10),
+        plat::LText("", kIdCollectedHeader, kCollectedX, 52, kEditW + 8, 11),
         plat::LText("", kIdStandardHeader, kStandardX, 52, kEditW + 8, 10),
         plat::LText("", 17083, kLabelX, 68, kLabelW, 10),
         plat::EditText(kIdLowCollected, kCollectedX, 66, kEditW, 13, plat::ES_AUTOHSCROLL | plat::WS_DISABLED),

@@ -97,11 +97,11 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     int y = 26;
     heading(3014, kLeftX, y);
     b.push_back(plat::PushButton("", kIdBackup, kLeftX + 6, y + 13, 70, 15));
-    b.push_back(plat::LText("", 18225, kLeftX + 82, y + 15, 150, 20));
+    b.push_back(plat::LText("", 18225, kLeftX + 82, y + 15, 150, 24));
     y += 40;
     heading(18220, kLeftX, y);
     b.push_back(plat::PushButton("", kIdRestore, kLeftX + 6, y + 13, 70, 15));
-    b.push_back(plat::LText("", 18224, kLeftX + 82, y + 15, 150, 20));
+    b.push_back(plat::LText("", 18224, kLeftX + 82, y + 15, 150, 24));
     y += 40;
     b.push_back(plat::EtchedLine(18228, kLeftX, y, 230));
     y += 6;

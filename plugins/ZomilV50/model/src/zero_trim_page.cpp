@@ -75,7 +75,7 @@ plat::DialogTemplate CZeroTrimDlg::Template() {
     std::vector<plat::ControlTemplate> b;
     b.push_back(plat::LText("零点校准:", 3010, 16, 26, 120, 10));
     b.push_back(plat::PushButton("主变量调零", kIdZero, 30, 40, 80, 14));
-    b.push_back(plat::PushButton("取消校准", kIdCancel, 120, 40, 92, 14));
+    b.push_back(plat::PushButton("取消校准", kIdCancel, 120, 40, 100, 14));
     b.push_back(plat::LText("零点校准状态:", 3011, 30, 66, 90, 10));
     b.push_back(plat::LText("未校准", kIdState, 124, 66, 100, 10));
     b.push_back(plat::PushButton("读取", kIdRead, 230, 63, 50, 14));
