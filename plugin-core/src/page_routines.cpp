@@ -94,12 +94,16 @@ std::string AnsiToCString(const char* text) {
     return plat::LegacyToUtf8(std::string_view(text, strnlen(text, 32)));
 }
 
+bool ReadStaleWriteProtect(const HartVariable& writeProtect) {
+    if (!writeProtect.IsStale() || RunCommandStep(15, HartRequest{}) == 1) return true;
+    // The caller takes the device as protected; the engineer learns why.
+    ShowSendFailed(nullptr);
+    return false;
+}
+
 int32_t IsWriteProtected() {
-    HartVariable& wp = g_DeviceData.WriteProtect;
-    if (wp.IsStale()) {
-        if (RunCommandStep(15, HartRequest{}) != 1) return 1;
-    }
-    return wp.Int();
+    const HartVariable& wp = g_DeviceData.WriteProtect;
+    return ReadStaleWriteProtect(wp) ? wp.Int() : 1;
 }
 
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style) {

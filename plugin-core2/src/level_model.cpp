@@ -2,6 +2,7 @@
 
 #include "marbolt/maker_values.h"
 #include "plugincore/host_link.h"
+#include "plugincore/page_routines.h"
 #include "plugincore2/level_form.h"
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_messages.h"
@@ -46,7 +47,7 @@ LevelDeviceData& LevelData() { return pcore::DeviceDataAs<LevelDeviceData>(); }
 
 int32_t IsWriteProtected() {
     LevelDeviceData& d = LevelData();
-    if (d.WriteProtect.IsStale() && pcore::RunCommandStep(15, {}) != 1) return 1;
+    if (!pcore::ReadStaleWriteProtect(d.WriteProtect)) return 1;
     if (const int32_t code = d.WriteProtect.Int(); code != 0) return code;
     // Not protected: writable once the service PIN was accepted.
     return !Form().writesNeedServicePin || d.ServicePinState.UInt() == 2 ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/ui.h"
+#include "platform/ui_test.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/page_routines.h"
 #include "sim_host.h"
@@ -65,9 +66,20 @@ TEST(DeviceQueries, WriteProtectIsReadOnceAndAFailedReadCountsAsProtected) {
     EXPECT_EQ(IsWriteProtected(), 0);
     EXPECT_TRUE(host.Commands().empty());
 
-    g_DeviceData.MarkAllStale();
+    // A failed read counts as protected and is told, every time: never a
+    // request that fails without its box.
+    plat::EnsureUiApp();
     host.silentCommand = 15;
-    EXPECT_EQ(IsWriteProtected(), 1);
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        g_DeviceData.MarkAllStale();
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        EXPECT_EQ(IsWriteProtected(), 1);
+        const auto boxes = plat::test::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, SendFailedText());
+    }
     g_DeviceData.MarkAllStale();
 }
 

@@ -7,6 +7,7 @@
 
 #include "../plugincore/sim_host.h"
 #include "plugincore/language.h"
+#include "platform/ui_test.h"
 #include "plugincore/page_routines.h"
 #include "level_device.h"
 #include "level_test_model.h"
@@ -103,12 +104,18 @@ TEST_F(WriteProtection, WritableOnlyUnprotectedWithTheServicePinAccepted) {
         EXPECT_EQ(pcore2::IsWriteProtected(), c.expected);
         EXPECT_EQ(host.Commands(), c.commands);
     }
-    // A failed read counts as protected.
+    // A failed read counts as protected and shows its communication box.
     pcore::g_DeviceData.MarkAllStale();
     LevelData().ServicePinState.SetValue(2);
+    plat::EnsureUiApp();
     host.silentCommand = 15;
+    plat::test::ClearRecords();
+    plat::test::AnswerMessageBox(plat::IDOK);
     EXPECT_EQ(pcore2::IsWriteProtected(), 1);
     EXPECT_TRUE(LevelData().WriteProtect.IsStale());
+    const auto boxes = plat::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, pcore::SendFailedText());
 }
 
 }  // namespace

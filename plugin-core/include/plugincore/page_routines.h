@@ -37,8 +37,15 @@ inline std::string GetEnumText(int32_t code, std::span<const EnumEntry> table) {
     return GetEnumText(code, table.data(), static_cast<int32_t>(table.size()));
 }
 
+// Reads command 15 when the write-protect record is stale. A read that
+// fails shows its communication box (the refusal's text when the device
+// refused it) and gives false: the caller takes the device as protected,
+// but the failure is never silent. Worker or UI thread.
+bool ReadStaleWriteProtect(const HartVariable& writeProtect);
+
 // The write-protect state (0 not protected); reads command 15 when the
-// variable is stale. A failed read counts as protected (1). Worker thread.
+// variable is stale (ReadStaleWriteProtect). A failed read counts as
+// protected (1) and shows its box. Worker or UI thread.
 int32_t IsWriteProtected();
 
 // Message box with dictionary texts.

@@ -255,7 +255,8 @@ private:
 LevelDeviceData& LevelData();
 
 // 0 when the device may be written: not write-protected (command 15 is
-// read while the record is stale; a failed read counts as protected, 1)
+// read while the record is stale; a failed read counts as protected, 1,
+// and shows its communication box)
 // and the service PIN accepted (state 2; unless the model's form writes
 // without one); otherwise the device's
 // write-protect code, or 1. Worker or UI thread; sends nothing else.
