@@ -1,6 +1,7 @@
 #include "connect.h"
 
 #include <marbolt/maker_values.h>
+#include <platform/dynlib.h>
 #include <platform/sync.h>
 
 #include "host_dict.h"
@@ -75,6 +76,9 @@ int StartConnect(int pollAddress) {
         SetTitleSuffix("");
         Ui().Send(UiTarget::View, kMsgViewCommand, kViewShowHome, 0);
     }
+    // The connect ends in a plug-in load: its probe process gets ready
+    // while the device is asked who it is.
+    plat::PrepareLibraryProbe();
     plat::Thread& t = ConnectThread();
     t.Join();
     t.Start([] { RunConnectSequence(); });

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/paths.h"
@@ -119,20 +122,30 @@ bool ReadUntilClosed(int fd, int timeoutMs, std::string& out) {
     }
 }
 
-// Loads the library (and resolves entryPoint) in the helper process; empty
-// when that came through, else why the library is refused. A library is
-// only mapped in the program once a process of its own survived loading it:
-// its dynamic segment, relocations and initialisation all run there first.
-std::string ProbeInOwnProcess(const std::string& path, const std::string& entryPoint, int timeoutMs) {
-    std::string probe = PlatformLibraryDir() + kProbeName;
-    if (access(probe.c_str(), X_OK) != 0) return "cannot check it: " + probe + " is missing";
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return std::string("cannot check it: ") + std::strerror(errno);
+// A helper process started with --wait: it has loaded what it links (this
+// library and the toolkit's) and waits for the library to try.
+struct ProbeProcess {
+    pid_t pid = -1;
+    int request = -1;  // its standard input (a socket: writing to a helper that is gone raises no signal)
+    int reply = -1;    // its standard output
+};
 
+// Starts one; empty when it runs, else why not.
+std::string StartProbe(ProbeProcess& p) {
+    const std::string probe = PlatformLibraryDir() + kProbeName;
+    if (access(probe.c_str(), X_OK) != 0) return probe + " is missing";
+    int request[2], reply[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, request) != 0) return std::strerror(errno);
+    if (pipe2(reply, O_CLOEXEC) != 0) {
+        const int e = errno;
+        close(request[0]);
+        close(request[1]);
+        return std::strerror(e);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, request[1], 0);
+    posix_spawn_file_actions_adddup2(&actions, reply[1], 1);
     // Nothing else of the program (its serial port above all) goes along.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attr;
@@ -143,41 +156,104 @@ std::string ProbeInOwnProcess(const std::string& path, const std::string& entryP
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::string file = path, entry = entryPoint;
-    std::vector<char*> argv = {probe.data(), file.data()};
-    if (!entry.empty()) argv.push_back(entry.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, probe.c_str(), &actions, &attr, argv.data(), environ);
+    std::string file = probe, wait = "--wait";
+    char* argv[] = {file.data(), wait.data(), nullptr};
+    const int spawned = posix_spawn(&p.pid, probe.c_str(), &actions, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    close(request[1]);
+    close(reply[1]);
     if (spawned != 0) {
-        close(out[0]);
-        return "cannot check it: " + probe + ": " + std::strerror(spawned);
+        close(request[0]);
+        close(reply[0]);
+        p = {};
+        return probe + ": " + std::strerror(spawned);
     }
+    p.request = request[0];
+    p.reply = reply[0];
+    return "";
+}
 
-    std::string said;
-    const bool finished = ReadUntilClosed(out[0], timeoutMs, said);
-    close(out[0]);
-    if (!finished) kill(pid, SIGKILL);
+// Closes its ends and collects its status (killing it first when asked).
+int EndProbe(ProbeProcess& p, bool kill) {
+    for (int* fd : {&p.request, &p.reply})
+        if (*fd >= 0) close(std::exchange(*fd, -1));
+    if (p.pid <= 0) return -1;
+    if (kill) ::kill(p.pid, SIGKILL);
     int status = 0;
     pid_t waited;
-    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    while ((waited = waitpid(p.pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    if (!finished) return "a damaged library (loading it did not finish)";
-    if (waited != pid) return std::string("cannot check it: ") + std::strerror(errno);
-    if (WIFSIGNALED(status)) {
-        const char* name = strsignal(WTERMSIG(status));
-        return std::string("a damaged library (loading it crashed: ") + (name ? name : "signal") + ")";
+    p.pid = -1;
+    return waited < 0 ? -1 : status;
+}
+
+// The one started ahead of the next Load, if any.
+std::mutex g_spareMutex;
+ProbeProcess g_spare;
+
+bool SendAll(int fd, const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
     }
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == 0 || code == 3) return "";  // a missing entry point is Resolve's to report
-    if (code == 2) return said.empty() ? "refused by the loader" : said;
-    return "a damaged library (loading it failed with status " + std::to_string(code) + ")";
+    return true;
+}
+
+// Loads the library (and resolves entryPoint) in a helper process; empty
+// when that came through, else why the library is refused. A library is
+// only mapped in the program once a process of its own survived loading it:
+// its dynamic segment, relocations and initialisation all run there first.
+// The helper started ahead is used when there is one; one that is gone
+// before it took the library (it answers "+" when it has) gives way to a
+// fresh one.
+std::string ProbeInOwnProcess(const std::string& path, const std::string& entryPoint, int timeoutMs) {
+    for (int attempt = 0;; ++attempt) {
+        ProbeProcess p;
+        bool spare = false;
+        if (attempt == 0) {
+            std::lock_guard<std::mutex> lock(g_spareMutex);
+            spare = g_spare.pid > 0;
+            p = std::exchange(g_spare, ProbeProcess{});
+        }
+        if (!spare)
+            if (const std::string why = StartProbe(p); !why.empty()) return "cannot check it: " + why;
+        // The library's path and the entry point, then the end of the input.
+        SendAll(p.request, path + '\0' + entryPoint);
+        close(std::exchange(p.request, -1));
+        std::string said;
+        const bool finished = ReadUntilClosed(p.reply, timeoutMs, said);
+        const int status = EndProbe(p, !finished);
+        const bool took = !said.empty() && said[0] == '+';
+        if (took) said.erase(0, 1);
+        if (spare && finished && !took) continue;
+        if (!finished) return "a damaged library (loading it did not finish)";
+        if (status < 0) return std::string("cannot check it: ") + std::strerror(errno);
+        if (WIFSIGNALED(status)) {
+            const char* name = strsignal(WTERMSIG(status));
+            return std::string("a damaged library (loading it crashed: ") + (name ? name : "signal") + ")";
+        }
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 0 || code == 3) return "";  // a missing entry point is Resolve's to report
+        if (code == 2) return said.empty() ? "refused by the loader" : said;
+        return "a damaged library (loading it failed with status " + std::to_string(code) + ")";
+    }
 }
 
 }  // namespace
+
+void PrepareLibraryProbe() {
+    std::lock_guard<std::mutex> lock(g_spareMutex);
+    if (g_spare.pid > 0) {
+        int status = 0;
+        if (waitpid(g_spare.pid, &status, WNOHANG) == 0) return;  // still waiting
+        g_spare.pid = -1;  // ended (and collected): a new one
+        EndProbe(g_spare, false);
+    }
+    StartProbe(g_spare);  // a helper that cannot start is Load's to report
+}
 
 DynLib::~DynLib() = default;
 

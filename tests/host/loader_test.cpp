@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 
+#include <platform/dynlib.h>
+
 #include "damaged_library.h"
 #include "host_callback.h"
 #include "host_fixture.h"
@@ -204,15 +206,20 @@ TEST_F(Loader, DamagedLibraryIsRefusedBeforeItIsMapped) {
     };
     for (DamagedCopy& c : DamagedInside(good)) cases.push_back(std::move(c));
     auto& g = Global();
-    for (const DamagedCopy& c : cases) {
-        SCOPED_TRACE(c.name);
-        folder.Write("Driver/00000001/Damaged.so", c.bytes);
-        g.identity = {0x60A7, 0x00C8, 0x05, 0x10, 0, 0};
-        EXPECT_EQ(host::LoadDevicePlugin(), 0);
-        EXPECT_EQ(g.libraryName, "Damaged.so");
-        EXPECT_FALSE(g.library.IsLoaded());
-        EXPECT_EQ(g.entry.load(), nullptr);
-        EXPECT_NE(g.library.LastError().find("Damaged.so"), std::string::npos) << g.library.LastError();
+    // Tried by a helper started for the load, and by one started ahead (as
+    // a connect does).
+    for (const bool ahead : {false, true}) {
+        for (const DamagedCopy& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (ahead ? ", helper started ahead" : ""));
+            if (ahead) plat::PrepareLibraryProbe();
+            folder.Write("Driver/00000001/Damaged.so", c.bytes);
+            g.identity = {0x60A7, 0x00C8, 0x05, 0x10, 0, 0};
+            EXPECT_EQ(host::LoadDevicePlugin(), 0);
+            EXPECT_EQ(g.libraryName, "Damaged.so");
+            EXPECT_FALSE(g.library.IsLoaded());
+            EXPECT_EQ(g.entry.load(), nullptr);
+            EXPECT_NE(g.library.LastError().find("Damaged.so"), std::string::npos) << g.library.LastError();
+        }
     }
     folder.Write("Driver/00000001/Damaged.so", good);
     EXPECT_EQ(host::LoadDevicePlugin(), 1);

@@ -18,9 +18,9 @@ public:
     // A library damaged inside (whatever makes the loader or the library's
     // initialisation crash or hang) is refused too: it is first loaded, and
     // entryPoint resolved when given, by a short-lived helper process
-    // (`library-probe` beside libplatform.so), and only loaded here when
-    // that process came through. A missing entry point is not a refusal:
-    // Resolve reports it.
+    // (`library-probe` beside libplatform.so; see PrepareLibraryProbe), and
+    // only loaded here when that process came through. A missing entry
+    // point is not a refusal: Resolve reports it.
     bool Load(const std::string& path, const std::string& entryPoint = "");
     void* Resolve(const std::string& name);
     void Free();
@@ -34,6 +34,12 @@ private:
     void* handle_ = nullptr;
     std::string error_;
 };
+
+// Starts the helper process the next Load tries its library in, when none
+// waits yet, so that its own start-up is over by the time the library is
+// known (a caller that is about to load one calls it ahead). Without it
+// Load starts one itself.
+void PrepareLibraryProbe();
 
 // Why the file at path (as given, not resolved) is not to be handed to the
 // loader: not a regular file (looked at without blocking on a FIFO or a

@@ -2,6 +2,7 @@
 // posted messages, posted tasks) and the wait pump of sync.h.
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCursor>
@@ -321,6 +322,14 @@ UiApp::UiApp(int& argc, char** argv) : impl_(new Impl) {
         impl_->app = std::make_unique<QApplication>(argc, argv);
         impl_->ownsApp = true;
     }
+    // The toolkit hands large fills (a gradient down a tall scroll bar, a
+    // whole-window background) to its global thread pool in slices, waking
+    // a thread per slice and waiting for them all. For windows of this size
+    // the wake-ups cost the UI thread more than the slices save, and on a
+    // busy machine each slice waits for its thread to be scheduled: one
+    // pool thread takes them in turn. The program queues nothing there of
+    // its own.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     qApp->installEventFilter(&impl_->filter);
     QApplication::setQuitOnLastWindowClosed(false);
     ui::g_dispatcher = new ui::Dispatcher;

@@ -11,12 +11,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui.h"
@@ -56,6 +58,47 @@ enum class Kind {
     Tab,
 };
 
+// The children of a window in z-order (first = top). Every change goes
+// through here, so the index of their control ids GetDlgItem uses (made at
+// its first look-up, under the handle table's lock) never outlives the
+// list it was made from.
+class ChildList {
+public:
+    const std::vector<HWND>& All() const { return list_; }
+    std::vector<HWND>::const_iterator begin() const { return list_.begin(); }
+    std::vector<HWND>::const_iterator end() const { return list_.end(); }
+    bool empty() const { return list_.empty(); }
+    HWND front() const { return list_.front(); }
+    void Add(HWND h) {
+        list_.push_back(h);
+        Changed();
+    }
+    void Insert(std::vector<HWND>::const_iterator at, HWND h) {
+        list_.insert(at, h);
+        Changed();
+    }
+    void Remove(HWND h) {
+        list_.erase(std::remove(list_.begin(), list_.end(), h), list_.end());
+        Changed();
+    }
+
+    // Per control id: the first child that had it when the index was made,
+    // and how many had it.
+    struct IdEntry {
+        HWND first = nullptr;
+        int count = 0;
+    };
+    std::unordered_map<int, IdEntry> ids;
+    bool indexed = false;
+
+private:
+    void Changed() {
+        indexed = false;
+        ids.clear();
+    }
+    std::vector<HWND> list_;
+};
+
 struct WindowRec {
     HWND hwnd = nullptr;
     Kind kind = Kind::Custom;
@@ -65,7 +108,7 @@ struct WindowRec {
     uint32_t exStyle = 0;
     ModuleId module = kHostModule;
     HWND parent = nullptr;
-    std::vector<HWND> children;  // z-order, first = top
+    ChildList children;
     QPointer<QWidget> widget;
     Window* handler = nullptr;
     bool destroying = false;
@@ -105,15 +148,16 @@ using RecPtr = std::shared_ptr<WindowRec>;
 // The handle table.
 RecPtr Lookup(HWND h);
 WindowRec* Rec(HWND h);  // UI thread; nullptr for a dead handle
+// The first live child of parent with the control id (UI thread).
+HWND FindChildById(WindowRec* parent, int id);
 RecPtr NewRec();         // allocates a fresh handle
 void Forget(HWND h);
 std::vector<RecPtr> AllRecs();
 
-// Links a widget to its window (set on every widget the layer creates for a
-// window; the widget's own sub-widgets find it through their parents).
+// The window of a widget the layer created for one (its hook holds the
+// handle; the widget's own sub-widgets find it through their parents).
 HWND HandleOfWidget(const QWidget* w);         // this widget only
 HWND HandleOfWidgetOrParent(const QWidget* w); // nearest window up the parents
-void SetWidgetHandle(QWidget* w, HWND h);
 
 // ---------------------------------------------------------------- threads
 

@@ -99,13 +99,22 @@ int Font::Impl::PixelSize() const {
         px = 11;
     } else if (QGuiApplication::instance()) {
         // A positive height is the cell height: the largest size whose
-        // line height fits.
-        QFont f(QString::fromStdString(SubstituteFace(face)));
-        px = height;
-        for (; px > 1; --px) {
-            f.setPixelSize(px);
-            if (QFontMetrics(f).height() <= height) break;
+        // line height fits. Fonts of the same face and height are made
+        // again and again (per page, per paint): the answer is kept.
+        static std::mutex m;
+        static std::map<std::pair<std::string, int>, int> known;
+        const std::string substitute = SubstituteFace(face);
+        std::lock_guard<std::mutex> lock(m);
+        int& size = known[{substitute, height}];
+        if (size == 0) {
+            QFont f(QString::fromStdString(substitute));
+            size = height;
+            for (; size > 1; --size) {
+                f.setPixelSize(size);
+                if (QFontMetrics(f).height() <= height) break;
+            }
         }
+        px = size;
     } else {
         px = std::max(1, height * 4 / 5);
     }
@@ -115,11 +124,14 @@ int Font::Impl::PixelSize() const {
 }
 
 QFont Font::Impl::ToQFont() const {
+    if (resolved) return *resolved;
     QFont f(QString::fromUtf8(SubstituteFace(face).c_str()));
     f.setPixelSize(PixelSize());
     f.setWeight(static_cast<QFont::Weight>(std::clamp(weight <= 0 ? FW_NORMAL : weight, 100, 900)));
     f.setItalic(italic);
     f.setUnderline(underline);
+    // A font's fields do not change once made; its copies share this.
+    if (QGuiApplication::instance()) resolved = f;
     return f;
 }
 

@@ -25,6 +25,7 @@ struct Font::Impl {
     bool italic = false;
     bool underline = false;
     mutable int resolvedPx = 0;  // pixel size, computed once
+    mutable std::optional<QFont> resolved;  // the toolkit's font, made once
     int PixelSize() const;
     QFont ToQFont() const;
 };

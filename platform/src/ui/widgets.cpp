@@ -4,6 +4,7 @@
 #include "widgets.h"
 
 #include "gdi_impl.h"
+#include "platform/text.h"
 #include "platform/ui_chart.h"
 
 #include <QApplication>
@@ -344,7 +345,37 @@ void ComboW::showPopup() {
     SendCommandNotify(hwnd, CBN_DROPDOWN);
     if (!Rec(hwnd)) return;
     dropped = true;
+    TakeKeptFontChange();
     QComboBox::showPopup();
+}
+
+QSize ComboW::sizeHint() const {
+    const_cast<ComboW*>(this)->TakeKeptFontChange();
+    return QComboBox::sizeHint();
+}
+
+// The list is a popup window the box is the parent of.
+bool ComboW::ListMade() const {
+    for (QObject* child : children())
+        if (child->isWidgetType() && static_cast<QWidget*>(child)->windowType() == Qt::Popup) return true;
+    return false;
+}
+
+void ComboW::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange && !ListMade()) {
+        fontChangeKept_ = true;
+        QWidget::changeEvent(e);
+        return;
+    }
+    if (e->type() == QEvent::FontChange) fontChangeKept_ = false;
+    QComboBox::changeEvent(e);
+}
+
+void ComboW::TakeKeptFontChange() {
+    if (!fontChangeKept_) return;
+    fontChangeKept_ = false;
+    QEvent change(QEvent::FontChange);
+    QComboBox::changeEvent(&change);
 }
 
 void ComboW::hidePopup() {
@@ -674,9 +705,8 @@ const ClassInfo kClasses[] = {
 
 Kind KindOfClass(const std::string& name, bool* known) {
     *known = true;
-    std::string l = Lower(name);
     for (auto& c : kClasses)
-        if (Lower(c.name) == l) return c.kind;
+        if (EqualsNoCase(name, c.name)) return c.kind;
     if (name.empty() || IsRegisteredClass(name)) return Kind::Custom;
     *known = false;
     return Kind::Custom;
@@ -688,9 +718,8 @@ bool IsRegisteredClass(const std::string& name) {
 }
 
 static std::string CanonicalClass(const std::string& name) {
-    std::string l = Lower(name);
     for (auto& c : kClasses)
-        if (Lower(c.name) == l) return c.name;
+        if (EqualsNoCase(name, c.name)) return c.name;
     return name;
 }
 
@@ -901,7 +930,9 @@ void ApplyTextOnCreate(WindowRec* r, const std::string& text) {
     QWidget* w = r->widget;
     if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(q);
     else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(q);
-    else if (r->kind == Kind::Edit) SetEditTextSilently(r, q);
+    else if (r->kind == Kind::Edit) {
+        if (!q.isEmpty()) SetEditTextSilently(r, q);  // a new edit is empty already
+    }
     else if (auto* c = dynamic_cast<QComboBox*>(w); c && c->isEditable()) c->setEditText(q);
     if (w->isWindow()) w->setWindowTitle(q);
 }
@@ -945,8 +976,7 @@ HWND CreateWindowRec(uint32_t exStyle, const std::string& className, const std::
     QWidget* w = MakeWidget(r.get(), ChildContainer(pr));
     r->widget = w;
     if (auto* hc = dynamic_cast<HookCore*>(w)) hc->hwnd = r->hwnd;
-    SetWidgetHandle(w, r->hwnd);
-    if (pr) pr->children.push_back(r->hwnd);
+    if (pr) pr->children.Add(r->hwnd);
     int cw = std::max(0, rc.right - rc.left), ch = std::max(0, rc.bottom - rc.top);
     if (kind == Kind::Combo) {
         // The template height of a combo box includes its list; the closed
@@ -1010,8 +1040,9 @@ bool SetWindowText(HWND hwnd, const std::string& text) {
             return true;
         default:
             r->text = text;
+            // A window's text is its title: its client area stays as it is.
             if (w->isWindow()) w->setWindowTitle(q);
-            w->update();
+            else w->update();
             return true;
         }
     });

@@ -137,11 +137,24 @@ public:
     explicit ComboW(QWidget* p) : Hooked<QComboBox>(p) {}
     void showPopup() override;
     void hidePopup() override;
+    QSize sizeHint() const override;
     bool dropped = false;
     int itemHeight = 0;
 
 protected:
     void ClassPaint(QPaintEvent* e) override;
+    // The toolkit makes a box's list (a window of its own with a view and
+    // its models) at its first font change, to give it the font, though
+    // most boxes of a page are never opened. Until the list is there, a
+    // font change is kept back for the box's own handling and given to it
+    // when the list opens or the box's size is asked for: what it does then
+    // is what it would have done at once.
+    void changeEvent(QEvent* e) override;
+
+private:
+    bool ListMade() const;
+    void TakeKeptFontChange();
+    bool fontChangeKept_ = false;
 };
 
 // Owner-drawn list entries of a combo box: WM_MEASUREITEM / WM_DRAWITEM,

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "core.h"
+#include "widgets.h"
 
 namespace plat {
 namespace ui {
@@ -48,9 +49,44 @@ RecPtr Lookup(HWND h) {
     return it == T().map.end() ? nullptr : it->second;
 }
 
+namespace {
+// The live record of h; the table's lock is held.
+WindowRec* RecLocked(HWND h) {
+    auto it = T().map.find(reinterpret_cast<uintptr_t>(h));
+    return it == T().map.end() || it->second->widget.isNull() ? nullptr : it->second.get();
+}
+}  // namespace
+
 WindowRec* Rec(HWND h) {
-    auto r = Lookup(h);
-    return r && !r->widget.isNull() ? r.get() : nullptr;
+    if (!h) return nullptr;
+    std::lock_guard<std::mutex> lk(T().m);
+    return RecLocked(h);
+}
+
+HWND FindChildById(WindowRec* parent, int id) {
+    std::lock_guard<std::mutex> lk(T().m);
+    ChildList& children = parent->children;
+    if (!children.indexed) {
+        for (HWND c : children)
+            if (const WindowRec* cr = RecLocked(c)) {
+                ChildList::IdEntry& e = children.ids[cr->id];
+                if (!e.first) e.first = c;
+                ++e.count;
+            }
+        children.indexed = true;
+    }
+    // No child had the id, or one alone did: the index answers (a child
+    // only leaves the list through ChildList, and one whose window ended
+    // since does not come back).
+    const auto it = children.ids.find(id);
+    if (it == children.ids.end()) return nullptr;
+    if (it->second.count == 1) {
+        const WindowRec* cr = RecLocked(it->second.first);
+        return cr && !cr->destroying ? it->second.first : nullptr;
+    }
+    for (HWND c : children)
+        if (const WindowRec* cr = RecLocked(c); cr && cr->id == id && !cr->destroying) return c;
+    return nullptr;
 }
 
 RecPtr NewRec() {
@@ -76,18 +112,9 @@ std::vector<RecPtr> AllRecs() {
     return v;
 }
 
-static const char* kHandleProperty = "plat_hwnd";
-
-void SetWidgetHandle(QWidget* w, HWND h) {
-    w->setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(reinterpret_cast<uintptr_t>(h)));
-}
-
 HWND HandleOfWidget(const QWidget* w) {
-    if (!w) return nullptr;
-    QVariant v = w->property(kHandleProperty);
-    if (!v.isValid()) return nullptr;
-    HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(v.toULongLong()));
-    return Rec(h) ? h : nullptr;
+    const auto* hooked = dynamic_cast<const HookCore*>(w);
+    return hooked && Rec(hooked->hwnd) ? hooked->hwnd : nullptr;
 }
 
 HWND HandleOfWidgetOrParent(const QWidget* w) {
@@ -318,10 +345,7 @@ bool DestroyWindow(HWND hwnd) {
         }
         // Timers the handlers may have armed while being destroyed.
         for (auto& x : all) ui::KillAllTimers(x.get());
-        if (auto* p = ui::Rec(r->parent)) {
-            auto& ch = p->children;
-            ch.erase(std::remove(ch.begin(), ch.end(), hwnd), ch.end());
-        }
+        if (auto* p = ui::Rec(r->parent)) p->children.Remove(hwnd);
         QPointer<QWidget> w = r->outer ? r->outer : r->widget;
         if (w) {
             w->hide();
@@ -639,16 +663,13 @@ HWND SetParent(HWND hwnd, HWND parent) {
         for (HWND a = parent; a; a = ui::Lookup(a) ? ui::Lookup(a)->parent : nullptr)
             if (a == hwnd) return nullptr;  // would make a cycle
         HWND old = r->parent;
-        if (auto* op = ui::Rec(old)) {
-            auto& ch = op->children;
-            ch.erase(std::remove(ch.begin(), ch.end(), hwnd), ch.end());
-        }
+        if (auto* op = ui::Rec(old)) op->children.Remove(hwnd);
         bool visible = (r->style & WS_VISIBLE) != 0;
         QWidget* w = r->widget;
         QRect g = w->geometry();
         r->parent = parent;
         if (np) {
-            np->children.push_back(hwnd);
+            np->children.Add(hwnd);
             w->setParent(ui::ChildContainer(np));
         } else {
             w->setParent(nullptr);
@@ -667,7 +688,7 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
         if (cmd == GW_OWNER) return r->parent;
         ui::WindowRec* p = ui::Rec(r->parent);
         std::vector<HWND> siblings;
-        if (p) siblings = p->children;
+        if (p) siblings = p->children.All();
         else
             for (auto& x : ui::AllRecs())
                 if (!x->parent && !x->destroying) siblings.push_back(x->hwnd);
@@ -686,7 +707,7 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
 std::vector<HWND> GetChildren(HWND hwnd) {
     return ui::OnUi([&] {
         ui::WindowRec* r = ui::Rec(hwnd);
-        return r ? r->children : std::vector<HWND>{};
+        return r ? r->children.All() : std::vector<HWND>{};
     });
 }
 
@@ -706,10 +727,7 @@ HWND GetTopLevel(HWND hwnd) {
 HWND GetDlgItem(HWND dialog, int id) {
     return ui::OnUi([&]() -> HWND {
         ui::WindowRec* r = ui::Rec(dialog);
-        if (!r) return nullptr;
-        for (HWND c : r->children)
-            if (auto* cr = ui::Rec(c); cr && cr->id == id && !cr->destroying) return c;
-        return nullptr;
+        return r ? ui::FindChildById(r, id) : nullptr;
     });
 }
 
@@ -877,21 +895,21 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (!(flags & SWP_NOZORDER)) {
             ui::WindowRec* p = ui::Rec(r->parent);
             auto* list = p ? &p->children : nullptr;
-            if (list) list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
+            if (list) list->Remove(hwnd);
             if (insertAfter == HWND_TOP) {
-                if (list) list->insert(list->begin(), hwnd);
+                if (list) list->Insert(list->begin(), hwnd);
                 w->raise();
             } else if (insertAfter == HWND_BOTTOM) {
-                if (list) list->push_back(hwnd);
+                if (list) list->Add(hwnd);
                 w->lower();
             } else if (ui::WindowRec* a = ui::Rec(insertAfter)) {
                 if (list) {
                     auto it = std::find(list->begin(), list->end(), insertAfter);
-                    list->insert(it == list->end() ? it : std::next(it), hwnd);
+                    list->Insert(it == list->end() ? it : std::next(it), hwnd);
                 }
                 w->stackUnder(a->widget);
             } else if (list) {
-                list->push_back(hwnd);
+                list->Add(hwnd);
             }
         }
         if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
