@@ -1,6 +1,7 @@
 // fieldsim: serves simulated field devices on a pseudo-terminal.
 //
 //   fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced] [--line-log FILE]
+//            [--control FILE]
 //   fieldsim --list | --help
 //
 // Several --model options put several devices on the one line, each at the
@@ -9,14 +10,25 @@
 // its own long address. The first line of standard output is the path of the
 // port to open; the program serves until SIGINT or SIGTERM. --paced runs the
 // line at 1200 baud as a modem would; --line-log appends every request and
-// reply with its times to FILE (see FieldSimulator::Start).
+// reply with its times to FILE (see FieldSimulator::Start); --control takes
+// commands that change the line while it serves (see Usage).
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "field_simulator.h"
@@ -27,7 +39,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: fieldsim --model NAME [--address N] [--model NAME [--address N]]... [--paced]\n"
-                 "                [--line-log FILE]\n"
+                 "                [--line-log FILE] [--control FILE]\n"
                  "       fieldsim --list | --help\n"
                  "\n"
                  "Serves simulated field devices on a pseudo-terminal and prints its path.\n"
@@ -38,7 +50,103 @@ void Usage(std::FILE* to) {
                  "                  each device answers only its own address and long address\n"
                  "  --paced         run the line at 1200 baud with a 20 ms turnaround\n"
                  "  --line-log FILE append every request and reply with its times to FILE\n"
-                 "Example: fieldsim --model PraxoP --address 0 --model PraxoT4 --address 2\n");
+                 "  --control FILE  change the line while it serves: one command a line, written to\n"
+                 "                  FILE (a FIFO, made when FILE does not exist, or a file that grows):\n"
+                 "                    silent                    no device answers from now on\n"
+                 "                    answer                    the devices answer again (faults cleared)\n"
+                 "                    fault KIND [COUNT [CMD]] [delay=MS] [keep=N] [code=N]\n"
+                 "                                              the next COUNT requests (default: every\n"
+                 "                                              one until answer) of HART command or\n"
+                 "                                              Modbus function CMD (default: any) get\n"
+                 "                                              the fault KIND: NoReply, LateReply (delay\n"
+                 "                                              MS, default 1500), ReplyStart (the\n"
+                 "                                              preambles and N bytes after them), Echo\n"
+                 "                                              (the request back, then the reply),\n"
+                 "                                              EchoOnly, NoiseOnly, Truncated, Busy,\n"
+                 "                                              Refuse (code N), ... (any case)\n"
+                 "Example: fieldsim --model PraxoP --address 0 --model PraxoT4 --address 2\n"
+                 "         fieldsim --model PraxoP --control /tmp/line & echo 'fault echoonly' > /tmp/line\n");
+}
+
+// One command of --control; false (with the reason on stderr) when it is none.
+bool ApplyControl(sim::FieldSimulator& simulator, const std::string& line) {
+    std::istringstream in(line);
+    std::string verb;
+    if (!(in >> verb)) return true;  // an empty line
+    if (verb == "answer" || verb == "silent") {
+        simulator.ClearFaults();
+        if (verb == "silent") simulator.InjectFault(sim::Fault(sim::FaultKind::NoReply, INT_MAX));
+        std::fprintf(stderr, "fieldsim: the line is %s\n", verb == "silent" ? "silent" : "answering");
+        return true;
+    }
+    std::string kindName;
+    if (verb != "fault" || !(in >> kindName)) {
+        std::fprintf(stderr, "fieldsim: unknown control command '%s'\n", line.c_str());
+        return false;
+    }
+    const auto kind = sim::FaultKindFromName(kindName);
+    if (!kind) {
+        std::fprintf(stderr, "fieldsim: unknown fault kind '%s'\n", kindName.c_str());
+        return false;
+    }
+    sim::Fault fault(*kind, INT_MAX);
+    int positional = 0;
+    for (std::string word; in >> word;) {
+        const size_t eq = word.find('=');
+        const std::string key = eq == std::string::npos ? "" : word.substr(0, eq);
+        char* end = nullptr;
+        const char* digits = word.c_str() + (eq == std::string::npos ? 0 : eq + 1);
+        const long v = std::strtol(digits, &end, 10);
+        if (!*digits || *end || v < 0 || v > INT_MAX || (key.empty() && positional == 1 && v > 255)) {
+            std::fprintf(stderr, "fieldsim: bad value in '%s'\n", word.c_str());
+            return false;
+        }
+        if (key.empty() && positional == 0) fault.count = static_cast<int>(v);
+        else if (key.empty() && positional == 1) fault.command = static_cast<uint8_t>(v);
+        else if (key == "delay") fault.delayMs = static_cast<int>(v);
+        else if (key == "keep") fault.keep = static_cast<size_t>(v);
+        else if (key == "code" && v <= 255) fault.code = static_cast<uint8_t>(v);
+        else {
+            std::fprintf(stderr, "fieldsim: unknown option '%s'\n", word.c_str());
+            return false;
+        }
+        if (key.empty()) ++positional;
+    }
+    simulator.InjectFault(fault);
+    std::fprintf(stderr, "fieldsim: fault %s for %s request(s)\n", sim::FaultKindName(*kind),
+                 fault.count == INT_MAX ? "every" : std::to_string(fault.count).c_str());
+    return true;
+}
+
+// Reads --control commands until stop: from a FIFO as they are written, from
+// a file as lines are appended to it.
+void ControlLoop(sim::FieldSimulator& simulator, int fd, const std::atomic<bool>& stop) {
+    std::string pending;
+    while (!stop.load()) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        char buf[256];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) {
+            // The end of a file for now: wait for more.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
+        pending.append(buf, static_cast<size_t>(n));
+        for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1))
+            ApplyControl(simulator, pending.substr(0, eol));
+    }
+}
+
+// Opens the control file (a FIFO made where nothing is): a FIFO read and
+// write, so that writers coming and going never end it; a file at its end.
+int OpenControl(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && ::mkfifo(path.c_str(), 0600) != 0) return -1;
+    const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    const int fd = ::open(path.c_str(), (fifo ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0 && !fifo) ::lseek(fd, 0, SEEK_END);
+    return fd;
 }
 
 bool ParseAddress(const char* text, uint8_t& out) {
@@ -58,6 +166,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Wanted> wanted;
     sim::LineOptions options;
+    std::string controlPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -77,6 +186,8 @@ int main(int argc, char** argv) {
             wanted.back().address = v;
         } else if (a == "--line-log" && i + 1 < argc) {
             options.lineLogPath = argv[++i];
+        } else if (a == "--control" && i + 1 < argc) {
+            controlPath = argv[++i];
         } else if (a == "--paced") {
             options.paced = true;
             options.turnaroundMs = 20;
@@ -110,10 +221,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fieldsim: cannot start: %s\n", error.c_str());
         return 1;
     }
+    int controlFd = -1;
+    if (!controlPath.empty() && (controlFd = OpenControl(controlPath)) < 0) {
+        std::fprintf(stderr, "fieldsim: cannot open the control file %s: %s\n", controlPath.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
     std::printf("%s\n", simulator.PortPath().c_str());
     std::fflush(stdout);
+    std::atomic<bool> stop{false};
+    std::thread control;
+    if (controlFd >= 0) control = std::thread([&] { ControlLoop(simulator, controlFd, stop); });
     int sig = 0;
     sigwait(&signals, &sig);
+    stop = true;
+    if (control.joinable()) control.join();
+    if (controlFd >= 0) ::close(controlFd);
     simulator.Stop();
     return 0;
 }

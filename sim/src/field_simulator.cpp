@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -29,6 +30,14 @@ constexpr uint8_t kDefaultException = 4;                         // slave device
 constexpr size_t kLogLimit = 100000;
 const Bytes kNoise = {0x00, 0x37, 0xA5, 0x12};
 const Bytes kExtra = {0x55, 0xAA, 0x00};
+// What a modem makes of a disturbed line: 0xFF runs like preambles among
+// other bytes, no frame.
+const Bytes kLineNoise = {0xFF, 0xFF, 0x37, 0xA5, 0x12, 0xFF};
+
+// The 0xFF bytes ahead of a frame.
+size_t PreambleCount(const Bytes& b) {
+    return static_cast<size_t>(std::find_if(b.begin(), b.end(), [](uint8_t x) { return x != 0xFF; }) - b.begin());
+}
 
 bool IsBroadcast(const std::array<uint8_t, 5>& a) {
     return (a[0] & 0x3F) == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0 && a[4] == 0;
@@ -262,6 +271,54 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
     }
 }
 
+namespace {
+
+constexpr std::pair<FaultKind, const char*> kFaultNames[] = {
+    {FaultKind::NoReply, "NoReply"},
+    {FaultKind::LateReply, "LateReply"},
+    {FaultKind::WrongChecksum, "WrongChecksum"},
+    {FaultKind::NoiseBeforePreambles, "NoiseBeforePreambles"},
+    {FaultKind::SinglePreamble, "SinglePreamble"},
+    {FaultKind::WrongAddress, "WrongAddress"},
+    {FaultKind::WrongCommand, "WrongCommand"},
+    {FaultKind::Busy, "Busy"},
+    {FaultKind::CommError, "CommError"},
+    {FaultKind::Refuse, "Refuse"},
+    {FaultKind::NoData, "NoData"},
+    {FaultKind::Truncated, "Truncated"},
+    {FaultKind::ExtraBytes, "ExtraBytes"},
+    {FaultKind::WrongCrc, "WrongCrc"},
+    {FaultKind::Exception, "Exception"},
+    {FaultKind::ShortData, "ShortData"},
+    {FaultKind::ReplyStart, "ReplyStart"},
+    {FaultKind::Echo, "Echo"},
+    {FaultKind::EchoOnly, "EchoOnly"},
+    {FaultKind::NoiseOnly, "NoiseOnly"},
+};
+
+// Whether a request with this fault gets (some of) its reply.
+bool SendsReply(FaultKind kind) {
+    return kind != FaultKind::NoReply && kind != FaultKind::EchoOnly && kind != FaultKind::NoiseOnly;
+}
+
+}  // namespace
+
+const char* FaultKindName(FaultKind kind) {
+    for (const auto& [k, name] : kFaultNames)
+        if (k == kind) return name;
+    return "?";
+}
+
+std::optional<FaultKind> FaultKindFromName(const std::string& name) {
+    for (const auto& [k, n] : kFaultNames)
+        if (name.size() == std::strlen(n) &&
+            std::equal(name.begin(), name.end(), n, [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return k;
+    return std::nullopt;
+}
+
 // Caller holds mutex_.
 std::optional<size_t> FieldSimulator::FindFault(Protocol protocol, uint8_t command, const Bytes& data) {
     for (size_t i = 0; i < faults_.size(); ++i) {
@@ -435,14 +492,13 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
             break;
         }
     }
-    entry.answered = !reply.empty() && !(fault && fault->kind == FaultKind::NoReply);
+    entry.answered = !reply.empty() && !(fault && !SendsReply(fault->kind));
     if (fault) entry.fault = fault->kind;
     Log(entry);
     if (reply.empty()) return;
 
     if (fault) {
-        const size_t start = std::find_if(reply.begin(), reply.end(), [](uint8_t b) { return b != 0xFF; }) -
-                             reply.begin();
+        const size_t start = PreambleCount(reply);
         switch (fault->kind) {
         case FaultKind::WrongChecksum: reply.back() ^= 0x5A; break;
         case FaultKind::SinglePreamble: reply.erase(reply.begin(), reply.begin() + (start - 1)); break;
@@ -457,7 +513,11 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
         default: break;
         }
     }
-    Transmit(std::move(reply), fault);
+    // The request as it came in: its preambles (as many as the bytes ahead
+    // of the frame) and the frame.
+    Bytes request(requestBytes_ > req.raw.size() ? requestBytes_ - req.raw.size() : 0, 0xFF);
+    request.insert(request.end(), req.raw.begin(), req.raw.end());
+    Transmit(std::move(reply), fault, request);
 }
 
 bool FieldSimulator::HandleModbus(const Bytes& frame) {
@@ -508,15 +568,15 @@ bool FieldSimulator::HandleModbus(const Bytes& frame) {
             break;
         }
     }
-    entry.answered = !reply.empty() && !(fault && fault->kind == FaultKind::NoReply);
+    entry.answered = !reply.empty() && !(fault && !SendsReply(fault->kind));
     if (fault) entry.fault = fault->kind;
     Log(entry);
     if (fault && fault->kind == FaultKind::WrongCrc && !reply.empty()) reply.back() ^= 0x5A;
-    if (!reply.empty()) Transmit(std::move(reply), fault);
+    if (!reply.empty()) Transmit(std::move(reply), fault, frame);
     return entry.checksumOk;
 }
 
-void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault) {
+void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault, const Bytes& request) {
     if (fault) {
         switch (fault->kind) {
         case FaultKind::NoReply: return;
@@ -526,6 +586,13 @@ void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault) {
         case FaultKind::NoiseBeforePreambles: bytes.insert(bytes.begin(), kNoise.begin(), kNoise.end()); break;
         case FaultKind::Truncated: bytes.resize(bytes.size() - std::max<size_t>(1, bytes.size() / 3)); break;
         case FaultKind::ExtraBytes: bytes.insert(bytes.end(), kExtra.begin(), kExtra.end()); break;
+        case FaultKind::ReplyStart: bytes.resize(std::min(bytes.size(), PreambleCount(bytes) + fault->keep)); break;
+        case FaultKind::NoiseOnly: bytes = kLineNoise; break;
+        case FaultKind::Echo:
+        case FaultKind::EchoOnly:
+            // The echo is there as the request goes out, ahead of any reply.
+            if (!WriteLine(request, false) || fault->kind == FaultKind::EchoOnly) return;
+            break;
         default: break;
         }
     }
@@ -535,33 +602,37 @@ void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault) {
         if (stopCv_.wait_until(lock, replyNotBefore_, [this] { return stopping_; })) return;
     }
     if (options_.turnaroundMs > 0 && !SleepUnlessStopped(std::chrono::milliseconds(options_.turnaroundMs))) return;
-    const auto charTime = options_.paced ? CharTime() : std::chrono::microseconds(0);
+    WriteLine(bytes, options_.paced);
+}
+
+bool FieldSimulator::WriteLine(const Bytes& bytes, bool paced) {
+    const auto charTime = paced ? CharTime() : std::chrono::microseconds(0);
     size_t off = 0;
     auto next = Clock::now();
     Clock::time_point first{};
     while (off < bytes.size()) {
-        const size_t chunk = options_.paced ? 1 : bytes.size() - off;
-        if (options_.paced) {
+        const size_t chunk = paced ? 1 : bytes.size() - off;
+        if (paced) {
             next += charTime;
             std::unique_lock<std::mutex> lock(stopMutex_);
-            if (stopCv_.wait_until(lock, next, [this] { return stopping_; })) return;
+            if (stopCv_.wait_until(lock, next, [this] { return stopping_; })) return false;
         }
         const ssize_t n = ::write(master_, bytes.data() + off, chunk);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) {
-                if (!SleepUnlessStopped(std::chrono::milliseconds(1))) return;
+                if (!SleepUnlessStopped(std::chrono::milliseconds(1))) return false;
                 continue;
             }
-            return;
+            return false;
         }
         if (off == 0) first = Clock::now();
         off += static_cast<size_t>(n);
     }
-    if (lineLog_) {
-        const size_t start = std::find_if(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 0xFF; }) -
-                             bytes.begin();
+    if (lineLog_ && !bytes.empty()) {
+        const size_t start = PreambleCount(bytes);
         LineLog("tx", first, Clock::now(), bytes.size(), Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end()));
     }
+    return true;
 }
 
 }  // namespace sim

@@ -39,7 +39,17 @@ enum class FaultKind {
     Exception,             // Modbus: exception reply (code, default 4), not carried out
     ShortData,             // Modbus: a read reply with two data bytes fewer than asked for, its
                            // byte count and CRC to match
+    ReplyStart,            // the reply's preambles and its first `keep` bytes after them, then nothing
+    Echo,                  // the request comes back on the line (a modem or adapter with local
+                           // echo), the reply after it
+    EchoOnly,              // the request comes back on the line, no reply
+    NoiseOnly,             // a burst of line noise in place of the reply
 };
+
+// The name of a fault kind as it stands above ("NoReply"), and the kind of a
+// name (any case); nullopt for a name that is none.
+const char* FaultKindName(FaultKind kind);
+std::optional<FaultKind> FaultKindFromName(const std::string& name);
 
 // Whether a fault kind can change a reply of this protocol (the others
 // wait for a request they apply to).
@@ -61,6 +71,9 @@ struct Fault {
     Bytes dataPrefix;
     // The first skip requests that match pass untouched.
     int skip = 0;
+    // ReplyStart: the bytes of the reply kept after its preambles (0: the
+    // preambles alone; HART: 1 is the delimiter).
+    size_t keep = 0;
 
     // A fault on the requests of command whose data begin with prefix.
     static Fault OnData(FaultKind k, int n, uint8_t command, Bytes prefix, int skipFirst = 0) {
@@ -160,7 +173,12 @@ private:
     // the request off and is not returned.
     std::optional<size_t> FindFault(Protocol protocol, uint8_t command, const Bytes& data);
     void ConsumeFault(size_t index);
-    void Transmit(Bytes bytes, std::optional<Fault> fault);
+    // Sends a reply (changed by its fault); request: the request as it came
+    // in, for a fault that puts it back on the line.
+    void Transmit(Bytes bytes, std::optional<Fault> fault, const Bytes& request);
+    // Writes bytes on the line (at the character time when paced) and logs
+    // them; false when the simulator stops meanwhile.
+    bool WriteLine(const Bytes& bytes, bool paced);
     void AdvanceClock();
     void Log(ReceivedRequest r);
     bool SleepUnlessStopped(std::chrono::milliseconds d);

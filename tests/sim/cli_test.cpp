@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "golden_frames.h"
 #include "models.h"
@@ -166,12 +167,40 @@ TEST(FieldsimProgram, TwoDevicesOfOneModelAnswerEachAtItsOwnAddresses) {
     EXPECT_EQ(c.Wait(), 0);
 }
 
+// The line changed while it serves, through a control FIFO the program
+// makes: silent, one fault, a bad command (ignored), answering again.
+TEST(FieldsimProgram, ControlChangesTheLineWhileItServes) {
+    const std::string control = ::testing::TempDir() + "fieldsim-control-" + std::to_string(getpid());
+    std::remove(control.c_str());
+    Child c({"--model", "PraxoP", "--control", control});
+    PtyLine line(c.Line());
+    const Bytes request = Cat(P5, kShortCommand0At0), reply = Cat(P5, kPraxoPShortReply);
+    const auto command = [&](const char* text) {
+        std::ofstream(control) << text << "\n";
+        // The program looks at its control a few times a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    command("silent");
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(line.Transact(request, 600).empty()) << i;
+    command("answer");
+    EXPECT_EQ(line.Transact(request), reply);
+    command("fault echoonly 1 0");
+    command("fault NoSuchKind");
+    EXPECT_EQ(line.Transact(request, 600), request);
+    command("fault replystart 1 keep=1");
+    EXPECT_EQ(line.Transact(request, 600), Cat(P5, {0x06}));
+    EXPECT_EQ(line.Transact(request), reply);
+    c.Signal(SIGTERM);
+    EXPECT_EQ(c.Wait(), 0);
+    std::remove(control.c_str());
+}
+
 TEST(FieldsimProgram, HelpNamesTheOptions) {
     Child c({"--help"});
     std::string text;
     for (std::string l = c.Line(); !c.Eof(); l = c.Line()) text += l + "\n";
     EXPECT_EQ(c.Wait(), 0);
-    for (const char* option : {"--model", "--address", "--list", "--paced", "--line-log"})
+    for (const char* option : {"--model", "--address", "--list", "--paced", "--line-log", "--control"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 

@@ -28,6 +28,8 @@ std::vector<FaultCase> Cases() {
     wrongCommand.back() = 0x91;
     Fault comm{FaultKind::CommError};
     comm.code = 0x90;  // framing error
+    Fault preambles{FaultKind::ReplyStart}, start{FaultKind::ReplyStart};
+    start.keep = 3;  // delimiter, address, command
     return {
         {"NoReply", {FaultKind::NoReply}, {}},
         {"WrongChecksum", {FaultKind::WrongChecksum}, Cat(P5, wrongSum)},
@@ -41,6 +43,12 @@ std::vector<FaultCase> Cases() {
         {"CommErrorFraming", comm, Cat(P5, {0x06, 0x80, 0x00, 0x02, 0x90, 0x00, 0x14})},
         {"Truncated", {FaultKind::Truncated}, Bytes(kReply.begin(), kReply.begin() + 23)},  // 34 bytes less a third
         {"ExtraBytes", {FaultKind::ExtraBytes}, Cat(kReply, {0x55, 0xAA, 0x00})},
+        {"PreamblesOnly", preambles, P5},
+        {"ReplyStart", start, Cat(P5, {0x06, 0x80, 0x00})},
+        // The request as it went out (its preambles included), then the reply.
+        {"Echo", {FaultKind::Echo}, Cat(kRequest, kReply)},
+        {"EchoOnly", {FaultKind::EchoOnly}, kRequest},
+        {"NoiseOnly", {FaultKind::NoiseOnly}, {0xFF, 0xFF, 0x37, 0xA5, 0x12, 0xFF}},
     };
 }
 
@@ -55,7 +63,8 @@ TEST_P(HartFault, ChangesTheNextReplyOnly) {
     const auto log = sim_->Requests();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].fault, GetParam().fault.kind);
-    EXPECT_EQ(log[0].answered, GetParam().fault.kind != FaultKind::NoReply);
+    const FaultKind kind = GetParam().fault.kind;
+    EXPECT_EQ(log[0].answered, kind != FaultKind::NoReply && kind != FaultKind::EchoOnly && kind != FaultKind::NoiseOnly);
     EXPECT_FALSE(log[1].fault.has_value());
 }
 
@@ -73,6 +82,17 @@ TEST_F(SimLineTest, LateReplyComesAfterItsDelay) {
     ASSERT_TRUE(line_.Write(kRequest));
     EXPECT_EQ(line_.Read(10000), kReply);
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1400));
+}
+
+// Every kind goes by its name, in any case, as fieldsim's control takes it.
+TEST(FaultNames, NameEveryKindBothWays) {
+    for (int k = 0; k <= static_cast<int>(FaultKind::NoiseOnly); ++k) {
+        const auto kind = static_cast<FaultKind>(k);
+        EXPECT_EQ(sim::FaultKindFromName(sim::FaultKindName(kind)), kind) << k;
+    }
+    EXPECT_EQ(sim::FaultKindFromName("echoonly"), FaultKind::EchoOnly);
+    EXPECT_EQ(sim::FaultKindFromName("Echo2"), std::nullopt);
+    EXPECT_EQ(sim::FaultKindFromName(""), std::nullopt);
 }
 
 TEST_F(SimLineTest, FaultsCountAndSelectRequests) {
