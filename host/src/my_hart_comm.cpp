@@ -81,6 +81,7 @@ int CMyHartComm::IdentifyAtAddress(uint8_t address) {
 void CMyHartComm::ResetReceiverLocked() {
     state_ = kRxPreamble;
     preambleCount_ = 0;
+    masterFrame_ = false;
     result_ = 0;
     startEvent_.Reset();
     frameEvent_.Reset();
@@ -125,6 +126,7 @@ void CMyHartComm::ReceiveBytes(const uint8_t* data, size_t count) {
                 errorCode_ = HartBadDelimiter;
                 break;
             }
+            masterFrame_ = (b & 0x07) == 0x02;
             len = 0;
             store(b);
             checksum_ = b;
@@ -135,7 +137,7 @@ void CMyHartComm::ReceiveBytes(const uint8_t* data, size_t count) {
             if (!longFrame_) {
                 // Bits 6 and 7 are the burst and master bits; the rest is the
                 // short address. Another device's reply is none of ours.
-                if ((b ^ pollAddress_) & 0x3F) {
+                if (!masterFrame_ && ((b ^ pollAddress_) & 0x3F)) {
                     state_ = kRxForeign;
                     break;
                 }
@@ -144,7 +146,7 @@ void CMyHartComm::ReceiveBytes(const uint8_t* data, size_t count) {
                 state_ = kRxCommand;
                 break;
             }
-            if (addressIndex_ > 0 && b != longAddress_[addressIndex_]) {
+            if (!masterFrame_ && addressIndex_ > 0 && b != longAddress_[addressIndex_]) {
                 ResetReceiverLocked();
                 errorCode_ = HartBadAddress;
                 break;
@@ -154,7 +156,7 @@ void CMyHartComm::ReceiveBytes(const uint8_t* data, size_t count) {
             if (++addressIndex_ == 5) state_ = kRxCommand;
             break;
         case kRxCommand:
-            if (b != command_) {
+            if (!masterFrame_ && b != command_) {
                 ResetReceiverLocked();
                 errorCode_ = HartBadCommand;
                 break;
@@ -181,6 +183,13 @@ void CMyHartComm::ReceiveBytes(const uint8_t* data, size_t count) {
             if (++dataIndex_ >= byteCount_) state_ = kRxChecksum;
             break;
         case kRxChecksum:
+            if (masterFrame_) {
+                // A request is no reply, even our own: wait for the reply's
+                // start again.
+                ResetReceiverLocked();
+                len = 0;
+                break;
+            }
             store(b);
             if (b == checksum_) {
                 result_ = kRxFrameOk;

@@ -139,6 +139,10 @@ private:
     std::atomic<uint8_t> receiving_{0};
     uint8_t preambleCount_ = 0;
     uint8_t longFrame_ = 0;
+    // The frame under way is a master's request (delimiter 0x02 or 0x82):
+    // our own request echoed by the modem or adapter, or another master's.
+    // It is read to its end and passed over; the reply may follow it.
+    bool masterFrame_ = false;
     uint8_t addressIndex_ = 0;
     uint8_t byteCount_ = 0;
     uint8_t dataIndex_ = 0;

@@ -79,6 +79,19 @@ Bytes LongReply(uint8_t addr1 = 0x05, uint8_t cmd = 0x01, uint8_t count = 0x02) 
     return f;
 }
 
+// Our own request as a modem with local echo gives it back: a master's
+// frame (delimiter 0x82 or 0x02), never the device's reply.
+Bytes Request(Bytes frame) {
+    uint8_t sum = 0;
+    for (uint8_t b : frame) sum ^= b;
+    frame.push_back(sum);
+    return Cat({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, frame);
+}
+const Bytes kEchoLong = Request({0x82, 0x26, 0x05, 0x12, 0x34, 0x56, 0x01, 0x00});
+// Four zero data bytes: read as a reply, they would be response code 0.
+const Bytes kEchoWrite = Request({0x82, 0x26, 0x05, 0x12, 0x34, 0x56, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00});
+const Bytes kEchoShort = Request({0x02, 0x80, 0x00, 0x00});
+
 INSTANTIATE_TEST_SUITE_P(
     Frames, HartReceiver,
     ::testing::Values(
@@ -95,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         HartCase{"long frame of another device", LongReply(0x06), 1, 0, 4},
         HartCase{"reply to another command", LongReply(0x05, 0x02), 1, 0, 5},
         HartCase{"byte count above 128", LongReply(0x05, 0x01, 129), 1, 0, 6},
-        HartCase{"byte count 128 accepted", LongReply(0x05, 0x01, 128), 1, host::kRxFrameOk, 0}),
+        HartCase{"byte count 128 accepted", LongReply(0x05, 0x01, 128), 1, host::kRxFrameOk, 0},
+        HartCase{"our long request echoed", kEchoLong, 1, 0, 0},
+        HartCase{"our write echoed", kEchoWrite, 1, 0, 0},
+        HartCase{"our long request echoed, then the reply", Cat(kEchoLong, LongReply()), 1, host::kRxFrameOk, 0},
+        HartCase{"our short request echoed, then the reply", Cat(kEchoShort, kShortCmd0), 0, host::kRxFrameOk, 0}),
     hosttest::CaseName());
 
 TEST(HartReceiverGolden, NothingHappensWhileNotReceiving) {
