@@ -143,6 +143,7 @@ bool FieldSimulator::Start(std::string* error) {
         stopping_ = false;
     }
     lastTick_ = Clock::now();
+    lateReply_.reset();
     thread_ = std::thread([this] { Serve(); });
     return true;
 }
@@ -350,6 +351,7 @@ void FieldSimulator::Serve() {
             std::lock_guard<std::mutex> lock(stopMutex_);
             if (stopping_) return;
         }
+        SendLateReplyWhenDue();
         if (n < 0) {
             if (errno == EINTR) continue;
             return;
@@ -368,6 +370,13 @@ void FieldSimulator::Serve() {
         }
         OnSilence(Clock::now() - lastByte);
     }
+}
+
+void FieldSimulator::SendLateReplyWhenDue() {
+    if (!lateReply_ || Clock::now() < lateReply_->second) return;
+    const Bytes bytes = std::move(lateReply_->first);
+    lateReply_.reset();
+    WriteLine(bytes, options_.paced);
 }
 
 std::optional<size_t> FieldSimulator::ModbusFrameLength() const {
@@ -444,6 +453,12 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
     entry.command = req.command;
     entry.data = req.data;
     entry.at = Clock::now();
+    if (lateReply_) {
+        // Busy with the late reply of an earlier request: this one goes unheard.
+        entry.fault = FaultKind::LateReply;
+        Log(entry);
+        return;
+    }
 
     Bytes reply;
     std::optional<Fault> fault;
@@ -535,6 +550,11 @@ bool FieldSimulator::HandleModbus(const Bytes& frame) {
     }
     Bytes reply;
     std::optional<Fault> fault;
+    if (entry.checksumOk && lateReply_) {
+        entry.fault = FaultKind::LateReply;
+        Log(entry);
+        return true;
+    }
     if (entry.checksumOk) {
         std::lock_guard<std::mutex> lock(mutex_);
         AdvanceClock();
@@ -581,8 +601,9 @@ void FieldSimulator::Transmit(Bytes bytes, std::optional<Fault> fault, const Byt
         switch (fault->kind) {
         case FaultKind::NoReply: return;
         case FaultKind::LateReply:
-            if (!SleepUnlessStopped(std::chrono::milliseconds(fault->delayMs))) return;
-            break;
+            // The serving thread goes on reading the line meanwhile.
+            lateReply_.emplace(std::move(bytes), Clock::now() + std::chrono::milliseconds(fault->delayMs));
+            return;
         case FaultKind::NoiseBeforePreambles: bytes.insert(bytes.begin(), kNoise.begin(), kNoise.end()); break;
         case FaultKind::Truncated: bytes.resize(bytes.size() - std::max<size_t>(1, bytes.size() / 3)); break;
         case FaultKind::ExtraBytes: bytes.insert(bytes.end(), kExtra.begin(), kExtra.end()); break;

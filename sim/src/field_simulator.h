@@ -23,7 +23,7 @@ namespace sim {
 
 enum class FaultKind {
     NoReply,               // the reply is lost (the device did process the request)
-    LateReply,             // the reply comes after delayMs
+    LateReply,             // the reply comes after delayMs; the device takes no request meanwhile
     WrongChecksum,         // HART: last byte wrong
     NoiseBeforePreambles,  // bytes other than 0xFF ahead of the reply
     SinglePreamble,        // HART: one preamble only
@@ -212,6 +212,9 @@ private:
     size_t requestBytes_ = 0;
     std::chrono::steady_clock::time_point replyNotBefore_;  // paced: the request's end on the line
     std::FILE* lineLog_ = nullptr;
+    // A late reply and when it goes out (serving thread only).
+    std::optional<std::pair<Bytes, std::chrono::steady_clock::time_point>> lateReply_;
+    void SendLateReplyWhenDue();
 
     HartReceiver hart_;
     bool modbusActive_ = false;
