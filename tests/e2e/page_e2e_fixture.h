@@ -145,14 +145,26 @@ struct HostedPages {
     }
 };
 
-// Parameter: the language (CN, EN or RU). The model (simulated device,
+// Parameter: the language (CN, EN or RU), or the language and a case of the
+// test's own after a slash ("EN/Echo"). The model (simulated device,
 // plug-in library and dictionary of one name) is PraxoP unless a derived
 // fixture names another; device names a simulated device of another name
 // that the model's plug-in serves.
 class PluginPageTest : public ::testing::TestWithParam<std::string>, protected HostedPages {
 protected:
     explicit PluginPageTest(std::string model = "PraxoP", std::string device = "")
-        : model_(std::move(model)), device_(device.empty() ? model_ : std::move(device)), folder("HART", GetParam()) {}
+        : model_(std::move(model)), device_(device.empty() ? model_ : std::move(device)), folder("HART", Language()) {}
+
+    static std::string Language() {
+        const std::string& p = GetParam();
+        return p.substr(0, p.find('/'));
+    }
+    // The case after the language; empty when the parameter names none.
+    static std::string Case() {
+        const std::string& p = GetParam();
+        const size_t slash = p.find('/');
+        return slash == std::string::npos ? std::string() : p.substr(slash + 1);
+    }
 
     void SetUp() override {
         plat::EnsureUiApp();
@@ -214,11 +226,11 @@ protected:
         return page;
     }
     std::string Dict(const std::string& key) {
-        return plat::IniReadString(folder.Dir() + "Dict/" + model_ + ".dct", key, GetParam());
+        return plat::IniReadString(folder.Dir() + "Dict/" + model_ + ".dct", key, Language());
     }
     // A text of the host's dictionary "hart.dct" as a box shows it.
     std::string HartText(const std::string& key) {
-        std::string t = plat::IniReadString(folder.Dir() + "Dict/hart.dct", key, GetParam());
+        std::string t = plat::IniReadString(folder.Dir() + "Dict/hart.dct", key, Language());
         for (size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at)) t.replace(at, 2, "\n");
         return t;
     }
