@@ -60,7 +60,10 @@ if [ -z "$PORT" ] || [ "$PORT" -lt 1 ] || [ "$PORT" -gt 255 ]; then
 fi
 
 SIM_OUT=$(mktemp)
-"$APP/fieldsim" --model "$MODEL" > "$SIM_OUT" &
+# Commands written to this FIFO change the line while the program runs
+# (fieldsim --help lists them): echo silent > build/app/line-control
+CONTROL=$APP/line-control
+"$APP/fieldsim" --model "$MODEL" --control "$CONTROL" > "$SIM_OUT" &
 SIM_PID=$!
 cleanup() {
   kill "$SIM_PID" 2>/dev/null || true
@@ -91,5 +94,6 @@ esac
 ini_set "$APP/comports.ini" PORTS "COM$PORT" "$PTY"
 ini_set "$APP/config.ini" TRANSMITTER TYPE "$MODE"
 echo "run.sh: simulated $MODEL on $PTY as COM$PORT, $MODE mode"
+echo "run.sh: change the line with e.g. 'echo silent > $CONTROL', 'echo answer > $CONTROL'"
 
 "$APP/MARBOLT" "$@"
