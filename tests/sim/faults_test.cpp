@@ -80,8 +80,19 @@ TEST_F(SimLineTest, LateReplyComesAfterItsDelay) {
     // start its delay) before Write returns.
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(line_.Write(kRequest));
+    // The device, yet to answer, takes no request meanwhile: the request
+    // again (a master's next try) is logged, unanswered, and the one reply
+    // comes when it is due.
+    ASSERT_TRUE(sim_->WaitForRequests(1, std::chrono::milliseconds(1000)));
+    ASSERT_TRUE(line_.Write(kRequest));
+    ASSERT_TRUE(sim_->WaitForRequests(2, std::chrono::milliseconds(1000)));
     EXPECT_EQ(line_.Read(10000), kReply);
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1400));
+    const auto log = sim_->Requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].answered);
+    EXPECT_FALSE(log[1].answered);
+    EXPECT_EQ(line_.Transact(kRequest), kReply);
 }
 
 // Every kind goes by its name, in any case, as fieldsim's control takes it.
