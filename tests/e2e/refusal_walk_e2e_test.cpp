@@ -134,6 +134,7 @@ protected:
                     o.unshown ? (" + " + std::to_string(o.unshown) + " never shown").c_str() : "",
                     o.failedEntryShown ? " | entry failed shown" : o.polling ? " | polls on, values emptied" : "",
                     verdict.c_str());
+        std::fflush(stdout);  // whole lines among the window layer's notes
         if (verdict != "ok")
             ADD_FAILURE() << GetParam().model << " " << page << " " << op << ": " << verdict << " (sent " << o.sent
                           << ", boxes [" << boxes << "])";
@@ -191,7 +192,14 @@ TEST_P(RefusalWalk, EveryFailureAfterARefusalShowsItsOwnBox) {
         if (item == settingsItem) continue;
         const std::string name = PageName(item);
         plat::HWND other = nullptr;
-        Expect(name, "entry", Do([&] { other = OpenPage(item); }, [&] { return other; }), true);
+        const Outcome entry = Do([&] { other = OpenPage(item); }, [&] { return other; });
+        Expect(name, "entry", entry, true);
+        // A loop that polls on is left for the home page: its last request
+        // ends there and is not taken for the next page's.
+        if (entry.polling) {
+            plat::TreeClickItem(Tree(), plat::TreeGetRootItem(Tree()));
+            AwaitSettled();
+        }
         const plat::HWND reenter = other ? plat::GetDlgItem(other, kReenter) : nullptr;
         if (reenter && plat::IsWindowVisible(reenter) && plat::IsWindowEnabled(reenter))
             Expect(name, "entry again", Do([&] { plat::test::Click(reenter); }, [&] { return other; }), true);
