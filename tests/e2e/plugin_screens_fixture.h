@@ -220,6 +220,12 @@ public:
         std::lock_guard<std::mutex> lock(m_);
         return std::exchange(popups_, {});
     }
+    // The message boxes it answered: those that were open on screen (a box
+    // nobody is asked, its asker told to stop, is recorded but never opens).
+    std::vector<plat::test::ShownMessageBox> TakeAnsweredBoxes() {
+        std::lock_guard<std::mutex> lock(m_);
+        return std::exchange(boxes_, {});
+    }
 
 private:
     void Run() {
@@ -231,6 +237,10 @@ private:
             if (plat::test::WaitForOpenMessageBox(20)) {
                 const auto box = plat::test::WaitForOpenMessageBox(0);
                 const plat::UINT buttons = box ? box->type & 0x0F : 0;
+                if (box) {
+                    std::lock_guard<std::mutex> lock(m_);
+                    boxes_.push_back(*box);
+                }
                 plat::test::AnswerMessageBox(buttons == plat::MB_YESNO                ? plat::IDNO
                                              : buttons == plat::MB_ABORTRETRYIGNORE ? plat::IDABORT
                                              : buttons == plat::MB_OK              ? plat::IDOK
@@ -270,6 +280,7 @@ private:
     std::atomic<bool> ended_{false};
     std::mutex m_;
     std::vector<SeenPopup> popups_;
+    std::vector<plat::test::ShownMessageBox> boxes_;
     const std::string shot_;
     int shots_ = 0;
     std::thread thread_;
