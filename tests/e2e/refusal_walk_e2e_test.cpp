@@ -177,6 +177,17 @@ TEST_P(RefusalWalk, EveryFailureAfterARefusalShowsItsOwnBox) {
     ASSERT_GT(read.sent, 0u) << settingsName;
     ASSERT_TRUE(read.boxes.empty()) << settingsName << ": " << read.boxes[0];
 
+    // A line that puts each request back (a modem or adapter with local
+    // echo) and brings no reply: the echo answers nothing, so a Write of
+    // zeros and a Read fail like on a silent line.
+    if (!modbus_) {
+        sim_.InjectFault(sim::Fault(sim::FaultKind::EchoOnly, 1 << 30));
+        plat::test::TypeText(plat::GetDlgItem(page, s.edit), "0");
+        Expect(settingsName, "Write, echo", Do(click(s.write), settings), false);
+        Expect(settingsName, "Read, echo", Do(click(s.read), settings), false);
+        sim_.ClearFaults();
+    }
+
     // From here on the line is silent.
     sim_.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1 << 30));
     Expect(settingsName, "Read", Do(click(s.read), settings), false);
