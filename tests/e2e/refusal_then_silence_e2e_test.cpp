@@ -158,9 +158,9 @@ class YvrelRefusal : public RefusalThenLine<YvrelPageTest> {};
 TEST_P(PraxoPRefusal, EveryFailureAfterARefusalShowsItsOwnBox) { Run(3, 1); }
 TEST_P(YvrelRefusal, EveryFailureAfterARefusalShowsItsOwnBox) { Run(3, 1); }
 
-// Every line in English, the silent one in Chinese as well.
-const auto kLines = ::testing::Values("CN/Silent", "EN/Silent", "EN/PreamblesOnly", "EN/ReplyStart", "EN/Truncated",
-                                      "EN/EchoOnly", "EN/NoiseOnly", "EN/Echo", "EN/ATryLate");
+// Every line in English, the silent one in Chinese and Russian as well.
+const auto kLines = ::testing::Values("CN/Silent", "EN/Silent", "RU/Silent", "EN/PreamblesOnly", "EN/ReplyStart",
+                                      "EN/Truncated", "EN/EchoOnly", "EN/NoiseOnly", "EN/Echo", "EN/ATryLate");
 std::string LineName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
     name[name.find('/')] = '_';
