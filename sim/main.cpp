@@ -51,9 +51,10 @@ void Usage(std::FILE* to) {
                  "  --paced         run the line at 1200 baud with a 20 ms turnaround\n"
                  "  --line-log FILE append every request and reply with its times to FILE\n"
                  "  --control FILE  change the line while it serves: one command a line, written to\n"
-                 "                  FILE (a FIFO, made when FILE does not exist, or a file that grows):\n"
+                 "                  FILE (a FIFO, made when FILE does not exist, or a file that grows);\n"
+                 "                  each command replaces the one before:\n"
                  "                    silent                    no device answers from now on\n"
-                 "                    answer                    the devices answer again (faults cleared)\n"
+                 "                    answer                    the devices answer again\n"
                  "                    fault KIND [COUNT [CMD]] [delay=MS] [keep=N] [code=N]\n"
                  "                                              the next COUNT requests (default: every\n"
                  "                                              one until answer) of HART command or\n"
@@ -112,9 +113,10 @@ bool ApplyControl(sim::FieldSimulator& simulator, const std::string& line) {
         }
         if (key.empty()) ++positional;
     }
+    simulator.ClearFaults();
     simulator.InjectFault(fault);
-    std::fprintf(stderr, "fieldsim: fault %s for %s request(s)\n", sim::FaultKindName(*kind),
-                 fault.count == INT_MAX ? "every" : std::to_string(fault.count).c_str());
+    std::fprintf(stderr, "fieldsim: fault %s for %s\n", sim::FaultKindName(*kind),
+                 fault.count == INT_MAX ? "every request" : (std::to_string(fault.count) + " request(s)").c_str());
     return true;
 }
 

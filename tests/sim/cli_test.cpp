@@ -168,7 +168,8 @@ TEST(FieldsimProgram, TwoDevicesOfOneModelAnswerEachAtItsOwnAddresses) {
 }
 
 // The line changed while it serves, through a control FIFO the program
-// makes: silent, one fault, a bad command (ignored), answering again.
+// makes: silent, a fault in its place, a bad command (ignored), answering
+// again.
 TEST(FieldsimProgram, ControlChangesTheLineWhileItServes) {
     const std::string control = ::testing::TempDir() + "fieldsim-control-" + std::to_string(getpid());
     std::remove(control.c_str());
@@ -182,13 +183,17 @@ TEST(FieldsimProgram, ControlChangesTheLineWhileItServes) {
     };
     command("silent");
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(line.Transact(request, 600).empty()) << i;
-    command("answer");
-    EXPECT_EQ(line.Transact(request), reply);
+    // A fault takes the silence's place.
     command("fault echoonly 1 0");
     command("fault NoSuchKind");
     EXPECT_EQ(line.Transact(request, 600), request);
+    EXPECT_EQ(line.Transact(request), reply);
     command("fault replystart 1 keep=1");
     EXPECT_EQ(line.Transact(request, 600), Cat(P5, {0x06}));
+    EXPECT_EQ(line.Transact(request), reply);
+    command("silent");
+    EXPECT_TRUE(line.Transact(request, 600).empty());
+    command("answer");
     EXPECT_EQ(line.Transact(request), reply);
     c.Signal(SIGTERM);
     EXPECT_EQ(c.Wait(), 0);
