@@ -134,11 +134,7 @@ protected:
         return v;
     }
     // A dictionary text as a box shows it: "\n" is a line break.
-    std::string Shown(const std::string& key) {
-        std::string t = Dict(key);
-        for (size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at)) t.replace(at, 2, "\n");
-        return t;
-    }
+    std::string Shown(const std::string& key) { return plat::WithLineBreaks(Dict(key)); }
     size_t before_ = 0;
     plat::HBITMAP doneBitmap_ = nullptr;
 };

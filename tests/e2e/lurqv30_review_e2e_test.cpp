@@ -58,9 +58,7 @@ TEST_P(LurqV30Review, ReportHasNoSensorSectionAndMatchesTheGoldenFile) {
     EXPECT_EQ(text.find("Sensor Configuration"), std::string::npos);
     EXPECT_EQ(text.find(Dict("REVIEW_DLG_MSG_S60")), std::string::npos);
     // The range lines, then the linearisation directly.
-    std::string linearisation = Dict("REVIEW_DLG_MSG_S22");
-    for (size_t at = linearisation.find("\\n"); at != std::string::npos; at = linearisation.find("\\n", at))
-        linearisation.replace(at, 2, "\n");
+    const std::string linearisation = plat::WithLineBreaks(Dict("REVIEW_DLG_MSG_S22"));
     EXPECT_NE(text.find(" cm\n\n\n" + linearisation), std::string::npos);
     ExpectGoldenReport(bytes, "lurqv30_review_report");
     EXPECT_TRUE(plat::test::MessageBoxes().empty());

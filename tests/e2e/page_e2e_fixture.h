@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../host/host_fixture.h"
+#include "box_texts.h"
 #include "connect.h"
 #include "field_simulator.h"
 #include "maker_device.h"
@@ -229,14 +230,10 @@ protected:
         return plat::IniReadString(folder.Dir() + "Dict/" + model_ + ".dct", key, Language());
     }
     // A text of the host's dictionary "hart.dct" as a box shows it.
-    std::string HartText(const std::string& key) {
-        std::string t = plat::IniReadString(folder.Dir() + "Dict/hart.dct", key, Language());
-        for (size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at)) t.replace(at, 2, "\n");
-        return t;
-    }
+    std::string HartText(const std::string& key) { return e2e::HartBoxText(folder.Dir(), key, Language()); }
     // What a request the device answered with this response code shows.
     std::string Refused(int responseCode, const std::string& meaningKey) {
-        return plat::SafeFormat(HartText("device_refused_request"), responseCode, HartText(meaningKey));
+        return e2e::RefusedText(folder.Dir(), Language(), responseCode, meaningKey);
     }
     std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
     // The information page of the PraxoT4 family: its long-tag edit is

@@ -8,6 +8,7 @@
 // printed as a table, one line per plug-in, page and operation.
 #include <regex>
 
+#include "box_texts.h"
 #include "plugin_screens_fixture.h"
 
 namespace {
@@ -99,13 +100,8 @@ protected:
     }
 
     std::string FailureText() {
-        const std::string dict = modbus_ ? "" : folder.Dir() + "Dict/" + GetParam().model + ".dct";
-        return modbus_ ? "" : plat::IniReadString(dict, "send_failed", GetParam().language);
-    }
-    std::string HartText(const std::string& key) {
-        std::string t = plat::IniReadString(std::string(MARBOLT_APP_DIR) + "/Dict/hart.dct", key, GetParam().language);
-        for (size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at)) t.replace(at, 2, "\n");
-        return t;
+        if (modbus_) return "";
+        return plat::IniReadString(folder.Dir() + "Dict/" + GetParam().model + ".dct", "send_failed", GetParam().language);
     }
 
     // Prints the line of the operation and holds it to what a failure on a
@@ -163,7 +159,9 @@ TEST_P(RefusalWalk, EveryFailureAfterARefusalShowsItsOwnBox) {
     };
 
     // The device refuses the Write's command once: one box names the refusal.
-    refusal_ = modbus_ ? "" : plat::SafeFormat(HartText("device_refused_request"), 3, HartText("passed_parameter_too_large"));
+    refusal_ = modbus_ ? ""
+                       : e2e::RefusedText(std::string(MARBOLT_APP_DIR) + "/", GetParam().language, 3,
+                                          "passed_parameter_too_large");
     sim_.InjectFault(sim::Fault(modbus_ ? sim::FaultKind::Exception : sim::FaultKind::Refuse, 1, s.command, 3));
     plat::test::TypeText(plat::GetDlgItem(page, s.edit), "2");
     const Outcome refused = Do(click(s.write), settings);

@@ -50,11 +50,7 @@ protected:
         return subs;
     }
     // A box text as the dictionary gives it, its line breaks taken in.
-    std::string BoxText(const char* key) {
-        std::string t = Dict(key);
-        for (size_t at; (at = t.find("\\n")) != std::string::npos;) t.replace(at, 2, "\n");
-        return t;
-    }
+    std::string BoxText(const char* key) { return plat::WithLineBreaks(Dict(key)); }
     // Clicks and waits for the operation to end, its boxes answered: the
     // operation has begun once the page took in its end, or it has sent a
     // request or shown a box (the buttons that work on the UI thread).
