@@ -55,18 +55,22 @@ void Usage(std::FILE* to) {
                  "                  each command replaces the one before:\n"
                  "                    silent                    no device answers from now on\n"
                  "                    answer                    the devices answer again\n"
-                 "                    fault KIND [COUNT [CMD]] [delay=MS] [keep=N] [code=N]\n"
+                 "                    fault KIND [COUNT [CMD]] [skip=N] [delay=MS] [keep=N] [code=N]\n"
                  "                                              the next COUNT requests (default: every\n"
                  "                                              one until answer) of HART command or\n"
-                 "                                              Modbus function CMD (default: any) get\n"
+                 "                                              Modbus function CMD (default: any),\n"
+                 "                                              after the first N of them (skip), get\n"
                  "                                              the fault KIND: NoReply, LateReply (delay\n"
                  "                                              MS, default 1500), ReplyStart (the\n"
                  "                                              preambles and N bytes after them), Echo\n"
                  "                                              (the request back, then the reply),\n"
                  "                                              EchoOnly, NoiseOnly, Truncated, Busy,\n"
-                 "                                              Refuse (code N), ... (any case)\n"
+                 "                                              Refuse (code N), NoData, ShortByOne\n"
+                 "                                              (HART: the data one byte short),\n"
+                 "                                              ShortData (Modbus), ... (any case)\n"
                  "Example: fieldsim --model PraxoP --address 0 --model PraxoT4 --address 2\n"
-                 "         fieldsim --model PraxoP --control /tmp/line & echo 'fault echoonly' > /tmp/line\n");
+                 "         fieldsim --model PraxoP --control /tmp/line & echo 'fault echoonly' > /tmp/line\n"
+                 "         echo 'fault nodata 1 15 skip=2' > /tmp/line   (the third command 15 without data)\n");
 }
 
 // One command of --control; false (with the reason on stderr) when it is none.
@@ -104,6 +108,7 @@ bool ApplyControl(sim::FieldSimulator& simulator, const std::string& line) {
         }
         if (key.empty() && positional == 0) fault.count = static_cast<int>(v);
         else if (key.empty() && positional == 1) fault.command = static_cast<uint8_t>(v);
+        else if (key == "skip") fault.skip = static_cast<int>(v);
         else if (key == "delay") fault.delayMs = static_cast<int>(v);
         else if (key == "keep") fault.keep = static_cast<size_t>(v);
         else if (key == "code" && v <= 255) fault.code = static_cast<uint8_t>(v);

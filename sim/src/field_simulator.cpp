@@ -264,7 +264,8 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
     case FaultKind::Busy:
     case FaultKind::CommError:
     case FaultKind::Refuse:
-    case FaultKind::NoData: return protocol == Protocol::Hart;
+    case FaultKind::NoData:
+    case FaultKind::ShortByOne: return protocol == Protocol::Hart;
     case FaultKind::WrongCrc:
     case FaultKind::Exception:
     case FaultKind::ShortData: return protocol == Protocol::Modbus;
@@ -286,6 +287,7 @@ constexpr std::pair<FaultKind, const char*> kFaultNames[] = {
     {FaultKind::CommError, "CommError"},
     {FaultKind::Refuse, "Refuse"},
     {FaultKind::NoData, "NoData"},
+    {FaultKind::ShortByOne, "ShortByOne"},
     {FaultKind::Truncated, "Truncated"},
     {FaultKind::ExtraBytes, "ExtraBytes"},
     {FaultKind::WrongCrc, "WrongCrc"},
@@ -489,6 +491,7 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
             } else {
                 r = dev->Handle(req.command, req.data);
                 if (fault && fault->kind == FaultKind::NoData && !r.silent) r.data.clear();
+                if (fault && fault->kind == FaultKind::ShortByOne && !r.silent && !r.data.empty()) r.data.pop_back();
             }
             if (r.silent) {
                 fault.reset();  // a device that stays silent does not use up a fault

@@ -33,6 +33,8 @@ enum class FaultKind {
     CommError,             // HART: communication error status (code, default 0x88)
     Refuse,                // HART: response code (code, default 7: write protected), not carried out
     NoData,                // HART: response code 0 but no data after the status bytes
+    ShortByOne,            // HART: the reply's data one byte short, its byte count and checksum
+                           // to match (a device that answers with less than the command's layout)
     Truncated,             // the reply stops half-way
     ExtraBytes,            // bytes after the end of the reply
     WrongCrc,              // Modbus: CRC wrong

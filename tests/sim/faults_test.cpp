@@ -28,6 +28,17 @@ std::vector<FaultCase> Cases() {
     wrongCommand.back() = 0x91;
     Fault comm{FaultKind::CommError};
     comm.code = 0x90;  // framing error
+    // Without its data, or one data byte short: byte count and checksum
+    // still match what is sent.
+    const auto withData = [](size_t n) {
+        Bytes b(kPraxoPShortReply.begin(), kPraxoPShortReply.begin() + 6 + static_cast<std::ptrdiff_t>(n));
+        b[3] = static_cast<uint8_t>(n + 2);
+        uint8_t sum = 0;
+        for (uint8_t c : b) sum ^= c;
+        b.push_back(sum);
+        return b;
+    };
+    const size_t dataSize = kPraxoPShortReply.size() - 7;
     Fault preambles{FaultKind::ReplyStart}, start{FaultKind::ReplyStart};
     start.keep = 3;  // delimiter, address, command
     return {
@@ -41,6 +52,8 @@ std::vector<FaultCase> Cases() {
         {"Busy", {FaultKind::Busy}, Cat(P5, {0x06, 0x80, 0x00, 0x02, 0x20, 0x00, 0xA4})},
         {"CommError", {FaultKind::CommError}, Cat(P5, {0x06, 0x80, 0x00, 0x02, 0x88, 0x00, 0x0C})},
         {"CommErrorFraming", comm, Cat(P5, {0x06, 0x80, 0x00, 0x02, 0x90, 0x00, 0x14})},
+        {"NoData", {FaultKind::NoData}, Cat(P5, withData(0))},
+        {"ShortByOne", {FaultKind::ShortByOne}, Cat(P5, withData(dataSize - 1))},
         {"Truncated", {FaultKind::Truncated}, Bytes(kReply.begin(), kReply.begin() + 23)},  // 34 bytes less a third
         {"ExtraBytes", {FaultKind::ExtraBytes}, Cat(kReply, {0x55, 0xAA, 0x00})},
         {"PreamblesOnly", preambles, P5},

@@ -1,0 +1,9 @@
+// The program folder of the build and the tests' data folder. They are
+// compiled into one source only, so that a test source's object does not
+// depend on where the tree was checked out.
+#pragma once
+
+namespace marbolt_test {
+const char* AppDir();
+const char* TestDataDir();
+}  // namespace marbolt_test
