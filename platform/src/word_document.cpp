@@ -2,7 +2,7 @@
 #include "platform/word_document.h"
 
 #include <sys/stat.h>
-#include <zlib.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,6 @@
 
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/zip_writer.h"
 
 namespace plat {
 
@@ -34,9 +33,6 @@ constexpr const char* kContentTypesName = "[Content_Types].xml";
 constexpr uint64_t kMaxEntryBytes = 256u << 20;
 constexpr uint64_t kMaxArchiveBytes = 1024u << 20;
 
-// The compression methods of zip entries that documents use.
-constexpr int kStored = kZipStored, kDeflated = kZipDeflated;
-
 constexpr int64_t kEmuPerPixel = 9525;  // 96 dots per inch
 constexpr int64_t kEmuPerTwip = 635;
 // The text width of a page without a usable section: A4 with Word's margins.
@@ -48,81 +44,135 @@ constexpr char kBarrier = '\x01';
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
 
-// One part of a package. A part read from an archive stored or deflated
-// keeps its bytes as they stand there (packed, for a deflated one; the data
-// itself, for a stored one) and their checksum, so that a save copies a part
-// the fill did not touch instead of compressing it again; a part whose data
-// changed has no packed form.
+// One part of a package: its name in the archive, its index there (-1 for
+// a part the fill added) and its data. A part whose data the fill changed
+// is written anew on a save; every other one goes in as the template has
+// it, its compressed bytes copied by the zip library.
 struct Entry {
-    explicit Entry(std::string n, std::string bytes = {}) : name(std::move(n)), data(std::move(bytes)) {}
+    explicit Entry(std::string n, std::string bytes = {}, zip_int64_t at = -1)
+        : name(std::move(n)), data(std::move(bytes)), index(at), changed(at < 0) {}
 
     std::string name;
     std::string data;
-    int method = -1;  // kStored or kDeflated when the packed form is at hand
-    uint32_t crc = 0;
-    std::string packed;
+    zip_int64_t index;
+    bool changed;
 
     void SetData(std::string bytes) {
         data = std::move(bytes);
-        method = -1;
-        packed.clear();
+        changed = true;
     }
 };
 
-// Raw deflate streams inflated with one state for every part of an archive.
-class Inflater {
-public:
-    Inflater() = default;
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-    ~Inflater() {
-        if (ready_) inflateEnd(&z_);
+// The cause of a zip library error in words of the report's messages.
+std::string ZipCause(const zip_error_t* e) {
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_NOZIP: return "not a zip archive (no end of central directory whose directory fits the archive)";
+    case ZIP_ER_INCONS: return "archive inconsistent (its local headers and central directory do not agree)";
+    // Opening an archive, the only thing the library misses is the zip64
+    // field of an entry whose sizes say it has one.
+    case ZIP_ER_NOENT: return "damaged central directory (an entry's zip64 sizes are missing)";
+    case ZIP_ER_MULTIDISK: return "archives on several disks are not supported";
+    case ZIP_ER_CRC: return "CRC error";
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return "damaged compressed data";
+    case ZIP_ER_COMPNOTSUPP: return "compression method is not supported";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD: return "encrypted entries are not supported";
+    case ZIP_ER_MEMORY: return "out of memory";
+    default: break;
     }
-    // Inflates packed into out, which holds the size the stream must give;
-    // false when the stream is damaged or gives another size. ends says
-    // whether the stream ends with the packed bytes.
-    bool Run(std::string_view packed, std::string& out, bool& ends) {
-        if (!ready_) {
-            if (inflateInit2(&z_, -MAX_WBITS) != Z_OK) return false;
-            ready_ = true;
-        } else if (inflateReset(&z_) != Z_OK) {
+    const char* s = zip_error_strerror(const_cast<zip_error_t*>(e));
+    return s ? s : "zip error";
+}
+
+// A zip archive on bytes in memory that outlive it, opened by the zip
+// library; a save writes the changed archive into its source, kept for it.
+class Archive {
+public:
+    Archive() = default;
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    ~Archive() {
+        if (za_) zip_discard(za_);
+        if (source_) zip_source_free(source_);
+    }
+
+    bool Open(std::string_view bytes, int flags, std::string& detail) {
+        zip_error_t e;
+        zip_error_init(&e);
+        source_ = zip_source_buffer_create(bytes.empty() ? "" : bytes.data(), bytes.size(), 0, &e);
+        if (source_) za_ = zip_open_from_source(source_, flags, &e);
+        // An archive opened takes the source; this keeps it as well.
+        if (za_) zip_source_keep(source_);
+        if (!za_) detail = ZipCause(&e);
+        zip_error_fini(&e);
+        return za_ != nullptr;
+    }
+    zip_t* Get() const { return za_; }
+    std::string Error() const { return ZipCause(zip_get_error(za_)); }
+
+    // Writes the archive with its changes and gives its bytes.
+    bool Close(std::string& out, std::string& detail) {
+        if (zip_close(za_) != 0) {
+            detail = Error();
             return false;
         }
-        char none = 0;
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-        z_.avail_in = static_cast<uInt>(packed.size());
-        z_.next_out = reinterpret_cast<Bytef*>(out.empty() ? &none : out.data());
-        z_.avail_out = static_cast<uInt>(out.size());
-        const int r = inflate(&z_, Z_FINISH);
-        ends = z_.avail_in == 0;
-        return r == Z_STREAM_END && z_.avail_out == 0;
+        za_ = nullptr;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_source_stat(source_, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(source_) != 0) {
+            detail = ZipCause(zip_source_error(source_));
+            return false;
+        }
+        out.assign(st.size, '\0');
+        const zip_int64_t got = st.size ? zip_source_read(source_, out.data(), st.size) : 0;
+        zip_source_close(source_);
+        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
+            detail = "cannot read the archive written";
+            return false;
+        }
+        return true;
     }
 
 private:
-    z_stream z_{};
-    bool ready_ = false;
+    zip_source_t* source_ = nullptr;
+    zip_t* za_ = nullptr;
 };
 
-uint32_t Get16(std::string_view b, size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
+// The cause of an error opening or reading an entry whose method and
+// encryption were checked: the library finds its local header only then.
+std::string EntryCause(const zip_error_t* e) {
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_MEMORY: return ZipCause(e);
+    default: return "local header missing or damaged";
+    }
 }
-uint32_t Get32(std::string_view b, size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
 
-constexpr uint32_t kLocalHeaderSig = 0x04034b50;
-constexpr uint32_t kCentralHeaderSig = 0x02014b50;
-constexpr uint32_t kEndOfDirectorySig = 0x06054b50;
-constexpr uint32_t kZip64LocatorSig = 0x07064b50;
-constexpr size_t kLocalHeaderSize = 30, kCentralHeaderSize = 46, kEndOfDirectorySize = 22, kZip64LocatorSize = 20;
+// Reads the n bytes of an open entry, and its end: the library checks an
+// entry it decompresses against its checksum only there. Empty when all
+// went well, else the cause.
+std::string ReadEntryBytes(zip_file_t* f, std::string& out, zip_uint64_t n, bool stored) {
+    out.assign(n, '\0');
+    const zip_int64_t got = n ? zip_fread(f, out.data(), n) : 0;
+    char more = 0;
+    const zip_int64_t after = got >= 0 && static_cast<zip_uint64_t>(got) == n ? zip_fread(f, &more, 1) : -1;
+    if (after == 0) return {};
+    if (zip_error_code_zip(zip_file_get_error(f)) != ZIP_ER_OK) return EntryCause(zip_file_get_error(f));
+    return stored ? "damaged stored data" : "damaged compressed data";
+}
 
 // Reads every file entry of an archive held in memory, in its order, each
-// checked against its checksum. The end-of-central-directory record is the
-// last one in the archive that reaches exactly to its end (after its
-// comment); the central directory names every entry, its sizes and where
-// its local header stands. Everything is checked against the archive's
-// bounds before it is read: an archive that is truncated, whose entries
-// overlap each other or the directory, or that needs what this reader does
-// not do (several disks, the 64-bit extension, encryption, a method other
-// than stored and deflated) is refused with its cause.
+// read to its end, where the zip library checks it against its checksum: a
+// truncated or damaged archive, or one with a part that needs what
+// documents do not use (encryption, a method other than stored and
+// deflated), is refused with its cause. The library's stricter header
+// comparison (ZIP_CHECKCONS) is not asked for: it refuses the archives of
+// common zip writers whose local headers name a later version than their
+// central directory (the streaming writer the build makes the templates
+// with among them), and each part's checksum checks its data anyway.
 bool ParseArchive(std::string_view zip, std::vector<Entry>& entries, std::string& detail) {
     auto fail = [&](std::string why) {
         detail = std::move(why);
@@ -130,117 +180,50 @@ bool ParseArchive(std::string_view zip, std::vector<Entry>& entries, std::string
         return false;
     };
     if (zip.size() > kMaxArchiveBytes) return fail("archive too large");
-    size_t eocd = std::string_view::npos;
-    if (zip.size() >= kEndOfDirectorySize) {
-        const size_t lowest = zip.size() > kEndOfDirectorySize + 0xFFFF ? zip.size() - kEndOfDirectorySize - 0xFFFF : 0;
-        for (size_t at = zip.size() - kEndOfDirectorySize + 1; at-- > lowest;) {
-            if (zip[at] != 'P' || Get32(zip, at) != kEndOfDirectorySig) continue;
-            if (at + kEndOfDirectorySize + Get16(zip, at + 20) == zip.size()) {
-                eocd = at;
-                break;
-            }
-        }
-    }
-    if (eocd == std::string_view::npos) return fail("not a zip archive (no end of central directory)");
-    if (eocd >= kZip64LocatorSize && Get32(zip, eocd - kZip64LocatorSize) == kZip64LocatorSig)
-        return fail("zip64 archives are not supported");
-    const uint32_t disk = Get16(zip, eocd + 4), dirDisk = Get16(zip, eocd + 6);
-    const uint32_t onDisk = Get16(zip, eocd + 8), count = Get16(zip, eocd + 10);
-    const uint32_t dirSize = Get32(zip, eocd + 12), dirAt = Get32(zip, eocd + 16);
-    if (count == 0xFFFF || dirSize == 0xFFFFFFFFu || dirAt == 0xFFFFFFFFu) return fail("zip64 archives are not supported");
-    if (disk != 0 || dirDisk != 0 || onDisk != count) return fail("archives on several disks are not supported");
-    if (dirAt > eocd || dirSize > eocd - dirAt) return fail("central directory past the end of the archive");
-
-    // The entries as the directory has them, each checked against the
-    // archive's bounds; then their spans checked for overlap, before any is read.
-    struct Record {
-        std::string_view name;
-        int method;
-        uint32_t crc, packedSize, size;
-        size_t from, dataAt;
-    };
-    std::vector<Record> records;
-    records.reserve(count);
-    size_t at = dirAt;
-    const size_t dirEnd = static_cast<size_t>(dirAt) + dirSize;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (dirEnd - at < kCentralHeaderSize || Get32(zip, at) != kCentralHeaderSig)
-            return fail("central directory damaged at entry " + std::to_string(i + 1));
-        const uint32_t flags = Get16(zip, at + 8), crc = Get32(zip, at + 16);
-        const int method = static_cast<int>(Get16(zip, at + 10));
-        const uint32_t packedSize = Get32(zip, at + 20), size = Get32(zip, at + 24);
-        const size_t nameLen = Get16(zip, at + 28), extraLen = Get16(zip, at + 30), commentLen = Get16(zip, at + 32);
-        const uint32_t entryDisk = Get16(zip, at + 34), localAt = Get32(zip, at + 42);
-        if (dirEnd - at - kCentralHeaderSize < nameLen + extraLen + commentLen)
-            return fail("central directory damaged at entry " + std::to_string(i + 1));
-        const std::string_view name = zip.substr(at + kCentralHeaderSize, nameLen);
-        at += kCentralHeaderSize + nameLen + extraLen + commentLen;
-        const std::string shown = name.empty() ? "entry " + std::to_string(i + 1) : std::string(name);
-        if (packedSize == 0xFFFFFFFFu || size == 0xFFFFFFFFu || localAt == 0xFFFFFFFFu || entryDisk == 0xFFFF)
-            return fail(shown + ": zip64 entries are not supported");
-        if (entryDisk != 0) return fail(shown + ": archives on several disks are not supported");
-        if (flags & 0x0041) return fail(shown + ": encrypted entries are not supported");
-        if (method != kStored && method != kDeflated)
-            return fail(shown + ": compression method " + std::to_string(method) + " is not supported");
-        if (localAt > dirAt || dirAt - localAt < kLocalHeaderSize || Get32(zip, localAt) != kLocalHeaderSig)
-            return fail(shown + ": local header missing or past the central directory");
-        const size_t localNameLen = Get16(zip, localAt + 26), localExtraLen = Get16(zip, localAt + 28);
-        const size_t dataAt = localAt + kLocalHeaderSize + localNameLen + localExtraLen;
-        if (dataAt > dirAt || dirAt - dataAt < packedSize) return fail(shown + ": data past the end of the archive");
-        if (zip.substr(localAt + kLocalHeaderSize, localNameLen) != name)
-            return fail(shown + ": local header names another entry");
-        records.push_back({name, method, crc, packedSize, size, localAt, dataAt});
-    }
-    if (at != dirEnd) return fail("central directory damaged after its last entry");
-    std::vector<const Record*> byPlace;
-    byPlace.reserve(records.size());
-    for (const Record& r : records) byPlace.push_back(&r);
-    std::sort(byPlace.begin(), byPlace.end(), [](const Record* x, const Record* y) { return x->from < y->from; });
-    for (size_t k = 1; k < byPlace.size(); ++k)
-        if (byPlace[k]->from < byPlace[k - 1]->dataAt + byPlace[k - 1]->packedSize)
-            return fail(std::string(byPlace[k]->name) + ": overlaps " + std::string(byPlace[k - 1]->name));
-
-    std::set<std::string_view> names;
-    Inflater inflater;
+    Archive archive;
+    if (!archive.Open(zip, ZIP_RDONLY, detail)) return fail(detail);
+    zip_t* za = archive.Get();
+    std::set<std::string> names;
     uint64_t total = 0;
-    for (const Record& r : records) {
-        if (r.name.empty() || r.name.back() == '/') continue;  // a folder entry
-        const std::string shown(r.name);
-        if (!names.insert(r.name).second) return fail(shown + ": the archive has this part twice");
-        const bool deflated = r.method == kDeflated;
-        total += r.size + (deflated ? r.packedSize : 0);
-        if (r.size > kMaxEntryBytes || r.packedSize > kMaxEntryBytes || total > kMaxArchiveBytes)
-            return fail(shown + ": entry too large");
-        const std::string_view packed = zip.substr(r.dataAt, r.packedSize);
-        Entry e{shown};
-        if (!deflated) {
-            if (r.packedSize != r.size) return fail(shown + ": damaged stored data");
-            e.data.assign(packed);
-        } else {
-            e.packed.assign(packed);
-            e.data.resize(r.size);
-            bool ends = false;
-            if (!inflater.Run(e.packed, e.data, ends)) return fail(shown + ": damaged compressed data");
-            if (!ends) e.packed.clear();  // bytes after the stream: the part is compressed again on a save
-        }
-        if (ZipCrc32(e.data) != r.crc) return fail(shown + ": CRC error");
-        if (!deflated || !e.packed.empty()) {
-            e.method = r.method;
-            e.crc = r.crc;
-        }
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, index, 0, &st) != 0) return fail("entry " + std::to_string(i + 1) + ": " + archive.Error());
+        constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                                         ZIP_STAT_ENCRYPTION_METHOD;
+        if ((st.valid & kNeeded) != kNeeded) return fail("entry " + std::to_string(i + 1) + ": incomplete directory entry");
+        const std::string name = st.name;
+        if (name.empty() || name.back() == '/') continue;  // a folder entry
+        if (!names.insert(name).second) return fail(name + ": the archive has this part twice");
+        if (st.encryption_method != ZIP_EM_NONE) return fail(name + ": encrypted entries are not supported");
+        if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
+            return fail(name + ": compression method " + std::to_string(st.comp_method) + " is not supported");
+        if (st.comp_size > zip.size()) return fail(name + ": data past the end of the archive");
+        total += st.size + st.comp_size;
+        if (st.size > kMaxEntryBytes || st.comp_size > kMaxEntryBytes || total > kMaxArchiveBytes)
+            return fail(name + ": entry too large");
+        if (st.comp_method == ZIP_CM_STORE && st.comp_size != st.size) return fail(name + ": damaged stored data");
+        zip_file_t* f = zip_fopen_index(za, index, 0);
+        if (!f) return fail(name + ": " + EntryCause(zip_get_error(za)));
+        Entry e{name, {}, i};
+        const std::string why = ReadEntryBytes(f, e.data, st.size, st.comp_method == ZIP_CM_STORE);
+        zip_fclose(f);
+        if (!why.empty()) return fail(name + ": " + why);
         entries.push_back(std::move(e));
     }
     return true;
 }
 
-// Reads every file entry of an archive file, as ParseArchive does.
-bool ReadArchive(const std::string& path, std::vector<Entry>& entries, std::string& detail) {
+// Reads every file entry of an archive file, as ParseArchive does, and
+// keeps its bytes in zip.
+bool ReadArchive(const std::string& path, std::string& zip, std::vector<Entry>& entries, std::string& detail) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxArchiveBytes) {
         detail = "archive too large";
         return false;
     }
-    std::string zip;
     if (!ReadFileBytes(path, zip)) {
         detail = std::strerror(errno);
         return false;
@@ -391,6 +374,8 @@ bool InspectPicture(const std::string& bytes, PictureInfo& info) {
 }  // namespace
 
 struct WordDocument::Impl {
+    // The template's archive as read, which a save writes the report from.
+    std::string archive;
     std::vector<Entry> entries;
     std::string mainPart;
     // The main part's bytes as read, which its document is parsed in (in
@@ -874,7 +859,7 @@ WordError WordDocument::CreateFromTemplate(const std::string& templatePath) {
         return WordError::TemplateDamaged;
     };
     std::string detail;
-    if (!ReadArchive(templatePath, d.entries, detail)) return damaged(detail);
+    if (!ReadArchive(templatePath, d.archive, d.entries, detail)) return damaged(detail);
 
     Entry* types = d.Find(kContentTypesName);
     if (!types) return damaged("no [Content_Types].xml");
@@ -1014,23 +999,40 @@ WordError WordDocument::SaveAs(const std::string& path) {
         else if (EqualsNoCase(e.name, kContentTypesName)) e.SetData(Serialize(d.types, e.data.size()));
         else if (EqualsNoCase(e.name, relsName)) e.SetData(Serialize(d.rels, e.data.size()));
     }
-    // The content types first, as word processors write them; a part the
-    // fill did not touch goes in with the bytes the template had.
-    ZipWriter zip;
-    auto add = [&](const Entry& e) {
-        if (e.method == kDeflated) return zip.AddPacked(e.name, e.method, e.crc, e.data.size(), e.packed);
-        if (e.method == kStored) return zip.AddPacked(e.name, e.method, e.crc, e.data.size(), e.data);
-        return zip.AddDeflated(e.name, e.data);
-    };
-    for (const auto& e : d.entries)
-        if (EqualsNoCase(e.name, kContentTypesName)) add(e);
-    for (const auto& e : d.entries)
-        if (!EqualsNoCase(e.name, kContentTypesName)) add(e);
+    // The report is the template's archive with the changed parts written
+    // anew (deflated at the fastest level: a report's changed parts are its
+    // document and its picture, tens of KB that the best level made a few
+    // percent smaller in several times the time) and the added ones at its
+    // end; the zip library copies every other part with the bytes the
+    // template had, and leaves out the folder entries.
+    Archive archive;
     std::string bytes;
-    if (!zip.Finish(bytes)) {
-        d.detail = zip.Detail();
-        return WordError::SaveFailed;
+    if (!archive.Open(d.archive, 0, d.detail)) return WordError::SaveFailed;
+    zip_t* za = archive.Get();
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+        if (name && (!*name || name[std::strlen(name) - 1] == '/')) zip_delete(za, static_cast<zip_uint64_t>(i));
     }
+    for (const auto& e : d.entries) {
+        if (!e.changed) continue;
+        zip_source_t* source = zip_source_buffer(za, e.data.empty() ? "" : e.data.data(), e.data.size(), 0);
+        zip_int64_t at = -1;
+        if (source && e.index >= 0 && zip_file_replace(za, static_cast<zip_uint64_t>(e.index), source, 0) == 0)
+            at = e.index;
+        else if (source && e.index < 0)
+            at = zip_file_add(za, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (at < 0) {
+            if (source) zip_source_free(source);
+            d.detail = e.name + ": " + archive.Error();
+            return WordError::SaveFailed;
+        }
+        if (zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 1) != 0) {
+            d.detail = e.name + ": " + archive.Error();
+            return WordError::SaveFailed;
+        }
+    }
+    if (!archive.Close(bytes, d.detail)) return WordError::SaveFailed;
     if (!WriteFileAtomic(path, bytes)) {
         d.detail = path + ": " + std::strerror(errno);
         return WordError::SaveFailed;
@@ -1050,8 +1052,8 @@ std::string WordDocument::MainText() const {
 
 bool ReadZipEntry(const std::string& archivePath, const std::string& entryName, std::string& out) {
     std::vector<Entry> entries;
-    std::string detail;
-    if (!ReadArchive(archivePath, entries, detail)) return false;
+    std::string zip, detail;
+    if (!ReadArchive(archivePath, zip, entries, detail)) return false;
     for (auto& e : entries)
         if (e.name == entryName) {
             out = std::move(e.data);

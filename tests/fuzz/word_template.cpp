@@ -6,12 +6,13 @@
 // archive's own structure: bytes to flip, each as a place (two bytes, the
 // high bit counting it from the archive's end, where its directory is) and
 // the bits to flip there, and a last place alone where it is cut short.
+#include <zip.h>
+
 #include <array>
 
 #include "fuzz_support.h"
 #include "platform/paths.h"
 #include "platform/word_document.h"
-#include "platform/zip_writer.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ std::string Read(const std::string& path) {
 struct Part {
     const char* name;
     std::string bytes;
-    uint32_t crc = plat::ZipCrc32(bytes);
 };
 
 std::array<Part, 7>& Parts() {
@@ -44,20 +44,22 @@ std::array<Part, 7>& Parts() {
 
 // The template's parts are stored, not compressed: the reader takes both
 // alike, and compressing them took a fourth of each input's time. The
-// archive is made in memory, the untouched parts with the checksums taken
-// once, and written to the file in one go.
+// archive is made by the zip library and its bytes returned.
 std::string MakeTemplate(size_t replaced, const std::string& bytes) {
-    plat::ZipWriter zip;
+    const std::string path = (fuzz::WorkDir() / "made.dotx").string();
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za) fuzz::Finding("cannot make the archive: " + std::to_string(err));
     for (size_t i = 0; i < Parts().size(); ++i) {
         const Part& p = Parts()[i];
-        const bool input = i == replaced;
-        const std::string& b = input ? bytes : p.bytes;
-        if (!zip.AddPacked(p.name, plat::kZipStored, input ? plat::ZipCrc32(b) : p.crc, b.size(), b))
-            fuzz::Finding("cannot add a part: " + zip.Detail());
+        const std::string& b = i == replaced ? bytes : p.bytes;
+        zip_source_t* s = zip_source_buffer(za, b.data(), b.size(), 0);
+        const zip_int64_t at = s ? zip_file_add(za, p.name, s, ZIP_FL_ENC_UTF_8) : -1;
+        if (at < 0 || zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_STORE, 0) != 0)
+            fuzz::Finding(std::string("cannot add a part: ") + zip_strerror(za));
     }
-    std::string archive;
-    if (!zip.Finish(archive)) fuzz::Finding("cannot make the archive: " + zip.Detail());
-    return archive;
+    if (zip_close(za) != 0) fuzz::Finding(std::string("cannot make the archive: ") + zip_strerror(za));
+    return Read(path);
 }
 
 // The installed template with its structure damaged as the input says.

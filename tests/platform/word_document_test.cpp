@@ -374,8 +374,8 @@ TEST_F(WordDocumentTest, FailuresNameTheirCauseAndWriteNothing) {
     }
 
     // An archive whose structure is damaged or needs what the reader does
-    // not do: the first entry of the central directory (the content types)
-    // or the end record changed.
+    // not do: the first entry of the central directory (the content types),
+    // its local header or the end record changed.
     WriteZip(dir.Path("good.dotx"), TemplateParts("<w:p/>"), {{"[Content_Types].xml", {ZIP_CM_STORE, 0}}});
     const std::string good = dir.Read("good.dotx");
     auto le32 = [](const std::string& b, size_t at) {
@@ -385,22 +385,25 @@ TEST_F(WordDocumentTest, FailuresNameTheirCauseAndWriteNothing) {
     auto put = [](std::string& b, size_t at, uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
     };
-    const size_t end = good.size() - 22, first = le32(good, end + 16);
+    const size_t end = good.size() - 22, first = le32(good, end + 16), local = le32(good, first + 42);
     const struct {
         const char* cause;
         std::function<void(std::string&)> damage;
     } structures[] = {
         {"end of central directory", [](std::string& b) { b.resize(b.size() - 5); }},
-        {"central directory past the end", [&](std::string& b) { put(b, end + 16, static_cast<uint32_t>(end), 4); }},
+        {"inconsistent", [&](std::string& b) { put(b, end + 16, static_cast<uint32_t>(end), 4); }},
         {"data past the end", [&](std::string& b) { put(b, first + 20, 0x7FFFFFFF, 4); }},
-        {"overlaps", [&](std::string& b) {
+        {"CRC error", [&](std::string& b) {
              put(b, first + 20, le32(b, first + 20) + 40, 4);
              put(b, first + 24, le32(b, first + 24) + 40, 4);
          }},
         {"zip64", [&](std::string& b) { put(b, first + 24, 0xFFFFFFFF, 4); }},
         {"encrypted", [&](std::string& b) { put(b, first + 8, 1, 2); }},
-        {"compression method 12", [&](std::string& b) { put(b, first + 10, 12, 2); }},
-        {"local header", [&](std::string& b) { put(b, first + 42, le32(b, first + 42) + 1, 4); }},
+        {"compression method 12", [&](std::string& b) {
+             put(b, first + 10, 12, 2);
+             put(b, local + 8, 12, 2);
+         }},
+        {"local header", [&](std::string& b) { put(b, first + 42, local + 1, 4); }},
     };
     for (const auto& s : structures) {
         SCOPED_TRACE(s.cause);
