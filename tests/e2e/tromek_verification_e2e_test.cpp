@@ -8,6 +8,7 @@
 #include "office_check.h"
 #include "platform/ini.h"
 #include "platform/word_document.h"
+#include "plugin_screens_fixture.h"
 #include "tromek_fixture.h"
 
 namespace pagee2e {
@@ -97,8 +98,7 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
     plat::test::RecordPaintedTexts(true);
     Click(page, kCompute);
     plat::PumpMessages(50);
-    // The page shows the curve's titles in the chosen language; the file
-    // below keeps the Chinese ones.
+    // The page and the file below show the curve's titles in the chosen language.
     const std::vector<std::string> painted = plat::test::PaintedTexts(page);
     plat::test::RecordPaintedTexts(false);
     const auto shows = [&](const std::string& text) {
@@ -118,7 +118,8 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
         const int y = static_cast<int>(180 - (0.1 * i + 0.4) * 160 / 0.8);
         EXPECT_EQ(PixelAt(bmp, xs[i], y), 0u) << i;
     }
-    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/tromek_curve.bmp";
+    const std::string golden = std::string(MARBOLT_TEST_DATA_DIR) + "/tromek_curve" +
+                               (GetParam() == std::string("CN") ? "" : std::string("_") + GetParam()) + ".bmp";
     if (std::getenv("MARBOLT_UPDATE_GOLDEN")) fs::copy_file(folder.Dir() + "curve.bmp", golden, fs::copy_options::overwrite_existing);
     EXPECT_TRUE(bmp == ReadBytes(golden)) << golden;
     // The computation keeps the page in tromek.ini.
@@ -127,7 +128,7 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
     Screenshot(page, "tromek_inspection");
 
     // The report: every keyword replaced, the empty cells of the unused rows
-    // "/", the result as the resource words it.
+    // "/", the result and the template's own texts in the chosen language.
     Type(page, kHeading, "Displacer check");
     Type(page, kVerifier, "Li Wei");
     const std::string report = folder.Dir() + "report.docx";
@@ -135,15 +136,28 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
     plat::test::AnswerFileDialog(report);
     Click(page, kReport);
     plat::PumpMessages(100);
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
     ASSERT_TRUE(fs::exists(report));
     plat::WordDocument doc;
     ASSERT_EQ(doc.CreateFromTemplate(report), plat::WordError::None);
     const std::string text = doc.MainText();
     for (const char* keyword : {"T0", "T75", "T76", "T77", "T78", "T79", "T80", "DISPLAY", "PVUNIT"})
         EXPECT_EQ(text.find(keyword), std::string::npos) << keyword << "\n" << text;
-    for (const char* value : {"Displacer check", "Li Wei", "合格", "理论液位", "200.800", "0.4000", "(mm)"})
+    for (const std::string& value : {std::string("Displacer check"), std::string("Li Wei"), Dict("合格"),
+                                     Dict("理论液位") + "(mm)", std::string("200.800"), std::string("0.4000")})
         EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
+    const bool chinese = GetParam() == std::string("CN");
+    const char* const kTemplateTexts[] = {"一、仪表信息", "精度", "二、检定数据", "理论电流(mA)", "误差(%)",
+                                          "三、误差曲线", "四、结论", "检定员", "日期"};
+    if (chinese) {
+        for (const char* literal : kTemplateTexts) EXPECT_NE(text.find(literal), std::string::npos) << literal;
+    } else {
+        for (const char* key : {"TROMEK_REPORT_INFORMATION", "TROMEK_REPORT_ERROR", "TROMEK_REPORT_VERIFIER"})
+            EXPECT_NE(text.find(Dict(key)), std::string::npos) << key << "\n" << text;
+        std::string xml;
+        ASSERT_TRUE(plat::ReadZipEntry(report, "word/document.xml", xml));
+        EXPECT_FALSE(screens::HasCjk(xml)) << text;
+    }
     size_t slashes = 0;
     for (char ch : text) slashes += ch == '/';
     EXPECT_GE(slashes, 6u * 5u);  // rows 5 to 10, columns 0 and 2 to 5
@@ -157,6 +171,8 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
     ASSERT_FALSE(pdfText.empty());
     for (const char* value : {"Displacer check", "Li Wei", "200.800", "0.4000"})
         EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
+    if (chinese) EXPECT_NE(pdfText.find("一、仪表信息"), std::string::npos) << pdfText;
+    else EXPECT_FALSE(screens::HasCjk(pdfText)) << pdfText;
 }
 
 // Eleven points: the curve shows the eleventh too; all errors 0 lie on
@@ -275,7 +291,7 @@ TEST_P(TromekInspection, ARowReadIsRefusedWhileAnOperationRuns) {
     EXPECT_FALSE(Text(page, kMeasured[0]).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TromekInspection, ::testing::Values("CN", "EN"));
+INSTANTIATE_TEST_SUITE_P(Languages, TromekInspection, ::testing::Values("CN", "EN", "RU"));
 
 }  // namespace
 }  // namespace pagee2e

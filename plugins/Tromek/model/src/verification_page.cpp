@@ -35,7 +35,8 @@ constexpr const char* kPass = "合格";
 constexpr const char* kFail = "不合格";
 constexpr const char* kCurveBookmark = "POS_CURVE";
 constexpr const char* kUnitKeyword = "PVUNIT";
-// The curve's axis titles (the error axis' text one line a line).
+// The curve's axis titles (the error axis' text one line a line), in the
+// report's picture as on the page.
 constexpr const char* kCurveErrorTitle = "误差(%)";
 constexpr const char* kCurveOutputTitle = "理论输出值(mA)";
 constexpr const char* kLayoutText = "TEXT";
@@ -95,6 +96,32 @@ constexpr Caption kCaptions[] = {
     {19052, "输出报告单"},
     {19054, "保存界面"},
     {19055, "加载界面"},
+};
+
+// The report template's own texts (headings, labels, column heads), in
+// Chinese as the template has them, and the dictionary keys of their words
+// in the other languages.
+struct TemplateText {
+    const char* key;
+    const char* literal;
+};
+constexpr TemplateText kTemplateTexts[] = {
+    {"TROMEK_REPORT_INFORMATION", "一、仪表信息"},
+    {"TROMEK_REPORT_ACCURACY", "精度"},
+    {"TROMEK_REPORT_NUMBER", "仪表编号"},
+    {"TROMEK_REPORT_RANGE", "量程"},
+    {"TROMEK_REPORT_DATA", "二、检定数据"},
+    {"TROMEK_REPORT_ROW", "序号"},
+    {"TROMEK_REPORT_PERCENT", "百分比(%)"},
+    {"TROMEK_REPORT_THEORETICAL_CURRENT", "理论电流(mA)"},
+    {"TROMEK_REPORT_MEASURED_CURRENT", "测量电流(mA)"},
+    {"TROMEK_REPORT_ERROR", "误差(%)"},
+    {"TROMEK_REPORT_CURVE", "三、误差曲线"},
+    {"TROMEK_REPORT_CONCLUSION", "四、结论"},
+    {"TROMEK_REPORT_RESULT", "检定结论"},
+    {"TROMEK_REPORT_VERIFIER", "检定员"},
+    {"TROMEK_REPORT_REVIEWER", "复核员"},
+    {"TROMEK_REPORT_DATE", "日期"},
 };
 
 // The report's keywords and their controls, in the order of the report.
@@ -425,16 +452,10 @@ bool CMeterInspectionDlg::CalculateResults() {
     curve.SetMaxPoints(kRows);
     curve.SetPointDots(true);
     curve.SetFlatScaleZero(true);
-    // The report's picture carries the Chinese titles; the page shows them
-    // in the chosen language.
-    curve.SetAxisTitles({"误", "差", "(%)", "", ""}, kCurveOutputTitle);
+    curve.SetAxisTitles(Shown(kCurveErrorTitle), Shown(kCurveOutputTitle));
     curve.Plot(n, currents.data(), errors.data());
     const plat::HWND picture = GetDlgItem(kIdCurve);
     if (curve.SaveBmp(CurvePath())) {
-        if (pcore::g_LanguageDictionary.languageIndex != pcore::kLanguageChinese) {
-            curve.SetAxisTitles(Shown(kCurveErrorTitle), Shown(kCurveOutputTitle));
-            curve.Plot(n, currents.data(), errors.data());
-        }
         curveBitmap_ = curve.Picture();
         plat::StaticSetBitmap(picture, &curveBitmap_);
     } else {
@@ -507,9 +528,9 @@ void CMeterInspectionDlg::LoadLayoutFile() {
 // Report
 
 std::string CMeterInspectionDlg::ReportText(int id) const {
-    if (id == kIdResult) return GetDlgItemText(id).empty() ? std::string() : resultWord_;
-    if (id == kIdTheoreticalHead) return theoreticalHead_;
-    if (id == kIdMeasuredHead) return measuredHead_;
+    if (id == kIdResult) return GetDlgItemText(id).empty() ? std::string() : Shown(resultWord_);
+    if (id == kIdTheoreticalHead) return Shown(theoreticalHead_);
+    if (id == kIdMeasuredHead) return Shown(measuredHead_);
     std::string text = GetDlgItemText(id);
     for (int c : {kPercentColumn, kMeasuredColumn, kTheoreticalCurrentColumn, kMeasuredCurrentColumn, kErrorColumn}) {
         const auto& cells = kCells[static_cast<size_t>(c)];
@@ -537,6 +558,12 @@ void CMeterInspectionDlg::OutputReport() {
     plat::WordError error = doc.CreateFromTemplate(templatePath);
     if (error == plat::WordError::None) error = doc.AddPictureAtBookmark(kCurveBookmark, CurvePath());
     if (error == plat::WordError::None) {
+        // The template's own texts first, so that no text of the operator
+        // is taken for one of them; a key the dictionary lacks keeps the
+        // template's text.
+        for (const TemplateText& t : kTemplateTexts)
+            if (const std::string words = pcore::FindDictText(t.key); !words.empty() && words != t.literal)
+                doc.ReplaceAll(t.literal, words);
         doc.ReplaceAll(kUnitKeyword, Data().RangeUnit.FormatText());
         for (const Keyword& k : ReportKeywords()) doc.ReplaceAll(k.keyword, ReportText(k.control));
         // Through a temporary file: a failed save leaves no half report.
