@@ -68,9 +68,6 @@ std::string ZipCause(const zip_error_t* e) {
     switch (zip_error_code_zip(e)) {
     case ZIP_ER_NOZIP: return "not a zip archive (no end of central directory whose directory fits the archive)";
     case ZIP_ER_INCONS: return "archive inconsistent (its local headers and central directory do not agree)";
-    // Opening an archive, the only thing the library misses is the zip64
-    // field of an entry whose sizes say it has one.
-    case ZIP_ER_NOENT: return "damaged central directory (an entry's zip64 sizes are missing)";
     case ZIP_ER_MULTIDISK: return "archives on several disks are not supported";
     case ZIP_ER_CRC: return "CRC error";
     case ZIP_ER_ZLIB:
@@ -104,7 +101,11 @@ public:
         if (source_) za_ = zip_open_from_source(source_, flags, &e);
         // An archive opened takes the source; this keeps it as well.
         if (za_) zip_source_keep(source_);
-        if (!za_) detail = ZipCause(&e);
+        // Opening an archive in memory, the only thing the library can miss
+        // is the zip64 field of an entry whose sizes say it has one.
+        if (!za_)
+            detail = zip_error_code_zip(&e) == ZIP_ER_NOENT ? "damaged central directory (an entry's zip64 sizes are missing)"
+                                                            : ZipCause(&e);
         zip_error_fini(&e);
         return za_ != nullptr;
     }
