@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <iterator>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/paths.h"
+#include "platform/sync.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -261,8 +266,25 @@ void SqliteDb::Open(const std::string& path, int busyTimeoutMs) {
     }
     sqlite3_extended_result_codes(db, 0);
     const int limit = g_busyTimeoutLimit;
-    sqlite3_busy_timeout(db, limit >= 0 && limit < busyTimeoutMs ? limit : busyTimeoutMs);
+    busyTimeoutMs_ = limit >= 0 && limit < busyTimeoutMs ? limit : busyTimeoutMs;
+    sqlite3_busy_handler(db, busyTimeoutMs_ > 0 ? &SqliteDb::OnBusy : nullptr, this);
     db_ = db;
+}
+
+int SqliteDb::OnBusy(void* self, int count) {
+    // Short sleeps, so that a cancel is seen within one of them; SQLite
+    // holds the connection's lock over the whole wait, so one wait at a
+    // time uses busySince_.
+    constexpr uint32_t kSleepsMs[] = {1, 2, 5, 10, 15, 20};
+    constexpr int kSleeps = static_cast<int>(std::size(kSleepsMs));
+    auto& db = *static_cast<SqliteDb*>(self);
+    const uint32_t now = GetTickCount();
+    if (count == 0) db.busySince_ = now;
+    const uint32_t waited = now - db.busySince_;
+    if (OutsideWaitCancelled() || waited >= static_cast<uint32_t>(db.busyTimeoutMs_)) return 0;
+    const uint32_t left = static_cast<uint32_t>(db.busyTimeoutMs_) - waited;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kSleepsMs[std::min(count, kSleeps - 1)], left)));
+    return OutsideWaitCancelled() ? 0 : 1;
 }
 
 void SqliteDb::Close() {

@@ -295,11 +295,15 @@ Thread::~Thread() {
 }
 
 namespace {
-// The stop flag of the Thread the calling thread runs (null elsewhere).
+// The stop flag of the Thread the calling thread runs and its flag of
+// cancelled outside waits (null elsewhere).
 thread_local const std::atomic<bool>* t_stopFlag = nullptr;
+thread_local const std::atomic<bool>* t_cancelFlag = nullptr;
 }  // namespace
 
 bool StopRequested() { return t_stopFlag && t_stopFlag->load(); }
+
+bool OutsideWaitCancelled() { return StopRequested() || (t_cancelFlag && t_cancelFlag->load()); }
 
 const std::atomic<bool>* StopFlagOfThisThread() { return t_stopFlag; }
 
@@ -307,16 +311,23 @@ void Thread::RequestStop() {
     if (stop_) stop_->store(true);
 }
 
+void Thread::CancelOutsideWaits() {
+    if (cancel_) cancel_->store(true);
+}
+
 bool Thread::Start(std::function<void()> body) {
     if (Running()) return false;
     if (t_.joinable()) t_.join();  // finished earlier, not yet joined
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
     done_ = done;
     stop_ = stop;
+    cancel_ = cancel;
     try {
-        t_ = std::thread([done, stop, body = std::move(body)] {
+        t_ = std::thread([done, stop, cancel, body = std::move(body)] {
             t_stopFlag = stop.get();
+            t_cancelFlag = cancel.get();
             try {
                 body();
             } catch (const std::exception& e) {
@@ -331,6 +342,7 @@ bool Thread::Start(std::function<void()> body) {
     } catch (const std::system_error&) {
         done_.reset();
         stop_.reset();
+        cancel_.reset();
         return false;
     }
     return true;

@@ -200,7 +200,9 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         return OnEnterKey();
     case marbolt::WM_PAGE_ENTER: return OnEnterPage();
     case marbolt::WM_PAGE_CLOSE: return OnClosePage();
-    case marbolt::WM_PAGE_STOP: return OnStopPage();
+    case marbolt::WM_PAGE_STOP:
+        CancelOutsideWaitsFor(this);
+        return OnStopPage();
     case marbolt::WM_PAGE_SAMPLE: return OnSample();
     case marbolt::WM_PAGE_OPDONE:
         return OnOperationDone(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));

@@ -163,6 +163,10 @@ bool StopWorkerFor(const WorkerClient* client) {
     return true;
 }
 
+void CancelOutsideWaitsFor(const WorkerClient* client) {
+    if (client && client == g_WorkerClient && g_WorkerThread && !IsWorkerIdle()) g_WorkerThread->CancelOutsideWaits();
+}
+
 bool StopWorkerLoop() {
     if (!IsWorkerBusy()) return false;
     CallHost(marbolt::HostSetBusy);

@@ -45,12 +45,18 @@ protected:
     }
     // The first page of the tree with the compensation grid.
     plat::HWND OpenCompensationPage() {
-        for (plat::HTREEITEM item : PageItems()) {
-            const plat::HWND page = OpenPage(item);
-            if (page && PlanLoadButton(page)) return page;
+        const std::vector<plat::HTREEITEM> items = PageItems();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const plat::HWND page = OpenPage(items[i]);
+            if (page && PlanLoadButton(page)) {
+                compensationItem_ = i;
+                return page;
+            }
         }
         return nullptr;
     }
+    // The compensation page's place among the tree's pages.
+    size_t compensationItem_ = 0;
     static std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
     // Two temperatures by two pressures: the plan's references, collected
     // values typed in rising order.
@@ -221,6 +227,92 @@ TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamaged
     EXPECT_TRUE(Boxes().empty()) << Boxes().front();
     EXPECT_EQ(Text(page, kCells[0][1]), "");
     EXPECT_NEAR(plat::ParseDouble(Text(page, kCells[1][1])), 54.1, 1e-4);
+}
+
+// Another program holds the database while a Write's save waits for it
+// with the program's whole minute: leaving the page, and closing every page
+// (code 135, the library then unloaded), each end the wait at once. The
+// save fails as it would at the end of the minute (its box while the page
+// is still there, none after the close), the row stays as it was and the
+// device is sent nothing. With the lock let go a save goes in.
+TEST_P(CompensationDatabase, LeavingThePageOrClosingEndsTheWaitForALockedDatabase) {
+    plat::HWND page = OpenCompensationPage();
+    ASSERT_TRUE(page) << "no compensation page";
+    const plat::HTREEITEM other = PageItems().at(compensationItem_ == 0 ? 1 : 0);
+    constexpr uint32_t kEndsWithinMs = 3000;
+    plat::SqliteDb holder;
+    holder.Open(DbPath());
+    const auto rows = [&] { return std::get<int64_t>(*holder.Scalar("select count(*) from TempTrim001")); };
+    const auto cell11 = [&] { return holder.Scalar("select PresCJZ1_1 from TempTrim001"); };
+    // Writes the grid with the last cell typed as given (Yes to the
+    // question, then the answers); returns the requests so far once the
+    // save waits for the lock when wait.
+    const auto write = [&](const char* cell, std::initializer_list<int> answers, bool wait) {
+        FillGrid(page);
+        plat::test::TypeText(plat::GetDlgItem(page, kCells[1][1]), cell);
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDYES);
+        for (int a : answers) plat::test::AnswerMessageBox(a);
+        const size_t from = sim_.Requests().size();
+        plat::test::Click(plat::GetDlgItem(page, kWrite));
+        if (!wait) {
+            AwaitSettled(60000);
+            return from;
+        }
+        EXPECT_TRUE(e2e::WaitFor([] { return !plat::test::MessageBoxes().empty(); }, 10000));
+        plat::PumpMessages(300);
+        EXPECT_EQ(e2e::ThreadsNamed("page-worker"), 1) << "the save does not wait";
+        return from;
+    };
+    const auto sentSince = [&](size_t from) {
+        std::vector<int> sent;
+        const auto log = sim_.Requests();
+        for (size_t i = from; i < log.size(); ++i) sent.push_back(log[i].command);
+        return sent;
+    };
+    const auto since = [](uint32_t start) { return plat::GetTickCount() - start; };
+
+    holder.Exec("BEGIN EXCLUSIVE");
+    {
+        SCOPED_TRACE("the page left");
+        const size_t from = write("54.1", {plat::IDOK}, true);
+        const uint32_t left = plat::GetTickCount();
+        ASSERT_TRUE(plat::TreeClickItem(Tree(), other));
+        ASSERT_TRUE(e2e::WaitFor([] { return Settled(); }, 10000)) << "the save still waits";
+        EXPECT_LT(since(left), kEndsWithinMs);
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].rfind(DatabaseFailed(""), 0), 0u) << boxes[1];
+        EXPECT_NE(boxes[1].find("database is locked"), std::string::npos) << boxes[1];
+        EXPECT_TRUE(sentSince(from).empty());
+        EXPECT_EQ(rows(), 0);
+    }
+    holder.Exec("ROLLBACK");
+    page = OpenPage(PageItems().at(compensationItem_));
+    ASSERT_TRUE(page && PlanLoadButton(page));
+    {
+        SCOPED_TRACE("the lock let go");
+        const size_t from = write("54.1", {}, false);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
+        const std::vector<int> sent = sentSince(from);
+        EXPECT_NE(std::count(sent.begin(), sent.end(), 201), 0);
+        ASSERT_EQ(rows(), 1);
+        EXPECT_NEAR(plat::SqlDouble(*cell11(), "PresCJZ1_1"), 54.1, 1e-4);
+    }
+    holder.Exec("BEGIN EXCLUSIVE");
+    {
+        SCOPED_TRACE("every page closed");
+        // No answer for the failed save's box: after the close it is not shown.
+        const size_t from = write("54.6", {}, true);
+        const uint32_t closed = plat::GetTickCount();
+        host::UnloadDevicePlugin();
+        EXPECT_LT(since(closed), kEndsWithinMs);
+        EXPECT_FALSE(plat::test::WaitForOpenMessageBox(0));
+        EXPECT_TRUE(sentSince(from).empty());
+    }
+    holder.Exec("ROLLBACK");
+    ASSERT_EQ(rows(), 1);
+    EXPECT_NEAR(plat::SqlDouble(*cell11(), "PresCJZ1_1"), 54.1, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, CompensationDatabase, ::testing::ValuesIn(CompensationModels()), CaseName);

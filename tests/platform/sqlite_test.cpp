@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "platform/sqlite.h"
+#include "platform/sync.h"
 #include "temp_dir.h"
 
 using namespace plat;
@@ -182,6 +184,46 @@ TEST(Sqlite, ImmediateTransactionWaitsForAnotherWriterWithinTheTimeOut) {
         EXPECT_EQ(e.Code(), SQLITE_BUSY);
     }
     a.Exec("ROLLBACK");
+}
+
+// A wait for a lock another connection holds gives up at once, far inside
+// its minute, when the waiting thread is told to stop or to give up its
+// outside waits: the transaction fails as busy and leaves nothing behind.
+TEST(Sqlite, AWaitForALockEndsWhenItsThreadIsToldTo) {
+    TempDir dir;
+    const std::string path = dir.Path("c.db");
+    SqliteDb holder;
+    holder.Open(path);
+    holder.Exec("CREATE TABLE t (v INTEGER)");
+    holder.Exec("BEGIN EXCLUSIVE");
+    const std::pair<const char*, void (Thread::*)()> tells[] = {{"stop", &Thread::RequestStop},
+                                                                {"cancel", &Thread::CancelOutsideWaits}};
+    for (const auto& [name, tell] : tells) {
+        SCOPED_TRACE(name);
+        std::atomic<bool> opened{false};
+        std::atomic<int> code{-1};
+        Thread t;
+        ASSERT_TRUE(t.Start([&] {
+            SqliteDb db;
+            db.Open(path);  // the program's minute
+            opened = true;
+            try {
+                SqliteTransaction tx(db);
+                db.Exec("INSERT INTO t VALUES (1)");
+                tx.Commit();
+                code = 0;
+            } catch (const SqliteError& e) {
+                code = e.Code();
+            }
+        }));
+        while (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the wait
+        (t.*tell)();
+        EXPECT_TRUE(t.Join(3000)) << "still waiting";
+        EXPECT_EQ(code, SQLITE_BUSY);
+    }
+    holder.Exec("COMMIT");
+    EXPECT_EQ(std::get<int64_t>(*holder.Scalar("SELECT count(*) FROM t")), 0);
 }
 
 // A connection keeps the statements it ran prepared. A kept statement

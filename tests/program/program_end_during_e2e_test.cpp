@@ -3,9 +3,13 @@
 // the page shows, a collect popup that polls. Ended by the end of the
 // message loop (the script's end) and by the main window's close, each run
 // must end cleanly and in time: no wait left to a box nobody can answer, no
-// popup or page freed under the thread still running for it.
+// popup or page freed under the thread still running for it. A save that
+// waits for a database another program holds locked is given up by the
+// end: the program ends within moments, not at the end of the wait's
+// minute, and leaves no row behind.
 #include <gtest/gtest.h>
 #include <platform/ini.h>
+#include <platform/sqlite.h>
 
 #include <optional>
 
@@ -22,6 +26,9 @@ namespace fs = std::filesystem;
 constexpr int kCom = 8;
 // Well past a clean end under the sanitizers; a hang is killed here.
 constexpr std::chrono::seconds kEndLimit(90);
+// From the script's end (or the close) to the program's end while a save
+// waits for a locked database.
+constexpr std::chrono::seconds kLockedDatabaseEndLimit(3);
 
 // Where a script stops for the test: the test waits until the line has
 // been quiet (the page's entry reads are over), injects the case's fault
@@ -38,6 +45,9 @@ struct EndCase {
     // A command that must not reach the device (what a box left open asks
     // to be done).
     int neverSent = -1;
+    // The compensation database held locked by another connection from
+    // the settle on.
+    bool lockedDatabase = false;
 };
 
 enum class Ending { ScriptEnd, WindowClose };
@@ -58,6 +68,16 @@ std::string Expand(const std::string& steps, const std::function<std::string(con
         i = end;
     }
     return out;
+}
+
+// The time of the script's stamp name.
+std::chrono::steady_clock::time_point StampTime(const fs::path& stamps, const std::string& name) {
+    std::istringstream in(e2e::ReadFile(stamps));
+    std::string n;
+    long long us = 0;
+    while (in >> n >> us)
+        if (n == name) return std::chrono::steady_clock::time_point(std::chrono::microseconds(us));
+    return {};
 }
 
 bool WaitForFile(const fs::path& p, const std::string& needle, ProgramFolder& folder, std::chrono::seconds limit) {
@@ -95,6 +115,7 @@ TEST_P(ProgramEndDuring, EndsCleanlyAndInTime) {
     std::string error;
     ASSERT_TRUE(sim.Start(&error)) << error;
     ProgramFolder folder;
+    plat::SqliteDb holder;
     folder.Configure("HART", "EN", kCom, sim.PortPath());
     folder.InstallPlugins();
     const fs::path out = folder.Dir() / "out";
@@ -111,18 +132,28 @@ TEST_P(ProgramEndDuring, EndsCleanlyAndInTime) {
                          "wait-text 1015 \"Connected\" 30000\n" +
                          steps + "\nstamp end\n";
     // A close the program takes: the script stays a while so that the
-    // close, not the script's end, ends the program.
-    if (ending == Ending::WindowClose) script += "close\nsleep 3000\n";
+    // close, not the script's end, ends the program (a while inside the
+    // bound of a locked database's case, so that the bound is the close's).
+    if (ending == Ending::WindowClose) script += c.lockedDatabase ? "close\nsleep 1000\n" : "close\nsleep 3000\n";
     folder.Start(script);
     if (settle != std::string::npos) {
         ASSERT_TRUE(WaitForFile(out / "stamps.txt", "settle", folder, std::chrono::seconds(60)))
             << Describe(folder.Wait(std::chrono::seconds(1)));
         WaitForQuietLine(sim, std::chrono::milliseconds(700));
         if (c.fault) sim.InjectFault(*c.fault);
+        if (c.lockedDatabase) {
+            holder.Open((folder.Dir() / "DataBase/TempTrimV1.db").string());
+            holder.Exec("BEGIN EXCLUSIVE");
+        }
         e2e::WriteFile(go, "");
     }
     const auto r = folder.Wait(kEndLimit);
+    const auto ended = std::chrono::steady_clock::now();
     sim.Stop();
+    if (c.lockedDatabase) {
+        EXPECT_LT(ended - StampTime(out / "stamps.txt", "end"), kLockedDatabaseEndLimit);
+        EXPECT_EQ(std::get<int64_t>(*holder.Scalar("select count(*) from TempTrim001")), 0);
+    }
     ASSERT_EQ(r.exitCode, 0) << (r.exitCode == -1 ? "still running after the limit; " : "") << Describe(r);
     EXPECT_NE(r.log.find("script passed"), std::string::npos) << Describe(r);
     EXPECT_EQ(r.stderrText.find("detached"), std::string::npos) << r.stderrText;
@@ -140,6 +171,14 @@ const EndCase kCases[] = {
     {"PraxoPReadFailedBox", "PraxoP", "tree 3000 <TREE_MENU_3_0>\n{settle}\nclick 12059\nwait-box 30000", kSilent},
     {"PraxoPCollectPopup", "PraxoP",
      "tree 3000 <TREE_MENU_1_0>\n{settle}\nselect 15010 1\nclick 17096\nclick 3030\nwait-modal 20000\nsleep 800", std::nullopt},
+    // A compensation grid of two temperatures by two pressures written
+    // (Yes to the question): its save waits for the database, the table
+    // never reaches the device.
+    {"PraxoPSaveWaitsForALockedDatabase", "PraxoP",
+     "tree 3000 <TREE_MENU_1_1>\n{settle}\nselect 15012 0\nselect 18026 1\ntype 19012 \"-20\"\ntype 19013 \"60\"\n"
+     "type 15004 \"0\"\ntype 15005 \"50\"\ntype 19023 \"-19.5\"\ntype 19024 \"60.5\"\ntype 2019 \"0.1\"\n"
+     "type 2020 \"50.1\"\ntype 18392 \"4.1\"\ntype 18393 \"54.1\"\nanswer-box 6\nclick 12060\nsleep 500",
+     std::nullopt, 201, true},
     // The level framework.
     {"YvrelMonitorLoop", "Yvrel_UNICODE", "tree 3000 <TREE_MENU_4_0>\nsleep 1500", std::nullopt},
     {"YvrelReadRunning", "Yvrel_UNICODE", "tree 3000 <TREE_MENU_3_0>\n{settle}\nclick 12059\nsleep 300",

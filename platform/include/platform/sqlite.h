@@ -58,7 +58,12 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
-    void Open(const std::string& path, int busyTimeoutMs = 60000);  // creates the file
+    // Creates the file. A statement that meets a lock another connection
+    // holds waits for it up to busyTimeoutMs, then fails with SQLITE_BUSY;
+    // it fails at once when the waiting thread is told to stop or to give
+    // up its outside waits (plat::OutsideWaitCancelled), before the time
+    // is out or while it waits.
+    void Open(const std::string& path, int busyTimeoutMs = 60000);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 
@@ -75,8 +80,12 @@ public:
 private:
     class Statement;
     class KeptStatements;
+    // SQLite's busy handler: whether to try the lock once more.
+    static int OnBusy(void* self, int count);
     sqlite3* db_ = nullptr;
     std::unique_ptr<KeptStatements> kept_;
+    int busyTimeoutMs_ = 0;
+    uint32_t busySince_ = 0;  // tick of the present wait's first try
 };
 
 // One transaction on an open database: begun by the constructor, rolled

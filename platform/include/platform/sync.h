@@ -153,15 +153,24 @@ public:
     // shown (each returns as closed unanswered), so that a wait for its end
     // on the UI thread is never held up by one.
     void RequestStop();
+    // Tells the running body that a wait on something outside the program
+    // (a database file another program holds locked) is to give up now;
+    // unlike RequestStop, its boxes are still shown. A stop gives such
+    // waits up too.
+    void CancelOutsideWaits();
 
 private:
     std::thread t_;
     std::shared_ptr<std::atomic<bool>> done_;
     std::shared_ptr<std::atomic<bool>> stop_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
 };
 
 // Whether the calling thread is a Thread whose stop was requested.
 bool StopRequested();
+// Whether a wait of the calling thread on something outside the program is
+// to give up: its Thread was told to stop or to cancel such waits.
+bool OutsideWaitCancelled();
 // The calling Thread's stop flag (null on other threads), for another
 // thread to look at while this one waits on it.
 const std::atomic<bool>* StopFlagOfThisThread();

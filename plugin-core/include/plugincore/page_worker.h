@@ -99,5 +99,12 @@ void JoinWorkerThread();
 // operation the worker runs for it: a loop is told to stop, and the boxes
 // it asks for are no longer shown. UI thread. Returns whether one ran.
 bool StopWorkerFor(const WorkerClient* client);
+// What a page's stop does first (the page is left, or every page closes):
+// a wait of the operation running for client on something outside the
+// program (a database another program holds locked) gives up at once, so
+// that the operation ends as failed instead of holding the stop or the
+// close up. Unlike a stop request the operation's boxes are still shown:
+// its page is still there. UI thread.
+void CancelOutsideWaitsFor(const WorkerClient* client);
 
 }  // namespace pcore
