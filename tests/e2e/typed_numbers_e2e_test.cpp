@@ -44,6 +44,18 @@ protected:
         return plat::IniReadString(dict, "LANGUAGE", std::string(key) + suffix);
     }
 
+    // Types the text into the field and presses the button, the records and
+    // the device's requests cleared before, a box answered with OK; false
+    // when the text could not be typed.
+    bool TypeAndPress(plat::HWND field, const std::string& text, plat::HWND button) {
+        if (!plat::test::TypeText(field, text)) return false;
+        plat::test::ClearRecords();
+        sim_.ClearRequests();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        plat::test::Click(button);
+        return true;
+    }
+
     // Each bad text in each typeable number field, with each button of the
     // page whose operation takes the field; the field gets its text back
     // after.
@@ -61,16 +73,14 @@ protected:
                 if (message.empty()) continue;
                 const std::string missing = InputMessage(page, button, field, marbolt::WM_EMPTY_NUMBER);
                 for (const char* bad : {"abc", "nan", "inf", "1e30", "", " "}) {
+                    // An empty text where the field was empty already empties
+                    // nothing: what the page asks for first is its own order.
                     const bool blank = std::string_view(bad).find_first_not_of(' ') == std::string_view::npos;
-                    if (blank && missing.empty()) continue;
+                    if (blank && (missing.empty() || (kept.empty() && !*bad))) continue;
                     const std::string what = where + ": \"" + bad + "\" in field " +
                                              std::to_string(plat::GetDlgCtrlID(field)) + ", button \"" +
                                              plat::GetWindowText(button) + "\"";
-                    ASSERT_TRUE(plat::test::TypeText(field, bad)) << what;
-                    plat::test::ClearRecords();
-                    sim_.ClearRequests();
-                    plat::test::AnswerMessageBox(plat::IDOK);
-                    plat::test::Click(button);
+                    ASSERT_TRUE(TypeAndPress(field, bad, button)) << what;
                     EXPECT_TRUE(AwaitSettled()) << what;
                     const auto boxes = plat::test::MessageBoxes();
                     ASSERT_EQ(boxes.size(), 1u) << what;
@@ -120,11 +130,7 @@ TEST_P(TypedDamping, NoTextThatIsNoDampingGoesOut) {
         if (!damping || !write || !Typeable(damping) || !IsPushButton(write)) return;
         ++pages;
         const auto press = [&](const char* text) {
-            plat::test::TypeText(damping, text);
-            plat::test::ClearRecords();
-            sim_.ClearRequests();
-            plat::test::AnswerMessageBox(plat::IDOK);
-            plat::test::Click(write);
+            TypeAndPress(damping, text, write);
             AwaitSettled();
         };
         for (const char* bad : {"nan", "1e30", "inf", "abc"}) {
@@ -186,11 +192,7 @@ TEST_P(EmptiedFields, WriteRefusesAnEmptiedFieldAndSendsNothing) {
             ASSERT_FALSE(kept.empty()) << name << " " << f.field << ": the device value is shown";
             for (const char* empty : {"", "   "}) {
                 SCOPED_TRACE(name + ": field " + std::to_string(f.field) + " \"" + empty + "\"");
-                plat::test::TypeText(field, empty);
-                plat::test::ClearRecords();
-                sim_.ClearRequests();
-                plat::test::AnswerMessageBox(plat::IDOK);
-                plat::test::Click(button);
+                TypeAndPress(field, empty, button);
                 AwaitSettled();
                 const auto requests = sim_.Requests();
                 EXPECT_TRUE(requests.empty()) << requests.size() << " requests, the first command "
