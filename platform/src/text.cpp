@@ -628,7 +628,8 @@ std::optional<double> ParseTypedNumber(std::string_view text, double min, double
     char* end = nullptr;
     const double v = strtod_l(t.c_str(), &end, CLocale());
     if (end != t.c_str() + t.size() || !std::isfinite(v) || !(v >= min && v <= max)) return std::nullopt;
-    return v;
+    // "-0" is zero: adding +0 clears the sign, so no negative zero goes out.
+    return v + 0.0;
 }
 
 std::optional<int64_t> ParseTypedInteger(std::string_view text, int64_t min, int64_t max) {

@@ -77,9 +77,12 @@ bool CDDLEdit::IsModified() const { return GetWindowText() != storedText_; }
 
 bool CDDLEdit::IsEmpty() const { return GetWindowText().empty(); }
 
+bool CDDLEdit::IsBlank() const { return Trim(GetWindowText()).empty(); }
+
 float CDDLEdit::GetFloatValue() {
     const std::string text = GetWindowText();
-    if (text != storedText_) return static_cast<float>(ParseDouble(text));
+    // A typed zero goes out as +0 whatever its sign.
+    if (text != storedText_) return static_cast<float>(ParseDouble(text) + 0.0);
     if (std::isnan(storedValue_)) storedValue_ = ParseDouble(text);
     return static_cast<float>(storedValue_);
 }
@@ -96,7 +99,7 @@ void CDDLEdit::SetNumberRange(double min, double max) {
 }
 
 bool CDDLEdit::IsNumberValid() const {
-    return !numberField_ || !IsModified() || IsEmpty() || TypedNumber().has_value();
+    return !numberField_ || !IsModified() || TypedNumber().has_value();
 }
 
 std::optional<double> CDDLEdit::TypedNumber() const {

@@ -167,6 +167,13 @@ void PageBase::ShowInputMessage(const CDDLEdit& field) {
     DictMessageBox(InputMessageKeyOf(field), "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
 }
 
+void PageBase::ShowEmptyMessage(int buttonId, const CDDLEdit& field) {
+    // The input message shows as the page shows it (its caption, its row).
+    const char* key = EmptyMessageKeyOf(buttonId, field);
+    if (std::string_view(key) == InputMessageKeyOf(field)) return ShowInputMessage(field);
+    DictMessageBox(key, "error", m_hWnd, plat::MB_OK | plat::MB_ICONERROR);
+}
+
 bool PageBase::CheckTypedNumbers(int buttonId) {
     std::vector<CDDLEdit*> fields;
     CollectNumberFields(m_hWnd, fields);
@@ -174,7 +181,12 @@ bool PageBase::CheckTypedNumbers(int buttonId) {
         // A disabled field (a row beyond the point count) is not used.
         if (!plat::IsWindowEnabled(f->GetSafeHwnd()) || !TakesTypedNumber(buttonId, *f) || f->IsNumberValid())
             continue;
-        ShowInputMessage(*f);
+        if (f->IsBlank()) {
+            if (ChecksEmptyField(buttonId, *f) || !EmptyMessageKeyOf(buttonId, *f)) continue;
+            ShowEmptyMessage(buttonId, *f);
+        } else {
+            ShowInputMessage(*f);
+        }
         plat::SetFocus(f->GetSafeHwnd());
         return false;
     }
@@ -194,6 +206,12 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         auto* field = dynamic_cast<CDDLEdit*>(plat::Window::FromHandle(reinterpret_cast<plat::HWND>(lParam)));
         if (!field) return reinterpret_cast<plat::LRESULT>(InputMessageKey());
         return TakesTypedNumber(button, *field) ? reinterpret_cast<plat::LRESULT>(InputMessageKeyOf(*field)) : 0;
+    }
+    case marbolt::WM_EMPTY_NUMBER: {
+        auto* field = dynamic_cast<CDDLEdit*>(plat::Window::FromHandle(reinterpret_cast<plat::HWND>(lParam)));
+        const int button = static_cast<int>(wParam);
+        if (!field || !TakesTypedNumbers(button) || !TakesTypedNumber(button, *field)) return 0;
+        return reinterpret_cast<plat::LRESULT>(EmptyMessageKeyOf(button, *field));
     }
     case marbolt::WM_PAGE_ENTERKEY:
         if (TakesTypedNumbers(WriteButtonId()) && !CheckTypedNumbers(WriteButtonId())) return 0;

@@ -1,6 +1,8 @@
 // The level CH2 settings page: what the second output follows (float 2 or
 // the temperature) and the ranges and alarm limits of both, parameters by
 // code read with 144 and written one by one with 145.
+#include <algorithm>
+
 #include "platform/ui_window.h"
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
@@ -89,10 +91,20 @@ int32_t CHFloat2Dlg::ReadSettings(int mode) {
     return RunLevelRead(m_hWnd, form_.readSteps, mode, list);
 }
 
+bool CHFloat2Dlg::ChecksEmptyField(int, const pcore::CDDLEdit& field) const {
+    return std::any_of(float2_.begin(), float2_.end(), [&](const pcore::CDDLEdit& e) { return &e == &field; });
+}
+
+const char* CHFloat2Dlg::EmptyMessageKeyOf(int buttonId, const pcore::CDDLEdit& field) const {
+    for (size_t i = 0; i < float2_.size(); ++i)
+        if (&float2_[i] == &field) return form_.emptyValueKeys[i];
+    return SettingsPage::EmptyMessageKeyOf(buttonId, field);
+}
+
 int32_t CHFloat2Dlg::WriteSettings() {
     // A float 2 value emptied by the operator writes nothing at all.
     for (size_t i = 0; i < float2_.size(); ++i) {
-        if (!float2_[i].IsModified() || !float2_[i].IsEmpty()) continue;
+        if (!float2_[i].IsModified() || !float2_[i].IsBlank()) continue;
         if (const char* key = form_.emptyValueKeys[i]) pcore::DictMessageBox(key, "error", m_hWnd, pcore::kErrorBox);
         return 0;
     }

@@ -163,6 +163,13 @@ const char* CMagnetParametersDlg::ValidationFailure() {
     return nullptr;
 }
 
+const char* CMagnetParametersDlg::EmptyMessageKeyOf(int, const pcore::CDDLEdit& field) const {
+    if (&field == &threshold_) return "DIALOG1_MSG_S0";
+    if (&field == &deadZone_) return "DIALOG1_MSG_S1";
+    if (&field == &offset_) return form_.emptyOffsetKey ? form_.emptyOffsetKey : "DIALOG1_MSG_S2";
+    return "err_input_data";
+}
+
 int32_t CMagnetParametersDlg::WriteSequence() {
     LevelDeviceData& d = LevelData();
     if (polarity_.IsHighlighted() || threshold_.IsModified() || deadZone_.IsModified() || interval_.IsModified() ||

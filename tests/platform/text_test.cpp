@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -158,6 +159,13 @@ TEST(Text, TypedNumbersAreFiniteDecimalsInTheirRange) {
     EXPECT_EQ(ParseTypedNumber("60", 0, 60), 60.0);
     EXPECT_EQ(ParseTypedNumber("60.01", 0, 60), std::nullopt);
     EXPECT_EQ(ParseTypedNumber("-0.1", 0, 60), std::nullopt);
+    // A typed zero is +0 whatever its sign, so that no negative zero goes
+    // out to a device.
+    for (const char* zero : {"-0", "-0.0", "-0e5", " -.0 "}) {
+        const std::optional<double> v = ParseTypedNumber(zero, 0, 60);
+        ASSERT_EQ(v, 0.0) << zero;
+        EXPECT_FALSE(std::signbit(*v)) << zero;
+    }
 }
 
 // Whole numbers (dates, assembly numbers) take the same check in integer

@@ -143,6 +143,10 @@ inline constexpr uint32_t WM_PAGE_ENTERKEY = WM_USER_BASE + 264;
 // field (a const char*), else 0.
 inline constexpr uint32_t WM_NUMBER_FIELD = WM_USER_BASE + 270;
 inline constexpr uint32_t WM_TAKES_NUMBERS = WM_USER_BASE + 271;
+// The same question for an empty or blank text in the field: the key of the
+// message the page shows for it, else 0 (the button takes no typed numbers
+// there, or an empty field leaves that value as it is).
+inline constexpr uint32_t WM_EMPTY_NUMBER = WM_USER_BASE + 272;
 
 // Tree item data: -1 root, -2 group, group * 65536 + item for a page.
 inline constexpr int32_t kTreeItemRoot = -1;

@@ -72,7 +72,8 @@ inline constexpr double kTypedNumberLimit = 1e9;
 // A number the operator typed: a decimal number (sign, digits, fraction,
 // exponent), blanks around it allowed, in [min, max]. Nothing for an empty
 // text, any other text ("abc", "nan", "inf", hex, "1,5"), or a number out
-// of range: the one check every typed number goes through.
+// of range: the one check every typed number goes through. A typed zero
+// is +0 whatever its sign ("-0", "-0.0", "-0e5").
 std::optional<double> ParseTypedNumber(std::string_view text, double min = -kTypedNumberLimit,
                                        double max = kTypedNumberLimit);
 

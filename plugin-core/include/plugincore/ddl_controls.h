@@ -47,12 +47,14 @@ public:
 
     bool IsModified() const;  // the text differs from the stored text
     bool IsEmpty() const;
+    // Empty or blanks only: no value typed.
+    bool IsBlank() const;
     // Makes the edit one that takes only a number in [min, max]; a page
     // checks it before an operation that uses it starts (IsNumberValid).
     void SetNumberRange(double min = -plat::kTypedNumberLimit, double max = plat::kTypedNumberLimit);
     bool IsNumberField() const { return numberField_; }
-    // A number field whose text is unchanged, empty (what a missing value
-    // means is the page's), or a number in its range.
+    // A number field whose text is unchanged or a number in its range (an
+    // emptied field is not: what a missing value means is the page's).
     bool IsNumberValid() const;
     // Modified: the typed number, nothing when it is no number in the
     // range (plat::ParseTypedNumber). Unchanged: the stored value, or the

@@ -85,9 +85,9 @@ public:
     // Buttons whose operation takes the page's typed numbers (the Write
     // button unless the page names others): a click first checks the
     // enabled number fields the operation takes, and starts nothing while
-    // one holds a text that is no number in its range (an empty text is
-    // left to the page's own checks). Enter on a page with a Write button
-    // is checked the same way.
+    // one holds a text that is no number in its range, or that the operator
+    // emptied (EmptyMessageKeyOf). Enter on a page with a Write button is
+    // checked the same way.
     virtual bool TakesTypedNumbers(int buttonId) const;
     // Whether the button's operation takes that field (default: every
     // number field of the page).
@@ -98,8 +98,20 @@ public:
     virtual const char* InputMessageKey() const { return "err_input_number"; }
     virtual const char* InputMessageKeyOf(const CDDLEdit& /*field*/) const { return InputMessageKey(); }
     virtual void ShowInputMessage(const CDDLEdit& field);
+    // The page's message for an empty or blank text in a field the button's
+    // operation takes (default: the field's input message); null where an
+    // empty field leaves its value as it is. A page that checks its empty
+    // fields itself (in its own order, with its own box) says so in
+    // ChecksEmptyField: the shared check then leaves them to it. The input
+    // message shows as ShowInputMessage shows it.
+    virtual const char* EmptyMessageKeyOf(int /*buttonId*/, const CDDLEdit& field) const {
+        return InputMessageKeyOf(field);
+    }
+    virtual bool ChecksEmptyField(int /*buttonId*/, const CDDLEdit& /*field*/) const { return false; }
+    virtual void ShowEmptyMessage(int buttonId, const CDDLEdit& field);
     // True when every number field the button's operation takes holds its
-    // device value, nothing or a typed number in its range; else the input
+    // device value or a typed number in its range (an empty one only where
+    // the page allows it or checks it itself); else the input or empty-field
     // message, the focus in the first field that does not, and false (UI
     // thread).
     bool CheckTypedNumbers(int buttonId);

@@ -146,21 +146,36 @@ plat::LRESULT CPointTrimPage::OnOperationDone(int32_t operation, int32_t result)
     return 0;
 }
 
-const char* CPointTrimPage::InputMessageKeyOf(const CDDLEdit& field) const {
-    const bool missing = params_.noNumberIsMissing;
+std::optional<CPointTrimPage::TableCell> CPointTrimPage::CellOf(const CDDLEdit& field) const {
     for (size_t i = 0; i < collected_.size(); ++i) {
-        if (collected_[i].get() == &field) return missing ? params_.collectedMissingKey : params_.messages.collectedOrder;
-        if (reference_[i].get() == &field) return missing ? params_.messages.referenceMissing : params_.messages.referenceOrder;
+        if (collected_[i].get() == &field) return TableCell{static_cast<int>(i), true};
+        if (reference_[i].get() == &field) return TableCell{static_cast<int>(i), false};
     }
-    return PageBase::InputMessageKey();
+    return std::nullopt;
+}
+
+const char* CPointTrimPage::InputMessageKeyOf(const CDDLEdit& field) const {
+    if (params_.noNumberIsMissing) return EmptyMessageKeyOf(params_.writeButton, field);
+    const std::optional<TableCell> cell = CellOf(field);
+    if (!cell) return PageBase::InputMessageKey();
+    return cell->collected ? params_.messages.collectedOrder : params_.messages.referenceOrder;
 }
 
 void CPointTrimPage::ShowInputMessage(const CDDLEdit& field) {
-    const char* key = InputMessageKeyOf(field);
-    for (size_t i = 0; i < collected_.size(); ++i)
-        if (params_.noNumberIsMissing && (collected_[i].get() == &field || reference_[i].get() == &field))
-            return MissingMessage(key, static_cast<int>(i));
-    Message(key, "error", params_.messages.checkIcon);
+    if (params_.noNumberIsMissing && CellOf(field)) return ShowEmptyMessage(params_.writeButton, field);
+    Message(InputMessageKeyOf(field), "error", params_.messages.checkIcon);
+}
+
+const char* CPointTrimPage::EmptyMessageKeyOf(int, const CDDLEdit& field) const {
+    const std::optional<TableCell> cell = CellOf(field);
+    if (!cell) return PageBase::InputMessageKey();
+    return cell->collected ? params_.collectedMissingKey : params_.messages.referenceMissing;
+}
+
+void CPointTrimPage::ShowEmptyMessage(int buttonId, const CDDLEdit& field) {
+    const std::optional<TableCell> cell = CellOf(field);
+    if (!cell) return PageBase::ShowEmptyMessage(buttonId, field);
+    MissingMessage(EmptyMessageKeyOf(buttonId, field), cell->row);
 }
 
 void CPointTrimPage::MissingMessage(const char* key, int row) {

@@ -221,6 +221,9 @@ public:
     plat::LRESULT OnEnterKey() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     void ShowDeviceValues() override;
+    // An emptied float 2 value is the write's own check, with its message.
+    bool ChecksEmptyField(int buttonId, const pcore::CDDLEdit& field) const override;
+    const char* EmptyMessageKeyOf(int buttonId, const pcore::CDDLEdit& field) const override;
 
 protected:
     int32_t ReadSettings(int mode) override;

@@ -242,6 +242,9 @@ public:
 
     // The checks before a write: the key of the first that fails, or null.
     const char* ValidationFailure();
+    // They take empty fields too, with the message of each field.
+    bool ChecksEmptyField(int, const pcore::CDDLEdit&) const override { return true; }
+    const char* EmptyMessageKeyOf(int buttonId, const pcore::CDDLEdit& field) const override;
 
 protected:
     int32_t ReadSettings(int mode) override;

@@ -171,6 +171,10 @@ public:
     bool TakesTypedNumbers(int id) const override { return id != 0 && id == params_.writeButton; }
     const char* InputMessageKeyOf(const CDDLEdit& field) const override;
     void ShowInputMessage(const CDDLEdit& field) override;
+    // An emptied value of the table: its column's message for a missing
+    // value, naming the point as the write's own check does.
+    const char* EmptyMessageKeyOf(int buttonId, const CDDLEdit& field) const override;
+    void ShowEmptyMessage(int buttonId, const CDDLEdit& field) override;
     bool UsesSharedCursor() const override { return true; }
 
     const PointTrimParams& Params() const { return params_; }
@@ -222,6 +226,12 @@ protected:
     void Message(const char* key, const char* caption = "error", plat::UINT icon = plat::MB_ICONERROR);
     // A missing value's message (naming the point where the model's does).
     void MissingMessage(const char* key, int row);
+    // The table row of a value edit and whether it is the collected one.
+    struct TableCell {
+        int row;
+        bool collected;
+    };
+    std::optional<TableCell> CellOf(const CDDLEdit& field) const;
     // A device value of the table as the page shows it, and a shown value
     // in the device's base unit.
     double ShownValue(double deviceValue) const;

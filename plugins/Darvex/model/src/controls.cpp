@@ -22,7 +22,7 @@ void CDDLEdit::SetFloatText(double value, int32_t decimals) {
 }
 
 float CDDLEdit::GetFloatValue() {
-    if (IsModified()) return static_cast<float>(plat::ParseDouble(GetWindowText()));
+    if (IsModified()) return pcore::CDDLEdit::GetFloatValue();
     return static_cast<float>(StoredValue());
 }
 

@@ -484,8 +484,8 @@ int32_t CGPSnsrTrimDlg::ReadZeroTrim() {
 }
 
 int32_t CGPSnsrTrimDlg::WriteZeroTrim() {
-    if (zeroValue_.IsEmpty()) {
-        Refuse("错误: 请输入标定数据!", "错误", m_hWnd);
+    if (zeroValue_.IsBlank()) {
+        Refuse(kZeroValueMissingKey, "错误", m_hWnd);
         return 0;
     }
     const float value = zeroValue_.GetFloatValue();

@@ -59,6 +59,8 @@ inline constexpr int kZeroRead = 17053, kZeroWrite = 17054;
 // Whether the first count values are strictly rising or strictly falling.
 bool StrictlyOrdered(const float* values, int count);
 
+inline constexpr const char* kZeroValueMissingKey = "错误: 请输入标定数据!";
+
 class CGPSnsrTrimDlg : public pcore::PageBase {
 public:
     static constexpr int kDialogId = 12134;
@@ -71,6 +73,12 @@ public:
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     bool UsesSharedCursor() const override { return true; }
+    // An emptied zero trim value is the zero write's own check, with its
+    // message.
+    bool ChecksEmptyField(int, const pcore::CDDLEdit& field) const override { return &field == &zeroValue_; }
+    const char* EmptyMessageKeyOf(int buttonId, const pcore::CDDLEdit& field) const override {
+        return &field == &zeroValue_ ? kZeroValueMissingKey : PageBase::EmptyMessageKeyOf(buttonId, field);
+    }
 
     const std::string& DatabasePath() const { return dbPath_; }
 
