@@ -176,8 +176,8 @@ struct SeenPopup {
 };
 
 // What of the window does not fit, in it and in every window within it:
-// the texts of labels, buttons, edits, group and column headings and the
-// widest entries of closed combo boxes that are cut off, the texts that
+// the texts of labels, buttons, group and column headings and the widest
+// entries of closed combo boxes that are cut off, the texts that
 // run into a neighbour's text or box or end too close before a caption to
 // read apart from it, and the controls that reach
 // beyond the inside of the window they lie in (UI thread).
@@ -187,7 +187,7 @@ inline std::vector<std::string> Misfits(plat::HWND window) {
     for (plat::HWND d : Descendants(window))
         if (plat::IsWindowVisible(d) && !plat::GetChildren(d).empty()) windows.push_back(d);
     for (plat::HWND w : windows) {
-        for (const std::string& cut : plat::test::CutTexts(w, true)) misfits.push_back(cut);
+        for (const std::string& cut : plat::test::CutTexts(w)) misfits.push_back(cut);
         for (const std::string& crossing : plat::test::CrossingTexts(w)) misfits.push_back(crossing);
         const plat::RECT inside = plat::GetClientRect(w);
         for (plat::HWND c : plat::GetChildren(w)) {

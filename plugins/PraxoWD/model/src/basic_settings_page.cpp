@@ -94,13 +94,15 @@ int32_t WriteBasicSettings(const BasicSettingsForm& f, plat::HWND owner) {
 }
 
 plat::DialogTemplate CBasicSetDlg::Template() {
-    constexpr int kLabel = 24, kControl = 150, kWidth = 90, kNote = 250;
+    constexpr int kLabel = 24, kControl = 150, kWidth = 90, kNote = 250, kComboWidth = 98, kLcdWidth = 116;
     std::vector<plat::ControlTemplate> b;
     const auto label = [&](int id, const char* text, int y) {
         b.push_back(plat::LText(text, id, kLabel, y + 2, kControl - kLabel - 4, 10));
     };
-    const auto combo = [&](int id, int y) {
-        b.push_back(plat::ComboBox(id, kControl, y, kWidth, 140, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+    // The lists are wider than the edits (up to the notes beside them):
+    // their longest entries show whole.
+    const auto combo = [&](int id, int y, int cx) {
+        b.push_back(plat::ComboBox(id, kControl, y, cx, 140, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     };
     const auto edit = [&](int id, int y, uint32_t style = plat::ES_AUTOHSCROLL) {
         b.push_back(plat::EditText(id, kControl, y, kWidth, 12, style));
@@ -114,10 +116,10 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     b.push_back(plat::LText("注: 恢复到最后一次备份.", 18224, kNote, 47, 200, 20));
     b.push_back(plat::GroupBox("写保护", 3008, 12, 70, 440, 30));
     label(15023, "状态:", 82);
-    combo(kIdWriteProtect, 82);
+    combo(kIdWriteProtect, 82, kComboWidth);
     b.push_back(plat::GroupBox("量程设置", 3010, 12, 104, 440, 60));
     label(15024, "量程单位:", 116);
-    combo(kIdRangeUnit, 116);
+    combo(kIdRangeUnit, 116, kComboWidth);
     label(15025, "量程下限:", 131);
     edit(kIdLowerRange, 131);
     note(18226, "=  4 mA", 131);
@@ -130,7 +132,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     label(17077, "输出特性:", 195);
     edit(kIdCharacteristic, 195, plat::ES_AUTOHSCROLL | plat::ES_READONLY);
     label(17079, "故障电流:", 210);
-    combo(kIdFaultCurrent, 210);
+    combo(kIdFaultCurrent, 210, kComboWidth);
     label(17084, "报警低电流:", 225);
     edit(kIdAlarmLow, 225);
     label(17087, "报警高电流:", 240);
@@ -148,13 +150,13 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     note(18239, "6. 报警高电流比饱和高电流至少高0.1mA", 252);
     b.push_back(plat::GroupBox("LCD显示", 3012, 12, 328, 440, 72));
     label(17080, "第一行显示:", 340);
-    combo(kIdLcd[0], 340);
+    combo(kIdLcd[0], 340, kLcdWidth);
     label(17081, "第一行小数位:", 355);
-    combo(kIdLcd[1], 355);
+    combo(kIdLcd[1], 355, kLcdWidth);
     label(17082, "第二行显示:", 370);
-    combo(kIdLcd[2], 370);
+    combo(kIdLcd[2], 370, kLcdWidth);
     label(17083, "第二行小数位:", 385);
-    combo(kIdLcd[3], 385);
+    combo(kIdLcd[3], 385, kLcdWidth);
     b.push_back(plat::PushButton("读取", kIdReadButton, kControl, 408, 44, 14));
     b.push_back(plat::PushButton("写入", kIdWriteButton, kControl + 50, 408, 44, 14));
     return PageTemplate(kDialogId, 470, 430, "基本设置", std::move(b));
