@@ -28,9 +28,8 @@ public:
     }
 };
 
-// The sensor pages' lists and fields are wide enough for the longest
-// temperature sensor ("Board temperature").
-constexpr int kSensorFieldWidth = 106;
+// The sensor pages' lists and fields are 89 dialog units wide.
+constexpr int kSensorFieldWidth = 89;
 plat::DialogTemplate AutoSensorTemplate() {
     return praxot2v0b::CT2SnsrAutoConfigDlg::Template(true, kSensorFieldWidth);
 }
