@@ -217,6 +217,10 @@ void C2DPushGraph::DrawGrid(plat::DC& dc, const plat::RECT& client) {
 }
 
 void C2DPushGraph::DrawTimeAxis(plat::DC& dc, const plat::RECT&) {
+    // The minutes in the chosen language ("%d min" where the dictionary
+    // has none).
+    std::string label = FindDictText("TREND_TIME_AXIS");
+    if (label.empty()) label = "%d min";
     dc.SelectPen(plat::Pen(axisColor_));
     dc.SetTextColor(kTimeTextColor);
     dc.SelectFont(timeFont_);
@@ -228,7 +232,7 @@ void C2DPushGraph::DrawTimeAxis(plat::DC& dc, const plat::RECT&) {
         const int x = gridLeft_ + i * step;
         dc.MoveTo(x, y);
         dc.LineTo(x, y + 10);
-        dc.TextOut(x - 3, y + 10, plat::SafeFormat("%d min", i));
+        dc.TextOut(x - 3, y + 10, plat::SafeFormat(label, i));
         if (i < 5)
             for (int j = 0; j <= 3; ++j) {
                 dc.MoveTo(x + j * (step / 4), y);

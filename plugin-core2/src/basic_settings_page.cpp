@@ -94,8 +94,9 @@ std::vector<pcore::EnumEntry> BuildDisplayContentList() {
 plat::DialogTemplate CBasicSetDlg::Template(const BasicSettingsForm& form) {
     std::vector<plat::ControlTemplate> b;
     // Left edits are narrower than the combos so that their units ("=  20 mA")
-    // end before the right column.
-    constexpr int kL = 16, kC = 110, kW = 90, kEW = 80, kU = kC + kEW + 2, kUW = 43;  // left column
+    // end well before the right column's captions: clear of them, not
+    // read as one text with them.
+    constexpr int kL = 16, kC = 110, kW = 120, kEW = 76, kU = kC + kEW + 2, kUW = 43;  // left column
     constexpr int kRL = 236, kRC = 350, kRU = 424, kRW = 70;  // right column
     const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x - 4, y, 200, 10)); };
     const auto label = [&](int id, int x, int cx, int y) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };

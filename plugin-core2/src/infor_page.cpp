@@ -52,7 +52,9 @@ bool InRange(const pcore::CDDLEdit& e, int64_t lo, int64_t hi) { return e.TypedI
 
 plat::DialogTemplate CInforDlg::Template(const InforForm& form) {
     std::vector<plat::ControlTemplate> b;
-    constexpr int kL = 16, kC = 112, kW = 120, kRL = 250, kRC = 346, kRW = 100;
+    // The right column keeps clear of the date notes beside it and its
+    // lists show their longest entries whole ("Flameproof ExdIIC6").
+    constexpr int kL = 16, kC = 112, kW = 120, kRL = 258, kRC = 354, kRW = 156;
     const auto label = [&](int id, int x, int cx, int y) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
     const auto combo = [&](int id, int x, int cx, int y) {
         b.push_back(plat::ComboBox(id, x, y, cx, 140, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
@@ -116,7 +118,7 @@ plat::DialogTemplate CInforDlg::Template(const InforForm& form) {
     b.push_back(plat::EtchedLine(15016, 12, 246, 436));
     b.push_back(plat::PushButton("", form.readButton, kC, 254, 46, 14));
     b.push_back(plat::PushButton("", form.writeButton, kC + 54, 254, 46, 14));
-    return pcore::PageTemplate(kDialogId, 460, 280, "", std::move(b));
+    return pcore::PageTemplate(kDialogId, kRC + kRW + 6, 280, "", std::move(b));
 }
 
 plat::BOOL CInforDlg::OnInitDialog() {

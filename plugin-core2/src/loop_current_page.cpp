@@ -171,7 +171,8 @@ plat::DialogTemplate CLoopCurrentTrimPage::TemplateOf(const LoopChannelForm& for
         plat::EditText(i.resistance, 142, 67, 38, 13, plat::ES_AUTOHSCROLL | off),
         plat::LText("", i.ohm, 184, 69, 22, 10, off),
         plat::LText("", i.pointLabel, 16, 90, 104, 10, off),
-        plat::ComboBox(i.point, 122, 88, 60, 60, plat::CBS_DROPDOWNLIST | off),
+        // Wider than the reading below it: a point ("20.000 mA") shows whole.
+        plat::ComboBox(i.point, 122, 88, 72, 60, plat::CBS_DROPDOWNLIST | off),
         plat::LText("", i.readingLabel, 16, 108, 104, 10, off),
         plat::EditText(i.reading, 122, 106, 60, 13, plat::ES_AUTOHSCROLL | off),
         plat::LText("", i.readingUnit, 184, 108, 22, 10, off),

@@ -52,13 +52,15 @@ uint8_t CodeOr(const pcore::CDDLComboBox& c, uint32_t device) {
 
 plat::DialogTemplate CMagnetParametersDlg::Template() {
     std::vector<plat::ControlTemplate> b;
-    constexpr int kL = 16, kC = 136, kW = 64, kU = 204;       // left column
+    // The left lists are wider than the edits: their entries show whole
+    // ("M1:Standard(600~5400)") and end before the right column.
+    constexpr int kL = 16, kC = 136, kW = 64, kU = 204, kCW = 136;  // left column
     constexpr int kRL = 310, kRC = 428, kRU = 496;            // right column
     const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x - 4, y, 200, 10)); };
     const auto label = [&](int id, int x, int y, int cx) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
     const auto combo = [&](int labelId, int id, int x, int c, int y) {
         label(labelId, x, y, c - x - 2);
-        b.push_back(plat::ComboBox(id, c, y, kW, 80, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+        b.push_back(plat::ComboBox(id, c, y, kCW, 80, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     };
     const auto edit = [&](int labelId, int id, int x, int c, int u, int y, int unitId) {
         label(labelId, x, y, c - x - 2);

@@ -176,8 +176,10 @@ struct SeenPopup {
 };
 
 // What of the window does not fit, in it and in every window within it:
-// the texts of labels, buttons, group and column headings that are cut
-// off or run into a neighbour's text or box, and the controls that reach
+// the texts of labels, buttons, group and column headings and the widest
+// entries of closed combo boxes that are cut off, the texts that
+// run into a neighbour's text or box or end too close before a caption to
+// read apart from it, and the controls that reach
 // beyond the inside of the window they lie in (UI thread).
 inline std::vector<std::string> Misfits(plat::HWND window) {
     std::vector<std::string> misfits;

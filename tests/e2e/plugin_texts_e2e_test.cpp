@@ -3,8 +3,10 @@
 // the tree, no Chinese character outside Chinese (among the texts the
 // controls hold and those the windows paint themselves), no dictionary key
 // in place of its text, no visible control of no width or height, no label,
-// button or heading too small for its text and no control reaching out of
-// the page or popup it lies in. The
+// button or heading too small for its text, no closed list too narrow for
+// its longest entry, no text ending so close before a caption that the two
+// read as one, and no control reaching out of the page or popup it lies
+// in. The
 // same holds for the view each page shows when the
 // device refuses its entry read.
 #include "plugin_screens_fixture.h"

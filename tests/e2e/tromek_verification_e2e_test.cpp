@@ -70,6 +70,18 @@ protected:
     }
 };
 
+// The header's label edits show their captions whole ("Instrument number").
+TEST_P(TromekInspection, HeaderLabelsShowTheirCaptionsWhole) {
+    const plat::HWND page = InspectionPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Text(page, 15013), Dict("仪表编号"));
+    std::vector<std::string> cut;
+    for (const std::string& c : plat::test::CutTexts(page, true))
+        for (int label : {12120, 12121, 12087, 15013, 15015, 15016, 15023, 15026})
+            if (c.rfind(std::to_string(label) + " ", 0) == 0) cut.push_back(c);
+    EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
 TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
     const plat::HWND page = InspectionPage();
     ASSERT_TRUE(page);

@@ -56,7 +56,7 @@ TEST(DictionaryFiles, EveryLineIsASectionAKeyOrAComment) {
     EXPECT_GE(files, 4u);
 }
 
-// The shared clone and report pages look these up in every model's
+// The shared clone, report and trend pages look these up in every model's
 // dictionary: a model that has the page has them in every language.
 TEST(DictionaryFiles, EveryModelWithTheSharedPagesHasTheirMessages) {
     const fs::path dir = fs::path(MARBOLT_APP_DIR) / "Dict";
@@ -66,6 +66,7 @@ TEST(DictionaryFiles, EveryModelWithTheSharedPagesHasTheirMessages) {
     } pages[] = {
         {"CLONE_DLG_TITLE", {"CLONE_DLG_MSG_TABLE_INVALID", "CLONE_DLG_STATIC_S3", "CLONE_DLG_STATIC_S4"}},
         {"INSPECTION_TITLE", {"REPORT_TYPE_DOCX", "REPORT_TYPE_DOC"}},
+        {"TREND_PV_AXIS", {"TREND_CURRENT_AXIS", "TREND_TIME_AXIS"}},
     };
     size_t checked = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {

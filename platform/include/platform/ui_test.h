@@ -145,11 +145,15 @@ bool SaveMessageBoxScreenshot(const std::string& path);
 // its control leaves it (inside a push button's bevel, beside a check box's
 // box), a static text that, wrapped at its width, needs more lines than its
 // height holds whole or whose single line's letters are taller than it,
-// and (with edits) a single-line edit's text wider than its inside.
+// a closed (drop-down) combo box whose widest list entry is wider than the
+// edit field beside its arrow (reported with that entry), and (with edits)
+// a single-line edit's text wider than its inside.
 std::vector<std::string> CutTexts(HWND window, bool edits = false);
 // The visible controls of the window whose texts run into another's text
 // or into the box of an edit, list or button beside them, each as
-// "id \"text\" runs into id \"text\"".
+// "id \"text\" runs into id \"text\"", and the texts that end less than
+// 6 pixels before a caption (a text ending in a colon) on their line, so
+// that the two read as one: "id \"text\" ends N px before id \"text\"".
 std::vector<std::string> CrossingTexts(HWND window);
 // Every text the window and its visible descendants show, each as
 // "id class: text": window texts (captions, labels, edits), the entries of

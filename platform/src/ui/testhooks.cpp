@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include <chrono>
@@ -594,12 +595,49 @@ Measured Measure(HWND ctl, TextKind kind, const std::string& text) {
     return m;
 }
 
+// The width a closed combo box leaves its text: its edit field inside the
+// frame and beside the arrow, less the pixel the label keeps clear of it
+// on each side (the line edit's margins in an editable box).
+int ComboTextRoom(QComboBox* c) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.rect = c->rect();
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    return field.width() - (c->isEditable() ? 4 : 2);
+}
+
+// The widest entry of a closed (drop-down) combo box's list, if it is
+// wider than the box shows, as "id \"entry\" width in WxH".
+std::optional<std::string> CutComboEntry(HWND ctl) {
+    ui::WindowRec* r = ui::Rec(ctl);
+    auto* c = r ? qobject_cast<QComboBox*>(r->widget.data()) : nullptr;
+    if (!c || (r->style & 3) == CBS_SIMPLE) return std::nullopt;
+    const QFontMetrics fm(ui::QFontOf(GetWindowFont(ctl)));
+    std::string widest;
+    int widestAdvance = 0;
+    for (int i = 0, n = ComboGetCount(ctl); i < n; ++i) {
+        const std::string entry = ComboGetLBText(ctl, i);
+        const int advance = fm.horizontalAdvance(ui::QStr(entry));
+        if (advance > widestAdvance) widest = entry, widestAdvance = advance;
+    }
+    if (widestAdvance <= ComboTextRoom(c)) return std::nullopt;
+    return std::to_string(GetDlgCtrlID(ctl)) + " \"" + widest + "\" " + std::to_string(widestAdvance) + " in " +
+           std::to_string(c->width()) + "x" + std::to_string(c->height());
+}
+
 }  // namespace
 
 std::vector<std::string> CutTexts(HWND window, bool edits) {
     return ui::OnUi([&] {
         std::vector<std::string> cut;
         for (HWND ctl : GetChildren(window)) {
+            if (IsWindowVisible(ctl) && ToLower(GetClassName(ctl)) == "combobox") {
+                if (auto entry = CutComboEntry(ctl)) cut.push_back(*entry);
+                continue;
+            }
             const std::string text = GetWindowText(ctl);
             const TextKind kind = KindOf(ctl);
             if (text.empty() || !IsWindowVisible(ctl) || kind == TextKind::None || kind == TextKind::Box) continue;
@@ -614,6 +652,9 @@ std::vector<std::string> CutTexts(HWND window, bool edits) {
         return cut;
     });
 }
+
+// The least gap between a caption and the text before it on its line.
+constexpr int kCaptionGap = 6;
 
 std::vector<std::string> CrossingTexts(HWND window) {
     return ui::OnUi([&] {
@@ -634,6 +675,23 @@ std::vector<std::string> CrossingTexts(HWND window) {
             const QRect box = Measure(ctl, kind, text).box.translated(r->widget->pos());
             if (!box.isEmpty()) shown.push_back({ctl, box, drawsText});
         }
+        // A caption (a text ending in a colon) starts a field of its own:
+        // a text before it on its line keeps clear of it by a gap that
+        // shows they are two, not one text.
+        const auto tooCloseToCaption = [](const Shown& a, const Shown& b) -> std::string {
+            if (!a.text || !b.text) return {};
+            const bool sameLine = a.box.top() <= b.box.bottom() && b.box.top() <= a.box.bottom();
+            if (!sameLine) return {};
+            const Shown& left = a.box.left() <= b.box.left() ? a : b;
+            const Shown& right = &left == &a ? b : a;
+            const QString caption = ui::QStr(GetWindowText(right.hwnd)).trimmed();
+            if (!caption.endsWith(QLatin1Char(':')) && !caption.endsWith(QChar(0xFF1A))) return {};
+            const int gap = right.box.left() - (left.box.right() + 1);
+            if (gap < 0 || gap >= kCaptionGap) return {};
+            return std::to_string(GetDlgCtrlID(left.hwnd)) + " \"" + GetWindowText(left.hwnd) + "\" ends " +
+                   std::to_string(gap) + " px before " + std::to_string(GetDlgCtrlID(right.hwnd)) + " \"" +
+                   GetWindowText(right.hwnd) + "\"";
+        };
         std::vector<std::string> crossing;
         for (size_t i = 0; i < shown.size(); ++i) {
             for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -643,7 +701,10 @@ std::vector<std::string> CrossingTexts(HWND window) {
                 // Texts keep a pixel clear of each other on either side.
                 const QRect ga = a.text ? a.box.adjusted(-1, 0, 1, 0) : a.box;
                 const QRect gb = b.text ? b.box.adjusted(-1, 0, 1, 0) : b.box;
-                if (!ga.intersects(gb)) continue;
+                if (!ga.intersects(gb)) {
+                    if (const std::string close = tooCloseToCaption(a, b); !close.empty()) crossing.push_back(close);
+                    continue;
+                }
                 crossing.push_back(std::to_string(GetDlgCtrlID(a.hwnd)) + " \"" + GetWindowText(a.hwnd) +
                                    "\" runs into " + std::to_string(GetDlgCtrlID(b.hwnd)) + " \"" +
                                    GetWindowText(b.hwnd) + "\"");

@@ -123,7 +123,9 @@ std::string TemperatureUnitName(uint32_t code) {
 plat::DialogTemplate CAdditionalFuncDlg::Template() { return Template(AdditionalFunctionsRows{}); }
 
 plat::DialogTemplate CAdditionalFuncDlg::Template(const AdditionalFunctionsRows& rows) {
-    constexpr int kLabel = 18, kControl = 124, kWidth = 80, kNote = 252;
+    // The lists reach nearly to the notes: their longest entries ("ZigBee
+    // signal strength") show whole.
+    constexpr int kLabel = 18, kControl = 124, kWidth = 80, kComboWidth = 122, kNote = 252;
     std::vector<plat::ControlTemplate> b;
     int y = 30;
     const auto row = [&](int labelId, const char* label, int noteId, const char* note) {
@@ -133,11 +135,11 @@ plat::DialogTemplate CAdditionalFuncDlg::Template(const AdditionalFunctionsRows&
     const uint32_t kCombo = plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP;
     if (rows.temperatureUnit) {
         row(17079, "传感器温度单位:", 0, "");
-        b.push_back(plat::ComboBox(kIdTemperatureUnit, kControl, y, kWidth, 80, kCombo));
+        b.push_back(plat::ComboBox(kIdTemperatureUnit, kControl, y, kComboWidth, 80, kCombo));
         y += 22;
     }
     row(17081, "传感器温度显示:", 18227, "注: 控制LCD温度显示.");
-    b.push_back(plat::ComboBox(kIdLcdTemperature, kControl, y, kWidth, 80, kCombo));
+    b.push_back(plat::ComboBox(kIdLcdTemperature, kControl, y, kComboWidth, 80, kCombo));
     y += 22;
     row(3014, "温度值修正:", 18228, "注: 将当前传感器温度值修正为输入值.");
     b.push_back(plat::EditText(kIdCorrection, kControl, y, kWidth, 12));
@@ -156,7 +158,7 @@ plat::DialogTemplate CAdditionalFuncDlg::Template(const AdditionalFunctionsRows&
     y += 28;
     if (rows.pressureDirection) {
         row(17083, "压力方向:", 0, "");
-        b.push_back(plat::ComboBox(kIdPressureDirection, kControl, y, kWidth, 80, kCombo));
+        b.push_back(plat::ComboBox(kIdPressureDirection, kControl, y, kComboWidth, 80, kCombo));
         y += 28;
     }
     b.push_back(plat::PushButton("读取", kIdReadButton, kControl, y, 42, 14));

@@ -214,7 +214,10 @@ constexpr DictLabel kLabels[] = {
 // Row layout of the template (dialog units).
 constexpr int kLeftLabel = 14, kLeftControl = 100, kLeftUnit = 172;
 constexpr int kRightLabel = 224, kRightControl = 318;
-constexpr int kControlWidth = 70, kRightWidth = 96, kNoteWidth = 190;
+// The left lists are wider than the edits: each shows its longest entry
+// whole, and ends before the right column's headings.
+constexpr int kControlWidth = 70, kLeftComboWidth = 116, kRightWidth = 96, kCutoffModeWidth = 130, kNoteWidth = 190;
+constexpr int kPageWidth = kRightControl + kCutoffModeWidth + 6;
 
 void Row(std::vector<plat::ControlTemplate>& b, int labelId, const char* label, int x, int controlX, int y) {
     b.push_back(plat::LText(label, labelId, x, y + 2, controlX - x - 2, 10));
@@ -238,16 +241,16 @@ plat::DialogTemplate CBasicSetDlg::Template(int saturationHighId) {
         b.push_back(plat::LText(unit, unitId, kLeftUnit, y + 2, 46, 10));
     };
     heading(3014, "写保护设置:", kLeftLabel, 22);
-    combo(15023, "设置写保护:", 2017, kLeftLabel, kControlWidth, 33);
+    combo(15023, "设置写保护:", 2017, kLeftLabel, kLeftComboWidth, 33);
     heading(3017, "量程设置:", kLeftLabel, 50);
-    combo(17078, "量程单位:", kIdRangeUnit, kLeftLabel, kControlWidth, 61);
+    combo(17078, "量程单位:", kIdRangeUnit, kLeftLabel, kLeftComboWidth, 61);
     edit(15025, "量程下限:", 15004, 74, "=  4 mA", 17077);
     edit(15026, "量程上限:", 15005, 87, "=  20 mA", plat::IDC_STATIC);
     edit(17084, "阻尼:", 15006, 100, "s", plat::IDC_STATIC);
     heading(3010, "输出设置:", kLeftLabel, 117);
-    combo(17087, "电流输出特性:", kIdTransferFunction, kLeftLabel, kControlWidth, 128);
-    combo(17088, "开方模式:", kIdSqrtMode, kLeftLabel, kControlWidth, 141);
-    combo(17089, "故障电流输出:", 19100, kLeftLabel, kControlWidth + 40, 154);
+    combo(17087, "电流输出特性:", kIdTransferFunction, kLeftLabel, kLeftComboWidth, 128);
+    combo(17088, "开方模式:", kIdSqrtMode, kLeftLabel, kLeftComboWidth, 141);
+    combo(17089, "故障电流输出:", 19100, kLeftLabel, kLeftComboWidth, 154);
     heading(3011, "报警电流设置:", kLeftLabel, 171);
     edit(15024, "报警下限电流:", 2014, 182, "mA", plat::IDC_STATIC);
     edit(17076, "报警上限电流:", 2015, 195, "mA", plat::IDC_STATIC);
@@ -262,7 +265,9 @@ plat::DialogTemplate CBasicSetDlg::Template(int saturationHighId) {
     combo(17083, "第2显示变量:", 19094, kRightLabel, kRightWidth, 59);
     combo(17085, "第2显示变量小数点:", 19095, kRightLabel, kRightWidth, 72);
     heading(3013, "小信号切除:", kRightLabel, 89);
-    combo(17086, "小信号切除模式:", 12116, kRightLabel, kRightWidth, 100);
+    // The cut-off modes are the longest entries: their list reaches
+    // further right than the column.
+    combo(17086, "小信号切除模式:", 12116, kRightLabel, kCutoffModeWidth, 100);
     Row(b, kIdCutoffValueLabel, "小信号切除值:", kRightLabel, kRightControl, 113);
     b.push_back(plat::EditText(2013, kRightControl, 113, kRightWidth, 12));
     b.push_back(plat::LText("% (范围: 0~20%)", 18223, kRightControl, 127, kRightWidth, 10));
@@ -283,7 +288,7 @@ plat::DialogTemplate CBasicSetDlg::Template(int saturationHighId) {
         b.push_back(plat::LText(text, id, kRightLabel, y, kNoteWidth, height));
         y += height;
     }
-    return PageTemplate(kDialogId, 420, 318, "基本设置:", std::move(b));
+    return PageTemplate(kDialogId, kPageWidth, 318, "基本设置:", std::move(b));
 }
 
 void BasicSettingsPageBase::AttachSharedControls(HartDeviceData& d, std::span<const EnumEntry> cutoffModes) {

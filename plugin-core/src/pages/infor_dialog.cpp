@@ -183,7 +183,9 @@ uint8_t SelectedCode(const CDDLComboBox& combo) {
 }  // namespace
 
 plat::DialogTemplate CInforDlg::Template(InforLongTag longTag) {
-    constexpr int kLabelX = 6, kLabelW = 92, kFieldX = 102, kFieldW = 104;
+    // The construction lists show their longest entries whole ("Level; 3 in,
+    // class 150 (ANSI)"): the page reaches as far right as they do.
+    constexpr int kLabelX = 6, kLabelW = 92, kFieldX = 102, kFieldW = 104, kConstructionW = 164;
     std::vector<plat::ControlTemplate> body = {
         plat::RText("短地址:", 3010, kLabelX, 30, kLabelW, 10),
         plat::ComboBox(kIdPollingAddress, kFieldX, 28, 50, 200),
@@ -218,13 +220,13 @@ plat::DialogTemplate CInforDlg::Template(InforLongTag longTag) {
     for (int index : kRightColumn) {
         const ConstructionItem& c = kConstruction[index];
         body.push_back(plat::RText(c.defaultLabel, c.label, 214, y + 2, 92, 10));
-        body.push_back(plat::ComboBox(c.combo, 310, y, 100, 200));
+        body.push_back(plat::ComboBox(c.combo, 310, y, kConstructionW, 200));
         y += 13;
     }
     body.push_back(plat::PushButton("读取", kIdRead, 10, 204, 60, 16));
     body.push_back(plat::PushButton("写入", kIdWrite, 76, 204, 60, 16));
     if (longTag.present && !longTag.beforeButtons) body.push_back(longTagEdit);
-    return PageTemplate(kDialogId, 420, 300, "设备信息", std::move(body));
+    return PageTemplate(kDialogId, 310 + kConstructionW + 6, 300, "设备信息", std::move(body));
 }
 
 plat::BOOL CInforDlg::OnInitDialog() {

@@ -120,7 +120,8 @@ plat::DialogTemplate CRerangeDlg::Template(bool limitsReadOnly, int upperRangeId
     b.push_back(plat::EditText(kIdUpperLimit, kControl, 85, kWidth, 12, limitStyle));
     b.push_back(plat::GroupBox("变送器量程设置:", 3003, 12, 120, 396, 72));
     row(3013, "量程单位:", 134);
-    b.push_back(plat::ComboBox(kIdRangeUnit, kControl, 134, kWidth, 160,
+    // Wider than the edits: the longest unit ("UKG/min (UKgal/min)") shows whole.
+    b.push_back(plat::ComboBox(kIdRangeUnit, kControl, 134, kWidth + 20, 160,
                                plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     row(3014, "量程下限:", 149);
     b.push_back(plat::EditText(kIdLowerRange, kControl, 149, kWidth, 12));

@@ -88,9 +88,11 @@ plat::DialogTemplate CFluvoMonitorDlg::Template() {
         if (r.label)
             body.push_back(plat::RText(r.defaultLabel, r.label, x, y + 2, 90, 10));
         else
-            body.push_back(plat::ComboBox(r.value == 12076 ? kIdTotalList : kIdDpList, x + 6, y, 84, 80,
+            // As wide as its longest choice ("DP sensor temp."), the value
+            // box beside it a little narrower.
+            body.push_back(plat::ComboBox(r.value == 12076 ? kIdTotalList : kIdDpList, x + 2, y, 94, 80,
                                           plat::CBS_DROPDOWNLIST | plat::WS_TABSTOP));
-        body.push_back(plat::Control("", r.value, "Static", plat::SS_RIGHT | plat::WS_BORDER, x + 94, y, 90, 12));
+        body.push_back(plat::Control("", r.value, "Static", plat::SS_RIGHT | plat::WS_BORDER, x + 100, y, 84, 12));
         body.push_back(plat::LText(r.defaultUnit, r.unit, x + 188, y + 2, 60, 10));
     }
     body.push_back(plat::LText("", kIdGraph, 10, 106, 500, 170));

@@ -103,7 +103,8 @@ plat::DialogTemplate CFluvoRerangeDlg::Template() {
         if (c.id == kIdReadButton || c.id == kIdWriteButton) c.y += 44;
     t.controls.push_back(plat::GroupBox("", plat::IDC_STATIC, 12, 198, 396, 40));
     t.controls.push_back(plat::LText("工作模式:", 3017, 24, 210, 104, 10));
-    t.controls.push_back(plat::ComboBox(kIdWorkMode, 130, 208, 100, 80, plat::CBS_DROPDOWNLIST | plat::WS_TABSTOP));
+    // As wide as the range unit above it: "Differential pressure" shows whole.
+    t.controls.push_back(plat::ComboBox(kIdWorkMode, 130, 208, 120, 80, plat::CBS_DROPDOWNLIST | plat::WS_TABSTOP));
     t.controls.push_back(plat::LText("注：可设置为流量、差压、压力、温度.", 15027, 24, 224, 380, 10));
     t.cy += 44;
     return t;
@@ -196,7 +197,9 @@ constexpr DictLabel kBasicLabels[] = {
 
 constexpr int kLeftLabel = 14, kLeftControl = 100, kLeftUnit = 172;
 constexpr int kRightLabel = 224, kRightControl = 318;
-constexpr int kControlWidth = 70, kRightWidth = 96, kNoteWidth = 190;
+// The lists are wider than the edits: their longest entries show whole,
+// the left ones ending before the right column.
+constexpr int kControlWidth = 70, kRightWidth = 96, kNoteWidth = 190, kComboWidth = 116;
 
 }  // namespace
 
@@ -221,15 +224,15 @@ plat::DialogTemplate CFluvoBasicSetDlg::Template() {
         b.push_back(plat::LText(unit, unitId, kLeftUnit, y + 2, 46, 10));
     };
     heading(3008, "写保护设置:", kLeftLabel, 22);
-    combo(15023, "设置写保护:", 2017, kLeftLabel, kControlWidth, 33);
+    combo(15023, "设置写保护:", 2017, kLeftLabel, kComboWidth, 33);
     heading(3010, "量程设置:", kLeftLabel, 50);
-    combo(17078, "量程单位:", kIdRangeUnit, kLeftLabel, kControlWidth, 61);
+    combo(17078, "量程单位:", kIdRangeUnit, kLeftLabel, kComboWidth, 61);
     edit(15025, "量程下限:", 15004, 74, "=  4 mA", 18226);
     edit(15026, "量程上限:", 15005, 87, "=  20 mA", 18227);
     heading(3011, "输出设置:", kLeftLabel, 104);
     edit(17084, "阻尼:", 15006, 115, "s", plat::IDC_STATIC);
-    combo(17087, "电流输出特性:", kIdTransferFunction, kLeftLabel, kControlWidth, 128);
-    combo(17089, "故障电流输出:", 19100, kLeftLabel, kControlWidth + 40, 141);
+    combo(17087, "电流输出特性:", kIdTransferFunction, kLeftLabel, kComboWidth, 128);
+    combo(17089, "故障电流输出:", 19100, kLeftLabel, kComboWidth, 141);
     b.push_back(plat::LText("注:", 18238, kLeftLabel - 4, 158, 60, 10));
     b.push_back(plat::LText("1, 饱和下限电流: 3.80 mA.", 18221, kLeftLabel, 169, kNoteWidth, 10));
     b.push_back(plat::LText("2, 饱和上限电流: 20.5 mA.", 18255, kLeftLabel, 180, kNoteWidth, 10));
@@ -237,8 +240,8 @@ plat::DialogTemplate CFluvoBasicSetDlg::Template() {
     b.push_back(plat::PushButton("写入", kIdWriteButton, kLeftControl + 50, 244, 44, 14));
 
     heading(3012, "液晶显示:", kRightLabel, 22);
-    combo(17081, "第1行显示:", 19092, kRightLabel, kRightWidth, 33);
-    combo(17083, "第2行显示:", 19094, kRightLabel, kRightWidth, 46);
+    combo(17081, "第1行显示:", 19092, kRightLabel, kComboWidth, 33);
+    combo(17083, "第2行显示:", 19094, kRightLabel, kComboWidth, 46);
     heading(3013, "小信号切除:", kRightLabel, 63);
     row(17090, "切除值:", kRightLabel, kRightControl, 74);
     b.push_back(plat::EditText(2013, kRightControl, 74, kRightWidth, 12));
@@ -250,7 +253,7 @@ plat::DialogTemplate CFluvoBasicSetDlg::Template() {
     b.push_back(plat::PushButton("数据恢复", kIdRestore, kRightControl, 142, 60, 14));
     b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 159,
                             kNoteWidth, 22));
-    return PageTemplate(kDialogId, 420, 270, "基本设置:", std::move(b));
+    return PageTemplate(kDialogId, kRightControl + kComboWidth + 6, 270, "基本设置:", std::move(b));
 }
 
 plat::BOOL CFluvoBasicSetDlg::OnInitDialog() {

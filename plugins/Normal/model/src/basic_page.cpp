@@ -124,7 +124,9 @@ int32_t WriteBasicSettings(const BasicChanges& c, plat::HWND owner) {
 namespace {
 
 constexpr int kLabelX = 4, kFieldX = 104, kFieldW = 110;
-constexpr int kRightLabelX = 250, kRightFieldX = 354, kRightFieldW = 90;
+// The right lists are wider than the edits: their longest entries
+// ("inH2O @60DegF") show whole.
+constexpr int kRightLabelX = 250, kRightFieldX = 354, kRightFieldW = 90, kRightComboW = 104;
 
 }  // namespace
 
@@ -169,7 +171,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     edit(3011, "传感器下限:", kIdLowerSensor, kRightLabelX, kRightFieldX, kRightFieldW, 74, plat::ES_READONLY);
     edit(3012, "传感器上限:", kIdUpperSensor, kRightLabelX, kRightFieldX, kRightFieldW, 88, plat::ES_READONLY);
     heading(3003, "变送器量程:", kRightLabelX, 106);
-    combo(3013, "量程单位:", kIdRangeUnit, kRightLabelX, kRightFieldX, kRightFieldW, 118);
+    combo(3013, "量程单位:", kIdRangeUnit, kRightLabelX, kRightFieldX, kRightComboW, 118);
     edit(3014, "量程下限:", kIdLowerRange, kRightLabelX, kRightFieldX, kRightFieldW, 132, 0);
     note(15024, "= 4 mA", kRightFieldX + kRightFieldW + 3, 134, 40);
     edit(15023, "量程上限:", kIdUpperRange, kRightLabelX, kRightFieldX, kRightFieldW, 146, 0);
@@ -177,7 +179,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     heading(30163, "输出设置:", kRightLabelX, 164);
     edit(17081, "阻尼:", kIdDamping, kRightLabelX, kRightFieldX, kRightFieldW, 176, 0);
     note(18222, "s", kRightFieldX + kRightFieldW + 3, 178, 20);
-    combo(17082, "输出特性:", kIdTransferFunction, kRightLabelX, kRightFieldX, kRightFieldW, 190);
+    combo(17082, "输出特性:", kIdTransferFunction, kRightLabelX, kRightFieldX, kRightComboW, 190);
 
     b.push_back(plat::PushButton("读取", pcore::kIdReadButton, kFieldX, 212, 50, 16));
     b.push_back(plat::PushButton("写入", pcore::kIdWriteButton, kFieldX + 56, 212, 50, 16));

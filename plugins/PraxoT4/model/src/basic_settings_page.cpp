@@ -126,7 +126,10 @@ constexpr DictLabel kLabels[] = {
 };
 
 constexpr int kLeftLabel = 14, kLeftControl = 100, kRightLabel = 224, kRightControl = 318;
-constexpr int kControlWidth = 70, kRightWidth = 96, kNoteWidth = 190;
+// The lists are wider than the edits: their longest entries show whole,
+// the left ones ending before the right column, the cut-off modes
+// reaching further right than it.
+constexpr int kControlWidth = 70, kRightWidth = 96, kNoteWidth = 190, kLeftComboWidth = 116, kCutoffModeWidth = 130;
 
 }  // namespace
 
@@ -149,16 +152,16 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
         b.push_back(plat::LText(unit, unitId, kLeftControl + kControlWidth + 2, y + 2, 46, 10));
     };
     heading(3014, "写保护设置:", kLeftLabel, 22);
-    combo(15023, "状态:", 2017, kLeftLabel, kControlWidth, 33);
+    combo(15023, "状态:", 2017, kLeftLabel, kLeftComboWidth, 33);
     heading(3010, "量程设置:", kLeftLabel, 50);
-    combo(15024, "量程单位:", CBasicSetDlg::kIdRangeUnit, kLeftLabel, kControlWidth, 61);
+    combo(15024, "量程单位:", CBasicSetDlg::kIdRangeUnit, kLeftLabel, kLeftComboWidth, 61);
     edit(15025, "量程下限:", 15004, 74, "=  4 mA", 18226);
     edit(15026, "量程上限:", 15005, 87, "=  20 mA", 18227);
     heading(3011, "输出设置:", kLeftLabel, 104);
     edit(17076, "阻尼:", 15006, 115, "s", 18222);
-    combo(17077, "电流输出特性:", CBasicSetDlg::kIdTransferFunction, kLeftLabel, kControlWidth, 128);
-    combo(17078, "开方模式:", CBasicSetDlg::kIdSqrtMode, kLeftLabel, kControlWidth, 141);
-    combo(17079, "故障电流输出:", 19100, kLeftLabel, kControlWidth + 40, 154);
+    combo(17077, "电流输出特性:", CBasicSetDlg::kIdTransferFunction, kLeftLabel, kLeftComboWidth, 128);
+    combo(17078, "开方模式:", CBasicSetDlg::kIdSqrtMode, kLeftLabel, kLeftComboWidth, 141);
+    combo(17079, "故障电流输出:", 19100, kLeftLabel, kLeftComboWidth, 154);
     b.push_back(plat::LText("注:", 18238, kLeftLabel - 4, 172, 60, 10));
     b.push_back(plat::LText("1, 饱和下限电流: 3.80 mA.", 18221, kLeftLabel, 183, kNoteWidth, 10));
     b.push_back(plat::LText("2, 饱和上限电流: 20.5 mA.", 18255, kLeftLabel, 194, kNoteWidth, 10));
@@ -172,7 +175,7 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
     combo(17083, "第2显示变量小数点:", 19095, kRightLabel, kRightWidth, 72);
     heading(3013, "小信号切除:", kRightLabel, 89);
     combo(17090, "状态:", kIdCutoffState, kRightLabel, kRightWidth, 100);
-    combo(17085, "小信号切除模式:", kIdCutoffMode, kRightLabel, kRightWidth, 113);
+    combo(17085, "小信号切除模式:", kIdCutoffMode, kRightLabel, kCutoffModeWidth, 113);
     label(17086, "小信号切除值:", kRightLabel, kRightControl, 126);
     b.push_back(plat::EditText(kIdCutoffValue, kRightControl, 126, kRightWidth, 12));
     b.push_back(plat::LText("% (范围: 0~20%)", 18223, kRightControl, 140, kRightWidth, 10));
@@ -183,7 +186,7 @@ plat::DialogTemplate CT4BasicSetDlg::Template() {
     b.push_back(plat::PushButton("数据恢复", CBasicSetDlg::kIdRestore, kRightControl, 194, 60, 14));
     b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 211,
                             kNoteWidth, 22));
-    return PageTemplate(kDialogId, 420, 318, "基本设置:", std::move(b));
+    return PageTemplate(kDialogId, kRightControl + kCutoffModeWidth + 6, 318, "基本设置:", std::move(b));
 }
 
 plat::BOOL CT4BasicSetDlg::OnInitDialog() {

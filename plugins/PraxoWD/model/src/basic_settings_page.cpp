@@ -94,13 +94,16 @@ int32_t WriteBasicSettings(const BasicSettingsForm& f, plat::HWND owner) {
 }
 
 plat::DialogTemplate CBasicSetDlg::Template() {
-    constexpr int kLabel = 24, kControl = 150, kWidth = 90, kNote = 250;
+    // The notes stand right of the lists, which are wider than the edits:
+    // their longest entries ("Alarm high current") show whole.
+    constexpr int kLabel = 24, kControl = 150, kWidth = 90, kNote = 260, kComboWidth = 106, kLcdWidth = 116;
+    constexpr int kGroupWidth = 450;
     std::vector<plat::ControlTemplate> b;
     const auto label = [&](int id, const char* text, int y) {
         b.push_back(plat::LText(text, id, kLabel, y + 2, kControl - kLabel - 4, 10));
     };
-    const auto combo = [&](int id, int y) {
-        b.push_back(plat::ComboBox(id, kControl, y, kWidth, 140, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+    const auto combo = [&](int id, int y, int cx) {
+        b.push_back(plat::ComboBox(id, kControl, y, cx, 140, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     };
     const auto edit = [&](int id, int y, uint32_t style = plat::ES_AUTOHSCROLL) {
         b.push_back(plat::EditText(id, kControl, y, kWidth, 12, style));
@@ -112,25 +115,25 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     label(18220, "数据恢复:", 47);
     b.push_back(plat::PushButton("数据恢复", kIdRestore, kControl, 47, kWidth, 14));
     b.push_back(plat::LText("注: 恢复到最后一次备份.", 18224, kNote, 47, 200, 20));
-    b.push_back(plat::GroupBox("写保护", 3008, 12, 70, 440, 30));
+    b.push_back(plat::GroupBox("写保护", 3008, 12, 70, kGroupWidth, 30));
     label(15023, "状态:", 82);
-    combo(kIdWriteProtect, 82);
-    b.push_back(plat::GroupBox("量程设置", 3010, 12, 104, 440, 60));
+    combo(kIdWriteProtect, 82, kComboWidth);
+    b.push_back(plat::GroupBox("量程设置", 3010, 12, 104, kGroupWidth, 60));
     label(15024, "量程单位:", 116);
-    combo(kIdRangeUnit, 116);
+    combo(kIdRangeUnit, 116, kComboWidth);
     label(15025, "量程下限:", 131);
     edit(kIdLowerRange, 131);
     note(18226, "=  4 mA", 131);
     label(15026, "量程上限:", 146);
     edit(kIdUpperRange, 146);
     note(18227, "=  20 mA", 146);
-    b.push_back(plat::GroupBox("输出设置", 3011, 12, 168, 440, 156));
+    b.push_back(plat::GroupBox("输出设置", 3011, 12, 168, kGroupWidth, 156));
     label(17076, "阻尼:", 180);
     edit(kIdDamping, 180);
     label(17077, "输出特性:", 195);
     edit(kIdCharacteristic, 195, plat::ES_AUTOHSCROLL | plat::ES_READONLY);
     label(17079, "故障电流:", 210);
-    combo(kIdFaultCurrent, 210);
+    combo(kIdFaultCurrent, 210, kComboWidth);
     label(17084, "报警低电流:", 225);
     edit(kIdAlarmLow, 225);
     label(17087, "报警高电流:", 240);
@@ -146,18 +149,18 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     note(18237, "4. 饱和高电流: 20.5~22.9mA", 228);
     note(18240, "5. 报警低电流比饱和低电流至少低0.1mA", 240);
     note(18239, "6. 报警高电流比饱和高电流至少高0.1mA", 252);
-    b.push_back(plat::GroupBox("LCD显示", 3012, 12, 328, 440, 72));
+    b.push_back(plat::GroupBox("LCD显示", 3012, 12, 328, kGroupWidth, 72));
     label(17080, "第一行显示:", 340);
-    combo(kIdLcd[0], 340);
+    combo(kIdLcd[0], 340, kLcdWidth);
     label(17081, "第一行小数位:", 355);
-    combo(kIdLcd[1], 355);
+    combo(kIdLcd[1], 355, kLcdWidth);
     label(17082, "第二行显示:", 370);
-    combo(kIdLcd[2], 370);
+    combo(kIdLcd[2], 370, kLcdWidth);
     label(17083, "第二行小数位:", 385);
-    combo(kIdLcd[3], 385);
+    combo(kIdLcd[3], 385, kLcdWidth);
     b.push_back(plat::PushButton("读取", kIdReadButton, kControl, 408, 44, 14));
     b.push_back(plat::PushButton("写入", kIdWriteButton, kControl + 50, 408, 44, 14));
-    return PageTemplate(kDialogId, 470, 430, "基本设置", std::move(b));
+    return PageTemplate(kDialogId, 12 + kGroupWidth + 18, 430, "基本设置", std::move(b));
 }
 
 plat::BOOL CBasicSetDlg::OnInitDialog() {

@@ -55,7 +55,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     // backup on the right.
     constexpr int kL = 12, kLC = 120, kR = 248, kRC = 356, kW = 72, kLabelW = 106, kColumn = 224;
     std::vector<plat::ControlTemplate> b;
-    const SettingsColumns cols{b, kW, kLabelW - 8, kColumn - 10, 2, 48};
+    const SettingsColumns cols{b, kW, kLabelW - 8, kColumn - 10, 2, 48, 104};
 
     cols.Heading(3010, kL, 26);
     cols.Label(15024, kL, 40);

@@ -424,8 +424,9 @@ void CReviewDialog::ShowModelRows() {
     const auto set = [this](int id, const std::string& text) { SetDlgItemText(id, text); };
     set(17080, SafeFormat("%f %s", d.CalibrationLowerLimit.Float(), d.CalibrationUnit.FormatText()));
     const uint32_t flags = d.TrimFlags.UInt();
-    set(17083, flags & kLinearisedBit ? SafeFormat("Trimed by %d points", d.UserTrimPointCount.UInt()) : "Not trimed");
-    set(17085, flags & kZeroTrimBit ? "Trimed" : "Not trimed");
+    set(17083, flags & kLinearisedBit ? SafeFormat(pcore::GetDictText("review_trimed_by_points"), d.UserTrimPointCount.UInt())
+                                      : pcore::GetDictText("review_not_trimed"));
+    set(17085, pcore::GetDictText(flags & kZeroTrimBit ? "review_trimed" : "review_not_trimed"));
 }
 
 bool CReviewDialog::OnCommand(int id, plat::UINT code, plat::HWND control) {

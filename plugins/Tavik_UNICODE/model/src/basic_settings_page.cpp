@@ -85,7 +85,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     // display's own unit, backup and restore on the right.
     constexpr int kL = 12, kLC = 136, kR = 276, kRC = 396, kW = 80, kLabelW = 124, kColumn = 252;
     std::vector<plat::ControlTemplate> b;
-    const soreb::SettingsColumns cols{b, kW, kLabelW - 10, kColumn - 10, 3, 44};
+    const soreb::SettingsColumns cols{b, kW, kLabelW - 10, kColumn - 10, 3, 44, 104};
     const auto note = [&](int id, int x, int y, int lines = 1) {
         b.push_back(plat::LText("", id, x + 8, y, kColumn - 16, 10 * lines));
     };

@@ -85,7 +85,9 @@ Refusal RefusedInformation(const pcore::InforChanges& c) {
 
 plat::DialogTemplate CHInforDlg::Template() {
     std::vector<plat::ControlTemplate> b;
-    constexpr int kL = 12, kC = 120, kW = 124, kRL = 262, kRC = 396, kRW = 112;
+    // The seal lists show their longest entries whole ("Level; 3 in, class
+    // 150 (ANSI)"): the page reaches as far right as they do.
+    constexpr int kL = 12, kC = 120, kW = 124, kRL = 262, kRC = 396, kRW = 162;
     const auto label = [&](int id, int x, int cx, int y) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
     const auto edit = [&](int id, int x, int cx, int y, uint32_t style) {
         b.push_back(plat::EditText(id, x, y, cx, 12, plat::ES_AUTOHSCROLL | style));
@@ -120,7 +122,7 @@ plat::DialogTemplate CHInforDlg::Template() {
     b.push_back(plat::EtchedLine(15016, 12, 196, 500));
     b.push_back(plat::PushButton("", kIdRead, kC, 204, 50, 14));
     b.push_back(plat::PushButton("", kIdWrite, kC + 58, 204, 50, 14));
-    return pcore::PageTemplate(kDialogId, 520, 228, "", std::move(b));
+    return pcore::PageTemplate(kDialogId, kRC + kRW + 6, 228, "", std::move(b));
 }
 
 plat::BOOL CHInforDlg::OnInitDialog() {

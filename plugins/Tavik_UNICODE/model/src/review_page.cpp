@@ -186,13 +186,14 @@ int32_t TavikReportSteps() {
 TrimStateTexts TrimStates() {
     const TavikDeviceData& d = Data();
     TrimStateTexts s;
-    s.linearisation =
-        Has(kLinearisedBit) ? SafeFormat("Trimed by %d points", d.LineTrimPointCount.UInt()) : "Not trimed";
+    s.linearisation = Has(kLinearisedBit)
+                          ? SafeFormat(pcore::GetDictText("review_trimed_by_points"), d.LineTrimPointCount.UInt())
+                          : pcore::GetDictText("review_not_trimed");
     s.capacitance = d.CapTrimPointCount.UInt() == 2 ? SafeFormat(pcore::GetDictText("print73"), d.CapTrimPointCount.UInt())
                                                      : pcore::GetDictText("not_calibrated");
     s.limits = SafeFormat(pcore::GetDictText(Has(kUpperBit) ? "high_trimed" : "high_not_trimed"),
                           pcore::GetDictText(Has(kLowerBit) ? "low_trimed" : "low_not_trimed"));
-    s.zero = Has(kZeroBit) ? "Trimed" : "Not trimed";
+    s.zero = pcore::GetDictText(Has(kZeroBit) ? "review_trimed" : "review_not_trimed");
     return s;
 }
 

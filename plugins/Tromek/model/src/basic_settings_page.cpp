@@ -57,7 +57,9 @@ constexpr pcore::DictLabel kLabels[] = {
 };
 
 constexpr int kLeftX = 10, kRightX = 260;
-constexpr int kLabelWidth = 90, kFieldWidth = 110, kRowHeight = 16;
+// The lists are wider than the edits: their longest entries ("Output
+// maximum (22.0 mA)") show whole.
+constexpr int kLabelWidth = 90, kFieldWidth = 110, kComboWidth = 146, kRowHeight = 16;
 
 constexpr int kSettingCombos[] = {Page::kIdDisplay};
 
@@ -85,7 +87,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     const auto field = [&](int x) { return x + 6 + kLabelWidth + 2; };
     const auto combo = [&](int labelId, int id, int x, int y) {
         label(labelId, x, y);
-        b.push_back(plat::ComboBox(id, field(x), y, kFieldWidth, 100,
+        b.push_back(plat::ComboBox(id, field(x), y, kComboWidth, 100,
                                    plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     };
     const auto edit = [&](int labelId, int id, int unitId, int x, int y, uint32_t style = 0) {
@@ -141,7 +143,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     b.push_back(plat::EtchedLine(18238, kLeftX, y, 480));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, kRightX + 104, y + 8, 56, 15));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, kRightX + 166, y + 8, 56, 15));
-    return pcore::PageTemplate(kDialogId, 500, y + 32, "", std::move(b));
+    return pcore::PageTemplate(kDialogId, kRightX + 6 + kLabelWidth + 2 + kComboWidth + 6, y + 32, "", std::move(b));
 }
 
 CBasicSetDlg::CBasicSetDlg() : LevelBasicSettingsPage({kLabels, kIdCutoffValue, kSettingCombos}) {}

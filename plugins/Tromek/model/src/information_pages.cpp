@@ -249,13 +249,15 @@ std::array<pcore::HartChoiceVariable*, 7> MaterialRecords(TromekDeviceData& d) {
 
 plat::DialogTemplate CMaintenanceInfoDlg::Template() {
     std::vector<plat::ControlTemplate> b;
-    constexpr int kRightX = 236;
+    // The material lists show their longest entries whole ("Intrinsic
+    // safety ExiaIICT6"); the production record stands right of them.
+    constexpr int kRightX = 270, kMaterialW = 150;
     const auto label = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x + 6, y + 2, 90, 10)); };
     b.push_back(plat::LText("", 17084, kLabelX - 6, 26, 200, 10));
     int y = 40;
     for (size_t i = 0; i < kIdMaterials.size(); ++i, y += 16) {
         label(kMaterialLabels[i], kLabelX - 6, y);
-        b.push_back(plat::ComboBox(kIdMaterials[i], kFieldX, y, 116, 160,
+        b.push_back(plat::ComboBox(kIdMaterials[i], kFieldX, y, kMaterialW, 160,
                                    plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     }
     const int bottom = y;
@@ -273,7 +275,7 @@ plat::DialogTemplate CMaintenanceInfoDlg::Template() {
     b.push_back(plat::EtchedLine(15019, 10, bottom + 4, 460));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, fieldX, bottom + 12, 56, 15));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, fieldX + 62, bottom + 12, 56, 15));
-    return pcore::PageTemplate(kDialogId, 480, bottom + 36, "", std::move(b));
+    return pcore::PageTemplate(kDialogId, fieldX + 130, bottom + 36, "", std::move(b));
 }
 
 plat::BOOL CMaintenanceInfoDlg::OnInitDialog() {

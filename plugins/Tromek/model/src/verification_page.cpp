@@ -223,8 +223,9 @@ plat::DialogTemplate CMeterInspectionDlg::Template() {
     int y = 24;
     for (const HeaderRow& h : kHeader) {
         b.push_back(plat::RText(h.text, h.caption, 6, y + 2, 70, 10));
-        if (h.label) b.push_back(plat::EditText(h.label, 80, y, 70, 12));
-        const int x = h.label ? 154 : 80;
+        // A label edit holds its initial caption ("Instrument number") whole.
+        if (h.label) b.push_back(plat::EditText(h.label, 80, y, 94, 12));
+        const int x = h.label ? 178 : 80;
         // The accuracy edit is as wide as its limit needs, beside its
         // label; the other values reach the grid's right edge.
         const int w = h.value == kIdAccuracy ? 60 : 290 - (x - 80);

@@ -100,7 +100,8 @@ plat::DialogTemplate CBasicSetDlg::Template() {
         b.push_back(plat::LText(kNotes[i], kNoteIds[i], kLabelX, y, 200, 10));
     // Under the Read and Write buttons, without a label.
     constexpr int kButtonsY = 176 + kOutputRows;
-    b.push_back(plat::ComboBox(kIdCutoffMode, kButtonsX, kButtonsY + 20, 120, 80,
+    // As wide as its longest mode ("Zero-flow, 4 mA and 20 mA cut-off").
+    b.push_back(plat::ComboBox(kIdCutoffMode, kButtonsX, kButtonsY + 20, 176, 80,
                                plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     t.cy = std::max<int>(t.cy, kButtonsY + 42);
     return t;

@@ -120,7 +120,7 @@ plat::DialogTemplate CAlarmOutputDlg::Template() {
     };
     const auto combo = [&](int labelId, const char* text, int id, int y) {
         label(labelId, text, y);
-        b.push_back(plat::ComboBox(id, kField, y, kWidth + 36, 80, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+        b.push_back(plat::ComboBox(id, kField, y, kWidth + 40, 80, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     };
     const auto edit = [&](int labelId, const char* text, int id, int y, const char* unit) {
         label(labelId, text, y);

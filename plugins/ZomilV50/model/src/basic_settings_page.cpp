@@ -116,7 +116,9 @@ constexpr DictLabel kLabels[] = {
 };
 
 constexpr int kLeftLabel = 14, kLeftControl = 104, kRightLabel = 224, kRightControl = 318;
-constexpr int kWidth = 62, kRightWidth = 90, kNoteWidth = 190;
+// The lists are wider than the edits: their longest entries ("UKG/min
+// (UKgal/min)") show whole, the left ones ending before the right column.
+constexpr int kWidth = 62, kLeftComboWidth = 118, kRightWidth = 90, kRightComboWidth = 116, kNoteWidth = 190;
 
 }  // namespace
 
@@ -131,7 +133,7 @@ plat::DialogTemplate CBasicSetDlg::Template(int outputRows) {
     const auto combo = [&](int labelId, const char* text, int id, bool left, int y) {
         const int x = left ? kLeftLabel : kRightLabel, cx = left ? kLeftControl : kRightControl;
         label(labelId, text, x, cx, y);
-        b.push_back(plat::ComboBox(id, cx, y, left ? kWidth : kRightWidth, 160,
+        b.push_back(plat::ComboBox(id, cx, y, left ? kLeftComboWidth : kRightComboWidth, 160,
                                    plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     };
     const auto edit = [&](int labelId, const char* text, int id, int y, const char* unit, int unitId) {
@@ -170,7 +172,7 @@ plat::DialogTemplate CBasicSetDlg::Template(int outputRows) {
     b.push_back(plat::PushButton("数据恢复", kIdRestore, kRightControl, 186, 60, 14));
     b.push_back(plat::LText("注: 恢复到最后一次数据备份状态. 输入阻尼3917.0也可数据恢复.", 18224, kRightLabel, 203,
                             kNoteWidth, 30));
-    return PageTemplate(kDialogId, 420, 245 + y, "基本设置:", std::move(b));
+    return PageTemplate(kDialogId, kRightControl + kRightComboWidth + 6, 245 + y, "基本设置:", std::move(b));
 }
 
 plat::BOOL CBasicSetDlg::OnInitDialog() {

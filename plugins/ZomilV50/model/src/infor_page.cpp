@@ -142,6 +142,9 @@ int32_t WriteInformation(const InforChanges& c, plat::HWND owner) {
 
 plat::DialogTemplate CInforDlg::Template() {
     constexpr int kLabelL = 8, kFieldL = 98, kLabelR = 228, kFieldR = 322, kRow = 17, kLabelW = 88, kRightW = 92;
+    // The construction lists show their longest entries whole
+    // ("Intrinsic safety ExiaIICT6"): the page reaches as far right.
+    constexpr int kConstructionW = 136;
     std::vector<plat::ControlTemplate> b;
     const auto label = [&](int id, const char* text, int x, int y, int w) {
         b.push_back(plat::LText(text, id, x, y + 2, w, 10));
@@ -201,13 +204,13 @@ plat::DialogTemplate CInforDlg::Template() {
                                                           "测量管材质:", "测量管类型:", "防爆形式:"};
     for (int i = 0; i < kConstructionCodes; ++i, y += kRow) {
         label(3022 + i, construction[i], kLabelR, y, kRightW);
-        b.push_back(plat::ComboBox(kIdConstruction[i], kFieldR, y, 94, 160,
+        b.push_back(plat::ComboBox(kIdConstruction[i], kFieldR, y, kConstructionW, 160,
                                    plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     }
     y += 6;
     b.push_back(plat::PushButton("读取", kIdReadButton, kFieldR - 60, y, 50, 14));
     b.push_back(plat::PushButton("写入", kIdWriteButton, kFieldR, y, 50, 14));
-    return PageTemplate(kDialogId, 420, y + 24, "变送器信息", std::move(b));
+    return PageTemplate(kDialogId, kFieldR + kConstructionW + 6, y + 24, "变送器信息", std::move(b));
 }
 
 plat::BOOL CInforDlg::OnInitDialog() {

@@ -21,11 +21,11 @@
 namespace soreb {
 
 // The controls of a two-column settings template: headings across a
-// column, labels indented before fields of one width, a unit text beside
-// a field.
+// column, labels indented before fields of one width (the lists wider, so
+// that their longest entries show whole), a unit text beside a field.
 struct SettingsColumns {
     std::vector<plat::ControlTemplate>& b;
-    int fieldWidth, labelWidth, headingWidth, besideGap, besideWidth;
+    int fieldWidth, labelWidth, headingWidth, besideGap, besideWidth, comboWidth;
 
     void Heading(int id, int x, int y) const { b.push_back(plat::LText("", id, x, y, headingWidth, 10)); }
     void Label(int id, int x, int y) const { b.push_back(plat::LText("", id, x + 8, y + 2, labelWidth, 10)); }
@@ -33,7 +33,7 @@ struct SettingsColumns {
         b.push_back(plat::EditText(id, x, y, fieldWidth, 12, style));
     }
     void Combo(int id, int x, int y) const {
-        b.push_back(plat::ComboBox(id, x, y, fieldWidth, 120, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
+        b.push_back(plat::ComboBox(id, x, y, comboWidth, 120, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
     }
     void Beside(int id, int x, int y, const char* text = "") const {
         b.push_back(plat::LText(text, id, x + fieldWidth + besideGap, y + 2, besideWidth, 10));
