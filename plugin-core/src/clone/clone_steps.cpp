@@ -70,9 +70,10 @@ int32_t CCloneDlg::RunGroupStep(int group, Side side, int count, bool pause, con
     plat::ProgressSetPos(bar, 0);
     plat::ShowWindow(bar, plat::SW_SHOW);
 
-    // The group's share of the operation's total: its bar's range. A group
-    // done moves the host's bar to the end of its share, as its own bar.
-    groupStepsLeft_ = count;
+    // The group's share of the operation's total: its bar's range, none
+    // for a read that sends nothing. A group done moves the host's bar to
+    // the end of its share, as its own bar.
+    groupStepsLeft_ = side == Side::Read ? ReadShare(group) : count;
     const int32_t result = body();
     for (; result == 1 && groupStepsLeft_ > 0; --groupStepsLeft_) CallHost(marbolt::HostStepProgress);
     groupStepsLeft_ = 0;
@@ -180,9 +181,21 @@ int CCloneDlg::ReadPreambleSteps() const {
     return 3 + (model_.readsDensity ? 1 : 0) + (model_.readsTableCounts ? 3 : 0);
 }
 
+int CCloneDlg::ReadShare(int group) const {
+    if (model_.fixedSteps) return ReadCount(group);
+    const uint8_t f = DeviceFlags();
+    const uint8_t needs = group == kCloneLineTrim      ? TrimFlags::kLinearisation
+                          : group == kCloneTempTrim    ? TrimFlags::kTempCompensation
+                          : group == kCloneUserTrim    ? TrimFlags::kUserTrim
+                          : group == kCloneHighLowTrim ? TrimFlags::kUpperTrim | TrimFlags::kLowerTrim
+                          : group == kCloneZeroTrim    ? TrimFlags::kZeroTrim
+                                                       : 0xFF;
+    return f & needs || needs == 0xFF ? ReadCount(group) : 0;
+}
+
 int CCloneDlg::ReadTotal() const {
     int total = ReadPreambleSteps();
-    for (int g = 0; g < model_.groupCount; ++g) total += ReadCount(g);
+    for (int g = 0; g < model_.groupCount; ++g) total += ReadShare(g);
     return total;
 }
 

@@ -204,10 +204,13 @@ protected:
     virtual int WriteBarRange(int group) const;
     virtual void FillRecord();
     // The read's progress total: the steps before the groups and each
-    // group's share (the range of its bar), from the device's table counts
-    // as they stand.
+    // group's share, from the device's trim state and table counts as they
+    // stand.
     virtual int ReadTotal() const;
     int ReadPreambleSteps() const;
+    // A group's share of the read's total: the range of its bar, none for a
+    // trim group whose trim the device does not have (it sends nothing).
+    int ReadShare(int group) const;
     // Whether the record may go to a transmitter (a model's checks show
     // their own box); asked before the write's question.
     virtual bool ValidateRecord() { return true; }
