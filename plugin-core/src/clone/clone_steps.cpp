@@ -190,7 +190,7 @@ int CCloneDlg::ReadShare(int group) const {
                           : group == kCloneHighLowTrim ? TrimFlags::kUpperTrim | TrimFlags::kLowerTrim
                           : group == kCloneZeroTrim    ? TrimFlags::kZeroTrim
                                                        : 0xFF;
-    return f & needs || needs == 0xFF ? ReadCount(group) : 0;
+    return needs == 0xFF || (f & needs) ? ReadCount(group) : 0;
 }
 
 int CCloneDlg::ReadTotal() const {
@@ -269,13 +269,12 @@ int32_t CCloneDlg::ReadDevice() {
         if (model_.readsDensity && (g_MakerModel.readDensity ? Stepped(g_MakerModel.readDensity()) != 1
                                                              : RunPageStep(kCmdReadAdditional, SubRequest(1)) != 1))
             return false;
-        if (model_.readsTableCounts) {
+        if (model_.readsTableCounts)
             for (int32_t (*read)() : {ReadMakerSub02, ReadTempCompPointCounts, ReadMakerSub03})
                 if (Stepped(read()) != 1) return false;
-            // The tables' counts as the device has them now, which may not
-            // be those the total was taken from.
-            if (const int now = ReadTotal(); now != steps) RestartProgress(steps = now);
-        }
+        // The trim state and the tables' counts as the device has them now,
+        // which may not be those the total was taken from.
+        if (const int now = ReadTotal(); now != steps) RestartProgress(steps = now);
         for (int g = 0; g < model_.groupCount; ++g) {
             const int32_t r = RunGroupStep(g, Side::Read, ReadCount(g), g != kCloneRange, [&] { return ReadGroup(g); });
             if (r != 1) return false;
