@@ -177,6 +177,13 @@ void EnableControlsByWriteProtect(plat::HWND page, int32_t protection) {
     }
 }
 
+void RestartProgress(int32_t total) {
+    int32_t step = 0, len = 0;
+    CallHost(marbolt::HostGetProgressStep, nullptr, 0, &step, sizeof(step), &len);
+    CallHost(marbolt::HostStartProgress, &total, sizeof(total));
+    CallHost(marbolt::HostSetProgressStep, &step, sizeof(step));
+}
+
 void FinishProgressBar() {
     int32_t step = 0;
     int32_t len = 0;

@@ -26,22 +26,19 @@ using pcore::TrimReference;
 
 namespace {
 
-std::optional<double> Parsed(const std::string& text, bool narrow) {
-    const auto v = plat::ParseTypedNumber(text);
-    if (!v) return std::nullopt;
-    return narrow ? static_cast<double>(static_cast<float>(*v)) : *v;
-}
+// A typed number as typed: the current is computed in double and rounded
+// to a float once.
+std::optional<double> Parsed(const std::string& text) { return plat::ParseTypedNumber(text); }
 
 }  // namespace
 
-std::optional<double> ExpectedLoopReading(int point, TrimReference reference, const std::string& resistance,
-                                          bool narrow) {
+std::optional<double> ExpectedLoopReading(int point, TrimReference reference, const std::string& resistance) {
     switch (reference) {
     case TrimReference::Ammeter: return point;
     case TrimReference::Resistor250: return point * 250.0 / 1000.0;
     case TrimReference::OtherResistor: {
         if (plat::Trim(resistance).empty()) return 0.0;
-        const auto r = Parsed(resistance, narrow);
+        const auto r = Parsed(resistance);
         if (!r) return std::nullopt;
         return *r * point / 1000.0;
     }
@@ -51,14 +48,14 @@ std::optional<double> ExpectedLoopReading(int point, TrimReference reference, co
 }
 
 std::optional<float> MeasuredLoopCurrent(TrimReference reference, const std::string& reading,
-                                         const std::string& resistance, bool narrow) {
-    const auto x = Parsed(reading, narrow);
+                                         const std::string& resistance) {
+    const auto x = Parsed(reading);
     if (!x) return std::nullopt;
     switch (reference) {
     case TrimReference::Ammeter: return static_cast<float>(*x);
     case TrimReference::Resistor250: return static_cast<float>(*x / 250.0 * 1000.0);
     case TrimReference::OtherResistor: {
-        const auto r = Parsed(resistance, narrow);
+        const auto r = Parsed(resistance);
         if (!r || *r == 0.0) return std::nullopt;
         return static_cast<float>(*x / *r * 1000.0);
     }
@@ -122,7 +119,6 @@ LoopChannelForm MakeChannel2() {
     f.gainCommand = 142;
     f.resendPointBeforeTrim = false;
     f.settleMs = 0;
-    f.narrowReadings = false;
     f.ammeterAtEnter = false;
     f.resistor250ShowsReading = false;
     f.testChoiceResets = false;
@@ -326,7 +322,7 @@ int32_t CLoopCurrentTrimPage::SendTrimValue() {
         }
     }
     const auto measured =
-        MeasuredLoopCurrent(Reference(), reading_.GetWindowText(), resistance, form_.narrowReadings);
+        MeasuredLoopCurrent(Reference(), reading_.GetWindowText(), resistance);
     if (!measured) {
         Fail(form_.messages.notANumber, false);
         return 0;
@@ -457,8 +453,7 @@ void CLoopCurrentTrimPage::Apply(const ControlStates& states) const {
 
 void CLoopCurrentTrimPage::ShowExpectedReading(int point) {
     if (point != 4 && point != 20) return;
-    if (const auto x = ExpectedLoopReading(point, Reference(), GetDlgItemText(form_.ids.resistance),
-                                           form_.narrowReadings))
+    if (const auto x = ExpectedLoopReading(point, Reference(), GetDlgItemText(form_.ids.resistance)))
         SetDlgItemText(form_.ids.reading, plat::FormatDouble("%.03f", *x));
 }
 

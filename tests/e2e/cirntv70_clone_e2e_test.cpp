@@ -58,9 +58,10 @@ TEST_P(CirnTV70Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(Le32(source, kRecord), Sum(source));
     ASSERT_EQ(plat::test::FileDialogs().size(), 1u);
     EXPECT_EQ(plat::test::FileDialogs()[0].initialName, "Transmitter_" + std::to_string(models::kCirnTV70DeviceId));
-    // 13 + linearisation 5 + 2, compensation 8 + 9 + 2, user trim 3 + 2, the
-    // single trims 2 + 1, and 8; no density read.
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 13u + 7 + 19 + 5 + 3 + 8);
+    // The six reads before the groups (no density read), range 2, sensor 5,
+    // linearisation 5 + 2, compensation 8 + 9 + 3, user trim 3 + 2, the
+    // single trims 2 + 1, basic settings 3 and information 5.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u + 2 + 5 + 7 + 20 + 5 + 3 + 3 + 5);
     EXPECT_TRUE(RequestsSince(166).empty());
     EXPECT_EQ(std::string(source.begin() + kGroups, source.begin() + kGroups + 9), std::string(9, '\1'));
     EXPECT_EQ(Byte(source, kMaker) | Byte(source, kMaker + 1) << 8, marbolt::maker::kOwnManufacturer);

@@ -79,8 +79,8 @@ TEST_P(GuskV61Clone, ReadSaveAndWriteASpareThatReadsBackTheSame) {
     Screenshot(page, "guskv61_clone_read");
 
     WriteToSpare(page, "GuskV61Spare");
-    // The weights of the nine groups.
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 4u + 2 + 10 + 16 + 6 + 4 + 4 + 9 + 3);
+    // The bars of the nine groups.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 4u + 3 + 10 + 16 + 6 + 7 + 4 + 9 + 5);
     const auto stores = RequestsSince(201);
     std::vector<uint8_t> subs;
     for (const auto& d : stores) subs.push_back(d.at(2));

@@ -71,9 +71,10 @@ TEST_P(LurqV30Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     const std::string source = ReadAndSave(page, "source");
     ASSERT_EQ(source.size(), kFile);
     EXPECT_EQ(Le32(source, kRecord), Sum(source));
-    // 13 + 16 and every table: linearisation 5 + 2, compensation 3 + 1 x 4
-    // + 3, user trim 3 + 2, the lower and upper trims 2, the zero trim 1.
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 29u + 7 + 10 + 5 + 2 + 1);
+    // The untrimmed read's 25 and every table: linearisation 5 + 2,
+    // compensation 3 + 1 x 4 + 3, user trim 3 + 2, the lower and upper trims
+    // 2, the zero trim 1.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 25u + 7 + 10 + 5 + 2 + 1);
     const std::vector<int> read = Sent();
     // The additional group reads the custom unit too, and the sensor
     // front end's requests are answered.
@@ -173,17 +174,18 @@ TEST_P(LurqV30Clone, SensorLimitsAreKeptInMillimetresWhateverTheUnit) {
     }
 }
 
-// A device without any trim: the read announces 13 + 16 steps. A record
+// A device without any trim: the read announces its 25 steps, the table
+// groups none. A record
 // whose LCD temperature byte is not 1 (an edited file) switches the
 // display off, a 1 on.
-TEST_P(LurqV30Clone, AnUntrimmedReadCountsTwentyNineStepsAndOnlyA1SwitchesTheLcdTemperatureOn) {
+TEST_P(LurqV30Clone, AnUntrimmedReadCountsTwentyFiveStepsAndOnlyA1SwitchesTheLcdTemperatureOn) {
     Exchange("LurqV30");
     const plat::HWND page = ClonePage();
     ASSERT_TRUE(page);
     ui.Clear();
     const std::string plain = ReadAndSave(page, "plain");
     ASSERT_EQ(plain.size(), kFile);
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 29u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 25u);
     EXPECT_EQ(Byte(plain, kTrimFlags) & 0x3F, 0);
 
     std::string edited = plain;

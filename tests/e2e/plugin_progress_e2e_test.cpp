@@ -2,9 +2,13 @@
 // no more steps than it announced: the page's entry read, each of its push
 // buttons (with the values the page shows and the answers that change
 // least), on every tab. A page entered with every record of the device
-// still unread, as right after connecting, is held to the same.
+// still unread, as right after connecting, is held to the same. Every clone
+// page's reads and writes, each group alone and all of them, make exactly
+// the steps they announced, also when the device's tables changed since
+// the page last read them.
 #include <mutex>
 
+#include "maker_device.h"
 #include "plugin_screens_fixture.h"
 #include "windows/main_frame.h"
 
@@ -143,5 +147,103 @@ TEST_P(PluginProgress, NoPageEntryMakesMoreStepsThanItAnnouncedWithNothingReadYe
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginProgress, ::testing::ValuesIn(Cases({"EN"})), CaseName);
+
+// The clone pages of a plug-in: read the transmitter, then write the record
+// back with each group alone and with all of them, first with the device's
+// linearisation and user tables empty, then with 10 points in each, put
+// there after the page's last read.
+class CloneProgress : public PluginProgress {
+protected:
+    static constexpr int kIdWrite = 3001, kIdReadAndSave = 19046, kIdOpenFile = 19047, kIdWriteHeading = 17079,
+                         kIdGroupBar = 13061;  // a bar every clone page has
+
+    static bool IsClonePage(plat::HWND page) {
+        for (int id : {kIdWrite, kIdReadAndSave, kIdOpenFile, kIdWriteHeading, kIdGroupBar})
+            if (!plat::GetDlgItem(page, id)) return false;
+        return true;
+    }
+    // The read-the-transmitter button: the family's, or a model's own.
+    static int ReadButton(plat::HWND page) { return plat::GetDlgItem(page, 3030) ? 3030 : 2016; }
+    static std::vector<plat::HWND> GroupBoxes(plat::HWND page) {
+        std::vector<plat::HWND> boxes;
+        for (plat::HWND c : Descendants(page)) {
+            const uint32_t kind = plat::GetWindowStyle(c) & 0x0F;
+            if (Lower(plat::GetClassName(c)) == "button" && plat::IsWindowVisible(c) &&
+                (kind == plat::BS_CHECKBOX || kind == plat::BS_AUTOCHECKBOX))
+                boxes.push_back(c);
+        }
+        return boxes;
+    }
+
+    // The device's linearisation and user (flow) tables: count rising
+    // points each, applied; none at 0.
+    void SetDeviceTables(int count) {
+        sim_.With(0, [&](sim::SimDevice& d) {
+            auto* m = dynamic_cast<sim::MakerHartDevice*>(&d);
+            if (!m) return 0;
+            m->maker.linePointCount = m->maker.userPointCount = static_cast<uint8_t>(count);
+            for (int i = 0; i < count; ++i) {
+                const float v = 10.0f * static_cast<float>(i);
+                m->maker.line[static_cast<size_t>(i)] = {v, v};
+                m->maker.user[static_cast<size_t>(i)] = {v, v};
+            }
+            constexpr uint8_t kTables = 0x01 | 0x04;
+            m->maker.trimFlags = static_cast<uint8_t>(count ? m->maker.trimFlags | kTables : m->maker.trimFlags & ~kTables);
+            return 0;
+        });
+    }
+
+    // The operation the click started made no more steps than it
+    // announced, and one that went through as many as it announced last.
+    void Operate(plat::HWND page, int id, const std::string& what) {
+        runs_->Take();
+        closer_->TakePopups();
+        plat::test::ClearRecords();
+        if (id == kIdWrite) plat::test::AnswerMessageBox(plat::IDYES);  // the write's question
+        ASSERT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << GetParam().model << " " << what;
+        plat::test::Click(plat::GetDlgItem(page, id));
+        AwaitSettled();
+        const std::vector<ProgressRuns::Run> runs = runs_->Take();
+        runsSeen_ += static_cast<int>(runs.size());
+        const std::string where = GetParam().model + " " + what;
+        ASSERT_FALSE(runs.empty()) << where << ": no progress";
+        for (const ProgressRuns::Run& run : runs)
+            EXPECT_LE(run.most, run.total) << where << ": steps made of those announced";
+        // One that failed (its error box said so) stopped short of its total.
+        for (const auto& box : plat::test::MessageBoxes())
+            if ((box.type & 0xF0) == plat::MB_ICONERROR) return;
+        EXPECT_EQ(runs.back().most, runs.back().total) << where << ": steps made of those announced last";
+    }
+
+    void WalkClonePage(const std::string& name, plat::HWND page) {
+        const std::vector<plat::HWND> groups = GroupBoxes(page);
+        ASSERT_FALSE(groups.empty()) << GetParam().model << " " << name;
+        for (int points : {0, 10}) {
+            SetDeviceTables(points);
+            const std::string tables = name + ", tables of " + std::to_string(points) + " points: ";
+            Operate(page, ReadButton(page), tables + "read");
+            // -1: every group.
+            for (int alone = -1; alone < static_cast<int>(groups.size()); ++alone) {
+                for (size_t g = 0; g < groups.size(); ++g)
+                    plat::ButtonSetCheck(groups[g], alone < 0 || static_cast<int>(g) == alone ? plat::BST_CHECKED
+                                                                                            : plat::BST_UNCHECKED);
+                Operate(page, kIdWrite, tables + "write " + (alone < 0 ? "all groups" : "group " + std::to_string(alone)));
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+};
+
+TEST_P(CloneProgress, EveryCloneOperationMakesTheStepsItAnnounced) {
+    int pages = 0;
+    ForEachPage([&](plat::HTREEITEM, const std::string& name, plat::HWND page) {
+        if (!IsClonePage(page) || HasFatalFailure()) return;
+        ++pages;
+        WalkClonePage(name, page);
+    });
+    if (pages == 0) GTEST_SKIP() << GetParam().model << " has no clone page";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlugin, CloneProgress, ::testing::ValuesIn(Cases({"CN", "EN", "RU"})), CaseName);
 
 }  // namespace

@@ -13,11 +13,16 @@ constexpr int kEnterTest = 12114, kSendTest = 12115, kExitTest = 12116, kManualR
 
 class TromekLoop : public TromekPageTest {
 protected:
-    float LastFloat(int command) {
+    // The data of the last request of command (empty: none).
+    sim::Bytes LastData(int command) {
         const auto log = sim.Requests();
         for (size_t i = log.size(); i-- > 0;)
-            if (log[i].command == command && log[i].data.size() >= 4) return sim::GetFloat(log[i].data.data());
-        return -1.0f;
+            if (log[i].command == command) return log[i].data;
+        return {};
+    }
+    float LastFloat(int command) {
+        const sim::Bytes data = LastData(command);
+        return data.size() >= 4 ? sim::GetFloat(data.data()) : -1.0f;
     }
     std::vector<int> Act(plat::HWND page, int id) {
         plat::test::ClearRecords();
@@ -56,15 +61,16 @@ TEST_P(TromekLoop, TrimsWithEachReference) {
     EXPECT_EQ(Text(page, kReading), "5.000");
     Type(page, kReading, "4.990");
     EXPECT_EQ(Act(page, kSendTrim), (std::vector<int>{40, 46}));
-    EXPECT_FLOAT_EQ(LastFloat(46), 19.96f);
-    // 100 ohm at 4 mA: 0.400 V expected, 0.401 V is 4.01 mA.
+    EXPECT_EQ(LastFloat(46), 19.96f);
+    // 100 ohm at 4 mA: 0.400 V expected, 0.401 V is 4.01 mA, the float
+    // nearest it (computed in double, rounded once).
     Click(page, kOther);
     Type(page, kResistance, "100");
     EXPECT_EQ(ActAndSettle(page, [&] { Select(page, kPoint, 0); }), std::vector<int>{40});
     EXPECT_EQ(Text(page, kReading), "0.400");
     Type(page, kReading, "0.401");
     EXPECT_EQ(Act(page, kSendTrim), (std::vector<int>{40, 45}));
-    EXPECT_FLOAT_EQ(LastFloat(45), 4.01f);
+    EXPECT_EQ(LastData(45), (sim::Bytes{0x40, 0x80, 0x51, 0xEC}));
     // No resistance, or one of 0 or below: refused before anything is sent.
     for (const char* r : {"", "0", "-100", "ohm"}) {
         Type(page, kResistance, r);

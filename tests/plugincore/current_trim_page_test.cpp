@@ -139,6 +139,8 @@ TEST_F(CurrentTrimPage, OtherResistorNeedsItsValue) {
         EXPECT_EQ(Messages().back(), "DATRIM_DLG_MSG_S4");
     }
     EXPECT_FLOAT_EQ(TrimMeasuredCurrent(TrimReference::OtherResistor, "2.5", "500"), 5.0f);
+    // In double, rounded once: the float nearest 4.01 mA.
+    EXPECT_EQ(TrimMeasuredCurrent(TrimReference::OtherResistor, "0.401", "100"), 4.01f);
     EXPECT_NEAR(*TrimExpectedReading(20, TrimReference::OtherResistor, "500"), 10.0, 1e-9);
     TrimLeavePage();
 }

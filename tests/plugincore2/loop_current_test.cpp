@@ -23,25 +23,33 @@ TEST(LoopCurrentNumbers, TypedTextsParseWholeOrNotAtAll) {
 TEST(LoopCurrentNumbers, ReadingsAndCurrentsByReference) {
     using pcore2::ExpectedLoopReading;
     using pcore2::MeasuredLoopCurrent;
-    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::Ammeter, "", true), 20.0);
-    EXPECT_EQ(ExpectedLoopReading(4, TrimReference::Resistor250, "", true), 1.0);
-    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::OtherResistor, "500", true), 10.0);
-    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::OtherResistor, "", true), 0.0);  // empty gives 0.000
-    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::OtherResistor, "x", true), std::nullopt);
-    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::None, "", true), std::nullopt);
+    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::Ammeter, ""), 20.0);
+    EXPECT_EQ(ExpectedLoopReading(4, TrimReference::Resistor250, ""), 1.0);
+    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::OtherResistor, "500"), 10.0);
+    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::OtherResistor, ""), 0.0);  // empty gives 0.000
+    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::OtherResistor, "x"), std::nullopt);
+    EXPECT_EQ(ExpectedLoopReading(20, TrimReference::None, ""), std::nullopt);
 
-    EXPECT_EQ(MeasuredLoopCurrent(TrimReference::Resistor250, "1.002", "", true), 4.008f);
-    EXPECT_EQ(MeasuredLoopCurrent(TrimReference::Ammeter, "19.987", "", false), 19.987f);
-    // The first channel narrows the reading before the division, the
-    // second only the result.
-    EXPECT_EQ(MeasuredLoopCurrent(TrimReference::OtherResistor, "2.003", "499.7", true),
-              static_cast<float>(static_cast<double>(2.003f) / static_cast<double>(499.7f) * 1000.0));
-    EXPECT_EQ(MeasuredLoopCurrent(TrimReference::OtherResistor, "2.003", "499.7", false),
-              static_cast<float>(2.003 / 499.7 * 1000.0));
+    // The current is computed in double from the typed numbers and
+    // rounded to a float once: 0.401 V on 100 ohm is the float nearest
+    // 4.01 mA (0x408051EC), where rounding the reading first gives the
+    // one below it.
+    const struct {
+        TrimReference reference;
+        const char *reading, *resistance;
+        float want;
+    } cases[] = {
+        {TrimReference::Resistor250, "1.002", "", 4.008f},
+        {TrimReference::Ammeter, "19.987", "", 19.987f},
+        {TrimReference::OtherResistor, "0.401", "100", 4.01f},
+        {TrimReference::OtherResistor, "2.003", "499.7", static_cast<float>(2.003 / 499.7 * 1000.0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MeasuredLoopCurrent(c.reference, c.reading, c.resistance), c.want) << c.reading << " / " << c.resistance;
     for (auto [reading, resistance] : {std::pair{"2", ""}, {"2", "0"}, {"2", "r"}, {"", "500"}, {"two", "500"}})
-        EXPECT_EQ(MeasuredLoopCurrent(TrimReference::OtherResistor, reading, resistance, true), std::nullopt)
+        EXPECT_EQ(MeasuredLoopCurrent(TrimReference::OtherResistor, reading, resistance), std::nullopt)
             << reading << " / " << resistance;
-    EXPECT_EQ(MeasuredLoopCurrent(TrimReference::None, "4", "", true), std::nullopt);
+    EXPECT_EQ(MeasuredLoopCurrent(TrimReference::None, "4", ""), std::nullopt);
 }
 
 TEST(LoopCurrentForms, ChannelsDifferInCommandsSettleAndStates) {

@@ -258,9 +258,9 @@ TEST_F(ZomilFlowTrim, ReadAllStepsAndOrder) {
         const std::vector<int32_t> codes = host.Codes();
         return std::count(codes.begin(), codes.end(), marbolt::HostStepProgress);
     };
-    EXPECT_EQ(stepsMade(), 20);
-    // With ten points: the count first, ten point reads, 36 steps: the 35
-    // the read makes (17, the table's 15, the last 3) within them.
+    EXPECT_EQ(stepsMade(), 21);
+    // With ten points: the count first, ten point reads, 36 steps: the
+    // flags, 17, the table's 15, the last 3.
     Device().maker.trimFlags = 0x04;
     Device().maker.userPointCount = 10;
     Data().TrimFlags.SetValue(0x04);
@@ -274,7 +274,16 @@ TEST_F(ZomilFlowTrim, ReadAllStepsAndOrder) {
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(host.Commands(), expected);
     EXPECT_EQ(host.ProgressTotals(), std::vector<int32_t>{36});
-    EXPECT_EQ(stepsMade(), 35);
+    EXPECT_EQ(stepsMade(), 36);
+    // A table the device gained since its flags were read: the count is
+    // read after the flags and the total announced anew, the step kept.
+    Data().TrimFlags.SetValue(0);
+    Data().FlowTrimPointCount.SetValue(0);
+    host.Clear();
+    ASSERT_EQ(ReadAllParameters(), 1);
+    EXPECT_EQ(host.ProgressTotals(), (std::vector<int32_t>{21, 36}));
+    EXPECT_EQ(stepsMade(), 36);
+    EXPECT_EQ(host.Commands().at(1), 202);  // the count, right after the flags
 }
 
 // Any failed read fails the whole read (the flags and the cut-off among

@@ -88,6 +88,10 @@ void EnableControlsByWriteProtect(plat::HWND page, int32_t protection);
 
 // Ends a progress run on the host's bar: full, then empty. Worker thread.
 void FinishProgressBar();
+// Announces a new total for the running progress, the steps made so far
+// kept: an operation that learns what it will send only after its first
+// steps.
+void RestartProgress(int32_t total);
 
 // The frame of a page's device routine on the worker: host busy, progress
 // of steps (the device check's step included), the device

@@ -70,7 +70,13 @@ int32_t CCloneDlg::RunGroupStep(int group, Side side, int count, bool pause, con
     plat::ProgressSetPos(bar, 0);
     plat::ShowWindow(bar, plat::SW_SHOW);
 
+    // The group's share of the operation's total: its bar's range, none
+    // for a read that sends nothing. A group done moves the host's bar to
+    // the end of its share, as its own bar.
+    groupStepsLeft_ = side == Side::Read ? ReadShare(group) : count;
     const int32_t result = body();
+    for (; result == 1 && groupStepsLeft_ > 0; --groupStepsLeft_) CallHost(marbolt::HostStepProgress);
+    groupStepsLeft_ = 0;
 
     plat::ProgressSetPos(bar, count);
     if (pause) plat::Pause(g_CloneStepPauseMs);
@@ -90,7 +96,11 @@ void CCloneDlg::StepBar() {
 
 int32_t CCloneDlg::Maker(int32_t result) {
     if (result == 1) {
-        CallHost(marbolt::HostStepProgress);
+        // A group moves the host's bar by its share of the total at most.
+        if (groupStepsLeft_ > 0) {
+            --groupStepsLeft_;
+            CallHost(marbolt::HostStepProgress);
+        }
         StepBar();
     }
     return result;
@@ -165,25 +175,28 @@ int CCloneDlg::ReadCount(int group) const {
     }
 }
 
-int CCloneDlg::ReadTotal() const {
-    if (const FixedCloneSteps* fixed = model_.fixedSteps) {
-        int total = fixed->readPreamble;
-        for (int n : fixed->read) total += n;
-        return total;
-    }
+int CCloneDlg::ReadPreambleSteps() const {
+    // The identity, the trim state and the maker version; the density and
+    // the three table counts where the model reads them.
+    return 3 + (model_.readsDensity ? 1 : 0) + (model_.readsTableCounts ? 3 : 0);
+}
+
+int CCloneDlg::ReadShare(int group) const {
+    if (model_.fixedSteps) return ReadCount(group);
     const uint8_t f = DeviceFlags();
-    int total = model_.readTotalStart;
-    if (f & TrimFlags::kLinearisation) total += LineTrimReadPoints() + 2;
-    if (f & TrimFlags::kTempCompensation) {
-        int t = 0, p = 0;
-        TempTrimCounts(t, p);
-        total += TempTableSteps(t, p) + model_.tempReadTotalExtra;
-    }
-    if (f & TrimFlags::kUserTrim) total += ReadCount(kCloneUserTrim);
-    if (f & (TrimFlags::kUpperTrim | TrimFlags::kLowerTrim)) total += 2;
-    if (f & TrimFlags::kZeroTrim) total += 1;
-    // The information group reads the long tag too.
-    return total + model_.readTotalEnd;
+    const uint8_t needs = group == kCloneLineTrim      ? TrimFlags::kLinearisation
+                          : group == kCloneTempTrim    ? TrimFlags::kTempCompensation
+                          : group == kCloneUserTrim    ? TrimFlags::kUserTrim
+                          : group == kCloneHighLowTrim ? TrimFlags::kUpperTrim | TrimFlags::kLowerTrim
+                          : group == kCloneZeroTrim    ? TrimFlags::kZeroTrim
+                                                       : 0xFF;
+    return needs == 0xFF || (f & needs) ? ReadCount(group) : 0;
+}
+
+int CCloneDlg::ReadTotal() const {
+    int total = ReadPreambleSteps();
+    for (int g = 0; g < model_.groupCount; ++g) total += ReadShare(g);
+    return total;
 }
 
 int32_t CCloneDlg::ReadGroup(int group) {
@@ -259,6 +272,9 @@ int32_t CCloneDlg::ReadDevice() {
         if (model_.readsTableCounts)
             for (int32_t (*read)() : {ReadMakerSub02, ReadTempCompPointCounts, ReadMakerSub03})
                 if (Stepped(read()) != 1) return false;
+        // The trim state and the tables' counts as the device has them now,
+        // which may not be those the total was taken from.
+        if (const int now = ReadTotal(); now != steps) RestartProgress(steps = now);
         for (int g = 0; g < model_.groupCount; ++g) {
             const int32_t r = RunGroupStep(g, Side::Read, ReadCount(g), g != kCloneRange, [&] { return ReadGroup(g); });
             if (r != 1) return false;
@@ -377,7 +393,7 @@ int CCloneDlg::WriteCount(int group) const {
     const uint8_t f = record_.U8(l.trimFlags);
     switch (group) {
     case kCloneRange: return model_.rangeWriteSteps;
-    case kCloneSensor: return 5;
+    case kCloneSensor: return model_.sensorTempSource ? 6 : 5;
     case kCloneLineTrim: return f & TrimFlags::kLinearisation ? record_.U8(l.lineTrimCount) + 6 : 3;
     case kCloneTempTrim:
         return f & TrimFlags::kTempCompensation
@@ -400,7 +416,7 @@ int CCloneDlg::WriteBarRange(int group) const {
 int CCloneDlg::WriteTotal() const {
     int total = 0;
     for (int g = 0; g < model_.groupCount; ++g)
-        if (Checked(g)) total += WriteCount(g);
+        if (Checked(g)) total += WriteBarRange(g);
     return total;
 }
 

@@ -78,18 +78,19 @@ std::optional<double> TrimExpectedReading(int point, TrimReference reference, co
     switch (reference) {
     case TrimReference::Ammeter: return point;
     case TrimReference::Resistor250: return point * 0.25;
-    case TrimReference::OtherResistor: return ParseFloat(resistorText) * point / 1000.0;
+    case TrimReference::OtherResistor: return plat::ParseDouble(resistorText) * point / 1000.0;
     case TrimReference::None: break;
     }
     return std::nullopt;
 }
 
 float TrimMeasuredCurrent(TrimReference reference, const std::string& readingText, const std::string& resistorText) {
-    const double reading = ParseFloat(readingText);
+    // In double from the typed numbers, rounded once to the float sent.
+    const double reading = plat::ParseDouble(readingText);
     switch (reference) {
     case TrimReference::Ammeter: return static_cast<float>(reading);
     case TrimReference::Resistor250: return static_cast<float>(reading / 250.0 * 1000.0);
-    case TrimReference::OtherResistor: return static_cast<float>(reading / ParseFloat(resistorText) * 1000.0);
+    case TrimReference::OtherResistor: return static_cast<float>(reading / plat::ParseDouble(resistorText) * 1000.0);
     case TrimReference::None: break;
     }
     return 0.0f;
@@ -100,7 +101,7 @@ int32_t TrimSendValue(int point, TrimReference reference, const std::string& rea
     // A resistance that reads as no positive number (empty, 0, text) would
     // divide the reading by zero: it is refused like an empty one.
     if (reference == TrimReference::OtherResistor &&
-        (plat::Trim(resistorText).empty() || !(ParseFloat(resistorText) > 0.0))) {
+        (plat::Trim(resistorText).empty() || !(plat::ParseDouble(resistorText) > 0.0))) {
         Error("DATRIM_DLG_MSG_S4", owner);
         return 0;
     }

@@ -90,9 +90,6 @@ struct LoopChannelForm {
     // Trim Send sets the point again and waits settleMs before the trim.
     bool resendPointBeforeTrim = true;
     uint32_t settleMs = 1000;
-    // The reading and the resistance are narrowed to 32-bit floats before
-    // the measured current is computed (else only the result is).
-    bool narrowReadings = true;
     // Entering the trim checks the ammeter; otherwise the chosen reference
     // stays and the other two are locked, the reading set to its expected
     // value.
@@ -138,13 +135,13 @@ LoopChannelForm Channel1LoopFormWith(const LoopTrimIds& ids);
 
 // The reference meter reading that stands for a loop current point (mA);
 // nullopt without a reference or with a resistance that does not parse.
-std::optional<double> ExpectedLoopReading(int point, pcore::TrimReference reference, const std::string& resistance,
-                                          bool narrow);
-// The loop current a reference reading stands for (mA, 32-bit float);
+std::optional<double> ExpectedLoopReading(int point, pcore::TrimReference reference, const std::string& resistance);
+// The loop current a reference reading stands for (mA), computed in double
+// from the typed numbers and rounded once to the 32-bit float sent;
 // nullopt when the reading or the resistance does not parse or the
 // resistance is 0.
 std::optional<float> MeasuredLoopCurrent(pcore::TrimReference reference, const std::string& reading,
-                                         const std::string& resistance, bool narrow);
+                                         const std::string& resistance);
 
 class CLoopCurrentTrimPage : public pcore::PageBase {
 public:

@@ -35,12 +35,10 @@ struct CloneGroupTable {
 extern const CloneGroupTable kCloneGroups;
 
 // The transaction counts of a model whose group steps send fixed lists of
-// commands: per group those of the read and of the write, the range of the
-// group's bar while it writes (empty: the write's count), and those the
-// read sends before the groups.
+// commands: per group those of the read and of the write, and the range of
+// the group's bar while it writes (empty: the write's count).
 struct FixedCloneSteps {
     std::span<const int> read, write, writeBars;
-    int readPreamble = 0;
 };
 
 // What differs between the models that carry this page.
@@ -52,10 +50,6 @@ struct CloneModel {
     int lineTrimWriteMaxPoints = 15;  // write: a count outside 1..max writes max points
     int userTrimMaxPoints = 15;       // read and write: outside 2..max gives max
     int rangeWriteSteps = 4;          // the range group's share of the write total
-    // The read's progress total: its start (the linearisation table adds
-    // its points + 2 to it) and what the ten groups add at the end.
-    int readTotalStart = 14;
-    int readTotalEnd = 18;
     // The sensor group reads and writes the temperature source (0x0F).
     bool sensorTempSource = true;
     // The record holds the sensor limits in kPa, converted when it was
@@ -86,9 +80,6 @@ struct CloneModel {
     bool readsDensity = true;
     // The information group's read ends with the long tag (20).
     bool readsLongTag = true;
-    // What the compensation table adds to the read's progress total beyond
-    // its requests' count t + ceil(p / 3) x (t + 1).
-    int tempReadTotalExtra = 3;
     // The page's group rows (the first groupCount of them).
     const CloneGroupTable* groups = &kCloneGroups;
     // The page shows one status picture per group, the write's (its table's
@@ -212,8 +203,14 @@ protected:
     // progress total unless a model counts the two apart).
     virtual int WriteBarRange(int group) const;
     virtual void FillRecord();
-    // The read's progress total.
+    // The read's progress total: the steps before the groups and each
+    // group's share, from the device's trim state and table counts as they
+    // stand.
     virtual int ReadTotal() const;
+    int ReadPreambleSteps() const;
+    // A group's share of the read's total: the range of its bar, none for a
+    // trim group whose trim the device does not have (it sends nothing).
+    int ReadShare(int group) const;
     // Whether the record may go to a transmitter (a model's checks show
     // their own box); asked before the write's question.
     virtual bool ValidateRecord() { return true; }
@@ -281,6 +278,9 @@ private:
     bool recordComplete_ = false;
     std::string configPath_;
     int currentGroup_ = 0;
+    // Host progress steps the running group may still make (its share of
+    // the total).
+    int groupStepsLeft_ = 0;
     int refusedTableGroup_ = -1;  // -1: none
     bool readHeadingUsed_ = false;
     bool writeHeadingUsed_ = false;

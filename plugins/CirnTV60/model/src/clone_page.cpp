@@ -39,7 +39,6 @@ const cirntv70::CloneFields kCloneFields = [] {
 
 const pcore::CloneModel kCloneModel = [] {
     pcore::CloneModel m = cirntv70::CloneModelFor("CirnTV60_CONFIG", kCloneLayout);
-    m.readTotalEnd = 7;
     m.entryIdentityByDeviceId = true;
     return m;
 }();

@@ -88,8 +88,6 @@ pcore::CloneModel CloneModelFor(const char* configSection, const pcore::CloneRec
     pcore::CloneModel m = praxot4::FamilyCloneModel(configSection, layout);
     m.groupCount = kGroups;
     m.readsDensity = false;
-    m.readTotalEnd = 8;
-    m.tempReadTotalExtra = 2;
     // The range group: 44, 35 and the serial number; the sensor limits go
     // with the sensor group.
     m.rangeWritesLimits = false;

@@ -323,7 +323,8 @@ int32_t ReadAllDeviceData() {
     sub(kSubFlowTrimCount);
     subRows(kSubFlowTrimPoint, kFlowTrimPoints);
 
-    return RunProgressBracket(kReadAllSteps, [&] {
+    // A step for each read, as many as the total announces.
+    return RunProgressBracket(static_cast<int32_t>(reads.size()), [&] {
         int32_t r = 1;
         for (const auto& read : reads) {
             if ((r = read()) != 1) return r;

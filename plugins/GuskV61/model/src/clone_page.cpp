@@ -87,7 +87,7 @@ namespace {
 constexpr std::array<int, kGroupCount> kReadSteps = {6, 2, 11, 13, 6, 3, 2, 7, 6};
 constexpr std::array<int, kGroupCount> kWriteWeights = {4, 2, 10, 16, 6, 4, 4, 9, 3};
 constexpr std::array<int, kGroupCount> kWriteBars = {4, 3, 10, 16, 6, 7, 4, 9, 5};
-constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteWeights, kWriteBars, 3};
+constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteWeights, kWriteBars};
 
 pcore::CloneModel MakeCloneModel() {
     pcore::CloneModel m{"GuskV60_CONFIG", "GuskV60_%d", &kCloneLayout};

@@ -31,8 +31,6 @@ const pcore::CloneModel& CloneModel() {
     pcore::CloneModel m = praxot2pva5::kCloneModel;
     m.saveNamePattern = "OmbekVA5_%d";
     m.layout = &CloneLayout();
-    // One request more in the additional-functions group.
-    m.readTotalEnd = praxot2pva5::kCloneModel.readTotalEnd + 1;
     return m;
     }();
     return model;

@@ -31,8 +31,6 @@ pcore::CloneModel FamilyCloneModel(const char* configSection, const pcore::Clone
     m.lineTrimWriteMaxPoints = layout.lineTrimPoints;
     m.userTrimMaxPoints = layout.userTrimPoints;
     m.rangeWriteSteps = 3;
-    m.readTotalStart = 13;
-    m.readTotalEnd = 16;
     m.sensorTempSource = false;
     m.sensorLimitsInKpa = true;
     m.serialBeforeLimits = true;

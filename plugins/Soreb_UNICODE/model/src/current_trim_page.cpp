@@ -15,7 +15,6 @@ pcore2::LoopChannelForm MakeForm() {
     f.dialogId = CCurrentTrimDlg::kDialogId;
     f.resendPointBeforeTrim = false;
     f.settleMs = 0;
-    f.narrowReadings = false;
     f.ammeterAtEnter = false;
     f.testChoiceResets = false;
     f.detailOnEnterTrim = true;

@@ -186,13 +186,8 @@ int CloneDlg::WriteCount(int group) const {
     case kCloneFlowCalibration:
         return record_.U8(kCloneFields.trimFlags) & kTrimFlowCalibration ? record_.U8(kCloneFields.pointCount) + 6 : 3;
     case kCloneBasicSettings: return 10;
-    default: return 5;
+    default: return 6;  // 18, 22, 19, 17, the construction and the production data
     }
-}
-
-int CloneDlg::WriteBarRange(int group) const {
-    // The information group sends six commands, of which the total counts five.
-    return group == kCloneInformation ? 6 : WriteCount(group);
 }
 
 int32_t CloneDlg::WriteGroup(int group) {

@@ -4,6 +4,7 @@
 #include "plugincore/host_link.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/page_reads.h"
+#include "plugincore/page_routines.h"
 #include "plugincore/pages/settings_routines.h"
 #include "praxot4/maker_operations.h"
 #include "zomilv50/device_data.h"
@@ -15,21 +16,35 @@ using pcore::HartRequest;
 using pcore::MakerRequestFrame;
 using pcore::RunPageStep;
 
+namespace {
+
+bool HasFlowTable() { return (Data().TrimFlags.UInt() & kTrimFlowCalibration) != 0; }
+
+int32_t ReadFlowTrimCount() {
+    return pcore::RunCommandStep(pcore::kCmdMakerRead, MakerRequestFrame::Read(kSubFlowTrimCount));
+}
+
+// The read's steps with the table as the device variables hold it: the
+// table read's are the density inputs (3), the flags, the count and the
+// points.
+int32_t ReadAllSteps() { return kReadAllSteps + (HasFlowTable() ? FlowTrimReadPoints() + 5 : 0); }
+
+}  // namespace
+
 int32_t ReadAllParameters() {
-    const bool table = (Data().TrimFlags.UInt() & kTrimFlowCalibration) != 0;
-    int32_t result = 1;
-    int32_t extra = 0;
-    if (table) {
-        result = pcore::RunCommandStep(pcore::kCmdMakerRead, MakerRequestFrame::Read(kSubFlowTrimCount));
-        // The table read's steps: the density inputs (3), the flags, the
-        // count and the points.
-        extra = FlowTrimReadPoints() + 5;
-    }
-    return pcore::RunProgressBracket(kReadAllSteps + extra, [result]() -> int32_t {
+    const bool table = HasFlowTable();
+    const int32_t result = table ? ReadFlowTrimCount() : 1;
+    const int32_t announced = ReadAllSteps();
+    return pcore::RunProgressBracket(announced, [result, table, announced]() -> int32_t {
         if (result != 1) return result;
         // The flags decide what the record and the report hold: a failed
         // read fails the whole read as any other does.
-        if (int32_t r = pcore::ReadMakerSessionState(); r != 1) return r;
+        if (int32_t r = pcore::Stepped(pcore::ReadMakerSessionState()); r != 1) return r;
+        // A table the device has gained since the flags were last read
+        // needs its count before the total can be told.
+        if (HasFlowTable() && !table)
+            if (int32_t r = ReadFlowTrimCount(); r != 1) return r;
+        if (const int32_t now = ReadAllSteps(); now != announced) pcore::RestartProgress(now);
         const std::pair<uint8_t, HartRequest> first[] = {
             {1, {}}, {0, {}}, {pcore::kCmdMakerRead, MakerRequestFrame::Read(pcore::kSubEndSession)}, {2, {}},
             {12, {}}, {13, {}}, {14, {}}, {15, {}}, {16, {}}, {20, {}}, {kCmdReadConstruction, {}},

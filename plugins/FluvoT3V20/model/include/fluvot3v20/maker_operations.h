@@ -27,8 +27,7 @@ inline constexpr uint32_t kStepGpLinePointRead = 4003;
 inline constexpr uint32_t kStepGpZeroWrite = 4004;
 inline constexpr uint32_t kStepOwnFactor = 2022;
 
-// The progress of the whole-device read: its announced steps and its reads.
-inline constexpr int32_t kReadAllSteps = 139;
+// The reads of the whole-device read, a progress step each.
 inline constexpr int32_t kReadAllReads = 126;
 
 // 203: group, two arguments and three floats (each behind a zero byte).
