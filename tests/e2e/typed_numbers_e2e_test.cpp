@@ -44,6 +44,19 @@ protected:
         return plat::IniReadString(dict, "LANGUAGE", std::string(key) + suffix);
     }
 
+    // Whether a box shows the message: its text, a "%d" in it filled with
+    // a number (the point a table's message names).
+    static bool Shows(const std::string& shown, const std::string& message) {
+        const size_t at = message.find("%d");
+        if (at == std::string::npos) return shown == message;
+        const std::string before = message.substr(0, at), after = message.substr(at + 2);
+        if (shown.size() <= before.size() + after.size() || shown.rfind(before, 0) != 0 ||
+            shown.compare(shown.size() - after.size(), after.size(), after) != 0)
+            return false;
+        const std::string number = shown.substr(before.size(), shown.size() - before.size() - after.size());
+        return std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); });
+    }
+
     // Types the text into the field and presses the button, the records and
     // the device's requests cleared before, a box answered with OK; false
     // when the text could not be typed.
@@ -84,7 +97,8 @@ protected:
                     EXPECT_TRUE(AwaitSettled()) << what;
                     const auto boxes = plat::test::MessageBoxes();
                     ASSERT_EQ(boxes.size(), 1u) << what;
-                    EXPECT_EQ(boxes[0].text, blank ? missing : message) << what;
+                    EXPECT_TRUE(Shows(boxes[0].text, blank ? missing : message))
+                        << what << ": \"" << boxes[0].text << "\"";
                     EXPECT_TRUE(sim_.Requests().empty()) << what << ": " << sim_.Requests().size() << " requests";
                     ++checked_;
                 }

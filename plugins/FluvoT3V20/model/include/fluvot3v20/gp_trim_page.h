@@ -75,9 +75,11 @@ public:
     bool UsesSharedCursor() const override { return true; }
     // An emptied zero trim value is the zero write's own check, with its
     // message.
-    bool ChecksEmptyField(int, const pcore::CDDLEdit& field) const override { return &field == &zeroValue_; }
+    bool ChecksEmptyField(int buttonId, const pcore::CDDLEdit& field) const override {
+        return buttonId == gp_ids::kZeroWrite && &field == &zeroValue_;
+    }
     const char* EmptyMessageKeyOf(int buttonId, const pcore::CDDLEdit& field) const override {
-        return &field == &zeroValue_ ? kZeroValueMissingKey : PageBase::EmptyMessageKeyOf(buttonId, field);
+        return ChecksEmptyField(buttonId, field) ? kZeroValueMissingKey : PageBase::EmptyMessageKeyOf(buttonId, field);
     }
 
     const std::string& DatabasePath() const { return dbPath_; }
