@@ -74,9 +74,11 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     int32_t replyLength = 0;
     const int32_t result = CallHost(marbolt::HostSendCommand, &command, 1, buffer, marbolt::kHartReplyBufferSize,
                                     &replyLength);
-    if (result == 1 && IsLongFrameReply(buffer)) DecodeHartResponse(command, buffer);
+    // A reply without the data its command's layout holds failed as a
+    // communication failure does: nothing it lacks is taken as read.
+    const bool whole = result != 1 || !IsLongFrameReply(buffer) || DecodeHartResponse(command, buffer);
     if (stepProgress) CallHost(marbolt::HostStepProgress);
-    return result;
+    return whole ? result : 0;
 }
 
 }  // namespace pcore

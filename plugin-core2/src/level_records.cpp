@@ -171,7 +171,7 @@ void LevelDeviceData::DecodeFourSlots(const ReplyData& r) const {
 }
 
 void LevelDeviceData::DecodeDeviceVariables(const ReplyData& r) {
-    for (size_t at = 0; r.Has(at, 1); at += 6) {
+    for (size_t at = 0; r.Holds(at, 1); at += 6) {
         const uint8_t code = r.At(at);
         if (code == 65) {
             // The unit byte is the signal status; the four value bytes are
