@@ -232,7 +232,10 @@ void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     case 167: DecodeAdditionalFunction(r, d); break;
     case 169: r.Number(d.WriteProtect, 0); break;
     case 201: d.DecodeMakerReply(r, 2, true); break;
-    case 202: d.DecodeMakerReply(r, 0, false); break;
+    case 202:
+        r.Has(0, kMakerReplyBytes);
+        d.DecodeMakerReply(r, 0, false);
+        break;
     case 233: DecodeDeviceVariables(r, d); break;
     case 238:
     case 239: DecodeCustomUnit(r, d); break;

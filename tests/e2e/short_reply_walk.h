@@ -3,7 +3,7 @@
 // (or one data byte short): each such entry shows its failure, in the page
 // or in a box, and a Write pressed after it sends nothing that a Write after
 // a clean entry would not have sent, so no value the reply lacked reaches
-// the device. The requests of each page's clean entry are recorded first;
+// the device. A Write whose reply comes without its data shows its failure. The requests of each page's clean entry are recorded first;
 // then every one of them in turn gets the short reply, on a fresh
 // connection, so that the entry reads everything again.
 #pragma once
@@ -170,14 +170,30 @@ protected:
                 plat::TreeClickItem(Tree(), plat::TreeGetRootItem(Tree()));
                 AwaitSettled();
             }
+            if (!clean.polling && !clean.requests.empty())
+                ADD_FAILURE() << GetParam().model << " " << name << ": the entry fails on a whole reply";
             return 0;
         }
         std::set<uint8_t> reads;
         for (const sim::ReceivedRequest& r : clean.requests) reads.insert(r.command);
         std::set<std::pair<uint8_t, sim::Bytes>> cleanWrites;
         const int edit = FirstNumberEdit(page);
-        if (const plat::HWND write = WriteButton(page))
-            for (const auto& x : Writes(TypeAndWrite(page, edit, write), reads)) cleanWrites.insert(x);
+        std::vector<std::pair<uint8_t, sim::Bytes>> firstWrites;
+        if (const plat::HWND write = WriteButton(page)) {
+            firstWrites = Writes(TypeAndWrite(page, edit, write), reads);
+            cleanWrites.insert(firstWrites.begin(), firstWrites.end());
+        }
+        // A write the device answers without its data failed.
+        if (const plat::HWND write = WriteButton(page); write && !firstWrites.empty()) {
+            const uint8_t command = firstWrites[0].first;
+            sim_.InjectFault(sim::Fault(sim::FaultKind::NoData, 1, command));
+            const Seen w = TypeAndWrite(page, edit, write, "2");
+            sim_.ClearFaults();
+            const bool shown = !w.boxes.empty();
+            if (!shown) ADD_FAILURE() << GetParam().model << " " << name << ": Write, nodata " << int(command) << ": no failure shown";
+            std::printf("SHORT %-14s | %-40s | Write, nodata %-18u | %s\n", GetParam().model.c_str(), name.c_str(),
+                        command, shown ? "failure shown" : "SHOWN AS WRITTEN");
+        }
 
         // The n-th request of each command, each distinct request once.
         std::set<std::pair<uint8_t, sim::Bytes>> tried;

@@ -69,4 +69,12 @@ inline bool IsLongFrameReply(const uint8_t* reply) { return (reply[0] & 0x80) !=
 int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* reply = nullptr,
                        bool stepProgress = false);
 
+// Whether the last command step failed on a reply short of its command's
+// data (found by the plug-in's decoder or by the host).
+bool LastReplyShort();
+// The result of a read that does not decide its operation (what fails
+// stays as it was): 1, unless it failed on a short reply, which stops the
+// operation as any failed read does (0).
+int32_t ToleratedStep(int32_t result);
+
 }  // namespace pcore
