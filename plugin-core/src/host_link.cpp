@@ -13,7 +13,7 @@ marbolt::HostCallback g_HostCallback = nullptr;
 namespace {
 
 // Whether the last command step's reply came without the data its command
-// holds (the plug-in's decoder or the host found it short).
+// holds as the plug-in's decoder found it.
 bool g_LastReplyShort = false;
 
 bool HostFoundShort() {
@@ -25,9 +25,9 @@ bool HostFoundShort() {
 
 }  // namespace
 
-bool LastReplyShort() { return g_LastReplyShort; }
+bool LastReplyShort() { return g_LastReplyShort || HostFoundShort(); }
 
-int32_t ToleratedStep(int32_t result) { return result == 1 || !g_LastReplyShort ? 1 : 0; }
+int32_t ToleratedStep(int32_t result) { return result == 1 || !LastReplyShort() ? 1 : 0; }
 
 int32_t CallHost(int32_t code, void* in, int32_t inLen, void* out, int32_t outMax, int32_t* outLen) {
     if (!g_HostCallback) return 0;
@@ -97,7 +97,7 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     // A reply without the data its command's layout holds failed as a
     // communication failure does: nothing it lacks is taken as read.
     const bool whole = result != 1 || !IsLongFrameReply(buffer) || DecodeHartResponse(command, buffer);
-    g_LastReplyShort = !whole || (result != 1 && HostFoundShort());
+    g_LastReplyShort = !whole;
     if (stepProgress) CallHost(marbolt::HostStepProgress);
     return whole ? result : 0;
 }

@@ -81,7 +81,9 @@ struct MakerDevice {
             return r;
         }
         if (cmd == 40) return req;
-        return std::vector<uint8_t>{};
+        // Any other command: zeros, as many as the longest layout read here
+        // holds (a whole number of 6-byte device-variable slots).
+        return std::vector<uint8_t>(36, 0);
     }
 
     std::vector<uint8_t> Write(const std::vector<uint8_t>& q) {
