@@ -19,12 +19,15 @@ namespace screens {
 
 class ShortReplyWalk : public PluginScreens {
 protected:
+    // A data-less reply comes at once; only a silent line waits out the
+    // start wait, and the pause after each transaction is kept short.
     void SetUp() override {
         PluginScreens::SetUp();
-        if (HasFatalFailure()) return;
-        host::Global().hart.startWaitMs = 250;
-        host::Global().hart.pause = 10;
-        closer_.emplace();
+        if (!HasFatalFailure()) {
+            host::Global().hart.startWaitMs = 250;
+            host::Global().hart.pause = 10;
+            closer_.emplace();
+        }
     }
     void TearDown() override {
         AwaitSettled();
