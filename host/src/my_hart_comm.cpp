@@ -339,20 +339,26 @@ int CMyHartComm::Transact(uint8_t command, uint8_t frameKind) {
     plat::Pause(static_cast<uint32_t>(std::max<int32_t>(pause, 0)));
     ResetReceiver();
     if (!ok) return 0;
-    DecodeReply();
-    return 1;
+    if (DecodeReply()) return 1;
+    // A reply without the data its command holds is no answer to it.
+    errorCode_ = HartBadByteCount;
+    return 0;
 }
 
-void CMyHartComm::DecodeReply() {
+bool CMyHartComm::DecodeReply() {
     const uint8_t* d = reply_.data() + DataOffset();
     const size_t n = byteCount_ >= 2 ? byteCount_ - 2u : 0u;
     switch (command_) {
     case 0:
-        DecodeCommand0(d, n);
-        break;
+        return DecodeCommand0(d, n);
+    case 15:
+        // From revision 6 on the analog channel flags follow the private
+        // label code.
+        return n >= (universalRevision >= 6 ? 18u : 17u);
     case 13:
-        tagBlock.fill(0);
-        std::memcpy(tagBlock.data(), d, std::min(n, tagBlock.size()));
+        // Tag, descriptor and date: a block cut short is none.
+        if (n < tagBlock.size()) return false;
+        std::memcpy(tagBlock.data(), d, tagBlock.size());
         break;
     case 202:
         if (n >= 9 && d[0] == marbolt::maker::kVersionQuerySub) {
@@ -366,16 +372,20 @@ void CMyHartComm::DecodeReply() {
     default:
         break;
     }
+    return true;
 }
 
-void CMyHartComm::DecodeCommand0(const uint8_t* d, size_t n) {
-    if (n < 5) return;
+bool CMyHartComm::DecodeCommand0(const uint8_t* d, size_t n) {
+    // The identity is taken whole or not at all: every revision holds at
+    // least the twelve bytes of revision 5, revision 7 twenty-two.
+    constexpr size_t kRevision5Bytes = 12, kRevision7Bytes = 22;
+    if (n < kRevision5Bytes || (d[4] == 7 && n < kRevision7Bytes)) return false;
     universalRevision = d[4];
     const uint8_t rev = universalRevision;
     // Revision 6 lays out every byte read here as revision 5 does.
-    const bool rev5 = (rev == 5 || rev == 6) && n >= 12;
-    const bool rev7 = rev == 7 && n >= 22;
-    if (!rev5 && !rev7) return;
+    const bool rev5 = rev == 5 || rev == 6;
+    const bool rev7 = rev == 7;
+    if (!rev5 && !rev7) return true;
     if (rev5) {
         manufacturer = d[1];
         deviceType = d[2];
@@ -388,6 +398,7 @@ void CMyHartComm::DecodeCommand0(const uint8_t* d, size_t n) {
     std::copy(d + 3, d + 9, identityDetails.begin());
     identityBytes = {d[1], d[2], d[9], d[10], d[11]};
     SetUniqueId(identityBytes.data());
+    return true;
 }
 
 int CMyHartComm::SendRawFrame(const uint8_t* f, size_t fLen, uint8_t* reply, size_t replySize) {

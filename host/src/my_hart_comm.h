@@ -122,8 +122,10 @@ private:
     bool ExchangeFrame(const std::vector<uint8_t>& frame);
     // Takes the status bytes of the received reply; true for response code 0.
     bool EvaluateStatus();
-    void DecodeReply();
-    void DecodeCommand0(const uint8_t* d, size_t dataLen);
+    // Takes what the host keeps of the reply (identity, tag block, ...);
+    // false for a reply whose data end before what it keeps.
+    bool DecodeReply();
+    bool DecodeCommand0(const uint8_t* d, size_t dataLen);
     void ResetReceiverLocked();
     void ResetReceiver();
     // A request refused before it is sent has no reply: the last exchange's

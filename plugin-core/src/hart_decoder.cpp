@@ -72,7 +72,10 @@ void DecodeCustomUnit(const ReplyData& r, HartDeviceData& d) {
 }  // namespace
 
 void DecodeDeviceVariableSlots(const ReplyData& r, std::span<const DeviceVariableSlot> slots) {
-    for (size_t off = 0; r.Has(off, 6); off += 6) {
+    // Each variable asked for has its whole slot: none at all, or one cut
+    // off, is a short reply.
+    if (r.n == 0 || r.n % 6 != 0) r.MarkShort();
+    for (size_t off = 0; r.Holds(off, 6); off += 6) {
         for (const DeviceVariableSlot& s : slots) {
             if (s.code != r.At(off)) continue;
             if (s.unit) r.Number(*s.unit, off + 1);
@@ -82,8 +85,9 @@ void DecodeDeviceVariableSlots(const ReplyData& r, std::span<const DeviceVariabl
     }
 }
 
-void DecodeCmd0Response(const uint8_t* data, size_t dataLen, HartDeviceData& d) {
-    const ReplyData r{data, dataLen};
+namespace {
+
+void DecodeCmd0(const ReplyData& r, HartDeviceData& d) {
     if (!r.Has(4, 1)) return;
     const uint8_t revision = r.At(4);
     if (revision != 5 && revision != 7) return;
@@ -112,23 +116,32 @@ void DecodeCmd0Response(const uint8_t* data, size_t dataLen, HartDeviceData& d) 
     r.Number(d.DeviceProfile, 21);
 }
 
-void DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, HartDeviceData& d) {
-    if (!frame || frameLen <= kLongFrameDeviceStatus) return;
+}  // namespace
+
+bool DecodeCmd0Response(const uint8_t* data, size_t dataLen, HartDeviceData& d) {
+    const ReplyData r{data, dataLen};
+    DecodeCmd0(r, d);
+    return r.Whole();
+}
+
+bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, HartDeviceData& d) {
+    if (!frame || frameLen <= kLongFrameDeviceStatus) return true;
     d.ReplyStatus = {frame[kLongFrameResponseCode], frame[kLongFrameDeviceStatus], frame[kLongFrameByteCount]};
-    if (command > 253) return;
-    if (IsHartErrorResponse(d.ReplyStatus.responseCode)) return;
+    if (command > 253) return true;
+    if (IsHartErrorResponse(d.ReplyStatus.responseCode)) return true;
 
     const size_t byteCount = d.ReplyStatus.byteCount;
     size_t dataLen = byteCount >= 2 ? byteCount - 2 : 0;
     dataLen = std::min(dataLen, frameLen - kLongFrameData);
-    d.DecodeCommand(command, ReplyData{frame + kLongFrameData, dataLen});
+    const ReplyData r{frame + kLongFrameData, dataLen};
+    d.DecodeCommand(command, r);
+    return r.Whole();
 }
 
 void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     HartDeviceData& d = *this;
-    const size_t byteCount = ReplyStatus.byteCount;
     switch (command) {
-    case 0: DecodeCmd0Response(r.p, r.n, d); break;
+    case 0: DecodeCmd0(r, d); break;
     case 1:
         r.Number(d.PvUnit, 0);
         r.Float(d.PvValue, 1);
@@ -180,11 +193,13 @@ void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     case 44: r.Number(d.RangeUnit, 0); break;
     case 47: r.Number(d.TransferFunction, 0); break;
     case 49: r.Number(d.SensorSerialNumber, 0); break;
+    // The variable's code and unit; the code, serial number, unit, limits,
+    // damping and span.
     case 53:
-        if (byteCount >= 4 && r.At(0) == 1) r.Number(d.SensorTemperatureUnit, 1);
+        if (r.Has(0, 2) && r.At(0) == 1) r.Number(d.SensorTemperatureUnit, 1);
         break;
     case 54:
-        if (byteCount >= 30 && r.At(0) == 1) r.Number(d.SensorTemperatureUnit, 4);
+        if (r.Has(0, 28) && r.At(0) == 1) r.Number(d.SensorTemperatureUnit, 4);
         break;
     case 128:
         DecodeInstallationOptions(r, d);
@@ -216,8 +231,11 @@ void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     case 166:
     case 167: DecodeAdditionalFunction(r, d); break;
     case 169: r.Number(d.WriteProtect, 0); break;
-    case 201: DecodeCmd201Response(r.p, r.n, d); break;
-    case 202: DecodeCmd202Response(r.p, r.n, d); break;
+    case 201: d.DecodeMakerReply(r, 2, true); break;
+    case 202:
+        r.Has(0, kMakerReplyBytes);
+        d.DecodeMakerReply(r, 0, false);
+        break;
     case 233: DecodeDeviceVariables(r, d); break;
     case 238:
     case 239: DecodeCustomUnit(r, d); break;
@@ -236,19 +254,18 @@ void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     }
 }
 
-void DecodeReplyFrame(uint8_t command, const uint8_t* frame, size_t frameLen, HartDeviceData& d) {
-    if (!frame || frameLen == 0) return;
-    if (frame[0] & 0x80) {
-        DecodeHartResponse(command, frame, frameLen, d);
-        return;
-    }
-    if (command != 0 || frameLen <= kShortFrameData) return;
-    if (IsHartErrorResponse(frame[kShortFrameResponseCode])) return;
+bool DecodeReplyFrame(uint8_t command, const uint8_t* frame, size_t frameLen, HartDeviceData& d) {
+    if (!frame || frameLen == 0) return true;
+    if (frame[0] & 0x80) return DecodeHartResponse(command, frame, frameLen, d);
+    if (command != 0 || frameLen <= kShortFrameData) return true;
+    if (IsHartErrorResponse(frame[kShortFrameResponseCode])) return true;
     const size_t byteCount = frame[kShortFrameByteCount];
     size_t dataLen = byteCount >= 2 ? byteCount - 2 : 0;
     dataLen = std::min(dataLen, frameLen - kShortFrameData);
     // Through the model's decoder, which may read command 0 its own way.
-    d.DecodeCommand(0, ReplyData{frame + kShortFrameData, dataLen});
+    const ReplyData r{frame + kShortFrameData, dataLen};
+    d.DecodeCommand(0, r);
+    return r.Whole();
 }
 
 }  // namespace pcore

@@ -3,11 +3,31 @@
 
 #include <cstring>
 
+#include "marbolt/hart_errors.h"
 #include "plugincore/hart_decoder.h"
 
 namespace pcore {
 
 marbolt::HostCallback g_HostCallback = nullptr;
+
+namespace {
+
+// Whether the last command step's reply came without the data its command
+// holds as the plug-in's decoder found it.
+bool g_LastReplyShort = false;
+
+bool HostFoundShort() {
+    marbolt::LastReplyInfo info{};
+    int32_t len = 0;
+    return CallHost(marbolt::HostGetLastReply, nullptr, 0, &info, sizeof(info), &len) == 1 &&
+           info.errorCode == marbolt::hart::HartBadByteCount;
+}
+
+}  // namespace
+
+bool LastReplyShort() { return g_LastReplyShort || HostFoundShort(); }
+
+int32_t ToleratedStep(int32_t result) { return result == 1 || !LastReplyShort() ? 1 : 0; }
 
 int32_t CallHost(int32_t code, void* in, int32_t inLen, void* out, int32_t outMax, int32_t* outLen) {
     if (!g_HostCallback) return 0;
@@ -74,9 +94,12 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     int32_t replyLength = 0;
     const int32_t result = CallHost(marbolt::HostSendCommand, &command, 1, buffer, marbolt::kHartReplyBufferSize,
                                     &replyLength);
-    if (result == 1 && IsLongFrameReply(buffer)) DecodeHartResponse(command, buffer);
+    // A reply without the data its command's layout holds failed as a
+    // communication failure does: nothing it lacks is taken as read.
+    const bool whole = result != 1 || !IsLongFrameReply(buffer) || DecodeHartResponse(command, buffer);
+    g_LastReplyShort = !whole;
     if (stepProgress) CallHost(marbolt::HostStepProgress);
-    return result;
+    return whole ? result : 0;
 }
 
 }  // namespace pcore

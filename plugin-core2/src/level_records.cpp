@@ -171,7 +171,7 @@ void LevelDeviceData::DecodeFourSlots(const ReplyData& r) const {
 }
 
 void LevelDeviceData::DecodeDeviceVariables(const ReplyData& r) {
-    for (size_t at = 0; r.Has(at, 1); at += 6) {
+    for (size_t at = 0; r.Holds(at, 1); at += 6) {
         const uint8_t code = r.At(at);
         if (code == 65) {
             // The unit byte is the signal status; the four value bytes are
@@ -213,7 +213,8 @@ void LevelDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     case 145: DecodeParameter(r, 2, true); return;
     case 169:
         StoreFields({{0, &WriteProtect}}, r, 0);
-        if (!r.Has(1, 1)) return;
+        // The service pin's bytes follow only where the device has one.
+        if (!r.Holds(1, 1)) return;
         if (r.At(1) == 0) StoreFields({{3, &ServicePinState}}, r, 0);
         else if (r.At(1) == 1) StoreFields({{3, &ServicePinState}, {4, &ServicePinCode}, {6, &ServicePinValidity}}, r, 0);
         return;
@@ -245,7 +246,7 @@ void LevelDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     if (found == commandFields.end()) return;
     StoreFields(found->second, r, 0);
     // The gain mode is the low three bits of its byte.
-    if ((command == 146 || command == 147) && r.Has(14, 1)) Magnification.SetValue(r.At(14) & 7);
+    if ((command == 146 || command == 147) && r.Holds(14, 1)) Magnification.SetValue(r.At(14) & 7);
 }
 
 }  // namespace pcore2

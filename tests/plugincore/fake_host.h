@@ -81,7 +81,9 @@ struct MakerDevice {
             return r;
         }
         if (cmd == 40) return req;
-        return std::vector<uint8_t>{};
+        // Any other command: zeros, as many as the longest layout read here
+        // holds (a whole number of 6-byte device-variable slots).
+        return std::vector<uint8_t>(36, 0);
     }
 
     std::vector<uint8_t> Write(const std::vector<uint8_t>& q) {
@@ -105,7 +107,14 @@ struct MakerDevice {
         return q;  // a write reply echoes the request
     }
 
+    // A read reply is a whole maker frame: the sub-command, two parameters
+    // and three unit and float slots, the unused ones 0.
     std::vector<uint8_t> Read(const std::vector<uint8_t>& q) {
+        std::vector<uint8_t> r = ReadBody(q);
+        if (r.size() < 18) r.resize(18, 0);
+        return r;
+    }
+    std::vector<uint8_t> ReadBody(const std::vector<uint8_t>& q) {
         const uint8_t sub = q[2], i1 = q[3], i2 = q[4];
         std::vector<uint8_t> r = {sub};
         switch (sub) {

@@ -69,6 +69,7 @@ protected:
             pcore_test::PutFloat(r, factors[0]);
             r.push_back(0);
             pcore_test::PutFloat(r, factors[1]);
+            r.resize(18, 0);  // a whole maker frame
             return r;
         }
         if (cmd == 201 && q.size() >= 5 && q[2] == 0xFE) {

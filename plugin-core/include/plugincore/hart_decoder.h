@@ -30,8 +30,10 @@ bool IsHartErrorResponse(uint8_t responseCode);
 // Decodes a long-frame reply to command into data: the reply status always;
 // the command's values only when the response code is not an error, and
 // only the fields that lie wholly within the reply's byte count, so a short
-// reply leaves the variables it does not carry as they were.
-void DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
+// reply leaves the variables it does not carry as they were. False when the
+// reply's data end before a field of the command's layout (the layout the
+// model's decoder reads): a short reply, which is a failed transaction.
+bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
                         HartDeviceData& data = g_DeviceData);
 
 // One device variable of a reply made of 6-byte slots {device-variable
@@ -48,12 +50,14 @@ void DecodeDeviceVariableSlots(const detail::ReplyData& r, std::span<const Devic
 
 // Decodes command-0 reply data (d[0] the expansion code, d[4] the universal
 // revision) of dataLen bytes: revisions 5 and 7; any other stores nothing.
-void DecodeCmd0Response(const uint8_t* d, size_t dataLen, HartDeviceData& data = g_DeviceData);
+// False when the data end before the revision's layout does.
+bool DecodeCmd0Response(const uint8_t* d, size_t dataLen, HartDeviceData& data = g_DeviceData);
 
 // Decodes a reply frame whatever its form: a long frame goes to
 // DecodeHartResponse; a short-frame reply to command 0 (the identity paths)
-// to DecodeCmd0Response on its data; anything else is ignored.
-void DecodeReplyFrame(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
+// to DecodeCmd0Response on its data; anything else is ignored. False for a
+// short reply, as DecodeHartResponse.
+bool DecodeReplyFrame(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
                       HartDeviceData& data = g_DeviceData);
 
 }  // namespace pcore

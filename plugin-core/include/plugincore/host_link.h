@@ -64,8 +64,17 @@ inline bool IsLongFrameReply(const uint8_t* reply) { return (reply[0] & 0x80) !=
 // into reply (or a buffer of its own when null), decode the reply when the
 // host reported success and it is a long frame, and, when stepProgress is
 // set, advance the host's progress bar (code 153). Returns the host's
-// result of the send (1 success).
+// result of the send (1 success), or 0 for a reply whose data end before
+// its command's layout does (a short reply is a failed transaction).
 int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* reply = nullptr,
                        bool stepProgress = false);
+
+// Whether the last command step failed on a reply short of its command's
+// data (found by the plug-in's decoder or by the host).
+bool LastReplyShort();
+// The result of a read that does not decide its operation (what fails
+// stays as it was): 1, unless it failed on a short reply, which stops the
+// operation as any failed read does (0).
+int32_t ToleratedStep(int32_t result);
 
 }  // namespace pcore

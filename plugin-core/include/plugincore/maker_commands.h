@@ -16,6 +16,9 @@ namespace pcore {
 
 inline constexpr uint8_t kCmdMakerWrite = 201;
 inline constexpr uint8_t kCmdMakerRead = 202;
+// The data of a maker read reply: the sub-command, two parameters and three
+// slots of a unit and a float, whatever the sub-command fills.
+inline constexpr size_t kMakerReplyBytes = 18;
 inline constexpr uint8_t kCmdFixedCurrent = 40;
 inline constexpr uint8_t kCmdReadAdditional = 166;
 

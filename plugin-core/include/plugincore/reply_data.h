@@ -2,11 +2,19 @@
 // field lies within what the reply's byte count holds, so a short reply
 // never stores bytes left in the buffer by an earlier one. Model decoders
 // store through it as the framework's decoder does.
+//
+// The view also keeps how far into the data its decoder looked: every field
+// a decoder stores or tests (Has, At, the stores) is part of the command's
+// layout, so a reply whose data end before the farthest of them is short:
+// the transaction failed, whatever its response code said (Whole). A loop
+// over a variable number of entries asks Holds, which is no part of the
+// layout.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "plugincore/hart_variables.h"
 
@@ -15,9 +23,20 @@ namespace pcore::detail {
 struct ReplyData {
     const uint8_t* p = nullptr;
     size_t n = 0;
+    // The data length the decoder's layout asked for so far.
+    mutable size_t needed = 0;
 
-    bool Has(size_t off, size_t len) const { return off <= n && len <= n - off; }
+    bool Holds(size_t off, size_t len) const { return off <= n && len <= n - off; }
+    bool Has(size_t off, size_t len) const {
+        needed = std::max(needed, off > std::numeric_limits<size_t>::max() - len ? off : off + len);
+        return Holds(off, len);
+    }
     uint8_t At(size_t off) const { return Has(off, 1) ? p[off] : 0; }
+    // The reply lacks what its layout holds in another way than a field
+    // (an entry list of the wrong length).
+    void MarkShort() const { needed = std::numeric_limits<size_t>::max(); }
+    // Whether the data held every field the decoder looked for.
+    bool Whole() const { return needed <= n; }
 
     void Number(HartVariable& v, size_t off) const {
         if (Has(off, static_cast<size_t>(std::clamp<int32_t>(v.size, 1, 4)))) v.SetFromBytes(p + off);

@@ -128,7 +128,11 @@ void FluvoT3V20DeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
         r.Number(LcdVariable2, 1);
         break;
     case kCmdBlockWrite: DecodeBlock(r, 2); break;
-    case kCmdBlockRead: DecodeBlock(r, 0); break;
+    case kCmdBlockRead:
+        // A block read answers with a whole maker frame.
+        r.Has(0, pcore::kMakerReplyBytes);
+        DecodeBlock(r, 0);
+        break;
     // The shared layouts of the universal, common-practice and maker commands.
     case 0: case 1: case 2: case 6: case 7: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
     case 19: case 34: case 35: case 44: case 47: case 49: case 128: case 129: case 132: case 162: case 163:

@@ -24,21 +24,24 @@ std::array<pcore::EnumEntry, 64> g_PollingAddresses = [] {
 
 std::array<pcore::EnumEntry, 2> g_TransferFunctions{};
 
-void DecodeIdentity(const uint8_t* data, size_t dataLen, pcore::HartDeviceData& d) {
+bool DecodeIdentity(const uint8_t* data, size_t dataLen, pcore::HartDeviceData& d) {
     const pcore::detail::ReplyData r{data, dataLen};
     if (r.At(4) != 6) {
-        pcore::DecodeCmd0Response(data, dataLen, d);
-        return;
+        if (!pcore::DecodeCmd0Response(data, dataLen, d)) r.MarkShort();
+        return r.Whole();
     }
     std::vector<uint8_t> asRevision5(data, data + dataLen);
     asRevision5[4] = 5;
-    pcore::DecodeCmd0Response(asRevision5.data(), asRevision5.size(), d);
+    if (!pcore::DecodeCmd0Response(asRevision5.data(), asRevision5.size(), d)) r.MarkShort();
     r.Number(d.UniversalRevision, 4);
+    return r.Whole();
 }
 
 void NormalDeviceData::DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) {
     switch (command) {
-    case 0: DecodeIdentity(r.p, r.n, *this); break;
+    case 0:
+        if (!DecodeIdentity(r.p, r.n, *this)) r.MarkShort();
+        break;
     case 1:
     case 2:
     case 6:

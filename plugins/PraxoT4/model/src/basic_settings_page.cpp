@@ -83,13 +83,13 @@ int32_t ReadT4BasicSettings(int mode, plat::HWND owner, const T4BasicSettingsRea
                                       &d.SaturationLowCurrent}});
         if (const int32_t r = RunReadList(mode, list); r != 1) return r;
         // The flag bytes and the cut-off do not decide the read: what fails
-        // simply stays as it was.
+        // simply stays as it was (a short reply stops it).
         if (mode == kReadAll) {
-            ReadMakerSessionState();
+            if (ToleratedStep(ReadMakerSessionState()) != 1) return 0;
             CallHost(marbolt::HostStepProgress);
         }
         if (mode == kReadAll || d.TrimDirectionFlags.IsStale() || d.CutoffMode.IsStale() || d.CutoffValue.IsStale()) {
-            ReadMakerSub0A();
+            if (ToleratedStep(ReadMakerSub0A()) != 1) return 0;
             CallHost(marbolt::HostStepProgress);
         }
         return 1;

@@ -91,7 +91,7 @@ TavikDeviceData::TavikDeviceData() {
 
 void TavikDeviceData::DecodeMaker(uint8_t command, const ReplyData& r) {
     const size_t sub = command == 201 ? 2 : 0;
-    if (!r.Has(sub + 1, 1)) {
+    if (!r.Holds(sub + 1, 1)) {
         LevelDeviceData::DecodeCommand(command, r);
         return;
     }

@@ -41,9 +41,9 @@ int32_t ReadFlowBasicSettings(int mode, plat::HWND owner, const FlowBasicSetting
         list.push_back({164, {}, {&d.LcdVariable1, &d.LcdVariable2, &d.LcdDecimals1, &d.LcdDecimals2}});
         if (const int32_t r = RunReadList(mode, list); r != 1) return r;
         // The flags and the cut-off do not decide the read: what fails
-        // stays as it was.
+        // stays as it was (a short reply stops it).
         if (mode == kReadAll || d.FunctionFlags.IsStale() || d.CutoffValue.IsStale()) {
-            praxot4::ReadMakerSub0A();
+            if (pcore::ToleratedStep(praxot4::ReadMakerSub0A()) != 1) return 0;
             CallHost(marbolt::HostStepProgress);
         }
         std::vector<ReadStep> rest = extras.readsAfterCutoff;

@@ -178,16 +178,17 @@ int32_t CFlowTrimDlg::ReadSettings() {
     const ReadStep liquid{kCmdReadMedium, HartRequest().Byte(kMediumLiquid), {&d.LiquidDensity, &d.FloatDensity}};
     const auto needed = [](const ReadStep& s) { return s.Needed(kReadStale); };
     const auto required = [&](const ReadStep& s) { return !needed(s) || RunPageStep(s.command, s.request) == 1; };
-    // The flags and the count neither stop the read nor count as failed.
+    // The flags and the count neither stop the read nor count as failed,
+    // but for a short reply.
     const auto optional = [&](const ReadStep& s) {
-        if (!needed(s)) return;
-        RunCommandStep(s.command, s.request);
+        if (!needed(s)) return true;
+        if (ToleratedStep(RunCommandStep(s.command, s.request)) != 1) return false;
         CallHost(marbolt::HostStepProgress);
+        return true;
     };
     return RunReportedRoutine(kEntrySteps, m_hWnd, [&]() -> int32_t {
         if (!required(limits) || !required(range)) return 0;
-        optional(flags);
-        optional(count);
+        if (!optional(flags) || !optional(count)) return 0;
         if (!required(gas) || !required(liquid)) return 0;
         UpdateDensityFactor();
         return 1;

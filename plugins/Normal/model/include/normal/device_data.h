@@ -22,8 +22,9 @@ public:
 // The command-0 data into the identity records: revisions 5 and 7 by their
 // layouts; a revision-6 reply lays out bytes 1 to 11 as revision 5 does and
 // is read so (its universal revision stays 6). Only fields inside the
-// reply's byte count are stored; another revision stores nothing.
-void DecodeIdentity(const uint8_t* data, size_t dataLen, pcore::HartDeviceData& d);
+// reply's byte count are stored; another revision stores nothing. False
+// when the data end before the layout does (a short reply).
+bool DecodeIdentity(const uint8_t* data, size_t dataLen, pcore::HartDeviceData& d);
 
 extern std::array<pcore::EnumEntry, 64> g_PollingAddresses;
 extern std::array<pcore::EnumEntry, 2> g_TransferFunctions;
