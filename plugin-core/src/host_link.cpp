@@ -74,7 +74,11 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     int32_t replyLength = 0;
     const int32_t result = CallHost(marbolt::HostSendCommand, &command, 1, buffer, marbolt::kHartReplyBufferSize,
                                     &replyLength);
-    if (result == 1 && IsLongFrameReply(buffer)) DecodeHartResponse(command, buffer);
+    if (result == 1 && IsLongFrameReply(buffer)) {
+        // A reply short of its layout is a failure, as no reply is.
+        if (!ReplyHoldsItsLayout(command, request.WireBytes(), buffer)) return 0;
+        DecodeHartResponse(command, buffer);
+    }
     if (stepProgress) CallHost(marbolt::HostStepProgress);
     return result;
 }
