@@ -7,6 +7,7 @@
 // device's records are marked stale before each entry, as a new connection
 // leaves them, so that the entry reads the whole list. What each entry did
 // is printed as a table, one line per plug-in, page and fault.
+#include <array>
 #include <chrono>
 #include <regex>
 
@@ -246,16 +247,17 @@ INSTANTIATE_TEST_SUITE_P(LevelPlugins, ShortReplyWalk, ::testing::ValuesIn(Level
 // never goes out, built on values the device did not send.
 struct WriteAfterCase {
     const char* model;
-    int group, item;     // the page
-    uint8_t command;     // answered without data
-    int edit;            // changed
-    const char* typed;
-    uint8_t write;       // the command the change would send
+    int group, item;  // the page
+    uint8_t command;  // answered without data
+    std::array<std::pair<int, const char*>, 3> typed;  // edits changed (0: none)
+    uint8_t write;    // the command the change would send
 };
+// The date (year, month, day) with tag and descriptor never read; the URV
+// with unit and LRV never read.
 constexpr WriteAfterCase kWriteAfter[] = {
-    {"GuskV61", 3, 1, 13, 30026, "05", 18},         // Information: the day; tag, descriptor never read
-    {"GuskV61", 3, 0, 15, 15005, "1500", 35},       // basic settings: the URV; unit, LRV never read
-    {"Tavik_UNICODE", 3, 1, 13, 15009, "05", 18},   // device and seal information: the day
+    {"GuskV61", 3, 1, 13, {{{15006, "2026"}, {2015, "05"}, {30026, "05"}}}, 18},        // Information
+    {"GuskV61", 3, 0, 15, {{{15005, "1500"}, {0, ""}, {0, ""}}}, 35},                  // basic settings
+    {"Tavik_UNICODE", 3, 1, 13, {{{15006, "2026"}, {2015, "05"}, {15009, "05"}}}, 18},  // device and seal information
 };
 
 using WriteAfterDataLessRead = ShortReplyWalk;
@@ -274,8 +276,10 @@ TEST_P(WriteAfterDataLessRead, SendsNothingThatWasNotRead) {
         EXPECT_TRUE(!boxes.empty() || plat::IsWindowVisible(plat::GetDlgItem(page, kEntryFailedText)))
             << c.model << " " << c.group << "/" << c.item << ": " << int(c.command) << " without data shown as read";
         sim_.ClearRequests();
-        const plat::HWND edit = plat::GetDlgItem(page, c.edit);
-        if (edit && plat::IsWindowVisible(edit) && plat::IsWindowEnabled(edit)) plat::test::TypeText(edit, c.typed);
+        for (const auto& [id, text] : c.typed) {
+            const plat::HWND edit = id ? plat::GetDlgItem(page, id) : nullptr;
+            if (edit && plat::IsWindowVisible(edit) && plat::IsWindowEnabled(edit)) plat::test::TypeText(edit, text);
+        }
         for (plat::HWND b : WriteButtons(page)) {
             plat::test::Click(b);
             AwaitSettled();
