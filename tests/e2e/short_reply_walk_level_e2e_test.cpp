@@ -40,20 +40,8 @@ struct EntryRequest {
     int before;
 };
 
-class ShortReplyWalk : public PluginScreens {
+class ShortReplyWalk : public WalkedScreens {
 protected:
-    void SetUp() override {
-        PluginScreens::SetUp();
-        if (HasFatalFailure()) return;
-        host::Global().hart.startWaitMs = 250;
-        closer_.emplace();
-    }
-    void TearDown() override {
-        AwaitSettled();
-        closer_.reset();
-        PluginScreens::TearDown();
-    }
-
     // The records stale, as a new connection leaves them (the plug-in's
     // code 163 under the plug-in lock, as the host calls it).
     void MarkStale() {
@@ -193,7 +181,6 @@ protected:
     }
 
     static constexpr int kEntryFailedText = 3016;
-    std::optional<PopupCloser> closer_;
 };
 
 TEST_P(ShortReplyWalk, EveryEntryReadFailsOnAReplyShortOfItsData) {
