@@ -138,6 +138,16 @@ bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, 
     return r.Whole();
 }
 
+size_t HartDeviceData::LeastReplyData(uint8_t, std::span<const uint8_t>, const ReplyData&) const { return 0; }
+
+bool ReplyHoldsItsLayout(uint8_t command, std::span<const uint8_t> request, const uint8_t* frame, size_t frameLen,
+                         const HartDeviceData& d) {
+    if (!frame || frameLen <= kLongFrameDeviceStatus || IsHartErrorResponse(frame[kLongFrameResponseCode])) return true;
+    const size_t byteCount = frame[kLongFrameByteCount];
+    const size_t dataLen = std::min<size_t>(byteCount >= 2 ? byteCount - 2 : 0, frameLen - kLongFrameData);
+    return dataLen >= d.LeastReplyData(command, request, ReplyData{frame + kLongFrameData, dataLen});
+}
+
 void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     HartDeviceData& d = *this;
     switch (command) {

@@ -95,8 +95,11 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     const int32_t result = CallHost(marbolt::HostSendCommand, &command, 1, buffer, marbolt::kHartReplyBufferSize,
                                     &replyLength);
     // A reply without the data its command's layout holds failed as a
-    // communication failure does: nothing it lacks is taken as read.
-    const bool whole = result != 1 || !IsLongFrameReply(buffer) || DecodeHartResponse(command, buffer);
+    // communication failure does: nothing it lacks is taken as read. The
+    // model's own least length (what the request asked for) is checked
+    // first, then what its decoder reads.
+    const bool whole = result != 1 || !IsLongFrameReply(buffer) ||
+                       (ReplyHoldsItsLayout(command, request.WireBytes(), buffer) && DecodeHartResponse(command, buffer));
     g_LastReplyShort = !whole;
     if (stepProgress) CallHost(marbolt::HostStepProgress);
     return whole ? result : 0;

@@ -4,6 +4,7 @@
 #include "plugincore2/level_model.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "marbolt/maker_values.h"
 #include "plugincore/hart_decoder.h"
@@ -161,6 +162,82 @@ void LevelDeviceData::StoreFields(const FieldTable& fields, const ReplyData& r, 
             break;
         default: r.Number(v, at); break;
         }
+    }
+}
+
+size_t LevelDeviceData::FieldsEnd(const FieldTable& fields, size_t base) {
+    size_t end = base;
+    for (const Field& f : fields) {
+        const HartVariable& v = *f.record;
+        const bool text = v.kind == pcore::KindAscii || v.kind == pcore::KindPackedAscii;
+        const size_t size = v.kind == pcore::KindFloat  ? 4
+                            : v.kind == pcore::KindDate ? 3
+                                                        : static_cast<size_t>(std::clamp<int32_t>(
+                                                              v.size, 1, text ? pcore::kVariableTextSize : 4));
+        end = std::max(end, base + f.offset + size);
+    }
+    return end;
+}
+
+std::optional<uint8_t> LevelDeviceData::CodeAt(const ReplyData& r, size_t at, std::span<const uint8_t> request,
+                                               size_t requestAt) {
+    if (r.Has(at, 1)) return r.At(at);
+    if (requestAt < request.size()) return request[requestAt];
+    return std::nullopt;
+}
+
+size_t LevelDeviceData::CodeFieldsEnd(const std::map<uint8_t, FieldTable>& tables, std::optional<uint8_t> code,
+                                      size_t codeAt, size_t base) {
+    const auto found = code ? tables.find(*code) : tables.end();
+    return std::max(codeAt + 1, found == tables.end() ? 0 : FieldsEnd(found->second, base));
+}
+
+size_t LevelDeviceData::LeastReplyData(uint8_t command, std::span<const uint8_t> request, const ReplyData& r) const {
+    // Universal revision 6 on added the analog channel flags to 15.
+    constexpr size_t kRevision6Command15 = 18;
+    // The revision the host stored at the connect (a record marked stale
+    // since keeps it).
+    const bool revision6 = UniversalRevision.UInt() >= 6;
+    // A model that decodes a command by a table of its own has it checked
+    // by that table.
+    if (const auto found = commandFields.find(command); found != commandFields.end())
+        return std::max(command == 15 && revision6 ? kRevision6Command15 : 0, FieldsEnd(found->second, 0));
+    switch (command) {
+    case 0: {
+        // The identity as its universal revision lays it out (5: 12 bytes,
+        // 7: 22); the revision byte at least.
+        constexpr size_t kRevisionAt = 4, kRevision5 = 12, kRevision7 = 22;
+        const std::optional<uint8_t> revision = CodeAt(r, kRevisionAt, {}, 0);
+        return !revision ? kRevisionAt + 1 : *revision == 5 ? kRevision5 : *revision == 7 ? kRevision7 : kRevisionAt + 1;
+    }
+    case 33: {
+        const size_t asked = std::max<size_t>(request.size(), 1);
+        return 6 * (answeredSlots ? std::min(asked, answeredSlots) : asked);
+    }
+    // A read is answered with code, unit and value at least, whatever of
+    // them the code's table stores; a write repeats what was written.
+    case 144: return std::max<size_t>(6, CodeFieldsEnd(parameterFields, CodeAt(r, 0, request, 0), 0, 0));
+    case 145: return CodeFieldsEnd(parameterFields, CodeAt(r, 2, request, 2), 2, 2);
+    case 169: {
+        // The service PIN's fields follow the form asked for; a one-byte
+        // write of the protection is answered with it alone.
+        const std::optional<uint8_t> form = CodeAt(r, 1, request, 1);
+        if (!form) return 1;
+        return *form == 0 ? 4 : *form == 1 ? 8 : 2;
+    }
+    // The selector, the unit and the value, whichever the selector.
+    case 200: return 6;
+    case 201:
+    case 202: {
+        // Both requests hold the guard prefix before the sub-code.
+        const size_t sub = command == 201 ? 2 : 0;
+        const std::optional<uint8_t> code = CodeAt(r, sub, request, 2);
+        if (code == 0x05) return sub + 4 + 5 + 4;
+        if (command == 202 && code == marbolt::maker::kVersionQuerySub) return 4;
+        const auto& table = command == 201 && !makerWriteFields.empty() ? makerWriteFields : makerFields;
+        return CodeFieldsEnd(table, code, sub, sub + 1);
+    }
+    default: return 0;
     }
 }
 

@@ -277,10 +277,8 @@ int32_t CMonitorDlg::ReadMonitorValues() {
     return RunLevelRead(m_hWnd, 4, pcore::kReadStale, list);
 }
 
-void CMonitorDlg::ShowMagnetLine() {
+void CMonitorDlg::ShowMagnetLine(int32_t type) {
     LevelDeviceData& d = LevelData();
-    int32_t type = kSensorGuskL8;
-    ReadSensorType(&type);
     const LevelLists& l = Lists();
     const std::span<const pcore::EnumEntry> modes =
         type == kSensorGuskL8 ? std::span<const pcore::EnumEntry>(l.gainsL8) : std::span<const pcore::EnumEntry>(l.gainsL20);
@@ -298,14 +296,17 @@ void CMonitorDlg::ShowMagnetLine() {
 pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
     if (operation != pcore::kOpMonitorLoop) return UnservedOperation(false);
     const plat::HWND page = m_hWnd;
-    const int32_t r = ReadMonitorValues();
+    // The gain mode's texts follow the sensor type: a failed read of it
+    // fails the entry like the values' read.
+    int32_t type = kSensorGuskL8;
+    const int32_t r = ReadMonitorValues() == 1 ? ReadSensorType(&type) : 0;
     if (r != 1) {
         plat::RunOnUiThread([page] { pcore::ShowPageContent(page, 0); });
         return pcore::NotPosted();
     }
     const LevelDeviceData& d = LevelData();
     shown_ = MonitorPanelFor(d.MagnetNumber.UInt(), d.Ch2OutputSource.UInt());
-    ShowMagnetLine();
+    ShowMagnetLine(type);
     plat::RunOnUiThread([&] {
         for (int id : kBodyIds) plat::ShowWindow(plat::GetDlgItem(page, id), plat::SW_SHOW);
         for (int id : {pcore::kIdEntryFailedText, pcore::kIdReenterButton, kIdPanelArea})

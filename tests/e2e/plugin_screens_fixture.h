@@ -547,4 +547,24 @@ protected:
     bool modbus_ = false;
 };
 
+// A walk over the pages on a line with failures: every popup and box is
+// answered, and a silent request costs its tries' start waits, shortened
+// so that they still take in every reply of the simulator.
+class WalkedScreens : public PluginScreens {
+protected:
+    void SetUp() override {
+        PluginScreens::SetUp();
+        if (HasFatalFailure()) return;
+        host::Global().hart.startWaitMs = 250;
+        closer_.emplace();
+    }
+    void TearDown() override {
+        AwaitSettled();
+        closer_.reset();
+        PluginScreens::TearDown();
+    }
+
+    std::optional<PopupCloser> closer_;
+};
+
 }  // namespace screens

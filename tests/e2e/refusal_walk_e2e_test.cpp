@@ -37,22 +37,8 @@ SettingsPage SettingsPageOf(const std::string& model) {
     return {};
 }
 
-class RefusalWalk : public PluginScreens {
+class RefusalWalk : public WalkedScreens {
 protected:
-    void SetUp() override {
-        PluginScreens::SetUp();
-        if (HasFatalFailure()) return;
-        // A silent request costs its tries' start waits: shortened, they
-        // still take in every reply of the simulator.
-        host::Global().hart.startWaitMs = 250;
-        closer_.emplace();
-    }
-    void TearDown() override {
-        AwaitSettled();
-        closer_.reset();
-        PluginScreens::TearDown();
-    }
-
     // What an operation did: the requests it sent, the boxes that opened,
     // the boxes asked for that never opened, whether the page shows its
     // failed entry, and whether it ended.
@@ -137,7 +123,6 @@ protected:
     }
 
     static constexpr int kEntryFailedText = 3016, kReenter = 3015;
-    std::optional<PopupCloser> closer_;
     std::string refusal_;
 };
 

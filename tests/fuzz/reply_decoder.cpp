@@ -2,7 +2,8 @@
 // set, PraxoT4, PraxoS3VB0, PraxoT2V0B, PraxoT3, PraxoT2PVA5, OmbekVA5, PraxoWD,
 // CirnTV70, ZomilV50, Normal, the level records of Yvrel_UNICODE and GuskV61 or the float
 // transmitter's of Soreb_UNICODE) fed any reply frame, long or
-// short, to any command, and every record read back as the pages show it.
+// short, to any command, and every record read back as the pages show it;
+// and whether the reply holds what its command's layout needs.
 // Input: the command, then the frame from its delimiter.
 #include "fuzz_support.h"
 #include "plugincore/enum_tables.h"
@@ -146,8 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string frame = in.Rest();
     pcore::HartDeviceData& d = pcore::g_DeviceData;
     d.MarkAllStale();
-    pcore::DecodeReplyFrame(command, reinterpret_cast<const uint8_t*>(frame.data()), frame.size(), d);
-    size_t sink = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frame.data());
+    // Whether the reply holds its layout, for no request and for the frame
+    // itself taken as the request (its codes and sub-codes).
+    size_t sink = pcore::ReplyHoldsItsLayout(command, {}, bytes, frame.size(), d) +
+                  pcore::ReplyHoldsItsLayout(command, {bytes, frame.size()}, bytes, frame.size(), d);
+    pcore::DecodeReplyFrame(command, bytes, frame.size(), d);
     for (const pcore::HartVariable* v : d.AllVariables()) {
         sink += v->UInt();
         sink += static_cast<size_t>(v->Float() == 0.0f);

@@ -154,6 +154,65 @@ TEST_F(LevelDecoder, ErrorAndShortRepliesStoreNothing) {
     EXPECT_TRUE(d.Tag.IsValid());
 }
 
+TEST_F(LevelDecoder, AReplyHoldsItsLayoutOrIsShort) {
+    // The least a good reply holds, for its request and its own codes: the
+    // fields of the command's table, the parameter's code, unit and value,
+    // the sub-code's table, a slot per variable asked, the identity by its
+    // revision; an error reply carries no data to check.
+    struct Case {
+        uint8_t command;
+        const char* request;
+        size_t least;  // a reply of this many data bytes holds its layout, one fewer does not
+    };
+    const Case cases[] = {
+        {13, "", 21},
+        {15, "", 17},
+        {128, "", 7},
+        {172, "", 22},
+        {144, "20", 6},                 // a setting in the unit byte
+        {144, "41", 11},                // the temperature trim point
+        {145, "5A C3 21 01", 4},        // a setting written
+        {33, "00 01 02 03 04 40", 36},  // a slot per variable asked
+        {169, "00 00", 4},              // the access state
+        {169, "01", 1},                 // the write protection switched
+        {202, "5A C3 FF 00 00", 4},     // the version block
+        {202, "5A C3 06 00 00", 13},    // the lower trim
+        {201, "5A C3 05 02", 15},       // a user-trim point
+        {200, "03", 6},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> request = Hex(c.request);
+        // The reply repeats the request's codes, then zeros.
+        std::vector<uint8_t> data(c.least, 0);
+        const size_t echoed = c.command == 202 ? 2 : 0;  // 202 answers without the guard
+        for (size_t i = echoed; i < request.size() && i - echoed < data.size(); ++i) data[i - echoed] = request[i];
+        for (size_t n : {c.least, c.least - 1}) {
+            const std::vector<uint8_t> part(data.begin(), data.begin() + static_cast<long>(n));
+            const pcore_test::Frame f = LongReply(c.command, part);
+            EXPECT_EQ(pcore::ReplyHoldsItsLayout(c.command, request, f.data(), f.size(), d), n == c.least)
+                << int(c.command) << " " << c.request << " with " << n << " bytes";
+        }
+    }
+    // The identity: its revision byte, then the revision's layout.
+    const std::vector<uint8_t> rev5 = Hex("FE 00 B1 05 05 01 01 01 00 00 00 01"), rev7 = Hex(
+        "FE 00 B1 05 07 01 01 01 00 00 00 01 05 04 00 01 00 60 00 00 00 01");
+    for (const auto& [identity, least] : {std::pair{rev5, size_t{12}}, std::pair{rev7, size_t{22}}}) {
+        const pcore_test::Frame whole = LongReply(0, identity);
+        const pcore_test::Frame cut = LongReply(0, std::vector<uint8_t>(identity.begin(), identity.begin() + least - 1));
+        EXPECT_TRUE(pcore::ReplyHoldsItsLayout(0, {}, whole.data(), whole.size(), d)) << least;
+        EXPECT_FALSE(pcore::ReplyHoldsItsLayout(0, {}, cut.data(), cut.size(), d)) << least;
+    }
+    const pcore_test::Frame none = LongReply(0, {});
+    EXPECT_FALSE(pcore::ReplyHoldsItsLayout(0, {}, none.data(), none.size(), d));
+    // 15 of universal revision 6 on holds the analog channel flags.
+    d.UniversalRevision.SetValue(7);
+    const pcore_test::Frame rev5Range = LongReply(15, std::vector<uint8_t>(17, 0));
+    EXPECT_FALSE(pcore::ReplyHoldsItsLayout(15, {}, rev5Range.data(), rev5Range.size(), d));
+    // A refusal is checked elsewhere.
+    const pcore_test::Frame refused = LongReply(13, {}, 7);
+    EXPECT_TRUE(pcore::ReplyHoldsItsLayout(13, {}, refused.data(), refused.size(), d));
+}
+
 TEST_F(LevelDecoder, StaleMarkingKeepsTheExemptRecords) {
     Decode(144, "0B 31 42 48 00 00");
     Decode(144, "0C 20 41 A0 00 00");

@@ -36,6 +36,12 @@ bool IsHartErrorResponse(uint8_t responseCode);
 bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
                         HartDeviceData& data = g_DeviceData);
 
+// False when a long-frame reply without an error response code holds less
+// data than the model's device data needs for the command and its request
+// (HartDeviceData::LeastReplyData): a failed transaction.
+bool ReplyHoldsItsLayout(uint8_t command, std::span<const uint8_t> request, const uint8_t* frame,
+                         size_t frameLen = marbolt::kHartReplyBufferSize, const HartDeviceData& data = g_DeviceData);
+
 // One device variable of a reply made of 6-byte slots {device-variable
 // code, unit, float} (commands 33 and 233): the records its code fills; a
 // null unit record ignores the unit.

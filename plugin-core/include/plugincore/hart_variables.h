@@ -167,6 +167,12 @@ public:
     virtual void DecodeCommand(uint8_t command, const detail::ReplyData& r);
     // A maker 201 (isWrite, sub-command at r[2]) or 202 (at r[0]) reply.
     virtual void DecodeMakerReply(const detail::ReplyData& r, size_t base, bool isWrite);
+    // The least data bytes a good reply to the command holds: what its
+    // layout needs for the request sent (its data bytes) and, where the
+    // layout follows the reply's own codes, for the reply r. A reply with
+    // less is a failed transaction and stores nothing. 0: not checked.
+    virtual size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
+                                  const detail::ReplyData& r) const;
 
     // The model's conversion from kPa (and degC) into a unit code: sets
     // ConversionOffset and ConversionFactor (GetUnitFactorFromKpa).

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -41,6 +42,11 @@ public:
 
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
+    // What the decoder's tables below need of a reply: every field of the
+    // command's table (of its parameter code or sub-code, the reply's or
+    // else the request's), command 33 a slot per device variable asked.
+    size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
+                          const pcore::detail::ReplyData& r) const override;
 
     // One stored field of a reply: the record at a data offset.
     struct Field {
@@ -62,6 +68,9 @@ public:
     std::map<uint8_t, FieldTable> makerWriteFields;
     // Records marking all stale leaves as they are.
     std::vector<pcore::HartVariable*> staleExempt;
+    // The most device variables one 33 reply holds (a model whose device
+    // answers four); 0: as many as asked.
+    size_t answeredSlots = 0;
     // User-trim points the maker sub-command 0x05 addresses.
     size_t userTrimPoints = 11;
 
@@ -236,6 +245,16 @@ public:
     pcore::HartVariable SmallSignalCutoff{Records(), pcore::KindFloat, 4};
 
 protected:
+    // The end of the table's last field, from base.
+    static size_t FieldsEnd(const FieldTable& fields, size_t base);
+    // The code byte of the reply at `at`, or of the request at requestAt
+    // where the reply does not reach it; none where neither does.
+    static std::optional<uint8_t> CodeAt(const pcore::detail::ReplyData& r, size_t at,
+                                         std::span<const uint8_t> request, size_t requestAt);
+    // The end of the fields of code's table from base; a code without one
+    // needs its code byte at codeAt.
+    static size_t CodeFieldsEnd(const std::map<uint8_t, FieldTable>& tables, std::optional<uint8_t> code,
+                                size_t codeAt, size_t base);
     // Every field of the table at base + its offset (only what lies within
     // the reply's byte count).
     void StoreFields(const FieldTable& fields, const pcore::detail::ReplyData& r, size_t base) const;

@@ -439,7 +439,8 @@ public:
 
 private:
     int32_t ReadMonitorValues();
-    void ShowMagnetLine();
+    // The polarity, gain mode (by the sensor type) and dead zone.
+    void ShowMagnetLine(int32_t type);
 
     const MonitorForm form_;
     plat::Mutex lock_;

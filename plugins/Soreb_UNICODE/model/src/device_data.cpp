@@ -12,6 +12,7 @@ using pcore::HartVariable;
 using pcore::detail::ReplyData;
 
 SorebDeviceData::SorebDeviceData() {
+    answeredSlots = 4;
     userTrimPoints = kUserTrimPoints;
     // What this transmitter has not: the magnet block, the alarm currents,
     // the custom unit.
@@ -80,6 +81,13 @@ void SorebDeviceData::DecodeGroup(const ReplyData& r, size_t codeAt, bool isWrit
     const auto& groups = isWrite ? groupWriteFields : groupReadFields;
     const auto found = groups.find(r.At(codeAt));
     if (found != groups.end()) StoreFields(found->second, r, codeAt);
+}
+
+size_t SorebDeviceData::LeastReplyData(uint8_t command, std::span<const uint8_t> request, const ReplyData& r) const {
+    if (command != 144 && command != 145) return LevelDeviceData::LeastReplyData(command, request, r);
+    const size_t codeAt = command == 145 ? 2 : 0;
+    return CodeFieldsEnd(command == 145 ? groupWriteFields : groupReadFields, CodeAt(r, codeAt, request, codeAt),
+                         codeAt, codeAt);
 }
 
 void SorebDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {

@@ -8,6 +8,7 @@ using pcore::HartVariable;
 using pcore::detail::ReplyData;
 
 TavikDeviceData::TavikDeviceData() {
+    answeredSlots = 4;
     for (pcore::HartChoiceVariable& v : SealInfoByte) {
         v.kind = pcore::KindEnumerated;
         v.size = 1;
@@ -89,25 +90,36 @@ TavikDeviceData::TavikDeviceData() {
     staleExempt = {&Cmd128Byte11, &Cmd128Byte12};
 }
 
+std::optional<TavikDeviceData::FieldTable> TavikDeviceData::PointFields(uint8_t sub, uint8_t argument) const {
+    // The records are only stored through by the decoder.
+    auto& self = const_cast<TavikDeviceData&>(*this);
+    switch (sub) {
+    case makersub::kLineTrimPoint:
+        if (argument >= kLineTrimPoints) return FieldTable{};
+        return FieldTable{{3, &self.LineTrimValue1[argument]}, {8, &self.LineTrimValue2[argument]}};
+    case makersub::kCapTrimPoint:
+        if (argument == kCapLowPoint) return FieldTable{{3, &self.CapLowCollected}, {8, &self.CapLowStandard}};
+        if (argument == kCapHighPoint) return FieldTable{{3, &self.CapHighCollected}, {8, &self.CapHighStandard}};
+        return FieldTable{};
+    default: return std::nullopt;
+    }
+}
+
 void TavikDeviceData::DecodeMaker(uint8_t command, const ReplyData& r) {
     const size_t sub = command == 201 ? 2 : 0;
-    if (!r.Holds(sub + 1, 1)) {
-        LevelDeviceData::DecodeCommand(command, r);
-        return;
-    }
-    const size_t base = sub + 1;
-    const uint8_t argument = r.At(base);
-    switch (r.At(sub)) {
-    case makersub::kLineTrimPoint:
-        if (argument < kLineTrimPoints)
-            StoreFields({{3, &LineTrimValue1[argument]}, {8, &LineTrimValue2[argument]}}, r, base);
-        return;
-    case makersub::kCapTrimPoint:
-        if (argument == kCapLowPoint) StoreFields({{3, &CapLowCollected}, {8, &CapLowStandard}}, r, base);
-        else if (argument == kCapHighPoint) StoreFields({{3, &CapHighCollected}, {8, &CapHighStandard}}, r, base);
-        return;
-    default: LevelDeviceData::DecodeCommand(command, r); return;
-    }
+    const std::optional<FieldTable> point = r.Holds(sub + 1, 1) ? PointFields(r.At(sub), r.At(sub + 1)) : std::nullopt;
+    if (point) StoreFields(*point, r, sub + 1);
+    else LevelDeviceData::DecodeCommand(command, r);
+}
+
+size_t TavikDeviceData::LeastReplyData(uint8_t command, std::span<const uint8_t> request, const ReplyData& r) const {
+    if (command != 201 && command != 202) return LevelDeviceData::LeastReplyData(command, request, r);
+    // Both requests hold the guard prefix before the sub-code and its
+    // argument.
+    const size_t sub = command == 201 ? 2 : 0;
+    const std::optional<uint8_t> code = CodeAt(r, sub, request, 2), argument = CodeAt(r, sub + 1, request, 3);
+    const std::optional<FieldTable> point = code && argument ? PointFields(*code, *argument) : std::nullopt;
+    return point ? std::max(sub + 2, FieldsEnd(*point, sub + 1)) : LevelDeviceData::LeastReplyData(command, request, r);
 }
 
 void TavikDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {

@@ -18,6 +18,7 @@ constexpr size_t kSlotBytes = 24;
 }  // namespace
 
 TromekDeviceData::TromekDeviceData() {
+    answeredSlots = 4;
     userTrimPoints = kUserTrimPoints;
     // What this transmitter has not: the magnet block, the alarm currents,
     // the custom unit, the long tag, the loop current mode.

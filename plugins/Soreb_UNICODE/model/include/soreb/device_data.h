@@ -56,6 +56,9 @@ public:
     SorebDeviceData();
 
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
+    // 144 / 145 by their groups; the rest as the framework's.
+    size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
+                          const pcore::detail::ReplyData& r) const override;
 
     // After a work-mode write: every record stale but the identity, the
     // service PIN and the self-test keys (modeChangeExempt). Code 163 keeps

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "plugincore2/level_model.h"
 
@@ -54,6 +55,10 @@ public:
     TavikDeviceData();
 
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
+    // The table and capacitance points of 201 / 202 by their argument; the
+    // rest as the framework's.
+    size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
+                          const pcore::detail::ReplyData& r) const override;
 
     // The framework's records fill the identity (202 sub-command 0xFF d1
     // and d3; code 145 words 7 and 8), the device variables 4 and 7 of 33,
@@ -92,6 +97,10 @@ public:
 
 private:
     void DecodeMaker(uint8_t command, const pcore::detail::ReplyData& r);
+    // The records of a 201 / 202 point sub-code's argument (from the first
+    // value byte); none for another sub-code, empty for an argument out of
+    // range.
+    std::optional<FieldTable> PointFields(uint8_t sub, uint8_t argument) const;
 };
 
 // The plug-in's records (g_DeviceData).
