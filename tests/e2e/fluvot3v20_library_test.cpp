@@ -40,8 +40,13 @@ TEST_F(FluvoLibrary, TheProbeReadsTheWorkModeBlock) {
     EXPECT_EQ(Code(marbolt::PluginProbe), 0);  // no answer
     EXPECT_EQ(e2e::TestHost().sent, std::vector<int>{204});
     EXPECT_EQ(e2e::TestHost().request, (std::vector<uint8_t>{marbolt::maker::kMakerGuard[0], marbolt::maker::kMakerGuard[1], 31, 0, 0}));
+    // A whole block frame: group, mode, and the rest of its 18 bytes.
     e2e::TestHost().reply = {31, 2, 0, 0};
+    e2e::TestHost().reply.resize(18);
     EXPECT_EQ(Code(marbolt::PluginProbe), 1);
+    // A reply short of the frame is no answer.
+    e2e::TestHost().reply = {31, 2, 0, 0};
+    EXPECT_EQ(Code(marbolt::PluginProbe), 0);
     // A silent device's plug-in closes without pages and without a log.
     EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0);
     EXPECT_TRUE(Logs().empty());
