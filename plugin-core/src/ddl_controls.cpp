@@ -79,12 +79,12 @@ bool CDDLEdit::IsEmpty() const { return GetWindowText().empty(); }
 
 bool CDDLEdit::IsBlank() const { return Trim(GetWindowText()).empty(); }
 
-float CDDLEdit::GetFloatValue() {
+double CDDLEdit::GetDoubleValue() {
     const std::string text = GetWindowText();
     // A typed zero goes out as +0 whatever its sign.
-    if (text != storedText_) return static_cast<float>(ParseDouble(text) + 0.0);
+    if (text != storedText_) return ParseDouble(text) + 0.0;
     if (std::isnan(storedValue_)) storedValue_ = ParseDouble(text);
-    return static_cast<float>(storedValue_);
+    return storedValue_;
 }
 
 void CDDLEdit::SetStoredValue(double value) {

@@ -127,6 +127,17 @@ TEST_F(CurrentTrimPage, ServiceCodeComesFromTheSettingAndSkipsTheRangeCheck) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"DATRIM_DLG_MSG_S7"});
 }
 
+TEST_F(CurrentTrimPage, ATypedMinusZeroGoesOutAsPlusZero) {
+    // Only a service code lets a manual current of zero through.
+    folder.Write("config.ini", "[CURRENT_TRIM]\nSERVICE_CODE=-0\n");
+    sim.ClearRequests();
+    LoopTestSend(kLoopTestManual, "-0", nullptr);
+    ASSERT_EQ(SentCommands(), (std::vector<int>{40}));
+    const float sent = LastFloat(40);
+    EXPECT_EQ(sent, 0.0f);
+    EXPECT_FALSE(std::signbit(sent));
+}
+
 TEST_F(CurrentTrimPage, OtherResistorNeedsItsValue) {
     ASSERT_EQ(TrimEnterCalibration(nullptr), 1);
     sim.ClearRequests();

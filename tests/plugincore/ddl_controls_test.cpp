@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "platform/ui_test.h"
 #include "plugincore/ddl_controls.h"
+#include "plugincore/pages/settings_page.h"
 
 using namespace pcore;
 
@@ -106,6 +107,20 @@ TEST_F(Controls, TypingHighlightsUntilTheDeviceValueIsShownAgain) {
     EXPECT_EQ(PixelAt(100, 20), kEditColour);
     EXPECT_FLOAT_EQ(edit.GetFloatValue(), 3.25f);  // no stored value: the text, kept from now on
     EXPECT_DOUBLE_EQ(edit.StoredValue(), 3.25);
+}
+
+TEST_F(Controls, ASettingsFieldKeepsTheTypedNumberInDouble) {
+    edit.SetText("5");
+    edit.SetStoredValue(5.0);
+    plat::test::TypeText(edit, "1.1");
+    plat::test::Settle(100);
+    const ValueField typed = ValueOf(edit);
+    EXPECT_TRUE(typed.changed);
+    EXPECT_EQ(typed.value, 1.1);  // not the float nearest 1.1: a conversion rounds only once
+    plat::test::TypeText(edit, "-0");
+    plat::test::Settle(100);
+    EXPECT_EQ(ValueOf(edit).value, 0.0);
+    EXPECT_FALSE(std::signbit(ValueOf(edit).value));
 }
 
 TEST_F(Controls, HighlightOffAndReadOnlyEdits) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "marbolt/maker_values.h"
+#include "platform/text.h"
 #include "settings_sim_fixture.h"
 
 using namespace pcore;
@@ -88,6 +89,35 @@ TEST_F(RangeSettings, SensorLimitsTravelInKpaWhateverTheirUnit) {
     // The unchanged lower limit as last read, converted the same way.
     EXPECT_NEAR(FloatAt(q, 9), -100.0f, 1e-3);
     EXPECT_NEAR(Device([](sim::MakerHartDevice& d) { return d.state.upperSensorLimitKpa; }), 100.0, 1e-3);
+}
+
+TEST_F(RangeSettings, TypedSensorLimitsAreRoundedToFloatOnceAfterTheConversion) {
+    // The kPa bytes of value / 0.1450377376085819 rounded once; rounding the
+    // typed text to float first lands one step away for each of these.
+    struct Case {
+        const char* typed;
+        std::vector<uint8_t> kpa;
+    };
+    const Case cases[] = {{"1.1", {0x40, 0xF2, 0xB2, 0x09}},
+                          {"0.3", {0x40, 0x04, 0x61, 0x1C}},
+                          {"0.9", {0x40, 0xC6, 0x91, 0xAB}},
+                          {"4.7", {0x42, 0x01, 0x9F, 0x17}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // The device reports its limits in kPa after a write: psi again.
+        Device([](sim::MakerHartDevice& d) {
+            d.state.rangeUnit = 6;
+            d.state.sensorLimitsUnit = 6;
+        });
+        ReadAll();
+        RangeSettingsForm f = Unchanged();
+        f.upperSensorLimit.changed = true;
+        f.upperSensorLimit.value = *plat::ParseTypedNumber(c.typed);
+        ASSERT_EQ(WriteRangeSettings(f, nullptr), 1);
+        const std::vector<uint8_t> q = DataOf(132);
+        ASSERT_EQ(q.size(), 13u);
+        EXPECT_EQ(std::vector<uint8_t>(q.begin() + 5, q.begin() + 9), c.kpa);
+    }
 }
 
 TEST_F(RangeSettings, SensorLimitsAreConvertedFromTheirOwnUnitNotTheRangeUnit) {

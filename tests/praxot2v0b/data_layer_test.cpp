@@ -10,6 +10,8 @@
 #include "plugincore/enum_tables.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/page_routines.h"
+#include "platform/text.h"
+#include "praxot2v0b/additional_functions_page.h"
 #include "praxot2v0b/device_data.h"
 
 using namespace praxot2v0b;
@@ -53,6 +55,33 @@ TEST_F(T2V0BDataLayer, ACustomFactorOfZeroNeverBecomesInfinite) {
     EXPECT_TRUE(std::isnan(CustomFactorToDevice(0.0)));
     EXPECT_NEAR(CustomFactorShown(0.248642f), 1.0, 1e-6);
     EXPECT_FLOAT_EQ(CustomFactorToDevice(1.0), 0.248642f);
+}
+
+TEST_F(T2V0BDataLayer, TypedFactorAndSensitivityAreRoundedToFloatOnce) {
+    // The device factor 0.248642 / shown and the sensitivity uA / 1000,
+    // computed from the typed number and rounded once: rounding the typed
+    // text to float first lands one step away for each of these.
+    struct Case {
+        const char* factor;
+        std::vector<uint8_t> deviceFactor;
+        const char* sensitivity;
+        std::vector<uint8_t> milliamps;
+    };
+    const Case cases[] = {{"1.1", {0x3E, 0x67, 0x76, 0x8E}, "2.9", {0x3B, 0x3E, 0x0D, 0xED}},
+                          {"2.9", {0x3D, 0xAF, 0x97, 0xBB}, "36.6", {0x3D, 0x15, 0xE9, 0xE2}},
+                          {"4.7", {0x3D, 0x58, 0xB0, 0x59}, "100.1", {0x3D, 0xCD, 0x01, 0x3B}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        LcdUnitForm f;
+        f.factor.changed = f.sensitivity.changed = true;
+        f.factor.value = *plat::ParseTypedNumber(c.factor);
+        f.sensitivity.value = *plat::ParseTypedNumber(c.sensitivity);
+        const std::vector<uint8_t> q = LcdUnitRequest(f).WireBytes();
+        ASSERT_GE(q.size(), 9u);
+        // ... the factor, the further byte, the sensitivity.
+        EXPECT_EQ(std::vector<uint8_t>(q.end() - 9, q.end() - 5), c.deviceFactor);
+        EXPECT_EQ(std::vector<uint8_t>(q.end() - 4, q.end()), c.milliamps);
+    }
 }
 
 TEST_F(T2V0BDataLayer, CalibrationValuesInTheRangeUnit) {

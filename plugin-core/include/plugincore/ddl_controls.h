@@ -61,9 +61,12 @@ public:
     // text as a number when none is stored.
     std::optional<double> TypedNumber() const;
 
-    // Modified: the text as a number (0 for none). Unchanged: the stored
-    // value, or the text as a number when none is stored (it is then kept).
-    float GetFloatValue();
+    // Modified: the text as a number (0 for none, +0 for a typed "-0").
+    // Unchanged: the stored value, or the text as a number when none is
+    // stored (it is then kept).
+    double GetDoubleValue();
+    // GetDoubleValue rounded to float.
+    float GetFloatValue() { return static_cast<float>(GetDoubleValue()); }
     int32_t GetIntValue() const;
     // The text as a whole number in [min, max] (plat::ParseTypedInteger).
     std::optional<int64_t> TypedInteger(int64_t min, int64_t max) const {

@@ -36,7 +36,8 @@ int32_t FixCurrent(float milliamps) {
     return RunProgressBracket(1, [&] { return FixCurrentStep(milliamps); });
 }
 
-float ParseFloat(const std::string& text) { return static_cast<float>(plat::ParseDouble(text)); }
+// A typed "-0" is zero: adding +0 clears the sign, so no negative zero goes out.
+float ParseFloat(const std::string& text) { return static_cast<float>(plat::ParseDouble(text) + 0.0); }
 
 }  // namespace
 

@@ -13,8 +13,9 @@ namespace pcore {
 namespace {
 
 // A sensor limit in the unit the device reports the limits in (the unit
-// the page shows beside them), converted to kPa.
-float LimitToKpa(float value) {
+// the page shows beside them), converted to kPa in double and rounded
+// once to the float sent.
+float LimitToKpa(double value) {
     return static_cast<float>((value - g_DeviceData.ConversionOffset) / g_DeviceData.ConversionFactor);
 }
 

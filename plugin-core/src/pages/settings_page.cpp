@@ -21,7 +21,7 @@ int32_t SelectedCode(const CDDLComboBox& combo) {
 
 ChoiceField ChoiceOf(const CDDLComboBox& combo) { return {combo.IsHighlighted(), SelectedCode(combo)}; }
 
-ValueField ValueOf(CDDLEdit& edit) { return {edit.IsModified(), edit.GetFloatValue()}; }
+ValueField ValueOf(CDDLEdit& edit) { return {edit.IsModified(), edit.GetDoubleValue()}; }
 
 void EnableControls(plat::HWND page, std::initializer_list<int> ids, bool on) {
     for (int id : ids) plat::EnableWindow(plat::GetDlgItem(page, id), on);

@@ -21,10 +21,11 @@ struct ChoiceField {
 
 // An edit of a settings page: whether the operator changed its text, and
 // its value: the typed number when changed, the device's exact value when
-// not.
+// not. Kept in double so that a conversion before the request rounds to
+// float only once.
 struct ValueField {
     bool changed = false;
-    float value = 0.0f;
+    double value = 0.0;
 };
 
 // A page's device routine in its progress bracket (host busy, steps, end of

@@ -168,8 +168,8 @@ int32_t WriteFluvoBasicSettings(const BasicSettingsFields& f, plat::HWND owner) 
     BasicSettingsWriteSteps steps;
     steps.cutoff = [&]() -> int32_t {
         if (!f.cutoffValue.changed) return 1;
-        const HartRequest q = MakerRequestFrame::WriteFloats(praxot4::kSubCutoff, 0, 0, kUnitPercent,
-                                                             {f.cutoffValue.value, 0.0f, 0.0f}, 1);
+        const HartRequest q = MakerRequestFrame::WriteFloats(
+            praxot4::kSubCutoff, 0, 0, kUnitPercent, {static_cast<float>(f.cutoffValue.value), 0.0f, 0.0f}, 1);
         return RunPageStep(kCmdMakerWrite, q) == 1 ? 1 : 0;
     };
     return RunReportedRoutine(11, owner, [&] { return WriteBasicSettingsSequence(f, owner, steps); });

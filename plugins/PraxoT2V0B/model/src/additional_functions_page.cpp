@@ -56,7 +56,11 @@ int32_t ReadT2AdditionalFunctions(int mode, plat::HWND owner) {
 }
 
 int32_t WriteT2AdditionalFunctions(const LcdUnitForm& unit, const AdditionalFunctionsForm& f, plat::HWND owner) {
-    if (unit.factor.changed && !(std::isfinite(unit.factor.value) && unit.factor.value != 0.0f)) {
+    // The typed factor must give the device a finite factor other than 0
+    // (which it then shows as no factor at all).
+    const float deviceFactor = unit.factor.changed ? CustomFactorToDevice(unit.factor.value) : 0.0f;
+    if (unit.factor.changed &&
+        !(std::isfinite(unit.factor.value) && std::isfinite(deviceFactor) && deviceFactor != 0.0f)) {
         DictMessageBox("EXFUNC_DLG_MSG_FACTOR", "error", owner, kErrorBox);
         return 0;
     }

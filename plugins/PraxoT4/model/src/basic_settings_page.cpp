@@ -38,8 +38,9 @@ int32_t WriteSequence(const T4BasicSettingsForm& f, plat::HWND owner) {
     steps.cutoff = [&]() -> int32_t {
         if (f.cutoffState.changed && WriteCutoffState(f.cutoffState.code != 0) != 1) return 0;
         if (f.cutoffMode.changed || f.cutoffValue.changed) {
-            const HartRequest q = MakerRequestFrame::WriteFloats(kSubCutoff, Code(f.cutoffMode), 0, kUnitPercent,
-                                                                 {f.cutoffValue.value, 0.0f, 0.0f}, 1);
+            const HartRequest q = MakerRequestFrame::WriteFloats(
+                kSubCutoff, Code(f.cutoffMode), 0, kUnitPercent,
+                {static_cast<float>(f.cutoffValue.value), 0.0f, 0.0f}, 1);
             if (RunPageStep(kCmdMakerWrite, q) != 1) return 0;
         }
         return 1;

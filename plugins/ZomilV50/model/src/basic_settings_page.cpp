@@ -61,8 +61,8 @@ int32_t WriteFlowBasicSettings(const FlowBasicSettingsForm& f, plat::HWND owner,
     steps.cutoff = [&]() -> int32_t {
         if (f.cutoffState.changed && praxot4::WriteCutoffState(f.cutoffState.code != 0) != 1) return 0;
         if (f.cutoffValue.changed || f.cutoffMode.changed) {
-            const HartRequest q = MakerRequestFrame::WriteFloats(kSubCutoff, 0, 0, kUnitPercent,
-                                                                 {f.cutoffValue.value, 0.0f, 0.0f}, 1);
+            const HartRequest q = MakerRequestFrame::WriteFloats(
+                kSubCutoff, 0, 0, kUnitPercent, {static_cast<float>(f.cutoffValue.value), 0.0f, 0.0f}, 1);
             if (RunPageStep(kCmdMakerWrite, q) != 1) return 0;
         }
         if (extras.writeAfterCutoff && extras.writeAfterCutoff() != 1) return 0;
