@@ -15,4 +15,5 @@ export UBSAN_OPTIONS="suppressions=$root/scripts/sanitizers/ubsan.supp:print_sta
 # (set before building: the build lists each test executable's tests)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan -j"$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"
+# Two tests per core, as in scripts/test.sh: most of their time is waiting.
+ctest --test-dir build-asan -j"$(($(nproc) * 2))" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"
