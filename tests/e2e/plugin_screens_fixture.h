@@ -405,6 +405,19 @@ protected:
         walk(plat::TreeGetRootItem(tree));
         return items;
     }
+    // The page item of a tree address (group * 65536 + item), nullptr if
+    // none: a new connection builds the tree anew.
+    plat::HTREEITEM ItemAt(int32_t address) {
+        for (plat::HTREEITEM i : PageItems())
+            if (plat::TreeGetItemData(Tree(), i) == address) return i;
+        return nullptr;
+    }
+    // Bytes as hex for the tests' messages and tables ("01 A2").
+    static std::string Hex(const sim::Bytes& b) {
+        std::string s;
+        for (uint8_t x : b) s += plat::SafeFormat(s.empty() ? "%02X" : " %02X", x);
+        return s;
+    }
     plat::HWND Tree() { return host::g_DevicePane->Tree().GetSafeHwnd(); }
 
     // Chooses the item and returns the page the view shows then.

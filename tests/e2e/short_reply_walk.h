@@ -67,11 +67,6 @@ protected:
         for (plat::HTREEITEM i : PageItems()) addresses.push_back(plat::TreeGetItemData(Tree(), i));
         return addresses;
     }
-    plat::HTREEITEM ItemAt(int32_t address) {
-        for (plat::HTREEITEM i : PageItems())
-            if (plat::TreeGetItemData(Tree(), i) == address) return i;
-        return nullptr;
-    }
     // A fresh connection (the plug-in loaded afresh, nothing read yet),
     // then the page's entry, the fault if any on from there.
     Seen Enter(int32_t address, plat::HWND* page, const sim::Fault* fault = nullptr) {
@@ -118,12 +113,6 @@ protected:
         for (const sim::ReceivedRequest& r : write.requests)
             if (!reads.count(r.command)) w.emplace_back(r.command, r.data);
         return w;
-    }
-
-    static std::string Hex(const sim::Bytes& b) {
-        std::string s;
-        for (uint8_t x : b) s += plat::SafeFormat("%02X ", x);
-        return s;
     }
 
     // The page's address by its name ("group / item"), 0 if none.

@@ -26,12 +26,6 @@ std::vector<ScreenCase> LevelCases() {
     return cases;
 }
 
-std::string Hex(const sim::Bytes& b) {
-    std::string s;
-    for (uint8_t x : b) s += plat::SafeFormat(s.empty() ? "%02X" : " %02X", x);
-    return s;
-}
-
 // One request of an entry read: the command (Modbus: the function) and its
 // data, and how many requests alike came before it in the read.
 struct EntryRequest {
@@ -57,20 +51,13 @@ protected:
 
     // Enters the page from the home page with stale records; the requests
     // the entry sent.
-    // The tree's item of a page (its group * 65536 + item): a new
-    // connection builds the tree anew.
-    plat::HTREEITEM ItemOf(int32_t data) {
-        for (plat::HTREEITEM i : PageItems())
-            if (plat::TreeGetItemData(Tree(), i) == data) return i;
-        return nullptr;
-    }
     std::vector<sim::ReceivedRequest> Enter(int32_t item, plat::HWND* page, bool markStale = true) {
         GoHome();
         if (markStale) MarkStale();
         closer_->TakeAnsweredBoxes();
         plat::test::ClearRecords();
         sim_.ClearRequests();
-        EXPECT_TRUE(plat::TreeClickItem(Tree(), ItemOf(item)));
+        EXPECT_TRUE(plat::TreeClickItem(Tree(), ItemAt(item)));
         // The entry ends, or a loop that polls has shown its first passes
         // (one that polls back to back never pauses).
         plat::PumpMessages(150);
@@ -189,7 +176,7 @@ TEST_P(ShortReplyWalk, EveryEntryReadFailsOnAReplyShortOfItsData) {
     std::vector<int32_t> items;
     for (plat::HTREEITEM i : PageItems()) items.push_back(plat::TreeGetItemData(Tree(), i));
     for (const int32_t item : items) {
-        const std::string name = PageName(ItemOf(item));
+        const std::string name = PageName(ItemAt(item));
         plat::HWND page = nullptr;
         std::vector<EntryRequest> entry = Numbered(Enter(item, &page));
         // A polling loop's requests: those it sent again; the entry read is
@@ -253,7 +240,7 @@ TEST_P(WriteAfterDataLessRead, SendsNothingThatWasNotRead) {
     for (const WriteAfterCase& c : kWriteAfter) {
         if (GetParam().model != c.model) continue;
         const int32_t item = c.group * 65536 + c.item;
-        ASSERT_TRUE(ItemOf(item)) << c.model << " " << c.group << "/" << c.item;
+        ASSERT_TRUE(ItemAt(item)) << c.model << " " << c.group << "/" << c.item;
         sim_.InjectFault(sim::Fault(sim::FaultKind::NoData, 1, c.command));
         plat::HWND page = nullptr;
         Enter(item, &page);
