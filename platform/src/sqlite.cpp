@@ -241,9 +241,11 @@ std::string SqliteRow::Text(const std::string& field, const std::string& def) co
 
 namespace {
 std::atomic<int> g_busyTimeoutLimit{-1};
-}
+std::atomic<int> g_uiThreadBusyWaitMs{SqliteDb::kUiThreadBusyWaitMs};
+}  // namespace
 
 void test::LimitBusyTimeout(int ms) { g_busyTimeoutLimit = ms; }
+void test::SetUiThreadBusyWait(int ms) { g_uiThreadBusyWaitMs = ms < 0 ? SqliteDb::kUiThreadBusyWaitMs : ms; }
 
 SqliteDb::SqliteDb() : kept_(std::make_unique<KeptStatements>()) {}
 SqliteDb::~SqliteDb() { Close(); }
@@ -274,15 +276,18 @@ void SqliteDb::Open(const std::string& path, int busyTimeoutMs) {
 int SqliteDb::OnBusy(void* self, int count) {
     // Short sleeps, so that a cancel is seen within one of them; SQLite
     // holds the connection's lock over the whole wait, so one wait at a
-    // time uses busySince_.
+    // time uses busySince_. The sleeps serve no cross-thread call: one
+    // could run a statement on this connection in the middle of this one.
     constexpr uint32_t kSleepsMs[] = {1, 2, 5, 10, 15, 20};
     constexpr int kSleeps = static_cast<int>(std::size(kSleepsMs));
     auto& db = *static_cast<SqliteDb*>(self);
     const uint32_t now = GetTickCount();
     if (count == 0) db.busySince_ = now;
     const uint32_t waited = now - db.busySince_;
-    if (OutsideWaitCancelled() || waited >= static_cast<uint32_t>(db.busyTimeoutMs_)) return 0;
-    const uint32_t left = static_cast<uint32_t>(db.busyTimeoutMs_) - waited;
+    const uint32_t timeout = static_cast<uint32_t>(
+        IsUiThread() ? std::min(db.busyTimeoutMs_, g_uiThreadBusyWaitMs.load()) : db.busyTimeoutMs_);
+    if (OutsideWaitCancelled() || waited >= timeout) return 0;
+    const uint32_t left = timeout - waited;
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kSleepsMs[std::min(count, kSleeps - 1)], left)));
     return OutsideWaitCancelled() ? 0 : 1;
 }

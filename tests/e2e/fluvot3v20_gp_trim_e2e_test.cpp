@@ -505,6 +505,65 @@ TEST_P(FluvoGpCompensation, ALockedDatabaseIsWaitedForAndARefusedSaveLosesNothin
     EXPECT_EQ(Column("PresCJZ2_0"), "NULL");
 }
 
+// Another program holds the database: on the window's own thread a wait
+// for it gives up after a moment, not the program's minute, with the box
+// it ends in. A collected cell stays on the page, continuing leaves the
+// grid, and the page's check as the program connects reports the lock;
+// nothing is written.
+TEST_P(FluvoGpCompensation, ALockedDatabaseHoldsTheWindowOnlyAMoment) {
+    constexpr uint32_t kLongestHoldMs = 5000;
+    plat::HWND page = OpenPage();
+    ASSERT_TRUE(page);
+    ChooseThreeByOne(page);
+    CollectRow(page, 0);
+    const std::string bytes = ReadBytes(DbPath());
+    plat::SqliteDb holder;
+    holder.Open(DbPath());
+    holder.Exec("BEGIN EXCLUSIVE");
+    const auto locked = [&](const std::string& lead) {
+        const auto boxes = plat::test::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.rfind(lead, 0), 0u) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("database is locked"), std::string::npos) << boxes[0].text;
+    };
+    const std::string failed = plat::SafeFormat(Dict("TEMPTRIM_DB_FAILED"), std::string());
+    {
+        SCOPED_TRACE("a collected cell saved");
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        e2e::UiStallProbe probe;
+        CollectRow(page, 1);
+        EXPECT_LT(probe.Longest(), kLongestHoldMs);
+        locked(failed);
+        EXPECT_DOUBLE_EQ(Number(page, kCell0[1]), 100.25);
+    }
+    {
+        SCOPED_TRACE("continuing");
+        const std::vector<std::string> grid = Grid(page);
+        e2e::UiStallProbe probe;
+        Run(page, kContinue, {plat::IDOK});
+        EXPECT_LT(probe.Longest(), kLongestHoldMs);
+        locked(failed);
+        EXPECT_EQ(Grid(page), grid);
+    }
+    {
+        SCOPED_TRACE("the check as the program connects");
+        host::UnloadDevicePlugin();
+        ASSERT_EQ(host::RunConnectSequence(), 1);
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        e2e::UiStallProbe probe;
+        host::OnConnectResult(1);
+        EXPECT_LT(probe.Longest(), kLongestHoldMs);
+        page = OpenPage();
+        ASSERT_TRUE(page);
+        locked(plat::SafeFormat(Dict("format_cannot_find_db"), DbPath()));
+    }
+    holder.Exec("ROLLBACK");
+    EXPECT_EQ(ReadBytes(DbPath()), bytes);
+    EXPECT_EQ(Column("PresCJZ1_0"), "NULL");
+}
+
 // A grid the database cannot keep (a folder in the file's place, a file
 // only to be read, a file another program holds locked) is reported and
 // not written: the device would hold a compensation the program has no

@@ -1,15 +1,20 @@
 // What a test can see of a loaded plug-in library from outside: whether it
 // is mapped, whether its resource module is registered, the threads it
-// started; and a wait that serves the UI meanwhile.
+// started; a wait that serves the UI meanwhile, and how long the UI thread
+// was kept from serving.
 #pragma once
 
 #include <array>
 #include <dirent.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,5 +87,39 @@ inline bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 30000) {
     }
     return true;
 }
+
+// From its start to Longest(): another thread asks the UI thread to run a
+// call, again and again, and keeps the longest it waited for one; while
+// the UI thread is held in a wait that serves nothing, no call is served.
+class UiStallProbe {
+public:
+    UiStallProbe() : thread_([this] { Run(); }) {}
+    ~UiStallProbe() { Longest(); }
+    UiStallProbe(const UiStallProbe&) = delete;
+    UiStallProbe& operator=(const UiStallProbe&) = delete;
+    // Ends the probe (on the UI thread, which serves the last call).
+    uint32_t Longest() {
+        stop_ = true;
+        if (thread_.joinable()) {
+            WaitFor([this] { return ended_.load(); }, 120000);
+            thread_.join();
+        }
+        return longest_;
+    }
+
+private:
+    void Run() {
+        while (!stop_) {
+            const uint32_t start = plat::GetTickCount();
+            plat::RunOnUiThread([] {});
+            longest_ = std::max(longest_.load(), plat::GetTickCount() - start);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ended_ = true;
+    }
+    std::atomic<bool> stop_{false}, ended_{false};
+    std::atomic<uint32_t> longest_{0};
+    std::thread thread_;
+};
 
 }  // namespace e2e

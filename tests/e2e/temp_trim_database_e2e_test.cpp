@@ -8,8 +8,10 @@
 // keeps its rows and takes the grid in a row of its own. A row with text or
 // a blob where a number belongs is refused when the calibration is
 // continued: the grid and the file stay as they were.
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/sqlite.h"
 #include "plugin_screens_fixture.h"
@@ -18,7 +20,7 @@ namespace {
 
 using namespace screens;
 
-constexpr int kWrite = 12060, kContinue = 17046, kState = 30034;
+constexpr int kWrite = 12060, kContinue = 17046, kState = 30034, kCollectOk = 3030;
 constexpr int kCollected[2] = {19023, 19024};
 constexpr int kCells[2][2] = {{2019, 2020}, {18392, 18393}};
 
@@ -58,19 +60,35 @@ protected:
     // The compensation page's place among the tree's pages.
     size_t compensationItem_ = 0;
     static std::string Text(plat::HWND page, int id) { return plat::GetDlgItemText(page, id); }
-    // Two temperatures by two pressures: the plan's references, collected
-    // values typed in rising order.
-    void FillGrid(plat::HWND page) {
+    // Two temperatures by two pressures: the plan's references.
+    void LoadPlan(plat::HWND page) {
         plat::test::ClearRecords();
         plat::test::AnswerFileDialog(PlanFile());
         plat::test::Click(PlanLoadButton(page));
         AwaitSettled();
+    }
+    // The plan's references, collected values typed in rising order.
+    void FillGrid(plat::HWND page) {
+        LoadPlan(page);
         const char* temperatures[2] = {"-19.5", "60.5"};
         const char* cells[2][2] = {{"0.1", "50.1"}, {"4.1", "54.1"}};
         for (int r = 0; r < 2; ++r) {
             plat::test::TypeText(plat::GetDlgItem(page, kCollected[r]), temperatures[r]);
             for (int c = 0; c < 2; ++c) plat::test::TypeText(plat::GetDlgItem(page, kCells[r][c]), cells[r][c]);
         }
+    }
+    // Collects the chosen cell: OK in its popup once the popup has a sample.
+    void CollectChosenCell(plat::HWND page) {
+        std::atomic<bool> sampled{false};
+        std::thread ok([&] {
+            plat::HWND popup = nullptr;
+            plat::test::WaitFor([&] { return (popup = plat::test::OpenModal()) != nullptr; }, 20000);
+            sampled = plat::test::WaitFor([&] { return plat::IsWindowEnabled(plat::GetDlgItem(popup, kCollectOk)); }, 20000);
+            plat::test::Click(plat::GetDlgItem(popup, kCollectOk));
+        });
+        plat::test::Click(plat::GetDlgItem(page, kCollectChosenCell));
+        ok.join();
+        EXPECT_TRUE(sampled);
     }
     std::vector<std::string> Grid(plat::HWND page) {
         std::vector<std::string> texts;
@@ -227,6 +245,55 @@ TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamaged
     EXPECT_TRUE(Boxes().empty()) << Boxes().front();
     EXPECT_EQ(Text(page, kCells[0][1]), "");
     EXPECT_NEAR(plat::ParseDouble(Text(page, kCells[1][1])), 54.1, 1e-4);
+}
+
+// Another program holds the database: on the window's own thread a wait
+// for it gives up after a moment, not the program's minute, with the box
+// it ends in. The save of a collected cell reports the lock and keeps the
+// cell on the page; the page's check as the program connects reports it
+// and leaves continuing off. Nothing is written.
+TEST_P(CompensationDatabase, ALockedDatabaseHoldsTheWindowOnlyAMoment) {
+    constexpr uint32_t kLongestHoldMs = 5000;
+    plat::HWND page = OpenCompensationPage();
+    ASSERT_TRUE(page) << "no compensation page";
+    LoadPlan(page);
+    const std::string bytes = ReadAll(DbPath());
+    plat::SqliteDb holder;
+    holder.Open(DbPath());
+    holder.Exec("BEGIN EXCLUSIVE");
+    const auto locked = [&](const std::string& lead) {
+        const std::vector<std::string> boxes = Boxes();
+        EXPECT_FALSE(boxes.empty());
+        for (const std::string& box : boxes) {
+            EXPECT_EQ(box.rfind(lead, 0), 0u) << box;
+            EXPECT_NE(box.find("database is locked"), std::string::npos) << box;
+        }
+    };
+    {
+        SCOPED_TRACE("a collected cell saved");
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        e2e::UiStallProbe probe;
+        CollectChosenCell(page);
+        EXPECT_LT(probe.Longest(), kLongestHoldMs);
+        locked(DatabaseFailed(""));
+        EXPECT_FALSE(Text(page, kCells[0][0]).empty());
+    }
+    {
+        SCOPED_TRACE("the check as the program connects");
+        plat::test::ClearRecords();
+        for (int i = 0; i < 3; ++i) plat::test::AnswerMessageBox(plat::IDOK);
+        e2e::UiStallProbe probe;
+        ASSERT_TRUE(Connect());
+        EXPECT_LT(probe.Longest(), kLongestHoldMs);
+        locked(plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S6"), DbPath()));
+        plat::test::ClearRecords();
+        page = OpenCompensationPage();
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, kContinue)));
+    }
+    holder.Exec("ROLLBACK");
+    EXPECT_EQ(ReadAll(DbPath()), bytes);
 }
 
 // Another program holds the database while a Write's save waits for it

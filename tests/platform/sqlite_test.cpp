@@ -226,6 +226,66 @@ TEST(Sqlite, AWaitForALockEndsWhenItsThreadIsToldTo) {
     EXPECT_EQ(std::get<int64_t>(*holder.Scalar("SELECT count(*) FROM t")), 0);
 }
 
+namespace {
+std::thread::id g_uiThread;
+bool IsTestUiThread() { return std::this_thread::get_id() == g_uiThread; }
+void NoPump() {}
+// Inserts v in a transaction of its own: 0, or the code it failed with.
+int InsertCode(SqliteDb& db, int64_t v) {
+    try {
+        SqliteTransaction tx(db);
+        db.Exec("INSERT INTO t VALUES (?)", {v});
+        tx.Commit();
+        return 0;
+    } catch (const SqliteError& e) {
+        return e.Code();
+    }
+}
+}  // namespace
+
+// On the UI thread a wait for a lock gives up after the UI thread's short
+// wait, the connection's minute notwithstanding, as busy and with nothing
+// written; a worker's wait keeps the whole time-out and goes in when the
+// lock is let go. The UI thread's wait is held short here.
+TEST(Sqlite, TheUiThreadWaitsForALockOnlyItsShortWait) {
+    g_uiThread = std::this_thread::get_id();
+    SetUiWaitPump(IsTestUiThread, NoPump);
+    constexpr int kUiWaitMs = 200;
+    test::SetUiThreadBusyWait(kUiWaitMs);
+    struct Restore {
+        ~Restore() {
+            test::SetUiThreadBusyWait(-1);
+            SetUiWaitPump(nullptr, nullptr);
+        }
+    } restore;
+    TempDir dir;
+    const std::string path = dir.Path("u.db");
+    SqliteDb holder, ui;
+    holder.Open(path);
+    holder.Exec("CREATE TABLE t (v INTEGER)");
+    ui.Open(path);  // the program's minute
+    holder.Exec("BEGIN EXCLUSIVE");
+
+    const uint32_t start = GetTickCount();
+    EXPECT_EQ(InsertCode(ui, 1), SQLITE_BUSY);
+    EXPECT_LT(GetTickCount() - start, 10000u) << "waited for the whole time-out";
+
+    // A worker waits past the UI thread's wait for the lock to go.
+    std::atomic<int> workerCode{-1};
+    std::thread worker([&] {
+        SqliteDb db;
+        db.Open(path);
+        workerCode = InsertCode(db, 2);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kUiWaitMs));
+    holder.Exec("COMMIT");
+    worker.join();
+    EXPECT_EQ(workerCode, 0);
+    const auto rows = holder.Query("SELECT v FROM t");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Int("v"), 2);
+}
+
 // A connection keeps the statements it ran prepared. A kept statement
 // follows the schema another connection changed, holds no lock between
 // runs (a read that stopped at its first row too), runs again after a

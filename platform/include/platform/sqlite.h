@@ -60,9 +60,12 @@ public:
 
     // Creates the file. A statement that meets a lock another connection
     // holds waits for it up to busyTimeoutMs, then fails with SQLITE_BUSY;
-    // it fails at once when the waiting thread is told to stop or to give
-    // up its outside waits (plat::OutsideWaitCancelled), before the time
-    // is out or while it waits.
+    // on the UI thread it waits kUiThreadBusyWaitMs at most, so that the
+    // window never freezes for the whole time-out (work that may wait
+    // longer belongs on a worker). It fails at once when the waiting
+    // thread is told to stop or to give up its outside waits
+    // (plat::OutsideWaitCancelled), before the time is out or while it
+    // waits.
     void Open(const std::string& path, int busyTimeoutMs = 60000);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
@@ -76,6 +79,8 @@ public:
 
     // How many statements are kept prepared at most.
     static constexpr size_t kKeptStatements = 16;
+    // The longest wait for a lock on the UI thread, whatever the time-out.
+    static constexpr int kUiThreadBusyWaitMs = 2000;
 
 private:
     class Statement;
@@ -115,6 +120,9 @@ namespace test {
 // limit), so a test of a locked database need not wait a program's full
 // time-out.
 void LimitBusyTimeout(int ms);
+// Sets the longest wait for a lock on the UI thread (negative: back to
+// SqliteDb::kUiThreadBusyWaitMs); it counts from the next wait on.
+void SetUiThreadBusyWait(int ms);
 }  // namespace test
 
 }  // namespace plat
