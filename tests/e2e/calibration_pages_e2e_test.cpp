@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <thread>
 
@@ -222,6 +223,45 @@ TEST_P(CalibrationPagesTest, LinearisationFileIsSavedAndAFailedSaveLeavesTheOldF
     EXPECT_EQ(Text(page, kLineCalibration[1]), "50.00000");
     EXPECT_TRUE(Enabled(page, kCollect[2]));
     EXPECT_FALSE(Enabled(page, 2013));
+}
+
+// Values typed in psi go to the device in kPa converted from the number as
+// typed and rounded to float once, to the bit: the linearisation's
+// calibration values, the user trim's collected and reference values.
+TEST_P(CalibrationPagesTest, ValuesTypedInPsiGoOutInKpaRoundedOnce) {
+    Device([](sim::MakerHartDevice& d) {
+        d.state.rangeUnit = 6;  // psi
+        return 0;
+    });
+    const auto bits = [](const sim::ReceivedRequest& q, size_t at) { return std::bit_cast<uint32_t>(FloatAt(q.data, at)); };
+    constexpr uint32_t k4_01 = 0x41DD2F0E, k12_345 = 0x42AA3B47;
+    const char* typed[2] = {"4.01", "12.345"};
+    struct Table {
+        int item, state;
+        const int* references;
+        uint8_t pointSub;
+        bool collectedInKpa;
+    };
+    for (const Table& t : {Table{0, 2016, kLineCalibration, 0x04, false}, Table{2, 19032, kUserReference, 0x05, true}}) {
+        SCOPED_TRACE(t.item);
+        const plat::HWND page = Open(1, t.item);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(WaitFor([&] { return !Text(page, t.state).empty() && Settled(); }));
+        Select(page, kCombo, 0);  // 2 points
+        for (int i = 0; i < 2; ++i) {
+            Type(page, kCollected[i], t.collectedInKpa ? typed[i] : i == 0 ? "10" : "20");
+            Type(page, t.references[i], typed[i]);
+        }
+        WriteTable(page);
+        const auto points = MakerWrites(t.pointSub);
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_EQ(bits(points[0], 11), k4_01);
+        EXPECT_EQ(bits(points[1], 11), k12_345);
+        if (t.collectedInKpa) {
+            EXPECT_EQ(bits(points[0], 6), k4_01);
+            EXPECT_EQ(bits(points[1], 6), k12_345);
+        }
+    }
 }
 
 TEST_P(CalibrationPagesTest, UserTrimInBarIsSavedLoadedWrittenAndCancelled) {

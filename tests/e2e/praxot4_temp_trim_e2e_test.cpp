@@ -4,6 +4,8 @@
 // drifting with the temperature. A table is collected (or typed and partly
 // collected), written in this family's request order, checked through the
 // PV at another temperature, read back and cancelled.
+#include <bit>
+
 #include "compensation_e2e_fixture.h"
 
 namespace {
@@ -108,6 +110,37 @@ TEST_P(PraxoT4Compensation, CollectedWrittenInTheMakersOrderCheckedThroughThePvR
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PraxoT4Compensation, ::testing::Values("CN", "EN"));
+
+// Pressures typed in psi go to the device in kPa converted from the number
+// as typed and rounded to float once, to the bit.
+TEST_P(PraxoT4Compensation, PressuresTypedInPsiGoOutInKpaRoundedOnce) {
+    T4([](sim::PraxoT4Device& d) {
+        d.state.rangeUnit = 6;  // psi
+        return 0;
+    });
+    const plat::HWND page = OpenPage();
+    ASSERT_TRUE(page);
+    Select(page, kTempCount, 0);  // 2
+    Select(page, kPresCount, 1);  // 2
+    constexpr int kRefTemp[2] = {19012, 19013}, kCollTemp[2] = {19023, 19024}, kRefPres[2] = {15004, 15005};
+    const char* typed[2] = {"4.01", "12.345"};
+    for (int t = 0; t < 2; ++t) {
+        Type(page, kRefTemp[t], 60.0 * t);
+        Type(page, kCollTemp[t], RawAt(60.0 * t));
+        Type(page, kRefPres[t], typed[t]);
+        for (int p = 0; p < 2; ++p) Type(page, Cell(t, p), typed[p]);
+    }
+    const size_t before = sim.Requests().size();
+    Write(page, 2, 2);
+    const auto bits = [](const sim::Bytes& d, size_t at) { return std::bit_cast<uint32_t>(FloatAt(d, at)); };
+    const auto references = Requests(before, 201, 0x0C), cells = Requests(before, 201, 0x0D);
+    ASSERT_EQ(references.size(), 1u);
+    ASSERT_EQ(cells.size(), 2u);
+    for (const sim::Bytes& d : {references[0], cells[0], cells[1]}) {
+        EXPECT_EQ(bits(d, 6), 0x41DD2F0Eu);   // 4.01 psi
+        EXPECT_EQ(bits(d, 11), 0x42AA3B47u);  // 12.345 psi
+    }
+}
 
 class PraxoS3VB0Compensation : public CompensationPage {
 protected:

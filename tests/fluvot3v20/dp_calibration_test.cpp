@@ -3,6 +3,8 @@
 // unit and kPa with this model's own factors.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/dp_high_low_trim_page.h"
 #include "fluvot3v20/dp_line_trim_page.h"
@@ -25,6 +27,24 @@ TEST(FluvoDpCalibration, PointShiftIsTheReadingLessTheEnteredValueInKpa) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.unit));
         EXPECT_FLOAT_EQ(DpPointShift(c.measuredKpa, c.entered, c.unit), c.shift);
+    }
+}
+
+// The reading and the entry in kPa lie close together: the shift is their
+// difference in double, rounded to float once, to the bit.
+TEST(FluvoDpCalibration, PointShiftIsRoundedToFloatOnce) {
+    const struct {
+        uint32_t measuredKpa;
+        double enteredPsi;
+        uint32_t shift;
+    } cases[] = {
+        {0x421FA837, 5.789, 0x3A1BD921},  // 39.914272 kPa
+        {0x41DD3333, 4.01, 0x3B07D8F6},   // 27.65 kPa
+        {0x41E00000, 4.01, 0x3EB442F2},   // 28 kPa
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enteredPsi);
+        EXPECT_EQ(std::bit_cast<uint32_t>(DpPointShift(std::bit_cast<float>(c.measuredKpa), c.enteredPsi, 6)), c.shift);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "plugincore/pages/temp_trim_routines.h"
 
 #include "platform/text.h"
+#include <bit>
 #include <set>
 
 #include "marbolt/maker_values.h"
@@ -141,6 +142,25 @@ TEST_F(TempTrimRoutines, PressuresGoToTheDeviceInKpaAndFallingOrdersSetTheDirect
     EXPECT_FLOAT_EQ(FloatAt(MakerData(201, 0x0C), 6), 100.0f);
     EXPECT_FLOAT_EQ(FloatAt(MakerData(201, 0x0D, 1), 11), 49.0f);
     EXPECT_EQ(MakerData(201, 0x00, 1)[4] & 0x0C, 0x0C);
+}
+
+// A pressure in psi goes out in kPa converted from the number as typed and
+// rounded to float once, to the bit.
+TEST_F(TempTrimRoutines, PressuresAreConvertedAsTypedAndRoundedOnce) {
+    Device([](sim::MakerHartDevice& d) { d.state.rangeUnit = 6; });  // psi
+    TempTrimWork w = Work2x4();
+    w.presPointCount = 2;
+    w.presReference = {4.01, 12.345};
+    w.presCollected[0] = {12.345, 4.01};
+    w.presCollected[1] = {12.346, 4.02};
+    AnswerFirst(plat::IDYES);
+    ASSERT_EQ(TempTrimWriteTable(TempTrimForm{}, w, view, {}, nullptr), 1);
+    const auto bits = [](const std::vector<uint8_t>& d, size_t at) { return std::bit_cast<uint32_t>(FloatAt(d, at)); };
+    const auto references = MakerData(201, 0x0C), cells = MakerData(201, 0x0D);
+    EXPECT_EQ(bits(references, 6), 0x41DD2F0Eu);  // 4.01 psi
+    EXPECT_EQ(bits(references, 11), 0x42AA3B47u);  // 12.345 psi
+    EXPECT_EQ(bits(cells, 6), 0x42AA3B47u);
+    EXPECT_EQ(bits(cells, 11), 0x41DD2F0Eu);
 }
 
 TEST_F(TempTrimRoutines, OrderChecksStopBeforeAnythingIsSent) {

@@ -1,6 +1,8 @@
 // The PraxoT4 record and file forms and the point shift's arithmetic.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "plugincore/clone/clone_record.h"
 #include "praxot4/clone_page.h"
 #include "praxot4/sensor_trim_page.h"
@@ -54,6 +56,16 @@ TEST(PraxoT4SensorTrim, PointShiftIsTheMeasuredValueLessTheEnteredOne) {
     for (const auto& c : cases)
         EXPECT_NEAR(praxot4::PointShift(c.measured, c.entered, c.workMode, c.unit), c.shift, 1e-4)
             << c.workMode << " " << int(c.unit);
+
+    // The entry in psi is converted as typed, and the difference rounded to
+    // float once, to the bit.
+    const struct {
+        float measuredKpa;
+        double enteredPsi;
+        uint32_t shift;
+    } psi[] = {{27.65f, 4.01, 0x3B0491C9}, {40.0f, 5.789, 0x3DB0A3D7}, {40.0f, 4.01, 0x4145A1E3}};
+    for (const auto& c : psi)
+        EXPECT_EQ(std::bit_cast<uint32_t>(praxot4::PointShift(c.measuredKpa, c.enteredPsi, 0, 6)), c.shift) << c.enteredPsi;
 }
 
 }  // namespace

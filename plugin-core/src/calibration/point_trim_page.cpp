@@ -380,18 +380,23 @@ int32_t CPointTrimPage::WriteTrim() {
     // A value text that is no number counts as missing: it would go out
     // as 0.
     const auto missing = [&](CDDLEdit& e) { return e.IsEmpty() || !e.TypedNumber(); };
+    // The values as typed, and as they go out unconverted: a value
+    // converted to kPa is converted from the typed one and rounded once.
+    std::vector<double> typedCollected, typedReference;
     std::vector<float> collected, reference;
     for (int i = 0; i < n; ++i) {
         if (missing(Collected(i))) {
             MissingMessage(params_.collectedMissingKey, i);
             return 0;
         }
-        collected.push_back(Collected(i).GetFloatValue());
+        typedCollected.push_back(Collected(i).GetDoubleValue());
+        collected.push_back(static_cast<float>(typedCollected.back()));
         if (missing(Reference(i))) {
             MissingMessage(m.referenceMissing, i);
             return 0;
         }
-        reference.push_back(Reference(i).GetFloatValue());
+        typedReference.push_back(Reference(i).GetDoubleValue());
+        reference.push_back(static_cast<float>(typedReference.back()));
     }
     const auto orderOf = [&](const std::vector<float>& v) {
         const bool finite = std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
@@ -410,7 +415,7 @@ int32_t CPointTrimPage::WriteTrim() {
         return 0;
     if (const int32_t own = WriteCheckedTable(n, collected, reference); own >= 0) return own;
 
-    const auto kpa = [&](float v) { return DeviceValue(v, unit); };
+    const auto kpa = [&](double v) { return DeviceValue(v, unit); };
     const auto readFlags = [] {
         // A reply without the flags leaves them stale: no write.
         return RunPageStepAfresh(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState),
@@ -427,9 +432,10 @@ int32_t CPointTrimPage::WriteTrim() {
             return false;
         for (int i = 0; i < n; ++i) {
             // Each point write is absolute, so a repeat after a lost reply does no harm.
-            const float c = params_.collectedInKpa ? kpa(collected[static_cast<size_t>(i)]) : collected[static_cast<size_t>(i)];
+            const auto at = static_cast<size_t>(i);
+            const float c = params_.collectedInKpa ? kpa(typedCollected[at]) : collected[at];
             const HartRequest point = MakerRequestFrame::WriteFloats(
-                params_.pointSub, static_cast<uint8_t>(i), 0, params_.pointUnit, {c, kpa(reference[static_cast<size_t>(i)]), params_.pointTail});
+                params_.pointSub, static_cast<uint8_t>(i), 0, params_.pointUnit, {c, kpa(typedReference[at]), params_.pointTail});
             if (RunPageStep(kCmdMakerWrite, point) != 1) return false;
             if (params_.showEchoedPoints) {
                 const float echoed = params_.collectedRecord(i)->Float();

@@ -377,8 +377,7 @@ int32_t CHighLowTrimDlg::WritePointShift() {
         return 0;
     }
     if (!Confirm("HIGHLOW_DLG_MSG_S5", "note", m_hWnd)) return 0;
-    const auto value = static_cast<float>(*typed);
-    const int32_t r = Frame(m_hWnd, PointShiftSteps(), [&] { return SendPointShift(value); });
+    const int32_t r = Frame(m_hWnd, PointShiftSteps(), [&] { return SendPointShift(*typed); });
     // The value the device took, as it echoed it; else the entry as typed
     // now counts as the device's (no longer changed).
     if (r == 1 && EchoesPointShift()) ShowDeviceNumber(shiftInput_, g_DeviceData.Sub9Value.Float(), 3);
@@ -386,9 +385,11 @@ int32_t CHighLowTrimDlg::WritePointShift() {
     return r;
 }
 
-int32_t CHighLowTrimDlg::SendPointShift(float value) {
+int32_t CHighLowTrimDlg::SendPointShift(double value) {
     int32_t s = Step(kCmdPvOutput);
-    if (s == 1) s = Step(kCmdWriteAdditional, HartRequest().Byte(kShiftSubCode).Byte(RangeUnitCode()).Float(value));
+    if (s == 1)
+        s = Step(kCmdWriteAdditional,
+                 HartRequest().Byte(kShiftSubCode).Byte(RangeUnitCode()).Float(static_cast<float>(value)));
     if (s == 1) s = MakerReadStep(kSubTrimState);
     if (s == 1) s = MakerReadStep(kSubZeroShift, false);
     return s;

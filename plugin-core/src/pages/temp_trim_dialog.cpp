@@ -544,9 +544,9 @@ void CTempTrimDlg::CollectGridValues() {
     for (int r = 0; r < work_.tempPointCount; ++r) {
         work_.tempReference[r] = tempReference_[r].GetFloatValue();
         work_.tempCollected[r] = tempCollected_[r].GetFloatValue();
-        for (int c = 0; c < work_.presPointCount; ++c) work_.presCollected[r][c] = cells_[r][c].GetFloatValue();
+        for (int c = 0; c < work_.presPointCount; ++c) work_.presCollected[r][c] = cells_[r][c].GetDoubleValue();
     }
-    for (int c = 0; c < work_.presPointCount; ++c) work_.presReference[c] = presReference_[c].GetFloatValue();
+    for (int c = 0; c < work_.presPointCount; ++c) work_.presReference[c] = presReference_[c].GetDoubleValue();
 }
 
 // ---------------------------------------------------------------------------

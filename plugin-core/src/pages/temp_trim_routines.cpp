@@ -55,7 +55,7 @@ int32_t Step(int32_t result) {
     return result;
 }
 
-float ToKpa(float value, bool inRangeUnit, int shownRangeUnit, float (*toKpa)(double, uint8_t)) {
+float ToKpa(double value, bool inRangeUnit, int shownRangeUnit, float (*toKpa)(double, uint8_t)) {
     const HartVariable& record = inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.PvUnit;
     const uint8_t unit =
         inRangeUnit && shownRangeUnit >= 0 ? static_cast<uint8_t>(shownRangeUnit) : static_cast<uint8_t>(record.UInt());
@@ -63,15 +63,15 @@ float ToKpa(float value, bool inRangeUnit, int shownRangeUnit, float (*toKpa)(do
     return static_cast<float>(RangeUnitToDevice(value, unit));
 }
 
-}  // namespace
-
-TempTrimOrder OrderOfValues(const float* v, int n) {
+template <class T>
+TempTrimOrder OrderOfFloats(const T* values, int n) {
     TempTrimOrder order = kOrderNone;
     for (int i = 1; i < n; ++i) {
-        if (v[i] > v[i - 1]) {
+        const float v = static_cast<float>(values[i]), before = static_cast<float>(values[i - 1]);
+        if (v > before) {
             if (order == kOrderFalling) return kOrderNone;
             order = kOrderRising;
-        } else if (v[i] < v[i - 1]) {
+        } else if (v < before) {
             if (order == kOrderRising) return kOrderNone;
             order = kOrderFalling;
         } else {
@@ -80,6 +80,11 @@ TempTrimOrder OrderOfValues(const float* v, int n) {
     }
     return order == kOrderNone ? kOrderRising : order;
 }
+
+}  // namespace
+
+TempTrimOrder OrderOfValues(const float* v, int n) { return OrderOfFloats(v, n); }
+TempTrimOrder OrderOfValues(const double* v, int n) { return OrderOfFloats(v, n); }
 
 float TempTrimWork::GetPressureReference(int c) const {
     if (c < 0 || c >= kTempTrimMaxColumns || c > presPointCount) return 0.0f;

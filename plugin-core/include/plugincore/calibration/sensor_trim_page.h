@@ -76,8 +76,10 @@ protected:
     // The point shift's transactions (within the routine's progress frame of
     // PointShiftSteps() steps): the shared form sends the entered value in
     // the PV unit with command 167; a model may compute the shift itself.
+    // The value is the number as typed, so that a model's computation
+    // rounds to float once.
     virtual int PointShiftSteps() const { return 4; }
-    virtual int32_t SendPointShift(float value);
+    virtual int32_t SendPointShift(double value);
     // Whether the entry then shows the value the device echoed.
     virtual bool EchoesPointShift() const { return true; }
     // Decimals of the stored lower trim pair (-1: automatic); the upper

@@ -71,15 +71,18 @@ struct TempTrimForm {
 // The order of a sequence as the write checks it.
 enum TempTrimOrder : int32_t { kOrderNone = 0, kOrderRising = 1, kOrderFalling = 2 };
 // Rising or falling when every neighbour differs and all go one way (one
-// value counts as rising); kOrderNone otherwise.
+// value counts as rising); kOrderNone otherwise. Values are compared as
+// the floats they go out as.
 TempTrimOrder OrderOfValues(const float* values, int n);
+TempTrimOrder OrderOfValues(const double* values, int n);
 
-// The grid as the write sends it, in display units.
+// The grid as the write sends it, in display units. The pressures are
+// kept as typed, so that their conversion to kPa rounds to float once.
 struct TempTrimWork {
     int tempPointCount = 0, presPointCount = 0;
     std::array<float, kTempTrimMaxRows> tempReference{}, tempCollected{};
-    std::array<float, kTempTrimMaxColumns> presReference{};
-    std::array<std::array<float, kTempTrimMaxColumns>, kTempTrimMaxRows> presCollected{};
+    std::array<double, kTempTrimMaxColumns> presReference{};
+    std::array<std::array<double, kTempTrimMaxColumns>, kTempTrimMaxRows> presCollected{};
     int32_t tempCollectedOrder = 0, presCollectedOrder = 0;
     // The pressures are in the range unit (else in the PV unit).
     bool inRangeUnit = false;

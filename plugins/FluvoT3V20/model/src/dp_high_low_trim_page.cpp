@@ -24,8 +24,10 @@ int32_t Stepped(int32_t r) {
 
 }  // namespace
 
-float DpPointShift(float measuredKpa, float entered, uint8_t rangeUnit) {
-    return measuredKpa - ConvertFromDisplayUnit(entered, rangeUnit);
+float DpPointShift(float measuredKpa, double entered, uint8_t rangeUnit) {
+    // The reading and the entry lie close together: rounded before the
+    // difference, the entry would take most of the shift's digits with it.
+    return static_cast<float>(measuredKpa - DisplayUnitToKpa(entered, rangeUnit));
 }
 
 plat::BOOL CDPHighLowTrimDlg::OnInitDialog() {
@@ -38,7 +40,7 @@ float CDPHighLowTrimDlg::ShownValue(const pcore::HartVariable& kpa) const {
     return ConvertToDisplayUnit(kpa.Float(), RangeUnitCode());
 }
 
-int32_t CDPHighLowTrimDlg::SendPointShift(float value) {
+int32_t CDPHighLowTrimDlg::SendPointShift(double value) {
     int32_t r = Stepped(pcore::RunCommandStep(kCmdPvOutput, pcore::HartRequest{}));
     if (r != 1) return r;
     if ((r = Stepped(praxot4::ReadMakerReading(praxot4::kSelectorMeasured))) != 1) return r;

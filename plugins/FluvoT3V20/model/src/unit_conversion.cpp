@@ -44,9 +44,13 @@ float ConvertToDisplayUnit(double kpa, uint8_t unitCode) {
     return static_cast<float>(FactorsOf(unitCode, f) ? kpa * f.toUnit : kpa);
 }
 
-float ConvertFromDisplayUnit(double value, uint8_t unitCode) {
+double DisplayUnitToKpa(double value, uint8_t unitCode) {
     Factors f{};
-    return static_cast<float>(FactorsOf(unitCode, f) ? value * f.toKpa : value);
+    return FactorsOf(unitCode, f) ? value * f.toKpa : value;
+}
+
+float ConvertFromDisplayUnit(double value, uint8_t unitCode) {
+    return static_cast<float>(DisplayUnitToKpa(value, unitCode));
 }
 
 }  // namespace fluvot3v20

@@ -19,14 +19,15 @@ int32_t Stepped(int32_t r) {
 
 }  // namespace
 
-float PointShift(float measured, float entered, uint8_t workMode, uint8_t rangeUnit) {
-    float target = entered;
+float PointShift(float measured, double entered, uint8_t workMode, uint8_t rangeUnit) {
+    double target = entered;
     // The temperature modes measure in the sensor's own unit.
-    if (workMode != 1 && workMode != 2) target = static_cast<float>(pcore::RangeUnitToDevice(entered, rangeUnit));
-    return measured - target;
+    if (workMode != 1 && workMode != 2) target = pcore::RangeUnitToDevice(entered, rangeUnit);
+    // Rounded once, after the difference of two values that lie close together.
+    return static_cast<float>(measured - target);
 }
 
-int32_t SensorTrimDlg::SendPointShift(float value) {
+int32_t SensorTrimDlg::SendPointShift(double value) {
     using namespace pcore;
     int32_t r = Stepped(RunCommandStep(15, HartRequest{}));
     if (r != 1) return r;

@@ -15,8 +15,9 @@ namespace fluvot3v20 {
 inline constexpr pcore::SensorTrimOperations kDpTrimOperations{56, 57, 58, 59, 60};
 
 // The shift (kPa) that makes the device read entered (in the range unit)
-// where it measures measuredKpa.
-float DpPointShift(float measuredKpa, float entered, uint8_t rangeUnit);
+// where it measures measuredKpa, worked out in double and rounded to float
+// once.
+float DpPointShift(float measuredKpa, double entered, uint8_t rangeUnit);
 
 class CDPHighLowTrimDlg : public pcore::CHighLowTrimDlg {
 public:
@@ -25,7 +26,7 @@ public:
 
 protected:
     int PointShiftSteps() const override { return 4; }
-    int32_t SendPointShift(float value) override;
+    int32_t SendPointShift(double value) override;
     bool EchoesPointShift() const override { return false; }
     int LowerTrimDecimals() const override { return 3; }
     int EntrySteps() const override { return 6; }

@@ -9,5 +9,8 @@ namespace fluvot3v20 {
 
 float ConvertToDisplayUnit(double kpa, uint8_t unitCode);
 float ConvertFromDisplayUnit(double value, uint8_t unitCode);
+// ConvertFromDisplayUnit before its rounding to float, for a computation
+// that goes on with the value.
+double DisplayUnitToKpa(double value, uint8_t unitCode);
 
 }  // namespace fluvot3v20

@@ -11,14 +11,14 @@ namespace praxot4 {
 class SensorTrimDlg : public pcore::CHighLowTrimDlg {
 protected:
     int PointShiftSteps() const override { return 5; }
-    int32_t SendPointShift(float value) override;
+    int32_t SendPointShift(double value) override;
     bool EchoesPointShift() const override { return false; }
     int LowerTrimDecimals() const override { return 3; }
 };
 
 // The shift that makes the device show entered (range unit; taken as it is
 // in a temperature work mode) where it measures measured (kPa, or the
-// calibration model's unit).
-float PointShift(float measured, float entered, uint8_t workMode, uint8_t rangeUnit);
+// calibration model's unit), worked out in double and rounded to float once.
+float PointShift(float measured, double entered, uint8_t workMode, uint8_t rangeUnit);
 
 }  // namespace praxot4
