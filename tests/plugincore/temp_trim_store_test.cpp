@@ -202,6 +202,8 @@ TEST_F(TempTrimStore, ASmallerGridWritesOnlyItsOwnColumns) {
     EXPECT_NE(row.find("PresBDZ2=NULL\n"), std::string::npos);  // inside the grid, beyond the count
 }
 
+// On a worker, as the page's writes run: the window's own thread waits
+// only a moment.
 TEST_F(TempTrimStore, ALockHeldTwoSecondsIsWaitedFor) {
     ASSERT_TRUE(Db().CheckTable());
     plat::SqliteDb other;
@@ -213,7 +215,16 @@ TEST_F(TempTrimStore, ALockHeldTwoSecondsIsWaitedFor) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         other.Exec("COMMIT");
     });
-    EXPECT_EQ(Db(TempTrimDatabase::kBusyTimeoutMs).Save(Device(), Grid(), "t"), 1);
+    int row = 0;
+    std::thread worker([&] {
+        try {
+            row = Db(TempTrimDatabase::kBusyTimeoutMs).Save(Device(), Grid(), "t");
+        } catch (const plat::SqliteError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    worker.join();
+    EXPECT_EQ(row, 1);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
     releaser.join();
 }
