@@ -178,8 +178,10 @@ struct SeenPopup {
 // What of the window does not fit, in it and in every window within it:
 // the texts of labels, buttons, group and column headings and the widest
 // entries of closed combo boxes that are cut off, the texts that
-// run into a neighbour's text or box or end too close before a caption to
-// read apart from it, and the controls that reach
+// run into a neighbour's text or box, the texts and boxes that end too
+// close before a caption to read apart from it, the controls that cross a
+// group's frame or a divider or run past the end of the divider of their
+// part, and the controls that reach
 // beyond the inside of the window they lie in (UI thread).
 inline std::vector<std::string> Misfits(plat::HWND window) {
     std::vector<std::string> misfits;
@@ -189,6 +191,7 @@ inline std::vector<std::string> Misfits(plat::HWND window) {
     for (plat::HWND w : windows) {
         for (const std::string& cut : plat::test::CutTexts(w)) misfits.push_back(cut);
         for (const std::string& crossing : plat::test::CrossingTexts(w)) misfits.push_back(crossing);
+        for (const std::string& crossed : plat::test::CrossedLines(w)) misfits.push_back(crossed);
         const plat::RECT inside = plat::GetClientRect(w);
         for (plat::HWND c : plat::GetChildren(w)) {
             if (!plat::IsWindowVisible(c)) continue;
@@ -470,9 +473,16 @@ protected:
             if ((IsRawKey(TextOf(t)) && TextOf(t) != GetParam().model) || (IsRawKey(t) && t != GetParam().model))
                 ADD_FAILURE() << GetParam().model << " " << where << ": dictionary key shown: " << t;
     }
-    // What the window shows, the texts it paints itself included.
+    // What the window shows, the texts it paints itself included; in
+    // Russian no label shows a unit by its Latin name ("mA" for "мА").
     void ExpectWindowTexts(const std::string& where, plat::HWND window) {
-        ExpectShownTexts(where, plat::test::VisibleTexts(window));
+        const std::vector<std::string> visible = plat::test::VisibleTexts(window);
+        ExpectShownTexts(where, visible);
+        if (GetParam().language == "RU")
+            for (const std::string& t : visible)
+                for (const char* unit : {"mA", "s", "mm", "(mA)", "(mm)"})
+                    if (t.find(" static: ") != std::string::npos && TextOf(t) == unit)
+                        ADD_FAILURE() << GetParam().model << " " << where << ": unit in Latin: " << t;
         ExpectShownTexts(where + " (painted)", plat::test::PaintedTexts(window));
     }
     // No visible control of the window of no size, no text of it cut off
