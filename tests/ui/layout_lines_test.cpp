@@ -1,7 +1,7 @@
 // The fit check's lines and captions: a control across a group's frame or
 // a divider, one running past the end of the divider of its part, and a
 // box ending too close before a caption on its line, each found on the
-// sample dialog with one control moved there (and none a pixel short of it).
+// sample dialog with one control moved there (and none just short of it).
 #include <functional>
 
 #include "platform/text.h"
@@ -58,12 +58,12 @@ TEST_F(UiTest, ControlsAcrossFramesDividersAndTooCloseBeforeCaptionsAreFound) {
          "crosses divider", true},
         {"button running past the divider's end", IDC_READ,
          [](const SampleLines& l) {
-             return RECT{l.divider.right - 20, l.divider.top - 24, l.divider.right + 5, l.divider.top - 8};
+             return RECT{l.divider.right - 40, l.divider.top - 24, l.divider.right + 20, l.divider.top - 8};
          },
-         "runs 5 px past divider", true},
-        {"button a pixel past the divider's end", IDC_READ,
+         "runs 20 px past divider", true},
+        {"button a few pixels past the divider's end", IDC_READ,
          [](const SampleLines& l) {
-             return RECT{l.divider.right - 20, l.divider.top - 24, l.divider.right + 1, l.divider.top - 8};
+             return RECT{l.divider.right - 40, l.divider.top - 24, l.divider.right + 8, l.divider.top - 8};
          },
          "px past divider", false},
     };

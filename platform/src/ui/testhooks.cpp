@@ -751,8 +751,11 @@ std::optional<PartingLine> PartingLineOf(HWND ctl) {
     }
 }
 
-// A divider's end may miss a control's edge by a pixel of rounding.
-constexpr int kLeastOverhang = 2;
+// A divider's end may miss a control's edge by a little: the page title's
+// line ends at the right margin, which a list's arrow or a button may
+// overstep by some pixels; a part's divider shorter than its controls by
+// more than that is a fault.
+constexpr int kLeastOverhang = 12;
 
 }  // namespace
 
