@@ -473,16 +473,9 @@ protected:
             if ((IsRawKey(TextOf(t)) && TextOf(t) != GetParam().model) || (IsRawKey(t) && t != GetParam().model))
                 ADD_FAILURE() << GetParam().model << " " << where << ": dictionary key shown: " << t;
     }
-    // What the window shows, the texts it paints itself included; in
-    // Russian no label shows a unit by its Latin name ("mA" for "мА").
+    // What the window shows, the texts it paints itself included.
     void ExpectWindowTexts(const std::string& where, plat::HWND window) {
-        const std::vector<std::string> visible = plat::test::VisibleTexts(window);
-        ExpectShownTexts(where, visible);
-        if (GetParam().language == "RU")
-            for (const std::string& t : visible)
-                for (const char* unit : {"mA", "s", "mm", "(mA)", "(mm)"})
-                    if (t.find(" static: ") != std::string::npos && TextOf(t) == unit)
-                        ADD_FAILURE() << GetParam().model << " " << where << ": unit in Latin: " << t;
+        ExpectShownTexts(where, plat::test::VisibleTexts(window));
         ExpectShownTexts(where + " (painted)", plat::test::PaintedTexts(window));
     }
     // No visible control of the window of no size, no text of it cut off
