@@ -2,6 +2,7 @@
 
 #include <platform/paths.h>
 #include <platform/text.h>
+#include <platform/ui_language.h>
 
 #include "host_config.h"
 #include "host_dict.h"
@@ -37,6 +38,8 @@ bool CMyGlobal::Init(const std::string& programDir) {
     configFile = programFolder + "config.ini";
     portSettingsFile = programFolder + "com.ini";
     if (!LoadLanguageDictionary(programFolder, configFile)) return false;
+    // The file dialogs and message boxes speak the program's language too.
+    plat::UseToolkitLanguage(Dictionary().LanguageCode());
     mode = plat::ToUpper(ReadIniString("TRANSMITTER", "TYPE", configFile));
     hartLinkFile = programFolder + "Driver\\00000001\\Device.link";
     modbusLinkFile = programFolder + "Driver\\00000002\\device.link";

@@ -1,6 +1,7 @@
 // Language, dictionary and fonts of the plug-in.
 #include "plugincore/language.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ini.h"
@@ -123,6 +124,17 @@ void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const
     std::string text = GetDictText(key);
     if (!suffix.empty()) text += suffix;
     if (!text.empty()) plat::SetWindowText(control, text);
+}
+
+void ShowDictTextsOfLabels(plat::HWND page) {
+    for (plat::HWND control : plat::GetChildren(page)) {
+        if (plat::ToLower(plat::GetClassName(control)) != "static") continue;
+        const std::string text = plat::GetWindowText(control);
+        // The Chinese texts of a layout are set by the page itself.
+        if (text.empty() || std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; })) continue;
+        if (const std::string shown = FindDictText(text); !shown.empty() && shown != text)
+            plat::SetWindowText(control, shown);
+    }
 }
 
 int32_t CreateLanguageFonts() {

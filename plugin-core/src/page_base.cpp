@@ -69,6 +69,7 @@ plat::LRESULT PageBase::OnKeyTest(int32_t) { return 0; }
 
 plat::BOOL PageBase::OnInitDialog() {
     plat::Dialog::OnInitDialog();
+    ShowDictTextsOfLabels(m_hWnd);
     SetDlgItemDictText(m_hWnd, g_EntryView.reenterButton, g_EntryView.reenterKey);
     SetDlgItemDictText(m_hWnd, g_EntryView.failedLabel, g_EntryView.failedKey);
     if (LaysOutErrorView()) LayoutReenterControls(m_hWnd);

@@ -97,7 +97,9 @@ plat::DialogTemplate CBasicSetDlg::Template(const BasicSettingsForm& form) {
     // end well before the right column's captions: clear of them, not
     // read as one text with them.
     constexpr int kL = 16, kC = 110, kW = 120, kEW = 76, kU = kC + kEW + 2, kUW = 43;  // left column
-    constexpr int kRL = 236, kRC = 350, kRU = 424, kRW = 70;  // right column
+    // The right column keeps its headings clear of the left column's lists:
+    // a list's text does not run on into the caption beside it.
+    constexpr int kRL = 240, kRC = 354, kRU = 428, kRW = 70;  // right column
     const auto heading = [&](int id, int x, int y) { b.push_back(plat::LText("", id, x - 4, y, 200, 10)); };
     const auto label = [&](int id, int x, int cx, int y) { b.push_back(plat::LText("", id, x, y + 2, cx, 10)); };
     const auto combo = [&](int labelId, int id, int y) {

@@ -83,7 +83,8 @@ plat::DialogTemplate CInforDlg::Template(const InforForm& form) {
     edit(kDescriptor, kC, kW, 120);
     label(15023, kL, kC - kL - 2, 136);
     edit(kMessage, kL, 216, 150);
-    b.push_back(plat::EtchedLine(15013, 12, 170, 436));
+    // Across both columns, below the right one's long tag.
+    b.push_back(plat::EtchedLine(15013, 12, 176, kRC + kRW - 12));
     // Below: the factory information.
     label(18223, kL, kC - kL - 2, 178);
     edit(kQc, kC, kW, 178);

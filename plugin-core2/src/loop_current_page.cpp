@@ -175,7 +175,8 @@ plat::DialogTemplate CLoopCurrentTrimPage::TemplateOf(const LoopChannelForm& for
         plat::PushButton("", i.enterTrim, 10, 130, 62, 16),
         plat::PushButton("", i.sendTrim, 76, 130, 62, 16, off),
         plat::PushButton("", i.exitTrim, 142, 130, 62, 16, off),
-        plat::Control("", 3005, "Static", plat::SS_ETCHEDVERT, 212, 26, 1, 150),
+        // Not the page title's line: the entry failure's view hides it.
+        plat::Control("", plat::IDC_STATIC, "Static", plat::SS_ETCHEDVERT, 212, 26, 1, 150),
         plat::LText("", i.testTitle, 222, 26, 190, 10),
     };
     for (int k = 0; k <= i.lastTestPoint - i.firstTestPoint; ++k)

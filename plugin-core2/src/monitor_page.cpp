@@ -213,18 +213,19 @@ CMonitorDlg::~CMonitorDlg() = default;
 
 plat::DialogTemplate CMonitorDlg::Template() {
     std::vector<plat::ControlTemplate> b = {
+        // The graph (of its own fixed size in pixels) ends above the divider.
         plat::LText("", kIdGraph, 12, 26, 500, 170),
-        plat::EtchedLine(3008, 12, 200, 528),
-        plat::LText("", 30029, 16, 208, 88, 10),
-        plat::LText("", kIdPolarity, 106, 208, 32, 10),
-        plat::LText("", 30027, 140, 208, 50, 10),
-        plat::LText("", kIdMode, 192, 208, 118, 10),
-        plat::LText("", 30028, 312, 208, 70, 10),
-        plat::LText("", kIdDeadZone, 384, 208, 60, 10),
-        plat::EtchedLine(plat::IDC_STATIC, 12, 222, 528),
-        plat::Hidden(plat::LText("", kIdPanelArea, 12, 228, 528, 100)),
+        plat::EtchedLine(3008, 12, 208, 528),
+        plat::LText("", 30029, 16, 216, 88, 10),
+        plat::LText("", kIdPolarity, 106, 216, 32, 10),
+        plat::LText("", 30027, 140, 216, 50, 10),
+        plat::LText("", kIdMode, 192, 216, 118, 10),
+        plat::LText("", 30028, 312, 216, 70, 10),
+        plat::LText("", kIdDeadZone, 384, 216, 60, 10),
+        plat::EtchedLine(plat::IDC_STATIC, 12, 230, 528),
+        plat::Hidden(plat::LText("", kIdPanelArea, 12, 236, 528, 100)),
     };
-    return pcore::PageTemplate(kDialogId, 548, 336, "", std::move(b));
+    return pcore::PageTemplate(kDialogId, 548, 344, "", std::move(b));
 }
 
 void CMonitorDlg::AddTemplates(plat::ModuleResources& resources) {

@@ -64,10 +64,10 @@ TEST_P(CirnTV60Pages, BasicSettingsAreReadAndWrittenWithoutTheCurrents) {
     EXPECT_EQ(plat::ComboGetCount(plat::GetDlgItem(page, 15010)), 25);
     for (int absent : {15007, 19008, 19009, 15008, 17084, 18259, 3021, 19092})
         EXPECT_EQ(plat::GetDlgItem(page, absent), nullptr) << absent;
-    // The resource texts beside the edits stay as they are.
-    EXPECT_EQ(Text(page, 18226), "=  4 mA");
-    EXPECT_EQ(Text(page, 18227), "=  20 mA");
-    EXPECT_EQ(Text(page, 18222), "s");
+    // The resource texts beside the edits name their units in the language.
+    EXPECT_EQ(Text(page, 18226), Dict("=  4 mA"));
+    EXPECT_EQ(Text(page, 18227), Dict("=  20 mA"));
+    EXPECT_EQ(Text(page, 18222), Dict("s"));
     EXPECT_EQ(Text(page, 17090), Dict("state") + ":");
     Screenshot(page, "cirntv60_basic_settings_page");
 

@@ -178,8 +178,10 @@ struct SeenPopup {
 // What of the window does not fit, in it and in every window within it:
 // the texts of labels, buttons, group and column headings and the widest
 // entries of closed combo boxes that are cut off, the texts that
-// run into a neighbour's text or box or end too close before a caption to
-// read apart from it, and the controls that reach
+// run into a neighbour's text or box, the texts and boxes that end too
+// close before a caption to read apart from it, the controls that cross a
+// group's frame or a divider or run past the end of the divider of their
+// part, and the controls that reach
 // beyond the inside of the window they lie in (UI thread).
 inline std::vector<std::string> Misfits(plat::HWND window) {
     std::vector<std::string> misfits;
@@ -189,6 +191,7 @@ inline std::vector<std::string> Misfits(plat::HWND window) {
     for (plat::HWND w : windows) {
         for (const std::string& cut : plat::test::CutTexts(w)) misfits.push_back(cut);
         for (const std::string& crossing : plat::test::CrossingTexts(w)) misfits.push_back(crossing);
+        for (const std::string& crossed : plat::test::CrossedLines(w)) misfits.push_back(crossed);
         const plat::RECT inside = plat::GetClientRect(w);
         for (plat::HWND c : plat::GetChildren(w)) {
             if (!plat::IsWindowVisible(c)) continue;

@@ -588,7 +588,7 @@ TEST_P(PraxoWDPages, MonitorPollsTwiceAPassAndLabelsByTheSensor) {
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, 3018).empty(); }));
     EXPECT_EQ(Text(page, 24019), Dict("MONITOR_DLG_STATIC_S10"));
-    EXPECT_EQ(Text(page, 12066), "mA");
+    EXPECT_EQ(Text(page, 12066), Dict("mA"));
     EXPECT_EQ(Text(page, 12063), "23.500");
     const auto log = sim.Requests();
     std::vector<std::vector<uint8_t>> polls;

@@ -82,10 +82,38 @@ TEST_P(TromekInspection, HeaderLabelsShowTheirCaptionsWhole) {
     EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
+// Straight to the page after the connect: the report's save dialog speaks
+// the chosen language, proposes the name of the device ID and lists the
+// type it writes (.docx) first.
+TEST_P(TromekInspection, ReportSaveDialogNamesTheDeviceAndOffersTheDocxFirst) {
+    const plat::HWND page = InspectionPage();
+    ASSERT_TRUE(page);
+    const uint32_t id = Tromek([](sim::TromekDevice& d) { return d.identity.deviceId; });
+    plat::test::ClearRecords();
+    plat::test::AnswerFileDialog("");
+    Click(page, kReport);
+    plat::PumpMessages(100);
+    const std::vector<plat::test::ShownFileDialog> dialogs = plat::test::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(dialogs[0].open);
+    EXPECT_EQ(dialogs[0].title, Dict("save"));
+    EXPECT_EQ(dialogs[0].initialName, plat::SafeFormat("Report_%06X", id));
+    EXPECT_EQ(dialogs[0].defaultExt, "docx");
+    const std::vector<plat::FileFilter> types = plat::ParseFileFilter(dialogs[0].filter);
+    ASSERT_EQ(types.size(), 2u) << dialogs[0].filter;
+    EXPECT_EQ(types[0].patterns, std::vector<std::string>{"*.docx"});
+    EXPECT_EQ(types[1].patterns, std::vector<std::string>{"*.doc"});
+    if (GetParam() != std::string("CN")) EXPECT_FALSE(screens::HasCjk(dialogs[0].title + dialogs[0].filter));
+    EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+}
+
 TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
     const plat::HWND page = InspectionPage();
     ASSERT_TRUE(page);
-    EXPECT_EQ(Text(page, 15014), "0.000 ~ 800.000 mm");
+    // The range and the column heads name the unit alike, in the language.
+    EXPECT_EQ(Text(page, 15014), "0.000 ~ 800.000 " + Dict("mm"));
+    EXPECT_EQ(Text(page, 30181), "(" + Dict("mm") + ")");
+    EXPECT_EQ(Text(page, 30182), "(" + Dict("mA") + ")");
     EXPECT_EQ(Text(page, 3008), Dict("理论液位"));
     ReadRows(page, 5, 0.8);
     EXPECT_EQ(Text(page, kPercent[1]), "25.000");
@@ -156,7 +184,7 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
     for (const char* keyword : {"T0", "T75", "T76", "T77", "T78", "T79", "T80", "DISPLAY", "PVUNIT"})
         EXPECT_EQ(text.find(keyword), std::string::npos) << keyword << "\n" << text;
     for (const std::string& value : {std::string("Displacer check"), std::string("Li Wei"), Dict("合格"),
-                                     Dict("理论液位") + "(mm)", std::string("200.800"), std::string("0.4000")})
+                                     Dict("理论液位") + "(" + Dict("mm") + ")", std::string("200.800"), std::string("0.4000")})
         EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
     const bool chinese = GetParam() == std::string("CN");
     const char* const kTemplateTexts[] = {"一、仪表信息", "精度", "二、检定数据", "理论电流(mA)", "误差(%)",

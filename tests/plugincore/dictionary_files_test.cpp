@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +83,27 @@ TEST(DictionaryFiles, EveryModelWithTheSharedPagesHasTheirMessages) {
         }
     }
     EXPECT_GE(checked, 8u);
+}
+
+// A Russian text writes the unit of a number in Russian ("3.80 мА",
+// "%f с"), as the unit names beside the fields do; the names of a device's
+// unit codes (the "unit_" tables) are left as their tables have them.
+TEST(DictionaryFiles, RussianTextsNameTheUnitsOfTheirNumbersInRussian) {
+    const fs::path dir = fs::path(MARBOLT_APP_DIR) / "Dict";
+    const std::regex latinUnit("([0-9]|%[-+0-9.]*[fdgu]) ?(mA|mm|s|m3/h)(?![A-Za-z0-9])");
+    std::vector<std::string> latin;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".dct") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string section;
+        for (std::string line; std::getline(in, line);) {
+            const std::string t = Trimmed(line);
+            if (!t.empty() && t.front() == '[') section = t;
+            if (t.rfind("RU=", 0) == 0 && section.rfind("[unit_", 0) != 0 && std::regex_search(t, latinUnit))
+                latin.push_back(entry.path().filename().string() + " " + section + " " + t);
+        }
+    }
+    EXPECT_EQ(latin, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -151,10 +151,19 @@ bool SaveMessageBoxScreenshot(const std::string& path);
 std::vector<std::string> CutTexts(HWND window, bool edits = false);
 // The visible controls of the window whose texts run into another's text
 // or into the box of an edit, list or button beside them, each as
-// "id \"text\" runs into id \"text\"", and the texts that end less than
-// 6 pixels before a caption (a text ending in a colon) on their line, so
-// that the two read as one: "id \"text\" ends N px before id \"text\"".
+// "id \"text\" runs into id \"text\"", and the texts and boxes that end
+// less than 6 pixels before a caption (a text ending in a colon) on their
+// line, so that the two read as one: "id \"text\" ends N px before id
+// \"text\"".
 std::vector<std::string> CrossingTexts(HWND window);
+// The visible controls of the window (a text by its own extent) that lie
+// across a line parting them: the frame of a group box or etched frame
+// they are partly inside ("id \"text\" crosses the frame of id \"title\""),
+// an etched divider ("id \"text\" crosses divider id"), and the end of a
+// divider across, for a control of the part it closes (above or below it
+// up to the next such line, in the same frame): "id \"text\" runs N px
+// past divider id".
+std::vector<std::string> CrossedLines(HWND window);
 // Every text the window and its visible descendants show, each as
 // "id class: text": window texts (captions, labels, edits), the entries of
 // combo and list boxes, tab captions and tree items.

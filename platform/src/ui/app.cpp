@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QThreadPool>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMouseEvent>
 #include <QCursor>
 #include <QEventLoop>
@@ -14,11 +16,13 @@
 #include <deque>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <variant>
 
 #include "core.h"
 #include "platform/sync.h"
+#include "platform/ui_language.h"
 
 namespace plat {
 namespace ui {
@@ -430,6 +434,27 @@ void PumpMessages(uint32_t ms) {
         QApplication::processEvents();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool UseToolkitLanguage(const std::string& languageCode) {
+    return ui::OnUi([&] {
+        // Kept to the end of the process, like the application itself.
+        static QTranslator* installed = nullptr;
+        if (installed) {
+            QCoreApplication::removeTranslator(installed);
+            delete installed;
+            installed = nullptr;
+        }
+        const char* locale = languageCode == "CN" ? "zh_CN" : languageCode == "RU" ? "ru" : nullptr;
+        if (!locale || !QCoreApplication::instance()) return false;
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(QStringLiteral("qtbase_") + QLatin1String(locale),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+            !QCoreApplication::installTranslator(translator.get()))
+            return false;
+        installed = translator.release();
+        return true;
+    });
 }
 
 void PostQuitMessage(int exitCode) {

@@ -254,9 +254,12 @@ int FileDialog::DoModal() {
             folder = fileName_.substr(0, fileName_.find_last_of('/'));
         auto confirmOverwrite = [&](const std::string& p) {
             if (open_ || !(flags_ & OFN_OVERWRITEPROMPT) || !std::filesystem::exists(p)) return true;
-            std::string name = std::filesystem::path(p).filename().string();
-            return MessageBox(owner_, name + " already exists.\nDo you want to replace it?",
-                              title_.empty() ? std::string("Save As") : title_, MB_YESNO | MB_ICONWARNING) == IDYES;
+            // The toolkit dialog's own question, in the toolkit's language.
+            const QString name = ui::QStr(std::filesystem::path(p).filename().string());
+            const std::string question =
+                ui::Str(QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(name));
+            return MessageBox(owner_, question, title_.empty() ? ui::Str(QFileDialog::tr("Save As")) : title_,
+                              MB_YESNO | MB_ICONWARNING) == IDYES;
         };
         auto accept = [&](std::string p) -> bool {
             p = ApplyDefaultExtension(p, defExt_);

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "platform/text.h"
@@ -678,12 +679,13 @@ std::vector<std::string> CrossingTexts(HWND window) {
         // A caption (a text ending in a colon) starts a field of its own:
         // a text before it on its line keeps clear of it by a gap that
         // shows they are two, not one text.
+        // So does the box of an edit, list or button before it.
         const auto tooCloseToCaption = [](const Shown& a, const Shown& b) -> std::string {
-            if (!a.text || !b.text) return {};
             const bool sameLine = a.box.top() <= b.box.bottom() && b.box.top() <= a.box.bottom();
             if (!sameLine) return {};
             const Shown& left = a.box.left() <= b.box.left() ? a : b;
             const Shown& right = &left == &a ? b : a;
+            if (!right.text) return {};
             const QString caption = ui::QStr(GetWindowText(right.hwnd)).trimmed();
             if (!caption.endsWith(QLatin1Char(':')) && !caption.endsWith(QChar(0xFF1A))) return {};
             const int gap = right.box.left() - (left.box.right() + 1);
@@ -711,6 +713,127 @@ std::vector<std::string> CrossingTexts(HWND window) {
             }
         }
         return crossing;
+    });
+}
+
+namespace {
+
+// A line a window draws to part its controls: the frame of a group box (its
+// top line through the middle of the title) or an etched frame, or an
+// etched divider across or down.
+struct PartingLine {
+    enum Kind { Frame, Across, Down };
+    HWND hwnd;
+    Kind kind;
+    QRect lines;   // in the window: the rectangle the lines run on
+    QRect inside;  // a frame's inside, clear of its lines
+};
+
+std::optional<PartingLine> PartingLineOf(HWND ctl) {
+    ui::WindowRec* r = ui::Rec(ctl);
+    if (!r || !r->widget || !IsWindowVisible(ctl)) return std::nullopt;
+    QWidget* w = r->widget.data();
+    const QRect whole = w->geometry();
+    const std::string cls = ToLower(r->className);
+    // Both kinds of frame draw two pixels wide (shadow, then light).
+    const auto frame = [&](int top) {
+        const QRect lines = whole.adjusted(0, top, 0, 0);
+        return PartingLine{ctl, PartingLine::Frame, lines, lines.adjusted(2, 2, -2, -2)};
+    };
+    if (cls.find("button") != std::string::npos && (r->style & 0x0F) == BS_GROUPBOX)
+        return frame(QFontMetrics(w->font()).height() / 2);
+    if (cls.find("static") == std::string::npos) return std::nullopt;
+    switch (r->style & SS_TYPEMASK) {
+    case SS_ETCHEDFRAME: return frame(0);
+    case SS_ETCHEDHORZ: return PartingLine{ctl, PartingLine::Across, whole, {}};
+    case SS_ETCHEDVERT: return PartingLine{ctl, PartingLine::Down, whole, {}};
+    default: return std::nullopt;
+    }
+}
+
+// A divider's end may miss a control's edge by a little: the page title's
+// line ends at the right margin, which a list's arrow or a button may
+// overstep by some pixels; a part's divider shorter than its controls by
+// more than that is a fault.
+constexpr int kLeastOverhang = 12;
+
+}  // namespace
+
+std::vector<std::string> CrossedLines(HWND window) {
+    return ui::OnUi([&] {
+        std::vector<PartingLine> lines;
+        struct Placed {
+            HWND hwnd;
+            QRect box;  // in the window: what it draws (a text's own extent)
+        };
+        std::vector<Placed> placed;
+        for (HWND ctl : GetChildren(window)) {
+            ui::WindowRec* r = ui::Rec(ctl);
+            if (!r || !r->widget || !IsWindowVisible(ctl)) continue;
+            if (auto line = PartingLineOf(ctl)) {
+                lines.push_back(*line);
+                // A group inside another is held to the outer one's frame.
+                if (line->kind == PartingLine::Frame) placed.push_back({ctl, line->lines});
+                continue;
+            }
+            const TextKind kind = KindOf(ctl);
+            const std::string text = GetWindowText(ctl);
+            if (kind == TextKind::Static && text.empty()) continue;  // draws nothing
+            const QRect box = kind == TextKind::None ? r->widget->geometry()
+                                                     : Measure(ctl, kind, text).box.translated(r->widget->pos());
+            if (!box.isEmpty()) placed.push_back({ctl, box});
+        }
+        const auto name = [](HWND h) {
+            return std::to_string(GetDlgCtrlID(h)) + " \"" + GetWindowText(h) + "\"";
+        };
+        // The innermost frame whose inside holds the box (null: none).
+        const auto frameAround = [&](const QRect& box, HWND self) -> HWND {
+            const PartingLine* best = nullptr;
+            for (const PartingLine& l : lines)
+                if (l.kind == PartingLine::Frame && l.hwnd != self && l.inside.contains(box) &&
+                    (!best || best->inside.contains(l.lines)))
+                    best = &l;
+            return best ? best->hwnd : nullptr;
+        };
+        // Whether a divider across (or a frame's edge) lies between the
+        // control and the divider, over the control's width.
+        const auto partedFrom = [&](const QRect& box, const PartingLine& divider) {
+            const int from = std::min(box.bottom(), divider.lines.bottom());
+            const int to = std::max(box.top(), divider.lines.top());
+            for (const PartingLine& l : lines) {
+                if (l.hwnd == divider.hwnd || l.kind == PartingLine::Down) continue;
+                if (l.lines.left() > box.right() || l.lines.right() < box.left()) continue;
+                for (int y : {l.lines.top(), l.lines.bottom()})
+                    if (y > from && y < to) return true;
+            }
+            return false;
+        };
+        std::vector<std::string> crossed;
+        for (const PartingLine& l : lines) {
+            for (const Placed& c : placed) {
+                if (c.hwnd == l.hwnd || !c.box.intersects(l.lines) || c.box.contains(l.lines)) continue;
+                if (l.kind == PartingLine::Frame) {
+                    if (!l.inside.contains(c.box))
+                        crossed.push_back(name(c.hwnd) + " crosses the frame of " + name(l.hwnd));
+                } else if (!PartingLineOf(c.hwnd)) {
+                    crossed.push_back(name(c.hwnd) + " crosses divider " + std::to_string(GetDlgCtrlID(l.hwnd)));
+                }
+            }
+            if (l.kind != PartingLine::Across) continue;
+            // The controls of the part a divider across closes (above or
+            // below it, up to the next line) end where it ends.
+            for (const Placed& c : placed) {
+                if (PartingLineOf(c.hwnd) || c.box.intersects(l.lines)) continue;
+                const int overhang = std::max(
+                    c.box.left() <= l.lines.right() ? c.box.right() - l.lines.right() : 0,
+                    c.box.right() >= l.lines.left() ? l.lines.left() - c.box.left() : 0);
+                if (overhang < kLeastOverhang) continue;
+                if (frameAround(c.box, c.hwnd) != frameAround(l.lines, l.hwnd) || partedFrom(c.box, l)) continue;
+                crossed.push_back(name(c.hwnd) + " runs " + std::to_string(overhang) + " px past divider " +
+                                  std::to_string(GetDlgCtrlID(l.hwnd)));
+            }
+        }
+        return crossed;
     });
 }
 

@@ -81,6 +81,10 @@ void SetDictTextSource(DictTextSource source);
 // Sets a dialog control's text from the dictionary (plus suffix); nothing
 // when the dialog has no such control.
 void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const std::string& suffix = "");
+// The labels of the page whose text in its layout is a plain (ASCII) key of
+// the dictionary, the unit names beside its fields ("mA", "s", "(mm)")
+// among them, show the key's text in the chosen language.
+void ShowDictTextsOfLabels(plat::HWND page);
 
 // Makes the nine fonts of the current language; 1 when all were made.
 int32_t CreateLanguageFonts();

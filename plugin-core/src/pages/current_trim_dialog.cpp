@@ -332,7 +332,7 @@ void CCurrentTrimDlg::ResetCalibrationControls(bool calibrating) {
     plat::ComboSetCurSel(GetDlgItem(kIdPoint), 0);
     SetDlgItemText(kIdReading, "4.000");
     plat::CheckRadioButton(m_hWnd, kIdAmmeter, kIdOtherResistor, kIdAmmeter);
-    SetDlgItemText(kIdReadingUnit, "mA");
+    SetDlgItemText(kIdReadingUnit, GetDictText("mA"));
     Enable({kIdResistorValue, kIdOhm}, false);
     Enable({kIdEnterTest}, !calibrating);
 }
@@ -391,7 +391,7 @@ void CCurrentTrimDlg::OnBnClickedEnterTest() {
 void CCurrentTrimDlg::OnReferenceChosen(int id) {
     plat::CheckRadioButton(m_hWnd, kIdAmmeter, kIdOtherResistor, id);
     Enable({kIdResistorValue, kIdOhm}, id == kIdOtherResistor);
-    SetDlgItemText(kIdReadingUnit, id == kIdAmmeter ? "mA" : "V");
+    SetDlgItemText(kIdReadingUnit, id == kIdAmmeter ? GetDictText("mA") : std::string("V"));
     const int point = SelectedPoint();
     if (id == kIdResistor250 && (point == 4 || point == 20))
         SetDlgItemText(kIdReading, plat::FormatDouble("%.03f", point * 0.25));

@@ -83,6 +83,13 @@ std::string DefaultReportName(const std::string& serialNumber, uint32_t deviceId
     return plat::SafeFormat("%s_%06X", serialNumber.empty() ? std::string("Report") : serialNumber, deviceId);
 }
 
+std::string AskReportPath(plat::HWND owner, const std::string& title, const std::string& proposedName) {
+    plat::FileDialog dialog(false, "docx", proposedName, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
+                            ReportFileFilter(), owner);
+    dialog.SetTitle(title);
+    return dialog.DoModal() == plat::IDOK ? dialog.GetPathName() : std::string();
+}
+
 ErrorCurveTitles g_ErrorCurveTitles;
 
 void SetCurveAxisTexts(CErrorCurve& curve) {
@@ -458,12 +465,10 @@ void CTemplateTab::OutputReport() {
         ErrorBox(form_.texts.templateMissing, templatePath);
         return;
     }
-    plat::FileDialog dialog(false, "docx",
-                            DefaultReportName(GetDlgItemText(kIdSerialNumber), g_DeviceData.DeviceId.UInt()),
-                            plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, ReportFileFilter(), m_hWnd);
-    dialog.SetTitle(form_.texts.saveTitle.Get());
-    if (dialog.DoModal() != plat::IDOK) return;
-    const std::string path = dialog.GetPathName();
+    const std::string path =
+        AskReportPath(m_hWnd, form_.texts.saveTitle.Get(),
+                      DefaultReportName(GetDlgItemText(kIdSerialNumber), g_DeviceData.DeviceId.UInt()));
+    if (path.empty()) return;
     WaitCursor wait;
     plat::WordDocument doc;
     plat::WordError error = doc.CreateFromTemplate(templatePath);

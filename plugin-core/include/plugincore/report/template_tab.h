@@ -193,6 +193,10 @@ std::string PageFilePath(const std::string& chosen, const std::string& extension
 std::string WordTemplatePath(const std::string& appDirectory, const std::string& name, const std::string& languageCode);
 // The proposed report name: the serial number (or "Report") and the device id.
 std::string DefaultReportName(const std::string& serialNumber, uint32_t deviceId);
+// The report's save dialog (title, proposed name, ReportFileFilter, the
+// .docx extension added to a bare name): the path chosen, empty when the
+// operator cancels.
+std::string AskReportPath(plat::HWND owner, const std::string& title, const std::string& proposedName);
 
 class CTemplateTab : public plat::Dialog {
 public:

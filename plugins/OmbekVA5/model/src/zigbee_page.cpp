@@ -155,7 +155,9 @@ plat::DialogTemplate CZigBeeDlg::Template() {
         b.push_back(plat::EditText(id, kControl + kPrefix, y, kWidth - kPrefix, 12, plat::ES_AUTOHSCROLL));
     };
     const auto note = [&](int id, const char* text) { b.push_back(plat::LText(text, id, kNote, y + 2, 120, 10)); };
-    b.push_back(plat::GroupBox("", 3002, 12, 20, 396, 184));
+    // The group holds the rows and the buttons below them (closed after them).
+    const size_t group = b.size();
+    b.push_back(plat::GroupBox("", 3002, 12, 20, 396, 0));
     label(30200, "PANID有效长度:");
     combo(kIdPanIdLength);
     y += kStep;
@@ -192,6 +194,7 @@ plat::DialogTemplate CZigBeeDlg::Template() {
     y += kStep + 8;
     b.push_back(plat::PushButton("读取", pcore::kIdReadButton, kControl, y, 50, 14));
     b.push_back(plat::PushButton("写入", pcore::kIdWriteButton, kControl + 58, y, 50, 14));
+    b[group].cy = y + 14 + 8 - b[group].y;
     return pcore::PageTemplate(kDialogId, 420, 240, "ZigBee参数设置:", std::move(b));
 }
 

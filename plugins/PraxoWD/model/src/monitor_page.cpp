@@ -36,7 +36,7 @@ std::string RangeUnitText(const PraxoWDDeviceData& d) { return d.RangeUnit.Forma
 // In the order a sample writes them.
 const MonitorField kFields[] = {
     {12065, 12066, 24016, "MONITOR_DLG_STATIC_S4", "回路电流:", [](const PraxoWDDeviceData& d) { return d.LoopCurrent.Float(); },
-     [](const PraxoWDDeviceData&) { return std::string("mA"); }},
+     [](const PraxoWDDeviceData&) { return pcore::GetDictText("mA"); }},
     {12063, 12064, 24015, "MONITOR_DLG_STATIC_S0", "主变量:", [](const PraxoWDDeviceData& d) { return d.PvValue.Float(); },
      [](const PraxoWDDeviceData& d) { return d.PvUnit.FormatText(); }},
     {12067, 12073, 24017, "MONITOR_DLG_STATIC_S5", "百分比:", [](const PraxoWDDeviceData& d) { return d.PercentOfRange.Float(); },

@@ -143,7 +143,7 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         rangeUnit_ = unit;
         for (const Row& r : kRows) SetDlgItemText(r.value, "");
         SetDlgItemText(kRows[2].unit, unit);
-        SetDlgItemText(kRows[4].unit, flow ? unit : "s");
+        SetDlgItemText(kRows[4].unit, flow ? unit : pcore::GetDictText("s"));
         ShowRows(true, flow);
         graph_.Restart(unit, d.LowerRangeValue.Float(), d.UpperRangeValue.Float());
     });
@@ -194,7 +194,7 @@ void CMonitorDlg::ShowSample(int32_t result) {
     set(kRows[0].value, Value(s.pv));
     set(kRows[0].unit, s.pvUnit);
     set(kRows[1].value, Value(s.current));
-    set(kRows[1].unit, "mA");
+    set(kRows[1].unit, pcore::GetDictText("mA"));
     set(kRows[3].value, Value(s.percent));
     set(kRows[5].value, Value(s.vars[0]));
     set(kRows[5].unit, s.varUnits[0]);
@@ -202,7 +202,7 @@ void CMonitorDlg::ShowSample(int32_t result) {
         set(kRows[2].value, Value(s.lower));
         set(kRows[4].value, Value(s.upper));
         set(kRows[6].value, Value(s.damping));
-        set(kRows[6].unit, "s");
+        set(kRows[6].unit, pcore::GetDictText("s"));
         set(kRows[7].value, Value(s.vars[1]));
         set(kRows[7].unit, s.varUnits[1]);
     } else {

@@ -147,7 +147,7 @@ void CMonitorDlg::ShowSample(int32_t result) {
     lock_.Lock();
     for (size_t i = 0; i < std::size(kRows); ++i)
         pcore::SetDlgItemTextIfChanged(pcore::FormatFloat(sample_.values[i], 3), m_hWnd, kRows[i].value);
-    pcore::SetDlgItemTextIfChanged("mA", m_hWnd, kRows[kCurrent].unit);
+    pcore::SetDlgItemTextIfChanged(pcore::GetDictText("mA"), m_hWnd, kRows[kCurrent].unit);
     pcore::SetDlgItemTextIfChanged("%", m_hWnd, kRows[kPercent].unit);
     for (RowIndex i : kRangeUnitRows) pcore::SetDlgItemTextIfChanged(sample_.rangeUnit, m_hWnd, kRows[i].unit);
     pcore::SetDlgItemTextIfChanged(sample_.sensorUnit, m_hWnd, kRows[kSensor].unit);

@@ -105,7 +105,8 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     b.push_back(plat::PushButton("", kIdRestore, kLeftX + 6, y + 13, 70, 15));
     b.push_back(plat::LText("", 18224, kLeftX + 82, y + 15, 150, 24));
     y += 40;
-    b.push_back(plat::EtchedLine(18228, kLeftX, y, 230));
+    // The dividers reach as far as the lists of their column do.
+    b.push_back(plat::EtchedLine(18228, kLeftX, y, field(kLeftX) + kComboWidth - kLeftX));
     y += 6;
     heading(3010, kLeftX, y);
     y += 14;
@@ -140,7 +141,7 @@ plat::DialogTemplate CBasicSetDlg::Template() {
     b.push_back(plat::EditText(kIdCutoffValue, field(kRightX), y, 40, 12, plat::ES_AUTOHSCROLL));
     b.push_back(plat::LText("", 18223, field(kRightX) + 44, y + 2, 92, 10));
     y = std::max(y + kRowHeight, leftEnd) + 4;
-    b.push_back(plat::EtchedLine(18238, kLeftX, y, 480));
+    b.push_back(plat::EtchedLine(18238, kLeftX, y, field(kRightX) + kComboWidth - kLeftX));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, kRightX + 104, y + 8, 56, 15));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, kRightX + 166, y + 8, 56, 15));
     return pcore::PageTemplate(kDialogId, kRightX + 6 + kLabelWidth + 2 + kComboWidth + 6, y + 32, "", std::move(b));

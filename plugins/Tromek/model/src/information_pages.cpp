@@ -272,7 +272,8 @@ plat::DialogTemplate CMaintenanceInfoDlg::Template() {
     label(kIdInstallLabel, kRightX, 88);
     Append(b, DateEdits(kIdInstallYear, kIdInstallMonth, kIdInstallDay, fieldX, 88, {17087, 17088}));
     b.push_back(plat::LText("", kIdHint, fieldX, 104, 120, 10));
-    b.push_back(plat::EtchedLine(15019, 10, bottom + 4, 460));
+    // As far as the Write button reaches.
+    b.push_back(plat::EtchedLine(15019, 10, bottom + 4, fieldX + 118 - 10));
     b.push_back(plat::PushButton("", pcore::kIdReadButton, fieldX, bottom + 12, 56, 15));
     b.push_back(plat::PushButton("", pcore::kIdWriteButton, fieldX + 62, bottom + 12, 56, 15));
     return pcore::PageTemplate(kDialogId, fieldX + 130, bottom + 36, "", std::move(b));

@@ -309,12 +309,14 @@ plat::BOOL CMeterInspectionDlg::OnInitDialog() {
 
 int32_t CMeterInspectionDlg::ReadSettings(int mode) {
     TromekDeviceData& d = Data();
+    // The device ID names the report.
     const std::vector<pcore::ReadStep> list = {
+        {0, {}, {&d.DeviceId}},
         {14, {}, {&d.SensorSerialNumber, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
         {15, {}, {&d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.WriteProtect}},
         {144, {}, {&d.MeasurementType}},
     };
-    return pcore2::RunLevelRead(m_hWnd, 3, mode, list);
+    return pcore2::RunLevelRead(m_hWnd, static_cast<int>(list.size()), mode, list);
 }
 
 pcore::OperationResult CMeterInspectionDlg::RunOperation(int32_t operation) {
@@ -548,12 +550,9 @@ void CMeterInspectionDlg::OutputReport() {
         ErrorBox("错误: 未找到报告模板文件%s!", templatePath);
         return;
     }
-    plat::FileDialog dialog(false, "docx", SafeFormat("Report_%06X", Data().DeviceId.UInt()),
-                            plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, "(*.doc)|*.doc|(*.docx)|*.docx|",
-                            m_hWnd);
-    dialog.SetTitle("保存");
-    if (dialog.DoModal() != plat::IDOK) return;
-    const std::string path = dialog.GetPathName();
+    const std::string path =
+        pcore::AskReportPath(m_hWnd, pcore::GetDictText("save"), pcore::DefaultReportName("", Data().DeviceId.UInt()));
+    if (path.empty()) return;
     WaitCursor wait;
     plat::WordDocument doc;
     plat::WordError error = doc.CreateFromTemplate(templatePath);
