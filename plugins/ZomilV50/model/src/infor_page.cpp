@@ -68,8 +68,7 @@ bool NumberWithin(const std::string& text, long long low, long long high) {
 }
 
 bool ProductionDateValid(const TypedDate& d) {
-    return NumberWithin(d.year, kMinProductionYear, kMaxProductionYear) && NumberWithin(d.month, 1, 12) &&
-           NumberWithin(d.day, 1, 31);
+    return ParseTypedDate(d.year, d.month, d.day, kMinProductionYear, kMaxProductionYear).has_value();
 }
 
 std::string PaddedText(const std::string& text) {
@@ -82,7 +81,7 @@ std::string PaddedText(const std::string& text) {
 
 const char* CheckInforValues(const InforChanges& c) {
     if (c.shared.dateChanged && !NumberWithin(c.shared.year, kMinHartYear, kMaxHartYear)) return "INFOR_DLG_MSG_S4";
-    if (c.shared.finalAssemblyNumber && !NumberWithin(*c.shared.finalAssemblyNumber, 0, kMaxFinalAssemblyNumber))
+    if (c.shared.finalAssemblyNumber && !ParseFinalAssemblyNumber(*c.shared.finalAssemblyNumber))
         return "INFOR_DLG_MSG_S3";
     if (c.productionChanged && (!ProductionDateValid(c.factory) || !ProductionDateValid(c.install)))
         return "INFOR_DLG_MSG_S5";
@@ -253,6 +252,9 @@ InforChanges CInforDlg::Changes() {
     floatNumber_.GetPaddedAnsiText(floatNumber.data(), kRecordTextBytes);
     c.inspector = inspector;
     c.floatNumber = floatNumber;
+    if (c.productionChanged)
+        for (auto [edit, label] : {std::pair{kIdInspector, 3018}, std::pair{kIdFloatNumber, 3019}})
+            s.texts.push_back(TypedText(m_hWnd, edit, label, TextCoding::kCodePage));
     c.factory = {factoryYear_.GetWindowText(), factoryMonth_.GetWindowText(), factoryDay_.GetWindowText()};
     c.install = {installYear_.GetWindowText(), installMonth_.GetWindowText(), installDay_.GetWindowText()};
     bool optionsChanged = false;
