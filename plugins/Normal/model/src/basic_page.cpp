@@ -88,7 +88,7 @@ int32_t WriteBasicSettings(const BasicChanges& c, plat::HWND owner) {
         pcore::DictMessageBox("BASIC_DLG_MSG_S5", "error", owner, pcore::kErrorBox);
         return 0;
     }
-    if (c.tagDescriptorDate) {
+    if (c.dateChanged) {
         const pcore::DateFault fault = pcore::CheckTypedDate(c.year, c.month, c.day);
         if (fault != pcore::DateFault::kNone) {
             pcore::DictMessageBox(fault == pcore::DateFault::kYear    ? "BASIC_DLG_MSG_S6"
@@ -231,8 +231,8 @@ BasicChanges CBasicSetDlg::Changes() {
     BasicChanges c;
     c.pollingAddress = pollingAddress_.IsHighlighted();
     c.pollingAddressCode = static_cast<uint8_t>(pcore::SelectedCode(pollingAddress_));
-    c.tagDescriptorDate =
-        tag_.IsModified() || descriptor_.IsModified() || year_.IsModified() || month_.IsModified() || day_.IsModified();
+    c.dateChanged = year_.IsModified() || month_.IsModified() || day_.IsModified();
+    c.tagDescriptorDate = c.dateChanged || tag_.IsModified() || descriptor_.IsModified();
     pcore::InforChanges date;
     tag_.GetPackedAscii(date.packedTag.data(), 6);
     descriptor_.GetPackedAscii(date.packedDescriptor.data(), 12);

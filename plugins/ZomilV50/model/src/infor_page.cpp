@@ -124,12 +124,14 @@ int32_t ReadInformation(int mode, plat::HWND owner) {
 }
 
 int32_t WriteInformation(const InforChanges& c, plat::HWND owner) {
-    if (c.shared.dateChanged && InforCheckDate(c.shared, owner) != 1) return 0;
-    // Values the bytes cannot carry are refused rather than sent wrapped.
+    // Values the bytes cannot carry are refused rather than sent wrapped:
+    // a year outside them with the page's own message, then what the
+    // shared check finds wrong in the date.
     if (const char* refused = CheckInforValues(c)) {
         DictMessageBox(refused, "error", owner, kErrorBox);
         return 0;
     }
+    if (c.shared.dateChanged && InforCheckDate(c.shared, owner) != 1) return 0;
     pcore::InforChanges writes = c.shared;
     writes.dateChanged = false;  // checked above
     if (c.productionChanged) {

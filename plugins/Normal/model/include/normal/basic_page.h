@@ -23,6 +23,7 @@ struct BasicChanges {
     uint8_t pollingAddressCode = 0;
     bool tagDescriptorDate = false;
     std::array<uint8_t, 21> tagDescriptorDateData{};  // command 18
+    bool dateChanged = false;                        // the date is checked then
     std::string year, month, day;                    // the date as typed
     bool assembly = false;
     std::optional<uint32_t> assemblyNumber;          // none: not one of three bytes

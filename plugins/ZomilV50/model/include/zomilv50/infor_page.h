@@ -36,8 +36,9 @@ struct InforChanges {
     TypedDate factory, install;
 };
 
-// The message key of the first typed value the device cannot hold (the
-// HART date as the shared check wants it first), or null.
+// The message key of the first typed value the device cannot hold (a HART
+// year outside its byte, a final assembly number beyond three bytes, a
+// production date outside its years or of no calendar), or null.
 const char* CheckInforValues(const InforChanges& c);
 // The 22 data bytes of HART 173.
 std::array<uint8_t, 22> ProductionRecordBytes(const InforChanges& c);
