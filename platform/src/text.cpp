@@ -327,6 +327,18 @@ std::string Utf8ToLegacyCut(std::string_view utf8, size_t maxBytes) {
     return out;
 }
 
+bool FitsLegacyCodePage(std::string_view utf8) {
+    if (IsAscii(utf8)) return true;
+    if (!IsValidUtf8(utf8)) return false;
+    // Character by character: one the code page lacks comes out as '?',
+    // which no other character but '?' itself does.
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        if (DecodeUtf8(utf8, i) >= 0x80 && Utf8ToLegacy(utf8.substr(start, i - start)) == "?") return false;
+    }
+    return true;
+}
+
 std::string CutUtf8Bytes(std::string_view utf8, size_t maxBytes) {
     size_t end = 0;
     for (size_t i = 0; i < utf8.size();) {

@@ -8,6 +8,7 @@
 #include "marbolt/plugin_abi.h"
 #include "platform/text.h"
 #include "platform/ui_window.h"
+#include "plugincore/field_checks.h"
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
@@ -271,6 +272,12 @@ int32_t CBasicSetDlg::WriteSequence() {
 }
 
 int32_t CBasicSetDlg::WriteSettings() {
+    // The custom unit travels in the code page: a character it cannot carry
+    // is refused, not sent as '?'.
+    if (unitText_.IsModified()) {
+        const pcore::WrittenText unit = pcore::TypedText(m_hWnd, kIdUnitText, 17090, pcore::TextCoding::kCodePage);
+        if (!pcore::CheckWrittenTexts({&unit, 1}, m_hWnd)) return 0;
+    }
     return pcore::RunReportedRoutine(9, m_hWnd, [this] { return WriteSequence(); });
 }
 

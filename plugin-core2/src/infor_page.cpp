@@ -3,6 +3,7 @@
 // the factory information (QC inspector, float model, factory and
 // installation dates).
 #include "platform/text.h"
+#include "plugincore/field_checks.h"
 #include "platform/ui_window.h"
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
@@ -24,10 +25,7 @@ enum Combo { kPoll, kInstall, kExplosion, kInterface, kTubeType, kPressure, kMed
 enum Edit { kTag, kFan, kYear, kDescriptor, kMessage, kMonth, kDay, kQc, kFloatModel, kFy, kFm, kFd, kIy, kIm, kId };
 constexpr std::array<int, 15> kEditLimits = {8, 8, 4, 16, 32, 2, 2, 8, 8, 4, 2, 2, 4, 2, 2};
 
-constexpr uint32_t kMaxFinalAssembly = 16777215;  // three bytes
 constexpr int kLongTagChars = 32;
-constexpr int kHartYearFirst = 1900, kHartYearLast = 1900 + 255;
-constexpr int kMakerYearFirst = 2000, kMakerYearLast = 2000 + 255;
 
 constexpr pcore::DictLabel kLabels[] = {
     {pcore::kIdPageTitle, "DIALOG10_TITLE", false}, {3010, "DIALOG10_STATIC_S0", false},
@@ -44,9 +42,6 @@ constexpr pcore::DictLabel kLabels[] = {
     {18234, "DIALOG10_STATIC_S20", false},
     {pcore::kIdReenterButton, "resend", false},    {pcore::kIdEntryFailedText, "enter_failed", false},
 };
-
-// A whole number in [lo, hi] typed in the edit.
-bool InRange(const pcore::CDDLEdit& e, int64_t lo, int64_t hi) { return e.TypedInteger(lo, hi).has_value(); }
 
 }  // namespace
 
@@ -171,29 +166,50 @@ int32_t CInforDlg::ReadSettings(int mode) {
 }
 
 // Before any write: the date as the device keeps it, the final assembly
-// number in its three bytes, the factory and installation dates in theirs.
-// A value that would not fit is refused instead of wrapped.
+// number in its three bytes, the factory and installation dates in theirs,
+// and the texts in their fields' codings. A value that would not fit is
+// refused instead of wrapped or altered.
 int32_t CInforDlg::CheckValues() {
     const auto refuse = [this](const char* key) {
         pcore::DictMessageBox(key, "error", m_hWnd, pcore::kErrorBox);
         return 0;
     };
     auto& e = edits_;
-    if (e[kYear].IsModified() || e[kMonth].IsModified() || e[kDay].IsModified()) {
-        if (plat::Utf8ToUtf16(e[kYear].GetWindowText()).size() != 4) return refuse("DIALOG10_MSG_S0");
-        if (!InRange(e[kMonth], 1, 12) || !InRange(e[kDay], 1, 31))
-            return refuse("DIALOG10_MSG_S0");
-        if (!InRange(e[kYear], kHartYearFirst, kHartYearLast)) return refuse("DIALOG10_MSG_S0");
-    }
-    if (e[kFan].IsModified() && !InRange(e[kFan], 0, kMaxFinalAssembly))
+    const auto date = [&e](Edit y, Edit m, Edit d, int firstYear, int lastYear) {
+        return pcore::ParseTypedDate(e[y].GetWindowText(), e[m].GetWindowText(), e[d].GetWindowText(), firstYear,
+                                     lastYear)
+            .has_value();
+    };
+    const bool hartGroup = e[kTag].IsModified() || e[kYear].IsModified() || e[kMonth].IsModified() ||
+                           e[kDay].IsModified() || e[kDescriptor].IsModified();
+    if ((e[kYear].IsModified() || e[kMonth].IsModified() || e[kDay].IsModified()) &&
+        !date(kYear, kMonth, kDay, pcore::kFirstHartYear, pcore::kLastHartYear))
+        return refuse("DIALOG10_MSG_S0");
+    if (e[kFan].IsModified() && !pcore::ParseFinalAssemblyNumber(e[kFan].GetWindowText()))
         return refuse("DIALOG10_MSG_S1");
-    for (auto [y, m, dd] : {std::array<int, 3>{kFy, kFm, kFd}, {kIy, kIm, kId}}) {
-        if (!e[y].IsModified() && !e[m].IsModified() && !e[dd].IsModified()) continue;
-        if (!InRange(e[y], kMakerYearFirst, kMakerYearLast) || !InRange(e[m], 1, 12) ||
-            !InRange(e[dd], 1, 31))
-            return refuse("DIALOG10_MSG_S0");
+    bool inspection = false;
+    for (Edit x : {kQc, kFloatModel, kFy, kFm, kFd, kIy, kIm, kId}) inspection |= e[x].IsModified();
+    if (inspection && (!date(kFy, kFm, kFd, pcore::kFirstMakerYear, pcore::kLastMakerYear) ||
+                       !date(kIy, kIm, kId, pcore::kFirstMakerYear, pcore::kLastMakerYear)))
+        return refuse("DIALOG10_MSG_S0");
+    // The texts that go, each in its field's coding.
+    using pcore::TextCoding;
+    std::vector<pcore::WrittenText> texts;
+    const auto text = [&](Edit x, int label, TextCoding coding) {
+        texts.push_back(pcore::TypedText(m_hWnd, form_.editIds[x], label, coding));
+    };
+    if (hartGroup) {
+        text(kTag, 3011, TextCoding::kPackedAscii);
+        text(kDescriptor, 3014, TextCoding::kPackedAscii);
     }
-    return 1;
+    if (e[kMessage].IsModified()) text(kMessage, 15023, TextCoding::kPackedAscii);
+    if (form_.longTag && longTag_.IsModified())
+        texts.push_back(pcore::TypedText(m_hWnd, kIdLongTag, 18234, TextCoding::kCodePage));
+    if (inspection) {
+        text(kQc, 18223, TextCoding::kCodePage);
+        text(kFloatModel, 18232, TextCoding::kCodePage);
+    }
+    return pcore::CheckWrittenTexts(texts, m_hWnd) ? 1 : 0;
 }
 
 int32_t CInforDlg::WriteSequence() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "page_sim_fixture.h"
 #include "plugincore/packed_ascii.h"
@@ -41,7 +42,7 @@ TEST_F(InforPage, WritesTagDescriptorMessageDateAndReadsThemBack) {
     c.day = "04";
     c.packedMessage = Packed<24>("CALIBRATED BY SERVICE");
     c.longTag = "Line 7 flow, east header";
-    c.finalAssemblyNumber = "16777217";  // only the low 24 bits travel
+    c.finalAssemblyNumber = "16777215";  // the largest the three bytes carry
     sim.ClearRequests();
     ASSERT_EQ(InforWriteSettings(c, nullptr), 1);
     EXPECT_EQ(SentCommands(), (std::vector<int>{18, 22, 19, 17}));
@@ -54,7 +55,7 @@ TEST_F(InforPage, WritesTagDescriptorMessageDateAndReadsThemBack) {
         EXPECT_EQ(d.state.descriptor, "FLOW LINE 7");
         EXPECT_EQ(d.state.message, "CALIBRATED BY SERVICE");
         EXPECT_EQ(d.state.longTag, "Line 7 flow, east header");
-        EXPECT_EQ(d.state.finalAssembly, 1u);
+        EXPECT_EQ(d.state.finalAssembly, 16777215u);
         EXPECT_EQ(d.state.date, (std::array<uint8_t, 3>{4, 7, 99}));
         return 0;
     });
@@ -65,7 +66,7 @@ TEST_F(InforPage, WritesTagDescriptorMessageDateAndReadsThemBack) {
     EXPECT_EQ(Unpacked(g_DeviceData.Descriptor), "FLOW LINE 7     ");
     EXPECT_EQ(Unpacked(g_DeviceData.Message).substr(0, 21), "CALIBRATED BY SERVICE");
     EXPECT_EQ(g_DeviceData.LongTag.GetAnsiText().substr(0, 24), "Line 7 flow, east header");
-    EXPECT_EQ(g_DeviceData.FinalAssemblyNumber.UInt(), 1u);
+    EXPECT_EQ(g_DeviceData.FinalAssemblyNumber.UInt(), 16777215u);
     const HartDate date = g_DeviceData.Date.Date();
     EXPECT_EQ(date.year, 1999);
     EXPECT_EQ(date.month, 7);
@@ -138,6 +139,13 @@ TEST_F(InforPage, WrongDatePartsAreRefusedWithNothingSent) {
         {"2024", "13", "04", "错误: 月份数据输入不合理!"},
         {"2024", "0", "04", "错误: 月份数据输入不合理!"},
         {"2024", "02", "32", "错误: 日期数据输入不合理!"},
+        // Years the byte (year - 1900) cannot carry, and days no calendar has.
+        {"2156", "07", "04", "错误: 年份数据输入不合理!"},
+        {"0000", "07", "04", "错误: 年份数据输入不合理!"},
+        {"1899", "12", "31", "错误: 年份数据输入不合理!"},
+        {"2024", "13", "45", "错误: 月份数据输入不合理!"},
+        {"1900", "02", "29", "错误: 日期数据输入不合理!"},
+        {"2023", "04", "31", "错误: 日期数据输入不合理!"},
     };
     for (const Case& k : cases) {
         plat::test::ClearRecords();
@@ -151,6 +159,47 @@ TEST_F(InforPage, WrongDatePartsAreRefusedWithNothingSent) {
         EXPECT_EQ(InforWriteSettings(c, nullptr), 0) << k.message;
         EXPECT_TRUE(SentCommands().empty()) << k.message;
         EXPECT_EQ(Messages(), std::vector<std::string>{k.message});
+    }
+}
+
+// A final assembly number beyond three bytes and a text its field cannot
+// carry are refused with nothing sent: the page's range text, and a box
+// that names the field.
+TEST_F(InforPage, ValuesTheFieldsCannotCarryAreRefusedWithNothingSent) {
+    struct Case {
+        const char* what;
+        std::function<void(InforChanges&)> change;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"final assembly number 16777216", [](InforChanges& c) { c.finalAssemblyNumber = "16777216"; },
+         "INFOR_DLG_STATIC_S3"},
+        {"final assembly number -1", [](InforChanges& c) { c.finalAssemblyNumber = "-1"; }, "INFOR_DLG_STATIC_S3"},
+        {"tag ab_`{~|x",
+         [](InforChanges& c) {
+             c.tagDescriptorDateChanged = true;
+             c.texts.push_back({"ab_`{~|x", TextCoding::kPackedAscii, "Tag"});
+         },
+         "text_not_writable"},
+        {"long tag Müller Ä°C",
+         [](InforChanges& c) {
+             c.longTag = std::string(32, ' ');
+             c.texts.push_back({"Müller Ä°C", TextCoding::kCodePage, "Long tag"});
+         },
+         "text_not_writable"},
+    };
+    for (const Case& k : cases) {
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        sim.ClearRequests();
+        InforChanges c;
+        c.year = "2024";
+        c.month = "02";
+        c.day = "29";
+        k.change(c);
+        EXPECT_EQ(InforWriteSettings(c, nullptr), 0) << k.what;
+        EXPECT_TRUE(SentCommands().empty()) << k.what;
+        EXPECT_EQ(Messages(), std::vector<std::string>{k.message}) << k.what;
     }
 }
 

@@ -230,6 +230,20 @@ TEST_F(AdditionalFunctions, CustomUnitGoesOutPaddedAndChangesComeInOrder) {
     EXPECT_EQ(g_DeviceData.PressureDirection.UInt(), 1u);
 }
 
+// A custom unit with a character the code page cannot carry is refused
+// with a box that names the field, and nothing of the form goes.
+TEST_F(AdditionalFunctions, CustomUnitTheCodePageCannotCarryIsRefused) {
+    ReadAll();
+    Clear();
+    AdditionalFunctionsForm f = Unchanged();
+    f.customUnitChanged = true;
+    f.texts.push_back({"Äm", TextCoding::kCodePage, "Custom unit"});
+    f.density = {true, 0.8f};
+    EXPECT_EQ(WriteAdditionalFunctions(f, nullptr), 0);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"text_not_writable"});
+}
+
 TEST_F(AdditionalFunctions, CorrectionAloneAnnouncesSevenStepsAndFailureStops) {
     ReadAll();
     AdditionalFunctionsForm f = Unchanged();

@@ -30,6 +30,10 @@ std::string Utf8ToLegacy(std::string_view utf8);
 // last whole character that fits (a device field of fixed byte length never
 // gets half a character).
 std::string Utf8ToLegacyCut(std::string_view utf8, size_t maxBytes);
+// Whether the legacy code page holds every character of the UTF-8 text as
+// it is: no character would become '?' (an invalid UTF-8 sequence does not
+// fit either).
+bool FitsLegacyCodePage(std::string_view utf8);
 // The UTF-8 text cut to at most maxBytes bytes, never inside a character.
 std::string CutUtf8Bytes(std::string_view utf8, size_t maxBytes);
 

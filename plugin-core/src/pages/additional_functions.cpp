@@ -70,6 +70,7 @@ int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& f, plat::HWND ow
                           (f.density.changed ? 1 : 0) + (f.lcdTemperature.changed ? 1 : 0) +
                           (f.pressureDirection.changed ? 1 : 0) + (f.temperatureCorrection.changed ? kCorrectionSteps : 0) +
                           extra.writeSteps;
+    if (!CheckWrittenTexts(f.texts, owner)) return 0;
     return RunReportedRoutine(steps, owner, [&] {
         if (WriteSequence(f) != 1) return 0;
         return extra.writeSteps && extra.write ? extra.write() : 1;
@@ -187,6 +188,7 @@ AdditionalFunctionsForm CAdditionalFuncDlg::Form() {
     AdditionalFunctionsForm f;
     f.customUnitChanged = customUnit_.IsModified() || customFactor_.IsModified();
     customUnit_.GetPaddedAnsiText(f.customUnitText.data(), kCustomUnitBytes);
+    if (customUnit_.IsModified()) f.texts.push_back(TypedText(m_hWnd, kIdCustomUnit, 15023, TextCoding::kCodePage));
     f.customUnitFactor = customFactor_.GetFloatValue();
     f.density = ValueOf(density_);
     f.temperatureUnit = ChoiceOf(temperatureUnit_);

@@ -47,21 +47,46 @@ int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progr
     return r == 1 ? 1 : 0;
 }
 
+const char* InforDateRefusal(const InforChanges& c) {
+    switch (CheckTypedDate(c.year, c.month, c.day)) {
+    case DateFault::kYear: return "错误: 年份数据输入不合理!";
+    case DateFault::kMonth: return "错误: 月份数据输入不合理!";
+    case DateFault::kDay: return "错误: 日期数据输入不合理!";
+    case DateFault::kNone: break;
+    }
+    return nullptr;
+}
+
 int32_t InforCheckDate(const InforChanges& c, plat::HWND owner) {
-    // Each a whole number: a text atoi would cut short is refused.
-    if (plat::Utf8ToUtf16(c.year).size() != 4 || !plat::ParseTypedInteger(c.year, 0, 9999)) {
-        DateError("错误: 年份数据输入不合理!", owner);
-        return 0;
-    }
-    if (!plat::ParseTypedInteger(c.month, 1, 12)) {
-        DateError("错误: 月份数据输入不合理!", owner);
-        return 0;
-    }
-    if (!plat::ParseTypedInteger(c.day, 1, 31)) {
-        DateError("错误: 日期数据输入不合理!", owner);
+    if (const char* key = InforDateRefusal(c)) {
+        DateError(key, owner);
         return 0;
     }
     return 1;
+}
+
+namespace {
+
+// A text edit's text, the caption of its label beside it.
+WrittenText EditText(const CDDLEdit& edit, int labelId, TextCoding coding) {
+    return {edit.GetWindowText(), coding, FieldCaption(plat::GetParent(edit.GetSafeHwnd()), labelId)};
+}
+
+}  // namespace
+
+void CollectLongTagAndMessage(InforChanges& c, const CDDLEdit* longTag, const CDDLEdit& message) {
+    if (longTag && longTag->IsModified()) {
+        std::string text(32, ' ');
+        longTag->GetPaddedAnsiText(text.data(), 32);
+        c.longTag = text;
+        c.texts.push_back(EditText(*longTag, kIdLongTagLabel, TextCoding::kCodePage));
+    }
+    if (message.IsModified()) {
+        std::array<uint8_t, 24> packed{};
+        message.GetPackedAscii(packed.data(), 24);
+        c.packedMessage = packed;
+        c.texts.push_back(EditText(message, kIdMessageLabel, TextCoding::kPackedAscii));
+    }
 }
 
 void CollectTagDescriptorDate(InforChanges& c, CDDLEdit& tag, CDDLEdit& descriptor, CDDLEdit& year, CDDLEdit& month,
@@ -73,42 +98,38 @@ void CollectTagDescriptorDate(InforChanges& c, CDDLEdit& tag, CDDLEdit& descript
     c.year = year.GetWindowText();
     c.month = month.GetWindowText();
     c.day = day.GetWindowText();
+    if (c.tagDescriptorDateChanged) {
+        c.texts.push_back(EditText(tag, kIdTagLabel, TextCoding::kPackedAscii));
+        c.texts.push_back(EditText(descriptor, kIdDescriptorLabel, TextCoding::kPackedAscii));
+    }
 }
 
 void CollectInforTexts(InforChanges& c, const InforTextEdits& e) {
     CollectTagDescriptorDate(c, e.tag, e.descriptor, e.year, e.month, e.day);
-    if (e.longTag.IsModified()) {
-        std::string text(32, ' ');
-        e.longTag.GetPaddedAnsiText(text.data(), 32);
-        c.longTag = text;
-    }
     if (e.finalAssembly.IsModified()) c.finalAssemblyNumber = e.finalAssembly.GetWindowText();
-    if (e.message.IsModified()) {
-        std::array<uint8_t, 24> packed{};
-        e.message.GetPackedAscii(packed.data(), 24);
-        c.packedMessage = packed;
-    }
+    CollectLongTagAndMessage(c, &e.longTag, e.message);
 }
 
 std::array<uint8_t, 21> InforTagDescriptorDate(const InforChanges& c) {
     std::array<uint8_t, 21> data{};
     std::copy(c.packedTag.begin(), c.packedTag.end(), data.begin());
     std::copy(c.packedDescriptor.begin(), c.packedDescriptor.end(), data.begin() + 6);
-    data[18] = static_cast<uint8_t>(plat::ParseInt(c.day));
-    data[19] = static_cast<uint8_t>(plat::ParseInt(c.month));
-    data[20] = static_cast<uint8_t>(plat::ParseInt(c.year) - 1900);
+    // The date as checked (InforDateRefusal); one it refuses is never sent.
+    data[18] = static_cast<uint8_t>(plat::ParseInt(plat::Trim(c.day)));
+    data[19] = static_cast<uint8_t>(plat::ParseInt(plat::Trim(c.month)));
+    data[20] = static_cast<uint8_t>(plat::ParseInt(plat::Trim(c.year)) - kFirstHartYear);
     return data;
 }
 
 int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforProgress& progress,
                            const InforWriteRules& rules) {
     if ((c.dateChanged || rules.checkDateAlways) && InforCheckDate(c, owner) != 1) return 0;
-    if (rules.finalAssemblyRangeKey && c.finalAssemblyNumber) {
-        if (!plat::ParseTypedInteger(*c.finalAssemblyNumber, 0, 0xFFFFFF)) {
-            DictMessageBox(rules.finalAssemblyRangeKey, "error", owner, plat::MB_OK | plat::MB_ICONERROR);
-            return 0;
-        }
+    if (c.finalAssemblyNumber && !ParseFinalAssemblyNumber(*c.finalAssemblyNumber)) {
+        DictMessageBox(rules.finalAssemblyRangeKey ? rules.finalAssemblyRangeKey : "INFOR_DLG_STATIC_S3", "error", owner,
+                       plat::MB_OK | plat::MB_ICONERROR);
+        return 0;
     }
+    if (!CheckWrittenTexts(c.texts, owner)) return 0;
     std::vector<std::pair<uint8_t, HartRequest>> writes;
     if (c.pollingAddress) writes.push_back({6, HartRequest().Byte(*c.pollingAddress)});
     if (c.tagDescriptorDateChanged) writes.push_back({18, HartRequest().Bytes(InforTagDescriptorDate(c))});
@@ -118,8 +139,7 @@ int32_t InforWriteSettings(const InforChanges& c, plat::HWND owner, const InforP
         writes.push_back({22, HartRequest().Bytes(std::vector<uint8_t>(text.begin(), text.end()))});
     }
     if (c.finalAssemblyNumber) {
-        // Only the low 24 bits travel; the page sets no range check.
-        const auto v = static_cast<uint32_t>(plat::ParseInt(*c.finalAssemblyNumber));
+        const uint32_t v = *ParseFinalAssemblyNumber(*c.finalAssemblyNumber);
         writes.push_back({19, HartRequest().Byte(uint8_t(v >> 16)).Byte(uint8_t(v >> 8)).Byte(uint8_t(v))});
     }
     if (c.packedMessage) writes.push_back({17, HartRequest().Bytes(*c.packedMessage)});
@@ -147,7 +167,6 @@ constexpr int kIdPollingAddress = 15010;
 constexpr int kIdTag = 15004, kIdFinalAssembly = 15005, kIdDescriptor = 2013;
 constexpr int kIdYear = 15006, kIdMonth = 2015, kIdDay = 15015, kIdMessage = 2014;
 constexpr int kIdDateNote = 18222;
-constexpr int kIdLongTagLabel = 3017;
 constexpr int kIdRead = 12059, kIdWrite = 12060;
 constexpr int kMaxPollingAddress = 63;
 
@@ -280,17 +299,8 @@ InforChanges CInforDlg::CollectChanges() {
     InforChanges c;
     if (pollingAddress_.GetCurSel() != pollingAddress_.DeviceSelection()) c.pollingAddress = SelectedCode(pollingAddress_);
     CollectTagDescriptorDate(c, tag_, descriptor_, year_, month_, day_);
-    if (longTagForm_.present && longTag_.IsModified()) {
-        std::string text(32, ' ');
-        longTag_.GetPaddedAnsiText(text.data(), 32);
-        c.longTag = text;
-    }
     if (finalAssembly_.IsModified()) c.finalAssemblyNumber = finalAssembly_.GetWindowText();
-    if (message_.IsModified()) {
-        std::array<uint8_t, 24> packed{};
-        message_.GetPackedAscii(packed.data(), 24);
-        c.packedMessage = packed;
-    }
+    CollectLongTagAndMessage(c, longTagForm_.present ? &longTag_ : nullptr, message_);
     bool constructionChanged = false;
     std::array<uint8_t, kConstructionCount> codes{};
     for (size_t i = 0; i < construction_.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui_types.h"
+#include "plugincore/field_checks.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/pages/settings_routines.h"
 
@@ -27,6 +28,9 @@ struct AdditionalFunctionsForm {
     ChoiceField lcdTemperature;
     ValueField temperatureCorrection;
     ChoiceField pressureDirection;
+    // The custom unit's text with its field's caption when it goes: one the
+    // code page cannot carry refuses the write before anything is sent.
+    std::vector<WrittenText> texts;
 };
 
 // A model's settings beyond the shared ones: read after the shared list

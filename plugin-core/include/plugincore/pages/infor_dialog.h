@@ -12,6 +12,7 @@
 #include "platform/ui_types.h"
 #include "platform/ui_dialog.h"
 #include "plugincore/ddl_controls.h"
+#include "plugincore/field_checks.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/page_base.h"
 
@@ -37,7 +38,13 @@ struct InforChanges {
         std::vector<uint8_t> data;
     };
     std::optional<RecordWrite> record;
+    // The texts of the writes with their fields' captions: one the field
+    // cannot carry refuses the write before anything is sent.
+    std::vector<WrittenText> texts;
 };
+
+// The labels of the text fields on every information page.
+inline constexpr int kIdTagLabel = 3011, kIdDescriptorLabel = 3014, kIdMessageLabel = 15023, kIdLongTagLabel = 3017;
 
 // The progress steps a model announces for the page's read and write; the
 // total announced is never below the requests the operation may send.
@@ -55,8 +62,9 @@ struct InforWriteRules {
     bool failureKeepsInput = false;
     // A final assembly number that does not fit its 3 bytes (or is no
     // number) is refused with this key before anything is sent, instead of
-    // travelling cut to its low 24 bits. Null: no check.
-    const char* finalAssemblyRangeKey = nullptr;
+    // travelling cut to its low 24 bits: by default the page's own range
+    // text.
+    const char* finalAssemblyRangeKey = "INFOR_DLG_STATIC_S3";
 };
 
 // The long-tag edit: the shared page has it as 12088 after the buttons in
@@ -74,17 +82,26 @@ inline constexpr InforLongTag kNoLongTag{0, false, false};
 // The page read (mode kReadStale or kReadAll): 1 when every request sent
 // succeeded.
 int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progress = {}, bool longTag = true);
+// The message key of the first wrong part of the typed date (a year HART 18
+// cannot carry, a month or a day no calendar has), or null.
+const char* InforDateRefusal(const InforChanges& changes);
 // Checks the typed date; shows the message of the first wrong part.
 int32_t InforCheckDate(const InforChanges& changes, plat::HWND owner);
-// Sends what changed, in the page's fixed order; 0 only when the date was
-// refused (nothing sent), else 1 so the page shows what the device echoed.
+// Sends what changed, in the page's fixed order; 0 only when a typed value
+// was refused (the date, the final assembly number, a text: nothing sent),
+// else 1 so the page shows what the device echoed.
 // rules: the model's form of the write (the shared one by default).
 int32_t InforWriteSettings(const InforChanges& changes, plat::HWND owner, const InforProgress& progress = {},
                            const InforWriteRules& rules = {});
 
-// The tag, descriptor and date group of the changes from the page's edits.
+// The tag, descriptor and date group of the changes from the page's edits
+// (the tag and descriptor texts among the texts when the group goes).
 void CollectTagDescriptorDate(InforChanges& c, CDDLEdit& tag, CDDLEdit& descriptor, CDDLEdit& year, CDDLEdit& month,
                               CDDLEdit& day);
+
+// The long tag (null: none on the page) and the message when modified,
+// with their texts.
+void CollectLongTagAndMessage(InforChanges& c, const CDDLEdit* longTag, const CDDLEdit& message);
 
 // The text edits every information page has.
 struct InforTextEdits {

@@ -56,6 +56,7 @@ int32_t ReadAdditionalFunctions(int mode, plat::HWND owner) {
 int32_t WriteAdditionalFunctions(const CustomUnitForm& unit, const AdditionalFunctionsForm& f, plat::HWND owner) {
     const int32_t steps = (unit.changed ? 1 : 0) + (f.lcdTemperature.changed ? 1 : 0) +
                           (f.temperatureCorrection.changed ? kCorrectionSteps : 0);
+    if (!CheckWrittenTexts(unit.texts, owner)) return 0;
     return RunReportedRoutine(steps, owner, [&] { return WriteSequence(unit, f); });
 }
 
@@ -95,6 +96,7 @@ CustomUnitForm CAdditionalFuncDlg::UnitForm() {
     CustomUnitForm u;
     u.changed = customUnit_.IsModified() || customFactor_.IsModified();
     customUnit_.GetPaddedAnsiText(u.text.data(), kCustomUnitLength);
+    if (customUnit_.IsModified()) u.texts.push_back(TypedText(m_hWnd, kIdCustomUnit, 15023, TextCoding::kCodePage));
     u.factor = customFactor_.GetFloatValue();
     return u;
 }

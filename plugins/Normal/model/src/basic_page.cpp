@@ -84,21 +84,28 @@ int32_t ReadBasicSettings(int mode, plat::HWND owner) {
 int32_t WriteBasicSettings(const BasicChanges& c, plat::HWND owner) {
     // The three bytes of the number and the year byte would wrap a larger
     // value into another one: refused with nothing sent.
-    if (c.assembly && c.assemblyNumber > kMaxAssemblyNumber) {
+    if (c.assembly && !c.assemblyNumber) {
         pcore::DictMessageBox("BASIC_DLG_MSG_S5", "error", owner, pcore::kErrorBox);
         return 0;
     }
-    if (c.tagDescriptorDate && (c.year < kFirstYear || c.year > kLastYear)) {
-        pcore::DictMessageBox("BASIC_DLG_MSG_S6", "error", owner, pcore::kErrorBox);
-        return 0;
+    if (c.dateChanged) {
+        const pcore::DateFault fault = pcore::CheckTypedDate(c.year, c.month, c.day);
+        if (fault != pcore::DateFault::kNone) {
+            pcore::DictMessageBox(fault == pcore::DateFault::kYear    ? "BASIC_DLG_MSG_S6"
+                                  : fault == pcore::DateFault::kMonth ? "BASIC_DLG_MSG_S7"
+                                                                      : "BASIC_DLG_MSG_S8",
+                                  "error", owner, pcore::kErrorBox);
+            return 0;
+        }
     }
+    if (!pcore::CheckWrittenTexts(c.texts, owner)) return 0;
     return pcore::RunReportedRoutine(kWriteSteps, owner, [&]() -> int32_t {
         struct Write {
             bool wanted;
             uint8_t command;
             HartRequest request;
         };
-        const uint32_t n = c.assemblyNumber;
+        const uint32_t n = c.assemblyNumber.value_or(0);
         const Write writes[] = {
             {c.pollingAddress, 6, HartRequest().Byte(c.pollingAddressCode)},
             {c.tagDescriptorDate, 18, HartRequest().Bytes(c.tagDescriptorDateData)},
@@ -224,24 +231,25 @@ BasicChanges CBasicSetDlg::Changes() {
     BasicChanges c;
     c.pollingAddress = pollingAddress_.IsHighlighted();
     c.pollingAddressCode = static_cast<uint8_t>(pcore::SelectedCode(pollingAddress_));
-    c.tagDescriptorDate =
-        tag_.IsModified() || descriptor_.IsModified() || year_.IsModified() || month_.IsModified() || day_.IsModified();
+    c.dateChanged = year_.IsModified() || month_.IsModified() || day_.IsModified();
+    c.tagDescriptorDate = c.dateChanged || tag_.IsModified() || descriptor_.IsModified();
     pcore::InforChanges date;
     tag_.GetPackedAscii(date.packedTag.data(), 6);
     descriptor_.GetPackedAscii(date.packedDescriptor.data(), 12);
-    date.year = plat::GetWindowText(year_.GetSafeHwnd());
-    date.month = plat::GetWindowText(month_.GetSafeHwnd());
-    date.day = plat::GetWindowText(day_.GetSafeHwnd());
+    date.year = c.year = year_.GetWindowText();
+    date.month = c.month = month_.GetWindowText();
+    date.day = c.day = day_.GetWindowText();
     c.tagDescriptorDateData = pcore::InforTagDescriptorDate(date);
-    c.year = year_.GetIntValue();
     c.assembly = assembly_.IsModified();
-    // Held above the largest number when it is none in range, so that it
-    // is refused.
-    const std::optional<int64_t> assembly =
-        plat::ParseTypedInteger(plat::GetWindowText(assembly_.GetSafeHwnd()), 0, kMaxAssemblyNumber);
-    c.assemblyNumber = assembly ? static_cast<uint32_t>(*assembly) : kMaxAssemblyNumber + 1;
+    c.assemblyNumber = pcore::ParseFinalAssemblyNumber(assembly_.GetWindowText());
     c.message = message_.IsModified();
     message_.GetPackedAscii(c.packedMessage.data(), 24);
+    // The tag and the descriptor go with the date, the message alone.
+    using pcore::TextCoding;
+    if (c.tagDescriptorDate)
+        for (auto [edit, label] : {std::pair{kIdTag, 15026}, std::pair{kIdDescriptor, 17078}})
+            c.texts.push_back(pcore::TypedText(m_hWnd, edit, label, TextCoding::kPackedAscii));
+    if (c.message) c.texts.push_back(pcore::TypedText(m_hWnd, kIdMessage, 17079, TextCoding::kPackedAscii));
     c.rangeUnit = pcore::ChoiceOf(rangeUnit_);
     c.lowerRange = pcore::ValueOf(lowerRange_);
     c.upperRange = pcore::ValueOf(upperRange_);

@@ -92,6 +92,7 @@ int32_t ReadZigBeeSettings(int mode, plat::HWND owner) {
 }
 
 int32_t WriteZigBeeSettings(const ZigBeeForm& f, plat::HWND owner) {
+    if (!pcore::CheckWrittenTexts(f.texts, owner)) return 0;
     // Numbers that do not fit their field are refused, not cut.
     if ((f.groupChanged && !InByteRange(f.group)) || (f.numberChanged && !InByteRange(f.number))) {
         pcore::DictMessageBox("ZIGBEE_DLG_MSG_S0", "error", owner, pcore::kErrorBox);
@@ -250,6 +251,7 @@ ZigBeeForm CZigBeeDlg::Form() {
     f.vendor = HexValue(vendor_.GetWindowText());
     f.nodeNameChanged = nodeName_.IsModified();
     nodeName_.GetPaddedAnsiText(f.nodeName.data(), kNodeNameBytes);
+    if (f.nodeNameChanged) f.texts.push_back(pcore::TypedText(m_hWnd, kIdNodeName, 30206, pcore::TextCoding::kCodePage));
     return f;
 }
 

@@ -56,15 +56,14 @@ bool DateWantsRepair(const HartDate& date) { return date.day > 31 || date.month 
 
 const char* CheckInforChanges(const InforChanges& c) {
     if (c.dateChanged) {
-        if (plat::Utf8ToUtf16(c.year).size() != 4 || !plat::ParseTypedInteger(c.year, kMinYear, kMaxYear))
-            return "INFOR_DLG_MSG_S0";
-        if (!plat::ParseTypedInteger(c.month, 1, 12)) return "INFOR_DLG_MSG_S1";
-        if (!plat::ParseTypedInteger(c.day, 1, 31)) return "INFOR_DLG_MSG_S2";
+        switch (CheckTypedDate(c.year, c.month, c.day, kMinYear, kMaxYear)) {
+        case DateFault::kYear: return "INFOR_DLG_MSG_S0";
+        case DateFault::kMonth: return "INFOR_DLG_MSG_S1";
+        case DateFault::kDay: return "INFOR_DLG_MSG_S2";
+        case DateFault::kNone: break;
+        }
     }
-    if (c.finalAssemblyNumber) {
-        const std::string& text = *c.finalAssemblyNumber;
-        if (text.size() > 8 || !plat::ParseTypedInteger(text, 0, kMaxFinalAssemblyNumber)) return "INFOR_DLG_MSG_S3";
-    }
+    if (c.finalAssemblyNumber && !ParseFinalAssemblyNumber(*c.finalAssemblyNumber)) return "INFOR_DLG_MSG_S3";
     return nullptr;
 }
 
@@ -87,12 +86,13 @@ int32_t WriteInformation(const InforChanges& c, plat::HWND owner) {
         DictMessageBox(refused, "error", owner, kErrorBox);
         return 0;
     }
+    if (!CheckWrittenTexts(c.texts, owner)) return 0;
     RunReportedRoutine(kWriteSteps, owner, [&]() -> int32_t {
         std::vector<std::pair<uint8_t, HartRequest>> writes;
         if (c.pollingAddress) writes.push_back({6, HartRequest().Byte(*c.pollingAddress)});
         if (c.tagDescriptorDateChanged) writes.push_back({18, HartRequest().Bytes(InforTagDescriptorDate(c))});
         if (c.finalAssemblyNumber) {
-            const auto v = static_cast<uint32_t>(std::stoul(*c.finalAssemblyNumber));
+            const uint32_t v = *ParseFinalAssemblyNumber(*c.finalAssemblyNumber);
             writes.push_back({19, HartRequest().Byte(uint8_t(v >> 16)).Byte(uint8_t(v >> 8)).Byte(uint8_t(v))});
         }
         if (c.packedMessage) writes.push_back({17, HartRequest().Bytes(*c.packedMessage)});

@@ -25,8 +25,6 @@ constexpr int kIdPolling = 15010, kIdTag = 15004, kIdFinalAssembly = 15005, kIdY
 constexpr int kIdDescriptor = 2013, kIdMessage = 2014, kIdMonth = 2015, kIdDay = 15009;
 constexpr int kInformationReadSteps = 7, kInformationWriteSteps = 5;
 constexpr int kMaxPollingAddress = 63;
-constexpr int kHartYearFirst = 1900, kHartYearLast = 1900 + 255;
-constexpr unsigned long long kMaxFinalAssembly = 16777215;  // three bytes
 
 // One construction code: its combo and label, the label's key and its
 // list's key family with the list's length (entry i has code i and the
@@ -64,22 +62,14 @@ constexpr pcore::DictLabel kLabels[] = {
     {pcore::kIdEntryFailedText, "enter_failed", false}, {pcore::kIdReenterButton, "resend", false},
 };
 
-// A whole number in [lo, hi] as typed.
-bool InRange(const std::string& text, int lo, int hi) { return plat::ParseTypedInteger(text, lo, hi).has_value(); }
-
 }  // namespace
 
 Refusal RefusedInformation(const pcore::InforChanges& c) {
     if (c.dateChanged) {
-        if (plat::Utf8ToUtf16(c.year).size() != 4) return {"错误: 年份数据输入不合理!", "错误"};
-        if (!InRange(c.month, 1, 12)) return {"错误: 月份数据输入不合理!", "错误"};
-        if (!InRange(c.day, 1, 31)) return {"错误: 日期数据输入不合理!", "错误"};
-        // The device keeps the year as year - 1900 in one byte.
-        if (!InRange(c.year, kHartYearFirst, kHartYearLast)) return {"错误: 年份数据输入不合理!", "错误"};
+        if (const char* key = pcore::InforDateRefusal(c)) return {key, "错误"};
     }
-    if (c.finalAssemblyNumber) {
-        if (!plat::ParseTypedInteger(*c.finalAssemblyNumber, 0, kMaxFinalAssembly)) return {"DIALOG10_MSG_S1", "error"};
-    }
+    if (c.finalAssemblyNumber && !pcore::ParseFinalAssemblyNumber(*c.finalAssemblyNumber))
+        return {"DIALOG10_MSG_S1", "error"};
     return {};
 }
 
@@ -186,11 +176,7 @@ pcore::InforChanges CHInforDlg::CollectChanges() {
     if (soreb::ChoiceChanged(polling_)) c.pollingAddress = static_cast<uint8_t>(pcore::SelectedCode(polling_));
     pcore::CollectTagDescriptorDate(c, tag_, descriptor_, year_, month_, day_);
     if (finalAssembly_.IsModified()) c.finalAssemblyNumber = finalAssembly_.GetWindowText();
-    if (message_.IsModified()) {
-        std::array<uint8_t, 24> packed{};
-        message_.GetPackedAscii(packed.data(), static_cast<int>(packed.size()));
-        c.packedMessage = packed;
-    }
+    pcore::CollectLongTagAndMessage(c, nullptr, message_);
     // All eleven go when one changed; a combo without a choice (a code its
     // list lacks) keeps the device's code.
     bool changed = false;

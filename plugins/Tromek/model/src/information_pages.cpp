@@ -24,22 +24,17 @@ namespace {
 constexpr const char* kDateRefused = "INFO_DLG_S9";
 constexpr const char* kAssemblyRefused = "INFO_DLG_S10";
 
-constexpr int kHartYearFirst = 1900, kHartYearLast = 1900 + 255;
-constexpr int kMaintenanceYearFirst = 2000, kMaintenanceYearLast = 2000 + 255;
-constexpr uint32_t kMaxFinalAssembly = 16777215;
+constexpr int kMaintenanceYearFirst = pcore::kFirstMakerYear, kMaintenanceYearLast = pcore::kLastMakerYear;
 constexpr uint8_t kUnusedMaterialByte = 0xFF;
-
-// A whole number in [lo, hi] typed in the edit.
-bool InRange(const pcore::CDDLEdit& e, int lo, int hi) { return e.TypedInteger(lo, hi).has_value(); }
 
 bool SelectionChanged(const pcore::CDDLComboBox& combo) { return combo.GetCurSel() != combo.DeviceSelection(); }
 
-// A date typed in three edits: the year of four digits within the years
-// the device's byte holds, month 1 to 12, day 1 to 31.
+// A date typed in three edits: the year within the years the device's
+// byte holds, a month and a day of the calendar.
 bool DateFits(const pcore::CDDLEdit& year, const pcore::CDDLEdit& month, const pcore::CDDLEdit& day, int firstYear,
               int lastYear) {
-    return plat::Utf8ToUtf16(year.GetWindowText()).size() == 4 && InRange(year, firstYear, lastYear) && InRange(month, 1, 12) &&
-           InRange(day, 1, 31);
+    return pcore::ParseTypedDate(year.GetWindowText(), month.GetWindowText(), day.GetWindowText(), firstYear, lastYear)
+        .has_value();
 }
 
 void Refuse(const char* key, plat::HWND owner) { pcore::DictMessageBox(key, "error", owner, pcore::kErrorBox); }
@@ -163,22 +158,15 @@ int32_t CInforDlg::WriteSettings() {
     if (SelectionChanged(polling_)) c.pollingAddress = static_cast<uint8_t>(pcore::SelectedCode(polling_));
     pcore::CollectTagDescriptorDate(c, tag_, descriptor_, year_, month_, day_);
     if (finalAssembly_.IsModified()) c.finalAssemblyNumber = finalAssembly_.GetWindowText();
-    if (message_.IsModified()) {
-        std::array<uint8_t, 24> packed{};
-        message_.GetPackedAscii(packed.data(), 24);
-        c.packedMessage = packed;
-    }
+    pcore::CollectLongTagAndMessage(c, nullptr, message_);
     // What the device's bytes cannot hold is refused, not wrapped.
-    if (c.dateChanged && !DateFits(year_, month_, day_, kHartYearFirst, kHartYearLast)) {
+    if (c.dateChanged && !DateFits(year_, month_, day_, pcore::kFirstHartYear, pcore::kLastHartYear)) {
         Refuse(kDateRefused, m_hWnd);
         return 0;
     }
-    if (c.finalAssemblyNumber) {
-        const std::string text = plat::Trim(*c.finalAssemblyNumber);
-        if (text.size() > 8 || !plat::ParseTypedInteger(text, 0, kMaxFinalAssembly)) {
-            Refuse(kAssemblyRefused, m_hWnd);
-            return 0;
-        }
+    if (c.finalAssemblyNumber && !pcore::ParseFinalAssemblyNumber(*c.finalAssemblyNumber)) {
+        Refuse(kAssemblyRefused, m_hWnd);
+        return 0;
     }
     pcore::InforWriteRules rules;
     rules.failureKeepsInput = true;
@@ -345,6 +333,10 @@ int32_t CMaintenanceInfoDlg::WriteSettings() {
             Refuse(kDateRefused, m_hWnd);
             return 0;
         }
+        const pcore::WrittenText texts[] = {
+            pcore::TypedText(m_hWnd, kIdInspector, kIdInspectorLabel, pcore::TextCoding::kCodePage),
+            pcore::TypedText(m_hWnd, kIdDisplacerNumber, kIdNumberLabel, pcore::TextCoding::kCodePage)};
+        if (!pcore::CheckWrittenTexts(texts, m_hWnd)) return 0;
         char text[8];
         inspector_.GetPaddedAnsiText(text, 8);
         for (char c : text) maintenanceRequest.Byte(static_cast<uint8_t>(c));

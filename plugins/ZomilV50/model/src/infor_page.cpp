@@ -68,8 +68,7 @@ bool NumberWithin(const std::string& text, long long low, long long high) {
 }
 
 bool ProductionDateValid(const TypedDate& d) {
-    return NumberWithin(d.year, kMinProductionYear, kMaxProductionYear) && NumberWithin(d.month, 1, 12) &&
-           NumberWithin(d.day, 1, 31);
+    return ParseTypedDate(d.year, d.month, d.day, kMinProductionYear, kMaxProductionYear).has_value();
 }
 
 std::string PaddedText(const std::string& text) {
@@ -82,7 +81,7 @@ std::string PaddedText(const std::string& text) {
 
 const char* CheckInforValues(const InforChanges& c) {
     if (c.shared.dateChanged && !NumberWithin(c.shared.year, kMinHartYear, kMaxHartYear)) return "INFOR_DLG_MSG_S4";
-    if (c.shared.finalAssemblyNumber && !NumberWithin(*c.shared.finalAssemblyNumber, 0, kMaxFinalAssemblyNumber))
+    if (c.shared.finalAssemblyNumber && !ParseFinalAssemblyNumber(*c.shared.finalAssemblyNumber))
         return "INFOR_DLG_MSG_S3";
     if (c.productionChanged && (!ProductionDateValid(c.factory) || !ProductionDateValid(c.install)))
         return "INFOR_DLG_MSG_S5";
@@ -125,12 +124,14 @@ int32_t ReadInformation(int mode, plat::HWND owner) {
 }
 
 int32_t WriteInformation(const InforChanges& c, plat::HWND owner) {
-    if (c.shared.dateChanged && InforCheckDate(c.shared, owner) != 1) return 0;
-    // Values the bytes cannot carry are refused rather than sent wrapped.
+    // Values the bytes cannot carry are refused rather than sent wrapped:
+    // a year outside them with the page's own message, then what the
+    // shared check finds wrong in the date.
     if (const char* refused = CheckInforValues(c)) {
         DictMessageBox(refused, "error", owner, kErrorBox);
         return 0;
     }
+    if (c.shared.dateChanged && InforCheckDate(c.shared, owner) != 1) return 0;
     pcore::InforChanges writes = c.shared;
     writes.dateChanged = false;  // checked above
     if (c.productionChanged) {
@@ -253,6 +254,9 @@ InforChanges CInforDlg::Changes() {
     floatNumber_.GetPaddedAnsiText(floatNumber.data(), kRecordTextBytes);
     c.inspector = inspector;
     c.floatNumber = floatNumber;
+    if (c.productionChanged)
+        for (auto [edit, label] : {std::pair{kIdInspector, 3018}, std::pair{kIdFloatNumber, 3019}})
+            s.texts.push_back(TypedText(m_hWnd, edit, label, TextCoding::kCodePage));
     c.factory = {factoryYear_.GetWindowText(), factoryMonth_.GetWindowText(), factoryDay_.GetWindowText()};
     c.install = {installYear_.GetWindowText(), installMonth_.GetWindowText(), installDay_.GetWindowText()};
     bool optionsChanged = false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/ui_dialog.h"
 #include "lurqv30/device_data.h"
@@ -31,6 +32,7 @@ struct CustomUnitForm {
     bool changed = false;
     std::array<char, kCustomUnitLength> text{};
     float factor = 0.0f;
+    std::vector<pcore::WrittenText> texts;  // the unit's when it goes
 };
 
 // The request of HART 238 for the form: the coded symbols and the factor,

@@ -6,17 +6,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "plugincore/ddl_controls.h"
+#include "plugincore/field_checks.h"
 #include "plugincore/pages/settings_page.h"
 
 namespace normal {
 
-// Largest final assembly number (three bytes) and the years a date byte
-// carries (year - 1900).
-inline constexpr uint32_t kMaxAssemblyNumber = 16777215;
-inline constexpr int kFirstYear = 1900;
-inline constexpr int kLastYear = 2155;
 
 // What the engineer changed on the page, as the write takes it.
 struct BasicChanges {
@@ -24,22 +23,27 @@ struct BasicChanges {
     uint8_t pollingAddressCode = 0;
     bool tagDescriptorDate = false;
     std::array<uint8_t, 21> tagDescriptorDateData{};  // command 18
-    int year = 0;
+    bool dateChanged = false;                        // the date is checked then
+    std::string year, month, day;                    // the date as typed
     bool assembly = false;
-    uint32_t assemblyNumber = 0;
+    std::optional<uint32_t> assemblyNumber;          // none: not one of three bytes
     bool message = false;
     std::array<uint8_t, 24> packedMessage{};
     pcore::ChoiceField rangeUnit;
     pcore::ValueField lowerRange, upperRange, damping;
     pcore::ChoiceField transferFunction;
+    // The texts of the writes with their fields' captions.
+    std::vector<pcore::WrittenText> texts;
 };
 
 // Worker routines; owner receives the messages.
 // Entry (kReadStale) or Read (kReadAll): 0, 7 (universal revision 7 only),
 // 12 to 16.
 int32_t ReadBasicSettings(int mode, plat::HWND owner);
-// A number the device cannot carry is refused with its message before
-// anything is sent (0); otherwise 6, 18, 19, 17, 35, 34, 47 as changed.
+// A value the device cannot carry (a final assembly number beyond three
+// bytes, a date outside 1900 to 2155 or of no calendar, a text its field
+// cannot carry) is refused with its message before anything is sent (0);
+// otherwise 6, 18, 19, 17, 35, 34, 47 as changed.
 int32_t WriteBasicSettings(const BasicChanges& changes, plat::HWND owner);
 
 class CBasicSetDlg : public pcore::SettingsPage {

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui_dialog.h"
 #include "plugincore/ddl_controls.h"
+#include "plugincore/field_checks.h"
 #include "plugincore/pages/settings_page.h"
 
 namespace ombekva5 {
@@ -40,6 +42,7 @@ struct ZigBeeForm {
     uint64_t vendor = 0;
     bool nodeNameChanged = false;
     std::array<char, 19> nodeName{};  // legacy code page, space padded
+    std::vector<pcore::WrittenText> texts;  // the node name's when it goes
 };
 
 // Worker routines (owner gets the messages); each returns 1 or 0. The

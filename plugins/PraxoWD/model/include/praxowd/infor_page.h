@@ -14,17 +14,17 @@
 
 namespace praxowd {
 
-inline constexpr uint32_t kMaxFinalAssemblyNumber = 16777215;
-inline constexpr int kMinYear = 1900;
-inline constexpr int kMaxYear = 2155;
+inline constexpr int kMinYear = pcore::kFirstHartYear;
+inline constexpr int kMaxYear = pcore::kLastHartYear;
 
 // What the write takes from the page: the shared change set (address, the
 // group of tag, descriptor and date, final assembly number, message, long
 // tag) of which this page fills all but the construction data.
 using InforChanges = pcore::InforChanges;
 
-// The date and the final assembly number as the device can hold them; the
-// message key of the first that cannot be (caption "error"), or null.
+// The date (of the calendar, in the years HART 18 carries) and the final
+// assembly number as the device can hold them; the message key of the
+// first that cannot be (caption "error"), or null.
 const char* CheckInforChanges(const InforChanges& c);
 // Whether a date read from the device is impossible and wants repair.
 bool DateWantsRepair(const pcore::HartDate& date);

@@ -5,8 +5,9 @@
 // that cannot be at once (18 with the PC's date). Everything but the
 // polling address is editable only while the device may be written (not
 // write-protected, service PIN accepted). A final assembly number that
-// does not fit its three bytes and a year the device cannot hold (1900 to
-// 2155) are refused before anything is sent.
+// does not fit its three bytes, a year the device cannot hold (1900 to
+// 2155), a day no calendar has and a text its field cannot carry are
+// refused before anything is sent.
 #pragma once
 
 #include <array>
@@ -20,8 +21,8 @@
 namespace tavik {
 
 // The checks before a write: the message of the first refused value (the
-// date's three checks, then the year's range, then the final assembly
-// number); a null key when the write may go.
+// date's year, month and day, then the final assembly number); a null key
+// when the write may go.
 struct Refusal {
     const char* key = nullptr;
     const char* caption = nullptr;

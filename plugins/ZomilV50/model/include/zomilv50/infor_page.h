@@ -16,10 +16,9 @@
 
 namespace zomilv50 {
 
-inline constexpr uint32_t kMaxFinalAssemblyNumber = 16777215;
 // The years the bytes can carry: HART 18's year - 1900, 173's year - 2000.
-inline constexpr int kMinHartYear = 1900, kMaxHartYear = 2155;
-inline constexpr int kMinProductionYear = 2000, kMaxProductionYear = 2255;
+inline constexpr int kMinHartYear = pcore::kFirstHartYear, kMaxHartYear = pcore::kLastHartYear;
+inline constexpr int kMinProductionYear = pcore::kFirstMakerYear, kMaxProductionYear = pcore::kLastMakerYear;
 inline constexpr int kConstructionCodes = 7;
 
 // A production date as typed (year, month, day texts).
@@ -37,8 +36,9 @@ struct InforChanges {
     TypedDate factory, install;
 };
 
-// The message key of the first typed value the device cannot hold (the
-// HART date as the shared check wants it first), or null.
+// The message key of the first typed value the device cannot hold (a HART
+// year outside its byte, a final assembly number beyond three bytes, a
+// production date outside its years or of no calendar), or null.
 const char* CheckInforValues(const InforChanges& c);
 // The 22 data bytes of HART 173.
 std::array<uint8_t, 22> ProductionRecordBytes(const InforChanges& c);
