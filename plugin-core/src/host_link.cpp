@@ -61,6 +61,12 @@ std::vector<uint8_t> HartRequest::WireBytes() const {
     return out;
 }
 
+uint8_t HostPollAddress() {
+    int32_t pollAddress = 0;
+    CallHost(marbolt::HostGetPollAddress, nullptr, 0, nullptr, 0, &pollAddress);
+    return static_cast<uint8_t>(pollAddress & 0x3F);
+}
+
 int32_t SetHostAttempts(int32_t attempts) {
     uint8_t n = static_cast<uint8_t>(attempts);
     return CallHost(marbolt::HostSetAttempts, &n, 1);
@@ -98,8 +104,10 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     // communication failure does: nothing it lacks is taken as read. The
     // model's own least length (what the request asked for) is checked
     // first, then what its decoder reads.
+    const std::vector<uint8_t> sent = request.WireBytes();
     const bool whole = result != 1 || !IsLongFrameReply(buffer) ||
-                       (ReplyHoldsItsLayout(command, request.WireBytes(), buffer) && DecodeHartResponse(command, buffer));
+                       (ReplyHoldsItsLayout(command, sent, buffer) &&
+                        DecodeHartResponse(command, buffer, marbolt::kHartReplyBufferSize, g_DeviceData, sent));
     g_LastReplyShort = !whole;
     if (stepProgress) CallHost(marbolt::HostStepProgress);
     return whole ? result : 0;
