@@ -3,6 +3,7 @@
 // never blank, and a range write sends that code back unchanged.
 #include <cstdio>
 
+#include "device_model.h"
 #include "short_reply_walk.h"
 
 namespace {

@@ -63,8 +63,8 @@ protected:
             sim_.ClearFaults();
             EXPECT_EQ(Commands(Writes(warned, reads)), Commands(cleanWrites));
             const std::string line = plat::SafeFormat("Command %u, response code %u: ", first, w.code);
-            ASSERT_EQ(warned.boxes.size(), 1u);
-            EXPECT_NE(warned.boxes[0].find(line), std::string::npos) << warned.boxes[0];
+            EXPECT_EQ(warned.boxes.size(), 1u);
+            for (const std::string& box : warned.boxes) EXPECT_NE(box.find(line), std::string::npos) << box;
             EXPECT_GT(ReadsAfterLastWrite(warned, reads), ReadsAfterLastWrite(clean, reads));
             std::printf("WARN %-14s | %-40s | %3u answered with %2u | %zu writes, note, %zu reads after\n",
                         GetParam().model.c_str(), name.c_str(), first, w.code, Writes(warned, reads).size(),
