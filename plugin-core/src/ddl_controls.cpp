@@ -56,13 +56,13 @@ void SetComboFontSource(ControlFontSource source) { g_ComboFontSource = source; 
 // ---------------------------------------------------------------------------
 // CDDLEdit
 
-CDDLEdit::CDDLEdit() : storedValue_(kNoValue) {}
+CDDLEdit::CDDLEdit() : storedValue_(kNoValue), deviceValue_(kNoValue) {}
 
 void CDDLEdit::SetText(const std::string& text) {
     storedText_ = text;
     SetWindowText(text);
     Invalidate(true);
-    storedValue_ = kNoValue;
+    storedValue_ = deviceValue_ = kNoValue;
 }
 
 void CDDLEdit::SetUIntText(uint32_t value) { SetText(SafeFormat("%u", value)); }
@@ -70,7 +70,7 @@ void CDDLEdit::SetUIntText(uint32_t value) { SetText(SafeFormat("%u", value)); }
 void CDDLEdit::ClearValue() {
     storedText_.clear();
     SetWindowText("");
-    storedValue_ = kNoValue;
+    storedValue_ = deviceValue_ = kNoValue;
 }
 
 bool CDDLEdit::IsModified() const { return GetWindowText() != storedText_; }
@@ -87,8 +87,14 @@ double CDDLEdit::GetDoubleValue() {
     return storedValue_;
 }
 
+std::optional<double> CDDLEdit::UnchangedDeviceValue() const {
+    if (std::isnan(deviceValue_) || IsModified()) return std::nullopt;
+    return deviceValue_;
+}
+
 void CDDLEdit::SetStoredValue(double value) {
     storedValue_ = value;
+    deviceValue_ = kNoValue;
     if (!std::isnan(value)) numberField_ = true;
 }
 
@@ -216,6 +222,35 @@ void CDDLComboBox::SelectByCode(int32_t code) {
     SetCurSel(found);
     deviceSelection_ = GetCurSel();
     Invalidate(true);
+}
+
+void CDDLComboBox::DropUnlistedEntry() {
+    // A list filled anew since holds the entry no more.
+    if (unlistedEntry_ >= 0 && unlistedEntry_ < GetCount() && GetItemData(unlistedEntry_) == unlistedCode_ &&
+        GetLBText(unlistedEntry_) == unlistedName_)
+        DeleteString(unlistedEntry_);
+    unlistedEntry_ = -1;
+}
+
+void CDDLComboBox::SelectDeviceCode(int32_t code, std::span<const EnumEntry> names) {
+    DropUnlistedEntry();
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i)
+        if (GetItemData(i) == code) return SelectByCode(code);
+    std::string name = std::to_string(code);
+    for (const EnumEntry& e : names)
+        if (e.code == code) {
+            name = e.Text();
+            break;
+        }
+    const int at = AddString(name);
+    if (at >= 0) {
+        SetItemData(at, code);
+        unlistedEntry_ = at;
+        unlistedCode_ = code;
+        unlistedName_ = name;
+    }
+    SelectByCode(code);
 }
 
 bool CDDLComboBox::IsHighlighted() const {

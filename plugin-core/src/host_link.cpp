@@ -23,7 +23,14 @@ bool HostFoundShort() {
            info.errorCode == marbolt::hart::HartBadByteCount;
 }
 
+// The write whose steps run on this thread, if any.
+thread_local WriteWarningScope* t_WriteScope = nullptr;
+
 }  // namespace
+
+WriteWarningScope::WriteWarningScope() : outer_(t_WriteScope) { t_WriteScope = this; }
+
+WriteWarningScope::~WriteWarningScope() { t_WriteScope = outer_; }
 
 bool LastReplyShort() { return g_LastReplyShort || HostFoundShort(); }
 
@@ -98,8 +105,13 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     uint8_t* buffer = reply ? reply : own;
     if (StageRequest(request) != 1) return 0;
     int32_t replyLength = 0;
-    const int32_t result = CallHost(marbolt::HostSendCommand, &command, 1, buffer, marbolt::kHartReplyBufferSize,
-                                    &replyLength);
+    int32_t result = CallHost(marbolt::HostSendCommand, &command, 1, buffer, marbolt::kHartReplyBufferSize,
+                              &replyLength);
+    // The host takes only code 0 as success; a write's warning is a step
+    // done, its reply decoded as any other.
+    const bool warned = result != 1 && t_WriteScope && IsLongFrameReply(buffer) &&
+                        IsHartWarningResponse(buffer[kLongFrameResponseCode]);
+    if (warned) result = 1;
     // A reply without the data its command's layout holds failed as a
     // communication failure does: nothing it lacks is taken as read. The
     // model's own least length (what the request asked for) is checked
@@ -109,6 +121,7 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
                        (ReplyHoldsItsLayout(command, sent, buffer) &&
                         DecodeHartResponse(command, buffer, marbolt::kHartReplyBufferSize, g_DeviceData, sent));
     g_LastReplyShort = !whole;
+    if (warned && whole) t_WriteScope->Add({command, buffer[kLongFrameResponseCode]});
     if (stepProgress) CallHost(marbolt::HostStepProgress);
     return whole ? result : 0;
 }

@@ -125,7 +125,11 @@ std::string SendFailedText() {
     const marbolt::LastReplyInfo last = LastReply();
     if (marbolt::hart::IsDeviceRefusal(last.errorCode)) {
         const std::string format = GetDictFileText("device_refused_request", marbolt::hart::kErrorDictionary);
-        std::string meaning = HartErrorText(last.errorCode);
+        // A warning a read met is named as such, not by the error code's text.
+        constexpr size_t kCommandAt = 6;  // of a long frame, from its delimiter
+        const bool longFrame = last.replyLength > kCommandAt && (last.frame[0] & 0x80) != 0;
+        std::string meaning = longFrame ? HartWarningText(last.frame[kCommandAt], last.responseCode) : std::string{};
+        if (meaning.empty()) meaning = HartErrorText(last.errorCode);
         if (meaning.empty()) meaning = marbolt::hart::HartErrorKey(last.errorCode);
         if (!format.empty()) return plat::SafeFormat(format, last.responseCode, meaning);
     }
@@ -134,6 +138,41 @@ std::string SendFailedText() {
 
 void ShowSendFailed(plat::HWND owner) {
     plat::MessageBox(owner, SendFailedText(), GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
+}
+
+namespace {
+
+// Command 37 sets the lower range value and keeps the span: its 14 tells of
+// the upper one. The maker's own commands (128 on) report a value they
+// could not store with 8.
+const char* WarningKey(uint8_t command, uint8_t responseCode) {
+    constexpr uint8_t kSetLowerRange = 37, kFirstMakerCommand = 128;
+    switch (responseCode) {
+    case 8: return command >= kFirstMakerCommand ? "warning_update_failure" : "warning_nearest_value";
+    case 14: return command == kSetLowerRange ? "warning_upper_range_pushed" : "span_too_small";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string HartWarningText(uint8_t command, uint8_t responseCode) {
+    const char* key = WarningKey(command, responseCode);
+    if (!key) return {};
+    const std::string text = GetDictFileText(key, marbolt::hart::kErrorDictionary);
+    return text.empty() ? key : text;
+}
+
+void ShowWriteWarnings(plat::HWND owner, std::span<const StepWarning> warnings) {
+    if (warnings.empty()) return;
+    std::string text = GetDictFileText("device_warned_request", marbolt::hart::kErrorDictionary);
+    const std::string line = GetDictFileText("device_warning_line", marbolt::hart::kErrorDictionary);
+    for (const StepWarning& w : warnings) {
+        text += "\n";
+        text += plat::SafeFormat(line.empty() ? "%d, %d: %s" : line, w.command, w.responseCode,
+                                 HartWarningText(w.command, w.responseCode));
+    }
+    plat::MessageBox(owner, text, GetDictText("note"), plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 int DialogFontPoints() {

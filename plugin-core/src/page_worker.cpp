@@ -5,15 +5,20 @@
 
 #include <future>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "marbolt/plugin_abi.h"
 #include "platform/ui_window.h"
 #include "plugincore/host_link.h"
 #include "plugincore/page_base.h"
+#include "plugincore/page_routines.h"
 
 namespace pcore {
 
 PageWorkerState g_PageWorker;
+
+int32_t WorkerClient::ReadBackOperation() const { return kOpReadAll; }
 
 namespace {
 
@@ -54,6 +59,29 @@ struct WorkerThreadReaper {
         g_WorkerThread->Join(5000);
     }
 } g_Reaper;
+
+// A write whose steps met warnings was carried out: after it one note
+// names them, and the page reads again what the device now holds; the
+// read's completion follows the write's (readBack).
+OperationResult RunWithWriteWarnings(WorkerClient& page, int32_t operation, plat::HWND hwnd,
+                                     std::optional<OperationResult>& readBack, int32_t& readBackOperation) {
+    if (operation != kOpWrite && operation != kOpWritePvUnit) return page.RunOperation(operation);
+    std::vector<StepWarning> warnings;
+    OperationResult r;
+    {
+        WriteWarningScope scope;
+        r = page.RunOperation(operation);
+        warnings = scope.Warnings();
+    }
+    if (!warnings.empty()) {
+        ShowWriteWarnings(hwnd, warnings);
+        if (const int32_t read = page.ReadBackOperation()) {
+            readBack = page.RunOperation(read);
+            readBackOperation = read;
+        }
+    }
+    return r;
+}
 
 }  // namespace
 
@@ -115,10 +143,18 @@ int32_t PageWorkerProc(WorkerClient* page) {
     SetIdle(0);
     const int32_t operation = g_PageWorker.operation;
     const plat::HWND hwnd = page->WorkerWindow();
-    const OperationResult r = page->RunOperation(operation);
+    std::optional<OperationResult> readBack;
+    int32_t readBackOperation = 0;
+    const OperationResult r = RunWithWriteWarnings(*page, operation, hwnd, readBack, readBackOperation);
+    const auto postReadBack = [&] {
+        if (readBack && readBack->completion != Completion::NoPost)
+            plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(readBackOperation),
+                              readBack->result);
+    };
     switch (r.completion) {
     case Completion::Post:
         plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(operation), r.result);
+        postReadBack();
         break;
     case Completion::PostAfterIdle:
         SetBusy(0);
@@ -126,8 +162,10 @@ int32_t PageWorkerProc(WorkerClient* page) {
         // The page may start its next operation on this message: from here
         // on the state belongs to that operation and is not touched again.
         plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(operation), r.result);
+        postReadBack();
         return 0;
     case Completion::NoPost:
+        postReadBack();
         break;
     }
     SetBusy(0);

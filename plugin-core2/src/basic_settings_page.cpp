@@ -15,6 +15,7 @@
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
+#include "plugincore/enum_tables.h"
 
 namespace pcore2 {
 
@@ -283,7 +284,7 @@ int32_t CBasicSetDlg::WriteSettings() {
 
 void CBasicSetDlg::ShowDeviceValues() {
     LevelDeviceData& d = LevelData();
-    unit_.SelectByCode(d.PvRangeUnit.Int());
+    unit_.SelectDeviceCode(d.PvRangeUnit.Int(), pcore::g_HartUnits);
     pcore::ShowValue(lower_, d.PvLowerRangeValue.Float(), 3);
     pcore::ShowValue(upper_, d.PvUpperRangeValue.Float(), 3);
     pcore::ShowValue(damping_, d.PvDamping.Float(), 3);

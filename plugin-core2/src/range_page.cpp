@@ -10,6 +10,7 @@
 #include "plugincore2/level_lists.h"
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
+#include "plugincore/enum_tables.h"
 
 namespace pcore2 {
 
@@ -131,7 +132,7 @@ void CRerangeDlg::ShowDeviceValues() {
     pcore::ShowValue(upperLimit_, d.SensorUpperLimit.Float(), -1);
     pcore::ShowValue(lowerRange_, d.PvLowerRangeValue.Float(), -1);
     pcore::ShowValue(upperRange_, d.PvUpperRangeValue.Float(), -1);
-    unit_.SelectByCode(d.PvRangeUnit.Int());
+    unit_.SelectDeviceCode(d.PvRangeUnit.Int(), pcore::g_HartUnits);
     pcore::EnableControlsByWriteProtect(m_hWnd);
     // Only the serial number stays locked on a protected device.
     pcore::EnableControls(m_hWnd, {kIdUnit, kIdLower, kIdUpper, pcore::kIdWriteButton}, true);

@@ -26,6 +26,8 @@ constexpr auto kModbusGap = std::chrono::milliseconds(20);      // end of a fram
 constexpr auto kHartStaleFrame = std::chrono::milliseconds(300); // a frame that stopped half-way
 constexpr uint8_t kDefaultCommError = 0x88;                      // longitudinal parity error
 constexpr uint8_t kDefaultRefusal = rc::kWriteProtected;
+// Set to the nearest possible value.
+constexpr uint8_t kDefaultWarning = 8;
 constexpr uint8_t kDefaultException = 4;                         // slave device failure
 constexpr size_t kLogLimit = 100000;
 const Bytes kNoise = {0x00, 0x37, 0xA5, 0x12};
@@ -264,6 +266,7 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
     case FaultKind::Busy:
     case FaultKind::CommError:
     case FaultKind::Refuse:
+    case FaultKind::Warn:
     case FaultKind::NoData:
     case FaultKind::ShortByOne: return protocol == Protocol::Hart;
     case FaultKind::WrongCrc:
@@ -286,6 +289,7 @@ constexpr std::pair<FaultKind, const char*> kFaultNames[] = {
     {FaultKind::Busy, "Busy"},
     {FaultKind::CommError, "CommError"},
     {FaultKind::Refuse, "Refuse"},
+    {FaultKind::Warn, "Warn"},
     {FaultKind::NoData, "NoData"},
     {FaultKind::ShortByOne, "ShortByOne"},
     {FaultKind::Truncated, "Truncated"},
@@ -491,6 +495,8 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
             } else {
                 r = dev->Handle(req.command, req.data);
                 if (fault && fault->kind == FaultKind::NoData && !r.silent) r.data.clear();
+                if (fault && fault->kind == FaultKind::Warn && !r.silent && r.responseCode == rc::kSuccess)
+                    r.responseCode = fault->code ? fault->code : kDefaultWarning;
                 if (fault && fault->kind == FaultKind::ShortByOne && !r.silent && !r.data.empty()) r.data.pop_back();
             }
             if (r.silent) {

@@ -32,6 +32,8 @@ enum class FaultKind {
     Busy,                  // HART: response code 32, the request is not carried out
     CommError,             // HART: communication error status (code, default 0x88)
     Refuse,                // HART: response code (code, default 7: write protected), not carried out
+    Warn,                  // HART: carried out, its reply with a warning response code (code,
+                           // default 8: set to nearest possible value) in place of success
     NoData,                // HART: response code 0 but no data after the status bytes
     ShortByOne,            // HART: the reply's data one byte short, its byte count and checksum
                            // to match (a device that answers with less than the command's layout)
@@ -66,7 +68,8 @@ struct Fault {
     FaultKind kind = FaultKind::NoReply;
     int count = 1;                   // applies to the next count answered requests
     std::optional<uint8_t> command;  // only requests with this HART command / Modbus function
-    uint8_t code = 0;                // CommError status / Refuse response code / Modbus exception code (0: default)
+    uint8_t code = 0;                // CommError status / Refuse or Warn response code / Modbus exception code
+                                     // (0: default)
     int delayMs = 1500;              // LateReply
     // Only requests whose data begin with these bytes (HART data / Modbus
     // PDU after the function code); empty: any.

@@ -365,6 +365,38 @@ TEST_P(FluvoDpTrim, UserTrimIsCollectedInTheRangeUnitWrittenInKpaSavedReadBackAn
     EXPECT_NEAR(Pv(), 50.5, 1e-3);
 }
 
+// A table written in mbar, read back in psi and written again untouched
+// sends the points the device holds, not the psi texts converted back
+// (1 kPa shown in psi comes back as 0.99999994).
+TEST_P(FluvoDpTrim, UserTrimRowsLeftAsReadGoBackAsTheDeviceHoldsThem) {
+    using namespace usertrim;
+    SetRangeUnit(8);  // mbar
+    const plat::HWND page = Open(1, 3);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, kState).empty() && Settled(); }));
+    Select(page, kCombo, 0);  // 2 points
+    const char* collected[2] = {"0", "200"};
+    const char* references[2] = {"10", "1234.5"};  // 1 and 123.45 kPa
+    for (int i = 0; i < 2; ++i) {
+        Type(page, kCollected[i], collected[i]);
+        Type(page, kReference[i], references[i]);
+    }
+    size_t before = sim.Requests().size();
+    WriteTable(page);
+    const auto first = RequestsOf(201, 0x05, before);
+    ASSERT_EQ(first.size(), 2u);
+
+    SetRangeUnit(6);  // psi
+    Click(page, kRead);
+    ASSERT_TRUE(WaitFor([&] { return Settled() && !Text(page, kReference[1]).empty(); }));
+    before = sim.Requests().size();
+    WriteTable(page);
+    const auto again = RequestsOf(201, 0x05, before);
+    ASSERT_EQ(again.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        for (size_t at : {6u, 11u}) EXPECT_EQ(FloatAt(again[i].data, at), FloatAt(first[i].data, at)) << i << " " << at;
+}
+
 // Refusals end a write before anything is sent; a failed point write ends
 // it with "send_failed", the old trims left cleared; a file of a count
 // outside 2 to 5 changes nothing; a write-protected device shows its table

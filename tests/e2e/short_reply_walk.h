@@ -17,6 +17,19 @@
 
 namespace screens {
 
+// The HART plug-ins of both frameworks and the general one, in English.
+inline std::vector<ScreenCase> HartPluginCases() {
+    static const std::set<std::string> models = {
+        "PraxoP",      "PraxoT4",   "PraxoS3VB0",    "PraxoT2V0B", "PraxoT3",       "PraxoT2VA5",
+        "PraxoT2PVA5", "OmbekVA5",  "QuiloPVA5",     "BexlonTPVA5", "CirnTV70",     "CirnTV60",
+        "FluvoT3V20",  "ZomilV50",  "ZomilV30",      "LurqV30",    "PraxoWD",       "Normal",
+        "Yvrel_UNICODE", "GuskV61", "Soreb_UNICODE", "Tromek",     "Tavik_UNICODE"};
+    std::vector<ScreenCase> cases;
+    for (const ScreenCase& c : Cases({"EN"}))
+        if (models.count(c.model)) cases.push_back(c);
+    return cases;
+}
+
 class ShortReplyWalk : public PluginScreens {
 protected:
     // A data-less reply comes at once; only a silent line waits out the

@@ -216,6 +216,51 @@ TEST_F(Controls, ComboSelectsByCodeAndHighlightsAChange) {
     EXPECT_TRUE(combo.GetStyle() & plat::CBS_OWNERDRAWVARIABLE);
 }
 
+// The device's number behind a converted value goes back while the text
+// stays as shown; a typed text, a new value or a cleared edit drops it.
+TEST_F(Controls, EditKeepsTheDeviceNumberBehindAConvertedValue) {
+    edit.SetText("-14.50378");
+    edit.SetStoredValue(-14.503775);
+    edit.SetDeviceValue(-100.0);
+    EXPECT_EQ(edit.UnchangedDeviceValue(), -100.0);
+    ASSERT_TRUE(plat::test::TypeText(edit, "-14.5"));
+    EXPECT_FALSE(edit.UnchangedDeviceValue());
+    ASSERT_TRUE(plat::test::TypeText(edit, "-14.50378"));
+    EXPECT_EQ(edit.UnchangedDeviceValue(), -100.0);  // the shown text again
+    edit.SetStoredValue(1.0);
+    EXPECT_FALSE(edit.UnchangedDeviceValue());
+    edit.SetDeviceValue(7.0);
+    edit.ClearValue();
+    EXPECT_FALSE(edit.UnchangedDeviceValue());
+}
+
+// A unit the list lacks: the box shows it by its HART name (or its number
+// when the names lack it too), the entry carries the device's code, and it
+// goes at the next selection by code.
+TEST_F(Controls, ComboShowsADeviceCodeItsListLacks) {
+    for (const auto& [text, code] : {std::pair{"kPa", 12}, std::pair{"MPa", 237}})
+        combo.SetItemData(combo.AddString(text), code);
+    const pcore::EnumEntry names[] = {{35, u"Kelvin"}, {12, u"kPa"}};
+    const struct {
+        int32_t code;
+        const char* shown;
+    } cases[] = {{35, "Kelvin"}, {200, "200"}, {12, "kPa"}, {35, "Kelvin"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        combo.SelectDeviceCode(c.code, names);
+        ASSERT_GE(combo.GetCurSel(), 0);
+        EXPECT_EQ(combo.GetLBText(combo.GetCurSel()), c.shown);
+        EXPECT_EQ(combo.GetItemData(combo.GetCurSel()), c.code);
+        EXPECT_FALSE(combo.IsHighlighted());
+        EXPECT_EQ(combo.GetCount(), c.code == 12 ? 2 : 3);  // one entry of its own at most
+    }
+    // Another unit chosen is a change; the device's own is none.
+    ASSERT_TRUE(plat::test::SelectIndex(combo, 0));
+    EXPECT_TRUE(combo.IsHighlighted());
+    ASSERT_TRUE(plat::test::SelectIndex(combo, 2));
+    EXPECT_FALSE(combo.IsHighlighted());
+}
+
 TEST_F(Controls, HoverStateFollowsTheMouse) {
     EXPECT_FALSE(edit.IsHovered());
     EXPECT_EQ(PixelAt(60, 10), kFrameColour);

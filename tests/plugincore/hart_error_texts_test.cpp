@@ -52,6 +52,16 @@ TEST(HartErrorTexts, EveryKeyHasItsTextInEveryLanguage) {
         EXPECT_NE(text, std::string::npos) << language;
         EXPECT_LT(number, text) << language;
     }
+    // The note after a write that met warnings: its heading, a line per
+    // warning (command, response code, meaning) and the warnings' names.
+    for (const char* language : {"CN", "EN", "RU"}) {
+        for (const char* key : {"device_warned_request", "warning_nearest_value", "warning_update_failure",
+                                "warning_upper_range_pushed", "span_too_small"})
+            EXPECT_FALSE(plat::IniReadString(dict, key, language).empty()) << key << " " << language;
+        const std::string line = plat::IniReadString(dict, "device_warning_line", language);
+        const size_t command = line.find("%d"), code = line.find("%d", command + 1), text = line.find("%s");
+        EXPECT_TRUE(command < code && code < text && text != std::string::npos) << language << ": " << line;
+    }
 }
 
 }  // namespace

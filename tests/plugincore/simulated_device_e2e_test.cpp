@@ -3,6 +3,8 @@
 // simulated maker transmitter.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../host/host_fixture.h"
 #include "field_simulator.h"
 #include "host_callback.h"
@@ -255,6 +257,46 @@ TEST_F(SimulatedDevice, ReadRepliesDecodeIntoTheDeviceState) {
         ASSERT_EQ(RunCommandStep(r.command, request), 1);
         r.check(g_DeviceData);
     }
+}
+
+// A write's step answered with a warning (8, 14) was carried out: inside a
+// write it is a step done, its reply decoded and its warning kept; outside
+// one (a read) it fails as the host reports it. A refusal fails either way.
+TEST_F(SimulatedDevice, WarningsAreStepsDoneOnlyInAWrite) {
+    struct Case {
+        sim::FaultKind kind;
+        uint8_t code;
+        bool inWrite;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {sim::FaultKind::Warn, 8, true, 1},     {sim::FaultKind::Warn, 14, true, 1},
+        {sim::FaultKind::Warn, 8, false, 0},    {sim::FaultKind::Warn, 14, false, 0},
+        {sim::FaultKind::Refuse, 7, true, 0},   {sim::FaultKind::Refuse, 9, true, 0},
+    };
+    float damping = 1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(sim::FaultKindName(c.kind)) + " " + std::to_string(c.code) +
+                     (c.inWrite ? " in a write" : " outside"));
+        damping += 1.0f;
+        g_DeviceData.Damping.status = kVariableStale;
+        sim_.InjectFault(sim::Fault(c.kind, 1, 34, c.code));
+        std::optional<WriteWarningScope> scope;
+        if (c.inWrite) scope.emplace();
+        EXPECT_EQ(RunCommandStep(34, HartRequest().Float(damping)), c.result);
+        sim_.ClearFaults();
+        if (c.result == 1) {
+            ASSERT_EQ(scope->Warnings().size(), 1u);
+            EXPECT_EQ(scope->Warnings()[0].command, 34);
+            EXPECT_EQ(scope->Warnings()[0].responseCode, c.code);
+            EXPECT_FLOAT_EQ(g_DeviceData.Damping.Float(), damping);
+        } else if (scope) {
+            EXPECT_TRUE(scope->Warnings().empty());
+        }
+    }
+    // The scope ends with the write.
+    sim_.InjectFault(sim::Fault(sim::FaultKind::Warn, 1, 34, 8));
+    EXPECT_EQ(RunCommandStep(34, HartRequest().Float(2.0f)), 0);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST(WDConversions, CelsiusToTheRangeUnitAndBack) {
         double celsius;
         float shown;
     };
-    const Case cases[] = {{33, 100, 212.0f}, {34, 100, 671.61f}, {35, 100, 373.15f}, {37, 100, 100.0f},
+    const Case cases[] = {{33, 100, 212.0f}, {34, 100, 671.67f}, {34, 0, 491.67f}, {35, 100, 373.15f}, {37, 100, 100.0f},
                           {32, -40, -40.0f}, {36, 12.5, 12.5f},  {200, 7, 7.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -156,6 +156,11 @@ TEST(WDConversions, CelsiusToTheRangeUnitAndBack) {
     }
     EXPECT_DOUBLE_EQ(praxowd::ConvertToCelsius(212, 33), 100.0);
     EXPECT_NEAR(praxowd::ConvertToCelsius(211.64, 33), 99.8, 1e-9);
+    // The user trim's tables take the same scale.
+    PraxoWDDeviceData d;
+    d.SetUnitFactorFromKpa(34);
+    EXPECT_DOUBLE_EQ(d.ConversionFactor, 1.8);
+    EXPECT_DOUBLE_EQ(d.ConversionOffset, 491.67);
 }
 
 TEST(WDSensorTypes, TheListAndTheNamesByCode) {

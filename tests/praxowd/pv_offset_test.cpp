@@ -19,7 +19,8 @@ TEST(WDPvOffset, TheTypedTemperatureLessTheReadingInCelsius) {
         {373.15, 35, 99.0f, 1.0f},     // Kelvin: 100 degC before the subtraction
         {25.0, 32, 24.25f, 0.75f},     // degC
         {5.0, 36, 4.0f, 1.0f},         // mV: unconverted
-        {671.61, 34, 100.0f, 0.0f},    // degR
+        {671.67, 34, 100.0f, 0.0f},    // degR
+        {491.67, 34, 23.5f, -23.5f},   // degR: its zero is 0 degC
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/text.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_gdi.h"
+#include "plugincore/hart_variables.h"  // EnumEntry
 
 namespace pcore {
 
@@ -44,6 +46,12 @@ public:
     void SetStoredValue(double value);
     double StoredValue() const { return storedValue_; }
     const std::string& StoredText() const { return storedText_; }
+    // The number the device reported behind a value the page converted for
+    // display (set after SetStoredValue, which forgets it), and that number
+    // while the text is unchanged: what goes back in place of the shown
+    // value converted back.
+    void SetDeviceValue(double value) { deviceValue_ = value; }
+    std::optional<double> UnchangedDeviceValue() const;
 
     bool IsModified() const;  // the text differs from the stored text
     bool IsEmpty() const;
@@ -109,6 +117,7 @@ private:
     plat::COLORREF readOnlyColour_ = kReadOnlyColour;
     plat::COLORREF highlightColour_ = kHighlightColour;
     double storedValue_;
+    double deviceValue_;
     std::string storedText_;
     bool numberField_ = false;
     double min_ = -plat::kTypedNumberLimit;
@@ -128,6 +137,12 @@ public:
     // Selects the first entry whose code is code (none: no selection); that
     // entry is the device value from now on.
     void SelectByCode(int32_t code);
+    // The same for a device code the list may lack (a unit the device
+    // reports that the page's list does not hold): such a code gets an entry
+    // of its own at the end, named by names (the HART unit names) or by its
+    // number, so that the box shows it and it goes back to the device
+    // unchanged. The entry goes again at the next selection by code.
+    void SelectDeviceCode(int32_t code, std::span<const EnumEntry> names = {});
     int DeviceSelection() const { return deviceSelection_; }
     void SetHighlighting(bool on) { highlighting_ = on; }
     // True while the shown entry differs from the device value.
@@ -142,8 +157,14 @@ public:
     bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
 
 private:
+    void DropUnlistedEntry();
+
     bool hovered_ = false;
     int deviceSelection_ = -1;
+    // The entry SelectDeviceCode added for an unlisted code (-1: none).
+    int unlistedEntry_ = -1;
+    intptr_t unlistedCode_ = 0;
+    std::string unlistedName_;
     bool highlighting_ = true;
 };
 

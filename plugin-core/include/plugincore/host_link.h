@@ -73,6 +73,35 @@ inline bool IsLongFrameReply(const uint8_t* reply) { return (reply[0] & 0x80) !=
 int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* reply = nullptr,
                        bool stepProgress = false);
 
+// Response codes 8 and 14 are warnings: the device carried the command out
+// (set to the nearest possible value, span too small, ...).
+inline bool IsHartWarningResponse(uint8_t responseCode) { return responseCode == 8 || responseCode == 14; }
+
+// A warning a step of a write met: the command and its response code.
+struct StepWarning {
+    uint8_t command;
+    uint8_t responseCode;
+};
+
+// While one lives on a thread, the command steps of that thread are a
+// write's: a reply with a warning response code that holds its command's
+// data is a step done (result 1) and its warning is kept here. Outside one
+// such a reply fails the step as the host reported it.
+class WriteWarningScope {
+public:
+    WriteWarningScope();
+    ~WriteWarningScope();
+    WriteWarningScope(const WriteWarningScope&) = delete;
+    WriteWarningScope& operator=(const WriteWarningScope&) = delete;
+
+    const std::vector<StepWarning>& Warnings() const { return warnings_; }
+    void Add(StepWarning w) { warnings_.push_back(w); }
+
+private:
+    WriteWarningScope* outer_;
+    std::vector<StepWarning> warnings_;
+};
+
 // Whether the last command step failed on a reply short of its command's
 // data (found by the plug-in's decoder or by the host).
 bool LastReplyShort();

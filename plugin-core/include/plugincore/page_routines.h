@@ -12,6 +12,7 @@
 #include "platform/ui_gdi.h"
 #include "platform/ui_types.h"
 #include "plugincore/hart_variables.h"  // EnumEntry
+#include "plugincore/host_link.h"       // StepWarning
 #include "plugincore/packed_ascii.h"   // UnpackPackedAscii
 
 namespace pcore {
@@ -64,6 +65,12 @@ std::string HartErrorText(uint8_t errorCode);
 std::string SendFailedText();
 // That text in an error box owned by owner (caption "error").
 void ShowSendFailed(plat::HWND owner);
+// The "hart.dct" name of a warning response code (8, 14) for the command
+// it answered; empty for any other code.
+std::string HartWarningText(uint8_t command, uint8_t responseCode);
+// One note (caption "note", warning icon) owned by owner that names each
+// warning a write met, in the order they came.
+void ShowWriteWarnings(plat::HWND owner, std::span<const StepWarning> warnings);
 
 // The pages' font: the language font of the model's points for the
 // language (11 points, Russian 10, unless the model says otherwise).

@@ -36,6 +36,9 @@ public:
     virtual OperationResult RunOperation(int32_t operation) = 0;
     // The window the completion is posted to.
     virtual plat::HWND WorkerWindow() const = 0;
+    // The operation that reads back what a write left on the device, after
+    // a write whose steps met warnings (0: none).
+    virtual int32_t ReadBackOperation() const;
 };
 
 // Operation numbers the shared handlers start; the pages own the others.

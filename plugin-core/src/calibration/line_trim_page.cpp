@@ -177,7 +177,10 @@ void CLineTrimDlg::ShowDeviceValues() {
         if (applied && c.IsValid()) ShowValue(Collected(i), c.Float());
         else Collected(i).ClearValue();
         plat::EnableWindow(Collected(i).GetSafeHwnd(), applied && c.IsValid());
-        if (applied && r.IsValid()) ShowValue(Reference(i), ShownValue(r.Float()));
+        if (applied && r.IsValid()) {
+            ShowValue(Reference(i), ShownValue(r.Float()));
+            Reference(i).SetDeviceValue(r.Float());  // for a write that leaves it untouched
+        }
         else Reference(i).ClearValue();
         plat::EnableWindow(Reference(i).GetSafeHwnd(), applied && r.IsValid());
         plat::EnableWindow(GetDlgItem(params_.collectIds[static_cast<size_t>(i)]), applied && c.IsValid() && r.IsValid());

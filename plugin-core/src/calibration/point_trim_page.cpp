@@ -255,6 +255,14 @@ void CPointTrimPage::ShowValue(CDDLEdit& edit, double v, int decimals) {
     edit.SetStoredValue(v);
 }
 
+void CPointTrimPage::ShowPoint(int i) {
+    const double c = params_.collectedRecord(i)->Float(), r = params_.referenceRecord(i)->Float();
+    ShowValue(Collected(i), params_.collectedInKpa ? ShownValue(c) : c);
+    if (params_.collectedInKpa) Collected(i).SetDeviceValue(c);
+    ShowValue(Reference(i), ShownValue(r));
+    Reference(i).SetDeviceValue(r);
+}
+
 void CPointTrimPage::ShowRangeValues() {
     Edit(params_.unitEdit).SetText(g_DeviceData.RangeUnit.FormatText());
     ShowValue(Edit(params_.lowerRangeEdit), g_DeviceData.LowerRangeValue.Float());
@@ -415,7 +423,12 @@ int32_t CPointTrimPage::WriteTrim() {
         return 0;
     if (const int32_t own = WriteCheckedTable(n, collected, reference); own >= 0) return own;
 
-    const auto kpa = [&](double v) { return DeviceValue(v, unit); };
+    // An untouched cell sends the device's own number, never the shown one
+    // converted back; a typed one is converted from the number as typed.
+    const auto kpa = [&](CDDLEdit& cell, double typed) {
+        const std::optional<double> read = cell.UnchangedDeviceValue();
+        return read ? static_cast<float>(*read) : DeviceValue(typed, unit);
+    };
     const auto readFlags = [] {
         // A reply without the flags leaves them stale: no write.
         return RunPageStepAfresh(kCmdMakerRead, MakerRequestFrame::Read(kSubTrimState),
@@ -433,15 +446,12 @@ int32_t CPointTrimPage::WriteTrim() {
         for (int i = 0; i < n; ++i) {
             // Each point write is absolute, so a repeat after a lost reply does no harm.
             const auto at = static_cast<size_t>(i);
-            const float c = params_.collectedInKpa ? kpa(typedCollected[at]) : collected[at];
+            const float c = params_.collectedInKpa ? kpa(Collected(i), typedCollected[at]) : collected[at];
             const HartRequest point = MakerRequestFrame::WriteFloats(
-                params_.pointSub, static_cast<uint8_t>(i), 0, params_.pointUnit, {c, kpa(typedReference[at]), params_.pointTail});
+                params_.pointSub, static_cast<uint8_t>(i), 0, params_.pointUnit,
+                {c, kpa(Reference(i), typedReference[at]), params_.pointTail});
             if (RunPageStep(kCmdMakerWrite, point) != 1) return false;
-            if (params_.showEchoedPoints) {
-                const float echoed = params_.collectedRecord(i)->Float();
-                ShowValue(Collected(i), params_.collectedInKpa ? ShownValue(echoed) : echoed);
-                ShowValue(Reference(i), ShownValue(params_.referenceRecord(i)->Float()));
-            }
+            if (params_.showEchoedPoints) ShowPoint(i);
         }
         if (!readFlags()) return false;
         uint8_t directions = second();
@@ -494,9 +504,7 @@ int32_t CPointTrimPage::ReadTable(int32_t steps, const std::vector<ReadStep>& be
         for (int i = 0; i < n; ++i) {
             if (RunPageStep(kCmdMakerRead, MakerRequestFrame::Read(params_.pointSub, static_cast<uint8_t>(i))) != 1)
                 return false;
-            const double c = params_.collectedRecord(i)->Float();
-            ShowValue(Collected(i), params_.collectedInKpa ? ShownValue(c) : c);
-            ShowValue(Reference(i), ShownValue(params_.referenceRecord(i)->Float()));
+            ShowPoint(i);
             if (applied && mayEnable) EnableRow(i, true);
         }
         return true;

@@ -159,8 +159,15 @@ void CUserTrimDlg::ShowDeviceValues() {
         const HartVariable& c = *params_.collectedRecord(i);
         const HartVariable& r = *params_.referenceRecord(i);
         // A value the device does not hold leaves the row's text in place.
-        if (applied && c.IsValid()) ShowValue(Collected(i), ShownValue(c.Float()));
-        if (applied && r.IsValid()) ShowValue(Reference(i), ShownValue(r.Float()));
+        // Each cell keeps the device's number for a write that leaves it untouched.
+        if (applied && c.IsValid()) {
+            ShowValue(Collected(i), ShownValue(c.Float()));
+            Collected(i).SetDeviceValue(c.Float());
+        }
+        if (applied && r.IsValid()) {
+            ShowValue(Reference(i), ShownValue(r.Float()));
+            Reference(i).SetDeviceValue(r.Float());
+        }
         plat::EnableWindow(Collected(i).GetSafeHwnd(), applied && c.IsValid() && writable);
         plat::EnableWindow(Reference(i).GetSafeHwnd(), applied && r.IsValid() && writable);
         plat::EnableWindow(GetDlgItem(params_.collectIds[static_cast<size_t>(i)]),

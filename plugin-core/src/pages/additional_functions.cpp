@@ -230,7 +230,7 @@ plat::LRESULT CAdditionalFuncDlg::OnOperationDone(int32_t operation, int32_t res
 
 void CAdditionalFuncDlg::ShowDeviceValues() {
     const HartDeviceData& d = g_DeviceData;
-    temperatureUnit_.SelectByCode(d.SensorTemperatureUnit.Int());
+    temperatureUnit_.SelectDeviceCode(d.SensorTemperatureUnit.Int(), pcore::g_HartUnits);
     lcdTemperature_.SelectByCode(d.LcdTemperatureDisplay.Int());
     pressureDirection_.SelectByCode(d.PressureDirection.Int());
     // The device pads its unit with spaces; a text longer than the operator

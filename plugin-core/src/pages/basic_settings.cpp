@@ -334,10 +334,11 @@ void BasicSettingsPageBase::FillSharedFields(BasicSettingsFields& f) {
 
 void BasicSettingsPageBase::ShowSharedValues(const HartDeviceData& d) {
     const std::pair<CDDLComboBox*, const HartVariable*> combos[] = {
-        {&writeProtect_, &d.WriteProtect}, {&rangeUnit_, &d.RangeUnit}, {&transferFunction_, &d.TransferFunction},
+        {&writeProtect_, &d.WriteProtect}, {&transferFunction_, &d.TransferFunction},
         {&faultDirection_, &d.FaultCurrentDirection}, {&cutoffMode_, &d.CutoffMode}, {&lcd_[0], &d.LcdVariable1},
         {&lcd_[1], &d.LcdDecimals1}, {&lcd_[2], &d.LcdVariable2}, {&lcd_[3], &d.LcdDecimals2}};
     for (auto [c, v] : combos) c->SelectByCode(v->Int());
+    rangeUnit_.SelectDeviceCode(d.RangeUnit.Int(), g_HartUnits);
     const std::pair<CDDLEdit*, const HartVariable*> edits[] = {
         {&lower_, &d.LowerRangeValue}, {&upper_, &d.UpperRangeValue}, {&damping_, &d.Damping}, {&cutoff_, &d.CutoffValue}};
     for (auto [e, v] : edits) ShowValue(*e, v->Float(), 3);

@@ -174,7 +174,7 @@ void CRerangeDlg::ShowDeviceValues() {
     ShowValue(upperLimit_, d.UpperSensorLimit.Float(), -1);
     ShowValue(lowerRange_, d.LowerRangeValue.Float(), -1);
     ShowValue(upperRange_, d.UpperRangeValue.Float(), -1);
-    rangeUnit_.SelectByCode(d.RangeUnit.Int());
+    rangeUnit_.SelectDeviceCode(d.RangeUnit.Int(), pcore::g_HartUnits);
     EnableControlsByWriteProtect(m_hWnd);
 }
 

@@ -17,6 +17,7 @@
 #include "plugincore/pages/basic_settings.h"
 #include "plugincore/pages/settings_page.h"
 #include "plugincore2/level_model.h"
+#include "plugincore/enum_tables.h"
 
 namespace pcore2 {
 
@@ -88,7 +89,7 @@ protected:
     // cut-off as last read (the unit list already filled).
     void ShowRangeAndOutput() {
         const LevelDeviceData& d = LevelData();
-        unit_.SelectByCode(d.RangeUnit.Int());
+        unit_.SelectDeviceCode(d.RangeUnit.Int(), pcore::g_HartUnits);
         pcore::ShowValue(lower_, d.LowerRangeValue.Float(), 3);
         pcore::ShowValue(upper_, d.UpperRangeValue.Float(), 3);
         pcore::ShowValue(damping_, d.Damping.Float(), 3);

@@ -221,6 +221,9 @@ protected:
     int ShownRowCount();
     // Shows v as a device value with automatic decimals.
     static void ShowValue(CDDLEdit& edit, double v, int decimals = -1);
+    // Row i of the table as the device holds it, in the shown unit; each
+    // cell keeps the device's number for a write that leaves it untouched.
+    void ShowPoint(int i);
     void ShowRangeValues();
     void ShowTrimState();
     void Message(const char* key, const char* caption = "error", plat::UINT icon = plat::MB_ICONERROR);

@@ -8,6 +8,7 @@
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
+#include "plugincore/enum_tables.h"
 
 namespace fluvot3v20 {
 
@@ -477,7 +478,7 @@ void CMultiParametersDlg::ShowDeviceValues() {
         const int decimals = i >= kLowCut && i <= kHighCutReplacement ? 3 : i >= kSteamPressure ? 8 : -1;
         ShowValue(values_[i], values[i]->Float(), decimals);
     }
-    flowUnit_.SelectByCode(d.FlowUnit.Int());
+    flowUnit_.SelectDeviceCode(d.FlowUnit.Int(), pcore::g_HartUnits);
 
     densityPoints_.SelectByCode(d.DensityTablePointCount.Int());
     dischargePoints_.SelectByCode(d.DischargeTablePointCount.Int());

@@ -10,6 +10,7 @@
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 #include "praxot4/maker_operations.h"
+#include "plugincore/enum_tables.h"
 
 namespace fluvot3v20 {
 
@@ -134,7 +135,7 @@ void CFluvoRerangeDlg::ShowDeviceValues() {
     ShowValue(upperLimit_, d.UpperSensorLimit.Float(), -1);
     ShowValue(lowerRange_, d.LowerRangeValue.Float(), -1);
     ShowValue(upperRange_, d.UpperRangeValue.Float(), -1);
-    rangeUnit_.SelectByCode(d.RangeUnit.Int());
+    rangeUnit_.SelectDeviceCode(d.RangeUnit.Int(), pcore::g_HartUnits);
     EnableControlsByWriteProtect(m_hWnd);
 }
 

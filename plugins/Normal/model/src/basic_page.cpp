@@ -267,7 +267,7 @@ int32_t CBasicSetDlg::WriteSettings() { return WriteBasicSettings(Changes(), m_h
 void CBasicSetDlg::ShowDeviceValues() {
     const pcore::HartDeviceData& d = pcore::g_DeviceData;
     pollingAddress_.SelectByCode(d.PollingAddress.Int());
-    rangeUnit_.SelectByCode(d.RangeUnit.Int());
+    rangeUnit_.SelectDeviceCode(d.RangeUnit.Int(), pcore::g_HartUnits);
     transferFunction_.SelectByCode(d.TransferFunction.Int());
     tag_.SetPackedAsciiText(d.Tag.TextBytes(), d.Tag.size);
     descriptor_.SetPackedAsciiText(d.Descriptor.TextBytes(), d.Descriptor.size);

@@ -10,6 +10,7 @@
 #include "plugincore/pages/basic_settings.h"
 #include "praxowd/device_data.h"
 #include "praxowd/page_outcome.h"
+#include "plugincore/enum_tables.h"
 
 namespace praxowd {
 
@@ -207,7 +208,7 @@ BasicSettingsForm CBasicSetDlg::Form() {
 void CBasicSetDlg::ShowDeviceValues() {
     const PraxoWDDeviceData& d = Data();
     writeProtect_.SelectByCode(d.WriteProtect.Int());
-    rangeUnit_.SelectByCode(d.RangeUnit.Int());
+    rangeUnit_.SelectDeviceCode(d.RangeUnit.Int(), pcore::g_HartUnits);
     lcd_[0].SelectByCode(d.LcdVariable1.Int());
     lcd_[1].SelectByCode(d.LcdDecimals1.Int());
     lcd_[2].SelectByCode(d.LcdVariable2.Int());

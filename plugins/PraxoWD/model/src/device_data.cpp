@@ -127,7 +127,7 @@ struct TemperatureScale {
 TemperatureScale ScaleOf(uint32_t unitCode) {
     switch (unitCode) {
     case kUnitDegF: return {1.8, 32.0};
-    case kUnitDegR: return {1.8, 491.61};
+    case kUnitDegR: return {1.8, 491.67};  // 0 degC is 491.67 degR
     case kUnitKelvin: return {1.0, 273.15};
     default: return {1.0, 0.0};
     }

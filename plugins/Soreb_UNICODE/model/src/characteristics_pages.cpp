@@ -9,6 +9,7 @@
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
 #include "soreb/tables.h"
+#include "plugincore/enum_tables.h"
 
 namespace soreb {
 
@@ -363,9 +364,9 @@ int32_t CLevelPropertiesDlg::WriteSettings() {
 void CLevelPropertiesDlg::ShowDeviceValues() {
     const SorebDeviceData& d = Data();
     pcore::ShowValue(density_, d.LevelLiquidDensity.Float(), 3);
-    volumeUnit_.SelectByCode(d.FloatVolumeUnit.Int());
+    volumeUnit_.SelectDeviceCode(d.FloatVolumeUnit.Int(), pcore::g_HartUnits);
     pcore::ShowValue(volume_, d.FloatVolume.Float(), 3);
-    weightUnit_.SelectByCode(d.FloatWeightUnit.Int());
+    weightUnit_.SelectDeviceCode(d.FloatWeightUnit.Int(), pcore::g_HartUnits);
     pcore::ShowValue(weight_, d.FloatWeight.Float(), -1);
     mount_.SelectByCode(d.FloatInstallationForm.Int());
     pcore::EnableControls(m_hWnd, {kIdWrite, kIdDensity, kIdVolume, kIdWeight, kIdVolumeUnit, kIdWeightUnit, kIdMount},

@@ -8,6 +8,7 @@
 #include "plugincore2/level_model.h"
 #include "plugincore2/level_pages.h"
 #include "soreb/tables.h"
+#include "plugincore/enum_tables.h"
 
 namespace soreb {
 
@@ -111,7 +112,7 @@ void CRerangeDlg::ShowDeviceValues() {
     pcore::ShowValue(upperLimit_, d.SensorUpperLimit.Float(), -1);
     pcore::ShowValue(lowerRange_, d.LowerRangeValue.Float(), -1);
     pcore::ShowValue(upperRange_, d.UpperRangeValue.Float(), -1);
-    unit_.SelectByCode(d.RangeUnit.Int());
+    unit_.SelectDeviceCode(d.RangeUnit.Int(), pcore::g_HartUnits);
     pcore::EnableControls(m_hWnd, {kIdSerial}, Writable());
 }
 

@@ -11,6 +11,7 @@
 #include "praxot4/basic_settings_page.h"
 #include "praxot4/maker_operations.h"
 #include "zomilv50/device_data.h"
+#include "plugincore/enum_tables.h"
 
 namespace zomilv50 {
 
@@ -231,7 +232,7 @@ FlowBasicSettingsForm CBasicSetDlg::Form() {
 void CBasicSetDlg::ShowDeviceValues() {
     const ZomilV50DeviceData& d = Data();
     writeProtect_.SelectByCode(d.WriteProtect.Int());
-    rangeUnit_.SelectByCode(d.RangeUnit.Int());
+    rangeUnit_.SelectDeviceCode(d.RangeUnit.Int(), pcore::g_HartUnits);
     ShowValue(lower_, d.LowerRangeValue.Float(), 3);
     ShowValue(upper_, d.UpperRangeValue.Float(), 3);
     ShowValue(damping_, d.Damping.Float(), 3);
