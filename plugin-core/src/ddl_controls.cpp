@@ -99,7 +99,9 @@ void CDDLEdit::SetNumberRange(double min, double max) {
 }
 
 bool CDDLEdit::IsNumberValid() const {
-    return !numberField_ || !IsModified() || TypedNumber().has_value();
+    // A blank field holds no number, whether the operator emptied it or it
+    // was never filled (a value the device did not give).
+    return !numberField_ || (!IsModified() && !IsBlank()) || TypedNumber().has_value();
 }
 
 std::optional<double> CDDLEdit::TypedNumber() const {

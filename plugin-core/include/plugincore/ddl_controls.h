@@ -53,8 +53,9 @@ public:
     // checks it before an operation that uses it starts (IsNumberValid).
     void SetNumberRange(double min = -plat::kTypedNumberLimit, double max = plat::kTypedNumberLimit);
     bool IsNumberField() const { return numberField_; }
-    // A number field whose text is unchanged or a number in its range (an
-    // emptied field is not: what a missing value means is the page's).
+    // A number field whose text is unchanged or a number in its range (a
+    // blank one is not, emptied or never filled: what a missing value means
+    // is the page's).
     bool IsNumberValid() const;
     // Modified: the typed number, nothing when it is no number in the
     // range (plat::ParseTypedNumber). Unchanged: the stored value, or the
