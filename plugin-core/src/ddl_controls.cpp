@@ -89,7 +89,7 @@ double CDDLEdit::GetDoubleValue() {
 
 void CDDLEdit::SetStoredValue(double value) {
     storedValue_ = value;
-    if (!std::isnan(value)) numberField_ = true;
+    if (!std::isnan(value)) numberField_ = heldValue_ = true;
 }
 
 void CDDLEdit::SetNumberRange(double min, double max) {
@@ -99,9 +99,10 @@ void CDDLEdit::SetNumberRange(double min, double max) {
 }
 
 bool CDDLEdit::IsNumberValid() const {
-    // A blank field holds no number, whether the operator emptied it or it
-    // was never filled (a value the device did not give).
-    return !numberField_ || (!IsModified() && !IsBlank()) || TypedNumber().has_value();
+    // A blank field holds no number, whether the operator emptied it or the
+    // page cleared the device value it showed; a field only typed into is
+    // the page's to check while untouched.
+    return !numberField_ || (!IsModified() && !(IsBlank() && heldValue_)) || TypedNumber().has_value();
 }
 
 std::optional<double> CDDLEdit::TypedNumber() const {

@@ -111,9 +111,9 @@ TEST_F(Controls, TypingHighlightsUntilTheDeviceValueIsShownAgain) {
 }
 
 // A blank number field holds no number, whether the operator emptied it or
-// it was never filled (a field the page names but never showed a value in,
-// a device value the page cleared); an unchanged device value and a typed
-// number do. A text field takes any text.
+// the page cleared the device value it showed; an unchanged device value and
+// a typed number do, and a field only typed into is left to the page while
+// untouched. A text field takes any text.
 TEST_F(Controls, ABlankNumberFieldHoldsNoNumber) {
     struct Case {
         const char* what;
@@ -134,7 +134,7 @@ TEST_F(Controls, ABlankNumberFieldHoldsNoNumber) {
     const Case cases[] = {
         {"shown, unchanged", shown, nullptr, true},  {"shown, emptied", shown, "", false},
         {"shown, blanks", shown, "  ", false},       {"shown, typed", shown, "2", true},
-        {"named, never filled", named, nullptr, false}, {"named, blanks", named, "   ", false},
+        {"named, never filled", named, nullptr, true}, {"named, blanks", named, "   ", false},
         {"named, typed", named, "-3.5", true},       {"cleared, unchanged", cleared, nullptr, false},
         {"cleared, typed", cleared, "0", true},      {"text, empty", text, nullptr, true},
         {"text, typed", text, "abc", true},

@@ -54,8 +54,8 @@ public:
     void SetNumberRange(double min = -plat::kTypedNumberLimit, double max = plat::kTypedNumberLimit);
     bool IsNumberField() const { return numberField_; }
     // A number field whose text is unchanged or a number in its range (a
-    // blank one is not, emptied or never filled: what a missing value means
-    // is the page's).
+    // blank one is not, emptied or a device value cleared: what a missing
+    // value means is the page's).
     bool IsNumberValid() const;
     // Modified: the typed number, nothing when it is no number in the
     // range (plat::ParseTypedNumber). Unchanged: the stored value, or the
@@ -112,6 +112,7 @@ private:
     double storedValue_;
     std::string storedText_;
     bool numberField_ = false;
+    bool heldValue_ = false;  // a device value was shown in it
     double min_ = -plat::kTypedNumberLimit;
     double max_ = plat::kTypedNumberLimit;
     bool hovered_ = false;
