@@ -95,7 +95,7 @@ std::optional<double> CDDLEdit::UnchangedDeviceValue() const {
 void CDDLEdit::SetStoredValue(double value) {
     storedValue_ = value;
     deviceValue_ = kNoValue;
-    if (!std::isnan(value)) numberField_ = true;
+    if (!std::isnan(value)) numberField_ = heldValue_ = true;
 }
 
 void CDDLEdit::SetNumberRange(double min, double max) {
@@ -105,7 +105,10 @@ void CDDLEdit::SetNumberRange(double min, double max) {
 }
 
 bool CDDLEdit::IsNumberValid() const {
-    return !numberField_ || !IsModified() || TypedNumber().has_value();
+    // A blank field holds no number, whether the operator emptied it or the
+    // page cleared the device value it showed; a field only typed into is
+    // the page's to check while untouched.
+    return !numberField_ || (!IsModified() && !(IsBlank() && heldValue_)) || TypedNumber().has_value();
 }
 
 std::optional<double> CDDLEdit::TypedNumber() const {

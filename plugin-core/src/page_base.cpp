@@ -45,9 +45,15 @@ PageBase::~PageBase() {
 OperationResult PageBase::RunOperation(int32_t) { return NotPosted(); }
 
 plat::LRESULT PageBase::OnEnterPage() {
-    if (IsWorkerBusy()) return 0;
+    if (WaitsForEntryTurn(kOpEnterRead)) return 0;
     StartWorkerOperation(this, kOpEnterRead);
     return 0;
+}
+
+bool PageBase::IsUnread() const {
+    if (AwaitsEntryTurn(this)) return true;
+    const plat::HWND failed = GetDlgItem(g_EntryView.failedLabel);
+    return failed && IsVisibleFlag(failed);
 }
 
 plat::LRESULT PageBase::OnClosePage() {
@@ -198,7 +204,7 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
     switch (msg) {
     case plat::WM_COMMAND:
         if (plat::HIWORD(wParam) == plat::BN_CLICKED && TakesTypedNumbers(plat::LOWORD(wParam)) &&
-            !CheckTypedNumbers(plat::LOWORD(wParam)))
+            (IsUnread() || !CheckTypedNumbers(plat::LOWORD(wParam))))
             return 0;
         break;
     case marbolt::WM_TAKES_NUMBERS: {
@@ -215,11 +221,13 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         return reinterpret_cast<plat::LRESULT>(EmptyMessageKeyOf(button, *field));
     }
     case marbolt::WM_PAGE_ENTERKEY:
-        if (TakesTypedNumbers(WriteButtonId()) && !CheckTypedNumbers(WriteButtonId())) return 0;
+        if (TakesTypedNumbers(WriteButtonId()) && (IsUnread() || !CheckTypedNumbers(WriteButtonId()))) return 0;
         return OnEnterKey();
     case marbolt::WM_PAGE_ENTER: return OnEnterPage();
+    case WM_PAGE_ENTRYTURN: return AwaitsEntryTurn(this) ? OnEnterPage() : 0;
     case marbolt::WM_PAGE_CLOSE: return OnClosePage();
     case marbolt::WM_PAGE_STOP:
+        DropEntryTurn(this);
         CancelOutsideWaitsFor(this);
         return OnStopPage();
     case marbolt::WM_PAGE_SAMPLE: return OnSample();
@@ -231,6 +239,7 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         break;
     case plat::WM_DESTROY:
         // An operation still running for the page ends before the page goes.
+        DropEntryTurn(this);
         StopWorkerFor(this);
         break;
     default: break;

@@ -27,6 +27,14 @@ std::unique_ptr<plat::Thread> g_WorkerThread;
 // What the running (or last) operation runs for.
 const WorkerClient* g_WorkerClient = nullptr;
 
+// The page entered while an operation ran, which waits for its entry
+// operation (under g_PageWorker.lock).
+struct EntryTurn {
+    const WorkerClient* page = nullptr;
+    plat::HWND window = nullptr;
+};
+EntryTurn g_EntryTurn;
+
 void StopWorkerThread() {
     if (g_WorkerThread) g_WorkerThread->RequestStop();
 }
@@ -47,6 +55,16 @@ void SetIdle(int32_t v) {
         g_PageWorker.idle = v;
     }
     plat::NotifyWaiters();
+}
+
+// The worker is free: the page that waits for its entry gets its turn.
+void PassEntryTurn() {
+    plat::HWND window = nullptr;
+    {
+        plat::CsLock l(g_PageWorker.lock);
+        window = g_EntryTurn.window;
+    }
+    if (window) plat::PostMessage(window, WM_PAGE_ENTRYTURN, 0, 0);
 }
 
 // Code 135 has stopped and joined the worker before the library goes; a
@@ -108,7 +126,7 @@ void JoinWorkerThread() {
 bool StartWorkerOperation(WorkerClient* page, int32_t operation) {
     {
         plat::CsLock l(g_PageWorker.lock);
-        if (g_PageWorker.busy != 0) return false;
+        if (g_PageWorker.busy != 0 || g_EntryTurn.page) return false;
         g_PageWorker.busy = 1;
     }
     // The previous worker has cleared busy and is about to return.
@@ -163,6 +181,7 @@ int32_t PageWorkerProc(WorkerClient* page) {
         // on the state belongs to that operation and is not touched again.
         plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(operation), r.result);
         postReadBack();
+        PassEntryTurn();
         return 0;
     case Completion::NoPost:
         postReadBack();
@@ -170,7 +189,30 @@ int32_t PageWorkerProc(WorkerClient* page) {
     }
     SetBusy(0);
     SetIdle(1);
+    PassEntryTurn();
     return 0;
+}
+
+bool WaitForEntryTurn(WorkerClient* page, plat::HWND window, int32_t entryOperation) {
+    plat::CsLock l(g_PageWorker.lock);
+    if (g_PageWorker.busy == 0) {
+        g_EntryTurn = {};
+        return false;
+    }
+    // The page's own entry runs already (the page entered again).
+    if (page == g_WorkerClient && g_PageWorker.operation == entryOperation && !g_EntryTurn.page) return true;
+    g_EntryTurn = {page, window};
+    return true;
+}
+
+bool AwaitsEntryTurn(const WorkerClient* page) {
+    plat::CsLock l(g_PageWorker.lock);
+    return page && g_EntryTurn.page == page;
+}
+
+void DropEntryTurn(const WorkerClient* page) {
+    plat::CsLock l(g_PageWorker.lock);
+    if (page && g_EntryTurn.page == page) g_EntryTurn = {};
 }
 
 void RequestWorkerStop() {
@@ -191,6 +233,7 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
         plat::kInfinite);
     const int32_t r = f();
     SetBusy(0);
+    PassEntryTurn();
     return r;
 }
 

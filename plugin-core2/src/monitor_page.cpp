@@ -257,7 +257,7 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
 }
 
 plat::LRESULT CMonitorDlg::OnEnterPage() {
-    if (pcore::IsWorkerBusy()) return 0;
+    if (WaitsForEntryTurn(pcore::kOpMonitorLoop)) return 0;
     pcore::StartWorkerOperation(this, pcore::kOpMonitorLoop);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/ui.h"
 #include "platform/ui_test.h"
@@ -107,6 +108,49 @@ TEST_F(Controls, TypingHighlightsUntilTheDeviceValueIsShownAgain) {
     EXPECT_EQ(PixelAt(100, 20), kEditColour);
     EXPECT_FLOAT_EQ(edit.GetFloatValue(), 3.25f);  // no stored value: the text, kept from now on
     EXPECT_DOUBLE_EQ(edit.StoredValue(), 3.25);
+}
+
+// A blank number field holds no number, whether the operator emptied it or
+// the page cleared the device value it showed; an unchanged device value and
+// a typed number do, and a field only typed into is left to the page while
+// untouched. A text field takes any text.
+TEST_F(Controls, ABlankNumberFieldHoldsNoNumber) {
+    struct Case {
+        const char* what;
+        std::function<void(CDDLEdit&)> prepare;
+        const char* typed;  // null: left as it is
+        bool valid;
+    };
+    const auto shown = [](CDDLEdit& e) {
+        e.SetText("1.5");
+        e.SetStoredValue(1.5);
+    };
+    const auto named = [](CDDLEdit& e) { e.SetNumberRange(); };
+    const auto cleared = [&](CDDLEdit& e) {
+        shown(e);
+        e.ClearValue();
+    };
+    const auto text = [](CDDLEdit& e) { e.SetText(""); };
+    const Case cases[] = {
+        {"shown, unchanged", shown, nullptr, true},  {"shown, emptied", shown, "", false},
+        {"shown, blanks", shown, "  ", false},       {"shown, typed", shown, "2", true},
+        {"named, never filled", named, nullptr, true}, {"named, blanks", named, "   ", false},
+        {"named, typed", named, "-3.5", true},       {"cleared, unchanged", cleared, nullptr, false},
+        {"cleared, typed", cleared, "0", true},      {"text, empty", text, nullptr, true},
+        {"text, typed", text, "abc", true},
+    };
+    int id = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::CreateWindowEx(0, "Edit", "", plat::WS_CHILD | plat::WS_VISIBLE | plat::ES_AUTOHSCROLL, 180, 10, 120, 22,
+                             page, ++id);
+        CDDLEdit e;
+        ASSERT_TRUE(e.SubclassDlgItem(id, page));
+        c.prepare(e);
+        if (c.typed) ASSERT_TRUE(plat::test::TypeText(e, c.typed));
+        EXPECT_EQ(e.IsNumberValid(), c.valid);
+        e.DestroyWindow();
+    }
 }
 
 TEST_F(Controls, ASettingsFieldKeepsTheTypedNumberInDouble) {

@@ -14,28 +14,74 @@ namespace {
 
 using PageWorker = PluginTest;
 
-TEST_F(PageWorker, SecondOperationIsRefusedWhileOneRuns) {
+// A page entered while another page's operation runs is read once that
+// operation has ended, and nothing else starts before its entry read: not
+// the other page's Read, not its own Write over the fields it has not read.
+TEST_F(PageWorker, PageEnteredWhileAnOperationRunsIsReadOnceItHasEnded) {
     ASSERT_EQ(Init(), 1);
     TestPage* a = Page(0, 0);
     TestPage* b = Page(0, 1);
     ASSERT_TRUE(StartWorkerOperation(a, kOpHeld));
     EXPECT_TRUE(IsWorkerBusy());
     EXPECT_FALSE(StartWorkerOperation(a, kOpReadAll));
-    // Neither the Read button nor entering another page starts anything.
     plat::SendCommandNotify(a->GetDlgItem(12059), plat::BN_CLICKED);
     RequestAt(PluginEnterPage, 0, 1);
+    plat::SendCommandNotify(b->GetDlgItem(12060), plat::BN_CLICKED);
     ASSERT_TRUE(WaitFor([&] { return a->inOperation.load(); }));
     a->Release();
-    ASSERT_TRUE(WaitFor([&] { return !a->Done().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !b->Done().empty(); }));
     ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
     EXPECT_EQ(a->Ran(), (std::vector<int32_t>{kOpHeld}));
     EXPECT_EQ(a->Done(), (std::vector<std::pair<int32_t, int32_t>>{{kOpHeld, 1}}));
-    EXPECT_TRUE(b->Ran().empty());
-
-    // Once it has finished, the re-enter button of the other page works.
-    plat::SendCommandNotify(b->GetDlgItem(kIdReenterButton), plat::BN_CLICKED);
-    ASSERT_TRUE(WaitFor([&] { return !b->Done().empty(); }));
     EXPECT_EQ(b->Ran(), (std::vector<int32_t>{kOpEnterRead}));
+    EXPECT_EQ(b->Done(), (std::vector<std::pair<int32_t, int32_t>>{{kOpEnterRead, 1}}));
+
+    // Read, the Write reaches its page's operation again.
+    plat::SendCommandNotify(b->GetDlgItem(12060), plat::BN_CLICKED);
+    ASSERT_TRUE(WaitFor([&] { return b->Done().size() == 2; }));
+    EXPECT_EQ(b->Ran(), (std::vector<int32_t>{kOpEnterRead, kOpWrite}));
+}
+
+// Of the pages entered while an operation runs only the last one is read:
+// the one before it was left unread. Entering the page whose own entry read
+// runs reads it once.
+TEST_F(PageWorker, OnlyThePageEnteredLastIsReadAfterTheRunningOperation) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* a = Page(0, 0);
+    TestPage* b = Page(0, 1);
+    ASSERT_TRUE(StartWorkerOperation(a, kOpHeld));
+    ASSERT_TRUE(WaitFor([&] { return a->inOperation.load(); }));
+    RequestAt(PluginEnterPage, 0, 1);
+    RequestAt(PluginEnterPage, 0, 0);
+    a->Release();
+    ASSERT_TRUE(WaitFor([&] { return a->Done().size() == 2; }));
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
+    plat::PumpMessages(100);
+    EXPECT_EQ(a->Ran(), (std::vector<int32_t>{kOpHeld, kOpEnterRead}));
+    EXPECT_TRUE(b->Ran().empty());
+}
+
+// A page that shows its failed entry has read nothing: neither its Write
+// nor Enter sends what its fields hold.
+TEST_F(PageWorker, FailedEntryTakesNoWriteAndNoEnter) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* page = Page(0, 0);
+    page->entryResult = 0;
+    RequestAt(PluginEnterPage, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !page->Done().empty(); }));
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
+    plat::SendCommandNotify(page->GetDlgItem(12060), plat::BN_CLICKED);
+    page->SendMessage(WM_PAGE_ENTERKEY);
+    plat::PumpMessages(100);
+    EXPECT_EQ(page->Ran(), (std::vector<int32_t>{kOpEnterRead}));
+    EXPECT_EQ(page->enterKeys, 0);
+
+    page->entryResult = 1;
+    RequestAt(PluginEnterPage, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return page->Done().size() == 2; }));
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
+    page->SendMessage(WM_PAGE_ENTERKEY);
+    EXPECT_EQ(page->enterKeys, 1);
 }
 
 // A page whose operation ends idle before its completion is posted may

@@ -61,8 +61,9 @@ public:
     // checks it before an operation that uses it starts (IsNumberValid).
     void SetNumberRange(double min = -plat::kTypedNumberLimit, double max = plat::kTypedNumberLimit);
     bool IsNumberField() const { return numberField_; }
-    // A number field whose text is unchanged or a number in its range (an
-    // emptied field is not: what a missing value means is the page's).
+    // A number field whose text is unchanged or a number in its range (a
+    // blank one is not, emptied or a device value cleared: what a missing
+    // value means is the page's).
     bool IsNumberValid() const;
     // Modified: the typed number, nothing when it is no number in the
     // range (plat::ParseTypedNumber). Unchanged: the stored value, or the
@@ -120,6 +121,7 @@ private:
     double deviceValue_;
     std::string storedText_;
     bool numberField_ = false;
+    bool heldValue_ = false;  // a device value was shown in it
     double min_ = -plat::kTypedNumberLimit;
     double max_ = plat::kTypedNumberLimit;
     bool hovered_ = false;

@@ -71,7 +71,9 @@ public:
     plat::HWND WorkerWindow() const override { return GetSafeHwnd(); }
 
     // Handlers of the page messages (UI thread).
-    virtual plat::LRESULT OnEnterPage();  // start the entry read (7) unless busy
+    // Starts the entry read (7), once the worker is free when an operation
+    // runs (WaitsForEntryTurn).
+    virtual plat::LRESULT OnEnterPage();
     virtual plat::LRESULT OnClosePage();  // stop, then destroy the window
     virtual plat::LRESULT OnStopPage();   // pages with loops stop them; default 0
     virtual plat::LRESULT OnOperationDone(int32_t operation, int32_t result);
@@ -141,6 +143,14 @@ public:
 
 protected:
     bool OnSetCursor(plat::HWND under);
+    // What an entry does first: true when an operation runs, and the page
+    // then enters again once the worker is free (its entry operation
+    // entryOperation starts then, or shows the page when it is the one
+    // that runs); false when the entry operation starts now.
+    bool WaitsForEntryTurn(int32_t entryOperation) { return WaitForEntryTurn(this, m_hWnd, entryOperation); }
+    // Whether the page shows its failed entry, or waits for its entry: its
+    // fields hold nothing read, and nothing it takes from them goes out.
+    bool IsUnread() const;
     // Names more buttons whose operations take typed numbers, and edits
     // that take only numbers (in the default range) besides those showing
     // device values (initialisation).

@@ -53,6 +53,10 @@ enum WorkerOperation : int32_t {
     kOpSaveReport = 26,
 };
 
+// Posted by the worker to a page entered while an operation ran: the
+// worker is free for the page's entry operation (WaitForEntryTurn).
+inline constexpr plat::UINT WM_PAGE_ENTRYTURN = plat::WM_USER + 265;
+
 // The worker state of the plug-in. busy is 1 from the start of an operation
 // until the worker has finished or a stop request clears it (loops run
 // while it is 1); idle is 0 while a worker procedure runs.
@@ -72,9 +76,23 @@ bool IsWorkerBusy();
 bool IsWorkerIdle();
 int32_t CurrentWorkerOperation();
 
-// Starts operation on a worker thread for page unless an operation runs
-// (then nothing happens). UI thread. Returns whether it started.
+// Starts operation on a worker thread for page unless an operation runs or
+// an entered page waits for its entry operation (then nothing happens). UI
+// thread. Returns whether it started.
 bool StartWorkerOperation(WorkerClient* page, int32_t operation);
+// A page entered while an operation runs (the page left has been asked to
+// stop it) waits for its entry operation: true when it has to wait, and
+// the page then gets WM_PAGE_ENTRYTURN once the worker is free, when it
+// enters again; meanwhile no other operation starts. A later entry takes
+// the place of one still waiting. False when the worker is free: the page
+// starts its entry operation now. The entry of the operation that runs
+// (the same page entered again) does not wait: that operation shows the
+// page. UI thread.
+bool WaitForEntryTurn(WorkerClient* page, plat::HWND window, int32_t entryOperation);
+// Whether page waits for its entry operation.
+bool AwaitsEntryTurn(const WorkerClient* page);
+// A page that is left or goes waits no more.
+void DropEntryTurn(const WorkerClient* page);
 // The thread procedure: runs the page's operation and its completion.
 int32_t PageWorkerProc(WorkerClient* page);
 // Clears busy, so that a running loop ends after its present cycle; the

@@ -159,7 +159,7 @@ void CMonitorDlg::InitDictTexts() {
 }
 
 plat::LRESULT CMonitorDlg::OnEnterPage() {
-    if (IsWorkerBusy()) return 0;
+    if (WaitsForEntryTurn(kOpMonitorLoop)) return 0;
     // A fresh trend for every entry; the samples belong to the UI thread.
     graph_.ClearSamples();
     graph_.Invalidate();

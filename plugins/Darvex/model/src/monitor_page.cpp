@@ -69,7 +69,7 @@ void CMonitorDlg::InitChart() {
 
 plat::LRESULT CMonitorDlg::OnEnterPage() {
     // A new entry continues the trend.
-    if (pcore::IsWorkerBusy()) return 0;
+    if (WaitsForEntryTurn(kOpPoll)) return 0;
     pcore::StartWorkerOperation(this, kOpPoll);
     return 0;
 }

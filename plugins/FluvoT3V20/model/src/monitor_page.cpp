@@ -136,7 +136,7 @@ bool CFluvoMonitorDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
 }
 
 plat::LRESULT CFluvoMonitorDlg::OnEnterPage() {
-    if (IsWorkerBusy()) return 0;
+    if (WaitsForEntryTurn(kOpMonitorLoop)) return 0;
     StartWorkerOperation(this, kOpMonitorLoop);
     return 0;
 }

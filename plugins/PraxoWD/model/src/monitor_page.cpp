@@ -121,7 +121,7 @@ plat::BOOL CMonitorDlg::OnInitDialog() {
 }
 
 plat::LRESULT CMonitorDlg::OnEnterPage() {
-    if (IsWorkerBusy()) return 0;
+    if (WaitsForEntryTurn(kOpMonitor)) return 0;
     graph_.ClearSamples();
     graph_.Invalidate();
     StartWorkerOperation(this, kOpMonitor);
