@@ -1,7 +1,8 @@
 // Every plug-in, its tree walked the way a quick new user goes through it:
 // each page chosen while the page before is still reading (150, 300 or
 // 450 ms after that page was chosen, by a click on the tree or by the Down
-// key). The page shown is read (every field a clean entry fills is filled)
+// key, or as soon after as the tree takes it between two requests). The
+// page shown is read (every field a clean entry fills is filled)
 // or shows its failed entry; and a Write pressed on it with one number
 // typed and another field emptied sends nothing that the same Write after a
 // clean entry, with the field intact, would not send: no value that nobody
