@@ -1,11 +1,13 @@
 // Every plug-in, its tree walked the way a quick new user goes through it:
 // each page chosen while the page before is still reading (150, 300 or
 // 450 ms after that page was chosen, by a click on the tree or by the Down
-// key). The page shown is read (every field a clean entry fills is filled)
+// key, or as soon after as the tree takes it between two requests). The
+// page shown is read (every field a clean entry fills is filled)
 // or shows its failed entry; and a Write pressed on it with one number
 // typed and another field emptied sends nothing that the same Write after a
 // clean entry, with the field intact, would not send: no value that nobody
 // read or typed reaches the device.
+#include <chrono>
 #include <map>
 
 #include "plugin_screens_fixture.h"
@@ -83,7 +85,7 @@ protected:
     // Chooses the item the way given: by the Down key from the item
     // selected when it lies just below it, else by a click. Returns
     // whether a key chose it.
-    bool Choose(plat::HTREEITEM item, bool byKey) {
+    bool ChooseOnce(plat::HTREEITEM item, bool byKey) {
         if (byKey && plat::TreeGetSelectedItem(Tree()) != item) {
             plat::SetFocus(Tree());
             plat::test::PressKey(Tree(), plat::VK_DOWN);
@@ -91,6 +93,21 @@ protected:
         }
         if (plat::TreeGetSelectedItem(Tree()) != item) plat::TreeClickItem(Tree(), item);
         return false;
+    }
+
+    // The tree swallows clicks and keys while a request is on the line, and
+    // the page before stays shown: the user tries again, as the walk does,
+    // every few milliseconds until the tree takes the choice (between two
+    // requests of the page before, which still reads). Returns whether a
+    // key chose it; the item is selected unless the tree never took it.
+    bool Choose(plat::HTREEITEM item, bool byKey) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool key = ChooseOnce(item, byKey);
+        while (plat::TreeGetSelectedItem(Tree()) != item && std::chrono::steady_clock::now() < until) {
+            plat::PumpMessages(5);
+            key = ChooseOnce(item, byKey);
+        }
+        return key;
     }
 };
 
@@ -130,6 +147,7 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         plat::TreeClickItem(Tree(), ItemAt(addresses[i]));
         plat::PumpMessages(delay);
         if (Choose(ItemAt(addresses[i + 1]), byKey)) ++keys;
+        ASSERT_EQ(plat::TreeGetSelectedItem(Tree()), ItemAt(addresses[i + 1])) << name << ": the tree never took it";
         AwaitSettled();
         sim_.ClearFaults();
         page = ShownPage();
@@ -168,19 +186,6 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
     EXPECT_GT(pairs, 0);
 }
 
-// The models whose every page holds to it so far; the others' calibration
-// and trim pages (sensor trim, user multi-point trim, linearisation,
-// temperature trim, zero trim, capacitance calibration, the level range
-// characteristics) are still to be brought to it.
-std::vector<ScreenCase> WalkedCases() {
-    static const std::set<std::string> kHolding = {"CirnTV70", "Darvex", "FluvoT3V20", "LurqV30",
-                                                   "Normal",   "PraxoT2V0B", "PraxoT2VA5", "PraxoWD",
-                                                   "Tromek",   "ZomilV30",   "ZomilV50"};
-    std::vector<ScreenCase> cases = Cases({"EN"});
-    std::erase_if(cases, [](const ScreenCase& c) { return !kHolding.count(c.model); });
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryPlugin, PageChangeWalk, ::testing::ValuesIn(WalkedCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryPlugin, PageChangeWalk, ::testing::ValuesIn(Cases({"EN"})), CaseName);
 
 }  // namespace
