@@ -14,14 +14,19 @@ namespace {
 // or, with fromEnd, from its end. With shortAgain a pass whose last command
 // step failed on a reply short of its data is repeated at once, as one whose
 // attempts went unanswered is after their time-outs: the device answered.
+// Only once in a row: a device that keeps answering short is asked again
+// after the period, and the page shows the failed pass meanwhile.
 void RunLoop(uint32_t ms, bool fromEnd, bool shortAgain, const std::function<bool()>& running,
              const std::function<void()>& pass) {
     using Clock = std::chrono::steady_clock;
+    bool repeated = false;
     for (;;) {
         const Clock::time_point start = Clock::now();
         pass();
         if (!running()) return;
-        const auto period = std::chrono::milliseconds(shortAgain && LastReplyShort() ? 0 : ms);
+        const bool again = shortAgain && !repeated && LastReplyShort();
+        repeated = again;
+        const auto period = std::chrono::milliseconds(again ? 0 : ms);
         // At least a moment even after a pass slower than the period: the
         // page takes its sample under the lock the next pass holds.
         const Clock::time_point now = Clock::now();

@@ -141,7 +141,7 @@ int AddInformation(std::vector<ControlTemplate>& b) {
     const int labels[2][4] = {{17081, 17083, 17084, 15026}, {17082, 17085, 17086, 18240}};
     const char* texts[2][4] = {{"1.名称:", "等级:", "编号:", "范围:"}, {"2.名称:", "等级:", "编号:", "范围:"}};
     const int edits[2][4] = {{15008, 2015, 19012, 19013}, {19014, 19083, 17017, 17018}};
-    const int x[4] = {kLeftEdit, 238, 330, 422}, labelWidth[4] = {40, 34, 30, 44}, editWidth[4] = {92, 54, 58, 68};
+    const int x[4] = {kLeftEdit, 238, 330, 422}, labelWidth[4] = {40, 34, 30, 44}, editWidth[4] = {92, 52, 56, 68};
     for (int k = 0; k < 2; ++k, y += 14)
         for (int f = 0; f < 4; ++f) {
             Label(b, texts[k][f], labels[k][f], x[f], y, labelWidth[f]);
