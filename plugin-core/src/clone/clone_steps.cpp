@@ -28,10 +28,6 @@ uint8_t DeviceFlags() { return static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt(
 
 int CountOr(int count, int low, int high) { return count >= low && count <= high ? count : high; }
 
-int PressureGroups(int pressures) { return (pressures + 2) / 3; }
-
-int TempTableSteps(int t, int p) { return t + PressureGroups(p) * (t + 1); }
-
 HartRequest SubRequest(uint8_t sub) { return HartRequest().Byte(sub); }
 
 // Byte i of a multi-byte field; -1 (no field) stays -1.
@@ -117,7 +113,11 @@ int32_t CCloneDlg::SendAll(std::initializer_list<std::pair<uint8_t, HartRequest>
 }
 
 uint32_t CCloneDlg::OnStepDone(uint32_t step, int32_t result, uint32_t, intptr_t) {
-    if (result != 1 && IsTableCheckStep(step)) RefuseRecordTable();
+    // A check of the table sends nothing: no step of the bar.
+    if (IsTableCheckStep(step)) {
+        if (result != 1) RefuseRecordTable();
+        return 0;
+    }
     Maker(result);
     return 0;
 }
@@ -162,7 +162,7 @@ int CCloneDlg::ReadCount(int group) const {
     case kCloneTempTrim: {
         int t = 0, p = 0;
         TempTrimCounts(t, p);
-        return TempTableSteps(t, p) + 3;
+        return TempTrimReadRequests(t, p);
     }
     case kCloneUserTrim:
         return (f & TrimFlags::kUserTrim ? CountOr(static_cast<int>(g_DeviceData.UserTrimPointCount.UInt()), 2, userMax)
@@ -397,7 +397,7 @@ int CCloneDlg::WriteCount(int group) const {
     case kCloneLineTrim: return f & TrimFlags::kLinearisation ? record_.U8(l.lineTrimCount) + 6 : 3;
     case kCloneTempTrim:
         return f & TrimFlags::kTempCompensation
-                   ? TempTableSteps(record_.U8(l.tempPointCount), record_.U8(l.presPointCount)) + 8
+                   ? TempTrimWriteRequests(record_.U8(l.tempPointCount), record_.U8(l.presPointCount))
                    : 3;
     case kCloneUserTrim: return f & TrimFlags::kUserTrim ? record_.U8(l.userTrimCount) + 6 : 3;
     case kCloneHighLowTrim: return 6 + (f & TrimFlags::kUpperTrim ? 1 : 0) + (f & TrimFlags::kLowerTrim ? 1 : 0);
@@ -668,7 +668,9 @@ int32_t CCloneDlg::WriteDevice() {
         if (!Checked(g)) continue;
         result = RunGroupStep(g, Side::Write, WriteBarRange(g), true, [&] { return WriteGroup(g); });
     }
-    FinishProgressBar();
+    // A write that stopped leaves the bar at the steps it made while its
+    // error shows; it empties once the box is answered.
+    if (result == 1) FinishProgressBar();
     CallHost(marbolt::HostSetIdle);
     if (result != 1 && refusedTableGroup_ >= 0) {
         const char* own = Groups().labelKeys[refusedTableGroup_];
@@ -679,6 +681,7 @@ int32_t CCloneDlg::WriteDevice() {
     } else if (result != 1) {
         ShowSendFailed(m_hWnd);
     }
+    if (result != 1) EmptyProgressBar();
     return result;
 }
 
