@@ -64,8 +64,8 @@ float LimitInKpa(const pcore::HartVariable& limit, uint8_t unit) {
 
 int CloneDlg::ReadCount(int group) const {
     switch (group) {
-    case pcore::kCloneBasic:
-    case pcore::kCloneAdditional: return 4;
+    case pcore::kCloneBasic: return 3 + kCutoffReadRequests;
+    case pcore::kCloneAdditional: return 3;
     default: return CCloneDlg::ReadCount(group);
     }
 }
@@ -102,7 +102,12 @@ int32_t CloneDlg::WriteGroup(int group) {
 int32_t CloneDlg::ReadBasicSettings() {
     for (uint8_t command : {uint8_t{162}, uint8_t{164}, kCmdReadOptions})
         if (Send(command) != 1) return 0;
-    return Maker(ReadMakerSub0A());
+    return ReadCutoffStep();
+}
+
+int32_t CloneDlg::ReadCutoffStep() {
+    if (Maker(pcore::ReadMakerSessionState()) != 1) return 0;
+    return Send(pcore::kCmdMakerRead, MakerRequestFrame::Read(kSubCutoff));
 }
 
 int32_t CloneDlg::ReadAdditionalSettings() {
