@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cerrno>
+#include <climits>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -177,6 +178,23 @@ bool WriteAll(int fd, const char* p, size_t n) {
     return true;
 }
 
+// The temporary file beside target: its name with ".tmp<pid>_<n>", the name
+// cut short (at a character's start) where the whole would pass the
+// folder's limit of a name, so a name that fits has a temporary one.
+std::string TemporaryName(const std::string& dir, const std::string& target, unsigned n) {
+    const std::string suffix = ".tmp" + std::to_string(getpid()) + "_" + std::to_string(n);
+    const size_t slash = target.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    long limit = pathconf(dir.c_str(), _PC_NAME_MAX);
+    if (limit <= 0) limit = NAME_MAX;
+    size_t keep = target.size() - nameStart;
+    if (keep + suffix.size() > static_cast<size_t>(limit)) {
+        keep = static_cast<size_t>(limit) > suffix.size() ? static_cast<size_t>(limit) - suffix.size() : 0;
+        while (keep > 0 && (static_cast<unsigned char>(target[nameStart + keep]) & 0xC0) == 0x80) --keep;
+    }
+    return target.substr(0, nameStart + keep) + suffix;
+}
+
 }  // namespace
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
@@ -197,7 +215,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
     static std::atomic<unsigned> counter{0};
-    std::string tmp = target + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    const std::string tmp = TemporaryName(dir, target, counter++);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;

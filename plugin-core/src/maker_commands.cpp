@@ -466,6 +466,31 @@ int32_t ReadTempTrimTables(const StepCallback& cb) {
     return 1;
 }
 
+namespace {
+
+// The rows, the pressure references and the cells of a table.
+int TempTableRequests(int temperatures, int pressures) {
+    const int groups = GroupCount(pressures);
+    return temperatures + groups + temperatures * groups;
+}
+
+}  // namespace
+
+int TempTrimReadRequests(int temperatures, int pressures) {
+    const MakerModelConfig& m = g_MakerModel;
+    // The state, the density, the counts; the table; the factors.
+    return 2 + (m.tempTableReadsDensity ? 1 : 0) + TempTableRequests(temperatures, pressures) + (m.tempFactors ? 1 : 0);
+}
+
+int TempTrimWriteRequests(int temperatures, int pressures) {
+    const MakerModelConfig& m = g_MakerModel;
+    const bool readsFlags = m.tempWriteReadsFlagsFirst || g_DeviceData.TrimFlags.IsStale();
+    // The state (when read first), the clear, the counts; the table; the
+    // factors, the state, the flags, the one or two stores and the end.
+    return (readsFlags ? 1 : 0) + 2 + TempTableRequests(temperatures, pressures) + (m.tempFactors ? 1 : 0) + 2 +
+           (m.tempFactors ? 2 : 1) + 1;
+}
+
 int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& cb) {
     const Steps step(cb);
     const MakerModelConfig& m = g_MakerModel;

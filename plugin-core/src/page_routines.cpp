@@ -233,6 +233,10 @@ void FinishProgressBar() {
     CallHost(marbolt::HostGetProgressTotal, nullptr, 0, &total, sizeof(total), &len);
     CallHost(marbolt::HostSetProgressStep, &total, sizeof(total));
     plat::Pause(100);
+    EmptyProgressBar();
+}
+
+void EmptyProgressBar() {
     int32_t zero = 0;
     CallHost(marbolt::HostSetProgressStep, &zero, sizeof(zero));
 }

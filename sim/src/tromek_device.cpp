@@ -104,6 +104,12 @@ HartReply TromekDevice::MakerWrite(const Bytes& r) {
         s.fullScaleWeight = f(1);
         break;
     case 0x16: s.sub16 = {f(0), f(1)}; break;
+    // The user table's count: an empty table, as its read reports it, is
+    // a count the device takes back.
+    case 0x03:
+        if (p[3] != 0) return LevelHartDevice::MakerWrite(r);
+        maker.userPointCount = 0;
+        break;
     case 0x17:
         s.designLight = f(0);
         s.designHeavy = f(1);

@@ -49,7 +49,7 @@ TEST_P(CirnTV60Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     ASSERT_EQ(source.size(), kFile);
     EXPECT_EQ(Le32(source, kRecord), Sum(source));
     // CirnTV70's total less the currents' read.
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 55u);
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 56u);
     EXPECT_EQ(Le32(source, kDeviceId), models::kCirnTV60DeviceId);
     EXPECT_EQ(Byte(source, kVersion3), models::kCirnTV60Version3);
     EXPECT_EQ(Byte(source, kTrimFlags), 0x7F);

@@ -60,8 +60,9 @@ TEST_P(CirnTV70Clone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(plat::test::FileDialogs()[0].initialName, "Transmitter_" + std::to_string(models::kCirnTV70DeviceId));
     // The six reads before the groups (no density read), range 2, sensor 5,
     // linearisation 5 + 2, compensation 8 + 9 + 3, user trim 3 + 2, the
-    // single trims 2 + 1, basic settings 3 and information 5.
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u + 2 + 5 + 7 + 20 + 5 + 3 + 3 + 5);
+    // single trims 2 + 1, basic settings 4 (162, 189, the flag bytes and the
+    // cut-off) and information 5.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 6u + 2 + 5 + 7 + 20 + 5 + 3 + 4 + 5);
     EXPECT_TRUE(RequestsSince(166).empty());
     EXPECT_EQ(std::string(source.begin() + kGroups, source.begin() + kGroups + 9), std::string(9, '\1'));
     EXPECT_EQ(Byte(source, kMaker) | Byte(source, kMaker + 1) << 8, marbolt::maker::kOwnManufacturer);

@@ -60,7 +60,7 @@ TEST_P(FluvoClone, ReadSaveOpenAndWriteASpareThatReadsBackTheSame) {
     EXPECT_EQ(Le32(source, kRecord), Sum(source));
     EXPECT_EQ(plat::test::FileDialogs().back().initialName,
               "Transmitter_" + std::to_string(models::kFluvoT3V20DeviceId));
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 126u);  // a step per read
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 127u);  // a step per read
     for (int g = 0; g < 16; ++g) {
         EXPECT_EQ(Ini(kIniKeys[g]), "1") << g;
         EXPECT_EQ(plat::IsDlgButtonChecked(page, kChecks[g]), plat::BST_CHECKED) << g;
@@ -255,7 +255,7 @@ TEST_P(FluvoReview, ReportOfATrimmedDeviceAndItsFailures) {
     ASSERT_TRUE(SaveReview(page, path));
     EXPECT_EQ(plat::test::FileDialogs().back().initialName, "60A760B70D1F3201");
     EXPECT_TRUE(plat::test::MessageBoxes().empty());
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 126u);  // a step per read
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 127u);  // a step per read
     EXPECT_EQ(CommandsSince(before).front(), 0);
     const std::string report = ReadBytes(path + ".inf");
     EXPECT_EQ(report.find('\r'), std::string::npos);

@@ -79,8 +79,9 @@ TEST_P(GuskV61Clone, ReadSaveAndWriteASpareThatReadsBackTheSame) {
     Screenshot(page, "guskv61_clone_read");
 
     WriteToSpare(page, "GuskV61Spare");
-    // The bars of the nine groups.
-    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 4u + 3 + 10 + 16 + 6 + 7 + 4 + 9 + 5);
+    // The requests of the nine groups: the user trim's 3 points and 5 more,
+    // both high/low trims, the zero trim.
+    EXPECT_EQ(ui.Of(host::kMsgProgressStart).back().wParam, 4u + 3 + 10 + (3 + 5) + 5 + (3 + 4) + (3 + 1) + 9 + 5);
     const auto stores = RequestsSince(201);
     std::vector<uint8_t> subs;
     for (const auto& d : stores) subs.push_back(d.at(2));

@@ -6,6 +6,7 @@
 // page's reads and writes, each group alone and all of them, make exactly
 // the steps they announced, also when the device's tables changed since
 // the page last read them.
+#include <functional>
 #include <mutex>
 
 #include "maker_device.h"
@@ -24,9 +25,12 @@ public:
         int32_t total = 0;
         int32_t step = 0;  // where the bar is
         int32_t most = 0;  // the most steps made
+        size_t requestsBefore = 0;  // the requests the device had had at its start
+        size_t requestsAtLast = 0;  // and at the run's last event (what the page sends after it is not the run's)
     };
 
-    ProgressRuns() {
+    // requests: how many requests the device has had so far.
+    explicit ProgressRuns(std::function<size_t()> requests) : requests_(std::move(requests)) {
         host::WatchProgress([this](host::ProgressEvent e, int32_t value) { Tell(e, value); });
     }
     ~ProgressRuns() { host::WatchProgress({}); }
@@ -43,7 +47,7 @@ private:
         std::lock_guard<std::mutex> lock(m_);
         switch (e) {
         case host::ProgressEvent::Start:
-            current_ = {value, 0, 0};
+            current_ = {value, 0, 0, requests_(), requests_()};
             runs_.push_back(current_);
             seen_ = true;
             return;
@@ -56,12 +60,14 @@ private:
             current_.most = std::max(current_.most, ++current_.step);
             break;
         }
+        current_.requestsAtLast = requests_();
         // Steps after the last call of a run that started before it.
         if (!seen_) runs_.push_back(current_);
         seen_ = true;
         runs_.back() = current_;
     }
 
+    std::function<size_t()> requests_;
     std::mutex m_;
     Run current_;
     bool seen_ = false;  // runs_ holds the current run
@@ -73,7 +79,7 @@ protected:
     void SetUp() override {
         PluginScreens::SetUp();
         closer_.emplace();
-        runs_.emplace();
+        runs_.emplace([this] { return sim_.Requests().size(); });
     }
     void TearDown() override {
         AwaitSettled();
@@ -213,6 +219,8 @@ protected:
         for (const auto& box : plat::test::MessageBoxes())
             if ((box.type & 0xF0) == plat::MB_ICONERROR) return;
         EXPECT_EQ(runs.back().most, runs.back().total) << where << ": steps made of those announced last";
+        EXPECT_EQ(runs.back().total, static_cast<int32_t>(runs.back().requestsAtLast - runs.front().requestsBefore))
+            << where << ": total announced last of the requests sent from the first start to the last step";
     }
 
     void WalkClonePage(const std::string& name, plat::HWND page) {

@@ -245,12 +245,12 @@ TEST_F(FluvoMaker, TablesOutOfRuleAreRefusedBeforeAnyRequest) {
     EXPECT_EQ(host.sent[0].data[3], 0);
 }
 
-// 126 reads under a progress of as many steps (127 requests: the cut-off's
-// read sends the flag bytes' first); any failed request, the first
+// 127 reads, a request each, under a progress of as many steps (the flag
+// bytes' and the cut-off's a step each); any failed request, the first
 // included, fails the whole read at once.
 TEST_F(FluvoMaker, ReadingTheWholeDeviceFailsWhenAnyReadFails) {
     ASSERT_EQ(ReadAllDeviceData(), 1);
-    EXPECT_EQ(host.sent.size(), static_cast<size_t>(kReadAllReads + 1));
+    EXPECT_EQ(host.sent.size(), static_cast<size_t>(kReadAllReads));
     ASSERT_FALSE(host.progressTotals.empty());
     EXPECT_EQ(host.progressTotals.back(), kReadAllReads);
     EXPECT_EQ(host.sent.front().command, 0);

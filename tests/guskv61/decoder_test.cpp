@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../plugincore/decoder_fixture.h"
+#include "language_guard.h"
 #include "../plugincore/reply_builder.h"
 #include "guskv61/device_data.h"
 #include "plugincore/hart_decoder.h"
@@ -164,6 +165,7 @@ TEST_F(GuskDecoder, StaleMarkingKeepsThe25NamedRecords) {
 }
 
 TEST(GuskLists, TheModelsListsOnTheirRecords) {
+    const marbolt_test::LanguageGuard language;
     pcore::g_LanguageDictionary.dictPath.clear();
     guskv61::BindChoiceLists();
     GuskDeviceData& d = guskv61::Data();

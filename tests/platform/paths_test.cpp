@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/paths.h"
 #include "temp_dir.h"
 
@@ -55,4 +59,34 @@ TEST(Paths, AtomicWriteReplacesAndReads) {
     EXPECT_EQ(got, std::string("a\0b", 3));
     EXPECT_FALSE(WriteFileAtomic(dir.Path("no/such/dir/f"), "x"));
     EXPECT_FALSE(ReadFileBytes(dir.Path("missing"), got));
+}
+
+// A name near the folder's limit of 255 bytes is written and replaced as
+// any other, its temporary file cut to fit and gone afterwards; one past
+// the limit is refused with the old files untouched.
+TEST(Paths, AtomicWriteTakesNamesUpToTheLimit) {
+    TempDir dir;
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path(""))) found.push_back(e.path().filename());
+        return found;
+    };
+    // ASCII, and two-byte characters ending on the limit or one byte short.
+    for (size_t length = 243; length <= 255; ++length)
+        for (const std::string& unit : {std::string("a"), std::string("\xD0\x96")}) {
+            std::string name;
+            while (name.size() + unit.size() <= length) name += unit;
+            name.append(length - name.size(), 'b');
+            const std::string f = dir.Path(name);
+            ASSERT_TRUE(WriteFileAtomic(f, "first")) << length;
+            ASSERT_TRUE(WriteFileAtomic(f, "second")) << length;
+            std::string got;
+            ASSERT_TRUE(ReadFileBytes(f, got)) << length;
+            EXPECT_EQ(got, "second") << length;
+            EXPECT_EQ(names(), std::vector<std::string>{name}) << length;
+            std::filesystem::remove(f);
+        }
+    ASSERT_TRUE(WriteFileAtomic(dir.Path("kept"), "x"));
+    EXPECT_FALSE(WriteFileAtomic(dir.Path(std::string(256, 'a')), "x"));
+    EXPECT_EQ(names(), std::vector<std::string>{"kept"});
 }

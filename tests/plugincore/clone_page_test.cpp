@@ -18,6 +18,7 @@
 #include "plugincore/maker_commands.h"
 #include "plugincore/page_base.h"
 #include "plugincore/page_routines.h"
+#include "plugincore/plugin_interface.h"
 
 using namespace pcore;
 
@@ -232,6 +233,37 @@ TEST_F(ClonePage, WritingASpareTransmitterCopiesTheRecordWhole) {
     for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], expected[i]) << "record byte " << i;
 }
 
+// The total a read or write announces is the requests it sends: each
+// group's share is what it sends, whether the source has its trims or
+// none, for each group alone and all of them; a write's identity check and
+// version read come before its bar.
+TEST_F(ClonePage, EveryGroupsShareIsTheRequestsItSends) {
+    const auto announced = [&] {
+        const auto starts = ui.Of(host::kMsgProgressStart);
+        return starts.empty() ? -1 : static_cast<int>(starts.back().wParam);
+    };
+    for (const char* source : {"PraxoPTrimmed", "PraxoP"}) {
+        Exchange(Model(source));
+        ASSERT_EQ(IdentifyAtPollAddress(), 1);  // the host on the source, as after connecting
+        Answer();
+        ui.Clear();
+        ASSERT_EQ(page->ReadDevice(), 1) << source;
+        EXPECT_EQ(announced(), static_cast<int>(sim.Requests().size())) << source << " read";
+        Exchange(Model("PraxoPSpare"));
+        for (int alone = -1; alone < kCloneGroupCount; ++alone) {
+            std::vector<int> groups;
+            for (int g = 0; g < kCloneGroupCount; ++g)
+                if (alone < 0 || g == alone) groups.push_back(g);
+            Check({});
+            for (int g : groups) plat::ButtonSetCheck(Item(CCloneDlg::kCheckIds[g]), plat::BST_CHECKED);
+            Answer(plat::IDYES);
+            ui.Clear();
+            ASSERT_EQ(page->WriteDevice(), 1) << source << " group " << alone;
+            EXPECT_EQ(announced(), static_cast<int>(sim.Requests().size()) - 2) << source << " write group " << alone;
+        }
+    }
+}
+
 TEST_F(ClonePage, ARecordWithoutTrimsCancelsTheTargetsTrimsInOrder) {
     ReadSource();  // the plain PraxoP: no trim applied
     EXPECT_EQ(page->Record().U8(page->Record().Layout().trimFlags), 0);
@@ -309,6 +341,7 @@ TEST_F(ClonePage, AFailedStepStopsTheWriteThereAndSaysSo) {
     Check({kCloneRange, kCloneBasic, kCloneInformation, kCloneAdditional});
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 47));
     Answer(plat::IDYES);
+    ui.Clear();
     EXPECT_EQ(page->WriteDevice(), 0);
     EXPECT_EQ(Picture(CCloneDlg::kWritePictureIds[kCloneRange]), 2);
     EXPECT_EQ(Picture(CCloneDlg::kWritePictureIds[kCloneBasic]), 1);
@@ -320,6 +353,11 @@ TEST_F(ClonePage, AFailedStepStopsTheWriteThereAndSaysSo) {
     EXPECT_EQ(Of({34}).size(), 1u);
     ASSERT_EQ(plat::test::MessageBoxes().size(), 2u);
     EXPECT_EQ(plat::test::MessageBoxes()[1].text, GetDictText("send_failed"));
+    // The bar stays at the steps made (never filled), emptied after the box.
+    const auto starts = ui.Of(host::kMsgProgressStart);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_LT(ui.Of(host::kMsgProgressStep).size(), starts[0].wParam);
+    for (const auto& set : ui.Of(host::kMsgProgressSetStep)) EXPECT_EQ(set.wParam, 0u);
 }
 
 TEST_F(ClonePage, OnlyGroupsOfACompleteReadOrAnOpenedFileAreWritten) {

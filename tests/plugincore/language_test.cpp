@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "language_guard.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
@@ -25,14 +26,12 @@ protected:
         fs::create_directories(dir_ / "Dict");
         plat::SetProgramDirForTesting(dir_.string() + "/");
     }
-    void TearDown() override {
-        plat::SetProgramDirForTesting("");
-        LoadLanguageDictionary(std::string("none"));
-    }
+    void TearDown() override { plat::SetProgramDirForTesting(""); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
     void Config(const std::string& key) { Write("config.ini", "[LANGUAGE]\nKEY=" + key + "\n"); }
 
     fs::path dir_;
+    marbolt_test::LanguageGuard languageGuard_;
 };
 
 TEST_F(Language, LanguageCodeIsTrimmedButCaseSensitive) {

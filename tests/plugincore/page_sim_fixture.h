@@ -11,6 +11,7 @@
 
 #include "../host/host_fixture.h"
 #include "field_simulator.h"
+#include "language_guard.h"
 #include "host_callback.h"
 #include "maker_device.h"
 #include "platform/paths.h"
@@ -37,6 +38,9 @@ protected:
 
     // model: the simulated transmitter (a fieldsim model name).
     explicit SimPageTest(std::string model = "PraxoP") : model_(std::move(model)) {}
+
+    // A dictionary a test loads goes with the test.
+    marbolt_test::LanguageGuard languageGuard_;
 
     void SetUp() override {
         plat::EnsureUiApp();

@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "platform/ui_test.h"
 #include "../e2e/plugin_probe.h"
+#include "language_guard.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/plugin_interface.h"
@@ -75,6 +76,8 @@ protected:
     // Waits (serving the UI) until cond holds.
     static bool WaitFor(const std::function<bool()>& cond, uint32_t ms = 20000) { return e2e::WaitFor(cond, ms); }
 
+    // The language the plug-in's init loads goes with the test.
+    marbolt_test::LanguageGuard languageGuard_;
     SimHost host;
     plat::HWND view = nullptr;
     std::filesystem::path dir_;

@@ -202,7 +202,6 @@ TEST_F(TempTrimRoutines, OrderChecksStopBeforeAnythingIsSent) {
     EXPECT_EQ(ValidateTrimData(w, nullptr), 0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].find("at 40.00 degC"), std::string::npos) << Boxes()[0];
-    LoadLanguageDictionary("none");
 }
 
 TEST_F(TempTrimRoutines, ALostPvReadOrASpecialUnitEndsTheWriteBeforeTheDeviceIsTouched) {

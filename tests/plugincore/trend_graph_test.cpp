@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "language_guard.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
 #include "plugincore/language.h"
@@ -84,6 +85,7 @@ TEST_F(TrendGraph, RangeEndsLieOnTheMarkedGridLines) {
 }
 
 TEST_F(TrendGraph, ScreenshotWithSamples) {
+    const marbolt_test::LanguageGuard language;
     g_LanguageDictionary.languageIndex = kLanguageOther;
     graph.SetPvRange(0.0f, 100.0f);
     graph.SetPvUnitCaption("kPa (gauge)");

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../plugincore/decoder_fixture.h"
+#include "language_guard.h"
 #include "../plugincore/reply_builder.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
@@ -232,6 +233,7 @@ TEST_F(LevelDecoder, StaleMarkingKeepsTheExemptRecords) {
 
 TEST(LevelLists, BindingWithAndWithoutDictionaryTexts) {
     LevelDeviceData d;
+    const marbolt_test::LanguageGuard language;
     pcore::g_LanguageDictionary.dictPath.clear();
     pcore::g_LanguageDictionary.missingTextEmpty = true;
     pcore2::BindEnumTables(d);
@@ -250,7 +252,6 @@ TEST(LevelLists, BindingWithAndWithoutDictionaryTexts) {
     EXPECT_EQ(d.NsPolarity.FormatText(), "N");
     EXPECT_EQ(d.EngineeringPressure.TableCount(), 21);
     EXPECT_EQ(d.Display1Decimals.TableCount(), 5);
-    pcore::g_LanguageDictionary.missingTextEmpty = false;
 }
 
 }  // namespace

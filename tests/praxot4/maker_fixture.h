@@ -30,13 +30,14 @@ protected:
         pcore::g_MakerModel.storeTableWaitMs = 0;
         pcore::g_MakerModel.tempCompStoreWaitMs = 0;
         pcore::g_MakerModel.factorTableStoreWaitMs = 0;
-        praxot4::Data().MarkAllStale();
-        // The tables an earlier test of this process left in the one
-        // device-data object: a cell no read reaches must read 0.
+        // The records the routines use (the model's of this binary, which
+        // may be another of the family): what an earlier test of this
+        // process read is stale, and a cell no read reaches must read 0.
+        pcore::HartDeviceData& d = pcore::g_DeviceData;
+        d.MarkAllStale();
         const auto clear = [](auto& table) {
             for (pcore::HartVariable& v : table) v.Reset();
         };
-        pcore::HartDeviceData& d = praxot4::Data();
         clear(d.TempCompCells);
         clear(d.TempCompPressureReference);
         clear(d.TempCompTemperatureA);

@@ -170,5 +170,35 @@ TEST_F(LevelSim, TemperatureTrimPointsKeepTheirUnitsAndTheUserTableActsOnTheLeve
     EXPECT_EQ(Long(kLevelAddress, 201, count).responseCode, 3);
 }
 
+// The displacer's user table emptied: its count read says 0, and the same
+// count written back (a clone of it) is taken; a count beyond the table's
+// points is still refused.
+class TromekSim : public SimLineTest {
+protected:
+    void SetUp() override { Serve({{"Tromek", 0}}); }
+    uint8_t UserPoints() {
+        return sim_->With<sim::LevelHartDevice>(0, [](sim::LevelHartDevice& d) { return d.maker.userPointCount; });
+    }
+    // The user table's count read (202) or written (201, points).
+    HartReply UserCount(uint8_t command, uint8_t points = 0) {
+        Bytes r = Guarded({0x03, points});
+        r.resize(command == 201 ? 20 : 5, 0);
+        return Long({0xA0, 0xF7, 0x0F, 0x7D, 0x01}, command, r);
+    }
+};
+
+TEST_F(TromekSim, TakesBackTheEmptyUserTableItReports) {
+    sim_->With<sim::LevelHartDevice>(0, [](sim::LevelHartDevice& d) { return d.maker.userPointCount = 0; });
+    const HartReply r = UserCount(202);
+    ASSERT_EQ(r.responseCode, 0);
+    ASSERT_GE(r.data.size(), 2u);
+    EXPECT_EQ(r.data[1], 0);
+    EXPECT_EQ(UserCount(201, 0).responseCode, 0);
+    EXPECT_EQ(UserPoints(), 0);
+    EXPECT_EQ(UserCount(201, 12).responseCode, 3);
+    EXPECT_EQ(UserCount(201, 2).responseCode, 0);
+    EXPECT_EQ(UserPoints(), 2);
+}
+
 }  // namespace
 }  // namespace simtest

@@ -246,21 +246,21 @@ TEST_F(ZomilFlowTrim, ReadFailingAtEachRequest) {
 TEST_F(ZomilFlowTrim, ReadAllStepsAndOrder) {
     const std::vector<uint8_t> list = {202, 1, 0, 202, 2, 12, 13, 14, 15, 16, 20, 128, 144, 144, 138, 162, 164, 172};
     const std::vector<uint8_t> tail = {202, 202, 239, 202};  // the flags and cut-off, user unit, alarm current mode
-    // Without a flow calibration: 21 steps, no point read.
+    // Without a flow calibration: 22 steps, a request each, no point read.
     Device().maker.trimFlags = 0;
     Data().TrimFlags.SetValue(0);
     ASSERT_EQ(ReadAllParameters(), 1);
     std::vector<uint8_t> expected = list;
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(host.Commands(), expected);
-    EXPECT_EQ(host.ProgressTotals(), std::vector<int32_t>{21});
+    EXPECT_EQ(host.ProgressTotals(), std::vector<int32_t>{22});
     const auto stepsMade = [&] {
         const std::vector<int32_t> codes = host.Codes();
         return std::count(codes.begin(), codes.end(), marbolt::HostStepProgress);
     };
-    EXPECT_EQ(stepsMade(), 21);
-    // With ten points: the count first, ten point reads, 36 steps: the
-    // flags, 17, the table's 15, the last 3.
+    EXPECT_EQ(stepsMade(), 22);
+    // With ten points: the count first, ten point reads, 37 steps: the
+    // flags, 17, the table's 15, the last 4.
     Device().maker.trimFlags = 0x04;
     Device().maker.userPointCount = 10;
     Data().TrimFlags.SetValue(0x04);
@@ -273,16 +273,16 @@ TEST_F(ZomilFlowTrim, ReadAllStepsAndOrder) {
     for (int i = 0; i < 10; ++i) expected.push_back(202);
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(host.Commands(), expected);
-    EXPECT_EQ(host.ProgressTotals(), std::vector<int32_t>{36});
-    EXPECT_EQ(stepsMade(), 36);
+    EXPECT_EQ(host.ProgressTotals(), std::vector<int32_t>{37});
+    EXPECT_EQ(stepsMade(), 37);
     // A table the device gained since its flags were read: the count is
-    // read after the flags and the total announced anew, the step kept.
+    // read after the flags, a step of the total announced anew.
     Data().TrimFlags.SetValue(0);
     Data().FlowTrimPointCount.SetValue(0);
     host.Clear();
     ASSERT_EQ(ReadAllParameters(), 1);
-    EXPECT_EQ(host.ProgressTotals(), (std::vector<int32_t>{21, 36}));
-    EXPECT_EQ(stepsMade(), 36);
+    EXPECT_EQ(host.ProgressTotals(), (std::vector<int32_t>{22, 38}));
+    EXPECT_EQ(stepsMade(), 38);
     EXPECT_EQ(host.Commands().at(1), 202);  // the count, right after the flags
 }
 

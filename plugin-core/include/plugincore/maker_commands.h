@@ -220,7 +220,8 @@ constexpr bool IsTableCheckStep(uint32_t step) {
     case kStepTempBDirection:
     case kStepTempADirection:
     case kStepUserDirection:
-    case kStepUserCount: return true;
+    case kStepUserCount:
+    case kStepTempChecked: return true;
     default: return false;
     }
 }
@@ -314,6 +315,10 @@ int32_t CancelUserTrim(const StepCallback& step = {});
 int32_t ReadTempTrimTables(const StepCallback& step = {});
 // Counts outside their ranges are set to the defaults in table.
 int32_t WriteTempTrimTables(TempTrimTable& table, const StepCallback& step = {});
+// The requests the two above send for tables of these counts (in range)
+// as the model and the trim state now are, each answered.
+int TempTrimReadRequests(int temperatures, int pressures);
+int TempTrimWriteRequests(int temperatures, int pressures);
 int32_t CancelTempCompensation(const StepCallback& step = {});
 int32_t WriteUpperTrim(float value1, float value2, const StepCallback& step = {});
 int32_t CancelUpperTrim(const StepCallback& step = {});

@@ -95,6 +95,8 @@ void EnableControlsByWriteProtect(plat::HWND page, int32_t protection);
 
 // Ends a progress run on the host's bar: full, then empty. Worker thread.
 void FinishProgressBar();
+// Sets the host's bar back to no step.
+void EmptyProgressBar();
 // Announces a new total for the running progress, the steps made so far
 // kept: an operation that learns what it will send only after its first
 // steps.

@@ -1,6 +1,7 @@
 // The device side of the clone page: the read of every group into the
 // device variables and the record built from them, and the write of the
 // checked groups of the record into another transmitter.
+#include <algorithm>
 #include <cmath>
 
 #include "marbolt/maker_values.h"
@@ -27,10 +28,6 @@ constexpr uint8_t kUnitGramPerCm3 = 91;
 uint8_t DeviceFlags() { return static_cast<uint8_t>(g_DeviceData.TrimFlags.UInt()); }
 
 int CountOr(int count, int low, int high) { return count >= low && count <= high ? count : high; }
-
-int PressureGroups(int pressures) { return (pressures + 2) / 3; }
-
-int TempTableSteps(int t, int p) { return t + PressureGroups(p) * (t + 1); }
 
 HartRequest SubRequest(uint8_t sub) { return HartRequest().Byte(sub); }
 
@@ -117,7 +114,11 @@ int32_t CCloneDlg::SendAll(std::initializer_list<std::pair<uint8_t, HartRequest>
 }
 
 uint32_t CCloneDlg::OnStepDone(uint32_t step, int32_t result, uint32_t, intptr_t) {
-    if (result != 1 && IsTableCheckStep(step)) RefuseRecordTable();
+    // A check of the table sends nothing: no step of the bar.
+    if (IsTableCheckStep(step)) {
+        if (result != 1) RefuseRecordTable();
+        return 0;
+    }
     Maker(result);
     return 0;
 }
@@ -162,7 +163,7 @@ int CCloneDlg::ReadCount(int group) const {
     case kCloneTempTrim: {
         int t = 0, p = 0;
         TempTrimCounts(t, p);
-        return TempTableSteps(t, p) + 3;
+        return TempTrimReadRequests(t, p);
     }
     case kCloneUserTrim:
         return (f & TrimFlags::kUserTrim ? CountOr(static_cast<int>(g_DeviceData.UserTrimPointCount.UInt()), 2, userMax)
@@ -394,16 +395,19 @@ int CCloneDlg::WriteCount(int group) const {
     switch (group) {
     case kCloneRange: return model_.rangeWriteSteps;
     case kCloneSensor: return model_.sensorTempSource ? 6 : 5;
-    case kCloneLineTrim: return f & TrimFlags::kLinearisation ? record_.U8(l.lineTrimCount) + 6 : 3;
+    case kCloneLineTrim: return f & TrimFlags::kLinearisation ? LineTrimWritePoints() + 6 : 3;
     case kCloneTempTrim:
         return f & TrimFlags::kTempCompensation
-                   ? TempTableSteps(record_.U8(l.tempPointCount), record_.U8(l.presPointCount)) + 8
+                   ? TempTrimWriteRequests(record_.U8(l.tempPointCount), record_.U8(l.presPointCount))
                    : 3;
-    case kCloneUserTrim: return f & TrimFlags::kUserTrim ? record_.U8(l.userTrimCount) + 6 : 3;
+    case kCloneUserTrim: return f & TrimFlags::kUserTrim ? UserTrimWritePoints() + 6 : 3;
     case kCloneHighLowTrim: return 6 + (f & TrimFlags::kUpperTrim ? 1 : 0) + (f & TrimFlags::kLowerTrim ? 1 : 0);
     case kCloneZeroTrim: return 3 + (f & TrimFlags::kZeroTrim ? 1 : 0);
     case kCloneBasic: return 9;
-    case kCloneInformation: return 5;
+    case kCloneInformation:
+        // A command of the order each; 0 ends the order.
+        return static_cast<int>(std::count_if(model_.informationOrder.begin(), model_.informationOrder.end(),
+                                              [](uint8_t c) { return c != 0; }));
     default: return 6;
     }
 }
@@ -476,13 +480,28 @@ int32_t CCloneDlg::WriteSensorStep() {
     return model_.sensorTempSource ? Maker(WriteMakerSub0F(record_.U8(l.temperatureSensor))) : 1;
 }
 
+int CCloneDlg::LineTrimWriteMax() const {
+    return std::min(model_.lineTrimWriteMaxPoints, std::min(model_.layout->lineTrimPoints, kMaxLineTrimPoints));
+}
+
+int CCloneDlg::UserTrimWriteMax() const {
+    return std::min(model_.userTrimMaxPoints, std::min(model_.layout->userTrimPoints, kMaxUserTrimPoints));
+}
+
+int CCloneDlg::LineTrimWritePoints() const {
+    return CountOr(record_.U8(model_.layout->lineTrimCount), 1, LineTrimWriteMax());
+}
+
+int CCloneDlg::UserTrimWritePoints() const {
+    return CountOr(record_.U8(model_.layout->userTrimCount), 2, UserTrimWriteMax());
+}
+
 int32_t CCloneDlg::WriteLineTrimGroup() {
     const CloneRecordLayout& l = model_.layout[0];
     if (!(record_.U8(l.trimFlags) & TrimFlags::kLinearisation)) return CancelLineTrim(Steps(kCloneLineTrim));
     LineTrimTable table;
-    const int max = std::min(model_.lineTrimWriteMaxPoints, std::min(l.lineTrimPoints, kMaxLineTrimPoints));
-    table.count = PointsFromRecord(record_, l.lineTrimCount, 1, max, l.lineTrimSensor, l.lineTrimReference,
-                                   table.collected.data(), table.reference.data());
+    table.count = PointsFromRecord(record_, l.lineTrimCount, 1, LineTrimWriteMax(), l.lineTrimSensor,
+                                   l.lineTrimReference, table.collected.data(), table.reference.data());
     return WriteLineTrimTable(table, Steps(kCloneLineTrim));
 }
 
@@ -514,9 +533,8 @@ int32_t CCloneDlg::WriteUserTrimGroup() {
     const CloneRecordLayout& l = model_.layout[0];
     if (!(record_.U8(l.trimFlags) & TrimFlags::kUserTrim)) return CancelUserTrim(Steps(kCloneUserTrim));
     UserTrimTable table;
-    const int max = std::min(model_.userTrimMaxPoints, std::min(l.userTrimPoints, kMaxUserTrimPoints));
-    table.count = PointsFromRecord(record_, l.userTrimCount, 2, max, l.userTrimFirst, l.userTrimSecond,
-                                   table.valueA.data(), table.valueB.data());
+    table.count = PointsFromRecord(record_, l.userTrimCount, 2, UserTrimWriteMax(), l.userTrimFirst,
+                                   l.userTrimSecond, table.valueA.data(), table.valueB.data());
     return WriteUserTrimTable(table, Steps(kCloneUserTrim));
 }
 
@@ -668,7 +686,9 @@ int32_t CCloneDlg::WriteDevice() {
         if (!Checked(g)) continue;
         result = RunGroupStep(g, Side::Write, WriteBarRange(g), true, [&] { return WriteGroup(g); });
     }
-    FinishProgressBar();
+    // A write that stopped leaves the bar at the steps it made while its
+    // error shows; it empties once the box is answered.
+    if (result == 1) FinishProgressBar();
     CallHost(marbolt::HostSetIdle);
     if (result != 1 && refusedTableGroup_ >= 0) {
         const char* own = Groups().labelKeys[refusedTableGroup_];
@@ -679,6 +699,7 @@ int32_t CCloneDlg::WriteDevice() {
     } else if (result != 1) {
         ShowSendFailed(m_hWnd);
     }
+    if (result != 1) EmptyProgressBar();
     return result;
 }
 

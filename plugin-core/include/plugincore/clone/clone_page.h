@@ -262,6 +262,12 @@ protected:
     int32_t WriteAdditionalStep();
     HartRequest RangeValuesRequest() const;
     int LineTrimReadPoints() const;
+    // The points of the record's tables the write sends: a count outside
+    // the table's bounds stands for the most the model writes.
+    int LineTrimWriteMax() const;
+    int UserTrimWriteMax() const;
+    int LineTrimWritePoints() const;
+    int UserTrimWritePoints() const;
     void TempTrimCounts(int& temperatures, int& pressures) const;
 
     const CloneModel& model_;

@@ -104,28 +104,20 @@ plat::DialogTemplate CloneDlg::Template() { return pcore::CCloneDlg::Template(kG
 int CloneDlg::ReadCount(int group) const {
     switch (group) {
     case pcore::kCloneSensor: return 5;
-    case pcore::kCloneBasic: return currents_ ? 3 : 2;
+    case pcore::kCloneBasic: return (currents_ ? 2 : 1) + kCutoffReadRequests;
     default: return praxot4::CloneDlg::ReadCount(group);
     }
 }
 
 int CloneDlg::WriteCount(int group) const {
     switch (group) {
-    case pcore::kCloneSensor: return 5;
-    // Without the currents the host still counts 8 steps; the bar runs 0..7.
-    case pcore::kCloneBasic: return 8;
-    case pcore::kCloneInformation: return 5;
-    default: return praxot4::CloneDlg::WriteCount(group);
-    }
-}
-
-// The sensor bar counts the limits' write too.
-int CloneDlg::WriteBarRange(int group) const {
-    switch (group) {
-    case pcore::kCloneSensor: return 6;
     case pcore::kCloneRange: return 3;
-    case pcore::kCloneBasic: return currents_ ? 8 : 7;
-    default: return WriteCount(group);
+    // The limits, then the five settings.
+    case pcore::kCloneSensor: return 6;
+    // The five settings and the currents where the model has them, the
+    // session's read, flag write and end, and the cut-off.
+    case pcore::kCloneBasic: return (currents_ ? 6 : 5) + 4;
+    default: return praxot4::CloneDlg::WriteCount(group);
     }
 }
 
@@ -156,7 +148,7 @@ int32_t CloneDlg::ReadSensorStep() {
 int32_t CloneDlg::ReadBasicStep() {
     if (Send(162) != 1) return 0;
     if (currents_ && Send(189) != 1) return 0;
-    return Maker(praxot4::ReadMakerSub0A());
+    return ReadCutoffStep();
 }
 
 void CloneDlg::FillRecord() {
@@ -206,11 +198,11 @@ int32_t CloneDlg::WriteBasicStep() {
     }
     // Of the second flag byte only the cut-off switch goes back; the other
     // bits stay as the target has them.
-    if (pcore::ReadMakerSessionState() != 1) return 0;
+    if (Maker(pcore::ReadMakerSessionState()) != 1) return 0;
     const CirnTV70DeviceData& d = Data();
     const uint8_t second = static_cast<uint8_t>((d.TrimDirectionFlags.UInt() & ~praxot4::kSecondFlagCutoffOn) |
                                                 (r.U8(l.trimFlags2) & praxot4::kSecondFlagCutoffOn));
-    if (pcore::BeginMakerSession(static_cast<uint8_t>(d.TrimFlags.UInt()), second) != 1) return 0;
+    if (Maker(pcore::BeginMakerSession(static_cast<uint8_t>(d.TrimFlags.UInt()), second)) != 1) return 0;
     if (Maker(pcore::EndMakerSession()) != 1) return 0;
     const HartRequest cutoff = MakerRequestFrame::WriteFloats(praxot4::kSubCutoff, r.U8(l.cutoffMode), 0, kUnitPercent,
                                                               {r.F32(l.cutoffValue)}, 1);

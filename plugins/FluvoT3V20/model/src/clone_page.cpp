@@ -327,7 +327,7 @@ int CloneDlg::WriteCount(int group) const {
         return blocks & BlockTrimFlags::kGpTempCompensation ? 2 * r.U8(f.gpCompTemperatures) + 1 : 3;
     case kCloneGpZeroTrim: return blocks & BlockTrimFlags::kGpZeroTrim ? 4 : 3;
     case kCloneTempSensorTrim: return 2;
-    case kCloneTempShift: return 3;
+    case kCloneTempShift: return 4;  // the value, the flags' read and write, the commit
     case kCloneFlowTrim: {
         const int count = r.U8(f.flowTrimCount);
         return count >= 1 && count <= kFlowTrimPoints ? count + 1 : 0;

@@ -293,7 +293,9 @@ int32_t ReadAllDeviceData() {
     });
     for (uint8_t c : {12, 13, 14, 15, 16, 128, 162, 164}) universal(c);
     sub(kSubTrimState);
-    add([] { return praxot4::ReadMakerSub0A(); });
+    // The cut-off after the flag bytes it is read with, a step each.
+    add([] { return ReadMakerSessionState(); });
+    sub(praxot4::kSubCutoff);
     for (uint8_t s : {kSubSensorGain, kSubExcitationKind, kSubExcitationCurrent}) sub(s);
     for (uint8_t g = block::kScale; g <= block::kBeta; ++g) block(g);
     blockRows(block::kDensityTable, kTablePoints);

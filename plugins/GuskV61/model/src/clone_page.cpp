@@ -81,13 +81,12 @@ const pcore::CloneGroupTable kCloneGroups = {
 
 namespace {
 
-// Per group: transactions of the read, weight in the write's progress
-// total, range of the group's bar while it writes; the identity, the trim
-// state and the version block before the groups.
+// Per group: transactions of the read and of the write (the trims' writes
+// as the record's flags and counts make them, see WriteCount); the
+// identity, the trim state and the version block before the groups.
 constexpr std::array<int, kGroupCount> kReadSteps = {6, 2, 11, 13, 6, 3, 2, 7, 6};
-constexpr std::array<int, kGroupCount> kWriteWeights = {4, 2, 10, 16, 6, 4, 4, 9, 3};
-constexpr std::array<int, kGroupCount> kWriteBars = {4, 3, 10, 16, 6, 7, 4, 9, 5};
-constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteWeights, kWriteBars};
+constexpr std::array<int, kGroupCount> kWriteSteps = {4, 3, 10, 0, 5, 0, 0, 9, 5};
+constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteSteps};
 
 pcore::CloneModel MakeCloneModel() {
     pcore::CloneModel m{"GuskV60_CONFIG", "GuskV60_%d", &kCloneLayout};
@@ -349,13 +348,25 @@ int32_t CloneDlg::WriteFloat2() {
     return 1;
 }
 
+// The trims' writes: the user trim's count, points, flags' read and write,
+// store and end; each high/low trim set its value and store, and the zero
+// trim set its value, before the flags' read and write and the end.
+int CloneDlg::WriteCount(int group) const {
+    const uint8_t flags = record_.U8(model_.layout->trimFlags);
+    switch (group) {
+    case kGroupUserTrim: return UserTrimWritePoints() + 5;
+    case kGroupHighLowTrim: return 3 + (flags & kLowerBit ? 2 : 0) + (flags & kUpperBit ? 2 : 0);
+    case kGroupZeroTrim: return 3 + (flags & kZeroBit ? 1 : 0);
+    default: return pcore::CCloneDlg::WriteCount(group);
+    }
+}
+
 int32_t CloneDlg::WriteUserTrim() {
     const pcore::CloneRecord& r = record_;
     const pcore::CloneRecordLayout& l = model_.layout[0];
     GuskDeviceData& d = Data();
-    int n = r.U8(l.userTrimCount);
-    if (n < 2 || n > l.userTrimPoints) {
-        n = l.userTrimPoints;
+    const int n = UserTrimWritePoints();
+    if (n != r.U8(l.userTrimCount)) {
         if (!countWarned_) {
             countWarned_ = true;
             pcore::DictMessageBox("CLONE_MSG_COUNT_WARNING", "error", m_hWnd, pcore::kErrorBox);

@@ -21,7 +21,9 @@ const pcore::CloneModel kCloneModel = [] {
 }();
 
 int CloneDlg::WriteCount(int group) const {
-    return group == pcore::kCloneAdditional ? 3 : praxot4::CloneDlg::WriteCount(group);
+    // The display unit, then the three requests of the LCD's temperature.
+    return group == pcore::kCloneAdditional ? 1 + praxot4::kLcdTempDisplayRequests
+                                            : praxot4::CloneDlg::WriteCount(group);
 }
 
 int32_t CloneDlg::ReadGroup(int group) {
@@ -63,7 +65,8 @@ int32_t CloneDlg::WriteAdditionalStep() {
     const pcore::HartRequest unit =
         UnitWriteRequest(codes, r.F32(f.factor), r.U8(f.furtherByte), r.F32(f.sensitivity));
     if (Send(kCmdWriteLcdUnit, unit) != 1) return 0;
-    return Maker(WriteLcdTempDisplay(LcdTemperatureOn(r.U8(model_.layout->lcdTemperatureDisplay)) ? 1 : 0));
+    return WriteLcdTempDisplay(LcdTemperatureOn(r.U8(model_.layout->lcdTemperatureDisplay)) ? 1 : 0,
+                               Steps(pcore::kCloneAdditional));
 }
 
 int32_t CloneDlg::WriteTempTrimStep() {

@@ -46,6 +46,12 @@ namespace {
 
 constexpr uint8_t kUnitPercent = 57;
 
+// The basic step: its first commands (185 only where the record has the
+// option byte), then the session read, its flag write and end, the cut-off
+// and the display (165).
+constexpr int kBasicWriteFirst = 5;
+constexpr int kBasicWriteAfterSession = 5;
+
 // A sensor limit as the record keeps it: in kPa, from the unit the device
 // reported it in.
 float LimitInKpa(const pcore::HartVariable& limit, uint8_t unit) {
@@ -58,28 +64,22 @@ float LimitInKpa(const pcore::HartVariable& limit, uint8_t unit) {
 
 int CloneDlg::ReadCount(int group) const {
     switch (group) {
-    case pcore::kCloneBasic:
-    case pcore::kCloneAdditional: return 4;
+    case pcore::kCloneBasic: return 3 + kCutoffReadRequests;
+    case pcore::kCloneAdditional: return 3;
     default: return CCloneDlg::ReadCount(group);
     }
 }
 
+// Each group's share is the requests its step sends, counted beside the
+// step's own lists.
 int CloneDlg::WriteCount(int group) const {
-    switch (group) {
-    case pcore::kCloneBasic: return 8;
-    case pcore::kCloneInformation: return 3;
-    case pcore::kCloneAdditional: return 4;
-    default: return CCloneDlg::WriteCount(group);
-    }
-}
-
-// The range and information bars count every command of their step, more
-// than the two groups add to the write's total.
-int CloneDlg::WriteBarRange(int group) const {
+    const pcore::CloneRecordLayout& l = *model_.layout;
     switch (group) {
     case pcore::kCloneRange: return 4;
-    case pcore::kCloneInformation: return 5;
-    default: return WriteCount(group);
+    case pcore::kCloneBasic:
+        return kBasicWriteFirst - (extra_.optionFlags < 0 ? 1 : 0) + kBasicWriteAfterSession;
+    case pcore::kCloneAdditional: return 2 + kLcdTempDisplayRequests + (l.pressureDirection < 0 ? 0 : 1);
+    default: return CCloneDlg::WriteCount(group);
     }
 }
 
@@ -102,7 +102,12 @@ int32_t CloneDlg::WriteGroup(int group) {
 int32_t CloneDlg::ReadBasicSettings() {
     for (uint8_t command : {uint8_t{162}, uint8_t{164}, kCmdReadOptions})
         if (Send(command) != 1) return 0;
-    return Maker(ReadMakerSub0A());
+    return ReadCutoffStep();
+}
+
+int32_t CloneDlg::ReadCutoffStep() {
+    if (Maker(pcore::ReadMakerSessionState()) != 1) return 0;
+    return Send(pcore::kCmdMakerRead, MakerRequestFrame::Read(kSubCutoff));
 }
 
 int32_t CloneDlg::ReadAdditionalSettings() {
@@ -134,7 +139,7 @@ int32_t CloneDlg::WriteBasicStep() {
     const pcore::CloneRecordLayout& l = *model_.layout;
     const pcore::CloneRecord& r = record_;
     const uint8_t options = r.U8(extra_.optionFlags);
-    const std::pair<uint8_t, HartRequest> first[] = {
+    const std::pair<uint8_t, HartRequest> first[kBasicWriteFirst] = {
         {35, RangeValuesRequest()},
         {34, HartRequest().Float(r.F32(l.damping))},
         {47, HartRequest().Byte(r.U8(l.transferFunction))},

@@ -184,8 +184,12 @@ int CloneDlg::WriteCount(int group) const {
     case kCloneFloatProperties: return 1;
     case kCloneRangeSettings: return 3;
     case kCloneFlowCalibration:
-        return record_.U8(kCloneFields.trimFlags) & kTrimFlowCalibration ? record_.U8(kCloneFields.pointCount) + 6 : 3;
-    case kCloneBasicSettings: return 10;
+        return record_.U8(kCloneFields.trimFlags) & kTrimFlowCalibration ? FlowTrimWriteRequests(FlowTrimWritePoints())
+                                                                        : 3;
+    // 44, 35, 34, the fault output, the alarm limits, the display, the
+    // flags' read, write and end, the cut-off, the alarm current mode and
+    // the user unit.
+    case kCloneBasicSettings: return 12;
     default: return 6;  // 18, 22, 19, 17, the construction and the production data
     }
 }
@@ -217,6 +221,11 @@ int32_t CloneDlg::WriteFloatPropertiesStep() {
     return Send(kCmdWriteMedium, q);
 }
 
+int CloneDlg::FlowTrimWritePoints() const {
+    const int count = record_.U8(kCloneFields.pointCount);
+    return count >= 2 && count <= kFlowTrimPoints ? count : kFlowTrimPoints;
+}
+
 int32_t CloneDlg::WriteFlowTrimStep() {
     const CloneFields& f = kCloneFields;
     const pcore::CloneRecord& r = record_;
@@ -224,8 +233,7 @@ int32_t CloneDlg::WriteFlowTrimStep() {
     // Without a table in the record the target's calibration is cancelled.
     if (!(r.U8(f.trimFlags) & kTrimFlowCalibration)) return pcore::CancelUserTrim(steps);
     FlowTrimTable table;
-    const int count = r.U8(f.pointCount);
-    table.count = count >= 2 && count <= kFlowTrimPoints ? count : kFlowTrimPoints;
+    table.count = FlowTrimWritePoints();
     for (int i = 0; i < table.count; ++i) {
         table.sensor[static_cast<size_t>(i)] = r.F32At(f.sensorValues, i);
         table.flow[static_cast<size_t>(i)] = r.F32At(f.flowValues, i);
@@ -252,17 +260,15 @@ int32_t CloneDlg::WriteBasicStep() {
     for (int i = 0; i < 4; ++i) display.Byte(r.U8(f.display + i));
     if (Send(kCmdWriteDisplay, display) != 1) return 0;
     // The cut-off switch (function flags bit 4) as the record has it, every
-    // other flag as the target holds it; one step for the three requests.
-    int32_t s = pcore::ReadMakerSessionState();
-    if (s == 1) {
-        const ZomilV50DeviceData& d = Data();
-        const bool cutoff = r.U8(f.functionFlags) & kFunctionCutoffOn;
-        const uint8_t functions = static_cast<uint8_t>(cutoff ? U8(d.FunctionFlags) | kFunctionCutoffOn
-                                                              : U8(d.FunctionFlags) & ~kFunctionCutoffOn);
-        s = pcore::BeginMakerSession(U8(d.TrimFlags), functions);
-    }
-    if (s == 1) s = pcore::EndMakerSession();
-    if (Maker(s) != 1) return 0;
+    // other flag as the target holds it; a step for each of the three
+    // requests.
+    if (Maker(pcore::ReadMakerSessionState()) != 1) return 0;
+    const ZomilV50DeviceData& d = Data();
+    const bool cutoff = r.U8(f.functionFlags) & kFunctionCutoffOn;
+    const uint8_t functions = static_cast<uint8_t>(cutoff ? U8(d.FunctionFlags) | kFunctionCutoffOn
+                                                          : U8(d.FunctionFlags) & ~kFunctionCutoffOn);
+    if (Maker(pcore::BeginMakerSession(U8(d.TrimFlags), functions)) != 1) return 0;
+    if (Maker(pcore::EndMakerSession()) != 1) return 0;
     if (Send(pcore::kCmdMakerWrite, MakerRequestFrame::WriteFloats(kSubCutoff, 0, 0, kUnitPercent, {r.F32(f.cutoff)}, 1)) != 1)
         return 0;
     if (Send(pcore::kCmdMakerWrite, MakerRequestFrame::Write(kSubAlarmCurrentMode, r.U8(f.alarmCurrentMode))) != 1)

@@ -73,6 +73,12 @@ int32_t WriteFlowTrimPoint(float sensor, float flow, int index, int noConversion
                                                          pcore::kUnitKpa, {sensor, sent, 0.0f}));
 }
 
+int FlowTrimWriteRequests(int points) {
+    // The density inputs (3), the flags' read and clearing, the count, the
+    // points, the flags' setting, the store and the end.
+    return 3 + 3 + points + 3;
+}
+
 int32_t WriteFlowTrimTable(const FlowTrimTable& table, int noConversion, const pcore::StepCallback& cb) {
     // A table the device cannot take is refused before anything is sent
     // (the clone's record reaches here unchecked).

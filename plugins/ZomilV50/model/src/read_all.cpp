@@ -26,8 +26,11 @@ int32_t ReadFlowTrimCount() {
 
 // The read's steps with the table as the device variables hold it: the
 // table read's are the density inputs (3), the flags, the count and the
-// points.
-int32_t ReadAllSteps() { return kReadAllSteps + (HasFlowTable() ? FlowTrimReadPoints() + 5 : 0); }
+// points; and the count's read of a table the device gained since the
+// total was first told.
+int32_t ReadAllSteps(bool countReadAgain = false) {
+    return kReadAllSteps + (HasFlowTable() ? FlowTrimReadPoints() + 5 : 0) + (countReadAgain ? 1 : 0);
+}
 
 }  // namespace
 
@@ -42,9 +45,10 @@ int32_t ReadAllParameters() {
         if (int32_t r = pcore::Stepped(pcore::ReadMakerSessionState()); r != 1) return r;
         // A table the device has gained since the flags were last read
         // needs its count before the total can be told.
-        if (HasFlowTable() && !table)
-            if (int32_t r = ReadFlowTrimCount(); r != 1) return r;
-        if (const int32_t now = ReadAllSteps(); now != announced) pcore::RestartProgress(now);
+        const bool gained = HasFlowTable() && !table;
+        if (gained)
+            if (int32_t r = pcore::Stepped(ReadFlowTrimCount()); r != 1) return r;
+        if (const int32_t now = ReadAllSteps(gained); now != announced) pcore::RestartProgress(now);
         const std::pair<uint8_t, HartRequest> first[] = {
             {1, {}}, {0, {}}, {pcore::kCmdMakerRead, MakerRequestFrame::Read(pcore::kSubEndSession)}, {2, {}},
             {12, {}}, {13, {}}, {14, {}}, {15, {}}, {16, {}}, {20, {}}, {kCmdReadConstruction, {}},
@@ -60,7 +64,10 @@ int32_t ReadAllParameters() {
             });
             if (r != 1) return r;
         }
-        if (int32_t r = pcore::Stepped(praxot4::ReadMakerSub0A()); r != 1) return r;
+        // The cut-off after the flag bytes it is read with, a step each.
+        if (int32_t r = pcore::Stepped(pcore::ReadMakerSessionState()); r != 1) return r;
+        if (int32_t r = RunPageStep(pcore::kCmdMakerRead, MakerRequestFrame::Read(kSubCutoff)); r != 1)
+            return r;
         if (int32_t r = RunPageStep(kCmdReadUserUnit); r != 1) return r;
         return RunPageStep(pcore::kCmdMakerRead, MakerRequestFrame::Read(kSubAlarmCurrentMode));
     });

@@ -44,7 +44,6 @@ protected:
     int32_t WriteGroup(int group) override;
     int ReadCount(int group) const override;
     int WriteCount(int group) const override;
-    int WriteBarRange(int group) const override;
     void FillRecord() override;
 
     int32_t ReadSensorStep();

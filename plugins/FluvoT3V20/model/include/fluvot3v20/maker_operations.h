@@ -27,8 +27,8 @@ inline constexpr uint32_t kStepGpLinePointRead = 4003;
 inline constexpr uint32_t kStepGpZeroWrite = 4004;
 inline constexpr uint32_t kStepOwnFactor = 2022;
 
-// The reads of the whole-device read, a progress step each.
-inline constexpr int32_t kReadAllReads = 126;
+// The reads of the whole-device read, a request and a progress step each.
+inline constexpr int32_t kReadAllReads = 127;
 
 // 203: group, two arguments and three floats (each behind a zero byte).
 int32_t WriteParameterBlock(uint8_t group, uint8_t arg1 = 0, uint8_t arg2 = 0, float f1 = 0, float f2 = 0, float f3 = 0);

@@ -91,6 +91,7 @@ protected:
     int32_t WriteSensor();
     int32_t WriteRange();
     int32_t WriteFloat2();
+    int WriteCount(int group) const override;
     int32_t WriteUserTrim();
     int32_t WriteTemperature();
     int32_t WriteHighLowTrim();

@@ -163,10 +163,12 @@ protected:
     int32_t WriteGroup(int group) override;
     int ReadCount(int group) const override;
     int WriteCount(int group) const override;
-    int WriteBarRange(int group) const override;
     void FillRecord() override;
 
     int32_t ReadBasicSettings();
+    // The cut-off mode and value after the flag bytes, a request each.
+    static constexpr int kCutoffReadRequests = 2;
+    int32_t ReadCutoffStep();
     int32_t ReadAdditionalSettings();
     int32_t WriteBasicStep();
     int32_t WriteAdditionalStep();

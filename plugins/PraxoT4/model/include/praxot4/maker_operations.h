@@ -38,7 +38,8 @@ int32_t WritePressureDirection(uint8_t code);
 // default); steps 8001, 2018, 8004, 2019, 2022, 2020, 8003.
 int32_t CorrectSensorTemperature(float trueTemperature, const pcore::StepCallback& step = {});
 // The LCD shows the sensor temperature (on 1) or not: bit 7 of the second
-// flag byte; steps 8001, 8002, 8003.
+// flag byte; steps 8001, 8002, 8003, a request each.
+constexpr int kLcdTempDisplayRequests = 3;
 int32_t WriteLcdTempDisplay(int32_t on, const pcore::StepCallback& step = {});
 
 }  // namespace praxot4

@@ -65,6 +65,9 @@ protected:
 
     int32_t WriteFloatPropertiesStep();
     int32_t WriteFlowTrimStep();
+    // The points of the record's table the write sends: a count outside
+    // 2..the table's size stands for all of them.
+    int FlowTrimWritePoints() const;
     int32_t WriteBasicStep();
     int32_t WriteInformationStep();
 };

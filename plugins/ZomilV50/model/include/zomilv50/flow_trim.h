@@ -53,6 +53,8 @@ int FlowTrimReadPoints();
 int32_t ReadFlowTrimTable(const pcore::StepCallback& step = {});
 // noConversion 1: the flow values are the device's own (a clone record);
 // 0: they are in the range unit and go out as FlowToBase x K.
+// The requests of the table write of points points that nothing refused.
+int FlowTrimWriteRequests(int points);
 int32_t WriteFlowTrimTable(const FlowTrimTable& table, int noConversion, const pcore::StepCallback& step = {});
 // One point (maker 201, sub-command 0x05); returns the send result.
 int32_t WriteFlowTrimPoint(float sensor, float flow, int index, int noConversion);

@@ -10,8 +10,9 @@
 
 namespace zomilv50 {
 
-// The progress steps of the read without a flow calibration table.
-inline constexpr int32_t kReadAllSteps = 21;
+// The progress steps of the read without a flow calibration table, a
+// request each.
+inline constexpr int32_t kReadAllSteps = 22;
 
 // 1 when every read succeeded, otherwise the result of the read that failed
 // (the records of the reads after it keep what they held).
