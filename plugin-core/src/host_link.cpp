@@ -68,12 +68,6 @@ std::vector<uint8_t> HartRequest::WireBytes() const {
     return out;
 }
 
-uint8_t HostPollAddress() {
-    int32_t pollAddress = 0;
-    CallHost(marbolt::HostGetPollAddress, nullptr, 0, nullptr, 0, &pollAddress);
-    return static_cast<uint8_t>(pollAddress & 0x3F);
-}
-
 int32_t SetHostAttempts(int32_t attempts) {
     uint8_t n = static_cast<uint8_t>(attempts);
     return CallHost(marbolt::HostSetAttempts, &n, 1);
@@ -116,10 +110,8 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     // communication failure does: nothing it lacks is taken as read. The
     // model's own least length (what the request asked for) is checked
     // first, then what its decoder reads.
-    const std::vector<uint8_t> sent = request.WireBytes();
     const bool whole = result != 1 || !IsLongFrameReply(buffer) ||
-                       (ReplyHoldsItsLayout(command, sent, buffer) &&
-                        DecodeHartResponse(command, buffer, marbolt::kHartReplyBufferSize, g_DeviceData, sent));
+                       (ReplyHoldsItsLayout(command, request.WireBytes(), buffer) && DecodeHartResponse(command, buffer));
     g_LastReplyShort = !whole;
     if (warned && whole) t_WriteScope->Add({command, buffer[kLongFrameResponseCode]});
     if (stepProgress) CallHost(marbolt::HostStepProgress);
