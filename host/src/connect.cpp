@@ -40,7 +40,9 @@ int Identify() {
     return 0;
 }
 
-// The guarded query and the HART identity words; 0 when the query failed.
+// The guarded query and the HART identity words; 0 when the query failed,
+// or when its reply lacks the data bytes the revision bytes come from (the
+// device's section of the link file is found by them).
 int FinishHartIdentity() {
     CMyGlobal& g = Global();
     CMyHartComm& h = g.hart;
@@ -53,7 +55,7 @@ int FinishHartIdentity() {
         const auto& q = marbolt::maker::kGuardedQuery;
         h.BeginRequest(static_cast<uint8_t>(q.size()));
         for (size_t i = 0; i < q.size(); ++i) h.SetRequestByte(static_cast<uint8_t>(i), q[i]);
-        if (!h.SendLong(202)) return 0;
+        if (!h.SendLong(202) || h.ReplyDataLength() < CMyHartComm::kGuardedReplyBytes) return 0;
     }
     g.identity[0] = h.manufacturer;
     g.identity[1] = h.deviceType;

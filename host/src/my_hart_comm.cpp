@@ -347,7 +347,7 @@ int CMyHartComm::Transact(uint8_t command, uint8_t frameKind) {
 
 bool CMyHartComm::DecodeReply() {
     const uint8_t* d = reply_.data() + DataOffset();
-    const size_t n = byteCount_ >= 2 ? byteCount_ - 2u : 0u;
+    const size_t n = ReplyDataLength();
     switch (command_) {
     case 0:
         return DecodeCommand0(d, n);
@@ -361,7 +361,7 @@ bool CMyHartComm::DecodeReply() {
         std::memcpy(tagBlock.data(), d, tagBlock.size());
         break;
     case 202:
-        if (n >= 9 && d[0] == marbolt::maker::kVersionQuerySub) {
+        if (n >= kGuardedReplyBytes && d[0] == marbolt::maker::kVersionQuerySub) {
             guardedRevision = {d[1], d[2], d[3], d[8]};
         }
         break;

@@ -74,6 +74,8 @@ public:
     uint8_t ResponseCode() const { return responseCode_; }
     uint8_t DeviceStatus() const { return deviceStatus_; }
     uint8_t ReplyLength() const { return replyLength_; }
+    // The data bytes of the last reply (after its two status bytes).
+    size_t ReplyDataLength() const { return byteCount_ >= 2 ? byteCount_ - 2u : 0u; }
     const uint8_t* ReplyFrame() const { return reply_.data(); }
     uint8_t RequestLength() const { return requestLength_; }
     const uint8_t* RequestData() const { return request_.data(); }
@@ -96,6 +98,9 @@ public:
     uint8_t universalRevision = 0;
     std::array<uint8_t, 13> identityDetails{};
     std::array<uint8_t, 4> guardedRevision{};
+    // The guarded revision bytes lie in the first nine data bytes of the
+    // version query's reply.
+    static constexpr size_t kGuardedReplyBytes = 9;
     std::array<uint8_t, 21> tagBlock{};
     std::array<uint8_t, 33> block253{};
 

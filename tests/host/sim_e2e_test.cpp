@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include <marbolt/maker_values.h>
@@ -265,22 +266,56 @@ TEST_F(SimLine, ZeltConnectLoadsTheModbusPluginThroughItsLinkFile) {
     EXPECT_EQ(fill[0].text, " ZELT Device(Darvex-HW0000-SW0102)");
 }
 
-TEST_F(SimLine, RejectedGuardedQueryFailsTheConnect) {
-    StartSim({{"PraxoP", 0}});
-    OpenHartLine();
-    sim::Fault f;
-    f.kind = sim::FaultKind::CommError;
-    f.count = 3;
-    f.command = 202;
-    sim.InjectFault(f);
-    EXPECT_EQ(Connect(0), 0);
-    EXPECT_EQ(Global().guardedQuerySent, 1);
-    EXPECT_EQ(Global().connected, 0);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "Error: Cannot connect to the transmitter!");
-    EXPECT_EQ(ui.boxes[0].caption, "Error");
-    EXPECT_EQ(host::GetCommState(), host::kCommIdle);
+// The simulated models of the maker's guarded families, one of each device
+// type (the trimmed and spare variants are the same devices).
+std::vector<std::string> GuardedModels() {
+    std::vector<std::string> names;
+    std::set<uint16_t> types;
+    for (const auto& e : sim::ModelRegistry::Instance().Entries()) {
+        const auto device = e.factory();
+        const auto* hart = dynamic_cast<const sim::HartDevice*>(device.get());
+        if (hart && marbolt::maker::IsGuardedFamily(hart->identity.manufacturer, hart->identity.deviceType,
+                                                    hart->identity.universalRevision) &&
+            types.insert(hart->identity.deviceType).second)
+            names.push_back(e.name);
+    }
+    return names;
 }
+
+class GuardedConnect : public SimLine, public ::testing::WithParamInterface<std::string> {};
+
+// A guarded query refused, or answered with success but without the data
+// its revision bytes come from (they pick the device's section of the link
+// file), fails the connect: no library of another section is loaded in the
+// device's place.
+TEST_P(GuardedConnect, AQueryRefusedOrWithoutItsDataFailsTheConnect) {
+    InstallTestPlugin("DEFAULT");
+    StartSim({{GetParam().c_str(), 0}});
+    OpenHartLine();
+    const std::pair<const char*, sim::Fault> cases[] = {
+        {"refused", sim::Fault(sim::FaultKind::CommError, 3, 202)},
+        {"no data", sim::Fault(sim::FaultKind::NoData, 1, 202)},
+    };
+    for (const auto& [name, fault] : cases) {
+        SCOPED_TRACE(name);
+        sim.ClearFaults();
+        sim.InjectFault(fault);
+        EXPECT_EQ(Connect(0), 0);
+        EXPECT_EQ(Global().guardedQuerySent, 1);
+        EXPECT_EQ(Global().connected, 0);
+        EXPECT_FALSE(Global().library.IsLoaded());
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, "Error: Cannot connect to the transmitter!");
+        EXPECT_EQ(ui.boxes[0].caption, "Error");
+        EXPECT_EQ(host::GetCommState(), host::kCommIdle);
+    }
+    // The whole reply connects.
+    sim.ClearFaults();
+    EXPECT_EQ(Connect(0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, GuardedConnect, ::testing::ValuesIn(GuardedModels()),
+                         [](const auto& info) { return info.param; });
 
 struct SimFault {
     const char* name;
