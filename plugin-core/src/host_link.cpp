@@ -68,6 +68,12 @@ std::vector<uint8_t> HartRequest::WireBytes() const {
     return out;
 }
 
+uint8_t HostPollAddress() {
+    int32_t pollAddress = 0;
+    CallHost(marbolt::HostGetPollAddress, nullptr, 0, nullptr, 0, &pollAddress);
+    return static_cast<uint8_t>(pollAddress & 0x3F);
+}
+
 int32_t SetHostAttempts(int32_t attempts) {
     uint8_t n = static_cast<uint8_t>(attempts);
     return CallHost(marbolt::HostSetAttempts, &n, 1);

@@ -283,9 +283,7 @@ int32_t DecodeHostIdentity(const uint8_t* cmd0Data) {
 
 int32_t IdentifyAtPollAddress() {
     HartReplyBuffer reply{};
-    int32_t pollAddress = 0;
-    CallHost(HostGetPollAddress, nullptr, 0, nullptr, 0, &pollAddress);
-    uint8_t address = static_cast<uint8_t>(pollAddress & 0x3F);
+    uint8_t address = HostPollAddress();
     int32_t length = 0;
     const int32_t result = CallHost(HostIdentifyAtAddress, &address, 1, reply, sizeof(reply), &length);
     if (result == 1) DecodeReplyFrame(0, reply);

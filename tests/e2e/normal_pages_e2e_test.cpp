@@ -72,17 +72,34 @@ protected:
         const auto boxes = plat::test::MessageBoxes();
         return boxes.empty() ? std::string() : boxes.front().text;
     }
+    // The basic-settings page of a device at short address 5: its entry and
+    // Read send these commands and succeed, and both show that address.
+    void ExpectReadsAndAddress(const std::string& tag, const Commands& commands, const std::string& shot = "") {
+        constexpr int kPollingAddress = 15011;
+        const size_t from = sim.Requests().size();
+        const plat::HWND page = Open(0, 1);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(WaitFor([&] { return Text(page, kTag) == tag && Settled(); }));
+        EXPECT_EQ(CommandsSince(from), commands);
+        EXPECT_EQ(Text(page, kPollingAddress), "5");
+        EXPECT_EQ(Press(page, kRead), commands);
+        EXPECT_EQ(Text(page, kPollingAddress), "5");
+        EXPECT_TRUE(plat::test::MessageBoxes().empty());
+        if (!shot.empty()) Screenshot(page, shot);
+    }
 };
 
+// The HART 5 and HART 6 devices sit at short address 5.
 class NormalHart5Page : public NormalPage {
 protected:
-    NormalHart5Page() : NormalPage("Hart5Generic") {}
+    NormalHart5Page() : NormalPage("Hart5Generic") { pollAddress_ = 5; }
 };
 
 class NormalHart6Page : public NormalPage {
 protected:
-    NormalHart6Page() : NormalPage("Hart6Generic") {}
+    NormalHart6Page() : NormalPage("Hart6Generic") { pollAddress_ = 5; }
 };
+
 
 TEST_P(NormalPage, TheTreeHasItsThreeGroupsAndEveryPageEntersQuietly) {
     e2e::ExpectTree(host::Global().menu, [this](const std::string& key) { return Dict(key); }, {3, 1, 1});
@@ -290,17 +307,15 @@ TEST_P(NormalPage, ReviewShowsTheDeviceFromUniversalCommands) {
     for (int id : {17081, 17083, 3001}) EXPECT_EQ(plat::GetDlgItem(page, id), nullptr) << id;
 }
 
-// A HART 5 device has no command 7: neither the entry nor Read asks it, so
-// both succeed.
+// A HART 5 device has no command 7: neither the entry nor Read asks it, and
+// the page shows the address the program connected at.
 TEST_P(NormalHart5Page, EntryAndReadLeaveOutCommand7) {
-    const size_t from = sim.Requests().size();
-    const plat::HWND page = Open(0, 1);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, kTag) == "PT-205  " && Settled(); }));
-    EXPECT_EQ(CommandsSince(from), (Commands{0, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(Press(page, kRead), (Commands{0, 12, 13, 14, 15, 16}));
-    EXPECT_TRUE(plat::test::MessageBoxes().empty());
-    Screenshot(page, "normal_basic_hart5");
+    ExpectReadsAndAddress("PT-205  ", {0, 12, 13, 14, 15, 16}, "normal_basic_hart5");
+}
+
+// Command 7 came with HART 6: the entry and Read ask the device its address.
+TEST_P(NormalHart6Page, BasicSettingsShowTheAddressOfCommand7) {
+    ExpectReadsAndAddress("PT-606  ", {0, 7, 12, 13, 14, 15, 16});
 }
 
 // A HART 6 device's identity is read once and shown; entering the page

@@ -185,12 +185,13 @@ protected:
         fs::create_directories(folder.Dir() + "CloneFiles");
         hosttest::ResetMasterSettings();
         ASSERT_TRUE(host::Global().Init(folder.Dir()));
-        sim.AddModel(device_, 0);
+        sim.AddModel(device_, pollAddress_);
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
         ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << host::Global().serialPort.LastError();
         BeforeConnect();
+        host::Global().connectPollAddress = pollAddress_;
         ASSERT_EQ(host::RunConnectSequence(), 1);
         host::OnConnectResult(1);
         if (expectConnected_) ASSERT_EQ(host::Global().connected, 1);
@@ -200,6 +201,8 @@ protected:
     virtual void BeforeConnect() {}
     // False: a test of a device the plug-in does not take over.
     bool expectConnected_ = true;
+    // The device's short address, at which the program connects.
+    uint8_t pollAddress_ = 0;
     void TearDown() override { CloseHostedPages(sim, ui.view); }
 
     // Selects the page at its tree address and waits for its entry read. The

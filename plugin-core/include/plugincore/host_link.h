@@ -47,6 +47,10 @@ private:
     uint8_t length_ = 0;
 };
 
+// The short (poll) address the host's HART master talks to: the one of
+// the last connect (host code 143).
+uint8_t HostPollAddress();
+
 // The number of attempts the host's HART master makes for each following
 // transaction (host code 158).
 int32_t SetHostAttempts(int32_t attempts);

@@ -75,8 +75,12 @@ int32_t ReadBasicSettings(int mode, plat::HWND owner) {
     };
     return pcore::RunReportedRoutine(kReadSteps, owner, [&]() -> int32_t {
         int32_t r = pcore::RunReadList(mode, identity);
-        // Command 7 is a revision-7 command: a HART 5 device refuses it.
-        if (r == 1 && d.UniversalRevision.UInt() == 7) r = pcore::RunReadList(mode, address);
+        if (r != 1) return r;
+        // Command 7 came with revision 6. A HART 5 device has none: its
+        // address is the one the host connected at, until a write of
+        // command 6 echoes the new one.
+        if (d.UniversalRevision.UInt() >= 6) r = pcore::RunReadList(mode, address);
+        else if (d.PollingAddress.IsStale()) d.PollingAddress.SetValue(pcore::HostPollAddress());
         return r == 1 ? pcore::RunReadList(mode, settings) : r;
     });
 }
