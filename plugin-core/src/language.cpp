@@ -127,6 +127,9 @@ void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const
 }
 
 void ShowDictTextsOfLabels(plat::HWND page) {
+    // A plug-in with a text source of its own (Darvex) names its labels'
+    // texts itself.
+    if (g_DictTextSource) return;
     for (plat::HWND control : plat::GetChildren(page)) {
         if (plat::ToLower(plat::GetClassName(control)) != "static") continue;
         const std::string text = plat::GetWindowText(control);

@@ -158,7 +158,7 @@ plat::DialogTemplate CFlowTrimDlg::Template() {
     b.push_back(plat::GroupBox("标定值 ():", kIdCalibratedGroup, C + CW + 14, 20, CW + 8, 30 + step * kFlowTrimPoints));
     for (int i = 0; i < kFlowTrimPoints; ++i) {
         const int y = top + step * i;
-        b.push_back(plat::RText(std::to_string(i + 1), plat::IDC_STATIC, C - 16, y + 2, 12, 10));
+        b.push_back(plat::RText(std::to_string(i + 1), plat::IDC_STATIC, C - 13, y + 2, 12, 10));
         b.push_back(plat::EditText(kCollectedIds[static_cast<size_t>(i)], C + 4, y, CW, 12,
                                    plat::ES_AUTOHSCROLL | plat::WS_DISABLED));
         b.push_back(plat::EditText(kCalibratedIds[static_cast<size_t>(i)], C + CW + 18, y, CW, 12,

@@ -121,7 +121,7 @@ plat::DialogTemplate CGPSnsrTrimDlg::Template() {
     b.push_back(PushButton("写入", kZeroWrite, 404, 172, 112, 16));
     // Compensation, below.
     constexpr int top = 202;
-    b.push_back(GroupBox("压力温度补偿", kIdCompSection, 8, top, 516, 206));
+    b.push_back(GroupBox("压力温度补偿", kIdCompSection, 1, top, 523, 206));
     b.push_back(RText("温度点数:", kIdTempCountLabel, 14, top + 16, 110, 10));
     b.push_back(ComboBox(kTempCount, 128, top + 14, 40, 80));
     b.push_back(RText("压力点数:", kIdPresCountLabel, 174, top + 16, 100, 10));

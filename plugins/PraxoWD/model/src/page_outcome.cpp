@@ -6,7 +6,9 @@
 namespace praxowd {
 
 void TogglePageContent(plat::HWND page, bool shown) {
-    constexpr int kUntouched[] = {3002, pcore::kIdSeparator};
+    // The pages' frame goes with their content: the failure view stands
+    // where the frame's fields were.
+    constexpr int kUntouched[] = {pcore::kIdSeparator};
     pcore::TogglePageContent(page, shown, kUntouched);
 }
 

@@ -109,7 +109,7 @@ plat::DialogTemplate CHInforDlg::Template() {
                                    plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL | plat::WS_TABSTOP));
         y += 15;
     }
-    b.push_back(plat::EtchedLine(15016, 12, 196, 500));
+    b.push_back(plat::EtchedLine(15016, 12, 196, kRC + kRW - 12));
     b.push_back(plat::PushButton("", kIdRead, kC, 204, 50, 14));
     b.push_back(plat::PushButton("", kIdWrite, kC + 58, 204, 50, 14));
     return pcore::PageTemplate(kDialogId, kRC + kRW + 6, 228, "", std::move(b));
