@@ -116,10 +116,10 @@ constexpr DictLabel kLabels[] = {
     {kIdReenterButton, "重新进入", false},
 };
 
-constexpr int kLeftLabel = 14, kLeftControl = 104, kRightLabel = 224, kRightControl = 318;
+constexpr int kLeftLabel = 14, kLeftControl = 104, kRightLabel = 227, kRightControl = 321;
 // The lists are wider than the edits: their longest entries ("UKG/min
 // (UKgal/min)") show whole, the left ones ending before the right column.
-constexpr int kWidth = 62, kLeftComboWidth = 115, kRightWidth = 90, kRightComboWidth = 116, kNoteWidth = 190;
+constexpr int kWidth = 62, kLeftComboWidth = 118, kRightWidth = 90, kRightComboWidth = 116, kNoteWidth = 190;
 
 }  // namespace
 
