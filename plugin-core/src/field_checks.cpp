@@ -29,6 +29,17 @@ DateFault CheckTypedDate(std::string_view year, std::string_view month, std::str
     return DateFault::kNone;
 }
 
+const char* TypedDateRefusal(std::string_view year, std::string_view month, std::string_view day,
+                             const DateFaultKeys& keys, int firstYear, int lastYear) {
+    switch (CheckTypedDate(year, month, day, firstYear, lastYear)) {
+    case DateFault::kYear: return keys.year;
+    case DateFault::kMonth: return keys.month;
+    case DateFault::kDay: return keys.day;
+    case DateFault::kNone: break;
+    }
+    return nullptr;
+}
+
 std::optional<HartDate> ParseTypedDate(std::string_view year, std::string_view month, std::string_view day,
                                        int firstYear, int lastYear) {
     if (CheckTypedDate(year, month, day, firstYear, lastYear) != DateFault::kNone) return std::nullopt;

@@ -31,6 +31,16 @@ int DaysInMonth(int year, int month);
 enum class DateFault { kNone, kYear, kMonth, kDay };
 DateFault CheckTypedDate(std::string_view year, std::string_view month, std::string_view day,
                          int firstYear = kFirstHartYear, int lastYear = kLastHartYear);
+// The message keys a page names a date's faults with.
+struct DateFaultKeys {
+    const char* year;
+    const char* month;
+    const char* day;
+};
+// The key of the first fault of a typed date, or null when it has none.
+const char* TypedDateRefusal(std::string_view year, std::string_view month, std::string_view day,
+                             const DateFaultKeys& keys, int firstYear = kFirstHartYear,
+                             int lastYear = kLastHartYear);
 // The date when it has no fault.
 std::optional<HartDate> ParseTypedDate(std::string_view year, std::string_view month, std::string_view day,
                                        int firstYear = kFirstHartYear, int lastYear = kLastHartYear);

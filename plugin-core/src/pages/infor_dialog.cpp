@@ -48,13 +48,10 @@ int32_t InforReadSettings(int mode, plat::HWND owner, const InforProgress& progr
 }
 
 const char* InforDateRefusal(const InforChanges& c) {
-    switch (CheckTypedDate(c.year, c.month, c.day)) {
-    case DateFault::kYear: return "错误: 年份数据输入不合理!";
-    case DateFault::kMonth: return "错误: 月份数据输入不合理!";
-    case DateFault::kDay: return "错误: 日期数据输入不合理!";
-    case DateFault::kNone: break;
-    }
-    return nullptr;
+    // The page's dictionary keys (their CN texts).
+    static constexpr DateFaultKeys kKeys = {"错误: 年份数据输入不合理!", "错误: 月份数据输入不合理!",
+                                            "错误: 日期数据输入不合理!"};
+    return TypedDateRefusal(c.year, c.month, c.day, kKeys);
 }
 
 int32_t InforCheckDate(const InforChanges& c, plat::HWND owner) {

@@ -92,16 +92,12 @@ int32_t WriteBasicSettings(const BasicChanges& c, plat::HWND owner) {
         pcore::DictMessageBox("BASIC_DLG_MSG_S5", "error", owner, pcore::kErrorBox);
         return 0;
     }
-    if (c.dateChanged) {
-        const pcore::DateFault fault = pcore::CheckTypedDate(c.year, c.month, c.day);
-        if (fault != pcore::DateFault::kNone) {
-            pcore::DictMessageBox(fault == pcore::DateFault::kYear    ? "BASIC_DLG_MSG_S6"
-                                  : fault == pcore::DateFault::kMonth ? "BASIC_DLG_MSG_S7"
-                                                                      : "BASIC_DLG_MSG_S8",
-                                  "error", owner, pcore::kErrorBox);
+    if (c.dateChanged)
+        if (const char* key = pcore::TypedDateRefusal(c.year, c.month, c.day,
+                                                      {"BASIC_DLG_MSG_S6", "BASIC_DLG_MSG_S7", "BASIC_DLG_MSG_S8"})) {
+            pcore::DictMessageBox(key, "error", owner, pcore::kErrorBox);
             return 0;
         }
-    }
     if (!pcore::CheckWrittenTexts(c.texts, owner)) return 0;
     return pcore::RunReportedRoutine(kWriteSteps, owner, [&]() -> int32_t {
         struct Write {

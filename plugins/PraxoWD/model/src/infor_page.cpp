@@ -55,14 +55,11 @@ void RepairDate() {
 bool DateWantsRepair(const HartDate& date) { return date.day > 31 || date.month > 12; }
 
 const char* CheckInforChanges(const InforChanges& c) {
-    if (c.dateChanged) {
-        switch (CheckTypedDate(c.year, c.month, c.day, kMinYear, kMaxYear)) {
-        case DateFault::kYear: return "INFOR_DLG_MSG_S0";
-        case DateFault::kMonth: return "INFOR_DLG_MSG_S1";
-        case DateFault::kDay: return "INFOR_DLG_MSG_S2";
-        case DateFault::kNone: break;
-        }
-    }
+    if (c.dateChanged)
+        if (const char* key = TypedDateRefusal(c.year, c.month, c.day,
+                                               {"INFOR_DLG_MSG_S0", "INFOR_DLG_MSG_S1", "INFOR_DLG_MSG_S2"},
+                                               kMinYear, kMaxYear))
+            return key;
     if (c.finalAssemblyNumber && !ParseFinalAssemblyNumber(*c.finalAssemblyNumber)) return "INFOR_DLG_MSG_S3";
     return nullptr;
 }
