@@ -71,11 +71,14 @@ void DecodeCustomUnit(const ReplyData& r, HartDeviceData& d) {
 
 }  // namespace
 
-void DecodeDeviceVariableSlots(const ReplyData& r, std::span<const DeviceVariableSlot> slots) {
+void DecodeDeviceVariableSlots(const ReplyData& r, std::span<const DeviceVariableSlot> slots, size_t most) {
     // Each variable asked for has its whole slot: none at all, or one cut
     // off, is a short reply.
-    if (r.n == 0 || r.n % 6 != 0) r.MarkShort();
-    for (size_t off = 0; r.Holds(off, 6); off += 6) {
+    constexpr size_t kSlot = 6;
+    const size_t count = r.SlotsAsked(kSlot, most);
+    if (count == 0) r.MarkShort();
+    for (size_t off = 0; off < count * kSlot; off += kSlot) {
+        if (!r.Has(off, kSlot)) return;
         for (const DeviceVariableSlot& s : slots) {
             if (s.code != r.At(off)) continue;
             if (s.unit) r.Number(*s.unit, off + 1);
@@ -124,7 +127,8 @@ bool DecodeCmd0Response(const uint8_t* data, size_t dataLen, HartDeviceData& d) 
     return r.Whole();
 }
 
-bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, HartDeviceData& d) {
+bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, HartDeviceData& d,
+                        std::span<const uint8_t> request) {
     if (!frame || frameLen <= kLongFrameDeviceStatus) return true;
     d.ReplyStatus = {frame[kLongFrameResponseCode], frame[kLongFrameDeviceStatus], frame[kLongFrameByteCount]};
     if (command > 253) return true;
@@ -133,7 +137,7 @@ bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, 
     const size_t byteCount = d.ReplyStatus.byteCount;
     size_t dataLen = byteCount >= 2 ? byteCount - 2 : 0;
     dataLen = std::min(dataLen, frameLen - kLongFrameData);
-    const ReplyData r{frame + kLongFrameData, dataLen};
+    const ReplyData r{frame + kLongFrameData, dataLen, 0, request};
     d.DecodeCommand(command, r);
     return r.Whole();
 }
@@ -145,7 +149,7 @@ bool ReplyHoldsItsLayout(uint8_t command, std::span<const uint8_t> request, cons
     if (!frame || frameLen <= kLongFrameDeviceStatus || IsHartErrorResponse(frame[kLongFrameResponseCode])) return true;
     const size_t byteCount = frame[kLongFrameByteCount];
     const size_t dataLen = std::min<size_t>(byteCount >= 2 ? byteCount - 2 : 0, frameLen - kLongFrameData);
-    return dataLen >= d.LeastReplyData(command, request, ReplyData{frame + kLongFrameData, dataLen});
+    return dataLen >= d.LeastReplyData(command, request, ReplyData{frame + kLongFrameData, dataLen, 0, request});
 }
 
 void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {

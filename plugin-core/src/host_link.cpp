@@ -116,8 +116,10 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
     // communication failure does: nothing it lacks is taken as read. The
     // model's own least length (what the request asked for) is checked
     // first, then what its decoder reads.
+    const std::vector<uint8_t> sent = request.WireBytes();
     const bool whole = result != 1 || !IsLongFrameReply(buffer) ||
-                       (ReplyHoldsItsLayout(command, request.WireBytes(), buffer) && DecodeHartResponse(command, buffer));
+                       (ReplyHoldsItsLayout(command, sent, buffer) &&
+                        DecodeHartResponse(command, buffer, marbolt::kHartReplyBufferSize, g_DeviceData, sent));
     g_LastReplyShort = !whole;
     if (warned && whole) t_WriteScope->Add({command, buffer[kLongFrameResponseCode]});
     if (stepProgress) CallHost(marbolt::HostStepProgress);

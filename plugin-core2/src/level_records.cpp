@@ -244,11 +244,14 @@ size_t LevelDeviceData::LeastReplyData(uint8_t command, std::span<const uint8_t>
 void LevelDeviceData::DecodeFourSlots(const ReplyData& r) const {
     std::vector<pcore::DeviceVariableSlot> slots;
     for (const auto& [code, records] : deviceVariables) slots.push_back({code, records.first, records.second});
-    pcore::DecodeDeviceVariableSlots(ReplyData{r.p, std::min<size_t>(r.n, 24)}, slots);
+    pcore::DecodeDeviceVariableSlots(r, slots, answeredSlots ? answeredSlots : SIZE_MAX);
 }
 
 void LevelDeviceData::DecodeDeviceVariables(const ReplyData& r) {
-    for (size_t at = 0; r.Holds(at, 1); at += 6) {
+    // The slots asked for, each whole; what follows them is ignored.
+    constexpr size_t kSlot = 6;
+    const size_t count = r.SlotsAsked(kSlot);
+    for (size_t at = 0; at < count * kSlot && r.Has(at, kSlot); at += kSlot) {
         const uint8_t code = r.At(at);
         if (code == 65) {
             // The unit byte is the signal status; the four value bytes are

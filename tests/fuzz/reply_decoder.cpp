@@ -153,6 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t sink = pcore::ReplyHoldsItsLayout(command, {}, bytes, frame.size(), d) +
                   pcore::ReplyHoldsItsLayout(command, {bytes, frame.size()}, bytes, frame.size(), d);
     pcore::DecodeReplyFrame(command, bytes, frame.size(), d);
+    // As a command step decodes it: the slot lists read for the codes asked.
+    if (!frame.empty() && (bytes[0] & 0x80))
+        sink += pcore::DecodeHartResponse(command, bytes, frame.size(), d, {bytes, frame.size()});
     for (const pcore::HartVariable* v : d.AllVariables()) {
         sink += v->UInt();
         sink += static_cast<size_t>(v->Float() == 0.0f);

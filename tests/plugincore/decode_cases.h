@@ -1,6 +1,7 @@
 // Table tests of a model's reply decoder: golden replies written by hand
 // from the reply layouts, each with the number of records it must leave
-// valid (so that a stray store shows) and a check of their values.
+// valid (so that a stray store shows) and a check of their values; a whole
+// one decodes the same with bytes appended.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <span>
 
+#include "appended_bytes.h"
 #include "plugincore/hart_decoder.h"
 #include "reply_builder.h"
 
@@ -40,6 +42,7 @@ void ExpectDecodeCases(std::span<const DecodeCase<Data>> cases) {
         pcore::DecodeHartResponse(c.command, frame.data(), frame.size(), d);
         EXPECT_EQ(ValidCount(d), c.valid);
         if (c.check) c.check(d);
+        ExpectAppendedBytesIgnored<Data>(c.command, Hex(c.data));
     }
 }
 

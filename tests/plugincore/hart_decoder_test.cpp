@@ -7,6 +7,7 @@
 
 #include "plugincore/hart_decoder.h"
 #include "plugincore/maker_commands.h"
+#include "appended_bytes.h"
 #include "reply_builder.h"
 
 using namespace pcore;
@@ -285,6 +286,7 @@ TEST_P(GoldenReply, DecodesIntoVariables) {
     EXPECT_EQ(d->ReplyStatus.byteCount, data.size() + 2);
     EXPECT_EQ(CountValid(*d), c.validCount);
     if (c.check) c.check(*d);
+    pcore_test::ExpectAppendedBytesIgnored<HartDeviceData>(c.command, data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, GoldenReply, ::testing::ValuesIn(kCases),

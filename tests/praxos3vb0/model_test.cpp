@@ -28,6 +28,7 @@ protected:
     void Decode(uint8_t command, const char* data) {
         const auto f = LongReply(command, Hex(data));
         pcore::DecodeHartResponse(command, f.data(), f.size(), d);
+        pcore_test::ExpectAppendedBytesIgnored<praxot4::PraxoT4DeviceData>(command, Hex(data));
     }
     praxot4::PraxoT4DeviceData& d = praxot4::Data();
 };

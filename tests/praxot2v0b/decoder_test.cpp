@@ -25,6 +25,7 @@ protected:
         auto frame = LongReply(command, data);
         frame[pcore::kLongFrameResponseCode] = rc;
         pcore::DecodeHartResponse(command, frame.data(), frame.size(), d);
+        if (rc == 0) pcore_test::ExpectAppendedBytesIgnored<PraxoT2V0BDeviceData>(command, data);
     }
 };
 

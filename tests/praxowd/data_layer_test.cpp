@@ -21,6 +21,7 @@ void Decode(PraxoWDDeviceData& d, uint8_t command, const char* data, uint8_t res
     auto frame = pcore_test::LongReply(command, pcore_test::Hex(data));
     frame[pcore::kLongFrameResponseCode] = responseCode;
     pcore::DecodeHartResponse(command, frame.data(), frame.size(), d);
+    if (responseCode == 0) pcore_test::ExpectAppendedBytesIgnored<PraxoWDDeviceData>(command, pcore_test::Hex(data));
 }
 
 // 25.0 = 41 C8 00 00, 99.5 = 42 C7 00 00, 0.5 = 3F 00 00 00, 12.0 = 41 40 00 00

@@ -33,8 +33,11 @@ bool IsHartErrorResponse(uint8_t responseCode);
 // reply leaves the variables it does not carry as they were. False when the
 // reply's data end before a field of the command's layout (the layout the
 // model's decoder reads): a short reply, which is a failed transaction.
+// Data after the layout are ignored. request: the data bytes of the request
+// the reply answers, where known; a list with one slot per code asked for
+// (33, 233) is read for those codes alone.
 bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen = marbolt::kHartReplyBufferSize,
-                        HartDeviceData& data = g_DeviceData);
+                        HartDeviceData& data = g_DeviceData, std::span<const uint8_t> request = {});
 
 // False when a long-frame reply without an error response code holds less
 // data than the model's device data needs for the command and its request
@@ -50,9 +53,12 @@ struct DeviceVariableSlot {
     HartVariable* unit;
     HartVariable* value;
 };
-// Stores every slot of the reply whose code is listed; other codes are
-// skipped, and a slot cut off by the byte count is not decoded.
-void DecodeDeviceVariableSlots(const detail::ReplyData& r, std::span<const DeviceVariableSlot> slots);
+// Stores every slot of the reply whose code is listed (the slots asked
+// for, at most `most`: ReplyData::SlotsAsked); other codes are skipped. A
+// slot asked for that the byte count cuts off, or no slot at all, makes the
+// reply short; bytes after the slots asked for are ignored.
+void DecodeDeviceVariableSlots(const detail::ReplyData& r, std::span<const DeviceVariableSlot> slots,
+                               size_t most = SIZE_MAX);
 
 // Decodes command-0 reply data (d[0] the expansion code, d[4] the universal
 // revision) of dataLen bytes: revisions 5 and 7; any other stores nothing.

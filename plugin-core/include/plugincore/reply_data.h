@@ -25,6 +25,9 @@ struct ReplyData {
     size_t n = 0;
     // The data length the decoder's layout asked for so far.
     mutable size_t needed = 0;
+    // The request's data bytes where the decoder is given them (a command
+    // step); empty where it is not.
+    std::span<const uint8_t> request{};
 
     bool Holds(size_t off, size_t len) const { return off <= n && len <= n - off; }
     bool Has(size_t off, size_t len) const {
@@ -37,6 +40,13 @@ struct ReplyData {
     void MarkShort() const { needed = std::numeric_limits<size_t>::max(); }
     // Whether the data held every field the decoder looked for.
     bool Whole() const { return needed <= n; }
+    // The slots of a list with one slot per code of the request (command
+    // 33's device variables): those asked for, or where the request is not
+    // known every whole slot the data hold; at most `most`. A slot past
+    // them is no part of the layout.
+    size_t SlotsAsked(size_t slotSize, size_t most = std::numeric_limits<size_t>::max()) const {
+        return std::min(request.empty() ? n / slotSize : request.size(), most);
+    }
 
     void Number(HartVariable& v, size_t off) const {
         if (Has(off, static_cast<size_t>(std::clamp<int32_t>(v.size, 1, 4)))) v.SetFromBytes(p + off);

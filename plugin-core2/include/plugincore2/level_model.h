@@ -258,9 +258,9 @@ protected:
     // Every field of the table at base + its offset (only what lies within
     // the reply's byte count).
     void StoreFields(const FieldTable& fields, const pcore::detail::ReplyData& r, size_t base) const;
-    // A 33 reply of four slots at most (a model whose device answers four):
-    // each slot by its code in deviceVariables, a slot the byte count cuts
-    // off skipped.
+    // A 33 reply of answeredSlots slots at most (a model whose device
+    // answers four): each slot asked for by its code in deviceVariables; a
+    // slot asked for that the byte count cuts off makes the reply short.
     void DecodeFourSlots(const pcore::detail::ReplyData& r) const;
 
 private:

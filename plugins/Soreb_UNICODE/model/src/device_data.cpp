@@ -93,13 +93,7 @@ size_t SorebDeviceData::LeastReplyData(uint8_t command, std::span<const uint8_t>
 void SorebDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     if (command > 244) return;
     switch (command) {
-    case 33: {
-        // Four slots at most; a slot the byte count cuts off is skipped.
-        std::vector<pcore::DeviceVariableSlot> slots;
-        for (const auto& [code, records] : deviceVariables) slots.push_back({code, records.first, records.second});
-        pcore::DecodeDeviceVariableSlots(ReplyData{r.p, std::min<size_t>(r.n, 24)}, slots);
-        return;
-    }
+    case 33: DecodeFourSlots(r); return;
     case 144: DecodeGroup(r, 0, false); return;
     case 145: DecodeGroup(r, 2, true); return;
     case 200:

@@ -10,13 +10,6 @@ namespace tromek {
 using pcore::HartVariable;
 using pcore::detail::ReplyData;
 
-namespace {
-
-// Four slots of six bytes in a reply of 33.
-constexpr size_t kSlotBytes = 24;
-
-}  // namespace
-
 TromekDeviceData::TromekDeviceData() {
     answeredSlots = 4;
     userTrimPoints = kUserTrimPoints;
@@ -90,12 +83,7 @@ TromekDeviceData::TromekDeviceData() {
 
 void TromekDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     switch (command) {
-    case 33: {
-        std::vector<pcore::DeviceVariableSlot> slots;
-        for (const auto& [code, records] : deviceVariables) slots.push_back({code, records.first, records.second});
-        pcore::DecodeDeviceVariableSlots(ReplyData{r.p, std::min(r.n, kSlotBytes)}, slots);
-        return;
-    }
+    case 33: DecodeFourSlots(r); return;
     case 144:
     case 145: StoreFields(commandFields[command], r, 0); return;
     case 169: StoreFields({{0, &WriteProtect}}, r, 0); return;
