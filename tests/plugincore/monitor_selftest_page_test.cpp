@@ -117,6 +117,35 @@ TEST_F(MonitorPage, FailedPollIsPosted) {
     EXPECT_NE(samples.results[1], 1);
 }
 
+// A poll answered without its data, or one byte short, is repeated at once
+// as one the device did not answer is after its attempts; the next good
+// poll waits out the period again.
+TEST_F(MonitorPage, APollFailedOnAShortReplyIsRepeatedAtOnce) {
+    const uint32_t period = 4000;
+    for (sim::FaultKind kind : {sim::FaultKind::NoData, sim::FaultKind::ShortByOne}) {
+        SCOPED_TRACE(sim::FaultKindName(kind));
+        sim.InjectFault(sim::Fault(kind, 1, 233));
+        plat::Mutex lock;
+        Samples samples;
+        LoopThread loop([&](const std::function<bool()>& running) {
+            MonitorPollLoop(
+                lock, running,
+                [&](int32_t r) {
+                    std::lock_guard<std::mutex> l(samples.m);
+                    samples.results.push_back(r);
+                    samples.times.push_back(Clock::now());
+                },
+                period);
+        });
+        ASSERT_TRUE(samples.WaitFor(2));
+        loop.Stop();
+        EXPECT_NE(samples.results[0], 1);
+        EXPECT_EQ(samples.results[1], 1);
+        EXPECT_LT(samples.times[1] - samples.times[0], std::chrono::milliseconds(period / 2));
+        EXPECT_EQ(samples.Count(), 2u);  // the good poll waits for the period
+    }
+}
+
 // The adapter pulled while a loop runs and the port gone with it: every pass
 // now fails at once instead of after its time-outs, and the passes still
 // keep the loop's period. Returns the times of the failed passes.

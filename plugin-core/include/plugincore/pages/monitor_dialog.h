@@ -68,8 +68,9 @@ int32_t MonitorReadValues(plat::HWND owner, const MonitorReads& reads = SharedMo
 int32_t MonitorPoll(plat::Mutex& lock, const MonitorReads& reads = SharedMonitorReads());
 
 // The poll loop: a poll, then post(result) (unless stopped meanwhile), then
-// the rest of the period (2000 ms), after a failed poll too; it ends as soon
-// as running() reads false. Nothing is kept from one cycle to the next, so
+// the rest of the period (2000 ms), after a failed poll too, but for one
+// that failed on a reply short of its data, which is repeated at once
+// (RunPacedLoop); it ends as soon as running() reads false. Nothing is kept from one cycle to the next, so
 // its memory stays flat however long it runs.
 void MonitorPollLoop(plat::Mutex& lock, const std::function<bool()>& running,
                      const std::function<void(int32_t)>& post, uint32_t periodMs = kMonitorPeriodMs,
