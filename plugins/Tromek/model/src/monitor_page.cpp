@@ -6,6 +6,7 @@
 
 #include "marbolt/plugin_abi.h"
 #include "platform/ui_window.h"
+#include "plugincore/host_link.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
@@ -149,9 +150,11 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         const int32_t result = PollCycle();
         if (!pcore::IsWorkerBusy()) break;
         plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
-        // A good cycle is followed at once; a failed one waits, or a lost
-        // line would spin the worker. The stop wakes the wait.
-        if (result != 1 && plat::WaitNotified([] { return !pcore::IsWorkerBusy(); }, g_MonitorFailedCycleWaitMs))
+        // A good cycle is followed at once, and so is one that failed on a
+        // reply short of its data; another failed one waits, or a lost line
+        // would spin the worker. The stop wakes the wait.
+        if (result != 1 && !pcore::LastReplyShort() &&
+            plat::WaitNotified([] { return !pcore::IsWorkerBusy(); }, g_MonitorFailedCycleWaitMs))
             break;
     }
     plat::RunOnUiThread([&] { Graph().ClearSamples(); });
