@@ -151,9 +151,18 @@ protected:
             written = sim_.Requests().size();
             closer_->TakeAnsweredBoxes();
         }
+        // A polling page repeats a poll that failed on a short reply at
+        // once: the values it shows then are the good repeat's.
+        bool repeatedAtOnce = false;
+        for (size_t i = 0; i < received.size() && !repeatedAtOnce; ++i)
+            for (size_t k = i + 1; received[i].fault && k < received.size() && !repeatedAtOnce; ++k)
+                repeatedAtOnce = !received[k].fault && received[k].command == received[i].command &&
+                                 received[k].data == received[i].data &&
+                                 received[k].at - received[i].at < std::chrono::milliseconds(1000);
         std::string verdict = "ok";
         if (!reached) verdict = "NOT REACHED";
-        else if (polling && boxes.empty() && !numbers.empty()) verdict = "KEEPS ITS VALUES (" + numbers.front() + ")";
+        else if (polling && boxes.empty() && !numbers.empty() && !repeatedAtOnce)
+            verdict = "KEEPS ITS VALUES (" + numbers.front() + ")";
         else if (!polling && boxes.empty() && !failedShown) verdict = "SHOWN AS READ";
         else if (written) verdict = "WRITE SENT " + std::to_string(written);
         std::printf("WALK %-14s | %-40s | %-10s %3u %-24s | sent %2zu | boxes %zu%s | %s\n", GetParam().model.c_str(),
