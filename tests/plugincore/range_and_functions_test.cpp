@@ -19,6 +19,10 @@ namespace {
 
 class RangeSettings : public settingstest::SettingsSimTest {
 protected:
+    void SetUp() override {
+        SettingsSimTest::SetUp();
+        ForgetTakenSensorLimits();
+    }
     RangeSettingsForm Unchanged() {
         const HartDeviceData& d = g_DeviceData;
         RangeSettingsForm f;
@@ -130,6 +134,57 @@ TEST_F(RangeSettings, SensorLimitsAreConvertedFromTheirOwnUnitNotTheRangeUnit) {
     EXPECT_FLOAT_EQ(FloatAt(q, 5), 200.0f);
     EXPECT_FLOAT_EQ(FloatAt(q, 9), -100.0f);
     EXPECT_DOUBLE_EQ(Device([](sim::MakerHartDevice& d) { return d.state.lowerSensorLimitKpa; }), -100.0);
+}
+
+TEST_F(RangeSettings, AnUnchangedSensorLimitGoesBackAsTheDeviceHoldsIt) {
+    // In kPa an untouched limit goes back bit for bit. A device that reports
+    // its limits in another unit converts with its own factor, so the first
+    // write can only send the shown number converted back; this one then
+    // reports them in kPa (the unit 132 carried), and every later write
+    // sends the untouched limit as the device holds it.
+    struct Change {
+        bool lower, upper;
+    };
+    const Change changes[] = {{false, true}, {false, true}, {true, false}, {false, true}, {true, true}, {false, false}};
+    for (const uint8_t unit : {12, 6, 7}) {  // kPa, psi, bar
+        SCOPED_TRACE(static_cast<int>(unit));
+        ForgetTakenSensorLimits();
+        Device([unit](sim::MakerHartDevice& d) {
+            d.state.rangeUnit = d.state.sensorLimitsUnit = unit;
+            d.state.lowerSensorLimitKpa = -50.0;
+            d.state.upperSensorLimitKpa = 250.0;
+        });
+        ReadAll();
+        bool first = true;
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.lower ? "lower " : "") + (c.upper ? "upper" : ""));
+            const auto held = [&] {
+                return Device([](sim::MakerHartDevice& d) {
+                    return std::pair(d.state.lowerSensorLimitKpa, d.state.upperSensorLimitKpa);
+                });
+            };
+            const auto before = held();
+            RangeSettingsForm f = Unchanged();
+            if (c.lower) f.lowerSensorLimit = {true, f.lowerSensorLimit.value / 2};
+            if (c.upper) f.upperSensorLimit = {true, f.upperSensorLimit.value / 2};
+            ASSERT_EQ(WriteRangeSettings(f, nullptr), 1);
+            if (!c.lower && !c.upper) {
+                EXPECT_TRUE(Commands().empty());
+                continue;
+            }
+            EXPECT_EQ(Commands(), (std::vector<int>{132, 14}));
+            const std::vector<uint8_t> q = DataOf(132);
+            ASSERT_EQ(q.size(), 13u);
+            const auto after = held();
+            if (unit == 12 || !first) {
+                if (!c.lower) EXPECT_EQ(after.first, before.first);
+                if (!c.upper) EXPECT_EQ(after.second, before.second);
+            }
+            if (unit == 12 && !c.lower) EXPECT_EQ(FloatAt(q, 9), static_cast<float>(f.lowerSensorLimit.value));
+            first = false;
+            Clear();
+        }
+    }
 }
 
 TEST_F(RangeSettings, RangeValuesGoInTheChosenUnitAndReadBack) {

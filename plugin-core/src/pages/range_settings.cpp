@@ -1,7 +1,11 @@
 #include "plugincore/pages/range_settings.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
 
 #include "marbolt/maker_values.h"
 #include "plugincore/enum_tables.h"
@@ -19,6 +23,24 @@ float LimitToKpa(double value) {
     return static_cast<float>((value - g_DeviceData.ConversionOffset) / g_DeviceData.ConversionFactor);
 }
 
+uint32_t BitsOf(float v) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// One limit of the last write the device took: the unit and number it
+// reported afterwards, what the conversion made of that number, and what
+// the device had been sent.
+struct TakenLimit {
+    uint8_t unit = 0;
+    uint32_t shown = 0, converted = 0;
+    float taken = 0.0f;
+};
+
+std::mutex g_TakenMutex;
+std::array<std::optional<TakenLimit>, 2> g_Taken;
+
 int32_t WriteSequence(const RangeSettingsForm& f, const SensorLimitWrite& limits) {
     if (f.serialChanged) {
         const uint32_t s = f.serial;
@@ -27,15 +49,23 @@ int32_t WriteSequence(const RangeSettingsForm& f, const SensorLimitWrite& limits
         if (RunPageStep(49, q) != 1) return 0;
     }
     if (limits.writes && (f.lowerSensorLimit.changed || f.upperSensorLimit.changed)) {
-        const HartVariable& unit = limits.inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.SensorLimitsUnit;
-        GetUnitFactorFromKpa(static_cast<uint8_t>(unit.UInt()));
-        const float upper = LimitToKpa(f.upperSensorLimit.value), lower = LimitToKpa(f.lowerSensorLimit.value);
+        const auto shownUnit = [&] {
+            const HartVariable& unit = limits.inRangeUnit ? g_DeviceData.RangeUnit : g_DeviceData.SensorLimitsUnit;
+            const auto code = static_cast<uint8_t>(unit.UInt());
+            GetUnitFactorFromKpa(code);
+            return code;
+        };
+        const SensorLimitPair kpa =
+            SensorLimitsToSend(shownUnit(), f.upperSensorLimit, f.lowerSensorLimit, LimitToKpa);
         // A unit without a usable conversion (a level unit over a zero
         // density) must not send a meaningless number to the sensor.
-        if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
+        if (!std::isfinite(kpa.upper) || !std::isfinite(kpa.lower)) return 0;
         HartRequest q;
-        q.Bytes(limits.guard).Byte(0).Byte(0).Byte(kUnitKpa).Float(upper).Float(lower);
+        q.Bytes(limits.guard).Byte(0).Byte(0).Byte(kUnitKpa).Float(kpa.upper).Float(kpa.lower);
         if (RunPageStep(132, q) != 1 || RunPageStep(14) != 1) return 0;
+        // Taken as sent: the device answers 132 with the numbers of the request.
+        RememberTakenSensorLimits(kpa, shownUnit(), g_DeviceData.UpperSensorLimit.Float(),
+                                  g_DeviceData.LowerSensorLimit.Float(), LimitToKpa);
     }
     if (f.lowerRange.changed || f.upperRange.changed) {
         HartRequest q;
@@ -46,6 +76,35 @@ int32_t WriteSequence(const RangeSettingsForm& f, const SensorLimitWrite& limits
 }
 
 }  // namespace
+
+SensorLimitPair SensorLimitsToSend(uint8_t shownUnit, const ValueField& upper, const ValueField& lower,
+                                   const SensorLimitConversion& toDevice) {
+    const auto send = [&](const ValueField& field) {
+        const float converted = toDevice(field.value);
+        if (field.changed) return converted;
+        const uint32_t shown = BitsOf(static_cast<float>(field.value));
+        const std::lock_guard<std::mutex> lock(g_TakenMutex);
+        for (const std::optional<TakenLimit>& t : g_Taken)
+            if (t && t->unit == shownUnit && t->shown == shown && t->converted == BitsOf(converted)) return t->taken;
+        return converted;
+    };
+    return {send(upper), send(lower)};
+}
+
+void RememberTakenSensorLimits(SensorLimitPair sent, uint8_t shownUnit, float shownUpper, float shownLower,
+                               const SensorLimitConversion& toDevice) {
+    const auto taken = [&](float shown, float value) {
+        return TakenLimit{shownUnit, BitsOf(shown), BitsOf(toDevice(shown)), value};
+    };
+    const TakenLimit upper = taken(shownUpper, sent.upper), lower = taken(shownLower, sent.lower);
+    const std::lock_guard<std::mutex> lock(g_TakenMutex);
+    g_Taken = {upper, lower};
+}
+
+void ForgetTakenSensorLimits() {
+    const std::lock_guard<std::mutex> lock(g_TakenMutex);
+    g_Taken = {};
+}
 
 int32_t ReadRangeSettings(int mode, plat::HWND owner) {
     HartDeviceData& d = g_DeviceData;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "marbolt/maker_values.h"
 #include "platform/ui_types.h"
@@ -34,6 +35,34 @@ struct SensorLimitWrite {
     // The progress steps the write announces; 0: those of what changed.
     int32_t announcedSteps = 0;
 };
+
+// The two sensor limits as command 132 carries them (kPa, or the unit the
+// model's device keeps them in).
+struct SensorLimitPair {
+    float upper = 0.0f;
+    float lower = 0.0f;
+};
+
+// A model's conversion of a limit from the unit it is shown in to the
+// unit command 132 carries.
+using SensorLimitConversion = std::function<float(double shown)>;
+
+// The limits to send: a changed one converted from the number typed; an
+// unchanged one as the device took it in this plug-in's last limit write
+// when it still reports the same number in the same unit (and the
+// conversion still gives the same for it), else the number shown
+// converted. The device reports its limits only in the shown unit, and its
+// conversion need not be the model's: a limit converted there and back
+// again moves a little with each write.
+SensorLimitPair SensorLimitsToSend(uint8_t shownUnit, const ValueField& upper, const ValueField& lower,
+                                   const SensorLimitConversion& toDevice);
+// After a limit write the device took (sent) and the read of its limits
+// that followed (shown in shownUnit): what an unchanged limit that still
+// reads so goes back as.
+void RememberTakenSensorLimits(SensorLimitPair sent, uint8_t shownUnit, float shownUpper, float shownLower,
+                               const SensorLimitConversion& toDevice);
+// Forgets them (a test's fresh start).
+void ForgetTakenSensorLimits();
 
 // Worker routines (owner gets the messages); each returns 1 or 0.
 int32_t ReadRangeSettings(int mode, plat::HWND owner);

@@ -1,6 +1,7 @@
 #include "fluvot3v20/settings_pages.h"
 
 #include <cmath>
+#include <optional>
 
 #include "fluvot3v20/device_data.h"
 #include "fluvot3v20/maker_operations.h"
@@ -66,13 +67,16 @@ int32_t WriteFluvoRange(const FluvoRangeForm& f, plat::HWND owner) {
             q.Byte(static_cast<uint8_t>(s >> 16)).Byte(static_cast<uint8_t>(s >> 8)).Byte(static_cast<uint8_t>(s));
             if (const int32_t r = RunPageStep(49, q); r != 1) return r;
         }
+        // The limits are typed in the unit the page shows beside them.
+        const auto toKpa = [&](uint8_t unit) {
+            return [unit](double shown) { return ConvertFromDisplayUnit(shown, unit); };
+        };
+        std::optional<SensorLimitPair> sent;
         if (limits) {
-            // The limits are typed in the unit the page shows beside them.
-            const uint8_t unit = static_cast<uint8_t>(d.SensorLimitsUnit.UInt());
+            const auto unit = static_cast<uint8_t>(d.SensorLimitsUnit.UInt());
+            sent = SensorLimitsToSend(unit, f.upperSensorLimit, f.lowerSensorLimit, toKpa(unit));
             HartRequest q;
-            q.Bytes(kMakerGuard).Byte(0).Byte(0).Byte(kUnitKpa);
-            q.Float(ConvertFromDisplayUnit(f.upperSensorLimit.value, unit));
-            q.Float(ConvertFromDisplayUnit(f.lowerSensorLimit.value, unit));
+            q.Bytes(kMakerGuard).Byte(0).Byte(0).Byte(kUnitKpa).Float(sent->upper).Float(sent->lower);
             if (const int32_t r = RunPageStep(kCmdSensorLimits, q); r != 1) return r;
         }
         if (range) {
@@ -82,6 +86,10 @@ int32_t WriteFluvoRange(const FluvoRangeForm& f, plat::HWND owner) {
         }
         for (uint8_t c : {1, 14, 15})
             if (const int32_t r = RunPageStep(c); r != 1) return r;
+        if (sent) {
+            const auto unit = static_cast<uint8_t>(d.SensorLimitsUnit.UInt());
+            RememberTakenSensorLimits(*sent, unit, d.UpperSensorLimit.Float(), d.LowerSensorLimit.Float(), toKpa(unit));
+        }
         return workMode;
     });
 }
