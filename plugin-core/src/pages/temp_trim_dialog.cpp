@@ -269,6 +269,11 @@ void CTempTrimDlg::ShowValue(CDDLEdit& edit, double value, int decimals, bool en
     plat::EnableWindow(edit.GetSafeHwnd(), enable);
 }
 
+void CTempTrimDlg::ShowDevicePressure(CDDLEdit& edit, const HartVariable& kpa, bool enable) {
+    ShowValue(edit, InRangeUnit(kpa, form_), -1, enable);
+    edit.SetDeviceValue(kpa.Float());
+}
+
 void CTempTrimDlg::ClearEdit(CDDLEdit& edit, bool enable) {
     edit.ClearValue();
     plat::EnableWindow(edit.GetSafeHwnd(), enable);
@@ -322,7 +327,7 @@ void CTempTrimDlg::ShowDeviceValues() {
     }
     for (int c = 0; c < layout_.columns; ++c) {
         if (c < columns && shown(d.TempCompPressureReference[c]))
-            ShowValue(presReference_[c], InRangeUnit(d.TempCompPressureReference[c], form_), -1, true);
+            ShowDevicePressure(presReference_[c], d.TempCompPressureReference[c], true);
         else
             ClearEdit(presReference_[c], false);
     }
@@ -330,7 +335,7 @@ void CTempTrimDlg::ShowDeviceValues() {
         for (int c = 0; c < layout_.columns; ++c) {
             const bool show = r < rows && c < columns && shown(d.TempCompCell(r, c));
             if (show)
-                ShowValue(cells_[r][c], InRangeUnit(d.TempCompCell(r, c), form_), -1, true);
+                ShowDevicePressure(cells_[r][c], d.TempCompCell(r, c), true);
             else
                 ClearEdit(cells_[r][c], false);
             plat::EnableWindow(GetDlgItem(CollectButton(r, c)), show);
@@ -387,7 +392,7 @@ void CTempTrimDlg::ShowTemperaturePoint(int row) {
 void CTempTrimDlg::ShowPressureReferences(int first) {
     const bool on = CompensationApplied() || writing_;
     for (int c = first; c < first + 3 && c < work_.presPointCount && c < layout_.columns; ++c)
-        if (c >= 0) ShowValue(presReference_[c], InRangeUnit(g_DeviceData.TempCompPressureReference[c], form_), -1, on);
+        if (c >= 0) ShowDevicePressure(presReference_[c], g_DeviceData.TempCompPressureReference[c], on);
 }
 
 void CTempTrimDlg::ShowCollectedRow(int row, int first) {
@@ -395,7 +400,7 @@ void CTempTrimDlg::ShowCollectedRow(int row, int first) {
     const bool on = CompensationApplied() || writing_;
     for (int c = first; c < first + 3 && c < work_.presPointCount && c < layout_.columns; ++c) {
         if (c < 0) continue;
-        ShowValue(cells_[row][c], InRangeUnit(g_DeviceData.TempCompCell(row, c), form_), -1, on);
+        ShowDevicePressure(cells_[row][c], g_DeviceData.TempCompCell(row, c), on);
         plat::EnableWindow(GetDlgItem(CollectButton(row, c)), on);
     }
 }
@@ -544,9 +549,15 @@ void CTempTrimDlg::CollectGridValues() {
     for (int r = 0; r < work_.tempPointCount; ++r) {
         work_.tempReference[r] = tempReference_[r].GetFloatValue();
         work_.tempCollected[r] = tempCollected_[r].GetFloatValue();
-        for (int c = 0; c < work_.presPointCount; ++c) work_.presCollected[r][c] = cells_[r][c].GetDoubleValue();
+        for (int c = 0; c < work_.presPointCount; ++c) {
+            work_.presCollected[r][c] = cells_[r][c].GetDoubleValue();
+            work_.presCollectedKpa[r][c] = cells_[r][c].UnchangedDeviceValue();
+        }
     }
-    for (int c = 0; c < work_.presPointCount; ++c) work_.presReference[c] = presReference_[c].GetDoubleValue();
+    for (int c = 0; c < work_.presPointCount; ++c) {
+        work_.presReference[c] = presReference_[c].GetDoubleValue();
+        work_.presReferenceKpa[c] = presReference_[c].UnchangedDeviceValue();
+    }
 }
 
 // ---------------------------------------------------------------------------

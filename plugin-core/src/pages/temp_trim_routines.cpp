@@ -88,6 +88,7 @@ TempTrimOrder OrderOfValues(const double* v, int n) { return OrderOfFloats(v, n)
 
 float TempTrimWork::GetPressureReference(int c) const {
     if (c < 0 || c >= kTempTrimMaxColumns || c > presPointCount) return 0.0f;
+    if (presReferenceKpa[c]) return *presReferenceKpa[c];
     return ToKpa(presReference[c], inRangeUnit, shownRangeUnit, toKpa);
 }
 
@@ -95,6 +96,7 @@ float TempTrimWork::GetCollectedPressure(int t, int c) const {
     if (t < 0 || c < 0 || t >= kTempTrimMaxRows || c >= kTempTrimMaxColumns || t > tempPointCount ||
         c > presPointCount)
         return 0.0f;
+    if (presCollectedKpa[t][c]) return *presCollectedKpa[t][c];
     return ToKpa(presCollected[t][c], inRangeUnit, shownRangeUnit, toKpa);
 }
 

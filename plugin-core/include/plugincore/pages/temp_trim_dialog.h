@@ -113,6 +113,9 @@ private:
     int SelectedCount(int comboId) const;
     void SelectCount(int comboId, int64_t count);
     void ShowValue(CDDLEdit& edit, double value, int decimals, bool enable);
+    // A pressure of the device's table (kPa) in the unit the grid shows,
+    // the device's number kept behind it.
+    void ShowDevicePressure(CDDLEdit& edit, const HartVariable& kpa, bool enable);
     void ClearEdit(CDDLEdit& edit, bool enable);
     void EnableCell(int row, int column, bool on);
     TempTrimRecord GridRecord();

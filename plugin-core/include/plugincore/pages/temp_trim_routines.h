@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/ui_types.h"
@@ -83,6 +84,10 @@ struct TempTrimWork {
     std::array<float, kTempTrimMaxRows> tempReference{}, tempCollected{};
     std::array<double, kTempTrimMaxColumns> presReference{};
     std::array<std::array<double, kTempTrimMaxColumns>, kTempTrimMaxRows> presCollected{};
+    // The device's own number (in kPa) behind a pressure the operator left
+    // as read: it goes back in place of the shown one converted back.
+    std::array<std::optional<float>, kTempTrimMaxColumns> presReferenceKpa{};
+    std::array<std::array<std::optional<float>, kTempTrimMaxColumns>, kTempTrimMaxRows> presCollectedKpa{};
     int32_t tempCollectedOrder = 0, presCollectedOrder = 0;
     // The pressures are in the range unit (else in the PV unit).
     bool inRangeUnit = false;
