@@ -7,12 +7,16 @@
 // compensation the program has no record of. A table with a row taken out
 // keeps its rows and takes the grid in a row of its own. A row with text or
 // a blob where a number belongs is refused when the calibration is
-// continued: the grid and the file stay as they were.
+// continued: the grid and the file stay as they were. A table read from
+// the device and written back untouched goes out as the device's own bytes,
+// whatever unit the grid shows it in.
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
+#include "bytes.h"
+#include "maker_device.h"
 #include "platform/sqlite.h"
 #include "plugin_screens_fixture.h"
 
@@ -20,7 +24,7 @@ namespace {
 
 using namespace screens;
 
-constexpr int kWrite = 12060, kContinue = 17046, kState = 30034, kCollectOk = 3030;
+constexpr int kRead = 12059, kWrite = 12060, kContinue = 17046, kState = 30034, kCollectOk = 3030;
 constexpr int kCollected[2] = {19023, 19024};
 constexpr int kCells[2][2] = {{2019, 2020}, {18392, 18393}};
 
@@ -380,6 +384,58 @@ TEST_P(CompensationDatabase, LeavingThePageOrClosingEndsTheWaitForALockedDatabas
     holder.Exec("ROLLBACK");
     ASSERT_EQ(rows(), 1);
     EXPECT_NEAR(plat::SqlDouble(*cell11(), "PresCJZ1_1"), 54.1, 1e-4);
+}
+
+// The device holds a two by two table whose pressures a round trip
+// through psi (inches for the level model) moves by a float step, with
+// each model's factors; read in that unit and written back without a
+// pressure touched, every pressure of the table write is the device's own.
+TEST_P(CompensationDatabase, AnUntouchedTableGoesBackAsTheDeviceHoldsIt) {
+    const float references[2] = {-59.0f, 118.0f};
+    const float cells[2][2] = {{-57.8f, 115.6f}, {-28.9f, 124.3f}};
+    const uint8_t unit = GetParam().model == "LurqV30" ? 47 : 6;
+    sim_.With<sim::MakerHartDevice>(0, [&](sim::MakerHartDevice& d) {
+        d.state.rangeUnit = unit;
+        d.maker.trimFlags |= 0x02;
+        d.maker.tempPointCount = d.maker.pressurePointCount = 2;
+        d.maker.temperature[0] = {-19.5f, -20.0f};
+        d.maker.temperature[1] = {60.5f, 60.0f};
+        for (int c = 0; c < 2; ++c) {
+            d.maker.pressureReference[c] = references[c];
+            for (int r = 0; r < 2; ++r) d.maker.cells[r][c] = cells[r][c];
+        }
+    });
+    const plat::HWND page = OpenCompensationPage();
+    ASSERT_TRUE(page) << "no compensation page";
+    Press(page, kRead, {});
+    ASSERT_TRUE(Boxes().empty()) << Boxes().front();
+    ASSERT_FALSE(Text(page, kCells[1][1]).empty());
+
+    const size_t before = sim_.Requests().size();
+    Press(page, kWrite, {plat::IDYES});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Dict("note_trim_data_overwrite")});
+    const auto bytes = [](float f) {
+        sim::Bytes b;
+        sim::PutFloat(b, f);
+        return b;
+    };
+    // The pressures of a table write: sub-command 0x0C (references) or 0x0D
+    // (a row's cells), each value after its unit byte.
+    int writes = 0;
+    const auto log = sim_.Requests();
+    for (size_t i = before; i < log.size(); ++i) {
+        const sim::Bytes& q = log[i].data;
+        if (log[i].command != 201 || q.size() < 20 || (q[2] != 0x0C && q[2] != 0x0D)) continue;
+        ++writes;
+        const bool reference = q[2] == 0x0C;
+        ASSERT_TRUE(reference || q[3] < 2) << "row " << int(q[3]);
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE(reference ? plat::SafeFormat("reference %d", c) : plat::SafeFormat("row %d, cell %d", q[3], c));
+            const float held = reference ? references[c] : cells[q[3]][c];
+            EXPECT_EQ(sim::Bytes(q.begin() + 6 + 5 * c, q.begin() + 10 + 5 * c), bytes(held));
+        }
+    }
+    EXPECT_EQ(writes, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, CompensationDatabase, ::testing::ValuesIn(CompensationModels()), CaseName);
