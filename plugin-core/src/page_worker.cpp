@@ -255,6 +255,18 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
     return r;
 }
 
+int32_t RunAsExclusiveWrite(plat::HWND owner, const std::function<int32_t()>& f) {
+    std::vector<StepWarning> warnings;
+    const int32_t r = RunAsExclusiveOperation([&] {
+        WriteWarningScope scope;
+        const int32_t result = f();
+        warnings = scope.Warnings();
+        return result;
+    });
+    ShowWriteWarnings(owner, warnings);
+    return r;
+}
+
 bool StopWorkerFor(const WorkerClient* client) {
     if (!client || client != g_WorkerClient || IsWorkerIdle()) return false;
     RequestWorkerStop();

@@ -122,9 +122,18 @@ protected:
                 std::find(writes.begin(), writes.end(), r.command) == writes.end())
                 writes.push_back(r.command);
         const std::string what = procedure[0][0];
-        if (writes.empty() || clean.seen.polling) {
+        // A procedure the simulated device refuses or warns of itself (a
+        // range it cannot take at the pressure applied) has no success to
+        // compare with.
+        const bool refused = std::any_of(clean.seen.boxes.begin(), clean.seen.boxes.end(), [](const std::string& b) {
+            return b.find("The device refused the request.") != std::string::npos ||
+                   b.find("The device carried out the request with a warning") != std::string::npos;
+        });
+        if (writes.empty() || clean.seen.polling || refused) {
             std::printf("CALWARN %-14s | %-40s | %-16s | %s\n", GetParam().model.c_str(), name.c_str(), what.c_str(),
-                        clean.seen.polling ? "polls, not walked" : "writes nothing");
+                        clean.seen.polling ? "polls, not walked"
+                        : refused          ? "refused or warned clean, not walked"
+                                           : "writes nothing");
             return 0;
         }
         int walked = 0;

@@ -124,6 +124,10 @@ bool StopWorkerLoop();
 // then holds the worker busy while f runs, so that no page operation talks
 // on the line beside it. Returns f's result.
 int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f);
+// RunAsExclusiveOperation for a write (a page's own procedure on the UI
+// thread): its steps run in a WriteWarningScope, and after it one note on
+// owner names the warnings they met.
+int32_t RunAsExclusiveWrite(plat::HWND owner, const std::function<int32_t()>& f);
 // Waits for a running worker to end and joins its thread (before pages go
 // or the library is unloaded). The boxes the worker asks for meanwhile are
 // not shown (they return as closed unanswered), so that no box can hold up
