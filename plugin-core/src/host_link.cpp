@@ -36,6 +36,11 @@ bool IsHartReadCommand(uint8_t command) {
     return false;
 }
 
+bool HartDeviceData::OnlyReads(uint8_t command) const {
+    constexpr uint8_t kMakerRead = 202;
+    return IsHartReadCommand(command) || command == kMakerRead;
+}
+
 WriteWarningScope::WriteWarningScope() : outer_(t_WriteScope) { t_WriteScope = this; }
 
 WriteWarningScope::~WriteWarningScope() { t_WriteScope = outer_; }
@@ -117,7 +122,7 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
                               &replyLength);
     // The host takes only code 0 as success; a write's warning is a step
     // done, its reply decoded as any other.
-    const bool warned = result != 1 && t_WriteScope && !IsHartReadCommand(command) && IsLongFrameReply(buffer) &&
+    const bool warned = result != 1 && t_WriteScope && !g_DeviceData.OnlyReads(command) && IsLongFrameReply(buffer) &&
                         IsHartWarningResponse(buffer[kLongFrameResponseCode]);
     if (warned) result = 1;
     // A reply without the data its command's layout holds failed as a

@@ -44,11 +44,12 @@ bool IsCalibrationPage(const std::string& name) {
     return false;
 }
 
-// The universal commands that only read, and the maker's table read:
-// their warnings stay failures, so none is warned here.
+// The universal commands that only read, and the makers' reads (202, the
+// readings 200, the block read 204, the device variables 233): their
+// warnings stay failures, so none is warned here.
 bool OnlyReads(uint8_t command) {
-    static const std::set<uint8_t> reads = {0,  1,  2,  3,  7,  8,  9,  11, 12, 13, 14, 15, 16, 20,
-                                            21, 33, 48, 50, 54, 57, 61, 63, 70, 76, 78, 80, 110, 202};
+    static const std::set<uint8_t> reads = {0,  1,  2,  3,  7,  8,  9,  11,  12,  13,  14,  15,  16,  20, 21,
+                                            33, 48, 50, 54, 57, 61, 63, 70, 76, 78, 80, 110, 200, 202, 204, 233};
     return reads.count(command) != 0;
 }
 

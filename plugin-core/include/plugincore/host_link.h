@@ -79,7 +79,8 @@ inline bool IsHartWarningResponse(uint8_t responseCode) { return responseCode ==
 
 // The universal and common-practice commands that only read (identity,
 // variables, settings, status): their warnings fail the step even within a
-// write, as everywhere else.
+// write, as everywhere else, as do those of the model's own reads
+// (HartDeviceData::OnlyReads).
 bool IsHartReadCommand(uint8_t command);
 
 // A warning a step of a write met: the command and its response code.
@@ -91,7 +92,7 @@ struct StepWarning {
 // While one lives on a thread, the command steps of that thread are a
 // write's: a reply with a warning response code that holds its command's
 // data is a step done (result 1) and its warning is kept here, unless the
-// command only reads (IsHartReadCommand). Outside one
+// command only reads (g_DeviceData.OnlyReads). Outside one
 // such a reply fails the step as the host reported it.
 class WriteWarningScope {
 public:
