@@ -28,6 +28,19 @@ thread_local WriteWarningScope* t_WriteScope = nullptr;
 
 }  // namespace
 
+bool IsHartReadCommand(uint8_t command) {
+    static constexpr uint8_t kReads[] = {0,  1,  2,  3,  7,  8,  9,  11, 12, 13, 14, 15, 16, 20, 21,
+                                         33, 48, 50, 54, 57, 61, 63, 70, 76, 78, 80, 110};
+    for (const uint8_t c : kReads)
+        if (c == command) return true;
+    return false;
+}
+
+bool HartDeviceData::OnlyReads(uint8_t command) const {
+    constexpr uint8_t kMakerRead = 202;
+    return IsHartReadCommand(command) || command == kMakerRead;
+}
+
 WriteWarningScope::WriteWarningScope() : outer_(t_WriteScope) { t_WriteScope = this; }
 
 WriteWarningScope::~WriteWarningScope() { t_WriteScope = outer_; }
@@ -109,7 +122,7 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
                               &replyLength);
     // The host takes only code 0 as success; a write's warning is a step
     // done, its reply decoded as any other.
-    const bool warned = result != 1 && t_WriteScope && IsLongFrameReply(buffer) &&
+    const bool warned = result != 1 && t_WriteScope && !g_DeviceData.OnlyReads(command) && IsLongFrameReply(buffer) &&
                         IsHartWarningResponse(buffer[kLongFrameResponseCode]);
     if (warned) result = 1;
     // A reply without the data its command's layout holds failed as a

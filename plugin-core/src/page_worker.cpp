@@ -18,7 +18,23 @@ namespace pcore {
 
 PageWorkerState g_PageWorker;
 
-int32_t WorkerClient::ReadBackOperation() const { return kOpReadAll; }
+std::vector<WorkerClient::WriteOperation> WorkerClient::WriteOperations() const {
+    return {{kOpWrite, kOpReadAll}, {kOpWritePvUnit, kOpReadAll}};
+}
+
+bool WorkerClient::WritesDevice(int32_t operation) const {
+    if (operation == 0) return false;
+    for (const WriteOperation& w : WriteOperations())
+        if (w.operation == operation) return true;
+    return false;
+}
+
+int32_t WorkerClient::ReadBackOperation(int32_t operation) const {
+    if (operation == 0) return 0;
+    for (const WriteOperation& w : WriteOperations())
+        if (w.operation == operation) return w.readBack;
+    return 0;
+}
 
 namespace {
 
@@ -80,10 +96,12 @@ struct WorkerThreadReaper {
 
 // A write whose steps met warnings was carried out: after it one note
 // names them, and the page reads again what the device now holds; the
-// read's completion follows the write's (readBack).
+// read's completion follows the write's (readBack). A procedure the
+// engineer steps through (enter, trim, leave) is one operation a step, and
+// each step that met warnings has its note.
 OperationResult RunWithWriteWarnings(WorkerClient& page, int32_t operation, plat::HWND hwnd,
                                      std::optional<OperationResult>& readBack, int32_t& readBackOperation) {
-    if (operation != kOpWrite && operation != kOpWritePvUnit) return page.RunOperation(operation);
+    if (!page.WritesDevice(operation)) return page.RunOperation(operation);
     std::vector<StepWarning> warnings;
     OperationResult r;
     {
@@ -93,7 +111,7 @@ OperationResult RunWithWriteWarnings(WorkerClient& page, int32_t operation, plat
     }
     if (!warnings.empty()) {
         ShowWriteWarnings(hwnd, warnings);
-        if (const int32_t read = page.ReadBackOperation()) {
+        if (const int32_t read = page.ReadBackOperation(operation)) {
             readBack = page.RunOperation(read);
             readBackOperation = read;
         }
@@ -234,6 +252,18 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
     const int32_t r = f();
     SetBusy(0);
     PassEntryTurn();
+    return r;
+}
+
+int32_t RunAsExclusiveWrite(plat::HWND owner, const std::function<int32_t()>& f) {
+    std::vector<StepWarning> warnings;
+    const int32_t r = RunAsExclusiveOperation([&] {
+        WriteWarningScope scope;
+        const int32_t result = f();
+        warnings = scope.Warnings();
+        return result;
+    });
+    ShowWriteWarnings(owner, warnings);
     return r;
 }
 

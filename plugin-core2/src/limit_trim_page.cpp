@@ -429,6 +429,12 @@ std::string CHighLowTrimDlg::CancelQuestion(bool lower, bool upper, bool offset)
     return q + names + (form_.cancelQuestionEndKey ? pcore::GetDictText(form_.cancelQuestionEndKey) : "");
 }
 
+std::vector<pcore::WorkerClient::WriteOperation> CHighLowTrimDlg::WriteOperations() const {
+    const LimitTrimOperations& ops = form_.operations;
+    return {{kOpLowerTrim, kOpReadAll}, {kOpUpperTrim, kOpReadAll}, {ops.writeOffset, kOpReadAll},
+            {ops.cancelTrim, kOpReadAll}};
+}
+
 pcore::OperationResult CHighLowTrimDlg::RunOperation(int32_t operation) {
     const LimitTrimOperations& ops = form_.operations;
     int32_t r = 0;

@@ -411,6 +411,11 @@ int32_t CLoopCurrentTrimPage::ExitLoopTest() {
     return 1;
 }
 
+std::vector<pcore::WorkerClient::WriteOperation> CLoopCurrentTrimPage::WriteOperations() const {
+    return {{kOpSendTestCurrent, 0}, {kOpExitLoopTest, 0}, {kOpEnterTrim, 0},
+            {kOpSendTrimValue, 0},   {kOpSetTrimPoint, 0}, {kOpExitTrim, 0}};
+}
+
 pcore::OperationResult CLoopCurrentTrimPage::RunOperation(int32_t operation) {
     int32_t r = 0;
     switch (operation) {

@@ -264,6 +264,13 @@ int32_t CTempTrimDlg::WriteExternalTempState() {
         1, m_hWnd, [&] { return pcore::RunPageStep(145, SettingWrite(form_.externalState, state)); });
 }
 
+std::vector<pcore::WorkerClient::WriteOperation> CTempTrimDlg::WriteOperations() const {
+    return {{kOpWriteTrim, kOpReadAll},
+            {kOpWriteSoundVelocity, kOpReadSoundVelocity},
+            {kOpWriteOffset, kOpReadOffset},
+            {kOpWriteExternal, kOpReadExternal}};
+}
+
 pcore::OperationResult CTempTrimDlg::RunOperation(int32_t operation) {
     int32_t r = 0;
     switch (operation) {

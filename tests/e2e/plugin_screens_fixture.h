@@ -208,12 +208,14 @@ inline std::vector<std::string> Misfits(plat::HWND window) {
 }
 
 // Answers every message box the way that changes least (No, Cancel, OK),
-// and reads and closes every popup once it shows its first values; what
-// each showed goes to the test thread.
+// or, agreeing, the way that goes on (Yes, OK, Retry), and reads and
+// closes every popup once it shows its first values; what each showed goes
+// to the test thread.
 class PopupCloser {
 public:
     // shot: the name of a picture of each popup in the test output, if any.
-    explicit PopupCloser(std::string shot = "") : shot_(std::move(shot)), thread_([this] { Run(); }) {}
+    explicit PopupCloser(std::string shot = "", bool agree = false)
+        : shot_(std::move(shot)), agree_(agree), thread_([this] { Run(); }) {}
     // Serves the UI while the thread ends: it may be in a call the UI
     // thread carries out.
     ~PopupCloser() {
@@ -246,10 +248,16 @@ private:
                     std::lock_guard<std::mutex> lock(m_);
                     boxes_.push_back(*box);
                 }
-                plat::test::AnswerMessageBox(buttons == plat::MB_YESNO                ? plat::IDNO
-                                             : buttons == plat::MB_ABORTRETRYIGNORE ? plat::IDABORT
-                                             : buttons == plat::MB_OK              ? plat::IDOK
-                                                                                   : plat::IDCANCEL);
+                if (agree_)
+                    plat::test::AnswerMessageBox(buttons == plat::MB_YESNO || buttons == plat::MB_YESNOCANCEL
+                                                     ? plat::IDYES
+                                                 : buttons == plat::MB_RETRYCANCEL ? plat::IDRETRY
+                                                                                   : plat::IDOK);
+                else
+                    plat::test::AnswerMessageBox(buttons == plat::MB_YESNO                ? plat::IDNO
+                                                 : buttons == plat::MB_ABORTRETRYIGNORE ? plat::IDABORT
+                                                 : buttons == plat::MB_OK              ? plat::IDOK
+                                                                                       : plat::IDCANCEL);
                 continue;
             }
             if (plat::HWND popup = plat::test::OpenModal()) {
@@ -287,6 +295,7 @@ private:
     std::vector<SeenPopup> popups_;
     std::vector<plat::test::ShownMessageBox> boxes_;
     const std::string shot_;
+    const bool agree_;
     int shots_ = 0;
     std::thread thread_;
 };

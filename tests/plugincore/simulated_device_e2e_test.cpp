@@ -14,6 +14,7 @@
 #include "plugincore/hart_decoder.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/packed_ascii.h"
+#include "plugincore/page_reads.h"
 
 using namespace pcore;
 
@@ -297,6 +298,18 @@ TEST_F(SimulatedDevice, WarningsAreStepsDoneOnlyInAWrite) {
     // The scope ends with the write.
     sim_.InjectFault(sim::Fault(sim::FaultKind::Warn, 1, 34, 8));
     EXPECT_EQ(RunCommandStep(34, HartRequest().Float(2.0f)), 0);
+    // A read within a write (a universal one, the maker's) keeps failing on
+    // a warning.
+    const ReadStep reads[] = {{15, {}, {}}, MakerReadStep(kSubTrimState, {})};
+    for (const ReadStep& read : reads) {
+        SCOPED_TRACE(std::to_string(read.command) + " in a write");
+        WriteWarningScope scope;
+        sim_.InjectFault(sim::Fault(sim::FaultKind::Warn, 1, read.command, 8));
+        EXPECT_EQ(RunCommandStep(read.command, read.request), 0);
+        sim_.ClearFaults();
+        EXPECT_TRUE(scope.Warnings().empty());
+        EXPECT_EQ(RunCommandStep(read.command, read.request), 1);
+    }
 }
 
 }  // namespace

@@ -173,6 +173,10 @@ public:
     // less is a failed transaction and stores nothing. 0: not checked.
     virtual size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
                                   const detail::ReplyData& r) const;
+    // Whether the command only reads: its warning fails the step even
+    // within a write. The universal reads and the maker's read 202; a
+    // model adds its own maker reads.
+    virtual bool OnlyReads(uint8_t command) const;
 
     // The model's conversion from kPa (and degC) into a unit code: sets
     // ConversionOffset and ConversionFactor (GetUnitFactorFromKpa).

@@ -77,6 +77,12 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
 // (set to the nearest possible value, span too small, ...).
 inline bool IsHartWarningResponse(uint8_t responseCode) { return responseCode == 8 || responseCode == 14; }
 
+// The universal and common-practice commands that only read (identity,
+// variables, settings, status): their warnings fail the step even within a
+// write, as everywhere else, as do those of the model's own reads
+// (HartDeviceData::OnlyReads).
+bool IsHartReadCommand(uint8_t command);
+
 // A warning a step of a write met: the command and its response code.
 struct StepWarning {
     uint8_t command;
@@ -85,7 +91,8 @@ struct StepWarning {
 
 // While one lives on a thread, the command steps of that thread are a
 // write's: a reply with a warning response code that holds its command's
-// data is a step done (result 1) and its warning is kept here. Outside one
+// data is a step done (result 1) and its warning is kept here, unless the
+// command only reads (g_DeviceData.OnlyReads). Outside one
 // such a reply fails the step as the host reported it.
 class WriteWarningScope {
 public:

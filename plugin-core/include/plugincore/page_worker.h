@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/sync.h"
 #include "platform/ui_types.h"
@@ -36,9 +37,21 @@ public:
     virtual OperationResult RunOperation(int32_t operation) = 0;
     // The window the completion is posted to.
     virtual plat::HWND WorkerWindow() const = 0;
-    // The operation that reads back what a write left on the device, after
-    // a write whose steps met warnings (0: none).
-    virtual int32_t ReadBackOperation() const;
+    // A write (a Write, a trim, a table transfer, a fixed loop current) and
+    // the operation that reads back what it left on the device (0: none).
+    struct WriteOperation {
+        int32_t operation;
+        int32_t readBack;
+    };
+    // The operations of this page that write to the device: their command
+    // steps run in a WriteWarningScope, so that a step the device answered
+    // with a warning is done and the operation goes on; one note after it
+    // names each warning, then its read-back runs. Operations 3 and 4,
+    // read back by 2; a page names its own (a number 0 is none).
+    virtual std::vector<WriteOperation> WriteOperations() const;
+    bool WritesDevice(int32_t operation) const;
+    // The read-back of the write operation (0: none or no write).
+    int32_t ReadBackOperation(int32_t operation) const;
 };
 
 // Operation numbers the shared handlers start; the pages own the others.
@@ -111,6 +124,10 @@ bool StopWorkerLoop();
 // then holds the worker busy while f runs, so that no page operation talks
 // on the line beside it. Returns f's result.
 int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f);
+// RunAsExclusiveOperation for a write (a page's own procedure on the UI
+// thread): its steps run in a WriteWarningScope, and after it one note on
+// owner names the warnings they met.
+int32_t RunAsExclusiveWrite(plat::HWND owner, const std::function<int32_t()>& f);
 // Waits for a running worker to end and joins its thread (before pages go
 // or the library is unloaded). The boxes the worker asks for meanwhile are
 // not shown (they return as closed unanswered), so that no box can hold up

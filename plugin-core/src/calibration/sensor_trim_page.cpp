@@ -209,6 +209,15 @@ void CHighLowTrimDlg::InitDictTexts() {
     for (int id : {17088, 17083}) SetDlgItemDictText(m_hWnd, id, TrimStateKey(), ":");
 }
 
+std::vector<WorkerClient::WriteOperation> CHighLowTrimDlg::WriteOperations() const {
+    const SensorTrimOperations& o = operations_;
+    return {{o.lowerTrim, kOpReadAll},
+            {o.upperTrim, kOpReadAll},
+            {kOpZeroTrim, kOpReadAll},
+            {kOpWriteShift, kOpReadAll},
+            {o.cancelTrims, kOpReadAll}};
+}
+
 OperationResult CHighLowTrimDlg::RunOperation(int32_t operation) {
     const SensorTrimOperations& o = operations_;
     const std::pair<int32_t, int32_t (CHighLowTrimDlg::*)()> kRoutines[] = {

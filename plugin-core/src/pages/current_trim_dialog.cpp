@@ -295,6 +295,11 @@ std::optional<int> CCurrentTrimDlg::TestChoice() const {
     return std::nullopt;
 }
 
+std::vector<WorkerClient::WriteOperation> CCurrentTrimDlg::WriteOperations() const {
+    return {{kOpSendTestCurrent, 0}, {kOpExitLoopTest, 0}, {kOpEnterTrim, 0},
+            {kOpSendTrimValue, 0},   {kOpSetTrimPoint, 0}, {kOpExitTrim, 0}};
+}
+
 OperationResult CCurrentTrimDlg::RunOperation(int32_t operation) {
     int32_t r = 0;
     switch (operation) {

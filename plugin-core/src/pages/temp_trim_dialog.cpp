@@ -709,6 +709,10 @@ int32_t CTempTrimDlg::ReadTrimState() {
     return r;
 }
 
+std::vector<WorkerClient::WriteOperation> CTempTrimDlg::WriteOperations() const {
+    return {{kOpTempWrite, kOpTempContinue}, {kOpTempCancel, kOpTempContinue}};
+}
+
 OperationResult CTempTrimDlg::RunOperation(int32_t operation) {
     switch (operation) {
     case kOpEnterRead: return Posted(TempTrimReadSettings(form_, m_hWnd));

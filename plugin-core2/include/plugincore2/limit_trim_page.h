@@ -140,6 +140,9 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The two limit trims, the offset write and the cancel; the Read
+    // button's read-all reads back.
+    std::vector<WriteOperation> WriteOperations() const override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     bool UsesSharedCursor() const override { return true; }

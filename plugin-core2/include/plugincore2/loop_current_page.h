@@ -150,6 +150,9 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // Every operation but the entry drives or trims the loop; the page shows
+    // nothing of the device to read back.
+    std::vector<WriteOperation> WriteOperations() const override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::LRESULT OnStopPage() override;
     plat::LRESULT OnEnterKey() override;

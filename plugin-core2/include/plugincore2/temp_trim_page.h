@@ -67,6 +67,9 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The trim, sound velocity, offset and external temperature writes,
+    // each read back by its own read (the trim by the read-all).
+    std::vector<WriteOperation> WriteOperations() const override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::LRESULT OnEnterKey() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;

@@ -163,6 +163,10 @@ public:
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;
+    // The table write and the cancel; the Read button's read reads back.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return {{params_.writeOp, params_.readOp}, {params_.cancelOp, params_.readOp}};
+    }
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     // The table write: a value that is no number is refused before

@@ -48,6 +48,9 @@ public:
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;
+    // The trims, PV zero, the shift write and the cancel; the Read button's
+    // read-all reads back.
+    std::vector<WriteOperation> WriteOperations() const override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     // The two standard trims and the point shift write, each its own

@@ -117,7 +117,7 @@ public:
     // A write of the clone record is not read back into it: the record is
     // the file's (or the source device's), and the tree's pages read the
     // device again on entry.
-    int32_t ReadBackOperation() const override { return 0; }
+    std::vector<WriteOperation> WriteOperations() const override { return {{kOpWrite, 0}, {kOpWritePvUnit, 0}}; }
     static constexpr int kDialogId = 12047;
     static constexpr int kIdRead = 3030;
     static constexpr int kIdWrite = 3001;

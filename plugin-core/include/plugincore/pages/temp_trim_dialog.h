@@ -59,6 +59,8 @@ public:
 
     plat::BOOL OnInitDialog() override;
     OperationResult RunOperation(int32_t operation) override;
+    // The compensation table's write and cancel; the trim state reads back.
+    std::vector<WriteOperation> WriteOperations() const override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     // The table write; a value that is no number is refused with the

@@ -220,6 +220,14 @@ void CGPSnsrTrimDlg::InitDictTexts() {
         SetDlgItemText(kIdCellHeading[c], plat::SafeFormat(pcore::GetDictText("压力%d(kPa)"), c + 1));
 }
 
+std::vector<pcore::WorkerClient::WriteOperation> CGPSnsrTrimDlg::WriteOperations() const {
+    return {{kOpGpLineWrite, kOpGpLineRead},
+            {kOpGpCompWrite, kOpGpCompRead},
+            {kOpGpZeroTrim, kOpGpZeroRead},
+            {kOpGpZeroCancel, kOpGpZeroRead},
+            {kOpGpZeroWrite, kOpGpZeroRead}};
+}
+
 pcore::OperationResult CGPSnsrTrimDlg::RunOperation(int32_t operation) {
     int32_t r = 0;
     switch (operation) {

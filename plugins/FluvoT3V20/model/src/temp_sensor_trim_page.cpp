@@ -141,6 +141,13 @@ plat::BOOL CGPTempTrimDlg::OnInitDialog() {
     return plat::TRUE;
 }
 
+std::vector<WorkerClient::WriteOperation> CGPTempTrimDlg::WriteOperations() const {
+    return {{kOpTempSensorWriteTrim, kOpTempSensorReadTrim},
+            {kOpTempSensorCancelShift, kOpTempSensorReadShift},
+            {kOpTempSensorWritePresent, kOpTempSensorReadShift},
+            {kOpTempSensorWriteShift, kOpTempSensorReadShift}};
+}
+
 OperationResult CGPTempTrimDlg::RunOperation(int32_t operation) {
     switch (operation) {
     case 7: return Posted(ReadSettings());

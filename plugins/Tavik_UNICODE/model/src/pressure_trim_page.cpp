@@ -192,7 +192,7 @@ int32_t CHighLowTrimDlg::ZeroTrimPv() {
     if (pcore::DictMessageBox("警告: 将把当前的PV值调整为'0'! 请确认当前仪表PV是否为0, 等待PV稳定后进行调整!", "警告", m_hWnd,
                               plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
         return 0;
-    const int32_t r = pcore::RunAsExclusiveOperation([this] {
+    const int32_t r = pcore::RunAsExclusiveWrite(m_hWnd, [this] {
         return pcore::RunProgressBracket(2, [this]() -> int32_t {
             pcore::SetHostAttempts(kOneAttempt);
             const int32_t zero = pcore::RunPageStep(kCmdPvZero);

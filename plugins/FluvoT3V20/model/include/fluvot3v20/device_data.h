@@ -185,6 +185,10 @@ public:
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
+    // The block read (204) besides the PraxoT4 reads.
+    bool OnlyReads(uint8_t command) const override {
+        return command == kCmdBlockRead || praxot4::PraxoT4DeviceData::OnlyReads(command);
+    }
 
 private:
     // A 203 (base 2) or 204 (base 0) reply.

@@ -41,6 +41,9 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The table, zero and shift writes and cancels, each read back by its
+    // own read.
+    std::vector<WriteOperation> WriteOperations() const override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     const char* InputMessageKey() const override { return "err_input_data"; }

@@ -25,6 +25,10 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The range set to the PV and the PV zero, read back by the read-all.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return {{kOpLrvToPv, pcore::kOpReadAll}, {kOpUrvToPv, pcore::kOpReadAll}, {kOpZeroPv, pcore::kOpReadAll}};
+    }
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     bool UsesSharedCursor() const override { return true; }

@@ -76,6 +76,10 @@ public:
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
+    // The readings (200) besides the shared reads.
+    bool OnlyReads(uint8_t command) const override {
+        return command == kCmdReadings || pcore::HartDeviceData::OnlyReads(command);
+    }
 };
 
 // The plug-in's device data (g_DeviceData) as this model's records: the

@@ -42,6 +42,10 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The offset write and cancel, read back by the offset read.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return {{kOpPvOffsetWrite, kOpPvOffsetRead}, {kOpPvOffsetCancel, kOpPvOffsetRead}};
+    }
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::LRESULT OnEnterKey() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;

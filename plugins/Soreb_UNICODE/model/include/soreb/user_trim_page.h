@@ -48,6 +48,12 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The table's and the trim range's writes.
+    std::vector<WriteOperation> WriteOperations() const override {
+        std::vector<WriteOperation> writes = pcore2::CUserTrimDlg::WriteOperations();
+        writes.push_back({kOpWriteRange, kOpReadRange});
+        return writes;
+    }
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
 

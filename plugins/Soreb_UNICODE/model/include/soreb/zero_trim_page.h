@@ -27,6 +27,13 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The PV zero, its cancels and the shift write, read back by the read-all.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return {{kOpPvZero, pcore::kOpReadAll},
+                {kOpCancelZero, pcore::kOpReadAll},
+                {kOpCancelMigration, pcore::kOpReadAll},
+                {kOpWriteShift, pcore::kOpReadAll}};
+    }
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     bool UsesSharedCursor() const override { return true; }

@@ -37,6 +37,10 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The trim's write and cancel, read back by the read-all.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return {{pcore::kOpWrite, pcore::kOpReadAll}, {kOpCancel, pcore::kOpReadAll}};
+    }
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     const char* InputMessageKey() const override { return "MSG_S19"; }

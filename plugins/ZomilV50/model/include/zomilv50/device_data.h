@@ -151,6 +151,10 @@ public:
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
+    // The maker's device variables (233) besides the shared reads.
+    bool OnlyReads(uint8_t command) const override {
+        return command == kCmdMakerVariables || pcore::HartDeviceData::OnlyReads(command);
+    }
 
 protected:
     // Command 33 knows device variables 0 to 7; 233 adds 8.

@@ -28,6 +28,10 @@ public:
 
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The PV zero and its cancel, read back by the zero state's read.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return {{kOpZeroTrim, kOpReadZeroState}, {kOpCancelZeroTrim, kOpReadZeroState}};
+    }
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
 
