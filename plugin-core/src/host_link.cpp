@@ -5,6 +5,7 @@
 
 #include "marbolt/hart_errors.h"
 #include "plugincore/hart_decoder.h"
+#include "plugincore/maker_commands.h"
 
 namespace pcore {
 
@@ -37,8 +38,7 @@ bool IsHartReadCommand(uint8_t command) {
 }
 
 bool HartDeviceData::OnlyReads(uint8_t command) const {
-    constexpr uint8_t kMakerRead = 202;
-    return IsHartReadCommand(command) || command == kMakerRead;
+    return IsHartReadCommand(command) || command == kCmdMakerRead || command == kCmdReadAdditional;
 }
 
 WriteWarningScope::WriteWarningScope() : outer_(t_WriteScope) { t_WriteScope = this; }
