@@ -38,11 +38,6 @@ bool IsHartReadCommand(uint8_t command) {
 }
 
 bool HartDeviceData::OnlyReads(uint8_t command) const {
-    // The basic settings' maker reads beside 166: fault current direction,
-    // display variables, alarm and saturation currents.
-    constexpr uint8_t kSettingsReads[] = {162, 164, 189};
-    for (const uint8_t c : kSettingsReads)
-        if (c == command) return true;
     return IsHartReadCommand(command) || command == kCmdMakerRead || command == kCmdReadAdditional;
 }
 
