@@ -4,7 +4,7 @@
 // trim page's Write) whose write command the device answers with a warning
 // (response code 8 or 14) is carried out as with success; so are the
 // procedures of the other pages that write (a sensor's auto-configuration,
-// a totaliser's reset). Each distinct
+// a restore of the device's backup, a totaliser's reset). Each distinct
 // write command of the procedure is warned once in its own run, and so is
 // each write the page's leaving sends: every request of the clean run goes
 // out again in its order, the same boxes show, and one more, a note that
@@ -40,12 +40,11 @@ const std::vector<Procedure>& Procedures() {
     return procedures;
 }
 
-// The procedures of any page that write, besides its Write. (The
-// simulated device restarts on a restore of its backup without an answer:
-// that restore has no warning to walk.)
+// The procedures of any page that write, besides its Write.
 const std::vector<Procedure>& PageProcedures() {
     static const std::vector<Procedure> procedures = {
         {{"auto configure", "auto-configure (const. voltage)"}},
+        {{"restore"}},
         {{"clear totaliser", "reset totaliser"}},
     };
     return procedures;
