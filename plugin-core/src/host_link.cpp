@@ -5,7 +5,6 @@
 
 #include "marbolt/hart_errors.h"
 #include "plugincore/hart_decoder.h"
-#include "plugincore/maker_commands.h"
 
 namespace pcore {
 
@@ -38,7 +37,8 @@ bool IsHartReadCommand(uint8_t command) {
 }
 
 bool HartDeviceData::OnlyReads(uint8_t command) const {
-    return IsHartReadCommand(command) || command == kCmdMakerRead || command == kCmdReadAdditional;
+    constexpr uint8_t kMakerRead = 202;
+    return IsHartReadCommand(command) || command == kMakerRead;
 }
 
 WriteWarningScope::WriteWarningScope() : outer_(t_WriteScope) { t_WriteScope = this; }

@@ -174,8 +174,8 @@ public:
     virtual size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
                                   const detail::ReplyData& r) const;
     // Whether the command only reads: its warning fails the step even
-    // within a write. The universal reads, the maker's read 202 and its
-    // additional read 166; a model adds its own maker reads.
+    // within a write. The universal reads and the maker's read 202; a
+    // model adds its own maker reads.
     virtual bool OnlyReads(uint8_t command) const;
 
     // The model's conversion from kPa (and degC) into a unit code: sets
