@@ -322,10 +322,9 @@ void CBasicSetDlg::OnFactoryButton(int id) {
     // request would share the host's one staging buffer with theirs.
     if (pcore::IsWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
-    // The backup only reads; the restore writes, its warnings steps done.
-    const int32_t r = id == kIdBackup
-                          ? pcore::RunAsExclusiveOperation([page] { return pcore::RunDataBackup(page, kBackupForm); })
-                          : pcore::RunAsExclusiveWrite(page, [page] { return pcore::RunDataRestore(page, kBackupForm); });
+    const int32_t r = pcore::RunAsExclusiveOperation([id, page] {
+        return id == kIdBackup ? pcore::RunDataBackup(page, kBackupForm) : pcore::RunDataRestore(page, kBackupForm);
+    });
     if (id == kIdRestore && r == 1) {
         LevelData().MarkAllStale();
         SendMessage(marbolt::WM_PAGE_ENTER, 0, 0);

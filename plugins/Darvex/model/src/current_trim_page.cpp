@@ -234,7 +234,7 @@ int32_t CCurrentTrimDlg::ExitLoopTest() {
 plat::LRESULT CCurrentTrimDlg::OnStopPage() {
     // A running operation ends first; then nothing else talks on the line
     // while the loop is released.
-    pcore::RunAsExclusiveWrite(m_hWnd, [this] {
+    pcore::RunAsExclusiveOperation([this] {
         if (!g_IoBlock.FixedCurrentActive) return 1;
         const int32_t r = WriteFixedCurrent(0.0f);
         if (r == 0)

@@ -261,9 +261,9 @@ void CBasicSetDlg::OnBackupOrRestore(int id) {
     // share the host's staging with this one's.
     if (pcore::IsWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
-    // The backup only reads; the restore writes, its warnings steps done.
-    if (id == kIdBackup) pcore::RunAsExclusiveOperation([page] { return pcore::RunDataBackup(page, kBasicBackupForm); });
-    else pcore::RunAsExclusiveWrite(page, [page] { return pcore::RunDataRestore(page, kBasicBackupForm); });
+    pcore::RunAsExclusiveOperation([page, id] {
+        return id == kIdBackup ? pcore::RunDataBackup(page, kBasicBackupForm) : pcore::RunDataRestore(page, kBasicBackupForm);
+    });
 }
 
 bool CBasicSetDlg::OnCommand(int id, plat::UINT code, plat::HWND control) {
