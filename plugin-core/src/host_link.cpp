@@ -2,9 +2,14 @@
 #include "plugincore/host_link.h"
 
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "marbolt/hart_errors.h"
 #include "plugincore/hart_decoder.h"
+#include "plugincore/maker_commands.h"
 
 namespace pcore {
 
@@ -23,8 +28,21 @@ bool HostFoundShort() {
            info.errorCode == marbolt::hart::HartBadByteCount;
 }
 
-// The write whose steps run on this thread, if any.
-thread_local WriteWarningScope* t_WriteScope = nullptr;
+// The writes whose steps run now, innermost last, with their threads. Not a
+// thread_local: this code is linked into plug-ins that are unloaded while the
+// program runs, and a thread's storage of an unloaded library is left behind
+// in that thread.
+std::mutex g_ScopesMutex;
+std::vector<std::pair<std::thread::id, WriteWarningScope*>> g_Scopes;
+
+// The innermost write whose steps run on this thread, if any.
+WriteWarningScope* ThisThreadsWrite() {
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(g_ScopesMutex);
+    for (auto it = g_Scopes.rbegin(); it != g_Scopes.rend(); ++it)
+        if (it->first == self) return it->second;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -37,13 +55,27 @@ bool IsHartReadCommand(uint8_t command) {
 }
 
 bool HartDeviceData::OnlyReads(uint8_t command) const {
-    constexpr uint8_t kMakerRead = 202;
-    return IsHartReadCommand(command) || command == kMakerRead;
+    // The basic settings' maker reads beside 166: fault current direction,
+    // display variables, alarm and saturation currents.
+    constexpr uint8_t kSettingsReads[] = {162, 164, 189};
+    for (const uint8_t c : kSettingsReads)
+        if (c == command) return true;
+    return IsHartReadCommand(command) || command == kCmdMakerRead || command == kCmdReadAdditional;
 }
 
-WriteWarningScope::WriteWarningScope() : outer_(t_WriteScope) { t_WriteScope = this; }
+WriteWarningScope::WriteWarningScope() {
+    std::lock_guard<std::mutex> lock(g_ScopesMutex);
+    g_Scopes.emplace_back(std::this_thread::get_id(), this);
+}
 
-WriteWarningScope::~WriteWarningScope() { t_WriteScope = outer_; }
+WriteWarningScope::~WriteWarningScope() {
+    std::lock_guard<std::mutex> lock(g_ScopesMutex);
+    for (auto it = g_Scopes.begin(); it != g_Scopes.end(); ++it)
+        if (it->second == this) {
+            g_Scopes.erase(it);
+            break;
+        }
+}
 
 bool LastReplyShort() { return g_LastReplyShort || HostFoundShort(); }
 
@@ -122,7 +154,8 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
                               &replyLength);
     // The host takes only code 0 as success; a write's warning is a step
     // done, its reply decoded as any other.
-    const bool warned = result != 1 && t_WriteScope && !g_DeviceData.OnlyReads(command) && IsLongFrameReply(buffer) &&
+    WriteWarningScope* const write = result != 1 ? ThisThreadsWrite() : nullptr;
+    const bool warned = write && !g_DeviceData.OnlyReads(command) && IsLongFrameReply(buffer) &&
                         IsHartWarningResponse(buffer[kLongFrameResponseCode]);
     if (warned) result = 1;
     // A reply without the data its command's layout holds failed as a
@@ -134,7 +167,7 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
                        (ReplyHoldsItsLayout(command, sent, buffer) &&
                         DecodeHartResponse(command, buffer, marbolt::kHartReplyBufferSize, g_DeviceData, sent));
     g_LastReplyShort = !whole;
-    if (warned && whole) t_WriteScope->Add({command, buffer[kLongFrameResponseCode]});
+    if (warned && whole) write->Add({command, buffer[kLongFrameResponseCode]});
     if (stepProgress) CallHost(marbolt::HostStepProgress);
     return whole ? result : 0;
 }

@@ -255,14 +255,28 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
     return r;
 }
 
+namespace {
+
+// f's steps in a WriteWarningScope; warnings gets what they met.
+int32_t RunInWriteScope(const std::function<int32_t()>& f, std::vector<StepWarning>& warnings) {
+    WriteWarningScope scope;
+    const int32_t r = f();
+    warnings = scope.Warnings();
+    return r;
+}
+
+}  // namespace
+
+int32_t RunAsWrite(plat::HWND owner, const std::function<int32_t()>& f) {
+    std::vector<StepWarning> warnings;
+    const int32_t r = RunInWriteScope(f, warnings);
+    ShowWriteWarnings(owner, warnings);
+    return r;
+}
+
 int32_t RunAsExclusiveWrite(plat::HWND owner, const std::function<int32_t()>& f) {
     std::vector<StepWarning> warnings;
-    const int32_t r = RunAsExclusiveOperation([&] {
-        WriteWarningScope scope;
-        const int32_t result = f();
-        warnings = scope.Warnings();
-        return result;
-    });
+    const int32_t r = RunAsExclusiveOperation([&] { return RunInWriteScope(f, warnings); });
     ShowWriteWarnings(owner, warnings);
     return r;
 }

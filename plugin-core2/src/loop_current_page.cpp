@@ -615,7 +615,8 @@ plat::LRESULT CLoopCurrentTrimPage::OnStopPage() {
     const int32_t running = pcore::CurrentWorkerOperation();
     if (!pcore::IsWorkerIdle() && running >= kOpSendTestCurrent && running <= kOpExitTrim) pcore::WaitForWorkerIdle();
     if (!forced_) return 0;
-    const int32_t r = pcore::RunProgressBracket(1, [&] { return FixCurrent(0.0f); });
+    const int32_t r =
+        pcore::RunAsWrite(m_hWnd, [&] { return pcore::RunProgressBracket(1, [&] { return FixCurrent(0.0f); }); });
     if (r == 1 && plat::IsWindow(m_hWnd)) {
         ShowTrimLeft();
         ShowTestLeft();

@@ -274,7 +274,7 @@ void CMagnetParametersDlg::OnAutoConfig() {
     const plat::HWND page = m_hWnd;
     const AutoConfigForm& form = form_.autoConfig ? *form_.autoConfig : DefaultAutoConfigForm();
     const char* failedKey = form_.modeRequestFailedKey;
-    pcore::RunAsExclusiveOperation([page, &form, failedKey]() -> int32_t {
+    pcore::RunAsExclusiveWrite(page, [page, &form, failedKey]() -> int32_t {
         const auto send = [page, failedKey](bool enter) {
             const int32_t r = pcore::RunCommandStep(145, AutoConfigModeRequest(enter));
             if (r == 0 && failedKey) pcore::DictMessageBox(failedKey, "error", page, pcore::kErrorBox);

@@ -298,9 +298,9 @@ TEST_F(SimulatedDevice, WarningsAreStepsDoneOnlyInAWrite) {
     // The scope ends with the write.
     sim_.InjectFault(sim::Fault(sim::FaultKind::Warn, 1, 34, 8));
     EXPECT_EQ(RunCommandStep(34, HartRequest().Float(2.0f)), 0);
-    // A read within a write (a universal one, the maker's) keeps failing on
-    // a warning.
-    const ReadStep reads[] = {{15, {}, {}}, MakerReadStep(kSubTrimState, {})};
+    // A read within a write (a universal one, the maker's, the basic
+    // settings') keeps failing on a warning.
+    const ReadStep reads[] = {{15, {}, {}}, MakerReadStep(kSubTrimState, {}), {162, {}, {}}, {189, {}, {}}};
     for (const ReadStep& read : reads) {
         SCOPED_TRACE(std::to_string(read.command) + " in a write");
         WriteWarningScope scope;

@@ -174,7 +174,8 @@ public:
     virtual size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
                                   const detail::ReplyData& r) const;
     // Whether the command only reads: its warning fails the step even
-    // within a write. The universal reads and the maker's read 202; a
+    // within a write. The universal reads, the maker's read 202, its
+    // additional read 166 and the basic settings' reads 162, 164 and 189; a
     // model adds its own maker reads.
     virtual bool OnlyReads(uint8_t command) const;
 

@@ -105,7 +105,6 @@ public:
     void Add(StepWarning w) { warnings_.push_back(w); }
 
 private:
-    WriteWarningScope* outer_;
     std::vector<StepWarning> warnings_;
 };
 

@@ -49,6 +49,11 @@ public:
     // names each warning, then its read-back runs. Operations 3 and 4,
     // read back by 2; a page names its own (a number 0 is none).
     virtual std::vector<WriteOperation> WriteOperations() const;
+    // A page's list: its base's writes w and one more of its own.
+    static std::vector<WriteOperation> Adding(std::vector<WriteOperation> w, WriteOperation more) {
+        w.push_back(more);
+        return w;
+    }
     bool WritesDevice(int32_t operation) const;
     // The read-back of the write operation (0: none or no write).
     int32_t ReadBackOperation(int32_t operation) const;
@@ -128,6 +133,11 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f);
 // thread): its steps run in a WriteWarningScope, and after it one note on
 // owner names the warnings they met.
 int32_t RunAsExclusiveWrite(plat::HWND owner, const std::function<int32_t()>& f);
+// A write on the calling thread where no page operation can run beside it
+// (a page that is left releases what it left on the device): its steps run
+// in a WriteWarningScope, and after it one note on owner names the
+// warnings they met.
+int32_t RunAsWrite(plat::HWND owner, const std::function<int32_t()>& f);
 // Waits for a running worker to end and joins its thread (before pages go
 // or the library is unloaded). The boxes the worker asks for meanwhile are
 // not shown (they return as closed unanswered), so that no box can hold up

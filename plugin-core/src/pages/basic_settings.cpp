@@ -7,6 +7,7 @@
 #include "marbolt/plugin_abi.h"
 #include "platform/sync.h"
 #include "plugincore/page_routines.h"
+#include "plugincore/page_worker.h"
 
 namespace pcore {
 
@@ -153,13 +154,16 @@ int32_t RunDataBackup(plat::HWND owner, const DataBackupForm& form) {
 int32_t RunDataRestore(plat::HWND owner, const DataBackupForm& form) {
     if (DictMessageBox(form.restoreQuestionKey, "note", owner, kQuestionBox) != plat::IDYES) return 0;
     HartReplyBuffer reply{};
-    RunProgressBracket(1, [&] {
-        SetHostAttempts(1);
-        // The device restarts with its backup and does not answer.
-        RunCommandStep(34, HartRequest().Float(static_cast<float>(kDampingRestoreBackup)), reply);
-        CallHost(marbolt::HostStepProgress);
-        plat::Pause(g_RestorePauseMs);
-        return 1;
+    // A write: a device that answers with a warning has restored.
+    RunAsWrite(owner, [&] {
+        return RunProgressBracket(1, [&] {
+            SetHostAttempts(1);
+            // The device restarts with its backup and does not answer.
+            RunCommandStep(34, HartRequest().Float(static_cast<float>(kDampingRestoreBackup)), reply);
+            CallHost(marbolt::HostStepProgress);
+            plat::Pause(g_RestorePauseMs);
+            return 1;
+        });
     });
     SetHostAttempts(3);
     // Silence is the device restarting; a refusal (write protection, for
@@ -179,7 +183,6 @@ int32_t RunDataRestore(plat::HWND owner, const DataBackupForm& form) {
 
 #include "platform/ui_window.h"
 #include "plugincore/enum_tables.h"
-#include "plugincore/page_worker.h"
 
 namespace pcore {
 

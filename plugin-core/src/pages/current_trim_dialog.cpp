@@ -456,7 +456,7 @@ plat::LRESULT CCurrentTrimDlg::OnStopPage() {
     // closing all pages may come after this one.
     const int32_t running = CurrentWorkerOperation();
     if (!IsWorkerIdle() && running >= kOpSendTestCurrent && running <= kOpExitTrim) WaitForWorkerIdle();
-    return TrimLeavePage();
+    return RunAsWrite(m_hWnd, [] { return TrimLeavePage(); });
 }
 
 }  // namespace pcore

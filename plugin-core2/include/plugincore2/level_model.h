@@ -42,6 +42,11 @@ public:
 
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
+    // The maker's reads: the installation (128), a parameter (144) and the
+    // user unit (239).
+    bool OnlyReads(uint8_t command) const override {
+        return command == 128 || command == 144 || command == 239 || pcore::HartDeviceData::OnlyReads(command);
+    }
     // What the decoder's tables below need of a reply: every field of the
     // command's table (of its parameter code or sub-code, the reply's or
     // else the request's), command 33 a slot per device variable asked.

@@ -306,6 +306,10 @@ public:
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    // The PIN settings' write and the service PIN's, each read back.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return {{kOpWritePin, pcore::kOpReadAll}, {kOpSetServicePin, pcore::kOpReadAll}};
+    }
     bool UsesSharedCursor() const override { return true; }
     void ShowDeviceValues();
 

@@ -366,6 +366,10 @@ public:
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     // The Auto configure button starts operation 5, not a write.
     int WriteButtonId() const override { return 0; }
+    // Operation 5 writes the chosen sensor's settings and is read back.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return Adding(SensorPage::WriteOperations(), {kOpAutoConfig, kOpReadAll});
+    }
     void ShowDeviceValues() override;
 
     // Operation 5: the procedure of the chosen sensor type. Always 1: the

@@ -140,7 +140,7 @@ int32_t ResetTotaliser(plat::HWND owner) {
     }
     if (DictMessageBox("FLOWCOMP_MSG_RESET_ASK", "note", owner, kQuestionBox) != plat::IDYES) return 0;
     // Not beside a running page operation: the line is one.
-    const int32_t r = RunAsExclusiveOperation([] {
+    const int32_t r = RunAsExclusiveWrite(owner, [] {
         return RunProgressBracket(1, [] { return RunPageStep(kCmdTotaliserReset, HartRequest().Bytes(kMakerGuard)); });
     });
     if (r == 1)

@@ -63,7 +63,7 @@ int32_t ResetTotaliser(plat::HWND owner) {
     if (DictMessageBox("提示：是否进行累积流量清零操作？", "提示", owner, plat::MB_YESNO | plat::MB_ICONWARNING) !=
         plat::IDYES)
         return 0;
-    return RunAsExclusiveOperation([owner] {
+    return RunAsExclusiveWrite(owner, [owner] {
         return RunReportedRoutine(1, owner, [] {
             return RunPageStep(kCmdResetTotal, HartRequest().Bytes(marbolt::maker::kMakerGuard));
         });

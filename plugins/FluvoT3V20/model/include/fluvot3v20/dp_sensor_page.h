@@ -49,6 +49,10 @@ public:
     plat::BOOL OnInitDialog() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
+    // The page's Write and its auto-configuration, each read back.
+    std::vector<WriteOperation> WriteOperations() const override {
+        return Adding(SettingsPage::WriteOperations(), {kOpDpAutoConfig, pcore::kOpReadAll});
+    }
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     void ShowDeviceValues() override;
 

@@ -78,7 +78,8 @@ public:
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
     // The readings (200) besides the shared reads.
     bool OnlyReads(uint8_t command) const override {
-        return command == kCmdReadings || pcore::HartDeviceData::OnlyReads(command);
+        return command == kCmdReadings || command == kCmdReadOptions || command == kCmdReadCustomUnit ||
+               pcore::HartDeviceData::OnlyReads(command);
     }
 };
 

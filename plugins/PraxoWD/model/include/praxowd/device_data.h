@@ -54,6 +54,10 @@ inline constexpr bool IsThermocoupleOrMillivolt(uint32_t sensorType) { return se
 class PraxoWDDeviceData : public pcore::HartDeviceData {
 public:
     PraxoWDDeviceData() = default;
+    // The maker's sensor read (144) besides the shared reads.
+    bool OnlyReads(uint8_t command) const override {
+        return command == kCmdReadSensor || pcore::HartDeviceData::OnlyReads(command);
+    }
 
     // HART 33 device variables beyond the framework's 4 and 5.
     HartChoiceVariable DeviceVariable3Unit{Records(), pcore::KindEnumerated, 1};

@@ -61,6 +61,10 @@ public:
         if (operation == kOpRestore) return pcore::Posted(RestoreBackup());
         return Base::RunOperation(operation);
     }
+    // The page's Write and the restore, each read back.
+    std::vector<pcore::WorkerClient::WriteOperation> WriteOperations() const override {
+        return pcore::WorkerClient::Adding(Base::WriteOperations(), {kOpRestore, pcore::kOpReadAll});
+    }
     plat::LRESULT OnEnterKey() override {
         this->WriteOnEnter(this->write_, enterWrites_);
         return 0;

@@ -72,6 +72,10 @@ public:
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
     void ShowDeviceValues() override;
     pcore::OperationResult RunOperation(int32_t operation) override;
+    // The page's Write, and the totaliser's reset (the page shows no total).
+    std::vector<WriteOperation> WriteOperations() const override {
+        return Adding(SorebSettingsPage::WriteOperations(), {kOpResetTotaliser, 0});
+    }
     plat::LRESULT OnEnterKey() override { return 0; }
 
 protected:

@@ -151,9 +151,13 @@ public:
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
-    // The maker's device variables (233) besides the shared reads.
+    // The maker's reads (device variables 233, construction, alarm limits,
+    // medium, alarm setting, production, user unit) besides the shared ones.
     bool OnlyReads(uint8_t command) const override {
-        return command == kCmdMakerVariables || pcore::HartDeviceData::OnlyReads(command);
+        for (const uint8_t read : {kCmdMakerVariables, kCmdReadConstruction, kCmdReadAlarmLimits, kCmdReadMedium,
+                                   kCmdReadAlarmSetting, kCmdReadProduction, kCmdReadUserUnit})
+            if (command == read) return true;
+        return pcore::HartDeviceData::OnlyReads(command);
     }
 
 protected:
