@@ -22,18 +22,23 @@ std::vector<WorkerClient::WriteOperation> WorkerClient::WriteOperations() const 
     return {{kOpWrite, kOpReadAll}, {kOpWritePvUnit, kOpReadAll}};
 }
 
-bool WorkerClient::WritesDevice(int32_t operation) const {
-    if (operation == 0) return false;
-    for (const WriteOperation& w : WriteOperations())
-        if (w.operation == operation) return true;
-    return false;
+namespace {
+
+// The page's write operation of that number (0 is none).
+std::optional<WorkerClient::WriteOperation> FindWrite(const WorkerClient& page, int32_t operation) {
+    if (operation == 0) return std::nullopt;
+    for (const WorkerClient::WriteOperation& w : page.WriteOperations())
+        if (w.operation == operation) return w;
+    return std::nullopt;
 }
 
+}  // namespace
+
+bool WorkerClient::WritesDevice(int32_t operation) const { return FindWrite(*this, operation).has_value(); }
+
 int32_t WorkerClient::ReadBackOperation(int32_t operation) const {
-    if (operation == 0) return 0;
-    for (const WriteOperation& w : WriteOperations())
-        if (w.operation == operation) return w.readBack;
-    return 0;
+    const std::optional<WriteOperation> w = FindWrite(*this, operation);
+    return w ? w->readBack : 0;
 }
 
 namespace {

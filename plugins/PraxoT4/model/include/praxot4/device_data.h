@@ -76,7 +76,8 @@ public:
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
-    // The readings (200) besides the shared reads.
+    // The maker's readings (200), options and custom unit reads besides the
+    // shared reads.
     bool OnlyReads(uint8_t command) const override {
         return command == kCmdReadings || command == kCmdReadOptions || command == kCmdReadCustomUnit ||
                pcore::HartDeviceData::OnlyReads(command);

@@ -50,9 +50,7 @@ public:
     pcore::OperationResult RunOperation(int32_t operation) override;
     // The table's and the trim range's writes.
     std::vector<WriteOperation> WriteOperations() const override {
-        std::vector<WriteOperation> writes = pcore2::CUserTrimDlg::WriteOperations();
-        writes.push_back({kOpWriteRange, kOpReadRange});
-        return writes;
+        return Adding(pcore2::CUserTrimDlg::WriteOperations(), {kOpWriteRange, kOpReadRange});
     }
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
