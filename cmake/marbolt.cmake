@@ -1,5 +1,38 @@
 # Helpers shared by every module of the tree.
 
+# Precompiled headers: the standard library's headers (and GoogleTest's, for
+# the tests) are parsed once for each group of targets that share their
+# compile flags instead of once in every source. The fuzz build goes
+# without: clang refuses a header precompiled under other macro definitions.
+if(MARBOLT_FUZZ)
+  set(marbolt_pch_default OFF)
+else()
+  set(marbolt_pch_default ON)
+endif()
+option(MARBOLT_PCH "Precompile the standard (and test framework) headers" ${marbolt_pch_default})
+set(MARBOLT_PCH_code
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+  <map> <memory> <mutex> <optional> <set> <string> <thread> <utility> <vector>)
+set(MARBOLT_PCH_test ${MARBOLT_PCH_code}
+  <filesystem> <fstream> <regex> <sstream> <unordered_map> <variant> <gtest/gtest.h> <gmock/gmock.h>
+  ${CMAKE_SOURCE_DIR}/tests/support/test_dirs.h)
+
+# marbolt_precompile(<target> <code|test>)
+# Gives the target the precompiled headers of its group: the group's first
+# target builds them, the others reuse them (their flags are the same).
+function(marbolt_precompile target group)
+  if(NOT MARBOLT_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY MARBOLT_PCH_OWNER_${group})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${MARBOLT_PCH_${group}})
+    set_property(GLOBAL PROPERTY MARBOLT_PCH_OWNER_${group} ${target})
+  endif()
+endfunction()
+
 # marbolt_plugin(NAME <name> SOURCES ... [LINK ...] [FAMILY 00000001])
 # Builds a plug-in shared library with hidden visibility (only the extern "C"
 # entry points marked MARBOLT_EXPORT are visible) and stages it into the
@@ -20,6 +53,7 @@ function(marbolt_plugin)
     INSTALL_RPATH "$ORIGIN/../..")
   target_link_libraries(${P_NAME} PRIVATE ${P_LINK} platform marbolt_common)
   target_link_options(${P_NAME} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  marbolt_precompile(${P_NAME} code)
 endfunction()
 
 # marbolt_model_library(NAME <name> [LINK ...])
@@ -35,4 +69,5 @@ function(marbolt_model_library)
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/model/include)
   target_link_libraries(${M_NAME} PUBLIC ${M_LINK})
   set_target_properties(${M_NAME} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  marbolt_precompile(${M_NAME} code)
 endfunction()

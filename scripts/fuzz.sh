@@ -9,18 +9,20 @@
 # load. Any finding (a crash, a sanitizer report, a wrong result, a hang or
 # a leak) fails the run; its input is kept in build-fuzz/fuzz-run/ with the
 # target's log.
-#   scripts/fuzz.sh [--seconds N] [--jobs N] [TARGET...]
-#   (default 30 s, one job per core, every target)
+#   scripts/fuzz.sh [--seconds N] [--jobs N] [--build-only] [TARGET...]
+#   (default 30 s, one job per core, every target; --build-only runs none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=30
 jobs=$(nproc)
 targets=()
+build_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
+    --build-only) build_only=1; shift ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -33,6 +35,7 @@ fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 "${launcher[@]}" >/dev/null
 cmake --build build-fuzz --target fuzz_targets -j"$jobs"
+if [ "$build_only" = 1 ]; then exit 0; fi
 
 bin=$root/build-fuzz/fuzz
 run=$root/build-fuzz/fuzz-run

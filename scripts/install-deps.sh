@@ -6,7 +6,7 @@
 # --fuzz adds clang with its libFuzzer and sanitizer runtimes and the
 # symbolizer of their reports (scripts/fuzz.sh).
 set -euo pipefail
-PKGS=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev googletest libgtest-dev libgmock-dev
+PKGS=(cmake g++ make mold pkg-config qt6-base-dev libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev googletest libgtest-dev libgmock-dev
       fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
 if [ "${1:-}" = "--test" ]; then
   PKGS+=(libreoffice-writer-nogui poppler-utils python3-pymodbus python3-serial python3-serial-asyncio)

@@ -4,7 +4,8 @@
 # overflow included) and runs every test there. Any finding ends its process
 # with an error, so the test fails.
 # Run after scripts/test.sh (which installs the packages). Arguments go to
-# ctest (scripts/test-sanitized.sh -R Monitor runs the monitor tests only).
+# ctest (scripts/test-sanitized.sh -R Monitor runs the monitor tests only);
+# --build-only builds and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,5 +16,6 @@ export UBSAN_OPTIONS="suppressions=$root/scripts/sanitizers/ubsan.supp:print_sta
 # (set before building: the build lists each test executable's tests)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
+if [ "${1:-}" = "--build-only" ]; then exit 0; fi
 # Two tests per core, as in scripts/test.sh: most of their time is waiting.
 ctest --test-dir build-asan -j"$(($(nproc) * 2))" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"
