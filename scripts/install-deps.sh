@@ -2,14 +2,17 @@
 # Installs the Debian 12 packages the project needs to build, test and run.
 # --test adds what only the tests use: a headless word processor and the PDF
 # tools with which the report tests check that an inspection report opens,
-# and the second Modbus stack (pymodbus) the Modbus plug-in is checked against.
+# the second Modbus stack (pymodbus) the Modbus plug-in is checked against,
+# and an X server with a window manager and the X tools (xvfb, openbox,
+# x11-utils) on which the main window is checked inside its frame.
 # --fuzz adds clang with its libFuzzer and sanitizer runtimes and the
 # symbolizer of their reports (scripts/fuzz.sh).
 set -euo pipefail
 PKGS=(cmake g++ make mold pkg-config qt6-base-dev libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev googletest libgtest-dev libgmock-dev
       fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
 if [ "${1:-}" = "--test" ]; then
-  PKGS+=(libreoffice-writer-nogui poppler-utils python3-pymodbus python3-serial python3-serial-asyncio)
+  PKGS+=(libreoffice-writer-nogui poppler-utils python3-pymodbus python3-serial python3-serial-asyncio
+        xvfb openbox x11-utils)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   PKGS+=(clang-14 libclang-rt-14-dev llvm-14)

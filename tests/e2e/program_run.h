@@ -101,6 +101,9 @@ public:
 
     std::string Ini(const std::string& file) const { return ReadFile(dir_ / file); }
 
+    // Runs the program on this X display (":N") instead of headless.
+    void SetDisplay(const std::string& display) { display_ = display; }
+
     // Where the script's screenshots and stamps go when not the shared
     // test output.
     void SetScriptOutput(const fs::path& dir) { output_ = dir; }
@@ -114,10 +117,17 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
-            if (v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("MARBOLT_COMPORTS=", 0) == 0) continue;
+            if (v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("MARBOLT_COMPORTS=", 0) == 0 ||
+                (!display_.empty() && v.rfind("DISPLAY=", 0) == 0))
+                continue;
             env.push_back(v);
         }
-        env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + (dir_ / "screen.json").string());
+        if (display_.empty()) {
+            env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + (dir_ / "screen.json").string());
+        } else {
+            env.push_back("QT_QPA_PLATFORM=xcb");
+            env.push_back("DISPLAY=" + display_);
+        }
         std::vector<char*> envp;
         for (auto& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
@@ -180,6 +190,7 @@ public:
 private:
     fs::path dir_;
     fs::path output_;
+    std::string display_;
     pid_t pid_ = -1;
 };
 

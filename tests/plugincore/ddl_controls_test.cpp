@@ -331,4 +331,83 @@ TEST_F(Controls, ButtonPushedLookLastsThreeTicks) {
     EXPECT_EQ(button.tickCounter, 3);
 }
 
+// The controls a page's Tab reaches, in their tab order: each shows that it
+// holds the focus the keyboard gave it, and looks as before once Tab moves
+// on. The device-parameter edit and combo box paint themselves (their frame,
+// the whole closed box) over what the style would show.
+class FocusSigns : public ::testing::Test {
+protected:
+    static constexpr int kCheckId = 2021, kRadioId = 25009;
+
+    void SetUp() override {
+        plat::EnsureUiApp();
+        ASSERT_TRUE(page.Create("", "page", plat::WS_POPUP | plat::WS_VISIBLE, plat::RECT{0, 0, 320, 240}, nullptr, 0));
+        const uint32_t child = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_TABSTOP;
+        plat::CreateWindowEx(0, "Edit", "1.500", child | plat::ES_AUTOHSCROLL, 10, 10, 120, 22, page, kEditId);
+        plat::CreateWindowEx(0, "ComboBox", "", child | plat::CBS_DROPDOWNLIST, 10, 50, 160, 200, page, kComboId);
+        plat::CreateWindowEx(0, "Button", "Write", child, 10, 90, 80, 24, page, kButtonId);
+        plat::CreateWindowEx(0, "Button", "Damping", child | plat::BS_AUTOCHECKBOX, 10, 130, 120, 20, page, kCheckId);
+        plat::CreateWindowEx(0, "Button", "Ammeter", child | plat::BS_AUTORADIOBUTTON, 10, 170, 120, 20, page,
+                             kRadioId);
+        ASSERT_TRUE(edit.SubclassDlgItem(kEditId, page));
+        ASSERT_TRUE(combo.SubclassDlgItem(kComboId, page));
+        ASSERT_TRUE(button.SubclassDlgItem(kButtonId, page));
+        for (const char* unit : {"kPa", "torr"}) combo.AddString(unit);
+        combo.SetCurSel(0);
+        plat::test::Settle(200);
+    }
+    void TearDown() override { page.DestroyWindow(); }
+
+    static plat::Bitmap Look(plat::HWND control) {
+        plat::test::Settle(50);
+        plat::Bitmap shot;
+        EXPECT_TRUE(plat::GrabWindow(control, shot));
+        return shot;
+    }
+    // Pixels that differ; ringOnly: within 2 px of the edge (an edit's
+    // caret, which blinks, is a sign of its own inside).
+    static int Changed(const plat::Bitmap& a, const plat::Bitmap& b, bool ringOnly) {
+        int n = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                const bool ring = x < 2 || y < 2 || x >= a.Width() - 2 || y >= a.Height() - 2;
+                if ((ring || !ringOnly) && a.GetPixel(x, y) != b.GetPixel(x, y)) ++n;
+            }
+        return n;
+    }
+
+    plat::Window page;
+    CDDLEdit edit;
+    CDDLComboBox combo;
+    CMyButton button;
+};
+
+TEST_F(FocusSigns, EveryControlTabReachesShowsItHasTheFocus) {
+    struct Case {
+        const char* name;
+        int id;
+        bool ringOnly;
+    };
+    const Case cases[] = {{"device-parameter edit", kEditId, true},
+                          {"closed device-parameter combo box", kComboId, false},
+                          {"push button", kButtonId, false},
+                          {"check box", kCheckId, false},
+                          {"radio button", kRadioId, false}};
+    const size_t n = std::size(cases);
+    for (size_t i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const plat::HWND control = page.GetDlgItem(c.id);
+        const plat::HWND before = page.GetDlgItem(cases[(i + n - 1) % n].id);
+        plat::SetFocus(page.GetDlgItem(cases[(i + 1) % n].id));
+        const plat::Bitmap unfocused = Look(control);
+        ASSERT_TRUE(plat::test::PressKey(before, plat::VK_TAB));
+        ASSERT_EQ(plat::GetFocus(), control);
+        const plat::Bitmap focused = Look(control);
+        EXPECT_GT(Changed(unfocused, focused, c.ringOnly), 0);
+        ASSERT_TRUE(plat::test::PressKey(control, plat::VK_TAB));
+        EXPECT_EQ(Changed(unfocused, Look(control), false), 0);
+    }
+}
+
 }  // namespace

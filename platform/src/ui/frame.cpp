@@ -12,8 +12,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <map>
+#include <optional>
 
 #include "gdi_impl.h"
 #include "widgets.h"
@@ -35,11 +37,29 @@ public:
     HWND view = nullptr;
     HWND pane = nullptr;
     QTimer* idle = nullptr;
-    bool fitOnShow = false;
+    // Set by FitToView: the window, its frame included, is kept inside the
+    // work area whenever it is shown and whenever its frame changes.
+    bool keepInside = false;
+    // The window manager's frame the window was last kept inside with.
+    std::optional<QMargins> fittedFrame;
+
+    void Watch(QMainWindow* mw);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FitSoon();
+    QMainWindow* main_ = nullptr;
+    bool fitQueued_ = false;
 };
+
+// The frame the window manager draws around a top-level window, as far as
+// it has told it (nothing before the window is framed).
+QMargins FrameOf(QWidget* w) {
+    QWindow* handle = w->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
 
 // Shrinks and moves a window so that it, its frame as far as the window
 // system tells it included, lies inside its screen's work area: the view's
@@ -47,24 +67,64 @@ protected:
 void KeepInsideWorkArea(QWidget* w) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
+    // The window manager fits a maximised or full-screen window itself.
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     const QRect work = screen->availableGeometry();
-    const QSize decoration = w->frameGeometry().size() - w->geometry().size();
+    const QMargins frame = FrameOf(w);
+    const QSize decoration(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QSize size = w->size().boundedTo(work.size() - decoration).expandedTo(w->minimumSizeHint());
     if (size != w->size()) w->resize(size);
-    QRect outer(w->frameGeometry().topLeft(), size + decoration);
+    QRect outer(w->geometry().topLeft() - QPoint(frame.left(), frame.top()), size + decoration);
     if (work.contains(outer)) return;
     if (outer.right() > work.right()) outer.moveRight(work.right());
     if (outer.bottom() > work.bottom()) outer.moveBottom(work.bottom());
     if (outer.left() < work.left()) outer.moveLeft(work.left());
     if (outer.top() < work.top()) outer.moveTop(work.top());
-    w->move(outer.topLeft());
+    // The window's own rectangle: its frame goes around it.
+    w->setGeometry(outer.marginsRemoved(frame));
 }
 
+void FrameState::Watch(QMainWindow* mw) {
+    main_ = mw;
+    mw->installEventFilter(this);
+}
+
+// Once per turn of the event loop, after what the window system reported
+// with the event has been taken in.
+void FrameState::FitSoon() {
+    if (fitQueued_) return;
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitQueued_ = false;
+        if (!keepInside || !main_->isVisible()) return;
+        fittedFrame = FrameOf(main_);
+        KeepInsideWorkArea(main_);
+    });
+}
+
+// The window manager frames a window after it is shown, and may place it
+// with its frame off the screen; it tells the frame with no move of the
+// window's own rectangle. The window's native side (exposed, moved,
+// resized) is watched for a frame other than the one it was last fitted
+// with; a window the user moved keeps its place.
 bool FrameState::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Show && fitOnShow) {
-        fitOnShow = false;
-        auto* w = static_cast<QWidget*>(watched);
-        QTimer::singleShot(0, this, [w] { KeepInsideWorkArea(w); });
+    if (!keepInside) return false;
+    if (watched == main_ && e->type() == QEvent::Show) {
+        if (QWindow* handle = main_->windowHandle()) {
+            handle->removeEventFilter(this);
+            handle->installEventFilter(this);
+        }
+        fittedFrame.reset();
+        FitSoon();
+    } else if (watched != main_ && main_->isVisible()) {
+        switch (e->type()) {
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (fittedFrame != FrameOf(main_)) FitSoon();
+            break;
+        default: break;
+        }
     }
     return false;
 }
@@ -170,7 +230,7 @@ bool FrameWindow::CreateFrame(const std::string& caption, int width, int height)
         ui::WindowRec* r = ui::Rec(h);
         auto* state = new FrameState(r->widget);
         auto* mw = MainOf(h);
-        mw->installEventFilter(state);
+        state->Watch(mw);
         mw->setCentralWidget(new QWidget(mw));
         mw->resize(width, height);
         // The enabled state of the toolbar buttons follows IsCommandEnabled.
@@ -403,8 +463,9 @@ void FrameWindow::FitToView(bool shrinkOnly) {
         mw->resize(want);
         KeepInsideWorkArea(mw);
         // The window system tells the frame's border only once the window
-        // is shown: then it is fitted again.
-        st->fitOnShow = !mw->isVisible();
+        // is shown and framed: then it is fitted again.
+        st->keepInside = true;
+        st->fittedFrame = FrameOf(mw);
     });
 }
 

@@ -186,13 +186,30 @@ void HookCore::Paint(QWidget* self, const std::function<void()>& classPaint) {
         want = DispatchEvent(hwnd, WM_PAINT, reinterpret_cast<WPARAM>(dc.get()), 0);
     }
     if (want) classPaint();
+    else ownerPainted = true;
 }
 
 void HookCore::NcPaint(QWidget* self) {
     RecPtr r = Lookup(hwnd);
     if (!r || !r->handler) return;
     auto dc = MakeWidgetDC(self);
-    DispatchEvent(hwnd, WM_NCPAINT, reinterpret_cast<WPARAM>(dc.get()), 0);
+    if (!DispatchEvent(hwnd, WM_NCPAINT, reinterpret_cast<WPARAM>(dc.get()), 0)) ownerPainted = true;
+}
+
+void HookCore::FocusCue(QWidget* self) {
+    if (!Rec(hwnd) || !self->hasFocus()) return;
+    // As the style shows it: once the keyboard has moved the focus in the
+    // window (Tab, a shortcut), not after a click alone.
+    QStyleOption opt;
+    opt.initFrom(self);
+    if (!(opt.state & QStyle::State_KeyboardFocusChange)) return;
+    QPainter p(self);
+    QColor ring = self->palette().color(QPalette::Active, QPalette::Highlight);
+    p.setPen(ring);
+    p.drawRect(self->rect().adjusted(0, 0, -1, -1));
+    ring.setAlpha(128);
+    p.setPen(ring);
+    p.drawRect(self->rect().adjusted(1, 1, -2, -2));
 }
 
 // ---------------------------------------------------------------- painting
@@ -278,7 +295,10 @@ bool OwnerDrawButton(HWND h, QWidget* w) {
 }  // namespace
 
 void PushButtonW::ClassPaint(QPaintEvent* e) {
-    if (OwnerDrawButton(hwnd, this)) return;
+    if (OwnerDrawButton(hwnd, this)) {
+        ownerPainted = true;
+        return;
+    }
     QPushButton::paintEvent(e);
 }
 

@@ -36,6 +36,13 @@ public:
     void Paint(QWidget* self, const std::function<void()>& classPaint);
     // WM_NCPAINT after the class paint (handlers draw frames over it).
     void NcPaint(QWidget* self);
+    // A control its owner or handler painted (instead of the class, or its
+    // frame over the class's) may have covered the style's sign of the
+    // keyboard focus or never drawn it: it gets the layer's own, a ring
+    // along its edge, while it has the focus the keyboard gave it.
+    void FocusCue(QWidget* self);
+    // Set during a paint when the owner or handler painted.
+    bool ownerPainted = false;
 };
 
 template <class Base>
@@ -55,8 +62,10 @@ protected:
         return r;
     }
     void paintEvent(QPaintEvent* e) override {
+        ownerPainted = false;
         Paint(this, [&] { ClassPaint(e); });
         NcPaint(this);
+        if (ownerPainted) FocusCue(this);
     }
     virtual void ClassPaint(QPaintEvent* e) { Base::paintEvent(e); }
 };

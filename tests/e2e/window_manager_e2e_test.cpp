@@ -1,0 +1,206 @@
+// The real program on an X server of its own (Xvfb, 1366 x 768) under a
+// window manager (openbox): the main window opens with its frame, title bar
+// and borders included, inside the screen. Skipped where the X server, the
+// window manager or the X tools (x11-utils) are not installed.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "field_simulator.h"
+#include "program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::Describe;
+
+constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+
+bool OnPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A command's standard output ("" when it cannot run).
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
+        pclose(f);
+    }
+    return out;
+}
+
+pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv, int keepFd = -1) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(20ms);
+    if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+// An Xvfb screen on the first free display number, with openbox managing it.
+class XSession {
+public:
+    ~XSession() {
+        Stop(wm_);
+        Stop(server_);
+    }
+
+    // An empty text when started, else what failed.
+    std::string Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return "no pipe";
+        // The server writes the display number it took to descriptor 3.
+        server_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
+                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
+                         "tcp"},
+                        {}, fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (server_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return "Xvfb gave no display number";
+        display_ = ":" + number;
+        wm_ = Spawn({"openbox"}, {"DISPLAY=" + display_});
+        if (wm_ <= 0) return "openbox did not start";
+        // The window manager announces itself on the root window.
+        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(50ms))
+            if (X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return {};
+        return "openbox did not take the screen of " + display_;
+    }
+
+    const std::string& Display() const { return display_; }
+
+    // An X tool's output on this display.
+    std::string X(const std::string& command) const {
+        return Output("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
+    }
+
+private:
+    pid_t server_ = -1, wm_ = -1;
+    std::string display_;
+};
+
+// The main window's outer rectangle: its own, widened by the frame the
+// window manager tells in _NET_FRAME_EXTENTS (left, right, top, bottom).
+struct Outer {
+    int left, top, right, bottom;  // right and bottom exclusive
+    bool operator==(const Outer&) const = default;
+};
+
+std::string Text(const Outer& o) {
+    return std::to_string(o.right - o.left) + "x" + std::to_string(o.bottom - o.top) + " at " +
+           std::to_string(o.left) + "," + std::to_string(o.top);
+}
+
+std::optional<Outer> MainWindowOuter(const XSession& x) {
+    // The program's top-level window: its class is the program's name.
+    std::smatch m;
+    const std::string tree = x.X("xwininfo -root -tree");
+    if (!std::regex_search(tree, m, std::regex(R"((0x[0-9a-f]+) "[^"\n]*": \("MARBOLT" "MARBOLT"\))"))) return {};
+    const std::string id = m[1];
+    const std::string info = x.X("xwininfo -id " + id);
+    const std::string extents = x.X("xprop -id " + id + " _NET_FRAME_EXTENTS");
+    std::smatch ax, ay, w, h, f;
+    if (!std::regex_search(info, ax, std::regex(R"(Absolute upper-left X:\s+(-?\d+))")) ||
+        !std::regex_search(info, ay, std::regex(R"(Absolute upper-left Y:\s+(-?\d+))")) ||
+        !std::regex_search(info, w, std::regex(R"(Width:\s+(\d+))")) ||
+        !std::regex_search(info, h, std::regex(R"(Height:\s+(\d+))")) ||
+        !std::regex_search(extents, f, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))")))
+        return {};
+    const int x0 = std::stoi(ax[1]), y0 = std::stoi(ay[1]);
+    return Outer{x0 - std::stoi(f[1]), y0 - std::stoi(f[3]), x0 + std::stoi(w[1]) + std::stoi(f[2]),
+                 y0 + std::stoi(h[1]) + std::stoi(f[4])};
+}
+
+TEST(WindowManager, MainWindowOpensWithItsFrameInsideTheScreen) {
+    for (const char* tool : {"Xvfb", "openbox", "xwininfo", "xprop"})
+        if (!OnPath(tool))
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test installs it)";
+    XSession x;
+    const std::string failed = x.Start();
+    ASSERT_EQ(failed, "");
+
+    sim::FieldSimulator sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    e2e::ProgramFolder folder;
+    folder.Configure("HART", "EN", 5, sim.PortPath());
+    folder.SetDisplay(x.Display());
+    const fs::path done = folder.Dir() / "checked";
+    folder.Start("scope main\n"
+                 "wait-visible 1023\n"
+                 "wait-file " + e2e::Quote(done.string()) + " 30000\n");
+
+    // The window manager frames the window after it is shown, and the
+    // program fits it again then: wait until it stays inside the screen,
+    // or for the time it may take.
+    const auto inside = [](const Outer& o) {
+        return o.left >= 0 && o.top >= 0 && o.right <= kScreenWidth && o.bottom <= kScreenHeight;
+    };
+    std::optional<Outer> last, now;
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end && folder.Running();
+         std::this_thread::sleep_for(200ms)) {
+        last = now;
+        now = MainWindowOuter(x);
+        if (now && now == last && inside(*now)) break;
+    }
+    e2e::WriteFile(done, "");
+    const auto r = folder.Wait(std::chrono::seconds(30));
+    sim.Stop();
+    ASSERT_TRUE(now) << "no framed main window\n" << Describe(r);
+    EXPECT_GE(now->left, 0) << Text(*now);
+    EXPECT_GE(now->top, 0) << Text(*now);
+    EXPECT_LE(now->right, kScreenWidth) << Text(*now);
+    EXPECT_LE(now->bottom, kScreenHeight) << Text(*now);
+    // Still as large as the screen allows.
+    EXPECT_GE(now->right - now->left, kScreenWidth - 20) << Text(*now);
+    EXPECT_GE(now->bottom - now->top, kScreenHeight - 40) << Text(*now);
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+}
+
+}  // namespace
