@@ -60,14 +60,6 @@ constexpr Us kBeforeWriteUs = 10000;
 constexpr Us kAfterRequestUs = 100000;
 constexpr Us kMonitorPeriodUs = 2000000;
 constexpr int kCom = 5;
-// What this benchmark gave for the PraxoP load before INI files read just
-// after they were written (a fresh program folder) were trusted to the cache.
-constexpr double kPraxoPLoadBeforeMs = 1350;
-// The monitor's processor share and wake-ups before the read thread waited
-// for whole replies.
-constexpr double kIdleCpuBeforePercent = 0.10;
-constexpr double kMonitorCpuBeforePercent = 0.54;
-constexpr double kMonitorWakeupsBefore = 49;
 
 Us NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -85,6 +77,43 @@ std::string ReadFile(const fs::path& p) {
 void WriteFile(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
+}
+
+// Copies the program folder from into to: its regular files and folders
+// (a link is followed); anything else (a FIFO left by scripts/run.sh, a
+// socket, a device) is left out and named. False when a folder or a file
+// could not be copied.
+bool CopyProgramFolder(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(from, ec), end;
+    if (ec) {
+        std::fprintf(stderr, "line_bench: cannot read %s: %s\n", from.c_str(), ec.message().c_str());
+        return false;
+    }
+    bool ok = true;
+    for (; it != end; it.increment(ec)) {
+        if (ec) {
+            std::fprintf(stderr, "line_bench: cannot read %s: %s\n", from.c_str(), ec.message().c_str());
+            return false;
+        }
+        const fs::path target = to / fs::relative(it->path(), from, ec);
+        const fs::file_status st = it->status(ec);
+        if (!ec && fs::is_directory(st)) {
+            fs::create_directories(target, ec);
+        } else if (!ec && fs::is_regular_file(st)) {
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+        } else {
+            std::printf("not copied into the run folder (not a regular file or folder): %s\n", it->path().c_str());
+            ec.clear();
+            continue;
+        }
+        if (ec) {
+            std::fprintf(stderr, "line_bench: cannot copy %s: %s\n", it->path().c_str(), ec.message().c_str());
+            ok = false;
+            ec.clear();
+        }
+    }
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -515,15 +544,11 @@ std::vector<std::string> SimulatorModels(const fs::path& dir) {
 // The load time of every HART plug-in the simulator has a device for (a
 // model whose library of the same name lies beside the link file), each in a
 // program of its own that connects once and ends.
-// What the load took before the line's share was split off (one run on a
-// busy machine, wall clock).
-const std::map<std::string, double> kLoadBeforeMs = {{"FluvoT3V20", 729}, {"Soreb_UNICODE", 510}};
-constexpr const char* kOtherLoadsBefore = "59-144";
 
 void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
     std::printf("\nplug-in load by model (link file opened to tree shown, one connect each):\n"
-                "  %-14s %8s %5s %9s %9s %11s %11s %10s\n", "model", "load ms", "reqs", "line ms", "own ms",
-                "own cpu ms", "process ms", "before ms");
+                "  %-14s %8s %5s %9s %9s %11s %11s\n", "model", "load ms", "reqs", "line ms", "own ms",
+                "own cpu ms", "process ms");
     for (const std::string& model : SimulatorModels(dir)) {
         if (!fs::exists(dir / "Driver/00000001" / (model + ".so"))) continue;
         const fs::path run = dir / ("load-" + model);
@@ -568,24 +593,18 @@ void PrintModelLoads(const fs::path& dir, const std::string& comIni) {
             continue;
         }
         const LineShare line = LineTime(Pair(ReadLineLog(run / "line.log")), *load);
-        const auto before = kLoadBeforeMs.find(model);
-        const std::string beforeText = before != kLoadBeforeMs.end() ? Ms(static_cast<Us>(before->second * 1000))
-                                                                      : std::string(kOtherLoadsBefore);
         const std::string ownCpu = cpuAtTree && load->open < cpuAtOpens.size()
                                        ? std::to_string(std::lround(1000 * (*cpuAtTree - cpuAtOpens[load->open])))
                                        : std::string("-");
-        std::printf("  %-14s %8s %5zu %9s %9s %11s %11.0f %10s\n", model.c_str(), Ms(load->to - load->from).c_str(),
+        std::printf("  %-14s %8s %5zu %9s %9s %11s %11.0f\n", model.c_str(), Ms(load->to - load->from).c_str(),
                     line.requests, Ms(line.us).c_str(), Ms(load->to - load->from - line.us).c_str(), ownCpu.c_str(),
-                    CpuMs(usage), beforeText.c_str());
+                    CpuMs(usage));
         if (line.unanswered) std::printf("  %-14s %zu request(s) without a reply\n", "", line.unanswered);
     }
     std::printf("  line: the load's requests, first byte to the last byte of the reply, and 10 ms before\n"
                 "  and 100 ms after each; own: the rest (wall clock); own cpu: the program's processor\n"
                 "  time from the link file opened to the tree shown (/proc utime+stime, 10 ms ticks).\n"
-                "  process: its processor time for the whole run (start, connect, end; getrusage).\n"
-                "  before: the load before the split (wall clock, one run). PraxoP before the load was\n"
-                "  made faster: %.0f ms.\n",
-                kPraxoPLoadBeforeMs);
+                "  process: its processor time for the whole run (start, connect, end; getrusage).\n");
 }
 
 }  // namespace
@@ -610,7 +629,11 @@ int main(int argc, char** argv) {
     // A program folder of its own: a copy of the built one.
     std::string pattern = (fs::temp_directory_path() / "marbolt-bench-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
-    fs::copy(MARBOLT_APP_DIR, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (!CopyProgramFolder(MARBOLT_APP_DIR, dir)) {
+        std::fprintf(stderr, "line_bench: the program folder could not be copied into %s\n", dir.c_str());
+        if (!keep) fs::remove_all(dir);
+        return 1;
+    }
     const fs::path out = dir / "out";
     fs::create_directories(out);
 
@@ -764,9 +787,6 @@ int main(int argc, char** argv) {
     };
     PrintCpu("idle, not connected", cpuAt("idle"), cpuAt("idle-end"));
     PrintCpu("connected, monitor running", cpuAt("monitor"), cpuAt("monitor-end"));
-    std::printf("(before the read thread waited for whole replies: idle %.2f %%; monitor %.2f %% of a core, %.0f "
-                "wake-ups/s; /proc utime+stime)\n",
-                kIdleCpuBeforePercent, kMonitorCpuBeforePercent, kMonitorWakeupsBefore);
     if (exitCode != 0) {
         std::printf("\nthe script did not pass (exit %d): %s", exitCode, ReadFile(dir / "script.log").c_str());
     }

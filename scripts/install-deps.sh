@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project needs to build, test and run.
-# --test adds what only the tests use: a headless word processor and the PDF
-# tools with which the report tests check that an inspection report opens,
-# the second Modbus stack (pymodbus) the Modbus plug-in is checked against,
-# and an X server with a window manager and the X tools (xvfb, openbox,
-# x11-utils) on which the main window is checked inside its frame.
-# --fuzz adds clang with its libFuzzer and sanitizer runtimes and the
-# symbolizer of their reports (scripts/fuzz.sh).
+# Installs the Debian 12 packages the project needs to build and run the
+# program (scripts/run.sh).
+# --test adds what the tests use: googletest, a headless word processor and
+# the PDF tools with which the report tests check that an inspection report
+# opens, the second Modbus stack (pymodbus) the Modbus plug-in is checked
+# against, and an X server with a window manager and the X tools (xvfb,
+# openbox, x11-utils) on which the main window is checked inside its frame.
+# --fuzz adds googletest (the fuzz build configures the tests' folder) and
+# clang with its libFuzzer and sanitizer runtimes and the symbolizer of
+# their reports (scripts/fuzz.sh).
 set -euo pipefail
-PKGS=(cmake g++ make mold pkg-config qt6-base-dev libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev googletest libgtest-dev libgmock-dev
+PKGS=(cmake g++ make mold pkg-config qt6-base-dev libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev
       fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
+GTEST_PKGS=(googletest libgtest-dev libgmock-dev)
 if [ "${1:-}" = "--test" ]; then
-  PKGS+=(libreoffice-writer-nogui poppler-utils python3-pymodbus python3-serial python3-serial-asyncio
+  PKGS+=("${GTEST_PKGS[@]}" libreoffice-writer-nogui poppler-utils python3-pymodbus python3-serial python3-serial-asyncio
         xvfb openbox x11-utils)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
-  PKGS+=(clang-14 libclang-rt-14-dev llvm-14)
+  PKGS+=("${GTEST_PKGS[@]}" clang-14 libclang-rt-14-dev llvm-14)
 fi
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a simulated transmitter (a HART 7
-# one unless --model names another) on a pseudo-terminal, maps it to the COM
-# number of com.ini and runs the program on your display, in RS485 mode for a
-# Modbus model and in HART mode for any other. The simulator stops when the
-# program exits.
+# Installs what is missing, builds the program folder (the program, its
+# plug-ins, fieldsim and the data; not the tests), starts a simulated
+# transmitter (a HART 7 one unless --model names another) on a
+# pseudo-terminal, maps it to the COM number of com.ini and runs the program
+# on your display, in RS485 mode for a Modbus model and in HART mode for any
+# other. The simulator stops when the program exits, and what this script
+# made for the run (the control FIFO, its temporary files) goes with it.
 #
 #   scripts/run.sh [--model NAME] [program arguments...]
 set -euo pipefail
@@ -22,14 +24,35 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh --app
 
 APP=build/app
+# Commands written to this FIFO change the line while the program runs
+# (fieldsim --help lists them): echo silent > build/app/line-control
+CONTROL=$APP/line-control
+
+# What this run made, removed when it ends however it ends.
+MADE=()
+SIM_PID=""
+cleanup() {
+  if [ -n "$SIM_PID" ]; then
+    kill "$SIM_PID" 2>/dev/null || true
+    wait "$SIM_PID" 2>/dev/null || true
+  fi
+  if [ ${#MADE[@]} -gt 0 ]; then rm -f "${MADE[@]}"; fi
+  # fieldsim makes the FIFO where nothing is; it belongs to this script.
+  if [ -p "$CONTROL" ]; then rm -f "$CONTROL"; fi
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Sets KEY=VALUE in [SECTION] of an INI file, adding what is missing.
 ini_set() {
   local file=$1 section=$2 key=$3 value=$4 tmp
   tmp=$(mktemp "$file.XXXXXX")
+  MADE+=("$tmp")
   touch "$file"
   awk -v s="$section" -v k="$key" -v v="$value" '
     function trim(t) { gsub(/^[ \t\r]+|[ \t\r]+$/, "", t); return t }
@@ -60,17 +83,9 @@ if [ -z "$PORT" ] || [ "$PORT" -lt 1 ] || [ "$PORT" -gt 255 ]; then
 fi
 
 SIM_OUT=$(mktemp)
-# Commands written to this FIFO change the line while the program runs
-# (fieldsim --help lists them): echo silent > build/app/line-control
-CONTROL=$APP/line-control
+MADE+=("$SIM_OUT")
 "$APP/fieldsim" --model "$MODEL" --control "$CONTROL" > "$SIM_OUT" &
 SIM_PID=$!
-cleanup() {
-  kill "$SIM_PID" 2>/dev/null || true
-  wait "$SIM_PID" 2>/dev/null || true
-  rm -f "$SIM_OUT"
-}
-trap cleanup EXIT
 
 PTY=""
 for _ in $(seq 1 100); do

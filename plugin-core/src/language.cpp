@@ -88,13 +88,18 @@ int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode) 
         ld.dictPath.clear();
         ld.secondDictPath.clear();
     }
-    ld.languageCode = plat::Trim(
-        ReadIniString("LANGUAGE", "KEY", plat::ResolvePath(folder + "config.ini"), ld.defaultLanguageCode));
+    LoadLanguageCode(upperCaseCode);
+    return CreateLanguageFonts();
+}
+
+void LoadLanguageCode(bool upperCaseCode) {
+    LanguageDictionary& ld = g_LanguageDictionary;
+    ld.languageCode = plat::Trim(ReadIniString("LANGUAGE", "KEY", plat::ResolvePath(GetAppDirectory() + "config.ini"),
+                                               ld.defaultLanguageCode));
     if (upperCaseCode) ld.languageCode = plat::ToUpper(ld.languageCode);
     if (ld.languageCode == "CN") ld.languageIndex = kLanguageChinese;
     else if (ld.languageCode == "RU") ld.languageIndex = kLanguageRussian;
     else ld.languageIndex = kLanguageOther;
-    return CreateLanguageFonts();
 }
 
 void SetDictTextSource(DictTextSource source) { g_DictTextSource = source; }

@@ -140,6 +140,13 @@ void ShowSendFailed(plat::HWND owner) {
     plat::MessageBox(owner, SendFailedText(), GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
 }
 
+void ShowOperationError(plat::HWND owner, const std::string& cause) {
+    constexpr const char* kKey = "operation_ended_by_error";
+    std::string format = GetDictFileText(kKey, marbolt::hart::kErrorDictionary);
+    if (format.empty()) format = std::string(kKey) + "\n%s";
+    plat::MessageBox(owner, plat::SafeFormat(format, cause), GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
+}
+
 namespace {
 
 // Command 37 sets the lower range value and keeps the span: its 14 tells of

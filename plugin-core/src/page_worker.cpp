@@ -3,9 +3,11 @@
 
 #include <pthread.h>
 
+#include <exception>
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "marbolt/plugin_abi.h"
@@ -124,6 +126,26 @@ OperationResult RunWithWriteWarnings(WorkerClient& page, int32_t operation, plat
     return r;
 }
 
+// An operation an exception ends is over as a failed one: the host's
+// progress and busy state end, a box names the cause, and its page gets
+// its completion with the result 0; the worker is free again.
+OperationResult EndOnError(plat::HWND hwnd, const std::string& cause) {
+    EmptyProgressBar();
+    CallHost(marbolt::HostSetIdle);
+    ShowOperationError(hwnd, cause);
+    return Posted(0);
+}
+
+OperationResult RunEndingOnError(plat::HWND hwnd, const std::function<OperationResult()>& run) {
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        return EndOnError(hwnd, e.what());
+    } catch (...) {
+        return EndOnError(hwnd, std::string());
+    }
+}
+
 }  // namespace
 
 bool IsWorkerBusy() {
@@ -186,7 +208,9 @@ int32_t PageWorkerProc(WorkerClient* page) {
     const plat::HWND hwnd = page->WorkerWindow();
     std::optional<OperationResult> readBack;
     int32_t readBackOperation = 0;
-    const OperationResult r = RunWithWriteWarnings(*page, operation, hwnd, readBack, readBackOperation);
+    const OperationResult r = RunEndingOnError(hwnd, [&] {
+        return RunWithWriteWarnings(*page, operation, hwnd, readBack, readBackOperation);
+    });
     const auto postReadBack = [&] {
         if (readBack && readBack->completion != Completion::NoPost)
             plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(readBackOperation),

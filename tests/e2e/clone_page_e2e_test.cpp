@@ -4,6 +4,7 @@
 // program stays connected, as on the engineer's bench.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "models.h"
@@ -119,6 +120,18 @@ TEST_P(ClonePage, RefusedFilesTargetsAndAFailedWriteSendNothingMoreThanTheyShoul
     folder.Write("CloneFiles/short.cf7", good.substr(0, 1310));
     folder.Write("CloneFiles/empty.cf7", "");
     ExpectFilesRefused(page, {"corrupt.cf7", "short.cf7", "empty.cf7"}, "");
+
+    // A name longer than the file system takes (256 bytes): the box that the
+    // file cannot be created names it, nothing of it is left in the folder,
+    // and the next save goes through.
+    const std::string tooLong = std::string(252, 'n') + ".cf7";
+    ClickAnswering(page, kReadAndSave, {plat::IDOK}, tooLong.c_str());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{plat::SafeFormat(Shown("CLONE_DLG_MSG_S10"), CloneFile(tooLong))});
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Dir() + "CloneFiles"))
+        EXPECT_NE(entry.path().filename().string().rfind("nnnn", 0), 0u) << entry.path();
+    ClickAnswering(page, kReadAndSave, {}, "again");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(pagee2e::ReadBytes(CloneFile("again.cf7")).size(), 1311u);
 
     // Targets of another type or sub-version: both identities named, only
     // the identification on the line.

@@ -61,6 +61,11 @@ TEST(HartErrorTexts, EveryKeyHasItsTextInEveryLanguage) {
         const std::string line = plat::IniReadString(dict, "device_warning_line", language);
         const size_t command = line.find("%d"), code = line.find("%d", command + 1), text = line.find("%s");
         EXPECT_TRUE(command < code && code < text && text != std::string::npos) << language << ": " << line;
+        // The box of an operation an error of the program stopped takes its
+        // cause.
+        const std::string stopped = plat::IniReadString(dict, "operation_ended_by_error", language);
+        EXPECT_EQ(stopped.find("%s"), stopped.rfind("%s")) << language;
+        EXPECT_NE(stopped.find("%s"), std::string::npos) << language;
     }
 }
 

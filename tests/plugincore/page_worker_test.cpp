@@ -3,7 +3,13 @@
 // the shared key handling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
+#include "marbolt/hart_errors.h"
+#include "platform/ini.h"
 #include "plugin_fixture.h"
+#include "plugincore/language.h"
 #include "plugincore/page_routines.h"
 
 using namespace pcore;
@@ -59,6 +65,43 @@ TEST_F(PageWorker, OnlyThePageEnteredLastIsReadAfterTheRunningOperation) {
     plat::PumpMessages(100);
     EXPECT_EQ(a->Ran(), (std::vector<int32_t>{kOpHeld, kOpEnterRead}));
     EXPECT_TRUE(b->Ran().empty());
+}
+
+// An exception out of a page's operation ends that operation as failed: a
+// box in the program's language names its cause, the host's progress and
+// busy state end, the page gets its completion with 0, and the worker takes
+// the next operation.
+TEST_F(PageWorker, AnExceptionEndsItsOperationWithABoxAndFreesTheWorker) {
+    ASSERT_EQ(Init(), 1);
+    const std::filesystem::path dict = dir_ / "Dict" / marbolt::hart::kErrorDictionary;
+    std::filesystem::copy_file(std::filesystem::path(MARBOLT_APP_DIR) / "Dict" / marbolt::hart::kErrorDictionary, dict);
+    TestPage* page = Page(0, 0);
+    size_t ended = 0;
+    for (const char* language : {"CN", "EN", "RU"}) {
+        SCOPED_TRACE(language);
+        std::ofstream(dir_ / "config.ini") << "[LANGUAGE]\nKEY=" << language << "\n";
+        LoadLanguageCode();
+        plat::test::ClearRecords();
+        plat::test::AnswerMessageBox(plat::IDOK);
+        ASSERT_TRUE(StartWorkerOperation(page, kOpThrows));
+        ASSERT_TRUE(WaitFor([&] { return page->Done().size() == ended + 1; }));
+        ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
+        ++ended;
+        EXPECT_EQ(page->Done().back(), (std::pair<int32_t, int32_t>{kOpThrows, 0}));
+        const auto boxes = plat::test::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string format = plat::IniReadString(dict.string(), "operation_ended_by_error", language);
+        ASSERT_FALSE(format.empty());
+        EXPECT_EQ(boxes[0].text, plat::SafeFormat(plat::WithLineBreaks(format), kThrownCause));
+        EXPECT_EQ(boxes[0].type & plat::MB_ICONMASK, plat::MB_ICONERROR);
+        const std::vector<int32_t> codes = host.Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), HostSetBusy),
+                  std::count(codes.begin(), codes.end(), HostSetIdle));
+        EXPECT_EQ(host.ProgressSet().back(), 0);
+    }
+    ASSERT_TRUE(StartWorkerOperation(page, kOpReadAll));
+    ASSERT_TRUE(WaitFor([&] { return page->Done().size() == ended + 1; }));
+    EXPECT_EQ(page->Done().back(), (std::pair<int32_t, int32_t>{kOpReadAll, 1}));
 }
 
 // A page that shows its failed entry has read nothing: neither its Write

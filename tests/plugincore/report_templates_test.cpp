@@ -44,6 +44,10 @@ TEST(ReportTemplates, NamesOfTemplatesPageFilesAndReports) {
     EXPECT_EQ(pcore::PageFilePath("/t/Batch7", ".tpl"), "/t/Batch7.tpl");
     EXPECT_EQ(pcore::PageFilePath("/t/Batch7.TPL", ".tpl"), "/t/Batch7.TPL");
     EXPECT_EQ(pcore::PageFilePath("/t/a.tpl.bak", ".tpl"), "/t/a.tpl.bak");
+    // Only the file name counts: a folder named like a page file does not.
+    EXPECT_EQ(pcore::PageFilePath("/t/old.tpl/Batch7", ".tpl"), "/t/old.tpl/Batch7.tpl");
+    EXPECT_EQ(pcore::PageFilePath("/t/My.TPL files/a.tpl", ".tpl"), "/t/My.TPL files/a.tpl");
+    EXPECT_EQ(pcore::PageFilePath("Batch7", ".tpl"), "Batch7.tpl");
     EXPECT_EQ(pcore::DefaultReportName("A1234", 0x0012AB), "A1234_0012AB");
     EXPECT_EQ(pcore::DefaultReportName("", 0x0012AB), "Report_0012AB");
 }

@@ -1,9 +1,11 @@
 #include "test_pages.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "platform/ui_dialog.h"
 #include "plugincore/paced_loop.h"
+#include "plugincore/page_reads.h"
 #include "plugincore/page_worker.h"
 #include "plugincore/plugin_interface.h"
 
@@ -32,6 +34,10 @@ pcore::OperationResult TestPage::RunOperation(int32_t operation) {
         r = {1, pcore::Completion::PostAfterIdle};
     }
     if (operation == kOpHeld) plat::WaitOne(release, 30000);
+    if (operation == kOpThrows) {
+        inOperation = false;
+        pcore::RunProgressBracket(3, []() -> int32_t { throw std::runtime_error(kThrownCause); });
+    }
     if (operation == kOpPacedLoop) {
         pcore::RunPacedLoop(
             kPacedLoopPeriodMs,

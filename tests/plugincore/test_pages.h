@@ -28,6 +28,10 @@ inline constexpr int32_t kOpChained = 91;
 // passes and its looks at the run state.
 inline constexpr int32_t kOpPacedLoop = 92;
 inline constexpr uint32_t kPacedLoopPeriodMs = 600000;
+// Throws kThrownCause inside a progress bracket (host busy, progress
+// started), as a routine meeting an error of the program would.
+inline constexpr int32_t kOpThrows = 93;
+inline constexpr const char* kThrownCause = "filesystem error: status: File name too long";
 
 class TestPage : public pcore::PageBase {
 public:

@@ -182,6 +182,14 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
     });
 }
 
+// Whether path names something. A path the file system refuses to look at
+// (a name too long for it, a folder on the way that cannot be searched)
+// names nothing: the caller's open or create of it then fails and says so.
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 }  // namespace
 
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
@@ -253,7 +261,7 @@ int FileDialog::DoModal() {
         if (folder.empty() && fileName_.find('/') != std::string::npos)
             folder = fileName_.substr(0, fileName_.find_last_of('/'));
         auto confirmOverwrite = [&](const std::string& p) {
-            if (open_ || !(flags_ & OFN_OVERWRITEPROMPT) || !std::filesystem::exists(p)) return true;
+            if (open_ || !(flags_ & OFN_OVERWRITEPROMPT) || !PathExists(p)) return true;
             // The toolkit dialog's own question, in the toolkit's language.
             const QString name = ui::QStr(std::filesystem::path(p).filename().string());
             const std::string question =
@@ -263,7 +271,7 @@ int FileDialog::DoModal() {
         };
         auto accept = [&](std::string p) -> bool {
             p = ApplyDefaultExtension(p, defExt_);
-            if (open_ && (flags_ & OFN_FILEMUSTEXIST) && !std::filesystem::exists(p)) return false;
+            if (open_ && (flags_ & OFN_FILEMUSTEXIST) && !PathExists(p)) return false;
             if (!confirmOverwrite(p)) return false;
             result_ = p;
             return true;

@@ -449,8 +449,13 @@ bool WaitFor(const std::function<bool()>& pred, uint32_t timeoutMs) {
 
 std::string OutputDir() {
     const char* env = std::getenv("MARBOLT_TEST_OUTPUT");
-    std::string dir = env && *env ? env : (std::filesystem::temp_directory_path() / "marbolt-test-output").string();
     std::error_code ec;
+    std::string dir = env && *env ? env : std::string();
+    if (dir.empty()) {
+        std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        if (ec) tmp = "/tmp";
+        dir = (tmp / "marbolt-test-output").string();
+    }
     std::filesystem::create_directories(dir, ec);
     if (dir.back() != '/') dir += '/';
     return dir;

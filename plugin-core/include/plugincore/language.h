@@ -61,6 +61,10 @@ int32_t WriteIniString(const std::string& section, const std::string& key, const
 int32_t LoadLanguageDictionary(const marbolt::PluginInitBlock& block, bool upperCaseCode = false);
 // The same from a plain dictionary base name.
 int32_t LoadLanguageDictionary(const std::string& dictName, bool upperCaseCode = false);
+// The language alone (code and index) from the host's config.ini, for a
+// plug-in whose dictionary has a layout of its own: GetDictFileText then
+// reads the host's shared texts in that language.
+void LoadLanguageCode(bool upperCaseCode = false);
 
 // The text of key in the current language; empty when the dictionary has
 // none.

@@ -65,6 +65,10 @@ std::string HartErrorText(uint8_t errorCode);
 std::string SendFailedText();
 // That text in an error box owned by owner (caption "error").
 void ShowSendFailed(plat::HWND owner);
+// An error box owned by owner (caption "error") telling that an operation
+// was stopped by an error of the program ("operation_ended_by_error" of
+// "hart.dct"), with its cause.
+void ShowOperationError(plat::HWND owner, const std::string& cause);
 // The "hart.dct" name of a warning response code (8, 14) for the command
 // it answered; empty for any other code.
 std::string HartWarningText(uint8_t command, uint8_t responseCode);

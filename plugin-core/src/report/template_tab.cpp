@@ -61,7 +61,9 @@ std::string ReportFileFilter() {
 std::string NumberedKeyword(int number) { return plat::SafeFormat("T%03d", number); }
 
 std::string PageFilePath(const std::string& chosen, const std::string& extension) {
-    if (plat::ToLower(chosen).find(plat::ToLower(extension)) != std::string::npos) return chosen;
+    const size_t slash = chosen.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    if (plat::ToLower(name).find(plat::ToLower(extension)) != std::string::npos) return chosen;
     return chosen + extension;
 }
 

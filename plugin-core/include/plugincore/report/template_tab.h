@@ -185,8 +185,8 @@ std::string NumberedKeyword(int number);
 // The report's save-dialog filter: the type written (.docx) first, each
 // with its dictionary name.
 std::string ReportFileFilter();
-// The page-file path: the extension appended unless the chosen path holds
-// it anywhere (letter case ignored).
+// The page-file path: the extension appended unless the chosen file name
+// (not the folders on its way) holds it anywhere (letter case ignored).
 std::string PageFilePath(const std::string& chosen, const std::string& extension);
 // The word template of a tab for the language code: the program folder's
 // Template\<name>.dotx for CN, Template\<name><CODE>.dotx otherwise.

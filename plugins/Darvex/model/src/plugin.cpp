@@ -210,6 +210,9 @@ int32_t InitPlugin(const PluginInitBlock& block) {
     g_PagePosition = {block.x, block.y, block.width, block.height};
     SetDictionaryName(plat::Utf16ToUtf8(block.dictName, std::size(block.dictName)));
     pcore::SetDictTextSource(GetDictText);
+    // The host's shared texts (a box of the shared page worker) in the
+    // program's language.
+    pcore::LoadLanguageCode();
     LoadCaptions();
     pcore::SetComboFontSource([]() -> const plat::Font* { return g_PluginFont ? &*g_PluginFont : nullptr; });
     EnsureModule();
