@@ -186,7 +186,10 @@ int32_t PageWorkerProc(WorkerClient* page) {
     const plat::HWND hwnd = page->WorkerWindow();
     std::optional<OperationResult> readBack;
     int32_t readBackOperation = 0;
-    const OperationResult r = RunWithWriteWarnings(*page, operation, hwnd, readBack, readBackOperation);
+    const OperationResult r = [&] {
+        DeviceOperation running;
+        return RunWithWriteWarnings(*page, operation, hwnd, readBack, readBackOperation);
+    }();
     const auto postReadBack = [&] {
         if (readBack && readBack->completion != Completion::NoPost)
             plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(readBackOperation),
@@ -254,7 +257,10 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
             return true;
         },
         plat::kInfinite);
-    const int32_t r = f();
+    const int32_t r = [&] {
+        DeviceOperation running;
+        return f();
+    }();
     SetBusy(0);
     PassEntryTurn();
     return r;
