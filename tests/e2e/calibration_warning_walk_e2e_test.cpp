@@ -67,9 +67,7 @@ protected:
     // Boxes are agreed to, so that each procedure runs to its end.
     void SetUp() override {
         ShortReplyWalk::SetUp();
-        if (HasFatalFailure()) return;
-        closer_.reset();
-        closer_.emplace("", true);
+        if (!HasFatalFailure()) AgreeToBoxes();
     }
 
     // What a procedure did after the page's entry: its requests and boxes,

@@ -68,6 +68,17 @@ protected:
         closer_.reset();
         PluginScreens::TearDown();
     }
+    // From here on every box is agreed to, so that each procedure runs to
+    // its end.
+    void AgreeToBoxes() {
+        closer_.reset();
+        closer_.emplace("", true);
+    }
+    // The home page: a loop that polls on ends there.
+    void LeaveForHome() {
+        plat::TreeClickItem(Tree(), plat::TreeGetRootItem(Tree()));
+        AwaitSettled();
+    }
 
     // What an operation sent and showed.
     struct Seen {
