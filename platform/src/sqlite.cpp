@@ -16,6 +16,11 @@
 
 namespace plat {
 
+bool IsLockError(const SqliteError& e) {
+    const int primary = e.Code() & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 namespace {
 
 [[noreturn]] void Throw(sqlite3* db, int rc, const std::string& what) {

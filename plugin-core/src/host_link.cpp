@@ -44,7 +44,54 @@ WriteWarningScope* ThisThreadsWrite() {
     return nullptr;
 }
 
+// The reply of the last command step that failed in the operation running
+// now or, after it, until the next begins; outside an operation, of the
+// step before. A transfer that goes on after a failed step (the remaining
+// points of a table, the other half of a trim) or reads the device again
+// before it tells of its failure names the failure that decided it, not
+// the reply of the request it sent last.
+std::mutex g_FailureMutex;
+marbolt::LastReplyInfo g_HeldFailure{};
+bool g_FailureHeld = false;
+int g_OperationDepth = 0;
+
+void NoteBusyChange(int32_t code) {
+    if (code == marbolt::HostSetBusy) BeginDeviceOperation();
+    else if (code == marbolt::HostSetIdle) EndDeviceOperation();
+}
+
+void NoteStepOutcome(bool failed) {
+    marbolt::LastReplyInfo info{};
+    if (failed) {
+        int32_t len = 0;
+        if (CallHost(marbolt::HostGetLastReply, nullptr, 0, &info, sizeof(info), &len) != 1) info = {};
+    }
+    std::lock_guard<std::mutex> lock(g_FailureMutex);
+    if (failed) {
+        g_HeldFailure = info;
+        g_FailureHeld = true;
+    } else if (g_OperationDepth == 0) {
+        g_FailureHeld = false;
+    }
+}
+
 }  // namespace
+
+void BeginDeviceOperation() {
+    std::lock_guard<std::mutex> lock(g_FailureMutex);
+    if (g_OperationDepth++ == 0) g_FailureHeld = false;
+}
+
+void EndDeviceOperation() {
+    std::lock_guard<std::mutex> lock(g_FailureMutex);
+    if (g_OperationDepth > 0) --g_OperationDepth;
+}
+
+bool HeldStepFailure(marbolt::LastReplyInfo& info) {
+    std::lock_guard<std::mutex> lock(g_FailureMutex);
+    if (g_FailureHeld) info = g_HeldFailure;
+    return g_FailureHeld;
+}
 
 bool IsHartReadCommand(uint8_t command) {
     static constexpr uint8_t kReads[] = {0,  1,  2,  3,  7,  8,  9,  11, 12, 13, 14, 15, 16, 20, 21,
@@ -83,6 +130,7 @@ int32_t ToleratedStep(int32_t result) { return result == 1 || !LastReplyShort() 
 
 int32_t CallHost(int32_t code, void* in, int32_t inLen, void* out, int32_t outMax, int32_t* outLen) {
     if (!g_HostCallback) return 0;
+    NoteBusyChange(code);
     int32_t dummy = 0;
     return g_HostCallback(0, code, in, inLen, out, outMax, outLen ? outLen : &dummy);
 }
@@ -168,6 +216,7 @@ int32_t RunCommandStep(uint8_t command, const HartRequest& request, uint8_t* rep
                         DecodeHartResponse(command, buffer, marbolt::kHartReplyBufferSize, g_DeviceData, sent));
     g_LastReplyShort = !whole;
     if (warned && whole) write->Add({command, buffer[kLongFrameResponseCode]});
+    NoteStepOutcome(!whole || result != 1);
     if (stepProgress) CallHost(marbolt::HostStepProgress);
     return whole ? result : 0;
 }

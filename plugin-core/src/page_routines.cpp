@@ -112,6 +112,7 @@ int DictMessageBox(const std::string& textKey, const std::string& captionKey, pl
 
 marbolt::LastReplyInfo LastReply() {
     marbolt::LastReplyInfo info{};
+    if (HeldStepFailure(info)) return info;
     int32_t len = 0;
     if (CallHost(marbolt::HostGetLastReply, nullptr, 0, &info, sizeof(info), &len) != 1) info = {};
     return info;

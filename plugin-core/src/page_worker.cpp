@@ -209,6 +209,7 @@ int32_t PageWorkerProc(WorkerClient* page) {
     std::optional<OperationResult> readBack;
     int32_t readBackOperation = 0;
     const OperationResult r = RunEndingOnError(hwnd, [&] {
+        DeviceOperation running;
         return RunWithWriteWarnings(*page, operation, hwnd, readBack, readBackOperation);
     });
     const auto postReadBack = [&] {
@@ -278,7 +279,10 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
             return true;
         },
         plat::kInfinite);
-    const int32_t r = f();
+    const int32_t r = [&] {
+        DeviceOperation running;
+        return f();
+    }();
     SetBusy(0);
     PassEntryTurn();
     return r;

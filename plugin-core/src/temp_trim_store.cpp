@@ -208,7 +208,8 @@ plat::SqliteDb& TempTrimDatabase::Db() const {
     return *connection_.db;
 }
 
-bool TempTrimDatabase::CheckTable(std::string* error) const {
+bool TempTrimDatabase::CheckTable(std::string* error, bool* inUse) const {
+    if (inUse) *inUse = false;
     try {
         if (!connection_.db) {
             const std::filesystem::path file = plat::ResolvePath(path_);
@@ -220,6 +221,7 @@ bool TempTrimDatabase::CheckTable(std::string* error) const {
         return true;
     } catch (const plat::SqliteError& e) {
         if (error) *error = e.what();
+        if (inUse) *inUse = plat::IsLockError(e);
         return false;
     }
 }

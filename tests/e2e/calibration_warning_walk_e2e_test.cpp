@@ -51,17 +51,6 @@ const std::vector<Procedure>& PageProcedures() {
     return procedures;
 }
 
-// Only the calibration pages: their Write is a trim's, which the settings
-// pages' walk does not press.
-bool IsCalibrationPage(const std::string& name) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"trim", "calibration", "temperature", "offset", "linearisation", "correction",
-                             "compensation", "static pressure"})
-        if (lower.find(word) != std::string::npos) return true;
-    return false;
-}
-
 // The universal commands that only read, and the makers' reads (202, the
 // additional read 166, the readings 200, the block read 204, the device
 // variables 233, and the models' own: 128, 138, 144, 172, 184, 239): their
@@ -78,19 +67,7 @@ protected:
     // Boxes are agreed to, so that each procedure runs to its end.
     void SetUp() override {
         ShortReplyWalk::SetUp();
-        if (HasFatalFailure()) return;
-        closer_.reset();
-        closer_.emplace("", true);
-    }
-
-    static plat::HWND FindButton(plat::HWND page, const std::vector<std::string>& texts) {
-        if (!page || !plat::IsWindowVisible(page)) return nullptr;
-        for (plat::HWND b : Descendants(page)) {
-            if (!IsPushButton(b) || !plat::IsWindowVisible(b) || !plat::IsWindowEnabled(b)) continue;
-            const std::string text = Lower(plat::GetWindowText(b));
-            if (std::find(texts.begin(), texts.end(), text) != texts.end()) return b;
-        }
-        return nullptr;
+        if (!HasFatalFailure()) AgreeToBoxes();
     }
 
     // What a procedure did after the page's entry: its requests and boxes,

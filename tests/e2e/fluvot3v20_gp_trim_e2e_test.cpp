@@ -557,7 +557,7 @@ TEST_P(FluvoGpCompensation, ALockedDatabaseHoldsTheWindowOnlyAMoment) {
         EXPECT_LT(probe.Longest(), kLongestHoldMs);
         page = OpenPage();
         ASSERT_TRUE(page);
-        locked(plat::SafeFormat(Dict("format_cannot_find_db"), DbPath()));
+        locked(plat::SafeFormat(Dict("format_db_in_use"), DbPath()));
     }
     holder.Exec("ROLLBACK");
     EXPECT_EQ(ReadBytes(DbPath()), bytes);

@@ -349,7 +349,7 @@ protected:
         folder.Write("config.ini", ReadAll(app / "config.ini"));
         plat::IniWriteString(folder.Dir() + "config.ini", "TRANSMITTER", "TYPE", modbus_ ? "RS485" : "HART");
         plat::IniWriteString(folder.Dir() + "config.ini", "LANGUAGE", "KEY", GetParam().language);
-        sim_.AddModel(model, modbus_ ? 1 : 0);
+        sim_.AddModel(SimModel(), modbus_ ? 1 : 0);
         std::string error;
         ASSERT_TRUE(sim_.Start(&error)) << model << ": " << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
@@ -558,6 +558,10 @@ protected:
         plat::test::SaveScreenshot(w, plat::test::OutputDir() + "screens_" + GetParam().model + "_" + name + "_" +
                                           GetParam().language + ".png");
     }
+
+    // The simulated device the plug-in is walked against: by default the
+    // model of the same name.
+    virtual std::string SimModel() const { return GetParam().model; }
 
     std::string PlanFile() const { return folder.Dir() + kPlanFile; }
     // The compensation page's plan load button, or null on another page.

@@ -30,6 +30,27 @@ inline std::vector<ScreenCase> HartPluginCases() {
     return cases;
 }
 
+// The calibration pages by their names: their Write is a trim's, which the
+// settings pages' walks do not press.
+inline bool IsCalibrationPage(const std::string& name) {
+    const std::string lower = Lower(name);
+    for (const char* word : {"trim", "calibration", "temperature", "offset", "linearisation", "correction",
+                             "compensation", "static pressure"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// The page's first visible, enabled push button whose text (lower case) is
+// one of texts.
+inline plat::HWND FindButton(plat::HWND page, const std::vector<std::string>& texts) {
+    if (!page || !plat::IsWindowVisible(page)) return nullptr;
+    for (plat::HWND b : Descendants(page)) {
+        if (!IsPushButton(b) || !plat::IsWindowVisible(b) || !plat::IsWindowEnabled(b)) continue;
+        if (std::find(texts.begin(), texts.end(), Lower(plat::GetWindowText(b))) != texts.end()) return b;
+    }
+    return nullptr;
+}
+
 class ShortReplyWalk : public PluginScreens {
 protected:
     // A data-less reply comes at once; only a silent line waits out the
@@ -46,6 +67,17 @@ protected:
         AwaitSettled();
         closer_.reset();
         PluginScreens::TearDown();
+    }
+    // From here on every box is agreed to, so that each procedure runs to
+    // its end.
+    void AgreeToBoxes() {
+        closer_.reset();
+        closer_.emplace("", true);
+    }
+    // The home page: a loop that polls on ends there.
+    void LeaveForHome() {
+        plat::TreeClickItem(Tree(), plat::TreeGetRootItem(Tree()));
+        AwaitSettled();
     }
 
     // What an operation sent and showed.

@@ -44,6 +44,8 @@ TEST(HartErrorTexts, EveryKeyHasItsTextInEveryLanguage) {
             const char* key = HartErrorKey(static_cast<uint8_t>(code));
             EXPECT_FALSE(plat::IniReadString(dict, key, language).empty()) << key << " " << language;
         }
+    // Response code 16 is named as in the common table of response codes.
+    EXPECT_EQ(plat::IniReadString(dict, HartErrorKey(HartErrorForResponse(16)), "EN"), "Access restricted");
     // The refusal's message takes the response code, then the meaning.
     for (const char* language : {"CN", "EN", "RU"}) {
         const std::string format = plat::IniReadString(dict, "device_refused_request", language);

@@ -23,6 +23,10 @@ private:
     int code_;
 };
 
+// Whether the error is a lock another connection holds on the database
+// (SQLITE_BUSY, SQLITE_LOCKED): the file is in use, not damaged.
+bool IsLockError(const SqliteError& e);
+
 using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
 
 // One value read as SqliteRow's getters read it (field names the value in

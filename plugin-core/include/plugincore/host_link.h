@@ -108,6 +108,24 @@ private:
     std::vector<StepWarning> warnings_;
 };
 
+// What the host kept of the reply of the last command step that failed in
+// the operation running now or ended last (false when none failed): what
+// its failure box names, whatever the operation sent after it.
+bool HeldStepFailure(marbolt::LastReplyInfo& info);
+// An operation of the plug-in's on the device: a page worker's operation,
+// or what it brackets with the host's busy and idle (codes 139, 140).
+// Operations may nest; the outermost that begins forgets the failure held
+// from before.
+void BeginDeviceOperation();
+void EndDeviceOperation();
+class DeviceOperation {
+public:
+    DeviceOperation() { BeginDeviceOperation(); }
+    ~DeviceOperation() { EndDeviceOperation(); }
+    DeviceOperation(const DeviceOperation&) = delete;
+    DeviceOperation& operator=(const DeviceOperation&) = delete;
+};
+
 // Whether the last command step failed on a reply short of its command's
 // data (found by the plug-in's decoder or by the host).
 bool LastReplyShort();

@@ -52,8 +52,9 @@ int32_t IsWriteProtected();
 // Message box with dictionary texts.
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style);
 
-// What the host keeps of the last request (code 164); all zero without a
-// host.
+// What the host kept of the request whose failure decides the operation
+// running now (HeldStepFailure), else of the last request (code 164); all
+// zero without a host.
 marbolt::LastReplyInfo LastReply();
 // The "hart.dct" text of an error code of the host's HART master; empty
 // when the dictionary has none.

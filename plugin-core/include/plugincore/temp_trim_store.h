@@ -89,8 +89,9 @@ public:
     const std::string& Path() const { return path_; }
 
     // Makes the folder, the file and the table when they are missing.
-    // False with the reason in error.
-    bool CheckTable(std::string* error = nullptr) const;
+    // False with the reason in error; inUse tells whether it failed on a
+    // lock another program holds on the file.
+    bool CheckTable(std::string* error = nullptr, bool* inUse = nullptr) const;
     // Writes the grid of the layout into the device's row (inserted when
     // the newest rows hold none, numbered after the highest row number),
     // as one transaction: a failure changes nothing. Returns the row's

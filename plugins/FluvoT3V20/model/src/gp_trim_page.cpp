@@ -189,8 +189,11 @@ plat::BOOL CGPSnsrTrimDlg::OnInitDialog() {
     InitDictTexts();
     dbPath_ = pcore::GetAppDirectory() + kGpDatabaseRelativePath;
     std::string error;
-    if (!GpDatabase(dbPath_).CheckTable(&error))
-        ShowDatabaseError(plat::SafeFormat(pcore::GetDictText("format_cannot_find_db"), dbPath_) + "\n" + error);
+    bool inUse = false;
+    if (!GpDatabase(dbPath_).CheckTable(&error, &inUse))
+        ShowDatabaseError(plat::SafeFormat(pcore::GetDictText(inUse ? "format_db_in_use" : "format_cannot_find_db"),
+                                           dbPath_) +
+                          "\n" + error);
     pcore::FillCombo(tempCount_, kTempCounts);
     pcore::FillCombo(presCount_, kPresCounts);
     pcore::FillCombo(lineCount_, kLineCounts);
