@@ -2,5 +2,7 @@
 # Configures and builds into ./build; the runnable program folder is build/app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+# In CI (CI=true) a warning fails the build.
+werror=OFF; if [ "${CI:-}" = true ]; then werror=ON; fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DMARBOLT_WERROR="$werror" >/dev/null
 cmake --build build -j"$(nproc)"

@@ -13,7 +13,9 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$root/scripts/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:print_suppressions=0"
 # (set before building: the build lists each test executable's tests)
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON >/dev/null
+# In CI (CI=true) a warning fails the build.
+werror=OFF; if [ "${CI:-}" = true ]; then werror=ON; fi
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON -DMARBOLT_WERROR="$werror" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 # Two tests per core, as in scripts/test.sh: most of their time is waiting.
 ctest --test-dir build-asan -j"$(($(nproc) * 2))" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"
