@@ -7,11 +7,12 @@
 #                           the plug-ins, fieldsim and the staged data
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# CI keeps the line tables alone of the debugging information: its stack
-# traces name files and lines, and the build takes a fifth less.
-ci=()
+# In CI (CI=true) a warning fails the build, and the build keeps the line
+# tables alone of the debugging information: stack traces and the
+# sanitizers' reports still name files and lines, and it takes a fifth less.
+ci=(-DMARBOLT_WERROR=OFF)
 if [ "${CI:-}" = true ]; then
-  ci+=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+  ci=(-DMARBOLT_WERROR=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 fi
 if [ "${1:-}" = "--app" ]; then
   # A build folder made here leaves the tests out (no googletest needed); one

@@ -186,7 +186,7 @@ void ShowWriteWarnings(plat::HWND owner, std::span<const StepWarning> warnings) 
 int DialogFontPoints() {
     const std::array<int, 3>& points = ThisPluginModel().dialogFontPoints;
     const int32_t language = g_LanguageDictionary.languageIndex;
-    return points[language >= 0 && language < 3 ? static_cast<size_t>(language) : kLanguageOther];
+    return points[language >= 0 && language < 3 ? static_cast<size_t>(language) : static_cast<size_t>(kLanguageOther)];
 }
 
 const plat::Font& DialogFont() { return GetLanguageFont(DialogFontPoints()); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "marbolt/maker_values.h"
+#include "marbolt/vector_insert_report.h"
 
 namespace sim {
 
@@ -183,7 +184,9 @@ Bytes FluvoT3V20Device::BlockBody(uint8_t group, uint8_t row) const {
     const FluvoBlock b = at == fluvo.blocks.end() ? FluvoBlock{} : at->second;
     Bytes d{group, RowsOf(group) > 1 ? row : b.arg1, b.arg2, b.packed};
     if (group == kGroupSwitches) {
+        MARBOLT_GROWING_INSERT_BEGIN  // a false report of GCC's (see the header)
         d.insert(d.end(), b.switches.begin(), b.switches.end());
+        MARBOLT_GROWING_INSERT_END
         d.resize(18, 0);
         return d;
     }

@@ -11,6 +11,7 @@
 #include "../praxot4/maker_fixture.h"
 #include "cirntv70/device_data.h"
 #include "cirntv70/maker_operations.h"
+#include "marbolt/vector_insert_report.h"
 
 using namespace cirntv70;
 using pcore_test::FloatAt;
@@ -47,7 +48,9 @@ TEST_F(CirnMakerTest, FullGridIsWrittenInOrderWithFreshFlagReadsFactorsAndBothSt
     expected.insert(expected.end(), 8, 2013);
     expected.push_back(2015);
     expected.insert(expected.end(), 8, 2017);
+    MARBOLT_GROWING_INSERT_BEGIN  // a false report of GCC's (see the header)
     expected.insert(expected.end(), {2019, 8001, 8002, 2020, 2021, 8003});
+    MARBOLT_GROWING_INSERT_END
     EXPECT_EQ(Codes(), expected);
     // A state read before each session write, 0xFE before 0xF9.
     std::vector<uint8_t> subs = {0x00, 0x00, 0x01};

@@ -77,8 +77,9 @@ protected:
                   Dict("REPORT_TYPE_DOCX") + " (*.docx)|*.docx|" + Dict("REPORT_TYPE_DOC") + " (*.doc)|*.doc|");
         EXPECT_FALSE(Dict("REPORT_TYPE_DOCX").empty());
         EXPECT_FALSE(Dict("REPORT_TYPE_DOC").empty());
-        if (GetParam() == "EN")
+        if (GetParam() == "EN") {
             EXPECT_EQ(dialogs[0].filter, "Word document (*.docx)|*.docx|Word document, older extension (*.doc)|*.doc|");
+        }
         EXPECT_EQ(dialogs[0].title, Dict("save"));
         EXPECT_TRUE(plat::test::MessageBoxes().empty());
         ASSERT_TRUE(fs::exists(path));

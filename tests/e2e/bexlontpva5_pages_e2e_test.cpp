@@ -40,8 +40,9 @@ TEST_P(BexlonTPVA5Pages, EveryPageEntersQuietly) {
     // No wireless request and no long tag ever went out.
     for (const auto& r : sim.Requests()) {
         EXPECT_NE(r.command, 20);
-        if ((r.command == 166 || r.command == 202) && !r.data.empty())
+        if ((r.command == 166 || r.command == 202) && !r.data.empty()) {
             EXPECT_FALSE(r.data[r.command == 202 ? 2 : 0] >= 0x33 && r.data[r.command == 202 ? 2 : 0] <= 0x3B);
+        }
     }
     const plat::HWND monitor = Open(4, 0);
     ASSERT_TRUE(monitor);

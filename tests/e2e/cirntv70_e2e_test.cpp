@@ -147,7 +147,7 @@ TEST_P(CirnTV70Pages, InformationIsWrittenFieldByField) {
     EXPECT_EQ(sent[0].command, 129);
     ASSERT_EQ(sent[0].data.size(), 11u);
     for (size_t i = 0; i < 11; ++i)
-        if (i != 3) EXPECT_EQ(sent[0].data[i], shown[i]) << i;
+        if (i != 3) { EXPECT_EQ(sent[0].data[i], shown[i]) << i; }
 
     // 16777216 does not fit: refused, nothing sent.
     plat::test::ClearRecords();
@@ -226,7 +226,7 @@ TEST_P(CirnTV70Pages, BasicSettingsAreReadAndWrittenControlByControl) {
             EXPECT_EQ((sim::Bytes{q[0], q[1], q[2], q[3], q[5]}), (sim::Bytes{0x5A, 0xC3, 0x0A, 6, 57}))
                 << ::testing::PrintToString(q);
         }
-        if (std::string(c.name) == "alarm_low") EXPECT_EQ(sim.Requests()[before].data.size(), 16u);
+        if (std::string(c.name) == "alarm_low") { EXPECT_EQ(sim.Requests()[before].data.size(), 16u); }
     }
     Cirn([](sim::CirnTV70Device& d) {
         EXPECT_EQ(d.maker.trimDirections & 0x10, 0x10);

@@ -233,7 +233,7 @@ TEST_P(CirnTV70Sensor, EachSensorTypeIsWrittenWithItsOwnSequence) {
         EXPECT_EQ(SentSince(before), c.sent);
         EXPECT_EQ(Steps(), c.steps);
         EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.maker.workMode); }), c.modeAfter);
-        if (c.unitAfter >= 0) EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.state.rangeUnit); }), c.unitAfter);
+        if (c.unitAfter >= 0) { EXPECT_EQ(Cirn([](sim::CirnTV70Device& d) { return int(d.state.rangeUnit); }), c.unitAfter); }
         plat::test::ClearRecords();
     }
     Screenshot(page, "cirntv70_sensor_manual_written");
@@ -523,8 +523,8 @@ TEST_P(CirnTV70AutoConfig, MagnetFlapTakesItsResistanceAndTheTemperatureSensorsT
         for (const char* k : c.keys) boxes.push_back(Dict(k));
         EXPECT_EQ(r.boxes, boxes);
         EXPECT_EQ(r.sent, c.sent);
-        if (c.steps >= 0) EXPECT_EQ(Steps(), c.steps);
-        if (c.steps < 0) EXPECT_EQ(ui.Of(host::kMsgProgressStart).size(), starts);
+        if (c.steps >= 0) { EXPECT_EQ(Steps(), c.steps); }
+        if (c.steps < 0) { EXPECT_EQ(ui.Of(host::kMsgProgressStart).size(), starts); }
     }
     Screenshot(page, "cirntv70_sensor_auto_magnet_flap");
 

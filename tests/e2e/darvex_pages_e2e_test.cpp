@@ -70,7 +70,7 @@ TEST_P(DarvexPages, LoadsFromTheModbusLinkSectionWithItsTree) {
     EXPECT_EQ(menu.itemCount[2], 1);
     EXPECT_EQ(plat::Utf16ToUtf8(menu.groupTitle[0]), Dict("Dremol_TREE_0"));
     EXPECT_EQ(plat::Utf16ToUtf8(menu.itemTitle[1][1]), Dict("Dremol_TREE_1_1"));
-    if (Lang() == "CN") EXPECT_EQ(plat::Utf16ToUtf8(menu.itemTitle[0][1]), "组态配置");
+    if (Lang() == "CN") { EXPECT_EQ(plat::Utf16ToUtf8(menu.itemTitle[0][1]), "组态配置"); }
     // The probe read the alarm current, meter type and minimum level.
     const auto fills = ui.Of(host::kMsgPaneRelay);
     ASSERT_FALSE(fills.empty());

@@ -255,8 +255,9 @@ TEST_P(FluvoDpTrim, AFailedRequestEndsEachOperationWithSendFailed) {
         const auto log = sim.Requests();
         ASSERT_GT(log.size(), before);
         EXPECT_EQ(log.back().command, c.command);
-        if (!c.prefix.empty())
+        if (!c.prefix.empty()) {
             EXPECT_EQ(sim::Bytes(log.back().data.begin(), log.back().data.begin() + 3), c.prefix);
+        }
         sim.ClearFaults();
     }
 }

@@ -433,7 +433,7 @@ TEST_P(FluvoGpCompensation, AWriteStopsAtTheRequestThatFails) {
         Run(page, kCompWrite, {plat::IDYES, plat::IDOK});
         const std::vector<Sent> sent = SentSince(before);
         EXPECT_EQ(sent.size(), static_cast<size_t>(failing + 1));
-        if (failing < 9) EXPECT_EQ(std::count(sent.begin(), sent.end(), k40w), 0);
+        if (failing < 9) { EXPECT_EQ(std::count(sent.begin(), sent.end(), k40w), 0); }
         ASSERT_FALSE(plat::test::MessageBoxes().empty());
         EXPECT_EQ(plat::test::MessageBoxes().back().caption, Dict("error"));
     }

@@ -14,7 +14,7 @@ protected:
     explicit GuskV61Magnet(std::string device) : MagnetPageTest("GuskV61", std::move(device)) {}
     plat::HWND Entered() {
         const plat::HWND page = Open(0, 0);
-        if (page) EXPECT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); }));
+        if (page) { EXPECT_TRUE(WaitFor([&] { return !Text(page, 15004).empty() && Settled(); })); }
         return page;
     }
     int ComboCount(plat::HWND page, int id) { return plat::ComboGetCount(plat::GetDlgItem(page, id)); }

@@ -46,7 +46,7 @@ TEST_P(GuskV61Watch, MonitorReadsItsConfigurationAndPicksThePanel) {
         ASSERT_TRUE(page);
         ASSERT_TRUE(WaitFor([&] { return Panel(page) && !plat::GetDlgItemText(Panel(page), c.shown).empty(); }));
         ASSERT_TRUE(WaitFor([&] { return AllData(before, 33).size() >= 2 * c.cycle.size(); }, 20000));
-        if (c.absent) EXPECT_EQ(plat::GetDlgItem(Panel(page), c.absent), nullptr);
+        if (c.absent) { EXPECT_EQ(plat::GetDlgItem(Panel(page), c.absent), nullptr); }
         // The magnet block is read at the first entry only (the second
         // float page read the rest), then every cycle is command 33.
         const std::vector<int> sent = CommandsSince(before);

@@ -98,10 +98,10 @@ protected:
         ASSERT_TRUE(lib_) << dlerror();
         entry_ = reinterpret_cast<marbolt::PluginEntry>(dlsym(lib_, marbolt::kPluginEntryName));
         ASSERT_TRUE(entry_);
-        if (host) ASSERT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1);
+        if (host) { ASSERT_EQ(Code(marbolt::PluginSetHostCallback, reinterpret_cast<void*>(host)), 1); }
     }
     void TearDown() override {
-        if (entry_) EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0);
+        if (entry_) { EXPECT_EQ(Code(marbolt::PluginCloseAllPages), 0); }
         if (lib_) dlclose(lib_);
         if (view_) plat::DestroyWindow(view_);
         plat::SetProgramDirForTesting("");

@@ -36,7 +36,7 @@ protected:
     }
     plat::HWND Entered(int group, int item, int stateId) {
         const plat::HWND page = Open(group, item);
-        if (page) EXPECT_TRUE(WaitFor([&] { return !Text(page, stateId).empty() && Settled(); }));
+        if (page) { EXPECT_TRUE(WaitFor([&] { return !Text(page, stateId).empty() && Settled(); })); }
         return page;
     }
     // Types the standard values and collects a sensor value at each length.

@@ -170,7 +170,7 @@ TEST_P(LurqV30Clone, SensorLimitsAreKeptInMillimetresWhateverTheUnit) {
         ASSERT_EQ(file.size(), kFile);
         EXPECT_EQ(Byte(file, kRangeUnit), unit);
         for (size_t at : {kUpperLimit, kLowerLimit}) EXPECT_NEAR(LeFloat(file, at), LeFloat(cm, at), 1e-2) << at;
-        if (unit == 49) EXPECT_EQ(file.substr(kUpperLimit, 8), cm.substr(kUpperLimit, 8));
+        if (unit == 49) { EXPECT_EQ(file.substr(kUpperLimit, 8), cm.substr(kUpperLimit, 8)); }
     }
 }
 

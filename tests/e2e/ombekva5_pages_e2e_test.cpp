@@ -38,7 +38,7 @@ TEST_P(OmbekVA5Pages, TheTreeHasTheWirelessPageBetweenAdditionalFunctionsAndRevi
     EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[6][2]), Dict("TREE_MENU_7_1"));
     EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[6][3]), Dict("TREE_MENU_7_2"));
     EXPECT_EQ(plat::Utf16ToUtf8(m.itemTitle[0][0]), Dict("TREE_MENU_0_0"));
-    if (GetParam() == "CN") EXPECT_EQ(Dict("TREE_MENU_ZIGBEE"), "ZigBee参数设置");
+    if (GetParam() == "CN") { EXPECT_EQ(Dict("TREE_MENU_ZIGBEE"), "ZigBee参数设置"); }
 }
 
 TEST_P(OmbekVA5Pages, EveryPageEntersQuietly) {

@@ -22,7 +22,9 @@
 #include "connect.h"
 #include "field_simulator.h"
 #include "maker_device.h"
+#include "marbolt/maker_values.h"
 #include "marbolt/plugin_abi.h"
+#include "marbolt/vector_insert_report.h"
 #include "my_global.h"
 #include "plugin_probe.h"
 #include "plugin_loader.h"
@@ -194,7 +196,7 @@ protected:
         host::Global().connectPollAddress = pollAddress_;
         ASSERT_EQ(host::RunConnectSequence(), 1);
         host::OnConnectResult(1);
-        if (expectConnected_) ASSERT_EQ(host::Global().connected, 1);
+        if (expectConnected_) { ASSERT_EQ(host::Global().connected, 1); }
     }
     // Runs once the line is open, before the program connects (a test
     // that injects a fault for the connection).
@@ -372,6 +374,14 @@ protected:
         for (size_t i = log.size(); i-- > 0;)
             if (log[i].command == command && log[i].data.size() >= 4) return sim::GetFloat(log[i].data.data());
         return -1.0f;
+    }
+    // A maker request: the guard prefix and the bytes.
+    static sim::Bytes Guarded(const sim::Bytes& rest) {
+        sim::Bytes b(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());
+        MARBOLT_GROWING_INSERT_BEGIN  // a false report of GCC's (see the header)
+        b.insert(b.end(), rest.begin(), rest.end());
+        MARBOLT_GROWING_INSERT_END
+        return b;
     }
     // The text of the last message box shown; empty when none was.
     static std::string LastBoxText() {

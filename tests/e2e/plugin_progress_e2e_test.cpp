@@ -143,7 +143,7 @@ TEST_P(PluginProgress, NoPageOperationMakesMoreStepsThanItAnnounced) {
 TEST_P(PluginProgress, NoPageEntryMakesMoreStepsThanItAnnouncedWithNothingReadYet) {
     const size_t count = PageItems().size();
     for (size_t i = 0; i < count; ++i) {
-        if (i > 0) ASSERT_TRUE(Connect()) << GetParam().model;
+        if (i > 0) { ASSERT_TRUE(Connect()) << GetParam().model; }
         runs_->Take();  // the connection's
         const plat::HTREEITEM item = PageItems().at(i);
         const std::string name = PageName(item);

@@ -264,7 +264,7 @@ private:
                 plat::test::WaitFor([] { return false; }, 400);  // its first sample
                 if (plat::test::OpenModal() != popup) continue;
                 SeenPopup seen{plat::GetWindowText(popup), plat::test::VisibleTexts(popup), {},
-                               plat::test::PaintedTexts(popup)};
+                               plat::test::PaintedTexts(popup), {}};
                 plat::RunOnUiThread([&] {
                     seen.misfits = Misfits(popup);
                     seen.zeroSize = ZeroSizeControls(popup);

@@ -85,7 +85,7 @@ TEST_P(PluginScreenTexts, EveryPageTabPopupAndBoxInTheChosenLanguageAndUsable) {
         const int popupsBefore = popupsSeen_;
         const bool settled = Exercise(name, page);
         // With the plan loaded the compensation page's collect popup opened.
-        if (PlanLoadButton(page)) EXPECT_GT(popupsSeen_, popupsBefore) << name << ": no collect popup";
+        if (PlanLoadButton(page)) { EXPECT_GT(popupsSeen_, popupsBefore) << name << ": no collect popup"; }
         if (!settled) return;
         for (plat::HWND tab : tabs) {
             for (int i = 0; i < plat::TabGetItemCount(tab); ++i) {

@@ -167,7 +167,7 @@ void PraxoT2V0BInspection::RunWholeTab(const TabPath& p) {
     size_t slashes = 0;
     for (char ch : text) slashes += ch == '/';
     EXPECT_GE(slashes, (t.grid[0].size() - 3) * t.grid.size());
-    if (t.index == 3) EXPECT_EQ(text.find("/5"), std::string::npos);
+    if (t.index == 3) { EXPECT_EQ(text.find("/5"), std::string::npos); }
     std::string picture;
     EXPECT_EQ(plat::ReadZipEntry(report, "word/media/image1.bmp", picture), t.curve);
 

@@ -57,7 +57,7 @@ TEST_P(PraxoT2V0BPages, SensorPagesShowTheWiringPictureOfTheirLanguage) {
         return 0;
     });
     const int second = Chinese() ? 0 : 1;
-    for (const auto [item, name] : {std::pair{1, "auto"}, std::pair{2, "manual"}}) {
+    for (const auto& [item, name] : {std::pair{1, "auto"}, std::pair{2, "manual"}}) {
         SCOPED_TRACE(name);
         const plat::HWND page = Open(0, item);
         ASSERT_TRUE(page);

@@ -322,7 +322,7 @@ TEST_P(PraxoT2V0BRefusal, ARefusedWriteNamesTheResponseCodeAndAFailedLineTheTran
     EXPECT_EQ(box.text, Refused(2, "invalid_selection"));
     EXPECT_EQ(box.caption, Dict("error"));
     EXPECT_EQ(box.type, plat::MB_OK | plat::MB_ICONERROR);
-    if (GetParam() == "EN") EXPECT_EQ(box.text, "The device refused the request.\nResponse code 2: Invalid selection");
+    if (GetParam() == "EN") { EXPECT_EQ(box.text, "The device refused the request.\nResponse code 2: Invalid selection"); }
     EXPECT_EQ(LastRequest(155).size(), 16u);
     EXPECT_FLOAT_EQ(T2([](sim::PraxoT2V0BDevice& d) { return d.maker.alarmLowMa; }), alarmLow);
 

@@ -7,7 +7,6 @@
 // 33 requests, checked through the PV and read back. A database that another
 // connection holds locked is waited for, then reported; it costs no
 // collected cell, and a write whose grid it could not take sends nothing.
-#include <algorithm>
 
 #include "compensation_e2e_fixture.h"
 #include "praxot2v0b_device.h"
@@ -25,11 +24,6 @@ constexpr double kCelsius[kRows] = {-20.0, 0.0, 20.0, 40.0, 60.0, 80.0, 100.0};
 constexpr double kKpa[kColumns] = {0.0, 12.3, 50.0, 75.0, 100.0};
 // How long a test lets the page wait for a locked database.
 constexpr int kLockWaitMs = 2500;
-
-
-bool Holds(const std::vector<std::string>& trace, const std::string& request) {
-    return std::find(trace.begin(), trace.end(), request) != trace.end();
-}
 
 class PraxoT2V0BCompensation : public CompensationPage {
 protected:

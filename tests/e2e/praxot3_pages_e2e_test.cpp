@@ -56,7 +56,7 @@ TEST_P(PraxoT3Pages, EveryPageEntersAndShowsTheDevice) {
     EXPECT_FALSE(Text(infor, 3017).empty());
     // No page asks for the pressure direction.
     for (const auto& r : sim.Requests())
-        if (r.command == 202 || r.command == 201) EXPECT_NE(r.data.size() > 2 ? r.data[2] : 0, 0xC0);
+        if (r.command == 202 || r.command == 201) { EXPECT_NE(r.data.size() > 2 ? r.data[2] : 0, 0xC0); }
 }
 
 // Both sensor pages offer the six sensor types with PraxoT2V0B's texts: the

@@ -609,7 +609,7 @@ TEST_P(PraxoWDPages, MonitorPollsTwiceAPassAndLabelsByTheSensor) {
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ((std::vector<int>(sent.begin(), sent.begin() + 3)), (std::vector<int>{33, 33, 33}));
     const auto after = sim.Requests();
-    if (after.size() > before + 3) EXPECT_NE(after[before + 3].data, (std::vector<uint8_t>{3, 5, 6, 6}));
+    if (after.size() > before + 3) { EXPECT_NE(after[before + 3].data, (std::vector<uint8_t>{3, 5, 6, 6})); }
 }
 
 // The review page shows the identity and settings; its entry reads 12

@@ -107,7 +107,7 @@ protected:
         OnTheLine([&] { this->Click(page, kRead); }, "Read " + when);
         this->Type(page, kDamping, "0");
         OnTheLine([&] { this->Click(page, kWrite); }, "Write " + when);
-        if (line_->answers) EXPECT_EQ(this->LastFloat(34), 0.0f) << when;
+        if (line_->answers) { EXPECT_EQ(this->LastFloat(34), 0.0f) << when; }
     }
     plat::HWND OpenAnswering(int group, int item) {
         this->sim.ClearFaults();

@@ -17,12 +17,6 @@ protected:
     auto Soreb(F&& f) {
         return DeviceAs<sim::SorebDevice>(f);
     }
-    // A maker request: the guard prefix and the bytes.
-    static sim::Bytes Guarded(std::initializer_list<uint8_t> rest) {
-        sim::Bytes b(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());
-        b.insert(b.end(), rest.begin(), rest.end());
-        return b;
-    }
 };
 
 class SorebLevelPageTest : public SorebPageTest {

@@ -71,7 +71,7 @@ TEST_F(SorebLibrary, TheCopyIsCutAt1024) {
         SCOPED_TRACE(inLen);
         const std::vector<uint8_t> block = Fetch(8192, inLen);
         for (size_t i = copied; i < block.size(); ++i) ASSERT_EQ(block[i], 0xAA) << i;
-        if (copied) EXPECT_EQ(block[0], 7);
+        if (copied) { EXPECT_EQ(block[0], 7); }
     }
 }
 

@@ -16,12 +16,6 @@ protected:
     auto Tavik(F&& f) {
         return DeviceAs<sim::TavikDevice>(f);
     }
-    // A maker request: the guard prefix and the bytes.
-    static sim::Bytes Guarded(std::initializer_list<uint8_t> rest) {
-        sim::Bytes b(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());
-        b.insert(b.end(), rest.begin(), rest.end());
-        return b;
-    }
 };
 
 }  // namespace pagee2e

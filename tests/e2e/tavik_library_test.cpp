@@ -61,7 +61,7 @@ TEST_F(TavikLibrary, TheCopyIsCutAt1024) {
         SCOPED_TRACE(inLen);
         const std::vector<uint8_t> block = Fetch(4096, inLen);
         for (size_t i = copied; i < block.size(); ++i) ASSERT_EQ(block[i], 0xAA) << i;
-        if (copied) EXPECT_EQ(block[0], 7);
+        if (copied) { EXPECT_EQ(block[0], 7); }
     }
 }
 

@@ -19,12 +19,6 @@ protected:
     auto Tromek(F&& f) {
         return DeviceAs<sim::TromekDevice>(f);
     }
-    // A maker request: the guard prefix and the bytes.
-    static sim::Bytes Guarded(std::initializer_list<uint8_t> rest) {
-        sim::Bytes b(marbolt::maker::kMakerGuard.begin(), marbolt::maker::kMakerGuard.end());
-        b.insert(b.end(), rest.begin(), rest.end());
-        return b;
-    }
     // A 201 request: guard, sub-command, argument, second byte, then three
     // tagged floats (the ones not given zero).
     static sim::Bytes MakerWrite(uint8_t sub, uint8_t argument, std::vector<std::pair<uint8_t, float>> slots,

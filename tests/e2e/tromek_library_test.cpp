@@ -88,7 +88,7 @@ TEST_F(TromekLibrary, TheCopyIsCutAt2048) {
         SCOPED_TRACE(inLen);
         const std::vector<uint8_t> block = Fetch(8192, inLen);
         for (size_t i = copied; i < block.size(); ++i) ASSERT_EQ(block[i], 0xAA) << i;
-        if (copied) EXPECT_EQ(block[0], kGroups);
+        if (copied) { EXPECT_EQ(block[0], kGroups); }
     }
 }
 

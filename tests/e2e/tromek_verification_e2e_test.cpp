@@ -103,7 +103,7 @@ TEST_P(TromekInspection, ReportSaveDialogNamesTheDeviceAndOffersTheDocxFirst) {
     ASSERT_EQ(types.size(), 2u) << dialogs[0].filter;
     EXPECT_EQ(types[0].patterns, std::vector<std::string>{"*.docx"});
     EXPECT_EQ(types[1].patterns, std::vector<std::string>{"*.doc"});
-    if (GetParam() != std::string("CN")) EXPECT_FALSE(screens::HasCjk(dialogs[0].title + dialogs[0].filter));
+    if (GetParam() != std::string("CN")) { EXPECT_FALSE(screens::HasCjk(dialogs[0].title + dialogs[0].filter)); }
     EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
 }
 
@@ -147,7 +147,7 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
                }) != painted.end();
     };
     EXPECT_TRUE(shows(Dict("理论输出值(mA)"))) << ::testing::PrintToString(painted);
-    if (GetParam() != std::string("CN")) EXPECT_FALSE(shows("理论输出值(mA)")) << ::testing::PrintToString(painted);
+    if (GetParam() != std::string("CN")) { EXPECT_FALSE(shows("理论输出值(mA)")) << ::testing::PrintToString(painted); }
     // The curve: every point a dot at its pixel (4 mA on the "4.0" tick,
     // the largest error at the top).
     const std::string bmp = ReadBytes(folder.Dir() + "curve.bmp");

@@ -42,7 +42,7 @@ struct Case {
     // data bytes from the offset as they must go.
     uint8_t command = 0;
     size_t offset = 0;
-    sim::Bytes bytes;
+    sim::Bytes bytes{};
 };
 
 const Case kCases[] = {

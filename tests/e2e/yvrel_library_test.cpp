@@ -57,8 +57,9 @@ TEST_F(YvrelLibrary, TitlesInEveryLanguageAndTheUncoveredLast) {
         const std::string code = plat::ToUpper(plat::Trim(language));
         std::vector<std::string> titles;
         for (const std::string& key : TitleKeys()) titles.push_back(plat::IniReadString(dict.string(), key, code));
-        if (code != "DE")
+        if (code != "DE") {
             for (const std::string& t : titles) EXPECT_FALSE(t.empty());
+        }
         const std::vector<uint8_t> golden = Golden(titles);
         const std::vector<uint8_t> block = Fetch(8192, 8192);
         EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + golden.size()), golden);
@@ -72,7 +73,7 @@ TEST_F(YvrelLibrary, TheCopyIsCutAt2048AndNoneForLengthZero) {
     for (auto [inLen, copied] : {std::pair{1024, 1024}, {4096, 2048}, {0, 0}, {-1, 2048}}) {
         SCOPED_TRACE(inLen);
         const std::vector<uint8_t> block = Fetch(4096, inLen);
-        if (copied > 0) EXPECT_EQ(block[copied - 1] == 0xAA, false);
+        if (copied > 0) { EXPECT_EQ(block[copied - 1] == 0xAA, false); }
         for (size_t i = copied; i < block.size(); ++i) ASSERT_EQ(block[i], 0xAA) << i;
         EXPECT_EQ(block[0], copied ? 7 : 0xAA);
     }

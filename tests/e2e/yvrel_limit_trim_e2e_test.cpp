@@ -182,10 +182,10 @@ TEST_P(YvrelLimitTrim, CancelClearsTheChosenTrimsAndCarriesTheOtherBits) {
         EXPECT_EQ(Subs(before, 202), (std::vector<int>{0x00}));
         EXPECT_EQ(Subs(before, 201), c.subs);
         const std::vector<sim::Bytes> writes = MakerData(before, 201);
-        if (c.offset) EXPECT_EQ(writes.front(), (sim::Bytes{0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        if (c.offset) { EXPECT_EQ(writes.front(), (sim::Bytes{0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})); }
         Level([&](sim::LevelHartDevice& d) {
             EXPECT_EQ(d.maker.trimFlags, c.written);
-            if (c.offset) EXPECT_EQ(d.maker.zeroShift, 0.0f);
+            if (c.offset) { EXPECT_EQ(d.maker.zeroShift, 0.0f); }
             return 0;
         });
     }

@@ -147,7 +147,6 @@ TEST_P(YvrelPages, BasicSettingsDampingServiceCodesAndAFailureHalfWay) {
     Type(page, 15006, "2863.7");
     Select(page, 19100, 1);
     plat::test::AnswerMessageBox(plat::IDOK);
-    size_t before = sim.Requests().size();
     const std::vector<int> sent = ClickAndSettle(page, 12060);
     EXPECT_EQ(sent, (std::vector<int>{34, 163}));
     ASSERT_EQ(plat::test::MessageBoxes().size(), 1u);
@@ -162,7 +161,6 @@ TEST_P(YvrelPages, BasicSettingsDampingServiceCodesAndAFailureHalfWay) {
     Select(page, 19093, 0);
     Type(page, 2016, "3.650");
     plat::test::AnswerMessageBox(plat::IDOK);
-    before = sim.Requests().size();
     EXPECT_EQ(ClickAndSettle(page, 12060), (std::vector<int>{145, 165, 165, 165}));
     ASSERT_FALSE(plat::test::MessageBoxes().empty());
     EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "marbolt/maker_values.h"
 #include "page_e2e_fixture.h"
 #include "zomilv50_device.h"
 
@@ -49,7 +48,7 @@ protected:
         const size_t before = sim.Requests().size();
         ClickAndLog(page, button, 0);
         EXPECT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
-        if (!plat::test::MessageBoxes().empty()) EXPECT_EQ(plat::test::MessageBoxes()[0].text, text);
+        if (!plat::test::MessageBoxes().empty()) { EXPECT_EQ(plat::test::MessageBoxes()[0].text, text); }
         return CommandsSince(before);
     }
     bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
@@ -73,8 +72,7 @@ protected:
     }
     // A guarded request: the maker's guard, then tail, zero-filled to size.
     static std::vector<uint8_t> Maker(std::vector<uint8_t> tail, size_t size) {
-        std::vector<uint8_t> d = {marbolt::maker::kMakerGuard[0], marbolt::maker::kMakerGuard[1]};
-        d.insert(d.end(), tail.begin(), tail.end());
+        std::vector<uint8_t> d = Guarded(tail);
         d.resize(size, 0);
         return d;
     }

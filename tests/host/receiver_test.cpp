@@ -53,7 +53,7 @@ TEST_P(HartReceiver, ByteByByteAndInOneChunk) {
         if (oneByOne)
             for (size_t i = 0; i < c.bytes.size(); ++i) {
                 h.ReceiveBytes(&c.bytes[i], 1);
-                if (c.result) EXPECT_LE(h.BytesToCome(), c.bytes.size() - i - 1) << c.name << " after byte " << i;
+                if (c.result) { EXPECT_LE(h.BytesToCome(), c.bytes.size() - i - 1) << c.name << " after byte " << i; }
             }
         else
             h.ReceiveBytes(c.bytes.data(), c.bytes.size());
@@ -193,7 +193,7 @@ TEST_P(ModbusReceiver, Frames) {
     m.ArmReceiver(WithCrc(c.request));
     for (size_t i = 0; i < c.reply.size(); ++i) {
         m.ReceiveBytes(&c.reply[i], 1);
-        if (c.frameResult != 4) EXPECT_LE(m.BytesToCome(), c.reply.size() - i - 1) << c.name << " after byte " << i;
+        if (c.frameResult != 4) { EXPECT_LE(m.BytesToCome(), c.reply.size() - i - 1) << c.name << " after byte " << i; }
     }
     EXPECT_EQ(m.FrameResult(), c.frameResult) << c.name;
     EXPECT_EQ(m.ErrorCode(), c.error) << c.name;

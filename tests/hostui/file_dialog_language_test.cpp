@@ -70,11 +70,12 @@ TEST_P(FileDialogLanguage, SaveDialogAndItsReplaceQuestionSpeakTheChosenLanguage
         EXPECT_EQ(shown, English()) << english << " in " << ::testing::PrintToString(words);
     }
     EXPECT_EQ(title == "Save As", English()) << title;
-    if (!English())
+    if (!English()) {
         EXPECT_NE(std::find(words.begin(), words.end(),
                             QCoreApplication::translate("QFileDialog", "Look in:").toStdString()),
                   words.end())
             << ::testing::PrintToString(words);
+    }
 
     // Asked before a file is replaced, in the same language.
     const std::string existing = folder.Dir() + "exists.docx";

@@ -258,7 +258,7 @@ TEST(LurqDataLayer, InitialisationBindsTheLengthLists) {
     EXPECT_EQ(d.RangeUnit.FormatText(), "feet");
     for (const auto& [code, text] : {std::pair{49, "mm"}, {48, "cm"}, {45, "m"}, {44, "feet"}, {47, "inch"}})
         for (const pcore::EnumEntry& e : pcore::g_HartUnits)
-            if (e.code == code) EXPECT_EQ(e.Text(), text);
+            if (e.code == code) { EXPECT_EQ(e.Text(), text); }
     EXPECT_EQ(d.TransferFunction.TableCount(), 1);
     ASSERT_EQ(d.CutoffMode.TableCount(), 3);
     EXPECT_EQ(d.CutoffMode.Table()[1].code, 6);

@@ -448,7 +448,7 @@ TEST_F(ClonePage, CountsFromAFileNeverReachPastTheRecordsTables) {
     const std::vector<int> subs = MakerWrites();
     EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x04), 15);
     for (const auto& q : Of({201}))
-        if (q.data.at(2) == 0x02) EXPECT_EQ(q.data.at(3), 15);
+        if (q.data.at(2) == 0x02) { EXPECT_EQ(q.data.at(3), 15); }
     EXPECT_EQ(Picture(CCloneDlg::kWritePictureIds[kCloneLineTrim]), 2);
     // ... and 12 temperatures refuse the compensation before it is sent.
     EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x01), 0);

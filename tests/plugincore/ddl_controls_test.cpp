@@ -147,7 +147,7 @@ TEST_F(Controls, ABlankNumberFieldHoldsNoNumber) {
         CDDLEdit e;
         ASSERT_TRUE(e.SubclassDlgItem(id, page));
         c.prepare(e);
-        if (c.typed) ASSERT_TRUE(plat::test::TypeText(e, c.typed));
+        if (c.typed) { ASSERT_TRUE(plat::test::TypeText(e, c.typed)); }
         EXPECT_EQ(e.IsNumberValid(), c.valid);
         e.DestroyWindow();
     }

@@ -177,10 +177,10 @@ TEST_F(RangeSettings, AnUnchangedSensorLimitGoesBackAsTheDeviceHoldsIt) {
             ASSERT_EQ(q.size(), 13u);
             const auto after = held();
             if (unit == 12 || !first) {
-                if (!c.lower) EXPECT_EQ(after.first, before.first);
-                if (!c.upper) EXPECT_EQ(after.second, before.second);
+                if (!c.lower) { EXPECT_EQ(after.first, before.first); }
+                if (!c.upper) { EXPECT_EQ(after.second, before.second); }
             }
-            if (unit == 12 && !c.lower) EXPECT_EQ(FloatAt(q, 9), static_cast<float>(f.lowerSensorLimit.value));
+            if (unit == 12 && !c.lower) { EXPECT_EQ(FloatAt(q, 9), static_cast<float>(f.lowerSensorLimit.value)); }
             first = false;
             Clear();
         }

@@ -31,7 +31,7 @@ TEST(ReportTemplates, EveryKeywordOfTheTabInEveryLanguage) {
             EXPECT_NE(text.find("PVUNIT"), std::string::npos);
             for (const pcore::KeywordRecord& k : form->keywords)
                 EXPECT_NE(text.find(k.keyword), std::string::npos) << k.keyword;
-            if (form->hasCurve) EXPECT_EQ(doc.AddPictureAtBookmark("POS_CURVE", picture), plat::WordError::None);
+            if (form->hasCurve) { EXPECT_EQ(doc.AddPictureAtBookmark("POS_CURVE", picture), plat::WordError::None); }
         }
     }
     std::filesystem::remove(picture);

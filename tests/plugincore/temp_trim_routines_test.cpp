@@ -410,7 +410,7 @@ TEST(TempTrimTemplate, GridControlsFollowTheLayout) {
         std::set<int> ids;
         size_t cells = 0, buttons = 0;
         for (const auto& control : t.controls) {
-            if (control.id != plat::IDC_STATIC) EXPECT_TRUE(ids.insert(control.id).second) << control.id;
+            if (control.id != plat::IDC_STATIC) { EXPECT_TRUE(ids.insert(control.id).second) << control.id; }
             for (int r = 0; r < c.layout.rows; ++r)
                 for (int col = 0; col < c.layout.columns; ++col) {
                     cells += control.id == temp_trim_ids::Cell(r, col);

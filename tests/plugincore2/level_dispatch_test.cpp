@@ -266,7 +266,7 @@ TEST_F(LevelSpine, TheDetailBoxWidensToItsMessageUpTo700Pixels) {
     const int templateWidth = plat::DuToPixelsX(253);
     auto dc = plat::DC::CreateMemory(1, 1);
     dc->SelectFont(pcore::DialogFont());
-    for (const std::string message : {std::string("Short"), std::string(60, 'W'), std::string(400, 'W')}) {
+    for (const std::string& message : {std::string("Short"), std::string(60, 'W'), std::string(400, 'W')}) {
         SCOPED_TRACE(message.size());
         const int w = dc->GetTextExtent(message).cx;
         const int textWidth = std::min(w + 20, 700);

@@ -98,7 +98,7 @@ TEST(S3Model, FourteenPagesWithoutTheSensorConfiguration) {
         EXPECT_NE(e.dialogId, 12056);
         EXPECT_NE(e.dialogId, 12079);
         EXPECT_FALSE(e.group == 0 && e.item != 0) << e.dialogId;
-        if (e.dialogId == 12047) EXPECT_NE(e.create, nullptr);
+        if (e.dialogId == 12047) { EXPECT_NE(e.create, nullptr); }
     }
     const auto counts = praxos3vb0::TreeItemCounts();
     EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 14);

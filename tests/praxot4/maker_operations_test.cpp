@@ -57,7 +57,7 @@ TEST_F(T4MakerTest, TemperatureCorrectionStopsAtTheFirstFailedStep) {
         ASSERT_EQ(steps.size(), static_cast<size_t>(fail + 1));
         EXPECT_EQ(steps.back(), std::make_pair(kCorrectionSteps[fail], 0));
         EXPECT_EQ(host.sent.size(), static_cast<size_t>(fail + 1));
-        if (fail < 3) EXPECT_FLOAT_EQ(factors[0], 1.5f);
+        if (fail < 3) { EXPECT_FLOAT_EQ(factors[0], 1.5f); }
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(T4MakerTest, CompensationWriteStopsAtEveryFailedStep) {
         EXPECT_EQ(steps.back().second, 0);
         // Compensation is only switched on (send 12) once the table and
         // the factors are in.
-        if (fail < 12) EXPECT_EQ(host.device.flags & 0x02, 0);
+        if (fail < 12) { EXPECT_EQ(host.device.flags & 0x02, 0); }
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(WDReport, AFailedRequestEndsTheBody) {
         const std::string text = Build(device, &complete);
         EXPECT_FALSE(complete);
         EXPECT_EQ(device.sent.size(), static_cast<size_t>(at + 1));
-        if (device.sent.back().command == 144 || device.sent.back().sub == 0x05) EXPECT_EQ(text.back(), '\n');
+        if (device.sent.back().command == 144 || device.sent.back().sub == 0x05) { EXPECT_EQ(text.back(), '\n'); }
     }
 }
 

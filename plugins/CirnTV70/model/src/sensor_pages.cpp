@@ -124,7 +124,7 @@ plat::BOOL CSensorSubPage::OnInitDialog() {
 }
 
 void CSensorSubPage::FillForExcitation(uint32_t code) {
-    const bool half = code == kExcitationCurrents[0].code;
+    const bool half = code == static_cast<uint32_t>(kExcitationCurrents[0].code);
     pcore::FillCombo(gain_, half ? BridgeGains05mA() : BridgeGains1mA());
     pcore::FillCombo(rate_, half ? std::span<const pcore::EnumEntry>(g_OutputRates) : g_OutputRateStandard);
     pcore::SetDlgItemDictText(m_hWnd, kIdExcitationUnit, half ? "MANUCONFIG_DLG_MSG_S7" : "MANUCONFIG_DLG_MSG_S8");

@@ -86,7 +86,7 @@ namespace {
 // identity, the trim state and the version block before the groups.
 constexpr std::array<int, kGroupCount> kReadSteps = {6, 2, 11, 13, 6, 3, 2, 7, 6};
 constexpr std::array<int, kGroupCount> kWriteSteps = {4, 3, 10, 0, 5, 0, 0, 9, 5};
-constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteSteps};
+constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteSteps, {}};
 
 pcore::CloneModel MakeCloneModel() {
     pcore::CloneModel m{"GuskV60_CONFIG", "GuskV60_%d", &kCloneLayout};

@@ -20,7 +20,7 @@ constexpr pcore::CloneRecordLayout kHead = [] {
     head.pressureDirection = 161;
     return head;
 }();
-constexpr FamilyCloneRecord kRecord{kHead, {.trimFlags = 162, .lineTrimGap = 4}};
+constexpr FamilyCloneRecord kRecord{kHead, {.trimFlags = 162, .lineTrimGap = 4, .tables = {}}};
 constinit const pcore::CloneRecordLayout kCloneLayout = kRecord.layout;
 constinit const CloneExtraFields kCloneExtraFields = kRecord.extra;
 

@@ -46,11 +46,6 @@ uint8_t RangeUnitCode() { return static_cast<uint8_t>(Data().RangeUnit.UInt() & 
 // A value the device keeps in mm, in the range unit.
 double InRangeUnit(const pcore::HartVariable& mm) { return pcore2::ConvertMmToLengthUnit(RangeUnitCode(), mm.Float()); }
 
-soreb::ReportStep When(soreb::ReportStep s, std::function<bool()> condition) {
-    s.condition = std::move(condition);
-    return s;
-}
-
 // A display line by its variable code: one line per code listed, none for
 // another code.
 void AddDisplayLines(soreb::ReportTable& t, const pcore::HartVariable& variable,

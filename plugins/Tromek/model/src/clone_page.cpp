@@ -82,7 +82,7 @@ namespace {
 // trim state and the maker version before the groups.
 constexpr std::array<int, kCloneGroupCount> kReadSteps = {2, 10, 14, 5, 3, 2};
 constexpr std::array<int, kCloneGroupCount> kWriteSteps = {3, 9, 19, 7, 3, 2};
-constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteSteps};
+constexpr pcore::FixedCloneSteps kSteps{kReadSteps, kWriteSteps, {}};
 
 pcore::CloneModel MakeCloneModel() {
     pcore::CloneModel m{"Tromek_CONFIG", "Tromek_%d", &kCloneLayout};
