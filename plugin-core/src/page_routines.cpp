@@ -142,9 +142,9 @@ void ShowSendFailed(plat::HWND owner) {
 }
 
 void ShowOperationError(plat::HWND owner, const std::string& cause) {
-    constexpr const char* kKey = "operation_ended_by_error";
+    static const std::string kKey = "operation_ended_by_error", kBare = kKey + "\n%s";
     std::string format = GetDictFileText(kKey, marbolt::hart::kErrorDictionary);
-    if (format.empty()) format = std::string(kKey) + "\n%s";
+    if (format.empty()) format = kBare;
     plat::MessageBox(owner, plat::SafeFormat(format, cause), GetDictText("error"), plat::MB_OK | plat::MB_ICONERROR);
 }
 

@@ -180,7 +180,10 @@ void C2DPushGraph::DrawCurrentCaptions(plat::DC& dc, int axisX, int step) {
 
 void C2DPushGraph::DrawAxisCaption(plat::DC& dc, int x, int y, std::string text) {
     std::u16string t = plat::Utf8ToUtf16(text);
-    if (t.size() > 9) t = t.substr(0, 8) + u"~";
+    if (t.size() > 9) {
+        t.resize(8);
+        t += u'~';
+    }
     // Measured in the font selected when the caption is drawn; the first
     // test allows one pixel more than the later ones.
     int limit = kCaptionWidth + 1;

@@ -140,9 +140,11 @@ protected:
         EXPECT_FALSE(asLineFailure) << "the refusal is shown as a communication failure";
         EXPECT_TRUE(named || !faulted.seen.boxes.empty()) << "nothing tells of the refusal";
         // Where the plug-in shows the shared text, it is the whole of it.
-        for (const std::string& box : faulted.seen.boxes)
-            if (refused(box) && box.find(full.substr(0, full.find('\n'))) != std::string::npos)
+        for (const std::string& box : faulted.seen.boxes) {
+            if (refused(box) && box.find(full.substr(0, full.find('\n'))) != std::string::npos) {
                 EXPECT_NE(box.find(full), std::string::npos) << box;
+            }
+        }
         std::string boxes;
         for (const std::string& b : faulted.seen.boxes) boxes += (boxes.empty() ? "\"" : ", \"") + b + "\"";
         std::printf("REFUSE %-14s | %-40s | %-18s | %3u #%d of %d refused | %zu requests, %zu clean | [%s]%s | %s\n",

@@ -203,7 +203,8 @@ TEST(SerialPty, ReaderDeliversBytesIncludingFFWithParityOn) {
     port.StartReader(got.Sink());
     // With parity marking on, the line discipline doubles a received 0xFF;
     // the reader must hand over the byte once.
-    std::string sent = std::string("\x06\xFF\x00\xFF", 4) + std::string(1200, 'z');
+    std::string sent("\x06\xFF\x00\xFF", 4);
+    sent.append(1200, 'z');
     pty.Send(sent);
     ASSERT_TRUE(got.WaitFor(sent.size()));
     EXPECT_EQ(got.Get(), sent);

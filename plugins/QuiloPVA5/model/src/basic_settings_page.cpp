@@ -9,6 +9,7 @@
 #include "plugincore/page_routines.h"
 #include "plugincore/pages/settings_page.h"
 #include "quilopva5/device_data.h"
+#include "marbolt/vector_insert_report.h"
 
 namespace quilopva5 {
 
@@ -47,7 +48,10 @@ plat::DialogTemplate CBasicSetDlg::Template() {
 }
 
 void CBasicSetDlg::AddPictures(plat::ModuleResources& resources) {
+    // (a false report of GCC's on the growing list: see the header)
+    MARBOLT_GROWING_INSERT_BEGIN
     resources.bitmaps.push_back({kBitmapFormula, "polynomial/formula.png"});
+    MARBOLT_GROWING_INSERT_END
     for (size_t i = 0; i < kBitmapLabels.size(); ++i)
         resources.bitmaps.push_back({kBitmapLabels[i], plat::SafeFormat("polynomial/a%d.png", static_cast<int>(i))});
 }
