@@ -68,6 +68,8 @@ void Usage(std::FILE* to) {
                  "                                              Refuse (code N), Warn (carried out, code\n"
                  "                                              N, default 8), NoData, ShortByOne\n"
                  "                                              (HART: the data one byte short),\n"
+                 "                                              OtherSubCommand (HART: the reply's first\n"
+                 "                                              data byte N, default flipped),\n"
                  "                                              ShortData (Modbus), ... (any case)\n"
                  "Example: fieldsim --model PraxoP --address 0 --model PraxoT4 --address 2\n"
                  "         fieldsim --model PraxoP --control /tmp/line & echo 'fault echoonly' > /tmp/line\n"

@@ -41,8 +41,9 @@ int Identify() {
 }
 
 // The guarded query and the HART identity words; 0 when the query failed,
-// or when its reply lacks the data bytes the revision bytes come from (the
-// device's section of the link file is found by them).
+// or when its reply lacks the data bytes the revision bytes come from or
+// answers another sub-command (the device's section of the link file is
+// found by those bytes: a connect goes on with none it has not read).
 int FinishHartIdentity() {
     CMyGlobal& g = Global();
     CMyHartComm& h = g.hart;
@@ -55,7 +56,7 @@ int FinishHartIdentity() {
         const auto& q = marbolt::maker::kGuardedQuery;
         h.BeginRequest(static_cast<uint8_t>(q.size()));
         for (size_t i = 0; i < q.size(); ++i) h.SetRequestByte(static_cast<uint8_t>(i), q[i]);
-        if (!h.SendLong(202) || h.ReplyDataLength() < CMyHartComm::kGuardedReplyBytes) return 0;
+        if (!h.SendLong(202) || !h.HoldsVersionReply()) return 0;
     }
     g.identity[0] = h.manufacturer;
     g.identity[1] = h.deviceType;

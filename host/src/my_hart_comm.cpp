@@ -361,9 +361,7 @@ bool CMyHartComm::DecodeReply() {
         std::memcpy(tagBlock.data(), d, tagBlock.size());
         break;
     case 202:
-        if (n >= kGuardedReplyBytes && d[0] == marbolt::maker::kVersionQuerySub) {
-            guardedRevision = {d[1], d[2], d[3], d[8]};
-        }
+        if (HoldsVersionReply()) guardedRevision = {d[1], d[2], d[3], d[8]};
         break;
     case 253:
         block253.fill(0);
@@ -373,6 +371,10 @@ bool CMyHartComm::DecodeReply() {
         break;
     }
     return true;
+}
+
+bool CMyHartComm::HoldsVersionReply() const {
+    return ReplyDataLength() >= kGuardedReplyBytes && reply_[DataOffset()] == marbolt::maker::kVersionQuerySub;
 }
 
 bool CMyHartComm::DecodeCommand0(const uint8_t* d, size_t n) {

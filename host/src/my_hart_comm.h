@@ -101,6 +101,9 @@ public:
     // The guarded revision bytes lie in the first nine data bytes of the
     // version query's reply.
     static constexpr size_t kGuardedReplyBytes = 9;
+    // The last reply answers the version query: it holds those nine bytes
+    // and names the query's sub-command in its first one.
+    bool HoldsVersionReply() const;
     std::array<uint8_t, 21> tagBlock{};
     std::array<uint8_t, 33> block253{};
 

@@ -123,6 +123,10 @@ std::string GetDictText(const std::string& key) {
     return text.empty() && !g_LanguageDictionary.missingTextEmpty ? key : text;
 }
 
+std::string NumberWithUnit(const std::string& number, const std::string& unitKey) {
+    return number + " " + GetDictText(unitKey);
+}
+
 void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const std::string& suffix) {
     plat::HWND control = plat::GetDlgItem(parent, id);
     if (!control) return;

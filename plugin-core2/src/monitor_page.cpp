@@ -285,7 +285,7 @@ void CMonitorDlg::ShowMagnetLine(int32_t type) {
         type == kSensorGuskL8 ? std::span<const pcore::EnumEntry>(l.gainsL8) : std::span<const pcore::EnumEntry>(l.gainsL20);
     const std::string polarity = d.NsPolarity.FormatText();
     const std::string mode = pcore::GetEnumText(d.Magnification.Int(), modes);
-    const std::string deadZone = plat::SafeFormat("%d mm", d.DeadZone.Int());
+    const std::string deadZone = pcore::NumberWithUnit(std::to_string(d.DeadZone.Int()), "mm");
     const plat::HWND page = m_hWnd;
     plat::RunOnUiThread([&] {
         plat::SetDlgItemText(page, kIdPolarity, polarity);

@@ -298,7 +298,7 @@ void ShowReviewValueRows(plat::HWND page, const LevelDeviceData& d, pcore::CDDLS
     set(15026, SafeFormat("%04d-%02d-%02d", date.year, date.month, date.day));
     set(17076, SafeFormat("%d", d.SensorSerialNumber.UInt()));
     set(17078, SafeFormat("%.03f ~ %.03f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) + d.RangeUnit.FormatText());
-    set(17079, SafeFormat("%.03f s", d.Damping.Float()));
+    set(17079, pcore::NumberWithUnit(SafeFormat("%.03f", d.Damping.Float()), "s"));
 }
 
 std::string CReviewDialog::ReportText(const pcore::ReportTime& time) { return BuildLevelReviewReport(time); }
@@ -383,7 +383,7 @@ void CReviewDialog::ShowDeviceInfo() {
                    d.SensorLimitsUnit.FormatText());
     set(17078, SafeFormat("%.03f ~ %.03f ", d.PvLowerRangeValue.Float(), d.PvUpperRangeValue.Float()) +
                    d.PvRangeUnit.FormatText());
-    set(17079, SafeFormat("%.03f s", d.PvDamping.Float()));
+    set(17079, pcore::NumberWithUnit(SafeFormat("%.03f", d.PvDamping.Float()), "s"));
     set(17080, pcore::GetDictText(d.WriteProtect.UInt() != 0 ? "on" : "off"));
     set(17083, d.TrimFlags.UInt() & kUserTrimBit
                    ? SafeFormat(pcore::GetDictText("format_user_calibrate").c_str(), d.UserTrimPointCount.Int())

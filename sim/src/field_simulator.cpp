@@ -268,7 +268,8 @@ bool FaultAppliesTo(FaultKind kind, Protocol protocol) {
     case FaultKind::Refuse:
     case FaultKind::Warn:
     case FaultKind::NoData:
-    case FaultKind::ShortByOne: return protocol == Protocol::Hart;
+    case FaultKind::ShortByOne:
+    case FaultKind::OtherSubCommand: return protocol == Protocol::Hart;
     case FaultKind::WrongCrc:
     case FaultKind::Exception:
     case FaultKind::ShortData: return protocol == Protocol::Modbus;
@@ -292,6 +293,7 @@ constexpr std::pair<FaultKind, const char*> kFaultNames[] = {
     {FaultKind::Warn, "Warn"},
     {FaultKind::NoData, "NoData"},
     {FaultKind::ShortByOne, "ShortByOne"},
+    {FaultKind::OtherSubCommand, "OtherSubCommand"},
     {FaultKind::Truncated, "Truncated"},
     {FaultKind::ExtraBytes, "ExtraBytes"},
     {FaultKind::WrongCrc, "WrongCrc"},
@@ -498,6 +500,8 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
                 if (fault && fault->kind == FaultKind::Warn && !r.silent && r.responseCode == rc::kSuccess)
                     r.responseCode = fault->code ? fault->code : kDefaultWarning;
                 if (fault && fault->kind == FaultKind::ShortByOne && !r.silent && !r.data.empty()) r.data.pop_back();
+                if (fault && fault->kind == FaultKind::OtherSubCommand && !r.silent && !r.data.empty())
+                    r.data[0] = fault->code ? fault->code : static_cast<uint8_t>(~r.data[0]);
             }
             if (r.silent) {
                 fault.reset();  // a device that stays silent does not use up a fault

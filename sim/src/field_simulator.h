@@ -37,6 +37,9 @@ enum class FaultKind {
     NoData,                // HART: response code 0 but no data after the status bytes
     ShortByOne,            // HART: the reply's data one byte short, its byte count and checksum
                            // to match (a device that answers with less than the command's layout)
+    OtherSubCommand,       // HART: carried out, its reply's first data byte (the sub-command a maker
+                           // command answers with) another: code, default that byte with every bit
+                           // flipped (FF where FF was asked comes back as 00)
     Truncated,             // the reply stops half-way
     ExtraBytes,            // bytes after the end of the reply
     WrongCrc,              // Modbus: CRC wrong
@@ -69,7 +72,7 @@ struct Fault {
     int count = 1;                   // applies to the next count answered requests
     std::optional<uint8_t> command;  // only requests with this HART command / Modbus function
     uint8_t code = 0;                // CommError status / Refuse or Warn response code / Modbus exception code
-                                     // (0: default)
+                                     // / OtherSubCommand's first data byte (0: default)
     int delayMs = 1500;              // LateReply
     // Only requests whose data begin with these bytes (HART data / Modbus
     // PDU after the function code); empty: any.

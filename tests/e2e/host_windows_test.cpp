@@ -217,6 +217,36 @@ TEST_F(HostWindows, ConnectWithoutAnswerFailsAndClosingWhileBusyIsRefused) {
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
 }
 
+class VersionReplyOfAnotherSubCommand : public HostWindows, public ::testing::WithParamInterface<std::string> {};
+
+// The version query's reply holds all its bytes but answers another
+// sub-command (00 where FF was asked): its revision bytes were never read,
+// so the connect fails as for a reply without data, and the home page stays
+// offline.
+TEST_P(VersionReplyOfAnotherSubCommand, FailsTheConnectAndTheHomePageStaysOffline) {
+    const std::string lang = GetParam();
+    StartSim({{"PraxoP", 0}});
+    Configure("HART", lang);
+    folder.InstallTestPlugin("60A760A10205", "PraxoP");
+    sim.InjectFault(sim::Fault(sim::FaultKind::OtherSubCommand, 1, 202));
+    const auto r = folder.Run("scope main\n"
+                              "wait-visible 1023\n"
+                              "click 1023\n"
+                              "wait-box 30000\n"
+                              "answer-box 1\n"
+                              "sleep 300\n"
+                              "expect-box " + Quote(Dict("错误: 连接变送器失败!", lang)) + "\n"
+                              "expect-text 1015 " + Quote(Dict("HD_STATIC_S7", lang)) + "\n");
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    std::vector<sim::ReceivedRequest> versionQueries;
+    for (const sim::ReceivedRequest& q : sim.Requests())
+        if (q.command == 202) versionQueries.push_back(q);
+    ASSERT_EQ(versionQueries.size(), 1u);
+    EXPECT_EQ(versionQueries[0].fault, sim::FaultKind::OtherSubCommand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VersionReplyOfAnotherSubCommand, ::testing::Values("CN", "EN", "RU"));
+
 TEST_F(HostWindows, RemovedPortIsClosedAndTheHomePageSaysSo) {
     StartSim({{"PraxoP", 0}});
     Configure("HART", "EN");

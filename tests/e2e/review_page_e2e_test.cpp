@@ -21,6 +21,8 @@ TEST_P(PluginPageTest, ReviewPageShowsTheDeviceAndSavesTheReport) {
     EXPECT_EQ(Text(page, 3008), "60A7-60A1-02" "05" "03-0A1B2C");
     EXPECT_EQ(Text(page, 15023), "PT-101  ");
     EXPECT_EQ(Text(page, 17078), "0.000 ~ 100.000 kPa");
+    // The damping's unit in the language ("с" in Russian).
+    EXPECT_EQ(Text(page, 17079), "0.500 " + Dict("s"));
     EXPECT_EQ(Text(page, 17083), plat::SafeFormat(Dict("REVIEW_DLG_STATIC_S18"), 2));
     EXPECT_EQ(Text(page, 3006), Dict("REVIEW_DLG_TITLE") + ":");
     Screenshot(page, "review_page");

@@ -58,6 +58,16 @@ TEST_P(ReviewTrimStates, Trimmed) {
     EXPECT_EQ(Text(page, kZero), Russian() ? "Подстроено" : "Trimed");
 }
 
+// The damping beside the trim states names its unit in the language.
+TEST_P(ReviewTrimStates, DampingInTheLanguage) {
+    const plat::HWND page = Review(0, 0);
+    ASSERT_TRUE(page);
+    const std::string damping = Text(page, 17079);
+    const std::string unit = Russian() ? " с" : " s";
+    ASSERT_GT(damping.size(), unit.size()) << damping;
+    EXPECT_EQ(damping.substr(damping.size() - unit.size()), unit) << damping;
+}
+
 std::vector<std::string> Params() {
     std::vector<std::string> p;
     for (const ReviewModel& m : kModels)

@@ -82,6 +82,31 @@ TEST_P(TromekInspection, HeaderLabelsShowTheirCaptionsWhole) {
     EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
+// The grid's column heads, the row buttons' among them, stand clearly
+// apart on their line in every language ("Снять" and "Погрешность" do not
+// read as one phrase): at least 12 pixels between one head's text and the
+// next.
+TEST_P(TromekInspection, ColumnHeadsStandClearlyApart) {
+    const plat::HWND page = InspectionPage();
+    ASSERT_TRUE(page);
+    auto dc = plat::DC::CreateMemory(1, 1);
+    int previousRight = -1;
+    std::string previous;
+    for (int id : {18232, 3008, 3009, 18226, 18228, 18231, 18237}) {
+        const plat::HWND head = plat::GetDlgItem(page, id);
+        ASSERT_TRUE(head) << id;
+        const std::string text = plat::GetWindowText(head);
+        dc->SelectFont(plat::GetWindowFont(head));
+        const int width = dc->GetTextExtent(text).cx;
+        const plat::RECT at = plat::GetWindowRectInParent(head);
+        const int left = at.left + (at.right - at.left - width) / 2;
+        if (previousRight >= 0)
+            EXPECT_GE(left - previousRight, 12) << "\"" << previous << "\" and \"" << text << "\"";
+        previousRight = left + width;
+        previous = text;
+    }
+}
+
 // Straight to the page after the connect: the report's save dialog speaks
 // the chosen language, proposes the name of the device ID and lists the
 // type it writes (.docx) first.

@@ -286,8 +286,8 @@ class GuardedConnect : public SimLine, public ::testing::WithParamInterface<std:
 
 // A guarded query refused, or answered with success but without the data
 // its revision bytes come from (they pick the device's section of the link
-// file), fails the connect: no library of another section is loaded in the
-// device's place.
+// file) or with them for another sub-command, fails the connect: no library
+// of another section is loaded in the device's place.
 TEST_P(GuardedConnect, AQueryRefusedOrWithoutItsDataFailsTheConnect) {
     InstallTestPlugin("DEFAULT");
     StartSim({{GetParam().c_str(), 0}});
@@ -295,6 +295,7 @@ TEST_P(GuardedConnect, AQueryRefusedOrWithoutItsDataFailsTheConnect) {
     const std::pair<const char*, sim::Fault> cases[] = {
         {"refused", sim::Fault(sim::FaultKind::CommError, 3, 202)},
         {"no data", sim::Fault(sim::FaultKind::NoData, 1, 202)},
+        {"another sub-command", sim::Fault(sim::FaultKind::OtherSubCommand, 1, 202)},
     };
     for (const auto& [name, fault] : cases) {
         SCOPED_TRACE(name);

@@ -39,6 +39,10 @@ std::vector<FaultCase> Cases() {
         return b;
     };
     const size_t dataSize = kPraxoPShortReply.size() - 7;
+    // The first data byte flipped (254 of command 0 as 01), the checksum with it.
+    Bytes otherSub = kPraxoPShortReply;
+    otherSub[6] ^= 0xFF;
+    otherSub.back() ^= 0xFF;
     Fault preambles{FaultKind::ReplyStart}, start{FaultKind::ReplyStart};
     start.keep = 3;  // delimiter, address, command
     return {
@@ -54,6 +58,7 @@ std::vector<FaultCase> Cases() {
         {"CommErrorFraming", comm, Cat(P5, {0x06, 0x80, 0x00, 0x02, 0x90, 0x00, 0x14})},
         {"NoData", {FaultKind::NoData}, Cat(P5, withData(0))},
         {"ShortByOne", {FaultKind::ShortByOne}, Cat(P5, withData(dataSize - 1))},
+        {"OtherSubCommand", {FaultKind::OtherSubCommand}, Cat(P5, otherSub)},
         {"Truncated", {FaultKind::Truncated}, Bytes(kReply.begin(), kReply.begin() + 23)},  // 34 bytes less a third
         {"ExtraBytes", {FaultKind::ExtraBytes}, Cat(kReply, {0x55, 0xAA, 0x00})},
         {"PreamblesOnly", preambles, P5},

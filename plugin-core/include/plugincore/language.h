@@ -76,6 +76,9 @@ std::string GetDictFileText(const std::string& key, const std::string& file);
 // The text of key in the current language; the key itself when the
 // dictionary has no text for it (empty with missingTextEmpty).
 std::string GetDictText(const std::string& key);
+// A number a page shows with its unit after it, the unit named in the chosen
+// language ("1.000 с" in Russian for unitKey "s").
+std::string NumberWithUnit(const std::string& number, const std::string& unitKey);
 // A plug-in whose dictionary has a layout of its own hands its lookup here:
 // FindDictText and GetDictText then give what it returns for a key (null:
 // the language dictionary above).

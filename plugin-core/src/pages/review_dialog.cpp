@@ -308,7 +308,7 @@ void CReviewDialog::ShowDeviceInfo() {
     SetDlgItemText(17076, std::to_string(d.SensorSerialNumber.UInt()));
     SetDlgItemText(17077, LimitsText(d.LowerSensorLimit.Float(), d.UpperSensorLimit.Float(), d.SensorLimitsUnit));
     SetDlgItemText(17078, LimitsText(d.LowerRangeValue.Float(), d.UpperRangeValue.Float(), d.RangeUnit));
-    SetDlgItemText(17079, plat::SafeFormat("%.03f s", d.Damping.Float()));
+    SetDlgItemText(17079, NumberWithUnit(plat::SafeFormat("%.03f", d.Damping.Float()), "s"));
     SetDlgItemText(17080, GetDictText(IsWriteProtected() ? "on" : "off"));
     ShowTrimRow();
 }

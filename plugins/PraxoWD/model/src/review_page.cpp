@@ -306,7 +306,7 @@ void CReviewDialog::ShowDeviceInfo() {
                               d.SensorLimitsUnit.FormatText());
     SetDlgItemText(17078, plat::SafeFormat("%.03f ~ %.03f ", d.LowerRangeValue.Float(), d.UpperRangeValue.Float()) +
                               d.RangeUnit.FormatText());
-    SetDlgItemText(17079, plat::SafeFormat("%.03f s", d.Damping.Float()));
+    SetDlgItemText(17079, pcore::NumberWithUnit(plat::SafeFormat("%.03f", d.Damping.Float()), "s"));
     SetDlgItemText(17080, GetDictText(d.WriteProtect.UInt() == 1 ? "LIST1_0" : "LIST1_1"));
     SetDlgItemText(17083, d.TrimFlags.UInt() & kTrimFlagUserTrim
                               ? plat::SafeFormat(GetDictText("REVIEW_DLG_MSG_S58") + ".\n", d.UserTrimPointCount.UInt())

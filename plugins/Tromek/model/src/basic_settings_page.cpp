@@ -58,8 +58,8 @@ constexpr pcore::DictLabel kLabels[] = {
 
 constexpr int kLeftX = 10, kRightX = 260;
 // The lists are wider than the edits: their longest entries ("Output
-// maximum (22.0 mA)") show whole.
-constexpr int kLabelWidth = 90, kFieldWidth = 110, kComboWidth = 146, kRowHeight = 16;
+// maximum (22.0 mA)", "Максимальный выход (22.0 мА)") show whole.
+constexpr int kLabelWidth = 90, kFieldWidth = 110, kComboWidth = 150, kRowHeight = 16;
 
 constexpr int kSettingCombos[] = {Page::kIdDisplay};
 

@@ -244,15 +244,21 @@ plat::DialogTemplate CMeterInspectionDlg::Template() {
         b.push_back(plat::PushButton(text, id, 380, by, 90, 14));
         by += 18;
     }
-    // The grid: heads, units, 11 rows.
+    // The grid: heads, units, 11 rows. The columns and the row buttons
+    // before the error column keep their heads apart in every language: a
+    // head as wide as its column ("Теор. уровень") and the narrow head of
+    // the buttons ("Снять") beside a wide one ("Погрешность") still read as
+    // two.
     y += 6;
-    constexpr int kCellW = 58, kGap = 4, kButtonW = 18;
-    const auto columnX = [&](int c) { return 6 + c * (kCellW + kGap) + (c >= kErrorColumn ? kButtonW + kGap : 0); };
+    constexpr int kCellW = 58, kGap = 8, kButtonW = 18, kButtonGap = 10;
+    const auto columnX = [&](int c) {
+        return 6 + c * (kCellW + kGap) + (c >= kErrorColumn ? kButtonW + 2 * kButtonGap - kGap : 0);
+    };
     for (int c = 0; c < kColumns; ++c) {
         b.push_back(plat::CText(kHeads[c].text, kHeads[c].head, columnX(c), y, kCellW, 10));
         b.push_back(plat::CText(kHeads[c].unitText, kHeads[c].unit, columnX(c), y + 11, kCellW, 10));
     }
-    const int buttonX = columnX(kErrorColumn) - kButtonW - kGap;
+    const int buttonX = columnX(kErrorColumn) - kButtonW - kButtonGap;
     b.push_back(plat::CText("采集", 18231, buttonX - 4, y, kButtonW + 8, 10));
     y += 24;
     for (int r = 0; r < kRows; ++r) {
