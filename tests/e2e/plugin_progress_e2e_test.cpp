@@ -328,13 +328,17 @@ protected:
             }
         }
         // The model's device with every trim applied and its tables
-        // filled, where the simulator has one: read, and written back whole.
+        // filled, where the simulator has one: read, and written back whole
+        // twice (the second write after what the first left unread).
         if (auto trimmed = sim::ModelRegistry::Instance().Create(GetParam().model + "Trimmed")) {
             sim_.ReplaceDevice(0, std::move(trimmed));
             Operate(page, ReadButton(page), name + ", every trim applied: read");
             if (HasFatalFailure()) return;
             for (plat::HWND g : groups) plat::ButtonSetCheck(g, plat::BST_CHECKED);
-            Operate(page, kIdWrite, name + ", every trim applied: write all groups");
+            for (const char* time : {"first", "second"}) {
+                Operate(page, kIdWrite, name + ", every trim applied: write all groups, " + time);
+                if (HasFatalFailure()) return;
+            }
         }
     }
 };
