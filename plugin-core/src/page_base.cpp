@@ -50,6 +50,18 @@ plat::LRESULT PageBase::OnEnterPage() {
     return 0;
 }
 
+bool PageBase::WaitsForEntryTurn(int32_t entryOperation) {
+    const bool waits = WaitForEntryTurn(this, m_hWnd, entryOperation);
+    HoldForEntryTurn(AwaitsEntryTurn(this));
+    return waits;
+}
+
+void PageBase::HoldForEntryTurn(bool hold) {
+    if (hold == heldForTurn_) return;
+    heldForTurn_ = hold;
+    EnableWindow(!hold);
+}
+
 bool PageBase::IsUnread() const {
     if (AwaitsEntryTurn(this)) return true;
     const plat::HWND failed = GetDlgItem(g_EntryView.failedLabel);
@@ -228,6 +240,7 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
     case marbolt::WM_PAGE_CLOSE: return OnClosePage();
     case marbolt::WM_PAGE_STOP:
         DropEntryTurn(this);
+        HoldForEntryTurn(false);
         CancelOutsideWaitsFor(this);
         return OnStopPage();
     case marbolt::WM_PAGE_SAMPLE: return OnSample();

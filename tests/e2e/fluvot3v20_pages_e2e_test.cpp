@@ -176,6 +176,32 @@ TEST_P(FluvoPages, WriteProtectionDisablesTheInputsButRead) {
     EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(current, 12067)));
 }
 
+// Basic settings chosen while the flow computer's entry still reads its 22
+// blocks: the page waits with nothing to type into or press, then reads
+// and takes input as after a clean entry.
+TEST_P(FluvoPages, BasicSettingsChosenDuringTheFlowComputersReadWaitDisabled) {
+    constexpr int kCutoff = 2013, kWrite = 12060;
+    ASSERT_TRUE(WaitFor(Settled));
+    sim.InjectFault(sim::Fault(sim::FaultKind::LateReply, 1 << 30, std::nullopt, 0, 100));
+    const size_t before = sim.Requests().size();
+    host::ForwardTreeSelection(marbolt::TreeItemData(5, 0));
+    ASSERT_TRUE(WaitFor([&] { return sim.Requests().size() >= before + 3; }));
+    host::ForwardTreeSelection(marbolt::TreeItemData(5, 1));
+    plat::HWND page = nullptr;
+    for (plat::HWND h : plat::GetChildren(ui.view))
+        if (plat::IsWindowVisible(h)) page = h;
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(plat::IsWindowEnabled(page));
+    EXPECT_FALSE(plat::test::TypeText(plat::GetDlgItem(page, kCutoff), "20"));
+    EXPECT_FALSE(plat::test::Click(plat::GetDlgItem(page, kWrite)));
+    ASSERT_TRUE(WaitFor([&] { return !Text(page, kCutoff).empty() && Settled(); }));
+    sim.ClearFaults();
+    EXPECT_TRUE(plat::IsWindowEnabled(page));
+    EXPECT_TRUE(plat::test::TypeText(plat::GetDlgItem(page, kCutoff), "20"));
+    EXPECT_TRUE(plat::test::Click(plat::GetDlgItem(page, kWrite)));
+    EXPECT_TRUE(WaitFor(Settled));
+}
+
 // Basic settings: entry 15, 162, 164 and the cut-off behind the flag
 // bytes; every change in the device's order; the cut-off's range; a
 // damping service code the device does not answer.

@@ -6,11 +6,14 @@
 // or shows its failed entry; and a Write pressed on it with one number
 // typed and another field emptied sends nothing that the same Write after a
 // clean entry, with the field intact, would not send: no value that nobody
-// read or typed reaches the device.
+// read or typed reaches the device. A page chosen while the page before
+// still reads waits for its turn with no field or button that takes input,
+// and takes input again once its turn has come.
 #include <chrono>
 #include <map>
 
 #include "plugin_screens_fixture.h"
+#include "../../plugin-core/include/plugincore/page_worker.h"
 
 namespace {
 
@@ -37,6 +40,23 @@ protected:
             if (Lower(plat::GetClassName(e)) == "edit" && plat::IsWindowVisible(e))
                 texts[plat::GetDlgCtrlID(e)] = plat::GetWindowText(e);
         return texts;
+    }
+
+    // The page's visible fields, lists and buttons that take input: the
+    // control and every window up to the page are enabled.
+    static std::vector<int> InputControls(plat::HWND page) {
+        std::vector<int> ids;
+        for (plat::HWND c : Descendants(page)) {
+            const std::string cls = Lower(plat::GetClassName(c));
+            if ((cls != "edit" && cls != "button" && cls != "combobox" && cls != "listbox") ||
+                !plat::IsWindowVisible(c) || (cls == "edit" && (plat::GetWindowStyle(c) & plat::ES_READONLY)))
+                continue;
+            bool enabled = true;
+            for (plat::HWND w = c; enabled && w; w = w == page ? nullptr : plat::GetParent(w))
+                enabled = plat::IsWindowEnabled(w);
+            if (enabled) ids.push_back(plat::GetDlgCtrlID(c));
+        }
+        return ids;
     }
 
     // The page's Write button when it can be pressed.
@@ -116,7 +136,8 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
     std::vector<int32_t> addresses;
     for (plat::HTREEITEM item : PageItems()) addresses.push_back(plat::TreeGetItemData(Tree(), item));
     ASSERT_GE(addresses.size(), 2u);
-    int pairs = 0, keys = 0;
+    int pairs = 0, keys = 0, waits = 0;
+    size_t longestEntry = 0;  // the most requests a clean entry sent
     for (size_t i = 0; i + 1 < addresses.size(); ++i) {
         const std::string name = PageName(ItemAt(addresses[i + 1]));
         const uint32_t delay = kDelaysMs[i % 3];
@@ -124,7 +145,9 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
 
         // The page as a clean entry shows it, and what its Write sends with
         // a number typed.
+        const size_t sentBefore = sim_.Requests().size();
         plat::HWND page = OpenPage(ItemAt(addresses[i + 1]));
+        longestEntry = std::max(longestEntry, sim_.Requests().size() - sentBefore);
         if (!page) continue;
         if (plat::IsWindowVisible(plat::GetDlgItem(page, kEntryFailedText))) {
             std::printf("CHANGE %-14s | %-40s | entry fails clean, not walked\n", GetParam().model.c_str(),
@@ -146,15 +169,34 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         sim_.InjectFault(sim::Fault(sim::FaultKind::LateReply, 1 << 30, std::nullopt, 0, kReplyDelayMs));
         plat::TreeClickItem(Tree(), ItemAt(addresses[i]));
         plat::PumpMessages(delay);
+        // The pages told their entry turn has come: they had to wait.
+        std::set<plat::HWND> turns;
+        plat::test::ObservePostedMessages([&turns](plat::HWND h, plat::UINT msg, plat::WPARAM, plat::LPARAM) {
+            if (msg == pcore::WM_PAGE_ENTRYTURN) turns.insert(h);
+        });
         if (Choose(ItemAt(addresses[i + 1]), byKey)) ++keys;
-        ASSERT_EQ(plat::TreeGetSelectedItem(Tree()), ItemAt(addresses[i + 1])) << name << ": the tree never took it";
-        AwaitSettled();
-        sim_.ClearFaults();
+        const bool taken = plat::TreeGetSelectedItem(Tree()) == ItemAt(addresses[i + 1]);
+        // The page as shown when chosen, before anything posted is handled.
         page = ShownPage();
+        const std::vector<int> inputAtChoice = page ? InputControls(page) : std::vector<int>{};
+        AwaitSettled();
+        plat::test::ObservePostedMessages({});
+        sim_.ClearFaults();
+        ASSERT_TRUE(taken) << name << ": the tree never took it";
         ASSERT_TRUE(page) << name;
         ++pairs;
+        const bool waited = turns.count(page) > 0;
+        waits += waited ? 1 : 0;
+        if (waited && !inputAtChoice.empty()) {
+            std::string ids;
+            for (int id : inputAtChoice) ids += " " + std::to_string(id);
+            ADD_FAILURE() << GetParam().model << " " << name << " after " << delay << " ms"
+                          << (byKey ? " (key)" : " (click)") << ": controls" << ids
+                          << " take input while the page waits for its entry";
+        }
+        EXPECT_TRUE(plat::IsWindowEnabled(page)) << GetParam().model << " " << name << ": disabled after its entry";
         const bool failed = plat::IsWindowVisible(plat::GetDlgItem(page, kEntryFailedText));
-        std::string verdict = failed ? "entry failed shown" : "read";
+        std::string verdict = std::string(waited ? "waited, " : "") + (failed ? "entry failed shown" : "read");
         if (!failed) {
             const std::map<int, std::string> shown = EditTexts(page);
             for (const auto& [id, text] : clean) {
@@ -182,8 +224,15 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
                     byKey ? "key" : "click", verdict.c_str());
         std::fflush(stdout);
     }
-    std::printf("%d page changes, %d by key\n", pairs, keys);
+    std::printf("%d page changes, %d by key, %d waited for their entry\n", pairs, keys, waits);
     EXPECT_GT(pairs, 0);
+    // The tree takes a choice only between two requests: where every entry
+    // read is a single request, no page chosen comes while one still reads.
+    // On the RS-485 line an entry is over before the tree takes the next
+    // choice (its pages enter through the same shared code as the others).
+    if (longestEntry > 1 && !modbus_) {
+        EXPECT_GT(waits, 0) << GetParam().model << ": no page waited for its entry";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlugin, PageChangeWalk, ::testing::ValuesIn(Cases({"EN"})), CaseName);

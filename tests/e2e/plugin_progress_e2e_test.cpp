@@ -4,12 +4,16 @@
 // least), on every tab. A page entered with every record of the device
 // still unread, as right after connecting, is held to the same. Every clone
 // page's reads and writes, each group alone and all of them, make exactly
-// the steps they announced, also when the device's tables changed since
-// the page last read them.
+// the steps they announced, a step for each request of each group as the
+// page's group bars show it, also when the device's tables changed since
+// the page last read them, and on the model's device with every trim
+// applied.
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 
 #include "maker_device.h"
+#include "models.h"
 #include "plugin_screens_fixture.h"
 #include "windows/main_frame.h"
 
@@ -21,12 +25,21 @@ using namespace screens;
 // its start and the most steps it had made.
 class ProgressRuns {
 public:
+    // An event of a run: a step made or the bar set outright, the part of
+    // the operation it came in (see PartOf) and the requests the device
+    // had had by then.
+    struct Mark {
+        bool step = false;
+        int part = 0;
+        size_t requests = 0;
+    };
     struct Run {
         int32_t total = 0;
         int32_t step = 0;  // where the bar is
         int32_t most = 0;  // the most steps made
         size_t requestsBefore = 0;  // the requests the device had had at its start
         size_t requestsAtLast = 0;  // and at the run's last event (what the page sends after it is not the run's)
+        std::vector<Mark> marks;
     };
 
     // requests: how many requests the device has had so far.
@@ -34,6 +47,13 @@ public:
         host::WatchProgress([this](host::ProgressEvent e, int32_t value) { Tell(e, value); });
     }
     ~ProgressRuns() { host::WatchProgress({}); }
+
+    // What tells the part of the operation an event comes in (the frame is
+    // told on the UI thread, while the operation waits); none: part 0.
+    void PartOf(std::function<int()> part) {
+        std::lock_guard<std::mutex> lock(m_);
+        part_ = std::move(part);
+    }
 
     // The runs that started or moved since the last call.
     std::vector<Run> Take() {
@@ -47,7 +67,7 @@ private:
         std::lock_guard<std::mutex> lock(m_);
         switch (e) {
         case host::ProgressEvent::Start:
-            current_ = {value, 0, 0, requests_(), requests_()};
+            current_ = {value, 0, 0, requests_(), requests_(), {}};
             runs_.push_back(current_);
             seen_ = true;
             return;
@@ -61,6 +81,7 @@ private:
             break;
         }
         current_.requestsAtLast = requests_();
+        current_.marks.push_back({e == host::ProgressEvent::Step, part_ ? part_() : 0, current_.requestsAtLast});
         // Steps after the last call of a run that started before it.
         if (!seen_) runs_.push_back(current_);
         seen_ = true;
@@ -68,6 +89,7 @@ private:
     }
 
     std::function<size_t()> requests_;
+    std::function<int()> part_;
     std::mutex m_;
     Run current_;
     bool seen_ = false;  // runs_ holds the current run
@@ -199,16 +221,81 @@ protected:
         });
     }
 
+    // The group bar the page shows (0: none), by which a user sees the
+    // group the operation is at.
+    static plat::HWND ShownGroupBar(plat::HWND page) {
+        for (plat::HWND c : Descendants(page))
+            if (Lower(plat::GetClassName(c)) == "msctls_progress32" && plat::IsWindowVisible(c)) return c;
+        return nullptr;
+    }
+    // The caption of the group of the bar: the text on its row (a group
+    // box's, or the label beside a box without one).
+    static std::string GroupOfBar(plat::HWND page, int bar) {
+        const plat::HWND b = bar ? plat::GetDlgItem(page, bar) : nullptr;
+        if (!b) return "before the first group";
+        const plat::RECT at = plat::GetWindowRect(b);
+        std::string caption;
+        int nearest = 1 << 30;
+        for (plat::HWND c : Descendants(page)) {
+            const std::string cls = Lower(plat::GetClassName(c)), text = plat::GetWindowText(c);
+            if ((cls != "button" && cls != "static") || text.empty() || !plat::IsWindowVisible(c)) continue;
+            const plat::RECT r = plat::GetWindowRect(c);
+            const int distance = std::abs((r.top + r.bottom) - (at.top + at.bottom));
+            if (distance < nearest) {
+                nearest = distance;
+                caption = text;
+            }
+        }
+        return "group \"" + caption + "\" (bar " + std::to_string(bar) + ")";
+    }
+
+    // Each part of the operation, as the user's bar shows it (the steps
+    // before the first group bar shows, then each group while its bar
+    // shows), moved the host's bar by a step for each request it sent: a
+    // share short of its requests holds the bar while the line still
+    // works, one beyond them jumps it at the group's end. A step follows
+    // the answer of its request, so a part's requests run up to the one
+    // before the next part's first step.
+    void ExpectAStepPerRequestOfEachGroup(plat::HWND page, const std::vector<ProgressRuns::Run>& runs,
+                                          const std::string& where) {
+        struct Part {
+            int bar = 0;
+            int steps = 0;
+            size_t requestsAtFirstStep = 0, requestsAtEnd = 0;
+        };
+        std::vector<Part> parts;
+        for (const ProgressRuns::Run& run : runs)
+            for (const ProgressRuns::Mark& m : run.marks) {
+                // A bar set outright belongs to the part before it.
+                if (parts.empty() || (m.step && m.part != parts.back().bar)) parts.push_back({m.part, 0, m.requests, 0});
+                parts.back().steps += m.step ? 1 : 0;
+                parts.back().requestsAtEnd = m.requests;
+            }
+        size_t from = runs.front().requestsBefore;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const size_t end = i + 1 < parts.size() ? parts[i + 1].requestsAtFirstStep - 1 : parts[i].requestsAtEnd;
+            EXPECT_EQ(parts[i].steps, static_cast<int>(end - from))
+                << where << ", " << GroupOfBar(page, parts[i].bar) << ": steps made of the requests sent";
+            from = end;
+        }
+    }
+
     // The operation the click started made no more steps than it
-    // announced, and one that went through as many as it announced last.
+    // announced, and one that went through as many as it announced last,
+    // a step for each request of each group.
     void Operate(plat::HWND page, int id, const std::string& what) {
         runs_->Take();
         closer_->TakePopups();
         plat::test::ClearRecords();
         if (id == kIdWrite) plat::test::AnswerMessageBox(plat::IDYES);  // the write's question
         ASSERT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << GetParam().model << " " << what;
+        runs_->PartOf([page] {
+            const plat::HWND bar = ShownGroupBar(page);
+            return bar ? plat::GetDlgCtrlID(bar) : 0;
+        });
         plat::test::Click(plat::GetDlgItem(page, id));
         AwaitSettled();
+        runs_->PartOf({});
         const std::vector<ProgressRuns::Run> runs = runs_->Take();
         runsSeen_ += static_cast<int>(runs.size());
         const std::string where = GetParam().model + " " + what;
@@ -221,6 +308,7 @@ protected:
         EXPECT_EQ(runs.back().most, runs.back().total) << where << ": steps made of those announced last";
         EXPECT_EQ(runs.back().total, static_cast<int32_t>(runs.back().requestsAtLast - runs.front().requestsBefore))
             << where << ": total announced last of the requests sent from the first start to the last step";
+        ExpectAStepPerRequestOfEachGroup(page, runs, where);
     }
 
     void WalkClonePage(const std::string& name, plat::HWND page) {
@@ -236,6 +324,19 @@ protected:
                     plat::ButtonSetCheck(groups[g], alone < 0 || static_cast<int>(g) == alone ? plat::BST_CHECKED
                                                                                             : plat::BST_UNCHECKED);
                 Operate(page, kIdWrite, tables + "write " + (alone < 0 ? "all groups" : "group " + std::to_string(alone)));
+                if (HasFatalFailure()) return;
+            }
+        }
+        // The model's device with every trim applied and its tables
+        // filled, where the simulator has one: read, and written back whole
+        // twice (the second write after what the first left unread).
+        if (auto trimmed = sim::ModelRegistry::Instance().Create(GetParam().model + "Trimmed")) {
+            sim_.ReplaceDevice(0, std::move(trimmed));
+            Operate(page, ReadButton(page), name + ", every trim applied: read");
+            if (HasFatalFailure()) return;
+            for (plat::HWND g : groups) plat::ButtonSetCheck(g, plat::BST_CHECKED);
+            for (const char* time : {"first", "second"}) {
+                Operate(page, kIdWrite, name + ", every trim applied: write all groups, " + time);
                 if (HasFatalFailure()) return;
             }
         }

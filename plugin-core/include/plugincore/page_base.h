@@ -146,8 +146,11 @@ protected:
     // What an entry does first: true when an operation runs, and the page
     // then enters again once the worker is free (its entry operation
     // entryOperation starts then, or shows the page when it is the one
-    // that runs); false when the entry operation starts now.
-    bool WaitsForEntryTurn(int32_t entryOperation) { return WaitForEntryTurn(this, m_hWnd, entryOperation); }
+    // that runs); false when the entry operation starts now. A page that
+    // waits takes nothing until its turn (its window is disabled, with
+    // every field and button in it): its fields hold nothing read, and
+    // what were typed there would go nowhere and be replaced by its read.
+    bool WaitsForEntryTurn(int32_t entryOperation);
     // Whether the page shows its failed entry, or waits for its entry: its
     // fields hold nothing read, and nothing it takes from them goes out.
     bool IsUnread() const;
@@ -157,7 +160,12 @@ protected:
     void TakeTypedNumbers(std::initializer_list<int> buttons, std::initializer_list<CDDLEdit*> fields = {});
 
 private:
+    // Disables the page while it waits for its entry turn, enables it again
+    // once it waits no more.
+    void HoldForEntryTurn(bool hold);
+
     PageBase** variable_ = nullptr;
+    bool heldForTurn_ = false;
     std::vector<int> numberButtons_;
 };
 

@@ -3,6 +3,8 @@
 // checked groups of the record into another transmitter.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "marbolt/maker_values.h"
 #include "marbolt/plugin_abi.h"
@@ -417,11 +419,11 @@ int CCloneDlg::WriteBarRange(int group) const {
     return WriteCount(group);
 }
 
-int CCloneDlg::WriteTotal() const {
-    int total = 0;
+std::vector<int> CCloneDlg::WriteShares() const {
+    std::vector<int> shares(static_cast<size_t>(model_.groupCount), 0);
     for (int g = 0; g < model_.groupCount; ++g)
-        if (Checked(g)) total += WriteBarRange(g);
-    return total;
+        if (Checked(g)) shares[static_cast<size_t>(g)] = WriteBarRange(g);
+    return shares;
 }
 
 HartRequest CCloneDlg::RangeValuesRequest() const {
@@ -677,14 +679,20 @@ int32_t CCloneDlg::WriteDevice() {
     }
 
     refusedTableGroup_ = -1;
-    int32_t total = WriteTotal();
+    const std::vector<int> shares = WriteShares();
+    int32_t total = std::accumulate(shares.begin(), shares.end(), 0);
     CallHost(marbolt::HostSetBusy);
     CallHost(marbolt::HostStartProgress, &total, sizeof(total));
     CallHost(marbolt::HostRefreshTreeRoot);
     int32_t result = 1;
     for (int g = 0; g < model_.groupCount && result == 1; ++g) {
         if (!Checked(g)) continue;
-        result = RunGroupStep(g, Side::Write, WriteBarRange(g), true, [&] { return WriteGroup(g); });
+        // A group before may have read what this one would read first (the
+        // trim state): its share as it stands now replaces the one counted
+        // in the total.
+        const int share = WriteBarRange(g), counted = shares[static_cast<size_t>(g)];
+        if (share != counted) RestartProgress(total += share - counted);
+        result = RunGroupStep(g, Side::Write, share, true, [&] { return WriteGroup(g); });
     }
     // A write that stopped leaves the bar at the steps it made while its
     // error shows; it empties once the box is answered.

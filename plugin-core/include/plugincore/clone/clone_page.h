@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "marbolt/maker_values.h"
 #include "platform/ui_dialog.h"
@@ -281,7 +282,9 @@ private:
     bool PictureShows(int pictureId, Status status) const;
     std::string SavePath(bool* chosen);
     void StepBar();
-    int WriteTotal() const;
+    // Each group's share of the write's total as the record and the trim
+    // state stand (0 for a group not checked).
+    std::vector<int> WriteShares() const;
 
     // Whether record_ came whole from a device read or a file: the done
     // pictures of a read that stopped half-way do not stand for its data.

@@ -148,7 +148,6 @@ constexpr Caption kHelp[] = {
 };
 
 int CountOr(int count, int low, int high, int other) { return count >= low && count <= high ? count : other; }
-int PressureGroups(int pressures) { return (pressures + 2) / 3; }
 
 // Two columns of a record table, point by point, as a write image holds them.
 template <size_t N>
@@ -323,38 +322,22 @@ int CloneDlg::WriteCount(int group) const {
     case kCloneRange:
     case kCloneDpSensor: return 5;
     case kCloneGpLineTrim: return blocks & BlockTrimFlags::kGpLinearisation ? r.U8(f.gpLineCount) + 6 : 3;
+    case kCloneDpTempTrim:
+        // The family's table write, then this model's temperature factors.
+        return CCloneDlg::WriteCount(group) +
+               (r.U8(kCloneLayout.trimFlags) & TrimFlags::kTempCompensation ? kTempFactorsWriteRequests : 0);
     case kCloneGpTempTrim:
-        return blocks & BlockTrimFlags::kGpTempCompensation ? 2 * r.U8(f.gpCompTemperatures) + 1 : 3;
+        return blocks & BlockTrimFlags::kGpTempCompensation
+                   ? PressureTempCompensationRequests(r.U8(f.gpCompTemperatures))
+                   : 3;
     case kCloneGpZeroTrim: return blocks & BlockTrimFlags::kGpZeroTrim ? 4 : 3;
     case kCloneTempSensorTrim: return 2;
     case kCloneTempShift: return 4;  // the value, the flags' read and write, the commit
-    case kCloneFlowTrim: {
-        const int count = r.U8(f.flowTrimCount);
-        return count >= 1 && count <= kFlowTrimPoints ? count + 1 : 0;
-    }
+    case kCloneFlowTrim: return CountOr(r.U8(f.flowTrimCount), 1, kFlowTrimPoints, 0) + 1;  // the points, the count
     case kCloneFlowComputer: return 23;
     case kCloneBasic: return 6;
     case kCloneInformation: return 4;
     default: return CCloneDlg::WriteCount(group);  // the DP calibrations, as the family counts them
-    }
-}
-
-int CloneDlg::WriteBarRange(int group) const {
-    const pcore::CloneRecord& r = record_;
-    const CloneFields& f = kCloneFields;
-    switch (group) {
-    case kCloneDpTempTrim: {
-        if (!(r.U8(kCloneLayout.trimFlags) & TrimFlags::kTempCompensation)) return 3;
-        const int t = r.U8(kCloneLayout.tempPointCount), p = r.U8(kCloneLayout.presPointCount);
-        return (t + 1) * PressureGroups(p) + t + 13;
-    }
-    case kCloneGpTempTrim: {
-        if (!(BlockFlags() & BlockTrimFlags::kGpTempCompensation)) return 3;
-        const int t = r.U8(f.gpCompTemperatures), p = r.U8(f.gpCompPressures);
-        return (t + 1) * PressureGroups(p) + t + 8;
-    }
-    case kCloneFlowTrim: return CountOr(r.U8(f.flowTrimCount), 1, kFlowTrimPoints, 0) + 1;
-    default: return WriteCount(group);
     }
 }
 

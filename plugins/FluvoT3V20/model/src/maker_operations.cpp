@@ -236,6 +236,13 @@ int32_t WritePressureTempCompensation(GpCompImage& image, const StepCallback& st
     return RunSteps(steps);
 }
 
+int PressureTempCompensationRequests(int temperatures) {
+    // The state when not read yet, the clear, the counts; a row and a cell
+    // row each temperature and the references; the state, the flags, the
+    // commit and the end.
+    return (Data().BlockTrimState.IsStale() ? 1 : 0) + 2 + 2 * temperatures + 1 + 4;
+}
+
 int32_t WriteTempFactors(float factorA, float factorB, const StepCallback& step) {
     const FluvoT3V20DeviceData& d = Data();
     return RunSteps({[&] { return Report(step, kStepStateRead, ReadMakerSessionState()); },

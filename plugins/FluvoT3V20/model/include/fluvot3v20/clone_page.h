@@ -94,7 +94,6 @@ public:
 protected:
     int32_t WriteGroup(int group) override;
     int WriteCount(int group) const override;
-    int WriteBarRange(int group) const override;
     void FillRecord() override;
 
     int32_t WriteFluvoRangeStep();

@@ -82,7 +82,12 @@ int32_t WritePressureLinearisation(const GpLineImage& image, const pcore::StepCa
 // Counts out of range are set to 5 (temperatures) and 2 (pressures) in the
 // image before the refusal.
 int32_t WritePressureTempCompensation(GpCompImage& image, const pcore::StepCallback& step = {});
+// The requests the write above sends for a table of that many
+// temperatures (in range), as the trim state now is, each answered.
+int PressureTempCompensationRequests(int temperatures);
 int32_t WriteTempFactors(float factorA, float factorB, const pcore::StepCallback& step = {});
+// The requests WriteTempFactors sends, each answered.
+inline constexpr int kTempFactorsWriteRequests = 5;
 int32_t WriteFlowTrimTable(const FlowTrimImage& image, const pcore::StepCallback& step = {});
 
 // Every device value in the record set, in 126 reads under a progress of
