@@ -100,8 +100,9 @@ TEST_P(TromekInspection, ColumnHeadsStandClearlyApart) {
         const int width = dc->GetTextExtent(text).cx;
         const plat::RECT at = plat::GetWindowRectInParent(head);
         const int left = at.left + (at.right - at.left - width) / 2;
-        if (previousRight >= 0)
+        if (previousRight >= 0) {
             EXPECT_GE(left - previousRight, 12) << "\"" << previous << "\" and \"" << text << "\"";
+        }
         previousRight = left + width;
         previous = text;
     }
