@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "box_texts.h"
 #include "bytes.h"
 #include "field_simulator.h"
 #include "fluvot3v20_device.h"
@@ -112,14 +113,17 @@ TEST_P(FluvoPages, RangeIsReadWrittenAndReadBack) {
     Screenshot(page, "fluvot3v20_range_pressure_mode");
 
     // A work-mode write that is refused or not answered fails the write and
-    // says so, but the writes after it still go out and are read back.
+    // says so (a refusal by its response code), but the writes after it
+    // still go out and are read back.
     struct Case {
         sim::Fault fault;
         std::vector<int> sent;
+        std::string box;
     };
     const Case cases[] = {
-        {sim::Fault(sim::FaultKind::Refuse, 1, 203), {203, 132, 1, 14, 15}},
-        {sim::Fault(sim::FaultKind::NoReply, 3, 203), {203, 203, 203, 132, 1, 14, 15}},
+        {sim::Fault(sim::FaultKind::Refuse, 1, 203), {203, 132, 1, 14, 15},
+         e2e::RefusedText(std::string(MARBOLT_APP_DIR) + "/", GetParam(), 7, "in_write_protect_mode")},
+        {sim::Fault(sim::FaultKind::NoReply, 3, 203), {203, 203, 203, 132, 1, 14, 15}, Dict("send_failed")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fault.kind));
@@ -133,7 +137,7 @@ TEST_P(FluvoPages, RangeIsReadWrittenAndReadBack) {
         Click(page, 12060);
         ASSERT_TRUE(WaitFor([&] { return !plat::test::MessageBoxes().empty() && Settled(); }));
         EXPECT_EQ(CommandsSince(before), c.sent);
-        EXPECT_EQ(plat::test::MessageBoxes().back().text, Dict("send_failed"));
+        EXPECT_EQ(plat::test::MessageBoxes().back().text, c.box);
         EXPECT_EQ(plat::test::MessageBoxes().back().caption, Dict("error"));
         Fluvo([](sim::FluvoT3V20Device& d) {
             d.SetWorkMode(2);
