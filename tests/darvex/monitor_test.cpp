@@ -55,7 +55,7 @@ TEST_F(Monitor, ASampleShowsTheValuesInTheUnitOfTheMeterType) {
         SetFloat(0x4000, c.current);
         SetFloat(0x4002, c.percent);
         SetFloat(0x4006, c.sensor);
-        page->OnSample(1);
+        page->ShowSample(1);
         EXPECT_EQ(Text(CMonitorDlg::kIdPv), c.pvText) << c.pv;
         EXPECT_EQ(Text(CMonitorDlg::kIdPvUnit), c.unitText) << c.unit;
         EXPECT_EQ(Text(CMonitorDlg::kIdCurrent), c.currentText);
@@ -72,7 +72,7 @@ TEST_F(Monitor, TheTrendKeepsTheLast101CurrentsAndAFailedCycleBlanksOnlyTheValue
     Var(0x2003).value = 49;
     for (int i = 0; i < 102; ++i) {
         SetFloat(0x4000, 4.0f + 0.125f * static_cast<float>(i));
-        page->OnSample(1);
+        page->ShowSample(1);
         ASSERT_EQ(page->History().size(), std::min<size_t>(i + 1, 101));
     }
     // The 102nd sample dropped the first; the newest is at the right end.
@@ -86,7 +86,7 @@ TEST_F(Monitor, TheTrendKeepsTheLast101CurrentsAndAFailedCycleBlanksOnlyTheValue
         EXPECT_EQ(series->Points()[i].y, page->History()[i]);
     }
 
-    page->OnSample(0);
+    page->ShowSample(0);
     for (int id : {CMonitorDlg::kIdPv, CMonitorDlg::kIdCurrent, CMonitorDlg::kIdPercent, CMonitorDlg::kIdSensor})
         EXPECT_EQ(Text(id), "") << id;
     EXPECT_EQ(Text(CMonitorDlg::kIdPvUnit), "mm");

@@ -108,13 +108,13 @@ int32_t CMonitorDlg::PollCycle(bool* stopped) {
 
 plat::LRESULT CMonitorDlg::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     if (msg == marbolt::WM_PAGE_SAMPLE) {
-        OnSample(static_cast<int32_t>(wParam));
+        ShowSample(static_cast<int32_t>(wParam));
         return 0;
     }
     return DarvexPage::WindowProc(msg, wParam, lParam);
 }
 
-void CMonitorDlg::OnSample(int32_t result) {
+void CMonitorDlg::ShowSample(int32_t result) {
     sampleLock_.Lock();
     if (result == 1) {
         const int32_t unit = Var(kRangeRegister).Low16();

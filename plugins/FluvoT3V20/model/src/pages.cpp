@@ -30,11 +30,6 @@ using pcore::PageForm;
 
 pcore::PageBase* NewCurrentTrim(int) { return new pcore::CCurrentTrimDlg(praxot2v0b::kCurrentTrimTexts); }
 
-// A page that comes with a later part of this model: its slot stays empty.
-constexpr PageForm Slot(const char* className, int dialogId, int group, int item) {
-    return {{className, dialogId, group, item, nullptr}, nullptr};
-}
-
 constexpr std::array<PageForm, kPageCount> kForms = {{
     {{"CRerangeDlg", 12029, 0, 0, pcore::NewPage<CFluvoRerangeDlg>}, CFluvoRerangeDlg::Template},
     {{"CDPSensorConfigDlg", 12132, 1, 0, pcore::NewPage<CDPSensorConfigDlg>}, CDPSensorConfigDlg::Template},

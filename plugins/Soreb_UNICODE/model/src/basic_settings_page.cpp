@@ -21,7 +21,6 @@ using Page = CBasicSetDlg;
 constexpr int kEnterWrites[] = {kIdCutoff,       kIdAlarmLower,     Page::kIdLower,
                                 Page::kIdUpper, Page::kIdDamping, kIdAlarmUpper};
 constexpr uint8_t kUnitPercent = 57;
-constexpr uint8_t kCmdBackup = 240;
 
 constexpr pcore::DictLabel kLabels[] = {
     {kIdRead, "read", false},                    {kIdWrite, "write", false},

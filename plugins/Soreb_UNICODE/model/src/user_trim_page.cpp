@@ -20,7 +20,6 @@ namespace soreb {
 namespace {
 
 constexpr int kRows = static_cast<int>(kUserTrimPoints);
-constexpr int32_t kOpCollect = 11;
 constexpr int32_t kEntrySteps = 6;
 constexpr int kIdUnit = 19034, kIdLower = 19035, kIdUpper = 17058, kIdState = 19032, kIdStored = 19033;
 constexpr uint8_t kCollectAttempts = 1, kNormalAttempts = 3;

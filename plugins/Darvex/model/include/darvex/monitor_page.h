@@ -44,7 +44,7 @@ public:
     // read's result.
     int32_t PollCycle(bool* stopped);
     // Window thread: a cycle's result on the screen.
-    void OnSample(int32_t result);
+    void ShowSample(int32_t result);
 
     const std::deque<double>& History() const { return history_; }
     const plat::ChartCtrl& Chart() const { return chart_; }

@@ -55,7 +55,7 @@ public:
 
     pcore::OperationResult RunOperation(int32_t operation) override;
     // The page entry's read of what the write's progress needs.
-    int32_t ReadSettings();
+    int32_t ReadSettings() override;
     int32_t ReadDevice() override;
 
 protected:
