@@ -110,6 +110,12 @@ int DictMessageBox(const std::string& textKey, const std::string& captionKey, pl
     return plat::MessageBox(owner, GetDictText(textKey), GetDictText(captionKey), style);
 }
 
+int DictFailureBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style) {
+    std::string text = GetDictText(textKey);
+    if (marbolt::hart::IsDeviceRefusal(LastReply().errorCode)) text += "\n" + SendFailedText();
+    return plat::MessageBox(owner, text, GetDictText(captionKey), style);
+}
+
 marbolt::LastReplyInfo LastReply() {
     marbolt::LastReplyInfo info{};
     if (HeldStepFailure(info)) return info;

@@ -371,7 +371,7 @@ int32_t CHighLowTrimDlg::WritePointShift() {
         return 1;
     }
     if (result != 1 && form_.offsetFailed.key) {
-        pcore::DictMessageBox(form_.offsetFailed.key, form_.offsetFailed.caption, m_hWnd, form_.offsetFailed.style);
+        pcore::DictFailureBox(form_.offsetFailed.key, form_.offsetFailed.caption, m_hWnd, form_.offsetFailed.style);
         return 0;
     }
     return Reported(result);

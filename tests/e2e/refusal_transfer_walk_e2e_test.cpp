@@ -4,8 +4,8 @@
 // simulator has one: the device refuses the request in the middle of the
 // transfer (response code 7, write-protect mode). The operation ends with
 // a box that names the response code and its meaning, as a single refused
-// request does (or the page's own text for any failure of its procedure),
-// and never with the communication failure, although the
+// request does (after the page's own text for any failure of its
+// procedure, where it has one), and never with the communication failure, although the
 // transfer may have sent further requests that the device took. What each
 // transfer did is printed as a table.
 #include <algorithm>
@@ -135,10 +135,10 @@ protected:
         const bool asLineFailure =
             std::find(faulted.seen.boxes.begin(), faulted.seen.boxes.end(), lineFailure) != faulted.seen.boxes.end();
         // A page whose own text tells of any failure of its procedure (a
-        // trim that could not be cancelled) keeps it; what it never shows
-        // is the communication failure.
+        // trim that could not be cancelled) keeps it, with the refusal
+        // after it; what it never shows is the communication failure.
         EXPECT_FALSE(asLineFailure) << "the refusal is shown as a communication failure";
-        EXPECT_TRUE(named || !faulted.seen.boxes.empty()) << "nothing tells of the refusal";
+        EXPECT_TRUE(named) << "nothing names the refusal";
         // Where the plug-in shows the shared text, it is the whole of it.
         for (const std::string& box : faulted.seen.boxes) {
             if (refused(box) && box.find(full.substr(0, full.find('\n'))) != std::string::npos) {
@@ -151,7 +151,7 @@ protected:
                     GetParam().model.c_str(), name.c_str(), what.c_str(), command, middle + 1, most->second,
                     faulted.seen.requests.size(), clean.seen.requests.size(), boxes.c_str(),
                     named && faulted.seen.boxes.empty() ? " popup" : "",
-                    asLineFailure ? "AS A LINE FAILURE" : named ? "ok" : "the page's own text");
+                    asLineFailure ? "AS A LINE FAILURE" : named ? "ok" : "REFUSAL NOT NAMED");
         std::fflush(stdout);
         return true;
     }

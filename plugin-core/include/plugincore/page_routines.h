@@ -51,6 +51,10 @@ int32_t IsWriteProtected();
 
 // Message box with dictionary texts.
 int DictMessageBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style);
+// A page's own text of a failed procedure; where the device refused the
+// step that ended it, the refusal with its response code and meaning
+// (SendFailedText) follows on a line of its own.
+int DictFailureBox(const std::string& textKey, const std::string& captionKey, plat::HWND owner, plat::UINT style);
 
 // What the host kept of the request whose failure decides the operation
 // running now (HeldStepFailure), else of the last request (code 164); all

@@ -129,7 +129,7 @@ int32_t CZeroTrimDlg::CancelZeroTrim(const char* question) {
         if (pcore::RunDecodedPageStep(201, Frame::Write(kEndSub)) != 1) return 0;
         return pcore::RunDecodedPageStep(202, Frame::Read(makersub::kZeroShift));
     });
-    if (r != 1) pcore::DictMessageBox("DIALOG4_MSG_S3", "error", m_hWnd, pcore::kErrorBox);
+    if (r != 1) pcore::DictFailureBox("DIALOG4_MSG_S3", "error", m_hWnd, pcore::kErrorBox);
     return r == 1 ? 1 : 0;
 }
 
