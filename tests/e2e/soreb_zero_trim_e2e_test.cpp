@@ -2,6 +2,7 @@
 // transmitter: the PV zero and both cancels in flow and level mode, the
 // migration to a typed level in level mode, and the refusals made before
 // anything is sent.
+#include "box_texts.h"
 #include "soreb_fixture.h"
 
 namespace pagee2e {
@@ -43,7 +44,8 @@ protected:
         EXPECT_EQ(Text(page, kZeroState), Dict("not_trimed"));
     }
     // A cancel whose flags read is refused, or answered without the flags,
-    // sends no flag write (nothing built from an earlier read) and says so.
+    // sends no flag write (nothing built from an earlier read) and says so
+    // (a refusal with its response code after the page's text).
     void CancelWithoutFlags(plat::HWND page, int cancel) {
         for (const sim::FaultKind fault : {sim::FaultKind::Refuse, sim::FaultKind::NoData}) {
             plat::test::AnswerMessageBox(plat::IDYES);
@@ -53,7 +55,11 @@ protected:
             plat::test::AnswerMessageBox(plat::IDYES);
             plat::test::AnswerMessageBox(plat::IDOK);
             EXPECT_EQ(ClickAndSettle(page, cancel), (std::vector<int>{201, 202})) << static_cast<int>(fault);
-            EXPECT_EQ(LastBoxText(), Dict("DIALOG4_MSG_S3"));
+            const std::string refused =
+                fault == sim::FaultKind::Refuse
+                    ? "\n" + e2e::RefusedText(std::string(MARBOLT_APP_DIR) + "/", GetParam(), 7, "in_write_protect_mode")
+                    : std::string();
+            EXPECT_EQ(LastBoxText(), Dict("DIALOG4_MSG_S3") + refused);
             EXPECT_EQ(Flags(), before);
             EXPECT_TRUE(Flags() & 0x20);
         }

@@ -3,6 +3,7 @@
 // with the unit byte 0x57, the fixed point collected by its popup and
 // written in five requests, the cancel of chosen trims, and flag writes and
 // samples that take only decoded replies.
+#include "box_texts.h"
 #include "tromek_fixture.h"
 
 namespace pagee2e {
@@ -174,12 +175,16 @@ TEST_P(TromekTrims, FixedPointCollectedByThePopupAndWrittenInFiveRequests) {
     });
 
     // Flags that were not decoded are never written back: the write stops
-    // with its own box.
+    // with its own box (a refusal with its response code after its text).
     for (auto kind : {sim::FaultKind::Refuse, sim::FaultKind::NoData}) {
         sim.InjectFault(sim::Fault(kind, 1, 202));
         before = sim.Requests().size();
         EXPECT_EQ(Answered(page, kWrite, plat::IDOK), (std::vector<int>{201, 202}));
-        EXPECT_EQ(LastBox().text, Dict("错误: 定点校准失败!"));
+        const std::string refused =
+            kind == sim::FaultKind::Refuse
+                ? "\n" + e2e::RefusedText(std::string(MARBOLT_APP_DIR) + "/", GetParam(), 7, "in_write_protect_mode")
+                : std::string();
+        EXPECT_EQ(LastBox().text, Dict("错误: 定点校准失败!") + refused);
         EXPECT_EQ(LastBox().caption, Dict("错误"));
     }
 }
