@@ -634,6 +634,13 @@ int main(int argc, char** argv) {
         if (!keep) fs::remove_all(dir);
         return 1;
     }
+    // What the build and the copy left to be written goes to the disk
+    // first: the first plug-in load creates the compensation database,
+    // whose commit waits for the disk, and would otherwise wait behind it.
+    if (const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        syncfs(fd);
+        close(fd);
+    }
     const fs::path out = dir / "out";
     fs::create_directories(out);
 

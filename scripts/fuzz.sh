@@ -32,9 +32,13 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-# In CI (CI=true) a warning fails the build.
-werror=OFF; if [ "${CI:-}" = true ]; then werror=ON; fi
+# In CI (CI=true) a warning fails the build, and the build keeps the line
+# tables alone of the debugging information (the findings' stacks still
+# name files and lines).
+werror=OFF; flags="-O2 -g -DNDEBUG"
+if [ "${CI:-}" = true ]; then werror=ON; flags="-O2 -g1 -DNDEBUG"; fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_FUZZ=ON -DMARBOLT_WERROR="$werror" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 "${launcher[@]}" >/dev/null
 cmake --build build-fuzz --target fuzz_targets -j"$jobs"
 if [ "$build_only" = 1 ]; then exit 0; fi

@@ -14,14 +14,19 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$root/scripts/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:print_suppressions=0"
 # (set before building: the build lists each test executable's tests)
+# Optimised as the sanitizers advise (-O1): it compiles in about two thirds
+# of the time -O2 takes, and the reports' stacks keep every frame.
 # In CI (CI=true) a warning fails the build, and the build keeps the line
 # tables alone of the debugging information: stack traces and the
 # sanitizers' reports still name files and lines, and it takes a fifth less.
-ci=(-DMARBOLT_WERROR=OFF)
+flags="-O1 -g -DNDEBUG"
+werror=OFF
 if [ "${CI:-}" = true ]; then
-  ci=(-DMARBOLT_WERROR=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+  flags="-O1 -g1 -DNDEBUG"
+  werror=ON
 fi
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON "${ci[@]}" >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON -DMARBOLT_WERROR="$werror" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 if [ "${1:-}" = "--build-only" ]; then exit 0; fi
 # Two tests per core, as in scripts/test.sh: most of their time is waiting.

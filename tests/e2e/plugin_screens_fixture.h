@@ -24,6 +24,7 @@
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "plugin_probe.h"
+#include "walk_timing.h"
 #include "windows/main_view.h"
 #include "windows/window_resources.h"
 
@@ -355,7 +356,7 @@ protected:
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
         plat::test::RecordPaintedTexts(true);
         WindowTest::SetUp();
-        plat::test::LimitPauses(0);
+        plat::test::LimitPauses(marbolt_test::WalkPauseLimitMs());
         host::OpenConfiguredPort();
         OpenFrame();
         ASSERT_TRUE(host::Global().serialPort.IsOpen()) << host::Global().serialPort.LastError();
@@ -396,7 +397,7 @@ protected:
     // Waits for the operation a click started to end (once the click's
     // posted messages have started it); false while a loop goes on.
     static bool AwaitSettled(uint32_t ms = 20000) {
-        plat::PumpMessages(150);  // the page's worker starts
+        plat::PumpMessages(marbolt_test::StepSettleMs());  // the page's worker starts
         e2e::WaitFor([] { return Settled() || LoopPausing(); }, ms);
         plat::test::Settle();
         return Settled();

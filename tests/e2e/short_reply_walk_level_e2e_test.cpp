@@ -138,7 +138,10 @@ protected:
         sim_.ClearFaults();
         const auto boxes = closer_->TakeAnsweredBoxes();
         const bool failedShown = page && plat::IsWindowVisible(plat::GetDlgItem(page, kEntryFailedText));
-        const bool polling = !Settled() && (LoopPausing() || Polling());
+        // A page still at work polls on once its loop shows it: between two
+        // passes, or after a dozen requests (a failing pass takes its
+        // attempts' time-outs).
+        const bool polling = e2e::WaitFor([&] { return Settled() || LoopPausing() || Polling(); }, 20000) && !Settled();
         // A Write pressed now sends nothing: the page holds no value that
         // the device did not send.
         size_t written = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "marbolt/plugin_abi.h"
+#include "platform/loop_pause.h"
 #include "platform/ui_window.h"
 #include "plugincore/host_link.h"
 #include "plugincore/page_reads.h"
@@ -152,10 +153,12 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
         // A good cycle is followed at once, and so is one that failed on a
         // reply short of its data; another failed one waits, or a lost line
-        // would spin the worker. The stop wakes the wait.
-        if (result != 1 && !pcore::LastReplyShort() &&
-            plat::WaitNotified([] { return !pcore::IsWorkerBusy(); }, g_MonitorFailedCycleWaitMs))
-            break;
+        // would spin the worker. The stop wakes the wait. Between two
+        // cycles the loop pauses, if only for a moment, as the shared loops
+        // do: the page's sample is taken then.
+        const bool wait = result != 1 && !pcore::LastReplyShort();
+        const plat::LoopPauseMark pausing;
+        if (plat::WaitNotified([] { return !pcore::IsWorkerBusy(); }, wait ? g_MonitorFailedCycleWaitMs : 1)) break;
     }
     plat::RunOnUiThread([&] { Graph().ClearSamples(); });
     return pcore::NotPosted();
