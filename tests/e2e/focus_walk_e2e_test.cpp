@@ -3,6 +3,8 @@
 // looks other than it did without it. A closed combo box reached with Tab
 // and showing nothing would take Down unseen.
 #include <map>
+#include <set>
+#include <vector>
 
 #include "plugin_screens_fixture.h"
 

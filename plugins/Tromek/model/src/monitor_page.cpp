@@ -151,11 +151,10 @@ pcore::OperationResult CMonitorDlg::RunOperation(int32_t operation) {
         const int32_t result = PollCycle();
         if (!pcore::IsWorkerBusy()) break;
         plat::PostMessage(page, marbolt::WM_PAGE_SAMPLE, static_cast<plat::WPARAM>(result), 0);
-        // A good cycle is followed at once, and so is one that failed on a
-        // reply short of its data; another failed one waits, or a lost line
-        // would spin the worker. The stop wakes the wait. Between two
-        // cycles the loop pauses, if only for a moment, as the shared loops
-        // do: the page's sample is taken then.
+        // A good cycle is followed after a moment, and so is one that failed
+        // on a reply short of its data; another failed one waits longer, or
+        // a lost line would spin the worker. The moment is the shared loops'
+        // too: the page takes its sample then. The stop wakes the wait.
         const bool wait = result != 1 && !pcore::LastReplyShort();
         const plat::LoopPauseMark pausing;
         if (plat::WaitNotified([] { return !pcore::IsWorkerBusy(); }, wait ? g_MonitorFailedCycleWaitMs : 1)) break;
