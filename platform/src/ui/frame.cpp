@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -140,17 +141,17 @@ QMainWindow* MainOf(HWND frame) { return ui::WidgetAs<QMainWindow>(frame); }
 // The view's scroll area: the content grows with the area, never gets
 // smaller than the form and always covers the pages shown on it, so that
 // every control of a page wider or taller than the form can be scrolled to.
+// The area itself takes no focus (Tab passes it by; the wheel and the
+// scroll bars scroll it), and a control the keyboard moves the focus to is
+// scrolled into sight, wherever the focus came from.
 class ViewArea : public QScrollArea {
 public:
     QSize form;
 
     // Follows the content's children: a page added, shown, hidden, moved or
-    // resized refits the content.
-    void Watch(QWidget* content) {
-        content->installEventFilter(this);
-        for (QObject* c : content->children())
-            if (c->isWidgetType()) c->installEventFilter(this);
-    }
+    // resized refits the content. Follows the focus into every control of
+    // the pages, those added later included.
+    void Watch(QWidget* content) { WatchAll(content); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
@@ -159,23 +160,48 @@ protected:
     }
     bool eventFilter(QObject* o, QEvent* e) override {
         QWidget* content = widget();
-        if (content && o == content && e->type() == QEvent::ChildAdded) {
-            QObject* child = static_cast<QChildEvent*>(e)->child();
-            if (child->isWidgetType()) child->installEventFilter(this);
-        } else if (content && o->parent() == content) {
-            switch (e->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-                Fit();
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType()) WatchAll(child);
+            break;
+        case QEvent::ChildRemoved:
+            if (content && o == content) Fit();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (content && o->parent() == content) Fit();
+            break;
+        case QEvent::FocusIn:
+            switch (static_cast<QFocusEvent*>(e)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+                if (content && o != content && o->isWidgetType() && content->isAncestorOf(static_cast<QWidget*>(o)))
+                    ShowWhole(static_cast<QWidget*>(o));
                 break;
             default: break;
             }
-        } else if (content && o == content && e->type() == QEvent::ChildRemoved) {
-            Fit();
+            break;
+        default: break;
         }
         return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    // Scrolls as little as needed to bring the whole control into sight (a
+    // control larger than the viewport: its top left part).
+    void ShowWhole(QWidget* child) {
+        const QRect r(child->mapTo(widget(), QPoint(0, 0)), child->size());
+        constexpr int kMargin = 2;
+        ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kMargin, r.height() / 2 + kMargin);
+        ensureVisible(r.left(), r.top(), kMargin, kMargin);
+    }
+    void WatchAll(QObject* o) {
+        o->installEventFilter(this);
+        for (QObject* c : o->children())
+            if (c->isWidgetType()) WatchAll(c);
     }
 
 public:
@@ -381,6 +407,7 @@ bool FrameWindow::CreateView(Window& view, int contentWidth, int contentHeight, 
         area->form = QSize(contentWidth, contentHeight);
         area->setWidgetResizable(false);
         area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);
         area->setWidget(ui::Rec(v)->widget);
         area->Watch(ui::Rec(v)->widget);
         mw->setCentralWidget(area);
