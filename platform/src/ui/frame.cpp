@@ -1,7 +1,11 @@
 // The main-window pieces: frame, toolbar, status bar, dock pane and the
 // scrolling form view.
 
+#include <xcb/xproto.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFocusEvent>
@@ -27,9 +31,12 @@ namespace {
 
 // What a frame keeps besides its window record; a child of the frame's
 // widget, so it goes with it.
-class FrameState : public QObject {
+class FrameState : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit FrameState(QObject* parent) : QObject(parent) { setObjectName("plat_frame_state"); }
+    ~FrameState() override {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+    }
     QToolBar* toolbar = nullptr;
     std::map<int, QAction*> actions;
     std::map<int, bool> enabled;
@@ -48,6 +55,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void FitSoon();
@@ -88,17 +96,21 @@ void KeepInsideWorkArea(QWidget* w) {
 void FrameState::Watch(QMainWindow* mw) {
     main_ = mw;
     mw->installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
 }
 
 // Once per turn of the event loop, after what the window system reported
-// with the event has been taken in.
+// with the event has been taken in: the window is fitted again when its
+// frame is not the one it was last fitted with.
 void FrameState::FitSoon() {
     if (fitQueued_) return;
     fitQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         fitQueued_ = false;
         if (!keepInside || !main_->isVisible()) return;
-        fittedFrame = FrameOf(main_);
+        const QMargins frame = FrameOf(main_);
+        if (fittedFrame == frame) return;
+        fittedFrame = frame;
         KeepInsideWorkArea(main_);
     });
 }
@@ -107,7 +119,7 @@ void FrameState::FitSoon() {
 // with its frame off the screen; it tells the frame with no move of the
 // window's own rectangle. The window's native side (exposed, moved,
 // resized) is watched for a frame other than the one it was last fitted
-// with; a window the user moved keeps its place.
+// with; a window the user moved or resized keeps its place and size.
 bool FrameState::eventFilter(QObject* watched, QEvent* e) {
     if (!keepInside) return false;
     if (watched == main_ && e->type() == QEvent::Show) {
@@ -127,6 +139,20 @@ bool FrameState::eventFilter(QObject* watched, QEvent* e) {
         default: break;
         }
     }
+    return false;
+}
+
+// A frame that changes later (a window manager given a taller title bar)
+// moves and resizes nothing of the window itself: the window manager only
+// sets the frame's extents on the window, a property of it. Every change
+// of a property of the window has its frame looked at again, once the
+// window system's layer has taken the change in.
+bool FrameState::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (!keepInside || !main_ || !main_->isVisible() || eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const QWindow* handle = main_->windowHandle();
+    if (handle && static_cast<const xcb_property_notify_event_t*>(message)->window == handle->winId()) FitSoon();
     return false;
 }
 
