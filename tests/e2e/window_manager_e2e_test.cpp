@@ -1,7 +1,8 @@
 // The real program on an X server of its own (Xvfb, 1366 x 768) under a
 // window manager (openbox): the main window opens with its frame, title bar
-// and borders included, inside the screen. Skipped where the X server, the
-// window manager or the X tools (x11-utils) are not installed.
+// and borders included, inside the screen, and stays inside when the window
+// manager changes the frame while the program runs. Skipped where the X
+// server, the window manager or the X tools (x11-utils) are not installed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
