@@ -1,7 +1,8 @@
 // The real program on an X server of its own (Xvfb, 1366 x 768) under a
 // window manager (openbox): the main window opens with its frame, title bar
-// and borders included, inside the screen. Skipped where the X server, the
-// window manager or the X tools (x11-utils) are not installed.
+// and borders included, inside the screen, and stays inside when the window
+// manager changes the frame while the program runs. Skipped where the X
+// server, the window manager or the X tools (x11-utils) are not installed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -85,6 +87,7 @@ public:
     ~XSession() {
         Stop(wm_);
         Stop(server_);
+        if (!config_.empty()) fs::remove(config_);
     }
 
     // An empty text when started, else what failed.
@@ -104,7 +107,9 @@ public:
         close(fds[0]);
         if (number.empty()) return "Xvfb gave no display number";
         display_ = ":" + number;
-        wm_ = Spawn({"openbox"}, {"DISPLAY=" + display_});
+        config_ = fs::temp_directory_path() / ("marbolt-openbox-" + std::to_string(getpid()) + ".xml");
+        SetTitleFontSize(8);
+        wm_ = Spawn({"openbox", "--config-file", config_.string()}, {"DISPLAY=" + display_});
         if (wm_ <= 0) return "openbox did not start";
         // The window manager announces itself on the root window.
         for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
@@ -115,6 +120,20 @@ public:
 
     const std::string& Display() const { return display_; }
 
+    // Writes the window manager's configuration with title bars of this
+    // font size (points); Reconfigure has a running one take it.
+    void SetTitleFontSize(int points) const {
+        std::string fonts;
+        for (const char* place : {"ActiveWindow", "InactiveWindow"})
+            fonts += std::string("    <font place=\"") + place + "\"><name>sans</name><size>" +
+                     std::to_string(points) + "</size></font>\n";
+        e2e::WriteFile(config_,
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                       "  <theme>\n    <name>Clearlooks</name>\n" + fonts + "  </theme>\n</openbox_config>\n");
+    }
+    void Reconfigure() const { X("openbox --reconfigure"); }
+
     // An X tool's output on this display.
     std::string X(const std::string& command) const {
         return Output("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
@@ -123,18 +142,20 @@ public:
 private:
     pid_t server_ = -1, wm_ = -1;
     std::string display_;
+    fs::path config_;
 };
 
 // The main window's outer rectangle: its own, widened by the frame the
 // window manager tells in _NET_FRAME_EXTENTS (left, right, top, bottom).
 struct Outer {
     int left, top, right, bottom;  // right and bottom exclusive
+    int titleBar;                  // the frame's top extent
     bool operator==(const Outer&) const = default;
 };
 
 std::string Text(const Outer& o) {
     return std::to_string(o.right - o.left) + "x" + std::to_string(o.bottom - o.top) + " at " +
-           std::to_string(o.left) + "," + std::to_string(o.top);
+           std::to_string(o.left) + "," + std::to_string(o.top) + " (title bar " + std::to_string(o.titleBar) + ")";
 }
 
 std::optional<Outer> MainWindowOuter(const XSession& x) {
@@ -154,10 +175,13 @@ std::optional<Outer> MainWindowOuter(const XSession& x) {
         return {};
     const int x0 = std::stoi(ax[1]), y0 = std::stoi(ay[1]);
     return Outer{x0 - std::stoi(f[1]), y0 - std::stoi(f[3]), x0 + std::stoi(w[1]) + std::stoi(f[2]),
-                 y0 + std::stoi(h[1]) + std::stoi(f[4])};
+                 y0 + std::stoi(h[1]) + std::stoi(f[4]), std::stoi(f[3])};
 }
 
-TEST(WindowManager, MainWindowOpensWithItsFrameInsideTheScreen) {
+// The frame, then a taller title bar the window manager is given while the
+// program runs: the window and its frame are fitted inside the screen each
+// time, and as large as the screen allows.
+TEST(WindowManager, MainWindowKeepsItsFrameInsideTheScreenWhenTheFrameChanges) {
     for (const char* tool : {"Xvfb", "openbox", "xwininfo", "xprop"})
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test installs it)";
@@ -174,32 +198,52 @@ TEST(WindowManager, MainWindowOpensWithItsFrameInsideTheScreen) {
     const fs::path done = folder.Dir() / "checked";
     folder.Start("scope main\n"
                  "wait-visible 1023\n"
-                 "wait-file " + e2e::Quote(done.string()) + " 30000\n");
+                 "wait-file " + e2e::Quote(done.string()) + " 60000\n");
 
-    // The window manager frames the window after it is shown, and the
-    // program fits it again then: wait until it stays inside the screen,
-    // or for the time it may take.
+    // Waits until the window stays inside the screen with a frame that
+    // meets the condition, or for the time it may take; the last look.
     const auto inside = [](const Outer& o) {
         return o.left >= 0 && o.top >= 0 && o.right <= kScreenWidth && o.bottom <= kScreenHeight;
     };
-    std::optional<Outer> last, now;
-    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end && folder.Running();
-         std::this_thread::sleep_for(200ms)) {
-        last = now;
-        now = MainWindowOuter(x);
-        if (now && now == last && inside(*now)) break;
+    const auto settled = [&](const std::function<bool(const Outer&)>& frame) {
+        std::optional<Outer> last, now;
+        for (auto end = std::chrono::steady_clock::now() + 10s;
+             std::chrono::steady_clock::now() < end && folder.Running(); std::this_thread::sleep_for(200ms)) {
+            last = now;
+            now = MainWindowOuter(x);
+            if (now && now == last && inside(*now) && frame(*now)) break;
+        }
+        return now;
+    };
+    const auto expectFitted = [&](const std::optional<Outer>& now, const std::string& when) {
+        ASSERT_TRUE(now) << when << ": no framed main window";
+        EXPECT_GE(now->left, 0) << when << ": " << Text(*now);
+        EXPECT_GE(now->top, 0) << when << ": " << Text(*now);
+        EXPECT_LE(now->right, kScreenWidth) << when << ": " << Text(*now);
+        EXPECT_LE(now->bottom, kScreenHeight) << when << ": " << Text(*now);
+        // Still as large as the screen allows.
+        EXPECT_GE(now->right - now->left, kScreenWidth - 20) << when << ": " << Text(*now);
+        EXPECT_GE(now->bottom - now->top, kScreenHeight - 40) << when << ": " << Text(*now);
+    };
+
+    // The window manager frames the window after it is shown, and the
+    // program fits it again then.
+    const std::optional<Outer> shown = settled([](const Outer&) { return true; });
+    expectFitted(shown, "shown");
+    if (shown) {
+        // A title font three times as large: the title bar grows upwards
+        // from where the window is, and nothing of the window itself moves.
+        x.SetTitleFontSize(24);
+        x.Reconfigure();
+        const std::optional<Outer> taller =
+            settled([&](const Outer& o) { return o.titleBar > shown->titleBar; });
+        ASSERT_TRUE(taller) << "no framed main window after the title bar grew";
+        EXPECT_GT(taller->titleBar, shown->titleBar) << "the title bar did not grow: " << Text(*taller);
+        expectFitted(taller, "with a taller title bar");
     }
     e2e::WriteFile(done, "");
     const auto r = folder.Wait(std::chrono::seconds(30));
     sim.Stop();
-    ASSERT_TRUE(now) << "no framed main window\n" << Describe(r);
-    EXPECT_GE(now->left, 0) << Text(*now);
-    EXPECT_GE(now->top, 0) << Text(*now);
-    EXPECT_LE(now->right, kScreenWidth) << Text(*now);
-    EXPECT_LE(now->bottom, kScreenHeight) << Text(*now);
-    // Still as large as the screen allows.
-    EXPECT_GE(now->right - now->left, kScreenWidth - 20) << Text(*now);
-    EXPECT_GE(now->bottom - now->top, kScreenHeight - 40) << Text(*now);
     EXPECT_EQ(r.exitCode, 0) << Describe(r);
 }
 

@@ -69,6 +69,22 @@ TEST_F(Frame, FirstSizeIsInsideTheScreensWorkArea) {
     EXPECT_LE(r.bottom, work.bottom);
 }
 
+// The window is fitted again when its frame changes, never against the
+// user: moved partly off the work area and made larger, it stays so.
+TEST_F(Frame, AMoveOrResizeOfTheUsersIsKept) {
+    const plat::RECT work = plat::GetWorkArea(frame->GetSafeHwnd());
+    const plat::RECT r = frame->GetWindowRect();
+    ASSERT_TRUE(plat::IsWindowVisible(frame->GetSafeHwnd()));
+    const plat::RECT moved{work.right - r.Width() / 2, work.top + 40, work.right + r.Width() / 2, work.bottom + 80};
+    ASSERT_TRUE(plat::MoveWindow(frame->GetSafeHwnd(), moved.left, moved.top, moved.Width(), moved.Height(), true));
+    plat::test::Settle(50);
+    const plat::RECT now = frame->GetWindowRect();
+    EXPECT_EQ(now.left, moved.left);
+    EXPECT_EQ(now.top, moved.top);
+    EXPECT_EQ(now.Width(), moved.Width());
+    EXPECT_EQ(now.Height(), moved.Height());
+}
+
 TEST_F(Frame, PortTextGoesToTheStatusPane) {
     const std::string text = "Port COM9";
     FrameSend(kMsgSetPortText, reinterpret_cast<plat::WPARAM>(text.c_str()));

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "ui_fixture.h"
 
@@ -62,6 +64,20 @@ TEST_F(UiTest, FramePiecesToolbarStatusViewAndPane) {
     EXPECT_TRUE(IsWindowVisible(page));
     EXPECT_EQ(GetWindowRectInParent(page).left, 30);
     frame.ScrollViewToTop();
+
+    // The view takes no focus of its own (Tab passes it by), and the wheel
+    // scrolls it all the same.
+    QScrollArea* area = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* a = qobject_cast<QScrollArea*>(w); a && a->isVisible()) area = a;
+    ASSERT_TRUE(area);
+    const QPointF at(60, 60);
+    QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &wheel);
+    EXPECT_GT(GetScrollPos(view, SB_VERT), 0);
+    frame.ScrollViewToTop();
+    EXPECT_EQ(GetScrollPos(view, SB_VERT), 0);
 
     // Closing can be refused; otherwise the frame goes.
     frame.refuse = true;
@@ -306,6 +322,25 @@ TEST_F(UiTest, TabsAndListBoxes) {
     EXPECT_EQ(page.notes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
     RECT disp = TabGetDisplayRect(tab);
     EXPECT_GT(disp.top, 10);
+
+    // Tab passes a tab control that is no tab stop; one that is takes the
+    // focus on its tabs, as one stop (in the active window).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->activateWindow();
+    test::Settle();
+    const HWND before = GetDlgItem(page, IDC_LIST);
+    ASSERT_TRUE(ModifyStyle(before, 0, WS_TABSTOP));
+    ASSERT_TRUE(test::PressKey(before, VK_TAB));
+    EXPECT_NE(GetFocus(), tab);
+    ASSERT_TRUE(ModifyStyle(tab, 0, WS_TABSTOP));
+    ASSERT_TRUE(test::PressKey(before, VK_TAB));
+    EXPECT_EQ(GetFocus(), tab);
+    ASSERT_TRUE(test::PressKey(tab, VK_TAB));
+    EXPECT_EQ(GetFocus(), before);
+    ASSERT_TRUE(test::PressKey(before, VK_TAB, true));
+    EXPECT_EQ(GetFocus(), tab);
+    ASSERT_TRUE(ModifyStyle(before, WS_TABSTOP, 0));
+    ASSERT_TRUE(ModifyStyle(tab, WS_TABSTOP, 0));
 
     HWND list = GetDlgItem(page, IDC_LIST);
     EXPECT_EQ(ListAddString(list, "a"), 0);

@@ -122,6 +122,7 @@ bool SelectTreeItem(HWND tree, const std::string& text, bool rowEnd = false);
 std::string SelectedTreeText(HWND tree);
 bool SelectTab(HWND tab, int index);
 bool PressKey(HWND target, WPARAM virtualKey);        // through the pre-translation chain
+bool PressKey(HWND target, WPARAM virtualKey, bool shift);  // with Shift held (Shift+Tab)
 
 // Lets the UI thread finish what is queued (posted messages included).
 void Settle(uint32_t maxMs = 2000);

@@ -1,9 +1,14 @@
 // The main-window pieces: frame, toolbar, status bar, dock pane and the
 // scrolling form view.
 
+#include <xcb/xproto.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -26,9 +31,12 @@ namespace {
 
 // What a frame keeps besides its window record; a child of the frame's
 // widget, so it goes with it.
-class FrameState : public QObject {
+class FrameState : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit FrameState(QObject* parent) : QObject(parent) { setObjectName("plat_frame_state"); }
+    ~FrameState() override {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+    }
     QToolBar* toolbar = nullptr;
     std::map<int, QAction*> actions;
     std::map<int, bool> enabled;
@@ -47,6 +55,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void FitSoon();
@@ -87,17 +96,21 @@ void KeepInsideWorkArea(QWidget* w) {
 void FrameState::Watch(QMainWindow* mw) {
     main_ = mw;
     mw->installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
 }
 
 // Once per turn of the event loop, after what the window system reported
-// with the event has been taken in.
+// with the event has been taken in: the window is fitted again when its
+// frame is not the one it was last fitted with.
 void FrameState::FitSoon() {
     if (fitQueued_) return;
     fitQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         fitQueued_ = false;
         if (!keepInside || !main_->isVisible()) return;
-        fittedFrame = FrameOf(main_);
+        const QMargins frame = FrameOf(main_);
+        if (fittedFrame == frame) return;
+        fittedFrame = frame;
         KeepInsideWorkArea(main_);
     });
 }
@@ -106,7 +119,7 @@ void FrameState::FitSoon() {
 // with its frame off the screen; it tells the frame with no move of the
 // window's own rectangle. The window's native side (exposed, moved,
 // resized) is watched for a frame other than the one it was last fitted
-// with; a window the user moved keeps its place.
+// with; a window the user moved or resized keeps its place and size.
 bool FrameState::eventFilter(QObject* watched, QEvent* e) {
     if (!keepInside) return false;
     if (watched == main_ && e->type() == QEvent::Show) {
@@ -129,6 +142,20 @@ bool FrameState::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
+// A frame that changes later (a window manager given a taller title bar)
+// moves and resizes nothing of the window itself: the window manager only
+// sets the frame's extents on the window, a property of it. Every change
+// of a property of the window has its frame looked at again, once the
+// window system's layer has taken the change in.
+bool FrameState::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (!keepInside || !main_ || !main_->isVisible() || eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const QWindow* handle = main_->windowHandle();
+    if (handle && static_cast<const xcb_property_notify_event_t*>(message)->window == handle->winId()) FitSoon();
+    return false;
+}
+
 FrameState* StateOf(HWND frame) {
     ui::WindowRec* r = ui::Rec(frame);
     if (!r || r->kind != ui::Kind::Frame) return nullptr;
@@ -140,17 +167,17 @@ QMainWindow* MainOf(HWND frame) { return ui::WidgetAs<QMainWindow>(frame); }
 // The view's scroll area: the content grows with the area, never gets
 // smaller than the form and always covers the pages shown on it, so that
 // every control of a page wider or taller than the form can be scrolled to.
+// The area itself takes no focus (Tab passes it by; the wheel and the
+// scroll bars scroll it), and a control the keyboard moves the focus to is
+// scrolled into sight, wherever the focus came from.
 class ViewArea : public QScrollArea {
 public:
     QSize form;
 
     // Follows the content's children: a page added, shown, hidden, moved or
-    // resized refits the content.
-    void Watch(QWidget* content) {
-        content->installEventFilter(this);
-        for (QObject* c : content->children())
-            if (c->isWidgetType()) c->installEventFilter(this);
-    }
+    // resized refits the content. Follows the focus into every control of
+    // the pages, those added later included.
+    void Watch(QWidget* content) { WatchAll(content); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
@@ -159,23 +186,48 @@ protected:
     }
     bool eventFilter(QObject* o, QEvent* e) override {
         QWidget* content = widget();
-        if (content && o == content && e->type() == QEvent::ChildAdded) {
-            QObject* child = static_cast<QChildEvent*>(e)->child();
-            if (child->isWidgetType()) child->installEventFilter(this);
-        } else if (content && o->parent() == content) {
-            switch (e->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-                Fit();
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType()) WatchAll(child);
+            break;
+        case QEvent::ChildRemoved:
+            if (content && o == content) Fit();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (content && o->parent() == content) Fit();
+            break;
+        case QEvent::FocusIn:
+            switch (static_cast<QFocusEvent*>(e)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+                if (content && o != content && o->isWidgetType() && content->isAncestorOf(static_cast<QWidget*>(o)))
+                    ShowWhole(static_cast<QWidget*>(o));
                 break;
             default: break;
             }
-        } else if (content && o == content && e->type() == QEvent::ChildRemoved) {
-            Fit();
+            break;
+        default: break;
         }
         return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    // Scrolls as little as needed to bring the whole control into sight (a
+    // control larger than the viewport: its top left part).
+    void ShowWhole(QWidget* child) {
+        const QRect r(child->mapTo(widget(), QPoint(0, 0)), child->size());
+        constexpr int kMargin = 2;
+        ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kMargin, r.height() / 2 + kMargin);
+        ensureVisible(r.left(), r.top(), kMargin, kMargin);
+    }
+    void WatchAll(QObject* o) {
+        o->installEventFilter(this);
+        for (QObject* c : o->children())
+            if (c->isWidgetType()) WatchAll(c);
     }
 
 public:
@@ -381,6 +433,7 @@ bool FrameWindow::CreateView(Window& view, int contentWidth, int contentHeight, 
         area->form = QSize(contentWidth, contentHeight);
         area->setWidgetResizable(false);
         area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);
         area->setWidget(ui::Rec(v)->widget);
         area->Watch(ui::Rec(v)->widget);
         mw->setCentralWidget(area);

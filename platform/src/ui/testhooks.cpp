@@ -396,9 +396,11 @@ bool SelectTab(HWND tab, int index) {
     return Act([tab, index] { return TabSelectByUser(tab, index); });
 }
 
-bool PressKey(HWND target, WPARAM vk) {
+bool PressKey(HWND target, WPARAM vk) { return PressKey(target, vk, false); }
+
+bool PressKey(HWND target, WPARAM vk, bool shift) {
     if (!IsWindow(target)) return false;
-    return Act([target, vk] {
+    return Act([target, vk, shift] {
         ui::WindowRec* r = ui::Rec(target);
         if (!r) return false;
         SetFocus(target);
@@ -407,10 +409,12 @@ bool PressKey(HWND target, WPARAM vk) {
         msg.message = WM_KEYDOWN;
         msg.wParam = vk;
         if (ui::PreTranslateAndDialogKeys(msg)) return true;
-        const int key = ui::QtKeyOfVirtualKey(vk);
+        // Shift+Tab comes as its own key, as from the keyboard.
+        const int key = shift && vk == VK_TAB ? int(Qt::Key_Backtab) : ui::QtKeyOfVirtualKey(vk);
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
         QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : r->widget.data();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
         // Already pre-translated: deliver to the widget directly.
         ui::g_keyAlreadyTranslated = true;
         QApplication::sendEvent(w, &press);

@@ -676,6 +676,9 @@ QSize TreeItemDelegate::sizeHint(const QStyleOptionViewItem& opt, const QModelIn
 TabW::TabW(QWidget* p) : Hooked<QWidget>(p), bar(new QTabBar(this)) {
     bar->setDrawBase(false);
     bar->setExpanding(false);
+    // The focus of the control is on its row of tabs (the arrow keys choose
+    // a tab there): the control is no stop of its own.
+    setFocusProxy(bar);
 }
 
 void TabW::resizeEvent(QResizeEvent* e) {
@@ -817,6 +820,10 @@ void ApplyStyle(WindowRec* r) {
         bool group = r->kind == Kind::Button && (s & BS_TYPEMASK) == BS_GROUPBOX;
         if (!group) w->setFocusPolicy((s & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    // A tab control's row of tabs takes its focus: Tab stops there only
+    // when the control is a tab stop.
+    if (r->kind == Kind::Tab)
+        if (auto* t = dynamic_cast<TabW*>(w)) t->bar->setFocusPolicy(w->focusPolicy());
 }
 
 namespace {
