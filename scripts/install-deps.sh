@@ -10,7 +10,7 @@
 # clang with its libFuzzer and sanitizer runtimes and the symbolizer of
 # their reports (scripts/fuzz.sh).
 set -euo pipefail
-PKGS=(cmake g++ make mold pkg-config qt6-base-dev libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev
+PKGS=(cmake g++ make mold pkg-config qt6-base-dev libxcb1-dev libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev
       fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
 GTEST_PKGS=(googletest libgtest-dev libgmock-dev)
 if [ "${1:-}" = "--test" ]; then
