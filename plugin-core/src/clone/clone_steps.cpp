@@ -550,10 +550,12 @@ int32_t CCloneDlg::WriteHighLowTrimStep() {
     const CloneRecordLayout& l = model_.layout[0];
     const uint8_t f = record_.U8(l.trimFlags);
     const StepCallback steps = Steps(kCloneHighLowTrim);
-    // Both parts run; the group is done only when both are.
+    // Both parts run; the group is done only when both are. A reply without
+    // its data or to another request ends the group at once.
     const int32_t upper = f & TrimFlags::kUpperTrim
                               ? WriteUpperTrim(record_.F32At(l.upperTrim, 0), record_.F32At(l.upperTrim, 1), steps)
                               : CancelUpperTrim(steps);
+    if (upper != 1 && LastReplyShort()) return 0;
     const int32_t lower = f & TrimFlags::kLowerTrim
                               ? WriteLowerTrim(record_.F32At(l.lowerTrim, 0), record_.F32At(l.lowerTrim, 1), steps)
                               : CancelLowerTrim(steps);
