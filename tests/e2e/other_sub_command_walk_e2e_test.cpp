@@ -42,9 +42,9 @@ protected:
     }
 
     bool Walk(int32_t address, const std::string& name, const Transfer& t) override {
-        // A transfer after others (a clone write after its read) is pressed
-        // again on the page as the clean run left it, each time into a
-        // fresh device; the others after a fresh entry of their page.
+        // Each faulted run presses the transfer again on the page as the
+        // run before left it (a clone write after the clean run's read),
+        // each time against a fresh device.
         FreshDevice();
         plat::HWND page = nullptr;
         if (!Prepare(address, t, &page)) return false;
@@ -72,7 +72,7 @@ protected:
             const sim::Fault fault =
                 sim::Fault::OnData(sim::FaultKind::OtherSubCommand, 1, command, {guard[0], guard[1], sub});
             FreshDevice();
-            const Run faulted = t.before.empty() ? RunTransfer(address, t, &fault) : Press(page, t, &fault);
+            const Run faulted = Press(page, t, &fault);
             EXPECT_TRUE(faulted.found);
             const auto& sent = faulted.seen.requests;
             const auto hit = std::find_if(sent.begin(), sent.end(), [](const sim::ReceivedRequest& r) {
