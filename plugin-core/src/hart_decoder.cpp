@@ -138,11 +138,45 @@ bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, 
     size_t dataLen = byteCount >= 2 ? byteCount - 2 : 0;
     dataLen = std::min(dataLen, frameLen - kLongFrameData);
     const ReplyData r{frame + kLongFrameData, dataLen, 0, request};
+    if (!d.AnswersRequest(command, request, r)) return false;
     d.DecodeCommand(command, r);
     return r.Whole();
 }
 
 size_t HartDeviceData::LeastReplyData(uint8_t, std::span<const uint8_t>, const ReplyData&) const { return 0; }
+
+int HartDeviceData::MakerSubAt(uint8_t command) const {
+    return command == kCmdMakerWrite ? 2 : command == kCmdMakerRead ? 0 : -1;
+}
+
+size_t HartDeviceData::MakerIndexBytes(uint8_t, uint8_t sub) const {
+    switch (sub) {
+    case kSubLineTrimPoint:
+    case kSubUserTrimPoint:
+    case kSubTempCompTemperature:
+    case kSubTempCompPressureRef: return 1;  // the point, the row, the column group
+    case kSubTempCompCells: return 2;        // the row and the column group
+    default: return 0;
+    }
+}
+
+bool HartDeviceData::AnswersRequest(uint8_t command, std::span<const uint8_t> request, const ReplyData& r) const {
+    // The request: the guard prefix, the sub-command, its index bytes.
+    constexpr size_t kRequestSub = 2;
+    const int at = MakerSubAt(command);
+    const auto& guard = marbolt::maker::kMakerGuard;
+    if (at < 0 || request.size() <= kRequestSub || request[0] != guard[0] || request[1] != guard[1]) return true;
+    const size_t base = static_cast<size_t>(at);
+    const uint8_t sub = request[kRequestSub];
+    // Read without marking the layout: only what the reply holds is compared.
+    if (!r.Holds(base, 1)) return true;
+    if (r.p[base] != sub) return false;
+    const size_t indexes = MakerIndexBytes(command, sub);
+    for (size_t k = 1; k <= indexes; ++k)
+        if (kRequestSub + k < request.size() && r.Holds(base + k, 1) && r.p[base + k] != request[kRequestSub + k])
+            return false;
+    return true;
+}
 
 bool ReplyHoldsItsLayout(uint8_t command, std::span<const uint8_t> request, const uint8_t* frame, size_t frameLen,
                          const HartDeviceData& d) {
@@ -150,6 +184,14 @@ bool ReplyHoldsItsLayout(uint8_t command, std::span<const uint8_t> request, cons
     const size_t byteCount = frame[kLongFrameByteCount];
     const size_t dataLen = std::min<size_t>(byteCount >= 2 ? byteCount - 2 : 0, frameLen - kLongFrameData);
     return dataLen >= d.LeastReplyData(command, request, ReplyData{frame + kLongFrameData, dataLen, 0, request});
+}
+
+bool ReplyAnswersRequest(uint8_t command, std::span<const uint8_t> request, const uint8_t* frame, size_t frameLen,
+                         const HartDeviceData& d) {
+    if (!frame || frameLen <= kLongFrameDeviceStatus || IsHartErrorResponse(frame[kLongFrameResponseCode])) return true;
+    const size_t byteCount = frame[kLongFrameByteCount];
+    const size_t dataLen = std::min<size_t>(byteCount >= 2 ? byteCount - 2 : 0, frameLen - kLongFrameData);
+    return d.AnswersRequest(command, request, ReplyData{frame + kLongFrameData, dataLen, 0, request});
 }
 
 void HartDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {

@@ -341,7 +341,9 @@ int32_t WritePointTable(const PointTableWrite& t, int32_t count, const float* fi
     if (int32_t r = step(t.countStep, MakerWrite(t.countSub, static_cast<uint8_t>(count))); r != 1) return r;
     // Every point is sent and reported (or, in a model that stops there, the
     // points up to the first the device did not take); a table with such a
-    // point is neither stored nor marked applied.
+    // point is neither stored nor marked applied. A reply without its data
+    // or to another request ends the table there in every model: the line
+    // is no longer in step with what was sent.
     int32_t r = 1;
     int32_t failed = 1;
     for (int i = 0; i < count; ++i) {
@@ -353,7 +355,7 @@ int32_t WritePointTable(const PointTableWrite& t, int32_t count, const float* fi
         } else {
             step(t.pointStep, r, static_cast<uint32_t>(i));
         }
-        if (r != 1 && g_MakerModel.pointWriteStopsAtFailure) return r;
+        if (r != 1 && (g_MakerModel.pointWriteStopsAtFailure || LastReplyShort())) return r;
     }
     if (failed != 1) return failed;
     const uint8_t directions = WithBit(Directions(), t.decreasingBit, order == Order::Decreasing);

@@ -69,6 +69,13 @@ int32_t AutoConfigSession::SendCommand(uint8_t command, const pcore::HartRequest
         // The device answered and refused: no success, and asking again
         // gets the same answer.
         const bool refused = pcore::DeviceRefused(reply);
+        // A reply to another request (a maker reply of another
+        // sub-command) is no answer: nothing of it is taken.
+        if (result == 1 && pcore::IsLongFrameReply(reply) &&
+            !pcore::ReplyAnswersRequest(command, request.WireBytes(), reply)) {
+            result = 0;
+            break;
+        }
         if (result == 1 || refused) {
             pcore::DecodeReplyFrame(command, reply);
             if (refused) result = 0;

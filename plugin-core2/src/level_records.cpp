@@ -241,6 +241,8 @@ size_t LevelDeviceData::LeastReplyData(uint8_t command, std::span<const uint8_t>
     }
 }
 
+size_t LevelDeviceData::MakerIndexBytes(uint8_t, uint8_t sub) const { return sub == 0x05 ? 1 : 0; }
+
 void LevelDeviceData::DecodeFourSlots(const ReplyData& r) const {
     std::vector<pcore::DeviceVariableSlot> slots;
     for (const auto& [code, records] : deviceVariables) slots.push_back({code, records.first, records.second});

@@ -500,8 +500,15 @@ void FieldSimulator::HandleHart(const HartRequest& req) {
                 if (fault && fault->kind == FaultKind::Warn && !r.silent && r.responseCode == rc::kSuccess)
                     r.responseCode = fault->code ? fault->code : kDefaultWarning;
                 if (fault && fault->kind == FaultKind::ShortByOne && !r.silent && !r.data.empty()) r.data.pop_back();
-                if (fault && fault->kind == FaultKind::OtherSubCommand && !r.silent && !r.data.empty())
-                    r.data[0] = fault->code ? fault->code : static_cast<uint8_t>(~r.data[0]);
+                if (fault && fault->kind == FaultKind::OtherSubCommand && !r.silent && !r.data.empty()) {
+                    // A maker write's echo names its sub-command after the guard prefix.
+                    const auto& guard = marbolt::maker::kMakerGuard;
+                    const size_t at =
+                        r.data.size() > guard.size() && std::equal(guard.begin(), guard.end(), r.data.begin())
+                            ? guard.size()
+                            : 0;
+                    r.data[at] = fault->code ? fault->code : static_cast<uint8_t>(~r.data[at]);
+                }
             }
             if (r.silent) {
                 fault.reset();  // a device that stays silent does not use up a fault

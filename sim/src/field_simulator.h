@@ -38,8 +38,9 @@ enum class FaultKind {
     ShortByOne,            // HART: the reply's data one byte short, its byte count and checksum
                            // to match (a device that answers with less than the command's layout)
     OtherSubCommand,       // HART: carried out, its reply's first data byte (the sub-command a maker
-                           // command answers with) another: code, default that byte with every bit
-                           // flipped (FF where FF was asked comes back as 00)
+                           // command answers with; in a reply that opens with the maker guard, as
+                           // a maker write's echo does, the byte after it) another: code, default
+                           // that byte with every bit flipped (FF where FF was asked comes back as 00)
     Truncated,             // the reply stops half-way
     ExtraBytes,            // bytes after the end of the reply
     WrongCrc,              // Modbus: CRC wrong

@@ -13,85 +13,19 @@
 #include <map>
 
 #include "box_texts.h"
-#include "models.h"
-#include "short_reply_walk.h"
+#include "transfer_walk.h"
 
 namespace {
 
 using namespace screens;
 
-// A transfer: the buttons pressed first on a clean line, then the one
-// whose transfer meets the refusal, each by the texts it may carry (lower
-// case).
-struct Transfer {
-    std::vector<std::vector<std::string>> before;
-    std::vector<std::string> press;
-};
-
-const std::vector<std::string> kCloneRead = {"read transmitter"};
-
-const std::vector<Transfer>& ClonePageTransfers() {
-    static const std::vector<Transfer> transfers = {{{}, kCloneRead}, {{kCloneRead}, {"write"}}};
-    return transfers;
-}
-
-const std::vector<Transfer>& CalibrationPageTransfers() {
-    static const std::vector<Transfer> transfers = {
-        {{}, {"read"}},
-        {{}, {"write"}},
-        {{},
-         {"cancel trims", "cancel trim", "cancel the user trim", "cancel zero", "cancel zero trim", "cancel offset",
-          "cancel correction", "cancel calibration", "cancel shift"}},
-    };
-    return transfers;
-}
-
 constexpr uint8_t kWriteProtected = 7;
-constexpr uint8_t kFirstMakerCommand = 128;
 // A transfer of fewer requests of one maker command has no middle.
 constexpr int kLeastRequests = 3;
 
-class RefusalInTransfer : public ShortReplyWalk {
+class RefusalInTransfer : public TransferWalk {
 protected:
-    // The questions of a write are agreed to, so that it runs.
-    void SetUp() override {
-        ShortReplyWalk::SetUp();
-        if (!HasFatalFailure()) AgreeToBoxes();
-    }
-    std::string SimModel() const override {
-        const std::string trimmed = GetParam().model + "Trimmed";
-        return sim::ModelRegistry::Instance().Create(trimmed) ? trimmed : GetParam().model;
-    }
-
-    // The press of a transfer after a fresh entry of its page, the fault
-    // on from the press: what it sent and what it showed (boxes, and the
-    // texts of the popups, which a level plug-in's failure box is).
-    struct Run {
-        bool found = false;
-        Seen seen;
-        std::vector<std::string> popupTexts;
-    };
-    Run RunTransfer(int32_t address, const Transfer& t, const sim::Fault* fault) {
-        Run run;
-        plat::HWND page = nullptr;
-        if (Enter(address, &page).polling) return run;
-        for (const auto& texts : t.before) {
-            const plat::HWND b = FindButton(page, texts);
-            if (!b) return run;
-            Do([&] { plat::test::Click(b); }, [&] { return page; });
-        }
-        const plat::HWND button = FindButton(page, t.press);
-        if (!button) return run;
-        closer_->TakePopups();
-        if (fault) sim_.InjectFault(*fault);
-        run.found = true;
-        run.seen = Do([&] { plat::test::Click(button); }, [&] { return page; });
-        sim_.ClearFaults();
-        for (const SeenPopup& p : closer_->TakePopups())
-            run.popupTexts.insert(run.popupTexts.end(), p.texts.begin(), p.texts.end());
-        if (run.seen.polling) LeaveForHome();
-        return run;
-    }
+    const char* Tag() const override { return "REFUSE"; }
 
     std::string Dict(const std::string& key) const {
         return plat::WithLineBreaks(plat::IniReadString(std::string(MARBOLT_APP_DIR) + "/Dict/" + GetParam().model +
@@ -101,7 +35,7 @@ protected:
 
     // One transfer: the clean run, then the same with the middle request of
     // its most sent maker command refused. Returns whether it was walked.
-    bool Walk(int32_t address, const std::string& name, const Transfer& t) {
+    bool Walk(int32_t address, const std::string& name, const Transfer& t) override {
         const Run clean = RunTransfer(address, t, nullptr);
         if (!clean.found) return false;
         std::map<uint8_t, int> counts;
@@ -157,23 +91,7 @@ protected:
     }
 };
 
-TEST_P(RefusalInTransfer, EndsWithTheBoxThatNamesTheRefusal) {
-    int walked = 0;
-    for (const int32_t address : PageAddresses()) {
-        const std::string name = PageName(ItemAt(address));
-        plat::HWND page = nullptr;
-        const Seen entry = Enter(address, &page);
-        if (entry.polling) {
-            LeaveForHome();
-            continue;
-        }
-        const bool clone = FindButton(page, kCloneRead) != nullptr;
-        if (!clone && !IsCalibrationPage(name)) continue;
-        for (const Transfer& t : clone ? ClonePageTransfers() : CalibrationPageTransfers())
-            walked += Walk(address, name, t);
-    }
-    std::printf("REFUSE %-14s | %d transfers walked\n", GetParam().model.c_str(), walked);
-}
+TEST_P(RefusalInTransfer, EndsWithTheBoxThatNamesTheRefusal) { WalkEveryTransfer(); }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlugin, RefusalInTransfer, ::testing::ValuesIn(HartPluginCases()), CaseName);
 

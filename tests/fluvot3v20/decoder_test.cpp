@@ -4,6 +4,7 @@
 // number of records each may leave valid, so that a stray store shows.
 #include <gtest/gtest.h>
 
+#include "../plugincore/answer_cases.h"
 #include "../plugincore/decode_cases.h"
 #include "fluvot3v20/device_data.h"
 #include "plugincore/hart_decoder.h"
@@ -185,3 +186,25 @@ TEST(FluvoDataLayer, MarkAllStaleLeavesNoRecordValid) {
 }
 
 }  // namespace
+
+// The block write and read name their group, a table block its row; a flow
+// point its index; the maker frames of the framework as there.
+TEST_F(FluvoDecoder, AMakerReplyAnswersItsOwnRequestOnly) {
+    const pcore_test::AnswerCase cases[] = {
+        {204, "5A C3 06 02 00", "06 02 00 00", true},
+        {204, "5A C3 06 02 00", "06 03 00 00", false},   // another row of the density table
+        {204, "5A C3 06 02 00", "07 02 00 00", false},   // another block
+        {204, "5A C3 1F 00 00", "1F 02 00 00", true},    // the work mode is a value
+        {204, "5A C3 30 01 00", "30 00 00 00", false},   // the temperature trim's other point
+        {203, "5A C3 2C 04 00", "5A C3 2C 04 00", true},
+        {203, "5A C3 2C 04 00", "5A C3 2C 03 00", false},
+        {203, "5A C3 37 00 00", "5A C3 38 00 00", false},  // another commit
+        {202, "5A C3 51 04 00", "51 04 00", true},
+        {202, "5A C3 51 04 00", "51 05 00", false},
+        {202, "5A C3 50 00 00", "50 06 00", true},
+        {202, "5A C3 0B 01 00", "0B 02 00", false},
+        {201, "5A C3 51 04 00", "5A C3 50 04 00", false},
+    };
+    FluvoT3V20DeviceData d;
+    pcore_test::ExpectAnswers(d, cases);
+}

@@ -149,9 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.MarkAllStale();
     const auto* bytes = reinterpret_cast<const uint8_t*>(frame.data());
     // Whether the reply holds its layout, for no request and for the frame
-    // itself taken as the request (its codes and sub-codes).
+    // itself taken as the request (its codes and sub-codes), and answers it.
     size_t sink = pcore::ReplyHoldsItsLayout(command, {}, bytes, frame.size(), d) +
-                  pcore::ReplyHoldsItsLayout(command, {bytes, frame.size()}, bytes, frame.size(), d);
+                  pcore::ReplyHoldsItsLayout(command, {bytes, frame.size()}, bytes, frame.size(), d) +
+                  pcore::ReplyAnswersRequest(command, {bytes, frame.size()}, bytes, frame.size(), d);
     pcore::DecodeReplyFrame(command, bytes, frame.size(), d);
     // As a command step decodes it: the slot lists read for the codes asked.
     if (!frame.empty() && (bytes[0] & 0x80))

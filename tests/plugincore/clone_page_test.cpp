@@ -310,6 +310,32 @@ TEST_F(ClonePage, ATargetOfAnotherIdentityIsRefusedWithBothIdentities) {
     }
 }
 
+// The target's version query answered with another sub-command: its
+// version was not read, so there is nothing to compare; the write stops
+// with its box before anything is written, whether the target is of the
+// record's sub-version or another, and a read of a source so answered ends
+// as a failed read.
+TEST_F(ClonePage, AVersionReplyOfAnotherSubCommandEndsTheWriteAndTheRead) {
+    ReadSource();
+    for (const int sub : {2, 5}) {
+        SCOPED_TRACE(sub);
+        Exchange(Model("PraxoPSpare",
+                       [sub](sim::MakerHartDevice& d) { d.maker.versions[2] = static_cast<uint8_t>(sub); }));
+        sim.InjectFault(sim::Fault(sim::FaultKind::OtherSubCommand, 1, 202));
+        Answer(plat::IDYES);
+        EXPECT_EQ(page->WriteDevice(), 0);
+        const auto boxes = plat::test::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].text, GetDictText("CLONE_DLG_MSG_S17"));
+        std::vector<int> sent;
+        for (const auto& q : sim.Requests()) sent.push_back(q.command);
+        EXPECT_EQ(sent, (std::vector<int>{0, 202}));
+    }
+    sim.InjectFault(sim::Fault(sim::FaultKind::OtherSubCommand, 1, 202));  // the trim state's
+    Answer();
+    EXPECT_EQ(page->ReadDevice(), 0);
+}
+
 TEST_F(ClonePage, TheWriteAsksFirstAndNeedsATransmitterAtAddressZero) {
     ReadSource();
     // No: nothing at all goes on the line, and the answer is not a failure.

@@ -2,8 +2,12 @@
 // fake host callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
+#include "answer_cases.h"
 #include "fake_host.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/maker_commands.h"
@@ -432,4 +436,131 @@ TEST_F(MakerTest, ModelWithLargerTablesAndItsOwnStoreCommand) {
     EXPECT_TRUE(g_DeviceData.LineTrimCollected[20].IsValid());
     ASSERT_EQ(StoreMakerData(), 1);
     EXPECT_EQ(host.sent.back().data[2], 0xFE);
+}
+
+namespace {
+
+// The fake device's answer with one byte of the reply data changed: the
+// n-th (0-based) request of command whose data begin with prefix.
+void ChangeReplyByte(FakeHost& host, uint8_t command, std::vector<uint8_t> prefix, int n, size_t at, uint8_t value) {
+    auto seen = std::make_shared<int>(0);
+    host.device.model = [&host, command, prefix, n, at, value, seen](uint8_t cmd, const std::vector<uint8_t>& req)
+        -> std::optional<std::vector<uint8_t>> {
+        if (cmd != command || req.size() < prefix.size() || !std::equal(prefix.begin(), prefix.end(), req.begin()))
+            return std::nullopt;
+        if ((*seen)++ != n) return std::nullopt;
+        std::vector<uint8_t> r = cmd == 201 ? host.device.Write(req) : host.device.Read(req);
+        r[at] = value;
+        return r;
+    };
+}
+
+}  // namespace
+
+// A maker reply that names another sub-command, or another entry of a
+// table, than its request answers another request: the step fails as a
+// reply without its data does, and nothing of the reply is stored, neither
+// into what was asked nor into what the reply names.
+TEST_F(MakerTest, AReplyToAnotherRequestFailsItsStepAndStoresNothing) {
+    struct Case {
+        const char* what;
+        std::function<int32_t()> send;
+        uint8_t command;
+        uint8_t sub;
+        size_t at;  // the byte of the reply data changed
+        uint8_t value;
+        HartVariable* asked;  // stays as it was
+        HartVariable* named;  // what the reply would have filled: untouched
+    };
+    HartDeviceData& d = g_DeviceData;
+    const Case cases[] = {
+        {"a read of another sub-command", ReadMakerSub06, 202, kSubLowerTrim, 0, kSubUpperTrim, &d.LowerTrimValue1,
+         &d.UpperTrimValue1},
+        {"the version read answered with the trim state", ReadMakerVersion, 202, kSubEndSession, 0, kSubTrimState,
+         &d.MakerVersion3, &d.TrimDirectionFlags},
+        {"the trim state answered with the version", ReadMakerSessionState, 202, kSubTrimState, 0, kSubEndSession,
+         &d.TrimFlags, &d.MakerVersion2},
+        {"a write echoed as another sub-command", [] { return WriteMakerSub04(3, 1.0f, 2.0f); }, 201,
+         kSubLineTrimPoint, 2, kSubUserTrimPoint, &d.LineTrimCollected[3], &d.UserTrimValueA[3]},
+        {"a point write echoed with another index", [] { return WriteMakerSub04(3, 1.0f, 2.0f); }, 201,
+         kSubLineTrimPoint, 3, 4, &d.LineTrimCollected[3], &d.LineTrimCollected[4]},
+        {"a cell write echoed with another group", [] { return WriteTempCompCell0D(2, 1, 1.0f, 2.0f, 3.0f); }, 201,
+         kSubTempCompCells, 4, 0, &d.TempCompCell(2, 3), &d.TempCompCell(2, 0)},
+        {"the end of a session echoed as its start", EndMakerSession, 201, kSubEndSession, 2, kSubTrimState,
+         &d.TrimFlags, &d.TrimFlags},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_DeviceData.MarkAllStale();
+        host.sent.clear();
+        ChangeReplyByte(host, c.command, {0x5A, 0xC3, c.sub}, 0, c.at, c.value);
+        EXPECT_EQ(c.send(), 0);
+        EXPECT_TRUE(LastReplyShort());
+        ASSERT_EQ(host.sent.size(), 1u);
+        EXPECT_TRUE(c.asked->IsStale());
+        EXPECT_TRUE(c.named->IsStale());
+        // The same reply as the device gives it passes.
+        host.device.model = nullptr;
+        EXPECT_EQ(c.send(), 1);
+        EXPECT_FALSE(LastReplyShort());
+    }
+}
+
+// A transfer ends at the first reply of another entry: nothing after it is
+// sent, and a table write with such an echo is neither applied nor stored.
+TEST_F(MakerTest, ATransferEndsAtAReplyOfAnotherEntry) {
+    host.device.flags = TrimFlags::kLinearisation;
+    host.device.lineCount = 4;
+    ChangeReplyByte(host, 202, {0x5A, 0xC3, kSubLineTrimPoint}, 1, 1, 2);  // point 1 answered as point 2
+    EXPECT_EQ(ReadLineTrimTable(Recorder()), 0);
+    EXPECT_EQ(host.Sends(202, kSubLineTrimPoint), 2);
+    EXPECT_EQ(steps.back().step, kStepLinePointRead);
+    EXPECT_EQ(steps.back().result, 0);
+    EXPECT_TRUE(g_DeviceData.LineTrimCollected[1].IsStale());
+    EXPECT_TRUE(g_DeviceData.LineTrimCollected[2].IsStale());
+
+    host.sent.clear();
+    host.device.flags = TrimFlags::kTempCompensation;
+    host.device.tempCount = 2;
+    host.device.pressureCount = 6;
+    ChangeReplyByte(host, 202, {0x5A, 0xC3, kSubTempCompCells}, 1, 2, 0);  // cell (0, 1) answered as (0, 0)
+    EXPECT_EQ(ReadTempTrimTables(), 0);
+    EXPECT_EQ(host.Sends(202, kSubTempCompCells), 2);
+
+    host.sent.clear();
+    host.device.flags = 0;
+    g_MakerModel.pointWriteStopsAtFailure = false;
+    ChangeReplyByte(host, 201, {0x5A, 0xC3, kSubLineTrimCount}, 0, 2, kSubUserTrimCount);
+    EXPECT_EQ(WriteLineTrimTable(Line({1, 2, 3})), 0);
+    EXPECT_EQ(host.Sends(201, kSubLineTrimPoint), 0);
+    EXPECT_EQ(host.device.lineStores, 0);
+    EXPECT_EQ(host.device.flags & TrimFlags::kLinearisation, 0);
+}
+
+// What names the request in a maker reply: the sub-command always, the
+// index bytes of a table's entry; the bytes of other sub-commands are
+// values, and other commands are not compared.
+TEST(MakerReplies, AnswerTheirOwnRequestOnly) {
+    const pcore_test::AnswerCase cases[] = {
+        {202, "5A C3 04 03 00", "04 03 00 0C 00 00 00 00", true},
+        {202, "5A C3 04 03 00", "04 02 00 0C 00 00 00 00", false},   // another point
+        {202, "5A C3 04 03 00", "05 03 00 0C 00 00 00 00", false},   // another sub-command
+        {202, "5A C3 0D 02 01", "0D 02 01", true},
+        {202, "5A C3 0D 02 01", "0D 02 00", false},                  // another column group
+        {202, "5A C3 0D 02 01", "0D 03 01", false},                  // another row
+        {202, "5A C3 0C 01 00", "0C 01 07", true},                   // the second byte is no index of 0x0C
+        {202, "5A C3 00 00 00", "00 C3 05", true},                   // the flags are values
+        {202, "5A C3 FF 00 00", "FF 01 02 03", true},
+        {202, "5A C3 FF 00 00", "00 01 02 03", false},
+        {201, "5A C3 05 02 00", "5A C3 05 02 00", true},
+        {201, "5A C3 05 02 00", "5A C3 05 01 00", false},
+        {201, "5A C3 FA 00 00", "5A C3 FB 00 00", false},
+        {201, "5A C3 44 4D B2", "5A C3 44 4D B2", true},
+        {202, "5A C3 04 03 00", "04", true},                         // too short to name the point: the layout's
+        {202, "5A C3", "07", true},                                  // no sub-command asked
+        {202, "", "07", true},                                       // the request not known
+        {166, "01", "00 5B", true},                                  // not a maker frame
+    };
+    pcore::HartDeviceData d;
+    pcore_test::ExpectAnswers(d, cases);
 }

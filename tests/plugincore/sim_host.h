@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -80,6 +81,8 @@ public:
     int32_t pollAddress = 0;
     // The error code of the last request as code 164 reports it.
     uint8_t lastError = 0;
+    // Changes the device's reply to a command before the host hands it on.
+    std::function<void(uint8_t command, sim::HartReply& reply)> changeReply;
 
 private:
     static int32_t Callback(int32_t, int32_t code, void* in, int32_t, void* out, int32_t outMax, int32_t* outLen) {
@@ -97,7 +100,8 @@ private:
             requestData_.push_back(request_);
             if (out) std::memset(out, 0, static_cast<size_t>(outMax));
             if (cmd == silentCommand || static_cast<int>(requestData_.size()) - 1 == silentSendAt) return silentResult;
-            const sim::HartReply reply = device_->Handle(cmd, request_);
+            sim::HartReply reply = device_->Handle(cmd, request_);
+            if (changeReply) changeReply(cmd, reply);
             if (reply.silent) return 0;
             Frame f{};
             WriteLongReply(f, cmd, reply.data, reply.responseCode);

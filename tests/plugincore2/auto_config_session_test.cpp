@@ -76,6 +76,21 @@ TEST_F(AutoConfig, SendCommandTriesThreeTimesAndARefusalFailsAtOnce) {
     EXPECT_TRUE(ui.receiveLit);
 }
 
+// A version query answered with another sub-command is no answer: the
+// sensor's version is not taken from it, and the first step stops there.
+TEST_F(AutoConfig, AVersionReplyOfAnotherSubCommandStopsTheFirstStep) {
+    Dev().SetSensorVersion(0x80);
+    host.changeReply = [](uint8_t command, sim::HartReply& reply) {
+        if (command == 202 && !reply.data.empty()) reply.data[0] = 0x00;
+    };
+    EXPECT_EQ(session.ReadInitialState(), 0);
+    EXPECT_FALSE(session.savedValid);
+    EXPECT_NE(LevelData().SensorVersion.UInt(), 0x80u);
+    host.changeReply = nullptr;
+    EXPECT_EQ(session.ReadInitialState(), 1);
+    EXPECT_EQ(LevelData().SensorVersion.UInt(), 0x80u);
+}
+
 TEST_F(AutoConfig, FirstStepStopsOnAnUnacceptedPinAndSavesTheSettingsOtherwise) {
     Dev().level.pinState = sim::kPinInvalid;
     EXPECT_EQ(session.ReadInitialState(), 0);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "../plugincore/answer_cases.h"
 #include "../plugincore/decoder_fixture.h"
 #include "language_guard.h"
 #include "../plugincore/reply_builder.h"
@@ -255,3 +256,21 @@ TEST(LevelLists, BindingWithAndWithoutDictionaryTexts) {
 }
 
 }  // namespace
+
+// A level model's maker reply names its sub-code, and a user-trim point its
+// point; the bytes after other sub-codes are values.
+TEST_F(LevelDecoder, AMakerReplyAnswersItsOwnRequestOnly) {
+    const pcore_test::AnswerCase cases[] = {
+        {202, "5A C3 05 02 00", "05 02 00", true},
+        {202, "5A C3 05 02 00", "05 03 00", false},
+        {202, "5A C3 06 00 00", "07 00 00", false},
+        {202, "5A C3 04 00 00", "04 01 00", true},  // no table of the level models
+        {202, "5A C3 FF 00 00", "FF 01 02 03", true},
+        {201, "5A C3 05 02", "5A C3 05 02", true},
+        {201, "5A C3 05 02", "5A C3 05 01", false},
+        {201, "5A C3 FF", "5A C3 00", false},
+        {201, "5A C3 50 01", "5A C3 50 07", true},  // the signal check's result
+        {144, "20", "21 00", true},
+    };
+    pcore_test::ExpectAnswers(d, cases);
+}

@@ -44,6 +44,19 @@ TEST_F(MakerTest, GuardedVersionQuery) {
     EXPECT_TRUE(mk::IsGuardedFamily(mk::kOwnManufacturer, sim::models::kPraxoPDeviceType, 7));
 }
 
+// A reply of another sub-command: the first data byte of a read's, the
+// byte after the guard of a write's echo; the write is carried out.
+TEST_F(MakerTest, AnotherSubCommandStandsWhereTheReplyNamesItsOwn) {
+    sim_->InjectFault(sim::Fault(sim::FaultKind::OtherSubCommand, 1, 202));
+    EXPECT_EQ(Long(kPraxoPAddress, 202, Read202(0x04, 3)).data[0], 0xFB);
+    sim_->InjectFault(sim::Fault(sim::FaultKind::OtherSubCommand, 1, 201, 0x05));
+    const auto w = Long(kPraxoPAddress, 201, Write201(0x04, 3, 0, 12, {1.25f, 100.0f}));
+    ASSERT_EQ(w.data.size(), 20u);
+    EXPECT_EQ((Bytes{w.data[0], w.data[1], w.data[2], w.data[3]}),
+              (Bytes{mk::kMakerGuard[0], mk::kMakerGuard[1], 0x05, 3}));
+    EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.line[3].second; }), 100.0f);
+}
+
 TEST_F(MakerTest, TrimTablesAreWrittenAndReadBack) {
     // 201 echoes in the request layout: sub at 2, floats at 6, 11, 16.
     auto w = Long(kPraxoPAddress, 201, Write201(0x04, 3, 0, 12, {1.25f, 100.0f}));

@@ -17,6 +17,7 @@
 #include "plugincore/hart_decoder.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/plugin_interface.h"
+#include "../plugincore/answer_cases.h"
 #include "../plugincore/reply_builder.h"
 #include "tavik/device_data.h"
 #include "tavik/pages.h"
@@ -264,3 +265,18 @@ TEST(TavikTables, TheSixLengthUnitTextsReplaceTheUnitTable) {
 }
 
 }  // namespace
+
+// A table point (0x04) and a capacitance point (0x10) name their argument,
+// a user-trim point its point, as the level models' frames do.
+TEST(TavikMakerReplies, AnswerTheirOwnRequestOnly) {
+    const pcore_test::AnswerCase cases[] = {
+        {202, "5A C3 10 01 00", "10 01 00", true},
+        {202, "5A C3 10 01 00", "10 00 00", false},
+        {202, "5A C3 04 07 00", "04 08 00", false},
+        {202, "5A C3 0F 00 00", "0F 02 00", true},  // the count is a value
+        {202, "5A C3 05 01 00", "05 02 00", false},
+        {201, "5A C3 10 00", "5A C3 0F 00", false},
+    };
+    TavikDeviceData d;
+    pcore_test::ExpectAnswers(d, cases);
+}

@@ -45,6 +45,12 @@ bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen =
 bool ReplyHoldsItsLayout(uint8_t command, std::span<const uint8_t> request, const uint8_t* frame,
                          size_t frameLen = marbolt::kHartReplyBufferSize, const HartDeviceData& data = g_DeviceData);
 
+// False when a long-frame reply without an error response code answers
+// another request than the one sent (HartDeviceData::AnswersRequest: a maker
+// reply of another sub-command or table index): a failed transaction.
+bool ReplyAnswersRequest(uint8_t command, std::span<const uint8_t> request, const uint8_t* frame,
+                         size_t frameLen = marbolt::kHartReplyBufferSize, const HartDeviceData& data = g_DeviceData);
+
 // One device variable of a reply made of 6-byte slots {device-variable
 // code, unit, float} (commands 33 and 233): the records its code fills; a
 // null unit record ignores the unit.

@@ -173,6 +173,22 @@ public:
     // less is a failed transaction and stores nothing. 0: not checked.
     virtual size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
                                   const detail::ReplyData& r) const;
+    // Whether a reply answers the request sent (its data bytes; empty: not
+    // known, taken as answered). A maker reply (MakerSubAt) names the
+    // request's sub-command and, where the sub-command selects an entry of
+    // a table, its index bytes (MakerIndexBytes): a reply that names
+    // another is the answer to another request, a failed transaction that
+    // stores nothing. A reply too short to name them is left to the layout
+    // check.
+    bool AnswersRequest(uint8_t command, std::span<const uint8_t> request, const detail::ReplyData& r) const;
+    // Where the sub-command stands in a reply to a maker command whose
+    // request opens with the guard prefix and the sub-command: 2 in a 201
+    // echo, 0 in a 202 reply; -1 for a command that is none.
+    virtual int MakerSubAt(uint8_t command) const;
+    // The bytes after the sub-command that the request and its reply both
+    // carry to name a table's entry (a point's index; a cell's row and
+    // column group): 0 to 2, as the model's decoder reads them.
+    virtual size_t MakerIndexBytes(uint8_t command, uint8_t sub) const;
     // Whether the command only reads: its warning fails the step even
     // within a write. The universal reads, the maker's read 202, its
     // additional read 166 and the basic settings' reads 162, 164 and 189; a

@@ -262,11 +262,17 @@ int32_t CCloneDlg::ReadDevice() {
     // until the read has come through.
     recordComplete_ = false;
 
+    // A trim state or version the device does not give may be done
+    // without where the model allows it; a reply that lacks it or answers
+    // another request never.
+    const auto sessionReadFailed = [&](int32_t r) {
+        return r != 1 && (model_.sessionReadsMustPass || LastReplyShort());
+    };
     const auto run = [&]() -> bool {
         if (RunPageStep(0) != 1) return false;
-        if (ReadMakerSessionState() != 1 && model_.sessionReadsMustPass) return false;
+        if (sessionReadFailed(ReadMakerSessionState())) return false;
         CallHost(marbolt::HostStepProgress);
-        if (ReadMakerVersion() != 1 && model_.sessionReadsMustPass) return false;
+        if (sessionReadFailed(ReadMakerVersion())) return false;
         CallHost(marbolt::HostStepProgress);
         // The medium density, by the model's own read where it has one.
         if (model_.readsDensity && (g_MakerModel.readDensity ? Stepped(g_MakerModel.readDensity()) != 1
@@ -544,10 +550,12 @@ int32_t CCloneDlg::WriteHighLowTrimStep() {
     const CloneRecordLayout& l = model_.layout[0];
     const uint8_t f = record_.U8(l.trimFlags);
     const StepCallback steps = Steps(kCloneHighLowTrim);
-    // Both parts run; the group is done only when both are.
+    // Both parts run; the group is done only when both are. A reply without
+    // its data or to another request ends the group at once.
     const int32_t upper = f & TrimFlags::kUpperTrim
                               ? WriteUpperTrim(record_.F32At(l.upperTrim, 0), record_.F32At(l.upperTrim, 1), steps)
                               : CancelUpperTrim(steps);
+    if (upper != 1 && LastReplyShort()) return 0;
     const int32_t lower = f & TrimFlags::kLowerTrim
                               ? WriteLowerTrim(record_.F32At(l.lowerTrim, 0), record_.F32At(l.lowerTrim, 1), steps)
                               : CancelLowerTrim(steps);
@@ -656,7 +664,9 @@ int32_t CCloneDlg::WriteDevice() {
     if (!ValidateRecord()) return 0;
     if (DictMessageBox("CLONE_DLG_MSG_S16", "note", m_hWnd, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES)
         return 1;
-    if (IdentifyAtPollAddress() != 1 || ReadMakerVersion() != 1) {
+    // The type check compares the target's version as read now: a reply
+    // without it ends the write here.
+    if (IdentifyAtPollAddress() != 1 || ReadAfresh({&g_DeviceData.MakerVersion3}, ReadMakerVersion) != 1) {
         DictMessageBox("CLONE_DLG_MSG_S17", "error", m_hWnd, kErrorBox);
         return 0;
     }

@@ -52,6 +52,8 @@ public:
     // else the request's), command 33 a slot per device variable asked.
     size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
                           const pcore::detail::ReplyData& r) const override;
+    // The user-trim point (sub-code 0x05) names its point.
+    size_t MakerIndexBytes(uint8_t command, uint8_t sub) const override;
 
     // One stored field of a reply: the record at a data offset.
     struct Field {

@@ -172,6 +172,27 @@ void FluvoT3V20DeviceData::DecodeMakerReply(const ReplyData& r, size_t base, boo
     }
 }
 
+int FluvoT3V20DeviceData::MakerSubAt(uint8_t command) const {
+    if (command == kCmdBlockWrite) return 2;
+    if (command == kCmdBlockRead) return 0;
+    return PraxoT4DeviceData::MakerSubAt(command);
+}
+
+size_t FluvoT3V20DeviceData::MakerIndexBytes(uint8_t command, uint8_t sub) const {
+    if (command == kCmdBlockWrite || command == kCmdBlockRead) {
+        switch (sub) {
+        case block::kDensityTable:
+        case block::kDischargeTable:
+        case block::kGpLinePoint:
+        case block::kGpCompTemperature:
+        case block::kGpCompCells:
+        case block::kTempTrim: return 1;
+        default: return 0;
+        }
+    }
+    return sub == kSubFlowTrimPoint ? 1 : PraxoT4DeviceData::MakerIndexBytes(command, sub);
+}
+
 void FluvoT3V20DeviceData::DecodeBlock(const ReplyData& r, size_t base) {
     if (!r.Has(base, 1)) return;
     const uint8_t group = r.At(base);

@@ -122,6 +122,11 @@ size_t TavikDeviceData::LeastReplyData(uint8_t command, std::span<const uint8_t>
     return point ? std::max(sub + 2, FieldsEnd(*point, sub + 1)) : LevelDeviceData::LeastReplyData(command, request, r);
 }
 
+size_t TavikDeviceData::MakerIndexBytes(uint8_t command, uint8_t sub) const {
+    if (sub == makersub::kLineTrimPoint || sub == makersub::kCapTrimPoint) return 1;
+    return LevelDeviceData::MakerIndexBytes(command, sub);
+}
+
 void TavikDeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {
     switch (command) {
     case 33: DecodeFourSlots(r); return;

@@ -59,6 +59,8 @@ public:
     // rest as the framework's.
     size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
                           const pcore::detail::ReplyData& r) const override;
+    // A table or capacitance point names its argument.
+    size_t MakerIndexBytes(uint8_t command, uint8_t sub) const override;
 
     // The framework's records fill the identity (202 sub-command 0xFF d1
     // and d3; code 145 words 7 and 8), the device variables 4 and 7 of 33,
