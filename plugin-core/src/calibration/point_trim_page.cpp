@@ -520,7 +520,7 @@ constexpr int kRowTop = 40;
 constexpr int kRowStep = 13;
 constexpr int kNumberX = 8, kNumberWidth = 14;
 constexpr int kCollectedX = 24, kReferenceX = 112, kEditWidth = 84, kEditHeight = 12;
-constexpr int kCollectX = 200, kCollectWidth = 58;
+constexpr int kCollectX = 200, kCollectWidth = 48;
 
 }  // namespace
 
