@@ -2,7 +2,10 @@
 #include "plugincore/language.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -125,6 +128,30 @@ std::string GetDictText(const std::string& key) {
 
 std::string NumberWithUnit(const std::string& number, const std::string& unitKey) {
     return number + " " + GetDictText(unitKey);
+}
+
+std::string WithDictUnits(const std::string& text) {
+    static constexpr std::string_view kUnits[] = {"mA", "mV", "mm", "kPa", "MPa", "pF"};
+    const auto digit = [&](size_t i) { return std::isdigit(static_cast<unsigned char>(text[i])) != 0; };
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        size_t before = i;
+        while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '(')) --before;
+        const bool afterNumber = before > 0 && digit(before - 1);
+        const auto unit = std::find_if(std::begin(kUnits), std::end(kUnits), [&](std::string_view u) {
+            const size_t end = i + u.size();
+            return text.compare(i, u.size(), u) == 0 &&
+                   (end == text.size() || !std::isalnum(static_cast<unsigned char>(text[end])));
+        });
+        if (!afterNumber || unit == std::end(kUnits)) {
+            out += text[i++];
+            continue;
+        }
+        const std::string local = FindDictText(std::string(*unit));
+        out += local.empty() ? std::string(*unit) : local;
+        i += unit->size();
+    }
+    return out;
 }
 
 void SetDlgItemDictText(plat::HWND parent, int id, const std::string& key, const std::string& suffix) {

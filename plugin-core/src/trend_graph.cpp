@@ -175,7 +175,12 @@ void C2DPushGraph::DrawCurrentCaptions(plat::DC& dc, int axisX, int step) {
     const AxisNames names = CurrentAxisNames();
     for (int k = 0; k < 3; ++k) dc.TextOut(axisX + 25, y0 + 35 * k, names.names[k]);
     dc.SelectFont(captionFont_);
-    dc.TextOut(axisX + 25, y0 + 100, "mA");
+    dc.TextOut(axisX + 25, y0 + 100, CurrentUnitCaption());
+}
+
+std::string C2DPushGraph::CurrentUnitCaption() {
+    const std::string text = FindDictText("mA");
+    return text.empty() ? "mA" : text;
 }
 
 void C2DPushGraph::DrawAxisCaption(plat::DC& dc, int x, int y, std::string text) {

@@ -23,7 +23,7 @@ void CLevelPushGraph::DrawCurrentCaptions(plat::DC& dc, int axisX, int step) {
     dc.SelectFont(axisFont_);
     dc.TextOut(axisX + 25, y + 35, "SV");
     dc.SelectFont(captionFont_);
-    dc.TextOut(axisX + 25, y + 100, "mA");
+    dc.TextOut(axisX + 25, y + 100, CurrentUnitCaption());
 }
 
 }  // namespace pcore2

@@ -149,8 +149,9 @@ plat::DialogTemplate CHighLowTrimDlg::Template() {
         plat::LText("", 17081, c1, 98, w, 10),
         plat::LText("", 17082, c2, 98, w, 10),
         plat::LText("", 17083, 16, 112, 78, 10),
-        plat::EditText(kIdLowerState, c1, 110, w, 13, ro),
-        plat::EditText(kIdUpperState, c2, 110, w, 13, ro),
+        // The states take the longest of them ("Не откалибровано").
+        plat::EditText(kIdLowerState, c1, 110, w + 10, 13, ro),
+        plat::EditText(kIdUpperState, c2, 110, w + 10, 13, ro),
         plat::LText("", 17085, 16, 128, 78, 10),
         plat::EditText(kIdLowerCollected, c1, 126, w, 13, ro),
         plat::LText("", 3014, c1 + w + 4, 128, 36, 10),

@@ -175,6 +175,8 @@ plat::BOOL CMonitorPanel::OnInitDialog() {
     pcore::SetDialogFont(m_hWnd);
     for (const auto& column : form_.columns)
         for (const MonitorPanelRow& r : column) pcore::SetDlgItemDictText(m_hWnd, r.labelId, r.labelKey);
+    // The fixed units ("mA") in the chosen language.
+    pcore::ShowDictTextsOfLabels(m_hWnd);
     return plat::TRUE;
 }
 

@@ -32,14 +32,14 @@ TEST_P(SensorPages, ManualPageShowsAndWritesTheFrontEnd) {
     EXPECT_FALSE(Enabled(page, 25012));
     EXPECT_EQ(Text(page, 13070), Dict("AUTOCONFIG_DLG_STATIC_S9"));
     EXPECT_TRUE(plat::StaticGetBitmap(plat::GetDlgItem(page, 3008)));
-    EXPECT_EQ(Text(page, 15011), "0.5 mA");
-    EXPECT_EQ(Text(page, 2017), "4 (±250.0mV)");  // the span follows 0.5 mA
+    EXPECT_EQ(Text(page, 15011), "0.5 " + Dict("mA"));
+    EXPECT_EQ(Text(page, 2017), "4 (±250.0" + Dict("mV") + ")");  // the span follows 0.5 mA
     EXPECT_EQ(Text(page, 12087), Dict("LIST6_1"));
     Screenshot(page, "sensor_manual_page");
 
     // 1.0 mA doubles every millivolt figure of the gain list.
-    plat::test::SelectText(plat::GetDlgItem(page, 15011), "1.0 mA");
-    EXPECT_EQ(Text(page, 2017), "4 (±500.0mV)");
+    plat::test::SelectText(plat::GetDlgItem(page, 15011), "1.0 " + Dict("mA"));
+    EXPECT_EQ(Text(page, 2017), "4 (±500.0" + Dict("mV") + ")");
     // The temperature type: a new measuring kind, so the unit and range follow.
     Click(page, 25001);
     EXPECT_TRUE(Checked(page, 25012));
@@ -75,7 +75,7 @@ TEST_P(SensorPages, AutoConfigurationMeasuresTheBridgeAndReportsTheOutcome) {
     ASSERT_TRUE(WaitFor([&] { return Checked(page, 25009) && Idle(); }));
     EXPECT_EQ(Text(page, 3006), Dict("AUTOCONFIG_DLG_TITLE"));
     EXPECT_EQ(Text(page, 2013), "1.000");
-    EXPECT_EQ(Text(page, 2014), "1 (±2000.0mV)");
+    EXPECT_EQ(Text(page, 2014), "1 (±2000.0" + Dict("mV") + ")");
     EXPECT_TRUE(Enabled(page, 2013));
     Screenshot(page, "sensor_auto_page");
 
@@ -93,7 +93,7 @@ TEST_P(SensorPages, AutoConfigurationMeasuresTheBridgeAndReportsTheOutcome) {
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.excitationCode; }), 62);
     EXPECT_EQ(Device([](sim::MakerHartDevice& d) { return d.maker.gainCode; }), 1);
     ASSERT_TRUE(WaitFor([&] { return Text(page, 2013) == "0.800"; }));
-    EXPECT_EQ(Text(page, 2014), "2 (±800.0mV)");
+    EXPECT_EQ(Text(page, 2014), "2 (±800.0" + Dict("mV") + ")");
     Screenshot(page, "sensor_auto_page_configured");
 
     // A device that stops answering: the procedure says so.

@@ -84,6 +84,8 @@ protected:
     void DrawGrid(plat::DC& dc, const plat::RECT& client);
     void DrawTimeAxis(plat::DC& dc, const plat::RECT& client);
     void DrawAxisCaption(plat::DC& dc, int x, int y, std::string text);
+    // The current scale's unit in the chosen language ("mA" without a text).
+    static std::string CurrentUnitCaption();
     void DrawCurve(plat::DC& dc, const std::deque<float>& samples, plat::COLORREF color, double lower, double upper);
 
     // Geometry and look of the last drawing.

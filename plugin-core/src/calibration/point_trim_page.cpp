@@ -519,8 +519,9 @@ namespace {
 constexpr int kRowTop = 40;
 constexpr int kRowStep = 13;
 constexpr int kNumberX = 8, kNumberWidth = 14;
-constexpr int kCollectedX = 24, kReferenceX = 112, kEditWidth = 84, kEditHeight = 12;
-constexpr int kCollectX = 200, kCollectWidth = 58;
+// The side column takes 10 units of the rows' edits.
+constexpr int kCollectedX = 24, kReferenceX = 107, kEditWidth = 79, kEditHeight = 12;
+constexpr int kCollectX = 190, kCollectWidth = 58;
 
 }  // namespace
 
@@ -572,7 +573,8 @@ std::vector<plat::ControlTemplate> PointTrimSide(const PointTrimParams& p, const
     // The note stands under the rows, however many the page has.
     const int rows = std::min({p.rows, static_cast<int>(p.collectedIds.size()), static_cast<int>(p.referenceIds.size()),
                                static_cast<int>(p.collectIds.size())});
-    side.push_back(plat::LText("", l.note, 10, std::max(240, kRowTop + rows * kRowStep + 4), 250, 24));
+    // It keeps clear of the Read and Write buttons beside it.
+    side.push_back(plat::LText("", l.note, 10, std::max(240, kRowTop + rows * kRowStep + 4), kSideX - 16, 24));
     return side;
 }
 

@@ -252,8 +252,8 @@ plat::BOOL CCurrentTrimDlg::OnInitDialog() {
     plat::CheckRadioButton(m_hWnd, kIdFirstTestPoint, kIdManual, kIdFirstTestPoint);
     SetDlgItemText(kIdManualValue, "3.8");
     const plat::HWND point = GetDlgItem(kIdPoint);
-    plat::ComboSetItemData(point, plat::ComboAddString(point, "4.000 mA"), 4);
-    plat::ComboSetItemData(point, plat::ComboAddString(point, "20.000 mA"), 20);
+    plat::ComboSetItemData(point, plat::ComboAddString(point, NumberWithUnit("4.000", "mA")), 4);
+    plat::ComboSetItemData(point, plat::ComboAddString(point, NumberWithUnit("20.000", "mA")), 20);
     return plat::TRUE;
 }
 
@@ -269,6 +269,11 @@ void CCurrentTrimDlg::InitDictTexts() {
         {kIdExitTest, "DATRIM_DLG_BTN_S5", false},
     };
     SetDictLabels(m_hWnd, kLabels, texts_);
+    // The units in the chosen language.
+    for (int i = 0; i < 7; ++i)
+        SetDlgItemText(kIdFirstTestPoint + i, NumberWithUnit(kTestPointTexts[i], "mA"));
+    for (int id : {kIdReadingUnit, kIdManualUnit}) SetDlgItemText(id, GetDictText("mA"));
+    SetDlgItemText(kIdOhm, GetDictText("ohm"));
 }
 
 void CCurrentTrimDlg::Enable(std::initializer_list<int> ids, bool on) const {
@@ -396,7 +401,7 @@ void CCurrentTrimDlg::OnBnClickedEnterTest() {
 void CCurrentTrimDlg::OnReferenceChosen(int id) {
     plat::CheckRadioButton(m_hWnd, kIdAmmeter, kIdOtherResistor, id);
     Enable({kIdResistorValue, kIdOhm}, id == kIdOtherResistor);
-    SetDlgItemText(kIdReadingUnit, id == kIdAmmeter ? GetDictText("mA") : std::string("V"));
+    SetDlgItemText(kIdReadingUnit, id == kIdAmmeter ? GetDictText("mA") : GetDictText("V"));
     const int point = SelectedPoint();
     if (id == kIdResistor250 && (point == 4 || point == 20))
         SetDlgItemText(kIdReading, plat::FormatDouble("%.03f", point * 0.25));

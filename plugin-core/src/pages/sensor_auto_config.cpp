@@ -495,7 +495,7 @@ void CSnsrAutoConfigDlg::ShowDeviceValues() {
     const HartDeviceData& d = g_DeviceData;
     SetDlgItemText(kIdExcitation,
                    plat::FormatDouble("%.03f", ExcitationCodeToMilliamps(static_cast<uint8_t>(d.ExcitationCurrentCode.UInt()))));
-    SetDlgItemText(kIdGain, GetGainText(d));
+    SetDlgItemText(kIdGain, WithDictUnits(GetGainText(d)));
     if (HasTempSensor()) plat::EnableWindow(tempSensor_.GetSafeHwnd(), true);
     if (IsWriteProtected() != 0) EnableControlsByWriteProtect(m_hWnd);
 }

@@ -378,8 +378,8 @@ void CSnsrManuConfigDlg::RebuildGainList() {
     const double milliamps = ExcitationCodeToMilliamps(static_cast<uint8_t>(SelectedCode(excitation_)));
     for (int n = 0; n <= 4; ++n) {
         const double g = std::ldexp(1.0, n);
-        const int i = gain_.AddString(plat::FormatDouble("%.0f", g) + " (±" +
-                                      plat::FormatDouble("%.1f", milliamps * 2000.0 / g) + "mV)");
+        const int i = gain_.AddString(WithDictUnits(plat::FormatDouble("%.0f", g) + " (±" +
+                                                    plat::FormatDouble("%.1f", milliamps * 2000.0 / g) + "mV)"));
         gain_.SetItemData(i, n);
     }
 }

@@ -1,15 +1,16 @@
 #include "plugincore/pages/settings_page.h"
 
 #include "platform/ui_window.h"
-#include "plugincore/page_worker.h"
 #include "plugincore/language.h"
+#include "plugincore/page_worker.h"
 
 namespace pcore {
 
 void FillCombo(CDDLComboBox& combo, std::span<const EnumEntry> entries) {
     combo.ResetContent();
     for (const EnumEntry& e : entries) {
-        const int i = combo.AddString(e.Text());
+        // A list of steps names their units in the chosen language.
+        const int i = combo.AddString(WithDictUnits(e.Text()));
         combo.SetItemData(i, e.code);
     }
 }

@@ -147,6 +147,8 @@ plat::BOOL CTemplateTab::OnInitDialog() {
     plat::Dialog::OnInitDialog();
     SetBackgroundColor(kPageBackground);
     InitDictTexts();
+    // The units beside the fields in the chosen language.
+    ShowDictTextsOfLabels(m_hWnd);
     for (size_t c = 0; c < form_.gridColumns.size(); ++c)
         for (int r = 0; r < form_.rows; ++r) {
             CDDLEdit& cell = Cell(static_cast<int>(c), r);

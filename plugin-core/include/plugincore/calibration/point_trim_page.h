@@ -311,10 +311,11 @@ PointTrimParams UserTrimParams(int rows);
 // parameters' control tables (number, collected edit, reference edit,
 // collect button) with their column headers, and side beside them.
 plat::DialogTemplate PointTrimTemplate(const PointTrimParams& p, std::vector<plat::ControlTemplate> side);
-// Positions of the side column (dialog units).
-inline constexpr int kSideX = 266;
-inline constexpr int kSideFieldX = 340;
-inline constexpr int kSideWidth = 144;
+// Positions of the side column (dialog units): its fields wide enough for
+// the longest state ("Не откалибровано").
+inline constexpr int kSideX = 256;
+inline constexpr int kSideFieldX = 330;
+inline constexpr int kSideWidth = 154;
 // The labels and headings of the side column; the fields are the
 // parameters' own. 0: the page has no such control.
 struct PointTrimSideLabels {

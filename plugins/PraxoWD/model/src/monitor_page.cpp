@@ -44,7 +44,7 @@ const MonitorField kFields[] = {
     {12068, 12074, 24018, "MONITOR_DLG_STATIC_S6", "变量4:", [](const PraxoWDDeviceData& d) { return d.DevVar4Value.Float(); },
      [](const PraxoWDDeviceData& d) { return d.DevVar4Unit.FormatText(); }},
     {12072, 12078, 24022, "MONITOR_DLG_STATIC_S3", "阻尼:", [](const PraxoWDDeviceData& d) { return d.Damping.Float(); },
-     [](const PraxoWDDeviceData&) { return std::string("S"); }},
+     [](const PraxoWDDeviceData&) { return pcore::GetDictText("seconds_S"); }},
     {12071, 12077, 24025, "MONITOR_DLG_STATIC_S2", "量程下限:", [](const PraxoWDDeviceData& d) { return d.LowerRangeValue.Float(); },
      RangeUnitText},
     {12069, 12075, 24028, "MONITOR_DLG_STATIC_S1", "量程上限:", [](const PraxoWDDeviceData& d) { return d.UpperRangeValue.Float(); },

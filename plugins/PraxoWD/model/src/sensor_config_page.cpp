@@ -4,6 +4,7 @@
 
 #include "marbolt/maker_values.h"
 #include "platform/ui_window.h"
+#include "plugincore/language.h"
 #include "plugincore/maker_commands.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/page_worker.h"
@@ -122,7 +123,9 @@ plat::BOOL CSensorConfigDlg::OnInitDialog() {
     upper_.SubclassDlgItem(kIdUpper, m_hWnd);
     write_.SubclassDlgItem(kIdWriteButton, m_hWnd);
     type_.ResetContent();
-    for (const SensorTypeInfo& t : SensorTypeTable()) type_.SetItemData(type_.AddString(t.name), t.code);
+    // The millivolt ranges name their unit in the chosen language.
+    for (const SensorTypeInfo& t : SensorTypeTable())
+        type_.SetItemData(type_.AddString(pcore::WithDictUnits(t.name)), t.code);
     FillCombo(wiring_, g_WiringList);
     FillCombo(coldJunction_, g_ColdJunctionList);
     return plat::TRUE;

@@ -8,6 +8,7 @@
 #include "platform/loop_pause.h"
 #include "platform/ui_window.h"
 #include "plugincore/host_link.h"
+#include "plugincore/language.h"
 #include "plugincore/page_reads.h"
 #include "plugincore/page_routines.h"
 #include "plugincore/page_worker.h"
@@ -34,7 +35,7 @@ struct Row {
 using D = TromekDeviceData;
 
 // In the page's order; the current's unit field keeps "mA", the damping's
-// shows "S" from the first good cycle on.
+// shows "S" from the first good cycle on (both in the chosen language).
 const Row kRows[] = {
     {24015, 12063, 12064, "主变量:", "mm", &D::PvValue, &D::PvUnit},
     {24016, 12065, 12066, "电流:", "mA", &D::LoopCurrent, nullptr},
@@ -64,9 +65,12 @@ struct Sample {
 Sample g_Sample;
 
 
+// The device's unit, or the page's own in the chosen language.
 std::string UnitText(const Row& r, const D& d) {
     if (r.unitRecord) return (d.*r.unitRecord).FormatText();
-    return &r == &kRows[kDampingRow] ? "S" : r.unitText;
+    const bool damping = &r == &kRows[kDampingRow];
+    const std::string text = pcore::FindDictText(damping ? "seconds_S" : r.unitText);
+    return !text.empty() ? text : damping ? "S" : r.unitText;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void Fill(std::array<pcore::EnumEntry, N>& list, std::initializer_list<Fixed> en
         pcore::EnumEntry& e = list[i++];
         e = {};
         e.code = f.code;
-        const std::u16string text = plat::Utf8ToUtf16(pcore::GetDictText(f.text));
+        const std::u16string text = plat::Utf8ToUtf16(pcore::WithDictUnits(pcore::GetDictText(f.text)));
         text.copy(e.text, std::min(text.size(), std::size(e.text) - 1));
     }
 }
