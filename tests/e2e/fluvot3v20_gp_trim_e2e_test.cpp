@@ -613,7 +613,9 @@ TEST_P(FluvoGpCompensation, AGridTheDatabaseCannotKeepIsNotWritten) {
         const auto boxes = plat::test::MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find(c.reason), std::string::npos) << boxes[0].text;
-        if (holder) EXPECT_EQ(boxes[0].text.rfind(plat::SafeFormat(Dict("format_db_in_use"), DbPath()), 0), 0u);
+        if (holder) {
+            EXPECT_EQ(boxes[0].text.rfind(plat::SafeFormat(Dict("format_db_in_use"), DbPath()), 0), 0u);
+        }
         EXPECT_EQ(Text(page, kCompState), state);
         holder.reset();
         plat::test::LimitBusyTimeout(-1);

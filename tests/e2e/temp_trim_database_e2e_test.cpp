@@ -192,7 +192,9 @@ TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamaged
         const std::vector<int> sent = Press(page, kWrite, {plat::IDYES, plat::IDOK});
         // The worker gives up on the lock as soon as the window thread
         // would, not after a minute.
-        if (holder) EXPECT_LT(plat::GetTickCount() - start, kLockGivenUpWithinMs);
+        if (holder) {
+            EXPECT_LT(plat::GetTickCount() - start, kLockGivenUpWithinMs);
+        }
         EXPECT_TRUE(sent.empty()) << sent.size() << " requests, the first " << (sent.empty() ? 0 : sent[0]);
         const std::vector<std::string> boxes = Boxes();
         ASSERT_EQ(boxes.size(), 2u);
