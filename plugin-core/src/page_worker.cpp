@@ -191,6 +191,12 @@ bool CanStartWorkerOperation() {
     return g_PageWorker.busy == 0 && !g_EntryTurn.page;
 }
 
+bool RefuseWhileWorkerBusy() {
+    if (!IsWorkerBusy()) return false;
+    plat::MessageBeep();
+    return true;
+}
+
 bool IsWorkerRunning(const WorkerClient* client, int32_t operation) {
     plat::CsLock l(g_PageWorker.lock);
     return client && g_PageWorker.busy != 0 && g_WorkerClient == client && g_PageWorker.operation == operation;

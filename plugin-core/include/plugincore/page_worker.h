@@ -100,6 +100,9 @@ int32_t CurrentWorkerOperation();
 // Whether StartWorkerOperation would start now: no operation runs, and no
 // entered page waits for its entry operation.
 bool CanStartWorkerOperation();
+// What a click whose work cannot run beside a page operation asks first:
+// true while one runs, with the beep that says the click was not taken.
+bool RefuseWhileWorkerBusy();
 // Whether the worker runs operation for client now (busy, not told to stop).
 bool IsWorkerRunning(const WorkerClient* client, int32_t operation);
 // The window gets WM_PAGE_WORKERSTATE from now on (watch), or no more.
