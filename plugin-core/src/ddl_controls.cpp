@@ -164,7 +164,8 @@ HBRUSH CDDLEdit::CtlColor(DC& dc) {
         dc.SetBkColor(readOnlyColour_);
         return &readOnlyBrush_;
     }
-    if (!IsWindowEnabled()) return nullptr;
+    // Disabled, or on a disabled page: the look of a disabled field.
+    if (!plat::IsWindowEnabledOnScreen(m_hWnd)) return nullptr;
     dc.SetBkColor(backgroundColour_);
     return &backgroundBrush_;
 }
@@ -287,7 +288,7 @@ bool CDDLComboBox::OnPaint(DC& dc) {
     dc.Rectangle(rc);
 
     const RECT inner{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
-    const bool enabled = IsWindowEnabled();
+    const bool enabled = plat::IsWindowEnabledOnScreen(m_hWnd);
     if (!enabled) {
         dc.FillSolidRect(inner, kReadOnlyColour);
         dc.FrameRect(inner, Brush(0xFFFFFF));

@@ -45,15 +45,45 @@ PageBase::~PageBase() {
 OperationResult PageBase::RunOperation(int32_t) { return NotPosted(); }
 
 plat::LRESULT PageBase::OnEnterPage() {
-    if (WaitsForEntryTurn(kOpEnterRead)) return 0;
-    StartWorkerOperation(this, kOpEnterRead);
+    // The page takes nothing until its read has ended: what were typed
+    // meanwhile would go nowhere, and the read would overwrite it.
+    entryReading_ = true;
+    if (!WaitsForEntryTurn(kOpEnterRead)) entryReading_ = StartWorkerOperation(this, kOpEnterRead);
+    RefreshWorkerHolds();
     return 0;
 }
 
 bool PageBase::WaitsForEntryTurn(int32_t entryOperation) {
     const bool waits = WaitForEntryTurn(this, m_hWnd, entryOperation);
-    HoldForEntryTurn(AwaitsEntryTurn(this));
+    HoldForEntryTurn(AwaitsEntryTurn(this) || entryReading_);
     return waits;
+}
+
+namespace {
+
+bool IsPushButton(plat::HWND h) {
+    if (!plat::EqualsNoCase(plat::GetClassName(h), "Button")) return false;
+    const uint32_t type = plat::GetWindowStyle(h) & plat::BS_TYPEMASK;
+    return type == plat::BS_PUSHBUTTON || type == plat::BS_DEFPUSHBUTTON || type == plat::BS_OWNERDRAW;
+}
+
+void CollectPushButtons(plat::HWND parent, std::vector<plat::HWND>& buttons) {
+    for (plat::HWND c : plat::GetChildren(parent)) {
+        if (IsPushButton(c)) buttons.push_back(c);
+        CollectPushButtons(c, buttons);
+    }
+}
+
+}  // namespace
+
+void PageBase::RefreshWorkerHolds() {
+    if (!m_hWnd) return;
+    if (entryReading_ && !AwaitsEntryTurn(this) && !IsWorkerRunning(this, kOpEnterRead)) entryReading_ = false;
+    HoldForEntryTurn(AwaitsEntryTurn(this) || entryReading_);
+    const bool busy = !CanStartWorkerOperation();
+    std::vector<plat::HWND> buttons;
+    CollectPushButtons(m_hWnd, buttons);
+    for (plat::HWND b : buttons) plat::HoldWindow(b, busy && !StopsWhatRuns(plat::GetDlgCtrlID(b)));
 }
 
 void PageBase::HoldForEntryTurn(bool hold) {
@@ -63,7 +93,7 @@ void PageBase::HoldForEntryTurn(bool hold) {
 }
 
 bool PageBase::IsUnread() const {
-    if (AwaitsEntryTurn(this)) return true;
+    if (entryReading_ || AwaitsEntryTurn(this)) return true;
     const plat::HWND failed = GetDlgItem(g_EntryView.failedLabel);
     return failed && IsVisibleFlag(failed);
 }
@@ -91,6 +121,8 @@ plat::BOOL PageBase::OnInitDialog() {
     SetDlgItemDictText(m_hWnd, g_EntryView.reenterButton, g_EntryView.reenterKey);
     SetDlgItemDictText(m_hWnd, g_EntryView.failedLabel, g_EntryView.failedKey);
     if (LaysOutErrorView()) LayoutReenterControls(m_hWnd);
+    WatchWorkerState(m_hWnd, true);
+    RefreshWorkerHolds();
     return plat::TRUE;
 }
 
@@ -215,9 +247,14 @@ bool PageBase::CheckTypedNumbers(int buttonId) {
 plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (msg) {
     case plat::WM_COMMAND:
-        if (plat::HIWORD(wParam) == plat::BN_CLICKED && TakesTypedNumbers(plat::LOWORD(wParam)) &&
-            (IsUnread() || !CheckTypedNumbers(plat::LOWORD(wParam))))
-            return 0;
+        if (plat::HIWORD(wParam) == plat::BN_CLICKED && TakesTypedNumbers(plat::LOWORD(wParam))) {
+            // Nothing read to go with what was typed: the click is not taken.
+            if (IsUnread()) {
+                plat::MessageBeep();
+                return 0;
+            }
+            if (!CheckTypedNumbers(plat::LOWORD(wParam))) return 0;
+        }
         break;
     case marbolt::WM_TAKES_NUMBERS: {
         const int button = static_cast<int>(wParam);
@@ -233,13 +270,21 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         return reinterpret_cast<plat::LRESULT>(EmptyMessageKeyOf(button, *field));
     }
     case marbolt::WM_PAGE_ENTERKEY:
-        if (TakesTypedNumbers(WriteButtonId()) && (IsUnread() || !CheckTypedNumbers(WriteButtonId()))) return 0;
+        if (TakesTypedNumbers(WriteButtonId())) {
+            if (IsUnread()) {
+                plat::MessageBeep();
+                return 0;
+            }
+            if (!CheckTypedNumbers(WriteButtonId())) return 0;
+        }
         return OnEnterKey();
     case marbolt::WM_PAGE_ENTER: return OnEnterPage();
     case WM_PAGE_ENTRYTURN: return AwaitsEntryTurn(this) ? OnEnterPage() : 0;
+    case WM_PAGE_WORKERSTATE: RefreshWorkerHolds(); return 0;
     case marbolt::WM_PAGE_CLOSE: return OnClosePage();
     case marbolt::WM_PAGE_STOP:
         DropEntryTurn(this);
+        entryReading_ = false;
         HoldForEntryTurn(false);
         CancelOutsideWaitsFor(this);
         return OnStopPage();
@@ -252,6 +297,7 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         break;
     case plat::WM_DESTROY:
         // An operation still running for the page ends before the page goes.
+        WatchWorkerState(m_hWnd, false);
         DropEntryTurn(this);
         StopWorkerFor(this);
         break;

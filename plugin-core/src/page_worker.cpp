@@ -57,6 +57,24 @@ struct EntryTurn {
     plat::HWND window = nullptr;
 };
 EntryTurn g_EntryTurn;
+// The windows told of every change of what can start (under g_PageWorker.lock).
+std::vector<plat::HWND> g_StateWatchers;
+
+// Tells the watching windows that what can start has changed. at once: on
+// the UI thread the windows see it before the caller goes on (a start, so
+// that no button takes a click meanwhile); else it is posted.
+void NotifyWorkerState(bool atOnce = false) {
+    std::vector<plat::HWND> watchers;
+    {
+        plat::CsLock l(g_PageWorker.lock);
+        watchers = g_StateWatchers;
+    }
+    const bool send = atOnce && plat::IsUiThread();
+    for (plat::HWND w : watchers) {
+        if (send) plat::SendMessage(w, WM_PAGE_WORKERSTATE, 0, 0);
+        else plat::PostMessage(w, WM_PAGE_WORKERSTATE, 0, 0);
+    }
+}
 
 void StopWorkerThread() {
     if (g_WorkerThread) g_WorkerThread->RequestStop();
@@ -168,11 +186,39 @@ void JoinWorkerThread() {
     g_WorkerThread.reset();
 }
 
+bool CanStartWorkerOperation() {
+    plat::CsLock l(g_PageWorker.lock);
+    return g_PageWorker.busy == 0 && !g_EntryTurn.page;
+}
+
+bool RefuseWhileWorkerBusy() {
+    if (!IsWorkerBusy()) return false;
+    plat::MessageBeep();
+    return true;
+}
+
+bool IsWorkerRunning(const WorkerClient* client, int32_t operation) {
+    plat::CsLock l(g_PageWorker.lock);
+    return client && g_PageWorker.busy != 0 && g_WorkerClient == client && g_PageWorker.operation == operation;
+}
+
+void WatchWorkerState(plat::HWND window, bool watch) {
+    if (!window) return;
+    plat::CsLock l(g_PageWorker.lock);
+    std::erase(g_StateWatchers, window);
+    if (watch) g_StateWatchers.push_back(window);
+}
+
 bool StartWorkerOperation(WorkerClient* page, int32_t operation) {
+    bool refused = false;
     {
         plat::CsLock l(g_PageWorker.lock);
-        if (g_PageWorker.busy != 0 || g_EntryTurn.page) return false;
-        g_PageWorker.busy = 1;
+        refused = g_PageWorker.busy != 0 || g_EntryTurn.page;
+        if (!refused) g_PageWorker.busy = 1;
+    }
+    if (refused) {
+        plat::MessageBeep();
+        return false;
     }
     // The previous worker has cleared busy and is about to return.
     JoinWorkerThread();
@@ -197,6 +243,7 @@ bool StartWorkerOperation(WorkerClient* page, int32_t operation) {
     }
     nameSet.wait();
     g_WorkerThread = std::move(thread);
+    NotifyWorkerState(true);
     return true;
 }
 
@@ -230,6 +277,7 @@ int32_t PageWorkerProc(WorkerClient* page) {
         plat::PostMessage(hwnd, marbolt::WM_PAGE_OPDONE, static_cast<plat::WPARAM>(operation), r.result);
         postReadBack();
         PassEntryTurn();
+        NotifyWorkerState();
         return 0;
     case Completion::NoPost:
         postReadBack();
@@ -238,19 +286,27 @@ int32_t PageWorkerProc(WorkerClient* page) {
     SetBusy(0);
     SetIdle(1);
     PassEntryTurn();
+    // After the completion: a page sees its operation's end after its result.
+    NotifyWorkerState();
     return 0;
 }
 
 bool WaitForEntryTurn(WorkerClient* page, plat::HWND window, int32_t entryOperation) {
-    plat::CsLock l(g_PageWorker.lock);
-    if (g_PageWorker.busy == 0) {
-        g_EntryTurn = {};
-        return false;
+    bool waits = true;
+    {
+        plat::CsLock l(g_PageWorker.lock);
+        if (g_PageWorker.busy == 0) {
+            g_EntryTurn = {};
+            waits = false;
+        } else if (page == g_WorkerClient && g_PageWorker.operation == entryOperation && !g_EntryTurn.page) {
+            // The page's own entry runs already (the page entered again).
+            return true;
+        } else {
+            g_EntryTurn = {page, window};
+        }
     }
-    // The page's own entry runs already (the page entered again).
-    if (page == g_WorkerClient && g_PageWorker.operation == entryOperation && !g_EntryTurn.page) return true;
-    g_EntryTurn = {page, window};
-    return true;
+    NotifyWorkerState();
+    return waits;
 }
 
 bool AwaitsEntryTurn(const WorkerClient* page) {
@@ -259,13 +315,18 @@ bool AwaitsEntryTurn(const WorkerClient* page) {
 }
 
 void DropEntryTurn(const WorkerClient* page) {
-    plat::CsLock l(g_PageWorker.lock);
-    if (page && g_EntryTurn.page == page) g_EntryTurn = {};
+    {
+        plat::CsLock l(g_PageWorker.lock);
+        if (!page || g_EntryTurn.page != page) return;
+        g_EntryTurn = {};
+    }
+    NotifyWorkerState();
 }
 
 void RequestWorkerStop() {
     StopWorkerThread();
     SetBusy(0);
+    NotifyWorkerState();
 }
 
 void WaitForWorkerIdle() { plat::WaitNotified([] { return IsWorkerIdle(); }, plat::kInfinite); }
@@ -279,12 +340,14 @@ int32_t RunAsExclusiveOperation(const std::function<int32_t()>& f) {
             return true;
         },
         plat::kInfinite);
+    NotifyWorkerState(true);
     const int32_t r = [&] {
         DeviceOperation running;
         return f();
     }();
     SetBusy(0);
     PassEntryTurn();
+    NotifyWorkerState();
     return r;
 }
 

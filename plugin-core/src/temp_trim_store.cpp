@@ -199,6 +199,11 @@ std::string TempTrimDatabase::CreateStatement(const TempTrimDbTable& table) {
     return sql + ");";
 }
 
+std::string TempTrimDatabaseErrorText(const std::string& path, const plat::SqliteError& e, const char* otherKey) {
+    if (plat::IsLockError(e)) return plat::SafeFormat(GetDictText("format_db_in_use"), path) + "\n" + e.what();
+    return plat::SafeFormat(GetDictText(otherKey), std::string(e.what()));
+}
+
 plat::SqliteDb& TempTrimDatabase::Db() const {
     if (!connection_.db) {
         auto db = std::make_unique<plat::SqliteDb>();

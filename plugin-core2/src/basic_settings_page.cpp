@@ -320,7 +320,7 @@ void CBasicSetDlg::ShowDeviceValues() {
 void CBasicSetDlg::OnFactoryButton(int id) {
     // The two run on this thread: never beside a page operation, whose
     // request would share the host's one staging buffer with theirs.
-    if (pcore::IsWorkerBusy()) return;
+    if (pcore::RefuseWhileWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
     const int32_t r = pcore::RunAsExclusiveOperation([id, page] {
         return id == kIdBackup ? pcore::RunDataBackup(page, kBackupForm) : pcore::RunDataRestore(page, kBackupForm);

@@ -543,7 +543,7 @@ plat::LRESULT CHighLowTrimDlg::OnOperationDone(int32_t operation, int32_t result
 void CHighLowTrimDlg::OnCollect() {
     // The popup polls on the page worker: while an operation of the page
     // runs it is not opened, so two requests are never staged at once.
-    if (pcore::IsWorkerBusy()) return;
+    if (pcore::RefuseWhileWorkerBusy()) return;
     pcore::CCollectPopup popup(form_.collectParams ? form_.collectParams() : LevelCollectParams());
     if (popup.DoModal(m_hWnd) == plat::IDOK)
         offsetCollected_.SetWindowText(pcore::FormatFloat(popup.Value(), form_.collectedDecimals));

@@ -270,7 +270,7 @@ void CMagnetParametersDlg::ShowDeviceValues() {
 
 void CMagnetParametersDlg::OnAutoConfig() {
     // Its requests go on this thread: never beside a page operation.
-    if (pcore::IsWorkerBusy()) return;
+    if (pcore::RefuseWhileWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
     const AutoConfigForm& form = form_.autoConfig ? *form_.autoConfig : DefaultAutoConfigForm();
     const char* failedKey = form_.modeRequestFailedKey;
@@ -293,7 +293,7 @@ void CMagnetParametersDlg::OnAutoConfig() {
 
 void CMagnetParametersDlg::OnSignalCheck() {
     // Its polls go on a thread of its own: never beside a page operation.
-    if (pcore::IsWorkerBusy()) return;
+    if (pcore::RefuseWhileWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
     const TopSignalForm& form = form_.topSignal;
     pcore::RunAsExclusiveOperation([page, &form]() -> int32_t {

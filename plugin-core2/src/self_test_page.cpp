@@ -119,7 +119,7 @@ void CSelfTestDlg::EnableStartAndRead(bool on) {
 void CSelfTestDlg::OnBnClickedRead() {
     // Never beside a page operation: the two would share the host's one
     // staging buffer.
-    if (pcore::IsWorkerBusy()) return;
+    if (pcore::RefuseWhileWorkerBusy()) return;
     const plat::HWND page = m_hWnd;
     plat::BeginWaitCursor();
     const int32_t r = pcore::RunAsExclusiveOperation([page] { return pcore::SelfTestRead(page); });

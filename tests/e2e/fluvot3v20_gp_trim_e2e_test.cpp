@@ -477,7 +477,7 @@ TEST_P(FluvoGpCompensation, ALockedDatabaseIsWaitedForAndARefusedSaveLosesNothin
         other.Open(DbPath());
         other.Exec("BEGIN EXCLUSIVE");
         std::thread releaser([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             other.Exec("COMMIT");
         });
         plat::test::ClearRecords();
@@ -526,7 +526,8 @@ TEST_P(FluvoGpCompensation, ALockedDatabaseHoldsTheWindowOnlyAMoment) {
         EXPECT_EQ(boxes[0].text.rfind(lead, 0), 0u) << boxes[0].text;
         EXPECT_NE(boxes[0].text.find("database is locked"), std::string::npos) << boxes[0].text;
     };
-    const std::string failed = plat::SafeFormat(Dict("TEMPTRIM_DB_FAILED"), std::string());
+    // The same words on every path: the database is in use by another program.
+    const std::string failed = plat::SafeFormat(Dict("format_db_in_use"), DbPath());
     {
         SCOPED_TRACE("a collected cell saved");
         plat::test::ClearRecords();
@@ -597,7 +598,6 @@ TEST_P(FluvoGpCompensation, AGridTheDatabaseCannotKeepIsNotWritten) {
         {"a locked file",
          [&] {
              folder.Write("DataBase/FluvoT3GP.db", fresh);
-             plat::test::LimitBusyTimeout(300);
              holder.emplace();
              holder->Open(DbPath());
              holder->Exec("BEGIN EXCLUSIVE");
@@ -613,6 +613,9 @@ TEST_P(FluvoGpCompensation, AGridTheDatabaseCannotKeepIsNotWritten) {
         const auto boxes = plat::test::MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find(c.reason), std::string::npos) << boxes[0].text;
+        if (holder) {
+            EXPECT_EQ(boxes[0].text.rfind(plat::SafeFormat(Dict("format_db_in_use"), DbPath()), 0), 0u);
+        }
         EXPECT_EQ(Text(page, kCompState), state);
         holder.reset();
         plat::test::LimitBusyTimeout(-1);

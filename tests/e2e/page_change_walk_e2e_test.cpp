@@ -8,7 +8,9 @@
 // clean entry, with the field intact, would not send: no value that nobody
 // read or typed reaches the device. A page chosen while the page before
 // still reads waits for its turn with no field or button that takes input,
-// and takes input again once its turn has come.
+// and takes input again once its turn has come; a page chosen with the
+// worker free takes none either while its entry read runs, and no push
+// button takes a click while the worker runs an operation.
 #include <chrono>
 #include <map>
 
@@ -173,7 +175,10 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         });
         if (Choose(ItemAt(addresses[i + 1]), byKey)) ++keys;
         const bool taken = plat::TreeGetSelectedItem(Tree()) == ItemAt(addresses[i + 1]);
-        // The page as shown when chosen, before anything posted is handled.
+        // The page as shown when chosen, before anything posted is handled;
+        // first whether the worker still runs (an entry that reads nothing
+        // may have ended while the tree took the choice).
+        const bool workerRuns = e2e::ThreadsNamed(pcore::kWorkerThreadName) > 0;
         page = ShownPage();
         const std::vector<int> inputAtChoice = page ? InputControls(page) : std::vector<int>{};
         AwaitSettled();
@@ -184,12 +189,14 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         ++pairs;
         const bool waited = turns.count(page) > 0;
         waits += waited ? 1 : 0;
-        if (waited && !inputAtChoice.empty()) {
+        // Chosen, the page waits for its turn or reads at its entry (or
+        // runs its loop, with its buttons waiting for the worker).
+        if (workerRuns && !inputAtChoice.empty()) {
             std::string ids;
             for (int id : inputAtChoice) ids += " " + std::to_string(id);
             ADD_FAILURE() << GetParam().model << " " << name << " after " << delay << " ms"
-                          << (byKey ? " (key)" : " (click)") << ": controls" << ids
-                          << " take input while the page waits for its entry";
+                          << (byKey ? " (key)" : " (click)") << ": controls" << ids << " take input while the page "
+                          << (waited ? "waits for its entry" : "reads at its entry");
         }
         EXPECT_TRUE(plat::IsWindowEnabled(page)) << GetParam().model << " " << name << ": disabled after its entry";
         const bool failed = plat::IsWindowVisible(plat::GetDlgItem(page, kEntryFailedText));
@@ -203,6 +210,12 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
                               << (byKey ? " (key)" : " (click)") << ": field " << id
                               << " is empty, a clean entry shows \"" << text << "\"";
             }
+        }
+        // Once the entry has ended, Write takes a click again.
+        if (cleanWrite && !failed && !WriteButton(page)) {
+            verdict += ", WRITE DISABLED";
+            ADD_FAILURE() << GetParam().model << " " << name << " after " << delay << " ms"
+                          << (byKey ? " (key)" : " (click)") << ": Write cannot be pressed after the entry";
         }
         // The same number typed, another field emptied: nothing goes out
         // that the clean Write did not send.

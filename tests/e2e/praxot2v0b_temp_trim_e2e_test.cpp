@@ -49,7 +49,7 @@ protected:
     }
     // The page's report of a locked database: its text with SQLite's reason.
     bool ReportsLock(const std::string& text) {
-        const std::string lead = plat::SafeFormat(Dict("TEMPTRIM_DB_FAILED"), std::string());
+        const std::string lead = plat::SafeFormat(Dict("format_db_in_use"), DbPath());
         return text.rfind(lead, 0) == 0 && text.find("database is locked") != std::string::npos;
     }
     template <class F>

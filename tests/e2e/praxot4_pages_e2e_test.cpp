@@ -252,7 +252,7 @@ TEST_P(PraxoT4Pages, AdditionalFunctionsWriteThisFamilysLayoutsAndCorrectTheTemp
     Click(basic, 12059);
     ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(basic, 15006)) && Idle(); }));
     const plat::HWND again = Open(7, 0);
-    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(again, 12060)) && Idle(); }));
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(again, 12060)) && Settled(); }));
     for (int id : {2017, 2014, 15006, 2013, 2015, 15010}) EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(again, id))) << id;
 }
 

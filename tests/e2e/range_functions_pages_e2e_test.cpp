@@ -56,7 +56,7 @@ TEST_P(RangeAndFunctionsPages, RangePageShowsTheSensorAndWritesTheRange) {
         return 0;
     });
     Click(page, kRead);
-    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(page, kWrite)) && Idle(); }));
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(plat::GetDlgItem(page, kWrite)) && Settled(); }));
     for (int id : {15004, 15006, 2013, 15010, 2015, 15015})
         EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(page, id))) << id;
     EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(page, kRead)));

@@ -281,10 +281,11 @@ TEST_P(SorebSettings, BackupAndRestore) {
     const plat::HWND page = Open(3, 0);
     ASSERT_TRUE(page);
     // While an operation runs (the restore's question is open on the
-    // worker) the backup is refused: no question, nothing sent.
+    // worker) the backup waits and a click is refused: no question, nothing
+    // sent.
     plat::test::ClearRecords();
     size_t before = sim.Requests().size();
-    EXPECT_TRUE(ClickBackupDuringRestoreQuestion(page));
+    EXPECT_TRUE(BackupWaitsDuringRestoreQuestion(page));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("DIALOG9_MSG_S5")});
     EXPECT_TRUE(CommandsSince(before).empty());
     // No: nothing sent.

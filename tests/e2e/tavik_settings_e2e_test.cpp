@@ -142,12 +142,12 @@ TEST_P(TavikSettings, DampingServiceCodesBackupAndRestore) {
     EXPECT_EQ(ClickAndSettle(page, kWrite), std::vector<int>{34});
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("提示: 设置HART7变送器成功!")});
 
-    // While the restore's question is open on the worker the backup is
-    // refused: no question, nothing sent.
+    // While the restore's question is open on the worker the backup waits
+    // and a click is refused: no question, nothing sent.
     ClickAndSettle(page, kRead);
     plat::test::ClearRecords();
     const size_t before = sim.Requests().size();
-    EXPECT_TRUE(ClickBackupDuringRestoreQuestion(page));
+    EXPECT_TRUE(BackupWaitsDuringRestoreQuestion(page));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("提示: 确定要恢复变送器的备份数据吗?")});
     EXPECT_TRUE(CommandsSince(before).empty());
 

@@ -26,6 +26,8 @@ using namespace screens;
 
 constexpr int kRead = 12059, kWrite = 12060, kContinue = 17046, kState = 30034, kCollectOk = 3030;
 constexpr int kCollected[2] = {19023, 19024};
+// The window thread's longest wait for a lock, with room for a busy machine.
+constexpr uint32_t kLockGivenUpWithinMs = plat::SqliteDb::kUiThreadBusyWaitMs + 3000;
 constexpr int kCells[2][2] = {{2019, 2020}, {18392, 18393}};
 
 // The models whose dictionary carries the compensation page's texts.
@@ -124,6 +126,8 @@ protected:
     std::string DatabaseFailed(const std::string& reason) {
         return plat::SafeFormat(Dict("TEMPTRIM_DB_FAILED"), reason);
     }
+    // The box of a database another program holds, the same on every path.
+    std::string InUse() { return plat::SafeFormat(Dict("format_db_in_use"), DbPath()); }
     void Exec(const std::string& sql) {
         plat::SqliteDb db;
         db.Open(DbPath());
@@ -175,7 +179,6 @@ TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamaged
         {"a file another program holds locked",
          [&] {
              FreshDatabase(fresh);
-             plat::test::LimitBusyTimeout(300);
              holder.emplace();
              holder->Open(DbPath());
              holder->Exec("BEGIN EXCLUSIVE");
@@ -185,12 +188,18 @@ TEST_P(CompensationDatabase, AGridTheDatabaseCannotKeepIsNeverWrittenAndADamaged
     for (const Unusable& c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
+        const uint32_t start = plat::GetTickCount();
         const std::vector<int> sent = Press(page, kWrite, {plat::IDYES, plat::IDOK});
+        // The worker gives up on the lock as soon as the window thread
+        // would, not after a minute.
+        if (holder) {
+            EXPECT_LT(plat::GetTickCount() - start, kLockGivenUpWithinMs);
+        }
         EXPECT_TRUE(sent.empty()) << sent.size() << " requests, the first " << (sent.empty() ? 0 : sent[0]);
         const std::vector<std::string> boxes = Boxes();
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[0], Dict("note_trim_data_overwrite"));
-        EXPECT_EQ(boxes[1].rfind(DatabaseFailed(""), 0), 0u) << boxes[1];
+        EXPECT_EQ(boxes[1].rfind(holder ? InUse() : DatabaseFailed(""), 0), 0u) << boxes[1];
         EXPECT_NE(boxes[1].find(c.reason), std::string::npos) << boxes[1];
         EXPECT_EQ(Text(page, kState), state);
         holder.reset();
@@ -280,7 +289,7 @@ TEST_P(CompensationDatabase, ALockedDatabaseHoldsTheWindowOnlyAMoment) {
         e2e::UiStallProbe probe;
         CollectChosenCell(page);
         EXPECT_LT(probe.Longest(), kLongestHoldMs);
-        locked(DatabaseFailed(""));
+        locked(InUse());
         EXPECT_FALSE(Text(page, kCells[0][0]).empty());
     }
     {
@@ -290,7 +299,7 @@ TEST_P(CompensationDatabase, ALockedDatabaseHoldsTheWindowOnlyAMoment) {
         e2e::UiStallProbe probe;
         ASSERT_TRUE(Connect());
         EXPECT_LT(probe.Longest(), kLongestHoldMs);
-        locked(plat::SafeFormat(Dict("TEMPTRIM_DLG_MSG_S6"), DbPath()));
+        locked(InUse());
         plat::test::ClearRecords();
         page = OpenCompensationPage();
         ASSERT_TRUE(page);
@@ -300,10 +309,10 @@ TEST_P(CompensationDatabase, ALockedDatabaseHoldsTheWindowOnlyAMoment) {
     EXPECT_EQ(ReadAll(DbPath()), bytes);
 }
 
-// Another program holds the database while a Write's save waits for it
-// with the program's whole minute: leaving the page, and closing every page
-// (code 135, the library then unloaded), each end the wait at once. The
-// save fails as it would at the end of the minute (its box while the page
+// Another program holds the database while a Write's save waits for it:
+// leaving the page, and closing every page (code 135, the library then
+// unloaded), each end the wait at once. The save fails as it would at the
+// end of its wait (its box while the page
 // is still there, none after the close), the row stays as it was and the
 // device is sent nothing. With the lock let go a save goes in.
 TEST_P(CompensationDatabase, LeavingThePageOrClosingEndsTheWaitForALockedDatabase) {
@@ -353,7 +362,7 @@ TEST_P(CompensationDatabase, LeavingThePageOrClosingEndsTheWaitForALockedDatabas
         EXPECT_LT(since(left), kEndsWithinMs);
         const std::vector<std::string> boxes = Boxes();
         ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[1].rfind(DatabaseFailed(""), 0), 0u) << boxes[1];
+        EXPECT_EQ(boxes[1].rfind(InUse(), 0), 0u) << boxes[1];
         EXPECT_NE(boxes[1].find("database is locked"), std::string::npos) << boxes[1];
         EXPECT_TRUE(sentSince(from).empty());
         EXPECT_EQ(rows(), 0);

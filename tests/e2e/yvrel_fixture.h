@@ -74,20 +74,26 @@ protected:
         return CommandsSince(before);
     }
     bool Enabled(plat::HWND page, int id) { return plat::IsWindowEnabled(plat::GetDlgItem(page, id)); }
-    // The basic settings page's backup (19045) clicked while its restore's
-    // (19044) question is open on the worker, that question then answered
-    // No; true when the click went through and the page is idle again.
-    bool ClickBackupDuringRestoreQuestion(plat::HWND page) {
-        bool backupClicked = false;
+    // The basic settings page's backup (19045) while its restore's (19044)
+    // question is open on the worker, that question then answered No; true
+    // when the backup waits for the worker (disabled, it takes no click), a
+    // click that comes all the same is refused with the beep, and the page
+    // is idle again.
+    bool BackupWaitsDuringRestoreQuestion(plat::HWND page) {
+        bool held = false, beeped = false;
         std::thread t([&] {
             if (!plat::test::WaitForOpenMessageBox(30000)) return;
-            backupClicked = plat::test::Click(plat::GetDlgItem(page, 19045));
+            const plat::HWND backup = plat::GetDlgItem(page, 19045);
+            held = !plat::IsWindowEnabled(backup) && !plat::test::Click(backup);
+            const int beeps = plat::test::BeepCount();
+            plat::SendCommandNotify(backup, plat::BN_CLICKED);
+            beeped = plat::test::BeepCount() == beeps + 1;
             plat::test::AnswerMessageBox(plat::IDNO);
         });
         ClickWhileRunning(page, 19044);
-        const bool settled = WaitFor([&] { return backupClicked && Settled(); });
+        const bool settled = WaitFor(Settled);
         t.join();
-        return settled;
+        return held && beeped && settled;
     }
     static sim::Bytes Cat(sim::Bytes a, const sim::Bytes& b) {
         a.insert(a.end(), b.begin(), b.end());

@@ -8,6 +8,7 @@
 
 #include "marbolt/hart_errors.h"
 #include "platform/ini.h"
+#include "platform/ui_test.h"
 #include "plugin_fixture.h"
 #include "plugincore/language.h"
 #include "plugincore/page_routines.h"
@@ -23,6 +24,37 @@ using PageWorker = PluginTest;
 // A page entered while another page's operation runs is read once that
 // operation has ended, and nothing else starts before its entry read: not
 // the other page's Read, not its own Write over the fields it has not read.
+// While an operation runs no other can start: every push button of the
+// pages is disabled until the worker is free again, and a start that comes
+// all the same is refused with the system's beep, not dropped unseen.
+TEST_F(PageWorker, ButtonsWaitForTheWorkerAndARefusedStartBeeps) {
+    ASSERT_EQ(Init(), 1);
+    TestPage* a = Page(0, 0);
+    TestPage* b = Page(0, 1);
+    const plat::HWND read = a->GetDlgItem(12059), write = b->GetDlgItem(12060);
+    ASSERT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(read) && plat::IsWindowEnabled(write); }));
+    ASSERT_TRUE(StartWorkerOperation(a, kOpHeld));
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(read) && !plat::IsWindowEnabled(write); }));
+    // The page's own enabling waits for the worker too.
+    plat::EnableWindow(write, true);
+    EXPECT_FALSE(plat::IsWindowEnabled(write));
+    const int beeps = plat::test::BeepCount();
+    EXPECT_FALSE(StartWorkerOperation(b, kOpReadAll));
+    EXPECT_EQ(plat::test::BeepCount(), beeps + 1);
+    ASSERT_TRUE(WaitFor([&] { return a->inOperation.load(); }));
+    a->Release();
+    ASSERT_TRUE(WaitFor([] { return IsWorkerIdle() && !IsWorkerBusy(); }));
+    EXPECT_TRUE(WaitFor([&] { return plat::IsWindowEnabled(read) && plat::IsWindowEnabled(write); }));
+    // What the page disabled meanwhile stays so.
+    ASSERT_TRUE(StartWorkerOperation(b, kOpHeld));
+    ASSERT_TRUE(WaitFor([&] { return !plat::IsWindowEnabled(read); }));
+    plat::EnableWindow(read, false);
+    ASSERT_TRUE(WaitFor([&] { return b->inOperation.load(); }));
+    b->Release();
+    ASSERT_TRUE(WaitFor([&] { return IsWorkerIdle() && !IsWorkerBusy() && plat::IsWindowEnabled(write); }));
+    EXPECT_FALSE(plat::IsWindowEnabled(read));
+}
+
 TEST_F(PageWorker, PageEnteredWhileAnOperationRunsIsReadOnceItHasEnded) {
     ASSERT_EQ(Init(), 1);
     TestPage* a = Page(0, 0);

@@ -204,15 +204,16 @@ TEST_F(TempTrimStore, ASmallerGridWritesOnlyItsOwnColumns) {
 
 // On a worker, as the page's writes run: the window's own thread waits
 // only a moment.
-TEST_F(TempTrimStore, ALockHeldTwoSecondsIsWaitedFor) {
+TEST_F(TempTrimStore, ALockHeldForHalfTheWaitIsWaitedFor) {
+    constexpr int kHeldMs = TempTrimDatabase::kBusyTimeoutMs / 2;
     ASSERT_TRUE(Db().CheckTable());
     plat::SqliteDb other;
     other.Open(DbPath());
     other.Exec("BEGIN EXCLUSIVE");
-    // Timed from before the releaser starts its two seconds.
+    // Timed from before the releaser starts its wait.
     const auto start = std::chrono::steady_clock::now();
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHeldMs));
         other.Exec("COMMIT");
     });
     int row = 0;
@@ -225,7 +226,7 @@ TEST_F(TempTrimStore, ALockHeldTwoSecondsIsWaitedFor) {
     });
     worker.join();
     EXPECT_EQ(row, 1);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHeldMs * 3 / 4));
     releaser.join();
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "ui_fixture.h"
@@ -117,6 +118,54 @@ TEST_F(UiTest, CtlColorAnswersAreAppliedWhenControlsPaint) {
     EXPECT_EQ(shot.GetPixel(ro.left + ro.Width() / 2, ro.top + 3), 0xC0C0C0u);
     // The dialog background follows its own answer.
     EXPECT_EQ(shot.GetPixel(2, 2), 0xF0F0F0u);
+}
+
+// An edit that takes no input looks so, whether its own flag, a hold or a
+// disabled parent (a page that waits) keeps it from input: it asks as a
+// static, and a white answer for edits does not paint it. A hold leaves the
+// control's own enabling as it was once it is let go.
+TEST_F(UiTest, AnEditThatTakesNoInputLooksDisabled) {
+    ColouredDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    ShowWindow(dlg, SW_SHOW);
+    const HWND name = GetDlgItem(dlg, IDC_NAME);
+    const RECT rc = GetWindowRectInParent(name);
+    const auto interior = [&] {
+        Bitmap shot;
+        EXPECT_TRUE(GrabWindow(dlg, shot));
+        return shot.GetPixel(rc.left + rc.Width() / 2, rc.top + 3);
+    };
+    EXPECT_EQ(interior(), 0xFFFFFFu);
+    const struct {
+        const char* how;
+        std::function<void(bool)> disable;
+    } ways[] = {
+        {"disabled", [&](bool off) { EnableWindow(name, !off); }},
+        {"held", [&](bool off) { HoldWindow(name, off); }},
+        {"on a disabled parent", [&](bool off) { EnableWindow(dlg, !off); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        dlg.asked.clear();
+        w.disable(true);
+        EXPECT_FALSE(IsWindowEnabledOnScreen(name));
+        EXPECT_NE(interior(), 0xFFFFFFu);
+        EXPECT_TRUE(dlg.Asked(IDC_NAME, WM_CTLCOLORSTATIC));
+        EXPECT_FALSE(dlg.Asked(IDC_NAME, WM_CTLCOLOREDIT));
+        w.disable(false);
+        EXPECT_TRUE(IsWindowEnabledOnScreen(name));
+        EXPECT_EQ(interior(), 0xFFFFFFu);
+    }
+    // Held, the edit stays disabled whatever its owner enables, and goes
+    // back to the owner's last word when let go.
+    HoldWindow(name, true);
+    EnableWindow(name, true);
+    EXPECT_FALSE(IsWindowEnabled(name));
+    EnableWindow(name, false);
+    HoldWindow(name, false);
+    EXPECT_FALSE(IsWindowEnabled(name));
+    EnableWindow(name, true);
+    EXPECT_TRUE(IsWindowEnabled(name));
 }
 
 TEST_F(UiTest, Bmp24IsWrittenByteExactAndReadBackPixelExact) {

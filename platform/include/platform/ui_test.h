@@ -85,6 +85,8 @@ void CancelFileDialog();
 std::vector<ShownFileDialog> FileDialogs();
 
 void ClearRecords();  // forgets records and queued answers
+// How many times MessageBeep sounded since the program started.
+int BeepCount();
 
 // Headless runs (the offscreen platform) have nobody to answer a message box
 // or file dialog that no test queued an answer for. One left open for

@@ -289,7 +289,20 @@ int GetWindowTextLength(HWND hwnd);
 bool ShowWindow(HWND hwnd, int cmd);
 bool IsWindowVisible(HWND hwnd);  // shown and all parents shown
 bool EnableWindow(HWND hwnd, bool enable);
+// Whether the window takes input as far as its own state goes: enabled and
+// not held (HoldWindow). A disabled parent is not asked.
 bool IsWindowEnabled(HWND hwnd);
+// Holds the window disabled whatever EnableWindow says meanwhile, or lets
+// it go: then it is as EnableWindow last left it. For who disables
+// controls for a while on top of their owner's own enabling (a page's
+// buttons while the worker runs an operation). Returns whether it was held.
+bool HoldWindow(HWND hwnd, bool hold);
+// Whether the window takes input and shows so: enabled, not held, and
+// every parent enabled.
+bool IsWindowEnabledOnScreen(HWND hwnd);
+// The sign of an input the program does not take (a click on a button
+// whose work cannot start now): the system's beep.
+void MessageBeep();
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();  // the active modal dialog, else the main window

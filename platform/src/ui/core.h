@@ -112,6 +112,7 @@ struct WindowRec {
     QPointer<QWidget> widget;
     Window* handler = nullptr;
     bool destroying = false;
+    bool held = false;  // HoldWindow: disabled, whatever WS_DISABLED says
     std::map<UINT_PTR, QTimer*> timers;
 
     COLORREF background = kFaceColor;  // dialogs and custom windows

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "core.h"
@@ -212,9 +213,10 @@ LRESULT DefProc(WindowRec* r, UINT msg, WPARAM wp, LPARAM lp) {
 UINT CtlColorMessageFor(WindowRec* r) {
     switch (r->kind) {
     case Kind::Edit: {
-        // Read-only and disabled edits paint as static text.
+        // Read-only and disabled edits paint as static text; an edit a
+        // disabled parent holds (a page that waits) looks disabled too.
         bool ro = (r->style & ES_READONLY) != 0;
-        bool disabled = (r->style & WS_DISABLED) != 0;
+        bool disabled = (r->style & WS_DISABLED) != 0 || (r->widget && !r->widget->isEnabled());
         return ro || disabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
     }
     case Kind::Combo: return WM_CTLCOLOREDIT;
@@ -835,7 +837,7 @@ bool EnableWindow(HWND hwnd, bool enable) {
         bool wasDisabled = (r->style & WS_DISABLED) != 0;
         if (enable) r->style &= ~WS_DISABLED;
         else r->style |= WS_DISABLED;
-        r->widget->setEnabled(enable);
+        r->widget->setEnabled(enable && !r->held);
         r->widget->update();
         if (wasDisabled == enable && r->handler) ui::Dispatch(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
         return wasDisabled;
@@ -845,7 +847,38 @@ bool EnableWindow(HWND hwnd, bool enable) {
 bool IsWindowEnabled(HWND hwnd) {
     return ui::OnUi([&] {
         ui::WindowRec* r = ui::Rec(hwnd);
-        return r && (r->style & WS_DISABLED) == 0;
+        return r && (r->style & WS_DISABLED) == 0 && !r->held;
+    });
+}
+
+bool HoldWindow(HWND hwnd, bool hold) {
+    return ui::OnUi([&] {
+        ui::WindowRec* r = ui::Rec(hwnd);
+        if (!r) return false;
+        const bool was = r->held;
+        if (was == hold) return was;
+        r->held = hold;
+        r->widget->setEnabled((r->style & WS_DISABLED) == 0 && !hold);
+        r->widget->update();
+        return was;
+    });
+}
+
+namespace {
+std::atomic<int> g_beeps{0};
+}  // namespace
+
+void MessageBeep() {
+    ++g_beeps;
+    ui::PostTask([] { QApplication::beep(); });
+}
+
+int test::BeepCount() { return g_beeps; }
+
+bool IsWindowEnabledOnScreen(HWND hwnd) {
+    return ui::OnUi([&] {
+        ui::WindowRec* r = ui::Rec(hwnd);
+        return r && r->widget && r->widget->isEnabled();
     });
 }
 
@@ -1001,7 +1034,7 @@ bool ModifyStyle(HWND hwnd, uint32_t remove, uint32_t add) {
         uint32_t old = r->style;
         r->style = (r->style & ~remove) | add;
         if ((old ^ r->style) & WS_VISIBLE) r->widget->setVisible((r->style & WS_VISIBLE) != 0);
-        if ((old ^ r->style) & WS_DISABLED) r->widget->setEnabled((r->style & WS_DISABLED) == 0);
+        if ((old ^ r->style) & WS_DISABLED) r->widget->setEnabled((r->style & WS_DISABLED) == 0 && !r->held);
         ui::ApplyStyle(r);
         r->widget->update();
         return true;

@@ -129,6 +129,11 @@ public:
     // Whether Enter posts the page's enter-key message (pages that only
     // show values swallow it like Escape).
     virtual bool PostsEnterKey() const { return true; }
+    // Whether the button stops or cancels what the worker runs: it stays
+    // usable while an operation runs. Every other push button of the page
+    // is disabled while no operation can start (one runs, or a page waits
+    // for its entry), so that no click goes nowhere.
+    virtual bool StopsWhatRuns(int /*buttonId*/) const { return false; }
 
     plat::BOOL OnInitDialog() override;
     bool OnCommand(int id, plat::UINT code, plat::HWND control) override;
@@ -150,7 +155,12 @@ protected:
     // waits takes nothing until its turn (its window is disabled, with
     // every field and button in it): its fields hold nothing read, and
     // what were typed there would go nowhere and be replaced by its read.
+    // The shared entry read holds the page so on until it has ended.
     bool WaitsForEntryTurn(int32_t entryOperation);
+    // Disables the page while it waits for its entry or its entry read
+    // runs, and its push buttons but those that stop what runs while no
+    // operation can start; enables what it disabled once that has ended.
+    void RefreshWorkerHolds();
     // Whether the page shows its failed entry, or waits for its entry: its
     // fields hold nothing read, and nothing it takes from them goes out.
     bool IsUnread() const;
@@ -160,12 +170,15 @@ protected:
     void TakeTypedNumbers(std::initializer_list<int> buttons, std::initializer_list<CDDLEdit*> fields = {});
 
 private:
-    // Disables the page while it waits for its entry turn, enables it again
-    // once it waits no more.
+    // Disables the page while it waits for its entry turn or reads at its
+    // entry, enables it again once it does no more.
     void HoldForEntryTurn(bool hold);
 
     PageBase** variable_ = nullptr;
     bool heldForTurn_ = false;
+    // The shared entry read started or waits for its turn, and has not
+    // ended yet.
+    bool entryReading_ = false;
     std::vector<int> numberButtons_;
 };
 

@@ -74,6 +74,10 @@ enum WorkerOperation : int32_t {
 // Posted by the worker to a page entered while an operation ran: the
 // worker is free for the page's entry operation (WaitForEntryTurn).
 inline constexpr plat::UINT WM_PAGE_ENTRYTURN = plat::WM_USER + 265;
+// Posted by the worker to every window that watches it (WatchWorkerState)
+// whenever what can start changes: an operation starts or ends, a stop
+// request frees the worker, a page begins or ends its wait for its entry.
+inline constexpr plat::UINT WM_PAGE_WORKERSTATE = plat::WM_USER + 266;
 
 // The worker state of the plug-in. busy is 1 from the start of an operation
 // until the worker has finished or a stop request clears it (loops run
@@ -93,10 +97,22 @@ inline constexpr const char* kWorkerThreadName = "page-worker";
 bool IsWorkerBusy();
 bool IsWorkerIdle();
 int32_t CurrentWorkerOperation();
+// Whether StartWorkerOperation would start now: no operation runs, and no
+// entered page waits for its entry operation.
+bool CanStartWorkerOperation();
+// What a click whose work cannot run beside a page operation asks first:
+// true while one runs, with the beep that says the click was not taken.
+bool RefuseWhileWorkerBusy();
+// Whether the worker runs operation for client now (busy, not told to stop).
+bool IsWorkerRunning(const WorkerClient* client, int32_t operation);
+// The window gets WM_PAGE_WORKERSTATE from now on (watch), or no more.
+void WatchWorkerState(plat::HWND window, bool watch);
 
 // Starts operation on a worker thread for page unless an operation runs or
-// an entered page waits for its entry operation (then nothing happens). UI
-// thread. Returns whether it started.
+// an entered page waits for its entry operation: then nothing starts, and
+// the system's beep tells the engineer that the click was not taken (the
+// pages disable such buttons meanwhile, so that it seldom comes to that).
+// UI thread. Returns whether it started.
 bool StartWorkerOperation(WorkerClient* page, int32_t operation);
 // A page entered while an operation runs (the page left has been asked to
 // stop it) waits for its entry operation: true when it has to wait, and

@@ -58,6 +58,12 @@ struct TempTrimDeviceKey {
 // bytes of manufacturer and device type.
 TempTrimDeviceKey TempTrimKeyOf(const HartDeviceData& d = g_DeviceData);
 
+// The box text of a failed database operation on the file at path: a lock
+// another program holds is named as such ("format_db_in_use"), with
+// SQLite's reason on a line of its own; any other failure is the text of
+// otherKey, its %s the reason.
+std::string TempTrimDatabaseErrorText(const std::string& path, const plat::SqliteError& e, const char* otherKey);
+
 // Local time of an insertion as the rows carry it: "YYYY-MM-DD hh:mm".
 std::string TempTrimTimeText();
 
@@ -79,7 +85,10 @@ class TempTrimDatabase {
 public:
     static constexpr const char* kTable = "TempTrim001";
     static constexpr const char* kRelativePath = "DataBase/TempTrimV1.db";
-    static constexpr int kBusyTimeoutMs = 60000;
+    // How long a save or a load waits for a lock another program holds on
+    // the file before it fails as "in use": no longer than the window
+    // thread ever waits, so that the box of a worker's wait comes as soon.
+    static constexpr int kBusyTimeoutMs = plat::SqliteDb::kUiThreadBusyWaitMs;
     // Only the newest rows are searched for a device.
     static constexpr int kSearchWindow = 65;
 

@@ -282,7 +282,7 @@ void CPointTrimPage::ShowTrimState() {
 
 void CPointTrimPage::CollectPoint(int row) {
     // The popup's OK and Cancel end the worker's operation: never another's.
-    if (IsWorkerBusy()) return;
+    if (RefuseWhileWorkerBusy()) return;
     if (Reference(row).IsEmpty()) {
         Message(params_.collectNeedsReferenceKey);
         return;

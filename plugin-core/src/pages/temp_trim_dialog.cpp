@@ -228,9 +228,11 @@ plat::BOOL CTempTrimDlg::OnInitDialog() {
     for (int n = layout_.minColumns; n <= layout_.columns; ++n)
         plat::ComboSetItemData(GetDlgItem(kPresCount), plat::ComboAddString(GetDlgItem(kPresCount), plat::SafeFormat("%d", n)), n);
     std::string error;
-    dbAvailable_ = Database().CheckTable(&error) ? 1 : 0;
+    bool inUse = false;
+    dbAvailable_ = Database().CheckTable(&error, &inUse) ? 1 : 0;
     if (!dbAvailable_) {
-        ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DLG_MSG_S6"), dbPath_) + "\n" + error, m_hWnd);
+        ErrorText(plat::SafeFormat(GetDictText(inUse ? "format_db_in_use" : "TEMPTRIM_DLG_MSG_S6"), dbPath_) + "\n" + error,
+                  m_hWnd);
         plat::EnableWindow(GetDlgItem(kContinue), false);
     }
     work_.Clear();
@@ -585,7 +587,7 @@ bool CTempTrimDlg::SaveToDatabase() {
         Database().Save(TempTrimKeyOf(), GridRecord(), TempTrimTimeText());
         return true;
     } catch (const plat::SqliteError& e) {
-        ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DB_FAILED"), std::string(e.what())), m_hWnd);
+        ErrorText(TempTrimDatabaseErrorText(dbPath_, e, "TEMPTRIM_DB_FAILED"), m_hWnd);
         return false;
     }
 }
@@ -595,7 +597,7 @@ void CTempTrimDlg::LoadFromDatabase() {
     try {
         row = Database().Load(TempTrimKeyOf());
     } catch (const plat::SqliteError& e) {
-        ErrorText(plat::SafeFormat(GetDictText("TEMPTRIM_DB_FAILED"), std::string(e.what())), m_hWnd);
+        ErrorText(TempTrimDatabaseErrorText(dbPath_, e, "TEMPTRIM_DB_FAILED"), m_hWnd);
         return;
     }
     if (!row) {

@@ -92,6 +92,8 @@ public:
 
     plat::BOOL OnInitDialog() override;
     bool PostsEnterKey() const override { return false; }
+    // Stop ends the running test loop.
+    bool StopsWhatRuns(int buttonId) const override { return buttonId == kIdStop; }
     OperationResult RunOperation(int32_t operation) override;
     plat::LRESULT OnOperationDone(int32_t operation, int32_t result) override;
     plat::LRESULT OnStopPage() override;

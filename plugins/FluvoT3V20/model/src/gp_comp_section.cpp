@@ -205,7 +205,7 @@ bool CGPSnsrTrimDlg::SaveToDatabase() {
         Logger::Instance().WriteLine(GpSaveLogText(grid, row));
         return true;
     } catch (const plat::SqliteError& e) {
-        ShowDatabaseError(plat::SafeFormat(pcore::GetDictText("TEMPTRIM_DB_FAILED"), std::string(e.what())));
+        ShowDatabaseError(pcore::TempTrimDatabaseErrorText(dbPath_, e, "TEMPTRIM_DB_FAILED"));
         return false;
     }
 }
@@ -216,7 +216,7 @@ void CGPSnsrTrimDlg::LoadFromDatabase() {
     try {
         row = GpDatabase(dbPath_).Load(pcore::TempTrimKeyOf(d));
     } catch (const plat::SqliteError& e) {
-        ShowDatabaseError(plat::SafeFormat(pcore::GetDictText("TEMPTRIM_DB_FAILED"), std::string(e.what())));
+        ShowDatabaseError(pcore::TempTrimDatabaseErrorText(dbPath_, e, "TEMPTRIM_DB_FAILED"));
         return;
     }
     if (!row) {

@@ -123,7 +123,7 @@ bool SorebSettingsPage::OnBasicSettingsCommand(int id, plat::UINT code, const pc
     if (code == plat::BN_CLICKED && id == kIdBackup) {
         // Never beside a page operation, whose request would share the
         // host's staging with the backup's.
-        if (pcore::IsWorkerBusy()) return true;
+        if (pcore::RefuseWhileWorkerBusy()) return true;
         const plat::HWND page = m_hWnd;
         pcore::RunAsExclusiveOperation([page, &backup] { return pcore::RunDataBackup(page, backup); });
         return true;

@@ -184,7 +184,7 @@ plat::BOOL CHighLowTrimDlg::OnInitDialog() {
 
 int32_t CHighLowTrimDlg::ZeroTrimPv() {
     // The zero goes on this thread: never beside a worker operation.
-    if (pcore::IsWorkerBusy()) return 0;
+    if (pcore::RefuseWhileWorkerBusy()) return 0;
     if (RangeUnitCode() == kSpecialUnit) {
         pcore::DictMessageBox("错误: 校准时量程单位不能是Special, 建议将量程单位更改为mm!", "错误", m_hWnd, pcore::kErrorBox);
         return 0;

@@ -59,7 +59,7 @@ int32_t WriteFloatProperties(const FloatPropertiesForm& f, plat::HWND owner) {
 
 int32_t ResetTotaliser(plat::HWND owner) {
     // The reset talks on the UI thread: never beside a page operation.
-    if (IsWorkerBusy()) return 0;
+    if (RefuseWhileWorkerBusy()) return 0;
     if (DictMessageBox("提示：是否进行累积流量清零操作？", "提示", owner, plat::MB_YESNO | plat::MB_ICONWARNING) !=
         plat::IDYES)
         return 0;
