@@ -140,7 +140,7 @@ TEST_P(PluginPageTest, LoopCurrentPageTrimsAtFourAndTwentyAndLeavesFixedCurrentO
     Select(page, 15010, 1);
     ASSERT_TRUE(WaitFor([&] { return fixed() == 20.0f && Idle(); }));
     Click(page, 25001);
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 3008) == "V"; }));
+    ASSERT_TRUE(WaitFor([&] { return Text(page, 3008) == Dict("V"); }));
     EXPECT_EQ(Text(page, 12080), "5.000");
     Type(page, 12080, "5.02");
     size_t before = sim.Requests().size();

@@ -90,7 +90,10 @@ TEST_P(PraxoWDPages, ANewSensorTypeSwitchesTheTrimsOffAndSetsItsUnit) {
     };
     for (const Case& c : {Case{"T/C typ K", 131, 32}, Case{"ohms 9000", 5, 37}, Case{"-120 ~ 120 (mV)", 136, 36}}) {
         SCOPED_TRACE(c.type);
-        Choose(page, 15010, c.type);
+        // The list names the millivolt range's unit in the chosen language.
+        std::string shown = c.type;
+        if (const size_t mv = shown.find("(mV)"); mv != std::string::npos) shown.replace(mv, 4, "(" + Dict("mV") + ")");
+        Choose(page, 15010, shown);
         const size_t before = sim.Requests().size();
         ASSERT_EQ(WriteAndLog(page), (std::vector<int>{145, 201, 201, 44, 14, 15}));
         const auto log = sim.Requests();
@@ -104,7 +107,7 @@ TEST_P(PraxoWDPages, ANewSensorTypeSwitchesTheTrimsOffAndSetsItsUnit) {
             EXPECT_EQ(d.state.rangeUnit, c.unit);
             return 0;
         });
-        EXPECT_EQ(Text(page, 15010), c.type);
+        EXPECT_EQ(Text(page, 15010), shown);
     }
     Screenshot(page, "praxowd_sensor_written");
 }
