@@ -170,8 +170,13 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         plat::PumpMessages(delay);
         // The pages told their entry turn has come: they had to wait.
         std::set<plat::HWND> turns;
-        plat::test::ObservePostedMessages([&turns](plat::HWND h, plat::UINT msg, plat::WPARAM, plat::LPARAM) {
+        // The pages whose operation (the chosen page's can only be its
+        // entry) ended while the tree took the choice: their worker may
+        // still be about to return, with the page rightly taking input.
+        std::set<plat::HWND> ended;
+        plat::test::ObservePostedMessages([&turns, &ended](plat::HWND h, plat::UINT msg, plat::WPARAM, plat::LPARAM) {
             if (msg == pcore::WM_PAGE_ENTRYTURN) turns.insert(h);
+            if (msg == marbolt::WM_PAGE_OPDONE) ended.insert(h);
         });
         if (Choose(ItemAt(addresses[i + 1]), byKey)) ++keys;
         const bool taken = plat::TreeGetSelectedItem(Tree()) == ItemAt(addresses[i + 1]);
@@ -181,6 +186,7 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         const bool workerRuns = e2e::ThreadsNamed(pcore::kWorkerThreadName) > 0;
         page = ShownPage();
         const std::vector<int> inputAtChoice = page ? InputControls(page) : std::vector<int>{};
+        const bool entryEnded = page && ended.count(page) > 0;
         AwaitSettled();
         plat::test::ObservePostedMessages({});
         sim_.ClearFaults();
@@ -191,7 +197,7 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         waits += waited ? 1 : 0;
         // Chosen, the page waits for its turn or reads at its entry (or
         // runs its loop, with its buttons waiting for the worker).
-        if (workerRuns && !inputAtChoice.empty()) {
+        if (workerRuns && !entryEnded && !inputAtChoice.empty()) {
             std::string ids;
             for (int id : inputAtChoice) ids += " " + std::to_string(id);
             ADD_FAILURE() << GetParam().model << " " << name << " after " << delay << " ms"
