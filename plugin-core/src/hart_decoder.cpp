@@ -145,8 +145,18 @@ bool DecodeHartResponse(uint8_t command, const uint8_t* frame, size_t frameLen, 
 
 size_t HartDeviceData::LeastReplyData(uint8_t, std::span<const uint8_t>, const ReplyData&) const { return 0; }
 
-int HartDeviceData::MakerSubAt(uint8_t command) const {
-    return command == kCmdMakerWrite ? 2 : command == kCmdMakerRead ? 0 : -1;
+HartDeviceData::RequestCode HartDeviceData::RequestCodeAt(uint8_t command) const {
+    namespace mk = marbolt::maker;
+    switch (command) {
+    case kCmdMakerWrite: return RequestCode::Guarded(mk::kMakerGuard, 2, 2, 1, true);
+    case kCmdMakerRead: return RequestCode::Guarded(mk::kMakerGuard, 0, 2, 1, true);
+    case 132: return RequestCode::Echo(0, 0, 2);
+    case 166:
+    case 167: return RequestCode::Echo(0);
+    case 238:
+    case 239: return RequestCode::Guarded(mk::kGuard238, 0, 0, 2);
+    default: return {};
+    }
 }
 
 size_t HartDeviceData::MakerIndexBytes(uint8_t, uint8_t sub) const {
@@ -161,20 +171,15 @@ size_t HartDeviceData::MakerIndexBytes(uint8_t, uint8_t sub) const {
 }
 
 bool HartDeviceData::AnswersRequest(uint8_t command, std::span<const uint8_t> request, const ReplyData& r) const {
-    // The request: the guard prefix, the sub-command, its index bytes.
-    constexpr size_t kRequestSub = 2;
-    const int at = MakerSubAt(command);
-    const auto& guard = marbolt::maker::kMakerGuard;
-    if (at < 0 || request.size() <= kRequestSub || request[0] != guard[0] || request[1] != guard[1]) return true;
-    const size_t base = static_cast<size_t>(at);
-    const uint8_t sub = request[kRequestSub];
-    // Read without marking the layout: only what the reply holds is compared.
-    if (!r.Holds(base, 1)) return true;
-    if (r.p[base] != sub) return false;
-    const size_t indexes = MakerIndexBytes(command, sub);
-    for (size_t k = 1; k <= indexes; ++k)
-        if (kRequestSub + k < request.size() && r.Holds(base + k, 1) && r.p[base + k] != request[kRequestSub + k])
-            return false;
+    const RequestCode c = RequestCodeAt(command);
+    if (c.replyAt < 0 || c.bytes == 0 || request.size() < c.requestAt + c.bytes) return true;
+    if (c.guard && (request.size() < 2 || request[0] != (*c.guard)[0] || request[1] != (*c.guard)[1])) return true;
+    // The code and, after a maker sub-command, its index bytes. Read
+    // without marking the layout: only what the reply holds is compared.
+    const size_t indexes = c.indexed ? MakerIndexBytes(command, request[c.requestAt + c.bytes - 1]) : 0;
+    const size_t base = static_cast<size_t>(c.replyAt);
+    for (size_t k = 0; k < c.bytes + indexes && c.requestAt + k < request.size(); ++k)
+        if (r.Holds(base + k, 1) && r.p[base + k] != request[c.requestAt + k]) return false;
     return true;
 }
 

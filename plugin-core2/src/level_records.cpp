@@ -243,6 +243,15 @@ size_t LevelDeviceData::LeastReplyData(uint8_t command, std::span<const uint8_t>
 
 size_t LevelDeviceData::MakerIndexBytes(uint8_t, uint8_t sub) const { return sub == 0x05 ? 1 : 0; }
 
+pcore::HartDeviceData::RequestCode LevelDeviceData::RequestCodeAt(uint8_t command) const {
+    switch (command) {
+    case 144:
+    case 200: return RequestCode::Echo(0);
+    case 145: return RequestCode::Guarded(marbolt::maker::kMakerGuard, 2, 2);
+    default: return HartDeviceData::RequestCodeAt(command);
+    }
+}
+
 void LevelDeviceData::DecodeFourSlots(const ReplyData& r) const {
     std::vector<pcore::DeviceVariableSlot> slots;
     for (const auto& [code, records] : deviceVariables) slots.push_back({code, records.first, records.second});

@@ -188,7 +188,8 @@ TEST(FluvoDataLayer, MarkAllStaleLeavesNoRecordValid) {
 }  // namespace
 
 // The block write and read name their group, a table block its row; a flow
-// point its index; the maker frames of the framework as there.
+// point its index; the maker frames of the framework as there. A reading
+// names its selector, the custom unit's write its layout.
 TEST_F(FluvoDecoder, AMakerReplyAnswersItsOwnRequestOnly) {
     const pcore_test::AnswerCase cases[] = {
         {204, "5A C3 06 02 00", "06 02 00 00", true},
@@ -204,6 +205,12 @@ TEST_F(FluvoDecoder, AMakerReplyAnswersItsOwnRequestOnly) {
         {202, "5A C3 50 00 00", "50 06 00", true},
         {202, "5A C3 0B 01 00", "0B 02 00", false},
         {201, "5A C3 51 04 00", "5A C3 50 04 00", false},
+        {200, "05", "05 0C 00 00 80 3F", true},
+        {200, "05", "06 0C 00 00 80 3F", false},     // another reading
+        {238, "5A 02 00 00 80 3F", "5A 02 00 00 80 3F", true},
+        {238, "5A 02 00 00 80 3F", "5A 01 00 00 80 3F", false},  // another layout
+        {239, "5A C3", "5A 4C 45 56 20 20 20 00 00 80 3F", true},  // the read names no layout
+        {166, "0C", "0B 00", false},
     };
     FluvoT3V20DeviceData d;
     pcore_test::ExpectAnswers(d, cases);

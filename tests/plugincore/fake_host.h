@@ -3,6 +3,7 @@
 // scripted maker device, and records everything the plug-in asked for.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -76,14 +77,20 @@ struct MakerDevice {
         if (cmd == 201 && req.size() >= 5) return Write(req);
         if (cmd == 202 && req.size() >= 5) return Read(req);
         if (cmd == 166) {
-            std::vector<uint8_t> r = {1, 0x5B};
+            // The density's sub-code, or the one asked for.
+            std::vector<uint8_t> r = {req.empty() ? uint8_t{1} : req[0], 0x5B};
             PutFloat(r, density);
             return r;
         }
         if (cmd == 40) return req;
         // Any other command: zeros, as many as the longest layout read here
-        // holds (a whole number of 6-byte device-variable slots).
-        return std::vector<uint8_t>(36, 0);
+        // holds (a whole number of 6-byte device-variable slots), after the
+        // code its request opens with where the reply repeats it (the
+        // sub-code of 167, the guard pair of 132, 238 and 239).
+        std::vector<uint8_t> r(36, 0);
+        const size_t code = cmd == 167 ? 1 : cmd == 132 || cmd == 238 || cmd == 239 ? 2 : 0;
+        std::copy_n(req.begin(), std::min(code, req.size()), r.begin());
+        return r;
     }
 
     std::vector<uint8_t> Write(const std::vector<uint8_t>& q) {

@@ -539,7 +539,8 @@ TEST_F(MakerTest, ATransferEndsAtAReplyOfAnotherEntry) {
 
 // What names the request in a maker reply: the sub-command always, the
 // index bytes of a table's entry; the bytes of other sub-commands are
-// values, and other commands are not compared.
+// values. The additional settings' sub-code, the sensor limits' guard pair
+// and the custom unit's are repeated too; other commands are not compared.
 TEST(MakerReplies, AnswerTheirOwnRequestOnly) {
     const pcore_test::AnswerCase cases[] = {
         {202, "5A C3 04 03 00", "04 03 00 0C 00 00 00 00", true},
@@ -559,7 +560,19 @@ TEST(MakerReplies, AnswerTheirOwnRequestOnly) {
         {202, "5A C3 04 03 00", "04", true},                         // too short to name the point: the layout's
         {202, "5A C3", "07", true},                                  // no sub-command asked
         {202, "", "07", true},                                       // the request not known
-        {166, "01", "00 5B", true},                                  // not a maker frame
+        {166, "01", "01 07 00 00 80 3F", true},
+        {166, "01", "00 07 00 00 80 3F", false},                     // another sub-code
+        {167, "0C 01", "0B 01", false},
+        {167, "0C 01", "0C 01", true},
+        {166, "", "00", true},                                       // no sub-code asked
+        {132, "A5 3C 00 00 0C 00 00 C8 42 00 00 00 00", "A5 3C 00 00 0C 00 00 C8 42 00 00 00 00", true},
+        {132, "A5 3C 00 00 0C 00 00 C8 42 00 00 00 00", "5A C3 00 00 0C 00 00 C8 42 00 00 00 00", false},
+        {239, "7E 81", "7E 81 00 00 80 3F 4C 45 56", true},
+        {239, "7E 81", "7E 5C 00 00 80 3F", false},                  // another block
+        {239, "7E 5C", "7E 81 00 00 80 3F", true},                   // no coefficient block: the unit's is the answer
+        {238, "7E 81 00 00 80 3F 4C", "7E 81 00 00 80 3F 4C", true},
+        {238, "7E 81 00 00 80 3F 4C", "81 7E 00 00 80 3F 4C", false},
+        {144, "20", "21 00", true},                                  // no code of this framework
     };
     pcore::HartDeviceData d;
     pcore_test::ExpectAnswers(d, cases);

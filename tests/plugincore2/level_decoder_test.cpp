@@ -258,7 +258,8 @@ TEST(LevelLists, BindingWithAndWithoutDictionaryTexts) {
 }  // namespace
 
 // A level model's maker reply names its sub-code, and a user-trim point its
-// point; the bytes after other sub-codes are values.
+// point; the bytes after other sub-codes are values. A parameter's read and
+// write name its code, a reading its selector.
 TEST_F(LevelDecoder, AMakerReplyAnswersItsOwnRequestOnly) {
     const pcore_test::AnswerCase cases[] = {
         {202, "5A C3 05 02 00", "05 02 00", true},
@@ -270,7 +271,14 @@ TEST_F(LevelDecoder, AMakerReplyAnswersItsOwnRequestOnly) {
         {201, "5A C3 05 02", "5A C3 05 01", false},
         {201, "5A C3 FF", "5A C3 00", false},
         {201, "5A C3 50 01", "5A C3 50 07", true},  // the signal check's result
-        {144, "20", "21 00", true},
+        {144, "20", "20 00 00 00 80 3F", true},
+        {144, "20", "21 00 00 00 80 3F", false},  // another parameter
+        {145, "5A C3 20 00 00 00 80 3F", "5A C3 20 00 00 00 80 3F", true},
+        {145, "5A C3 20 00 00 00 80 3F", "5A C3 21 00 00 00 80 3F", false},
+        {145, "5A C3 40 01", "5A C3 40 00", true},  // the mode is a value
+        {200, "03", "03 31 00 00 80 3F", true},
+        {200, "03", "01 31 00 00 80 3F", false},    // another reading
+        {166, "01", "02 00", false},
     };
     pcore_test::ExpectAnswers(d, cases);
 }

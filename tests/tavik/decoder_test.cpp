@@ -267,7 +267,8 @@ TEST(TavikTables, TheSixLengthUnitTextsReplaceTheUnitTable) {
 }  // namespace
 
 // A table point (0x04) and a capacitance point (0x10) name their argument,
-// a user-trim point its point, as the level models' frames do.
+// a user-trim point its point, a parameter its code and a reading its
+// selector, as the level models' frames do; the limits repeat their guard.
 TEST(TavikMakerReplies, AnswerTheirOwnRequestOnly) {
     const pcore_test::AnswerCase cases[] = {
         {202, "5A C3 10 01 00", "10 01 00", true},
@@ -276,6 +277,13 @@ TEST(TavikMakerReplies, AnswerTheirOwnRequestOnly) {
         {202, "5A C3 0F 00 00", "0F 02 00", true},  // the count is a value
         {202, "5A C3 05 01 00", "05 02 00", false},
         {201, "5A C3 10 00", "5A C3 0F 00", false},
+        {144, "05", "05 39 00 00 80 3F", true},
+        {144, "05", "06 39 00 00 80 3F", false},
+        {145, "5A C3 05 39 00 00 80 3F", "5A C3 04 39 00 00 80 3F", false},
+        {200, "03", "01 31 00 00 80 3F", false},  // the trim's reading for the migration's
+        {200, "03", "03 31 00 00 80 3F", true},
+        {132, "5A C3 00 00 31 00 00 C8 42 00 00 00 00", "5A C3 00 00 31 00 00 C8 42 00 00 00 00", true},
+        {132, "5A C3 00 00 31 00 00 C8 42 00 00 00 00", "A5 3C 00 00 31 00 00 C8 42 00 00 00 00", false},
     };
     TavikDeviceData d;
     pcore_test::ExpectAnswers(d, cases);

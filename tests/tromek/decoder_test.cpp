@@ -13,6 +13,7 @@
 #include "plugincore/hart_decoder.h"
 #include "plugincore/hart_variables.h"
 #include "plugincore/plugin_interface.h"
+#include "../plugincore/answer_cases.h"
 #include "../plugincore/reply_builder.h"
 #include "tromek/device_data.h"
 #include "tromek/pages.h"
@@ -277,3 +278,16 @@ TEST(TromekTables, TablesOnTheirRecords) {
 }
 
 }  // namespace
+
+// The displacer block of 144 and 145 names no parameter; a reading names
+// its selector, a maker reply its sub-command, as in the level models.
+TEST(TromekReplies, AnswerTheirOwnRequestOnly) {
+    const pcore_test::AnswerCase cases[] = {
+        {145, "5A C3 30 00 00 A0 42", "5A C3 31 00 00 A0 42", true},
+        {144, "30", "31 00 00 A0 42", true},
+        {200, "03", "03 39 00 00 80 3F", true},
+        {200, "03", "04 39 00 00 80 3F", false},
+        {202, "5A C3 05 02 00", "05 03 00", false},
+    };
+    pcore_test::ExpectAnswers(Data(), cases);
+}

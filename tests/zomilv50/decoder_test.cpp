@@ -4,6 +4,7 @@
 // exceptions, and error or short replies storing nothing they do not carry.
 #include <gtest/gtest.h>
 
+#include "../plugincore/answer_cases.h"
 #include "../plugincore/decode_cases.h"
 #include "plugincore/hart_decoder.h"
 #include "zomilv50/device_data.h"
@@ -186,6 +187,23 @@ TEST(ZomilDataLayer, StaleMarkingKeepsWhatTheDeviceReportsOnRequest) {
     EXPECT_TRUE(d.FlowTrimFlowValue[15].IsStale());
     EXPECT_TRUE(d.Total.IsStale());
     EXPECT_TRUE(d.AlarmCurrentMode.IsStale());
+}
+
+// The medium's read and write name its selector, the alarm setting its
+// sub-code; the user unit's frames carry the maker guard and no code.
+TEST(ZomilReplies, AnswerTheirOwnRequestOnly) {
+    const pcore_test::AnswerCase cases[] = {
+        {144, "01", "01 01 20 00 00 80 3F", true},
+        {144, "01", "00 01 20 00 00 80 3F", false},
+        {145, "5A C3 01 20 00 00 80 3F", "5A C3 01 20 00 00 80 3F", true},
+        {145, "5A C3 01 20 00 00 80 3F", "5A C3 00 20 00 00 80 3F", false},
+        {166, "30", "32 01", false},
+        {167, "32 01", "32 01", true},
+        {238, "5A C3 00 00 00 00 00 00 00 80 3F 20", "5A C3 00 00 00 00 00 00 00 80 3F 21", true},
+        {239, "", "00 00 00 00 00 00 00 00 80 3F 20", true},
+    };
+    ZomilV50DeviceData d;
+    pcore_test::ExpectAnswers(d, cases);
 }
 
 }  // namespace

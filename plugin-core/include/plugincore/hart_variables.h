@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -174,17 +175,45 @@ public:
     virtual size_t LeastReplyData(uint8_t command, std::span<const uint8_t> request,
                                   const detail::ReplyData& r) const;
     // Whether a reply answers the request sent (its data bytes; empty: not
-    // known, taken as answered). A maker reply (MakerSubAt) names the
-    // request's sub-command and, where the sub-command selects an entry of
-    // a table, its index bytes (MakerIndexBytes): a reply that names
-    // another is the answer to another request, a failed transaction that
-    // stores nothing. A reply too short to name them is left to the layout
-    // check.
+    // known, taken as answered). A reply that repeats a code of its request
+    // (RequestCodeAt: a maker sub-command, a parameter code, a selector, a
+    // layout marker) and, where a maker sub-command selects an entry of a
+    // table, its index bytes (MakerIndexBytes), and names another is the
+    // answer to another request: a failed transaction that stores nothing.
+    // A reply too short to name them is left to the layout check.
     bool AnswersRequest(uint8_t command, std::span<const uint8_t> request, const detail::ReplyData& r) const;
-    // Where the sub-command stands in a reply to a maker command whose
-    // request opens with the guard prefix and the sub-command: 2 in a 201
-    // echo, 0 in a 202 reply; -1 for a command that is none.
-    virtual int MakerSubAt(uint8_t command) const;
+    // Where a reply repeats the code of its request, as the model's decoder
+    // reads it: the maker frames (the sub-command after the guard prefix: 2
+    // in a 201 echo, 0 in a 202 reply), the additional settings' sub-code
+    // (166, 167), the sensor limits' guard pair (132) and the custom unit's
+    // (238, 239); none for another command.
+    struct RequestCode {
+        int replyAt = -1;       // -1: the reply names nothing of the request
+        size_t requestAt = 0;   // where the request holds the code
+        size_t bytes = 1;       // the code's bytes
+        // Only a request that opens with this pair carries the code.
+        std::optional<std::array<uint8_t, 2>> guard;
+        // A maker sub-command: the index bytes of a table's entry follow it.
+        bool indexed = false;
+
+        // The code at replyAt of the reply, at requestAt of the request.
+        static RequestCode Echo(int replyAt, size_t requestAt = 0, size_t bytes = 1) {
+            RequestCode c;
+            c.replyAt = replyAt;
+            c.requestAt = requestAt;
+            c.bytes = bytes;
+            return c;
+        }
+        // The same, of a request that opens with the guard pair.
+        static RequestCode Guarded(const std::array<uint8_t, 2>& guard, int replyAt, size_t requestAt,
+                                   size_t bytes = 1, bool indexed = false) {
+            RequestCode c = Echo(replyAt, requestAt, bytes);
+            c.guard = guard;
+            c.indexed = indexed;
+            return c;
+        }
+    };
+    virtual RequestCode RequestCodeAt(uint8_t command) const;
     // The bytes after the sub-command that the request and its reply both
     // carry to name a table's entry (a point's index; a cell's row and
     // column group): 0 to 2, as the model's decoder reads them.

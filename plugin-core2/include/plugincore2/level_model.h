@@ -54,6 +54,9 @@ public:
                           const pcore::detail::ReplyData& r) const override;
     // The user-trim point (sub-code 0x05) names its point.
     size_t MakerIndexBytes(uint8_t command, uint8_t sub) const override;
+    // A parameter's read (144) and write (145, after the guard prefix)
+    // repeat its code, a reading (200) its selector.
+    RequestCode RequestCodeAt(uint8_t command) const override;
 
     // One stored field of a reply: the record at a data offset.
     struct Field {

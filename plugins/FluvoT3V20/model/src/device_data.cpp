@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fluvot3v20/dp_calibration.h"
+#include "marbolt/maker_values.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
 #include "plugincore/language.h"
@@ -172,10 +173,10 @@ void FluvoT3V20DeviceData::DecodeMakerReply(const ReplyData& r, size_t base, boo
     }
 }
 
-int FluvoT3V20DeviceData::MakerSubAt(uint8_t command) const {
-    if (command == kCmdBlockWrite) return 2;
-    if (command == kCmdBlockRead) return 0;
-    return PraxoT4DeviceData::MakerSubAt(command);
+pcore::HartDeviceData::RequestCode FluvoT3V20DeviceData::RequestCodeAt(uint8_t command) const {
+    if (command == kCmdBlockWrite || command == kCmdBlockRead)
+        return RequestCode::Guarded(marbolt::maker::kMakerGuard, command == kCmdBlockWrite ? 2 : 0, 2, 1, true);
+    return PraxoT4DeviceData::RequestCodeAt(command);
 }
 
 size_t FluvoT3V20DeviceData::MakerIndexBytes(uint8_t command, uint8_t sub) const {

@@ -18,6 +18,15 @@ std::array<pcore::EnumEntry, 3> g_CutoffModes = {{{1, u"零压力切除"}, {6, u
 std::array<pcore::EnumEntry, 2> g_PressureDirections = {{{0, u"正向"}, {1, u"反向"}}};
 std::array<pcore::EnumEntry, 3> g_IsolatorMaterials = {{{2, u"316 Stainless Steel"}, {3, u"Hastelloy C"}, {4, u"Monel"}}};
 
+pcore::HartDeviceData::RequestCode PraxoT4DeviceData::RequestCodeAt(uint8_t command) const {
+    switch (command) {
+    case kCmdReadings: return RequestCode::Echo(0);
+    case kCmdWriteCustomUnit: return RequestCode::Echo(0, 0, 2);
+    case kCmdReadCustomUnit: return {};
+    default: return HartDeviceData::RequestCodeAt(command);
+    }
+}
+
 PraxoT4DeviceData& Data() { return pcore::DeviceDataAs<PraxoT4DeviceData>(); }
 
 pcore::HartDeviceData& ModelDeviceData() { return pcore::OwnDeviceData<PraxoT4DeviceData>(); }

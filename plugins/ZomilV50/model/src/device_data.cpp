@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "marbolt/maker_values.h"
 #include "plugincore/page_base.h"
 #include "plugincore/enum_tables.h"
 #include "plugincore/hart_decoder.h"
@@ -145,6 +146,14 @@ void ZomilV50DeviceData::DecodeDeviceVariables(const ReplyData& r, bool withOver
         {8, &OverflowCountUnit, &OverflowCount},
     };
     pcore::DecodeDeviceVariableSlots(r, std::span(slots).first(withOverflow ? std::size(slots) : std::size(slots) - 1));
+}
+
+pcore::HartDeviceData::RequestCode ZomilV50DeviceData::RequestCodeAt(uint8_t command) const {
+    switch (command) {
+    case kCmdReadMedium: return RequestCode::Echo(0);
+    case kCmdWriteMedium: return RequestCode::Guarded(marbolt::maker::kMakerGuard, 2, 2);
+    default: return HartDeviceData::RequestCodeAt(command);
+    }
 }
 
 void ZomilV50DeviceData::DecodeCommand(uint8_t command, const ReplyData& r) {

@@ -187,7 +187,7 @@ public:
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
     // The block write (203) and read (204) carry the maker frame too: the
     // block's group in place of the sub-command, a table block's row after it.
-    int MakerSubAt(uint8_t command) const override;
+    RequestCode RequestCodeAt(uint8_t command) const override;
     size_t MakerIndexBytes(uint8_t command, uint8_t sub) const override;
     // The block read (204) besides the PraxoT4 reads.
     bool OnlyReads(uint8_t command) const override {

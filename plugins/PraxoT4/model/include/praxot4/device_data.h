@@ -76,6 +76,9 @@ public:
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
+    // The readings (200) repeat their selector; the custom unit's write
+    // (238) its pattern byte and layout marker, its read (239) neither.
+    RequestCode RequestCodeAt(uint8_t command) const override;
     // The maker's readings (200), options and custom unit reads besides the
     // shared reads.
     bool OnlyReads(uint8_t command) const override {

@@ -57,6 +57,10 @@ public:
     TromekDeviceData();
 
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
+    // The displacer's block of 144 and 145 carries no parameter code.
+    RequestCode RequestCodeAt(uint8_t command) const override {
+        return command == 144 || command == 145 ? RequestCode{} : LevelDeviceData::RequestCodeAt(command);
+    }
 
     // The device variables of 33 beside the framework's 4, 6 and 7.
     pcore::HartChoiceVariable& DeviceVariable3Unit = TemperatureUnit;

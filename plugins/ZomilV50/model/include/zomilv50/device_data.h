@@ -151,6 +151,9 @@ public:
     void MarkAllStale() override;
     void DecodeCommand(uint8_t command, const pcore::detail::ReplyData& r) override;
     void DecodeMakerReply(const pcore::detail::ReplyData& r, size_t base, bool isWrite) override;
+    // The medium's read (144) and write (145, after the guard prefix)
+    // repeat its selector.
+    RequestCode RequestCodeAt(uint8_t command) const override;
     // The maker's reads (device variables 233, construction, alarm limits,
     // medium, alarm setting, production, user unit) besides the shared ones.
     bool OnlyReads(uint8_t command) const override {
