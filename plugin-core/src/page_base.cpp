@@ -98,6 +98,15 @@ bool PageBase::IsUnread() const {
     return failed && IsVisibleFlag(failed);
 }
 
+bool PageBase::RefusesTypedClick(int buttonId) {
+    // Nothing read to go with what was typed: the click is not taken.
+    if (IsUnread()) {
+        plat::MessageBeep();
+        return true;
+    }
+    return !CheckTypedNumbers(buttonId);
+}
+
 plat::LRESULT PageBase::OnClosePage() {
     SendMessage(marbolt::WM_PAGE_STOP);
     DestroyWindow();
@@ -247,14 +256,9 @@ bool PageBase::CheckTypedNumbers(int buttonId) {
 plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (msg) {
     case plat::WM_COMMAND:
-        if (plat::HIWORD(wParam) == plat::BN_CLICKED && TakesTypedNumbers(plat::LOWORD(wParam))) {
-            // Nothing read to go with what was typed: the click is not taken.
-            if (IsUnread()) {
-                plat::MessageBeep();
-                return 0;
-            }
-            if (!CheckTypedNumbers(plat::LOWORD(wParam))) return 0;
-        }
+        if (plat::HIWORD(wParam) == plat::BN_CLICKED && TakesTypedNumbers(plat::LOWORD(wParam)) &&
+            RefusesTypedClick(plat::LOWORD(wParam)))
+            return 0;
         break;
     case marbolt::WM_TAKES_NUMBERS: {
         const int button = static_cast<int>(wParam);
@@ -270,13 +274,7 @@ plat::LRESULT PageBase::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         return reinterpret_cast<plat::LRESULT>(EmptyMessageKeyOf(button, *field));
     }
     case marbolt::WM_PAGE_ENTERKEY:
-        if (TakesTypedNumbers(WriteButtonId())) {
-            if (IsUnread()) {
-                plat::MessageBeep();
-                return 0;
-            }
-            if (!CheckTypedNumbers(WriteButtonId())) return 0;
-        }
+        if (TakesTypedNumbers(WriteButtonId()) && RefusesTypedClick(WriteButtonId())) return 0;
         return OnEnterKey();
     case marbolt::WM_PAGE_ENTER: return OnEnterPage();
     case WM_PAGE_ENTRYTURN: return AwaitsEntryTurn(this) ? OnEnterPage() : 0;

@@ -164,6 +164,10 @@ protected:
     // Whether the page shows its failed entry, or waits for its entry: its
     // fields hold nothing read, and nothing it takes from them goes out.
     bool IsUnread() const;
+    // Whether a click or key on the button, whose operation takes typed
+    // numbers, is not taken: the page is unread (a beep) or a number is not
+    // (its message).
+    bool RefusesTypedClick(int buttonId);
     // Names more buttons whose operations take typed numbers, and edits
     // that take only numbers (in the default range) besides those showing
     // device values (initialisation).
