@@ -12,6 +12,7 @@
 
 #include "marbolt/plugin_abi.h"
 #include "platform/ui_window.h"
+#include "platform/worker_probe.h"
 #include "plugincore/host_link.h"
 #include "plugincore/page_base.h"
 #include "plugincore/page_routines.h"
@@ -107,6 +108,28 @@ void PassEntryTurn() {
     }
     if (window) plat::PostMessage(window, WM_PAGE_ENTRYTURN, 0, 0);
 }
+
+// The worker's state at one instant, for the tests that judge a page
+// against it. The client's window is asked only while a worker procedure
+// runs its operation (a page goes only once that has ended); an exclusive
+// operation on the window thread runs for no client.
+plat::WorkerSnapshot Snapshot() {
+    plat::CsLock l(g_PageWorker.lock);
+    plat::WorkerSnapshot s;
+    s.busy = g_PageWorker.busy != 0;
+    s.canStart = g_PageWorker.busy == 0 && !g_EntryTurn.page;
+    if (s.busy && g_PageWorker.idle == 0 && g_WorkerClient) {
+        s.operation = g_PageWorker.operation;
+        s.window = g_WorkerClient->WorkerWindow();
+    }
+    s.awaitingEntry = g_EntryTurn.page ? g_EntryTurn.window : nullptr;
+    return s;
+}
+
+struct SnapshotSource {
+    SnapshotSource() { plat::SetWorkerSnapshotSource(&Snapshot); }
+    ~SnapshotSource() { plat::ClearWorkerSnapshotSource(&Snapshot); }
+} g_SnapshotSource;
 
 // Code 135 has stopped and joined the worker before the library goes; a
 // loop still running here (a host that never sent it) is told to end

@@ -10,12 +10,14 @@
 // still reads waits for its turn with no field or button that takes input,
 // and takes input again once its turn has come; a page chosen with the
 // worker free takes none either while its entry read runs, and no push
-// button takes a click while the worker runs an operation.
+// button but a Stop takes a click while no operation can start: the page is
+// judged against the worker's state read at the same instant.
 #include <chrono>
 #include <map>
 
 #include "plugin_screens_fixture.h"
 #include "../../plugin-core/include/plugincore/page_worker.h"
+#include "platform/worker_probe.h"
 
 namespace {
 
@@ -46,8 +48,8 @@ protected:
 
     // The page's visible fields, lists and buttons that take input: the
     // control and every window up to the page are enabled.
-    static std::vector<int> InputControls(plat::HWND page) {
-        std::vector<int> ids;
+    static std::vector<plat::HWND> InputControls(plat::HWND page) {
+        std::vector<plat::HWND> controls;
         for (plat::HWND c : Descendants(page)) {
             const std::string cls = Lower(plat::GetClassName(c));
             if ((cls != "edit" && cls != "button" && cls != "combobox" && cls != "listbox") ||
@@ -56,9 +58,38 @@ protected:
             bool enabled = true;
             for (plat::HWND w = c; enabled && w; w = w == page ? nullptr : plat::GetParent(w))
                 enabled = plat::IsWindowEnabled(w);
-            if (enabled) ids.push_back(plat::GetDlgCtrlID(c));
+            if (enabled) controls.push_back(c);
         }
-        return ids;
+        return controls;
+    }
+
+    // What of the page takes input that the program cannot serve, judged
+    // with the worker's state read at the same instant as the controls
+    // (the window thread handles nothing in between): a page that waits
+    // for its entry turn or reads at its entry takes none; while no
+    // operation can start, no push button but a Stop takes a click. A list
+    // that only shows, or a field of a page whose own loop runs, may.
+    // Empty when nothing does.
+    static std::string InputItCannotServe(plat::HWND page) {
+        const std::optional<plat::WorkerSnapshot> worker = plat::test::WorkerNow();
+        const std::vector<plat::HWND> input = InputControls(page);
+        if (!worker) return "the plug-in tells no worker state";
+        const auto list = [](const std::vector<plat::HWND>& controls) {
+            std::string text;
+            for (plat::HWND c : controls) text += " " + std::to_string(plat::GetDlgCtrlID(c));
+            return text;
+        };
+        if (worker->awaitingEntry == page && !input.empty())
+            return "controls" + list(input) + " take input while the page waits for its entry";
+        if (worker->busy && worker->window == page && worker->operation == pcore::kOpEnterRead && !input.empty())
+            return "controls" + list(input) + " take input while the page reads at its entry";
+        if (worker->canStart) return {};
+        std::vector<plat::HWND> buttons;
+        for (plat::HWND c : input)
+            if (IsPushButton(c) && plat::GetWindowText(c) != "Stop") buttons.push_back(c);
+        if (buttons.empty()) return {};
+        return "buttons" + list(buttons) + " take a click while no operation can start (the worker runs " +
+               std::to_string(worker->operation) + (worker->window == page ? " for this page)" : ")");
     }
 
     // The page's Write button when it can be pressed.
@@ -170,23 +201,15 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         plat::PumpMessages(delay);
         // The pages told their entry turn has come: they had to wait.
         std::set<plat::HWND> turns;
-        // The pages whose operation (the chosen page's can only be its
-        // entry) ended while the tree took the choice: their worker may
-        // still be about to return, with the page rightly taking input.
-        std::set<plat::HWND> ended;
-        plat::test::ObservePostedMessages([&turns, &ended](plat::HWND h, plat::UINT msg, plat::WPARAM, plat::LPARAM) {
+        plat::test::ObservePostedMessages([&turns](plat::HWND h, plat::UINT msg, plat::WPARAM, plat::LPARAM) {
             if (msg == pcore::WM_PAGE_ENTRYTURN) turns.insert(h);
-            if (msg == marbolt::WM_PAGE_OPDONE) ended.insert(h);
         });
         if (Choose(ItemAt(addresses[i + 1]), byKey)) ++keys;
         const bool taken = plat::TreeGetSelectedItem(Tree()) == ItemAt(addresses[i + 1]);
-        // The page as shown when chosen, before anything posted is handled;
-        // first whether the worker still runs (an entry that reads nothing
-        // may have ended while the tree took the choice).
-        const bool workerRuns = e2e::ThreadsNamed(pcore::kWorkerThreadName) > 0;
+        // The page as shown when chosen and the worker at the same instant,
+        // before anything posted is handled.
         page = ShownPage();
-        const std::vector<int> inputAtChoice = page ? InputControls(page) : std::vector<int>{};
-        const bool entryEnded = page && ended.count(page) > 0;
+        const std::string refused = page ? InputItCannotServe(page) : std::string();
         AwaitSettled();
         plat::test::ObservePostedMessages({});
         sim_.ClearFaults();
@@ -195,15 +218,9 @@ TEST_P(PageChangeWalk, APageChosenWhileThePageBeforeReadsIsReadBeforeItWrites) {
         ++pairs;
         const bool waited = turns.count(page) > 0;
         waits += waited ? 1 : 0;
-        // Chosen, the page waits for its turn or reads at its entry (or
-        // runs its loop, with its buttons waiting for the worker).
-        if (workerRuns && !entryEnded && !inputAtChoice.empty()) {
-            std::string ids;
-            for (int id : inputAtChoice) ids += " " + std::to_string(id);
+        if (!refused.empty())
             ADD_FAILURE() << GetParam().model << " " << name << " after " << delay << " ms"
-                          << (byKey ? " (key)" : " (click)") << ": controls" << ids << " take input while the page "
-                          << (waited ? "waits for its entry" : "reads at its entry");
-        }
+                          << (byKey ? " (key)" : " (click)") << ": " << refused;
         EXPECT_TRUE(plat::IsWindowEnabled(page)) << GetParam().model << " " << name << ": disabled after its entry";
         const bool failed = plat::IsWindowVisible(plat::GetDlgItem(page, kEntryFailedText));
         std::string verdict = std::string(waited ? "waited, " : "") + (failed ? "entry failed shown" : "read");
