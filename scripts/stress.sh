@@ -71,13 +71,13 @@ for ((run = 1; run <= runs; run++)); do
   echo "stress: run $run of $runs"
   # (CTest leaves the list of an earlier run where a run has no failure.)
   rm -f "$failed_list"
-  ctest --test-dir build -j"$suite_jobs" --output-on-failure --timeout 600 --no-tests=error "${select[@]}" </dev/null &
+  ctest --test-dir build "${suite_ctest[@]}" --no-tests=error "${select[@]}" </dev/null &
   ctest_pid=$!
   pids+=("$ctest_pid")
   status=0
   wait "$ctest_pid" || status=$?
   unset 'pids[-1]'
-  [ "$status" = 0 ] && continue
+  if [ "$status" = 0 ]; then continue; fi
   failed_runs=$((failed_runs + 1))
   if [ -s "$failed_list" ]; then
     # Lines of "number:name".
@@ -85,7 +85,7 @@ for ((run = 1; run <= runs; run++)); do
       failed+=("run $run: ${line#*:}")
     done <"$failed_list"
   else
-    failed+=("run $run: ctest ended with status $status, no test named")
+    failed+=("run $run: ctest ended with status $status naming no failed test (see its output)")
   fi
 done
 

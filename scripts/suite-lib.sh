@@ -5,6 +5,9 @@
 # on the line and the pages (the whole suite keeps about a quarter of the
 # cores busy).
 suite_jobs=$(($(nproc) * 2))
+# How every run of the suite calls ctest (a test's own time-out, where it has
+# one, wins over this one).
+suite_ctest=(-j"$suite_jobs" --output-on-failure --timeout 600)
 
 # run_suite DIR [CTEST-ARGS...]: runs the tests of the build folder DIR. A
 # test that fails is run once more: an end-to-end test on a loaded machine
@@ -15,7 +18,7 @@ run_suite() {
   shift
   # The log of an earlier run would name its own retries.
   rm -f "$dir/Testing/Temporary/LastTest.log"
-  ctest --test-dir "$dir" -j"$suite_jobs" --output-on-failure --timeout 600 --repeat until-pass:2 "$@" || status=$?
+  ctest --test-dir "$dir" "${suite_ctest[@]}" --repeat until-pass:2 "$@" || status=$?
   echo
   second_tries "$dir"
   return "$status"
