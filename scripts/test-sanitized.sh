@@ -29,5 +29,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBOLT_SANITIZE=ON
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 if [ "${1:-}" = "--build-only" ]; then exit 0; fi
-# Two tests per core, as in scripts/test.sh: most of their time is waiting.
-ctest --test-dir build-asan -j"$(($(nproc) * 2))" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"
+# As in scripts/test.sh: two tests per core, a second try for a failed
+# test, and at the end the tests that passed only on it.
+. scripts/suite-lib.sh
+run_suite build-asan "$@"
