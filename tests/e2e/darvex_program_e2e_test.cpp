@@ -21,20 +21,6 @@ using e2e::Quote;
 
 constexpr int kCom = 7;
 
-// The page worker threads of a process.
-int WorkerThreads(pid_t pid) {
-    int n = 0;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(tasks, ec)) {
-        std::ifstream comm(e.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        n += name == "page-worker";
-    }
-    return n;
-}
-
 class DarvexProgram : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
 protected:
     std::string Mode() const { return GetParam().first; }
@@ -88,7 +74,7 @@ TEST_P(DarvexProgram, ConnectsLoadsTheTreeAndSwapsThePagesByMeterType) {
     folder.Start(script);
     const auto written = [&] {
         return sim.With<sim::ModbusDevice>(0, [](sim::ModbusDevice& d) { return d.holding.at(0x2003) == 32; }) &&
-               WorkerThreads(folder.Pid()) == 0;
+               e2e::WorkerThreads(folder.Pid()) == 0;
     };
     for (int i = 0; i < 3000 && folder.Running() && !written(); ++i) usleep(10000);
     e2e::WriteFile(ready, "");

@@ -29,6 +29,8 @@ constexpr int kLineCount = 2017, kLineState = 19033, kLineRead = 19044, kLineWri
 constexpr int kZeroTrim = 17055, kZeroCancel = 17048, kZeroState = 19034, kZeroValue = 19035, kZeroWrite = 17054;
 constexpr int kTempCount = 15010, kPresCount = 15011, kCompState = 19032, kContinue = 19056;
 constexpr int kCompRead = 17046, kCompWrite = 17047;
+// The window thread's longest wait for a lock, with room for a busy machine.
+constexpr uint32_t kLockGivenUpWithinMs = plat::SqliteDb::kUiThreadBusyWaitMs + 3000;
 constexpr std::array<int, 2> kRefPressure = {19030, 2018};
 constexpr std::array<int, 5> kRefTemperature = {15008, 19011, 19012, 19013, 19014};
 constexpr std::array<int, 5> kSensorTemperature = {19083, 17017, 17018, 17019, 17020};
@@ -608,7 +610,13 @@ TEST_P(FluvoGpCompensation, AGridTheDatabaseCannotKeepIsNotWritten) {
         SCOPED_TRACE(c.what);
         c.make();
         const size_t before = sim.Requests().size();
+        const uint32_t start = plat::GetTickCount();
         Run(page, kCompWrite, {plat::IDOK, plat::IDYES, plat::IDOK});
+        // The worker gives up on the lock as soon as the window thread
+        // would, not after a minute.
+        if (holder) {
+            EXPECT_LT(plat::GetTickCount() - start, kLockGivenUpWithinMs);
+        }
         EXPECT_TRUE(SentSince(before).empty());
         const auto boxes = plat::test::MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);

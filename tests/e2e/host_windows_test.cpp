@@ -67,7 +67,7 @@ TEST_P(StartPage, ButtonWritesTheModeAndShowsItsHomePage) {
                               "wait-visible " + std::to_string(c.pageControl) + "\n"
                               "expect-text 1015 " + Quote(Dict("HD_STATIC_S7", lang)) + "\n"
                               "expect-text 1013 " + Quote(Dict("HD_STATIC_S8", lang)) + "\n"
-                              "expect-enabled 1023 1\n"
+                              "wait-enabled 1023 1\n"
                               "screenshot home_" + mode + "_" + lang + "_not_connected\n");
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     EXPECT_EQ(plat::IniReadString((folder.Dir() / "config.ini").string(), "TRANSMITTER", "TYPE"), mode);
@@ -190,8 +190,7 @@ TEST_F(HostWindows, HartPageOpensThePollAndPortDialogs) {
                               "screenshot port_dialog_EN\n"
                               "click 1001\n"
                               "scope main\n"
-                              "sleep 300\n"
-                              "expect-text 1007 \"The Current Port COM5\"\n");
+                              "wait-text 1007 \"The Current Port COM5\"\n");
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     EXPECT_EQ(plat::IniReadString((folder.Dir() / "com.ini").string(), "COM", "PORT"), "5");
 }
@@ -210,10 +209,9 @@ TEST_F(HostWindows, ConnectWithoutAnswerFailsAndClosingWhileBusyIsRefused) {
                               "expect-visible 1023 1\n"
                               "wait-box 30000\n"
                               "answer-box 1\n"
-                              "sleep 300\n"
                               "expect-box \"Error: Cannot connect to the transmitter!\"\n"
-                              "expect-text 1015 \"Offline\"\n"
-                              "expect-text 1013 \"Unknown\"\n");
+                              "wait-text 1015 \"Offline\"\n"
+                              "wait-text 1013 \"Unknown\"\n");
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
 }
 
@@ -234,9 +232,8 @@ TEST_P(VersionReplyOfAnotherSubCommand, FailsTheConnectAndTheHomePageStaysOfflin
                               "click 1023\n"
                               "wait-box 30000\n"
                               "answer-box 1\n"
-                              "sleep 300\n"
                               "expect-box " + Quote(Dict("错误: 连接变送器失败!", lang)) + "\n"
-                              "expect-text 1015 " + Quote(Dict("HD_STATIC_S7", lang)) + "\n");
+                              "wait-text 1015 " + Quote(Dict("HD_STATIC_S7", lang)) + "\n");
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     std::vector<sim::ReceivedRequest> versionQueries;
     for (const sim::ReceivedRequest& q : sim.Requests())
@@ -258,9 +255,8 @@ TEST_F(HostWindows, RemovedPortIsClosedAndTheHomePageSaysSo) {
                  "wait-text 1015 \"Connected\" 30000\n"
                  "wait-box 60000\n"
                  "answer-box 1\n"
-                 "sleep 300\n"
                  "expect-box " + Quote(removed) + "\n"
-                 "expect-text 1007 " + Quote(Dict("note_com_setting", "EN")) + "\n"
+                 "wait-text 1007 " + Quote(Dict("note_com_setting", "EN")) + "\n"
                  "screenshot home_HART_EN_port_removed\n");
     // The device has been identified (command 0 and the guarded query): now
     // its adapter goes away.

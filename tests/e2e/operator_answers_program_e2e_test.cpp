@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <platform/ini.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "field_simulator.h"
 #include "program_run.h"
@@ -93,6 +95,7 @@ TEST_F(OperatorAnswers, TheShippedServicePasswordSetsANewServicePin) {
         const auto text = [&](const std::string& dict, const std::string& key) {
             return plat::IniReadString((installed.Dir() / "Dict" / (dict + ".dct")).string(), key, "EN");
         };
+        const std::filesystem::path done = installed.Dir() / "done";
         const std::string script = "scope main\n"
                                    "wait-visible 1023\n"
                                    "click 1023\n"
@@ -107,14 +110,24 @@ TEST_F(OperatorAnswers, TheShippedServicePasswordSetsANewServicePin) {
                                    "type 15004 \"VELKAN\"\n"
                                    "click 3001\n"
                                    "scope main\n"
-                                   "sleep 2000\n";
-        const auto r = installed.Run(script);
+                                   "wait-file " + Quote(done.string()) + " 60000\n";
+        const auto sets = [&] {
+            size_t n = 0;
+            for (const auto& q : own.Requests())
+                if (q.command == 201 && q.data.size() > 2 && q.data[2] == 0x5A) ++n;
+            return n;
+        };
+        // The script ends once the write has gone out and its operation ended.
+        installed.Start(script);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((sets() == 0 || e2e::WorkerThreads(installed.Pid()) > 0) && installed.Running() &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        e2e::WriteFile(done, "");
+        const auto r = installed.Wait();
         own.Stop();
         EXPECT_EQ(r.exitCode, 0) << Describe(r);
-        size_t set = 0;
-        for (const auto& q : own.Requests())
-            if (q.command == 201 && q.data.size() > 2 && q.data[2] == 0x5A) ++set;
-        EXPECT_EQ(set, 1u) << Describe(r);
+        EXPECT_EQ(sets(), 1u) << Describe(r);
         EXPECT_EQ(r.stderrText.find("closed unanswered"), std::string::npos) << Describe(r);
     }
 }

@@ -68,7 +68,7 @@ protected:
                "click 1026\n"
                "wait-text 1026 \"Stop\" 10000\n"
                "wait-text 1026 \"Polling\" 60000\n"
-               "expect-enabled 1003 1\n"
+               "wait-enabled 1003 1\n"
                "select-text 1008 \"" + entry + "\"\n"
                "click 1003\n"
                "scope main\n";

@@ -36,6 +36,20 @@ inline void WriteFile(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// The page worker threads of a process.
+inline int WorkerThreads(pid_t pid) {
+    int n = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(tasks, ec)) {
+        std::ifstream comm(e.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        n += name == "page-worker";
+    }
+    return n;
+}
+
 struct ProgramResult {
     int exitCode = -1;   // -1: killed after the time-out
     std::string log;     // the script driver's log

@@ -139,10 +139,13 @@ TEST(Sync, UiThreadWaitsPumpForQueuedCalls) {
     Sleep(100);
     EXPECT_EQ(g_pumps.load(), 1);
 
-    // Each queued call is served at once; the waits end as before.
+    // Each queued call is served at once; the waits end as before. The
+    // calls come once the wait has begun (its first pump): one queued
+    // before is served by that pump and wakes nothing more.
     const auto callsFromAnotherThread = [&](int calls, Event* then) {
         auto t = std::make_unique<Thread>();
         t->Start([calls, then] {
+            while (g_pumps.load() == 0) std::this_thread::yield();
             for (int i = 1; i <= calls; ++i) {
                 const int before = g_pumps.load();
                 WakeUiThreadWaits();

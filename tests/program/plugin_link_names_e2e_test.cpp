@@ -55,8 +55,7 @@ TEST_P(PluginLinkNames, NothingIsLoadedAndTheProgramGoesOn) {
                  "wait-visible 1023\n"
                  "click 1023\n"
                  "wait-file " + Quote(done.string()) + " 60000\n"
-                 "sleep 300\n"
-                 "expect-text 1013 \"Unknown\"\n");
+                 "wait-text 1013 \"Unknown\"\n");
     bool refused = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!refused && std::chrono::steady_clock::now() < end && folder.Running()) {

@@ -553,6 +553,65 @@ TEST_F(UiTest, ScriptRunnerAnswersAWorkersMessageBox) {
     EXPECT_TRUE(std::filesystem::exists(test::OutputDir() + "script_page.png"));
 }
 
+// A step that acts on a control waits until it takes input, its own state
+// or its window's, as an operator waits for a button to come on; one that
+// never does fails the step with its reason. wait-enabled waits for either
+// state.
+TEST_F(UiTest, ScriptStepsWaitForTheControlToTakeInput) {
+    constexpr int kBox = 4001;
+    struct Case {
+        const char* steps;
+        bool startEnabled;
+        int flipAfterMs;  // the state changes after this long (-1: never)
+        bool flipWindow;  // the page's state, not the control's
+        uint32_t inputWaitMs;
+        const char* failure;  // null: the script passes
+    } cases[] = {
+        {"click 4001\nexpect-checked 4001 1\n", false, 200, false, 10000, nullptr},
+        {"click 4001\nexpect-checked 4001 1\n", false, 200, true, 10000, nullptr},
+        {"click 4001\n", false, -1, false, 300, "control 4001 cannot be clicked (hidden, disabled or not clickable)"},
+        {"wait-enabled 4001 1\nexpect-enabled 4001 1\n", false, 200, false, 10000, nullptr},
+        {"wait-enabled 4001 0\nexpect-enabled 4001 0\n", true, 200, false, 10000, nullptr},
+        {"wait-enabled 4001 1 300\n", false, -1, false, 10000, "enabled of control 4001 is 0"},
+        {"wait-enabled 4002 1 300\n", false, -1, false, 10000, "no control 4002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        RecordingDialog page;
+        ASSERT_TRUE(page.Create());
+        ShowWindow(page, SW_SHOW);
+        HWND box = CreateWindowEx(0, "Button", "on", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 80, 20, page, kBox);
+        ASSERT_NE(box, nullptr);
+        const HWND flipped = c.flipWindow ? HWND(page) : box;
+        EnableWindow(flipped, c.startEnabled);
+        test::ScriptResult r;
+        std::atomic<bool> done{false};
+        std::thread script([&] {
+            test::ScriptRunner runner;
+            runner.SetInputWait(c.inputWaitMs);
+            r = runner.Run(test::ParseScript(c.steps));
+            done = true;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        bool flippedYet = false;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                if (!flippedYet && c.flipAfterMs >= 0 &&
+                    std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(c.flipAfterMs)) {
+                    EnableWindow(flipped, !c.startEnabled);
+                    flippedYet = true;
+                }
+                return done.load();
+            },
+            30000));
+        script.join();
+        EXPECT_EQ(r.ok, c.failure == nullptr) << r.message;
+        if (c.failure) {
+            EXPECT_EQ(r.message, c.failure);
+        }
+    }
+}
+
 TEST_F(UiTest, ScriptParsingRejectsBadLines) {
     std::string err;
     EXPECT_TRUE(test::ParseScript("clack 1001\n", &err).empty());

@@ -110,6 +110,10 @@ HWND FindControl(HWND scope, int id);
 // Finds a top-level or child window by caption text (exact).
 HWND FindWindowByText(HWND scope, const std::string& text);
 
+// Whether the control takes input as a user's would: it and the windows it
+// lies in are shown and enabled. The actions below refuse one that does not.
+bool TakesInput(HWND control);
+
 // These run on the UI thread. Called off the UI thread they queue the
 // action and return once it has started (so a click that opens a modal
 // dialog does not block the caller).
@@ -217,6 +221,7 @@ std::string OutputDir();
 //   expect-text <id> "<text>"  the control's text must be this
 //   expect-box "<text>"        the last message box's text must be this
 //   expect-enabled <id> 0|1    the control's enabled state
+//   wait-enabled <id> 0|1 [ms]       wait until the enabled state is this (default 10000 ms)
 //   expect-visible <id> 0|1    the control's visibility
 //   expect-checked <id> 0|1|2
 //   wait-text <id> "<text>" [ms]     wait until the text is this (default 10000 ms)
@@ -230,6 +235,13 @@ std::string OutputDir();
 //   close                      post WM_CLOSE to the main window
 //   stamp <name>               append "<name> <microseconds>" (monotonic clock)
 //                              to <output>/stamps.txt, for timing runs from outside
+//
+// A step that acts on a control (click, type, select, select-text, tree,
+// tab, key with a control) first waits, up to 10 s, until the control is
+// there and takes input (TakesInput), as an operator waits for a button to
+// come on: a page is disabled while its entry read runs, and its push
+// buttons while its worker runs another operation. One that never does
+// fails the step as a refused action.
 //
 // A failed step stops the script; its line and reason are reported.
 
@@ -258,6 +270,9 @@ public:
     // thread; UI actions are carried out on the UI thread.
     ScriptResult Run(const std::vector<ScriptStep>& steps);
     ScriptResult RunFile(const std::string& path);
+    // How long a step that acts on a control waits for it to take input
+    // (default 10000 ms).
+    void SetInputWait(uint32_t ms);
 
     // Starts the script of "--script FILE" (if given in argv) on its own
     // thread once the message loop runs; when it ends it writes the log

@@ -67,8 +67,15 @@ const Arity kCommands[] = {
     {"expect-box", 1, 1},    {"expect-enabled", 2, 2}, {"expect-visible", 2, 2}, {"expect-checked", 2, 2},
     {"wait-text", 2, 3},     {"wait-visible", 1, 2},   {"wait-box", 0, 1},      {"wait-modal", 0, 1},
     {"sleep", 1, 1},         {"screenshot", 1, 1},     {"close", 0, 0},         {"stamp", 1, 1},
-    {"expect-tree", 2, 2},   {"wait-tree", 2, 3},      {"wait-file", 1, 2},
+    {"expect-tree", 2, 2},   {"wait-tree", 2, 3},      {"wait-file", 1, 2},       {"wait-enabled", 2, 3},
 };
+
+// The default ceiling of the wait- steps.
+constexpr uint32_t kWaitStepMs = 10000;
+// The longest a step that acts on a control waits for the control to take
+// input: a page is held disabled while its entry read runs, a push button
+// while the page's worker runs another operation.
+constexpr uint32_t kTakesInputWaitMs = 10000;
 
 bool IsNumber(const std::string& s) {
     if (s.empty()) return false;
@@ -132,6 +139,7 @@ struct ScriptRunner::Impl {
     std::string outputDir;
     HWND scope = nullptr;        // a chosen window, or null for the default
     enum class Mode { Default, Main, Modal, Window } mode = Mode::Default;
+    uint32_t inputWaitMs = kTakesInputWaitMs;
 };
 
 ScriptRunner::ScriptRunner(std::string outputDir) : impl_(new Impl) {
@@ -140,6 +148,8 @@ ScriptRunner::ScriptRunner(std::string outputDir) : impl_(new Impl) {
 }
 
 ScriptRunner::~ScriptRunner() { delete impl_; }
+
+void ScriptRunner::SetInputWait(uint32_t ms) { impl_->inputWaitMs = ms; }
 
 ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
     ScriptResult res;
@@ -161,6 +171,21 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
         if (!h) why = "no control " + id;
         else lastControl = h;
         return h;
+    };
+    // The control a step acts on, once it is there and takes input, as an
+    // operator waits for a button to come on; it is looked for afresh
+    // meanwhile (a page shown later brings its own). After the ceiling the
+    // one found, if any, so that the step fails with its own reason.
+    auto inputControl = [&](const std::string& id, std::string& why) -> HWND {
+        if (IsNumber(id)) {
+            WaitFor(
+                [&] {
+                    HWND h = FindControl(scope(), ParseInt(id));
+                    return h && TakesInput(h);
+                },
+                impl_->inputWaitMs);
+        }
+        return control(id, why);
     };
     auto ms = [](const std::vector<std::string>& a, size_t i, uint32_t def) {
         return i < a.size() && IsNumber(a[i]) ? static_cast<uint32_t>(ParseInt(a[i])) : def;
@@ -187,15 +212,15 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
                 impl_->mode = Impl::Mode::Window;
             }
         } else if (c == "click") {
-            HWND h = control(a[0], why);
+            HWND h = inputControl(a[0], why);
             ok = h && Click(h);
             if (h && !ok) why = "control " + a[0] + " cannot be clicked (hidden, disabled or not clickable)";
         } else if (c == "type") {
-            HWND h = control(a[0], why);
+            HWND h = inputControl(a[0], why);
             ok = h && TypeText(h, a[1]);
             if (h && !ok) why = "cannot type into control " + a[0];
         } else if (c == "select" || c == "select-text" || c == "tree" || c == "tab") {
-            HWND h = control(a[0], why);
+            HWND h = inputControl(a[0], why);
             if (h) {
                 if (c == "select") ok = IsNumber(a[1]) && SelectIndex(h, ParseInt(a[1]));
                 else if (c == "select-text") ok = SelectText(h, a[1]);
@@ -208,7 +233,7 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
             }
         } else if (c == "key") {
             WPARAM vk = KeyOf(a[0]);
-            HWND h = a.size() > 1 ? control(a[1], why) : ui::OnUi([] { return GetFocus(); });
+            HWND h = a.size() > 1 ? inputControl(a[1], why) : ui::OnUi([] { return GetFocus(); });
             if (!h) h = scope();
             ok = vk && h && PressKey(h, vk);
             if (!ok && why.empty()) why = "cannot press " + a[0];
@@ -229,7 +254,7 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
             if (ok) {
                 const bool tree = c.ends_with("-tree");
                 const auto shown = [&] { return tree ? SelectedTreeText(h) : GetWindowText(h); };
-                uint32_t t = c.starts_with("wait-") ? ms(a, 2, 10000) : 0;
+                uint32_t t = c.starts_with("wait-") ? ms(a, 2, kWaitStepMs) : 0;
                 ok = WaitFor([&] { return shown() == a[1]; }, t);
                 if (!ok)
                     why = "control " + a[0] + (tree ? " has \"" : " shows \"") + shown() + "\"" +
@@ -250,8 +275,19 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
                 ok = is == want;
                 if (!ok) why = c.substr(7) + " of control " + a[0] + " is " + std::to_string(is);
             }
+        } else if (c == "wait-enabled") {
+            const int want = ParseInt(a[1]);
+            int is = -1;
+            ok = WaitFor(
+                [&] {
+                    HWND h = IsNumber(a[0]) ? FindControl(scope(), ParseInt(a[0])) : nullptr;
+                    is = h ? (IsWindowEnabled(h) ? 1 : 0) : -1;
+                    return is == want;
+                },
+                ms(a, 2, kWaitStepMs));
+            if (!ok) why = is < 0 ? "no control " + a[0] : "enabled of control " + a[0] + " is " + std::to_string(is);
         } else if (c == "wait-visible") {
-            uint32_t t = ms(a, 1, 10000);
+            uint32_t t = ms(a, 1, kWaitStepMs);
             ok = WaitFor(
                 [&] {
                     HWND h = IsNumber(a[0]) ? FindControl(scope(), ParseInt(a[0])) : nullptr;
@@ -260,15 +296,15 @@ ScriptResult ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
                 t);
             if (!ok) why = "control " + a[0] + " did not become visible";
         } else if (c == "wait-box") {
-            ok = WaitForOpenMessageBox(ms(a, 0, 10000)).has_value();
+            ok = WaitForOpenMessageBox(ms(a, 0, kWaitStepMs)).has_value();
             if (!ok) why = "no message box opened";
         } else if (c == "wait-modal") {
-            ok = WaitFor([] { return OpenModal() != nullptr; }, ms(a, 0, 10000));
+            ok = WaitFor([] { return OpenModal() != nullptr; }, ms(a, 0, kWaitStepMs));
             if (!ok) why = "no modal dialog opened";
         } else if (c == "wait-file") {
             // A run driven from outside waits here until the driver says it
             // has done its part (changed a file of the program folder).
-            ok = WaitFor([&] { return FileExists(a[0]); }, ms(a, 1, 10000));
+            ok = WaitFor([&] { return FileExists(a[0]); }, ms(a, 1, kWaitStepMs));
             if (!ok) why = "no file " + a[0];
         } else if (c == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms(a, 0, 0)));

@@ -305,17 +305,17 @@ bool Act(std::function<bool()> action) {
     return sh->cv.wait_for(lk, std::chrono::seconds(30), [&] { return sh->started; });
 }
 
-bool CanAct(HWND h) {
+}  // namespace
+
+bool TakesInput(HWND h) {
     return ui::OnUi([&] {
         ui::WindowRec* r = ui::Rec(h);
         return r && r->widget->isVisible() && r->widget->isEnabled();
     });
 }
 
-}  // namespace
-
 bool Click(HWND control) {
-    if (!CanAct(control)) return false;
+    if (!TakesInput(control)) return false;
     return Act([control] {
         ui::WindowRec* r = ui::Rec(control);
         if (!r) return false;
@@ -329,7 +329,7 @@ bool Click(HWND control) {
 }
 
 bool TypeText(HWND edit, const std::string& text) {
-    if (!CanAct(edit)) return false;
+    if (!TakesInput(edit)) return false;
     if (GetClassName(edit) == "ComboBox") {
         return Act([edit, text] {
             auto* c = ui::WidgetAs<ui::ComboW>(edit);
@@ -344,7 +344,7 @@ bool TypeText(HWND edit, const std::string& text) {
 }
 
 bool SelectIndex(HWND comboOrList, int index) {
-    if (!CanAct(comboOrList)) return false;
+    if (!TakesInput(comboOrList)) return false;
     std::string cls = GetClassName(comboOrList);
     int count = cls == "ComboBox" ? ComboGetCount(comboOrList) : cls == "ListBox" ? ListGetCount(comboOrList) : -1;
     if (index < 0 || index >= count) return false;
@@ -367,7 +367,7 @@ bool SelectText(HWND comboOrList, const std::string& text) {
 }
 
 bool SelectTreeItem(HWND tree, const std::string& text, bool rowEnd) {
-    if (!CanAct(tree)) return false;
+    if (!TakesInput(tree)) return false;
     HTREEITEM found = ui::OnUi([&]() -> HTREEITEM {
         auto* t = ui::WidgetAs<ui::TreeW>(tree);
         if (!t) return nullptr;
@@ -392,7 +392,7 @@ std::string SelectedTreeText(HWND tree) {
 }
 
 bool SelectTab(HWND tab, int index) {
-    if (!CanAct(tab) || index < 0 || index >= TabGetItemCount(tab)) return false;
+    if (!TakesInput(tab) || index < 0 || index >= TabGetItemCount(tab)) return false;
     return Act([tab, index] { return TabSelectByUser(tab, index); });
 }
 
