@@ -6,6 +6,9 @@
 // device's own unit codes keep their tables' texts: the units the device
 // reports for its variables, its range and its sensor limits are not
 // looked for (a page text in the same unit is not told apart from them).
+// The device reports its temperatures in degF: a degC the page still shows
+// is a unit of the program's own (a correction always in degC), which is
+// named in Russian.
 // And each read-only field (a trim state, a count) shows the whole of its
 // text.
 #include <map>
@@ -19,7 +22,7 @@ using namespace screens;
 
 // The Latin unit names a Russian page must not show, and the HART unit
 // codes whose table names they are.
-const std::string kLatinUnits = "mA|ohm|Ohm|mV|V|mm|kPa|MPa|degC|kg/m3|g/cm3|Kelvin|K|S|s|pF";
+const std::string kLatinUnits = "mA|uA|ohm|Ohm|mV|V|mm|kPa|MPa|degC|kg/m3|g/cm3|Kelvin|K|S|s|pF";
 const std::map<uint8_t, std::string> kUnitCodeNames = {
     {12, "kPa"}, {237, "MPa"}, {49, "mm"}, {32, "degC"}, {35, "Kelvin"}, {36, "mV"}, {37, "ohm"},
     {39, "mA"},  {51, "s"},    {58, "V"},  {91, "g/cm3"}, {92, "kg/m3"}, {153, "pF"}};
@@ -44,6 +47,13 @@ std::string Trim(std::string s) {
 
 class RussianPageTexts : public PluginScreens {
 protected:
+    // Temperatures in degF, so that a degC on a page is not taken for the
+    // device's unit (a HART device's; the Modbus one has no unit codes).
+    void PrepareDevice() override {
+        if (ModbusSection(GetParam().model).empty())
+            sim_.With<sim::HartDevice>(0, [](sim::HartDevice& d) { d.state.temperatureUnit = sim::unit::kDegF; });
+    }
+
     // Whether the plug-in has Russian texts: a Modbus plug-in whose Russian
     // dictionary is its English one has none.
     bool HasRussianTexts() const {
