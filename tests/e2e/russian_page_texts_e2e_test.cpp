@@ -14,6 +14,7 @@
 #include <map>
 #include <regex>
 
+#include "level_device.h"
 #include "plugin_screens_fixture.h"
 
 namespace {
@@ -65,7 +66,8 @@ protected:
 
     // The names of the unit codes the simulated device reports: its dynamic
     // and device variables' (3, 9, 33, the maker's 233), its sensor limits'
-    // (14), its range's (15) and its temperature's.
+    // (14), its range's (15), its temperature's and a level device's
+    // parameters' (144).
     void ReadDeviceUnits() {
         std::set<uint8_t> codes;
         sim_.With<sim::HartDevice>(0, [&codes](sim::HartDevice& d) {
@@ -86,6 +88,18 @@ protected:
                     if (!d.IsWriteCommand(command))
                         if (const sim::Bytes r = reply(command, {v, v, v, v}); r.size() >= 2) codes.insert(r[1]);
                 if (const sim::Bytes r = reply(9, {v}); r.size() >= 4) codes.insert(r[3]);
+            }
+            // A level device's parameters (144: the code, then a unit and a
+            // float for each value); a setting's byte in a unit's place is
+            // a small number, no unit code of the table.
+            if (const auto* level = dynamic_cast<const sim::LevelHartDevice*>(&d)) {
+                std::set<uint8_t> parameters;
+                for (const auto& p : level->level.parameters) parameters.insert(p.first);
+                for (const auto& p : level->level.pointParameters) parameters.insert(p.first);
+                for (uint8_t code : parameters) {
+                    const sim::Bytes r = reply(144, {code});
+                    for (size_t i = 1; i < r.size(); i += 5) codes.insert(r[i]);
+                }
             }
         });
         for (uint8_t c : codes)
