@@ -130,8 +130,13 @@ std::string NumberWithUnit(const std::string& number, const std::string& unitKey
     return number + " " + GetDictText(unitKey);
 }
 
+std::string DictUnitText(const std::string& unit) {
+    const std::string local = FindDictText(unit);
+    return local.empty() ? unit : local;
+}
+
 std::string WithDictUnits(const std::string& text) {
-    static constexpr std::string_view kUnits[] = {"mA", "mV", "mm", "kPa", "MPa", "pF"};
+    static constexpr std::string_view kUnits[] = {"mA", "uA", "mV", "mm", "kPa", "MPa", "pF", "degC"};
     const auto digit = [&](size_t i) { return std::isdigit(static_cast<unsigned char>(text[i])) != 0; };
     std::string out;
     for (size_t i = 0; i < text.size();) {
@@ -147,8 +152,7 @@ std::string WithDictUnits(const std::string& text) {
             out += text[i++];
             continue;
         }
-        const std::string local = FindDictText(std::string(*unit));
-        out += local.empty() ? std::string(*unit) : local;
+        out += DictUnitText(std::string(*unit));
         i += unit->size();
     }
     return out;

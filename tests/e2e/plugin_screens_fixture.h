@@ -353,6 +353,7 @@ protected:
         sim_.AddModel(SimModel(), modbus_ ? 1 : 0);
         std::string error;
         ASSERT_TRUE(sim_.Start(&error)) << model << ": " << error;
+        PrepareDevice();
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
         plat::test::RecordPaintedTexts(true);
         WindowTest::SetUp();
@@ -563,6 +564,9 @@ protected:
     // The simulated device the plug-in is walked against: by default the
     // model of the same name.
     virtual std::string SimModel() const { return GetParam().model; }
+    // The simulated device's state a test wants before the host first
+    // connects (and reads from it).
+    virtual void PrepareDevice() {}
 
     std::string PlanFile() const { return folder.Dir() + kPlanFile; }
     // The compensation page's plan load button, or null on another page.

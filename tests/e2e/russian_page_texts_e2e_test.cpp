@@ -6,11 +6,15 @@
 // device's own unit codes keep their tables' texts: the units the device
 // reports for its variables, its range and its sensor limits are not
 // looked for (a page text in the same unit is not told apart from them).
+// The device reports its temperatures in degF: a degC the page still shows
+// is a unit of the program's own (a correction always in degC), which is
+// named in Russian.
 // And each read-only field (a trim state, a count) shows the whole of its
 // text.
 #include <map>
 #include <regex>
 
+#include "level_device.h"
 #include "plugin_screens_fixture.h"
 
 namespace {
@@ -19,7 +23,7 @@ using namespace screens;
 
 // The Latin unit names a Russian page must not show, and the HART unit
 // codes whose table names they are.
-const std::string kLatinUnits = "mA|ohm|Ohm|mV|V|mm|kPa|MPa|degC|kg/m3|g/cm3|Kelvin|K|S|s|pF";
+const std::string kLatinUnits = "mA|uA|ohm|Ohm|mV|V|mm|kPa|MPa|degC|kg/m3|g/cm3|Kelvin|K|S|s|pF";
 const std::map<uint8_t, std::string> kUnitCodeNames = {
     {12, "kPa"}, {237, "MPa"}, {49, "mm"}, {32, "degC"}, {35, "Kelvin"}, {36, "mV"}, {37, "ohm"},
     {39, "mA"},  {51, "s"},    {58, "V"},  {91, "g/cm3"}, {92, "kg/m3"}, {153, "pF"}};
@@ -44,6 +48,13 @@ std::string Trim(std::string s) {
 
 class RussianPageTexts : public PluginScreens {
 protected:
+    // Temperatures in degF, so that a degC on a page is not taken for the
+    // device's unit (a HART device's; the Modbus one has no unit codes).
+    void PrepareDevice() override {
+        if (ModbusSection(GetParam().model).empty())
+            sim_.With<sim::HartDevice>(0, [](sim::HartDevice& d) { d.state.temperatureUnit = sim::unit::kDegF; });
+    }
+
     // Whether the plug-in has Russian texts: a Modbus plug-in whose Russian
     // dictionary is its English one has none.
     bool HasRussianTexts() const {
@@ -55,7 +66,8 @@ protected:
 
     // The names of the unit codes the simulated device reports: its dynamic
     // and device variables' (3, 9, 33, the maker's 233), its sensor limits'
-    // (14), its range's (15) and its temperature's.
+    // (14), its range's (15), its temperature's and a level device's
+    // parameters' (144).
     void ReadDeviceUnits() {
         std::set<uint8_t> codes;
         sim_.With<sim::HartDevice>(0, [&codes](sim::HartDevice& d) {
@@ -76,6 +88,18 @@ protected:
                     if (!d.IsWriteCommand(command))
                         if (const sim::Bytes r = reply(command, {v, v, v, v}); r.size() >= 2) codes.insert(r[1]);
                 if (const sim::Bytes r = reply(9, {v}); r.size() >= 4) codes.insert(r[3]);
+            }
+            // A level device's parameters (144: the code, then a unit and a
+            // float for each value); a setting's byte in a unit's place is
+            // a small number, no unit code of the table.
+            if (const auto* level = dynamic_cast<const sim::LevelHartDevice*>(&d)) {
+                std::set<uint8_t> parameters;
+                for (const auto& p : level->level.parameters) parameters.insert(p.first);
+                for (const auto& p : level->level.pointParameters) parameters.insert(p.first);
+                for (uint8_t code : parameters) {
+                    const sim::Bytes r = reply(144, {code});
+                    for (size_t i = 1; i < r.size(); i += 5) codes.insert(r[i]);
+                }
             }
         });
         for (uint8_t c : codes)

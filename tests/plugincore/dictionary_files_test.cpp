@@ -89,7 +89,7 @@ TEST(DictionaryFiles, EveryModelWithTheSharedPagesHasTheirMessages) {
 
 // The units a Russian text must not write in Latin after a number, and a
 // printf conversion of a number ("%.03f").
-const std::string kLatinUnit = " ?(mA|mm|s|m3/h|mV|ohm|Ohm|kPa|MPa|degC|kg/m3|g/cm3|pF|Kelvin)(?![A-Za-z0-9])";
+const std::string kLatinUnit = " ?(mA|uA|mm|s|m3/h|mV|ohm|Ohm|kPa|MPa|degC|kg/m3|g/cm3|pF|Kelvin)(?![A-Za-z0-9])";
 const std::string kNumberConversion = "%[-+0-9.]*[fdgu]";
 
 // A Russian text writes the unit of a number in Russian ("3.80 мА",

@@ -107,6 +107,26 @@ TEST_F(Language, FontsOfTheCurrentLanguageBySize) {
     EXPECT_TRUE(g_LanguageDictionary.otherFonts[8].has_value());
 }
 
+// The program's own units in the chosen language: a unit alone by
+// DictUnitText, those after the numbers of a built-in text by
+// WithDictUnits; a unit the dictionary has no text for stays Latin.
+TEST_F(Language, UnitsOfTheProgramComeFromTheDictionary) {
+    Config("RU");
+    Write("Dict/Model.dct", "[uA]\nRU=мкА\n[degC]\nRU=°C\n[mA]\nRU=мА\n");
+    LoadLanguageDictionary(std::string("Model"));
+    EXPECT_EQ(DictUnitText("degC"), "°C");
+    EXPECT_EQ(DictUnitText("kPa"), "kPa");
+    const std::pair<std::string, std::string> cases[] = {
+        {"12.5 uA", "12.5 мкА"},
+        {"(±20degC)", "(±20°C)"},
+        {"-40 ~ 85 (degC), 4 mA", "-40 ~ 85 (°C), 4 мА"},
+        {"degC", "degC"},      // a unit alone: a device's unit code
+        {"5 uAx", "5 uAx"},    // not a unit, the start of a word
+        {"10 kPa", "10 kPa"},  // no Russian text in this dictionary
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(WithDictUnits(text), shown) << text;
+}
+
 TEST_F(Language, DictTextOnDialogControlsWithSuffix) {
     plat::EnsureUiApp();
     Config("EN");

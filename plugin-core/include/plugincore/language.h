@@ -79,12 +79,15 @@ std::string GetDictText(const std::string& key);
 // A number a page shows with its unit after it, the unit named in the chosen
 // language ("1.000 с" in Russian for unitKey "s").
 std::string NumberWithUnit(const std::string& number, const std::string& unitKey);
+// A unit of the program's own (not a device's unit code: "degC" of a value
+// that is always in degC) in the chosen language: the dictionary's text of
+// the key of that name, the name itself where it has none.
+std::string DictUnitText(const std::string& unit);
 // A built-in text with the units after its numbers in the chosen language:
-// each of mA, mV, mm, kPa, MPa and pF right after a digit, or after a digit
-// and spaces or an opening parenthesis ("0.5 mA", "(±1000mV)",
-// "-120 ~ 120 (mV)"), becomes the dictionary's text of the
-// key of that name, where the dictionary has one. A name of a unit alone
-// (a device's unit code, "kPa") stays as it is.
+// each of mA, uA, mV, mm, kPa, MPa, pF and degC right after a digit, or
+// after a digit and spaces or an opening parenthesis ("0.5 mA",
+// "(±1000mV)", "-120 ~ 120 (mV)"), becomes DictUnitText of it. A name of a
+// unit alone (a device's unit code, "kPa") stays as it is.
 std::string WithDictUnits(const std::string& text);
 // A plug-in whose dictionary has a layout of its own hands its lookup here:
 // FindDictText and GetDictText then give what it returns for a key (null:

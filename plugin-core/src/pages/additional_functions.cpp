@@ -87,6 +87,7 @@ int32_t WriteAdditionalFunctions(const AdditionalFunctionsForm& f, plat::HWND ow
 #include "platform/text.h"
 #include "platform/ui_window.h"
 #include "plugincore/enum_tables.h"
+#include "plugincore/language.h"
 #include "plugincore/page_worker.h"
 
 namespace pcore {
@@ -245,6 +246,8 @@ void CAdditionalFuncDlg::ShowDeviceValues() {
     const bool enable = IsWriteProtected() == 0;
     for (int id : kProtected) plat::EnableWindow(GetDlgItem(id), enable);
 }
+
+void CAdditionalFuncDlg::ShowCorrectionInCelsius() { SetDlgItemText(kIdCorrectionUnit, DictUnitText("degC")); }
 
 bool CAdditionalFuncDlg::PreTranslateMessage(plat::MSG& msg) {
     if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_RETURN) {

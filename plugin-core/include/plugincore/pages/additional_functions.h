@@ -91,6 +91,9 @@ protected:
     virtual int32_t WriteFunctions(const AdditionalFunctionsForm& form) {
         return WriteAdditionalFunctions(form, m_hWnd);
     }
+    // A model without a sensor-temperature unit corrects in degC: the label
+    // beside the correction names it in the chosen language.
+    void ShowCorrectionInCelsius();
 
     CDDLComboBox temperatureUnit_, lcdTemperature_, pressureDirection_;
     CDDLEdit correction_, customUnit_, customFactor_, density_;

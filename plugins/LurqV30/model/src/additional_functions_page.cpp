@@ -107,7 +107,7 @@ void CAdditionalFuncDlg::ShowDeviceValues() {
     // All five symbols, trailing spaces too: what the LCD shows.
     customUnit_.SetText(DecodeCustomUnitText(d));
     ShowValue(customFactor_, d.LcdUnitFactor.Float(), 3);
-    SetDlgItemText(kIdCorrectionUnit, "degC");
+    ShowCorrectionInCelsius();
     const bool enable = IsWriteProtected() == 0;
     for (int id : kProtected) plat::EnableWindow(GetDlgItem(id), enable);
 }

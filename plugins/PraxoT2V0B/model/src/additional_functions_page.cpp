@@ -124,7 +124,7 @@ void CT2AdditionalFuncDlg::ShowDeviceValues() {
     customUnit_.SetText(FormatLcdUnitCode(d));
     ShowValue(customFactor_, CustomFactorShown(d.LcdUnitFactor.Float()), 3);
     ShowValue(density_, d.LcdUnitValue2.Float() * kSensitivityScale, 3);
-    SetDlgItemText(kIdCorrectionUnit, "degC");
+    ShowCorrectionInCelsius();
     const bool enable = IsWriteProtected() == 0;
     for (int id : kProtected) plat::EnableWindow(GetDlgItem(id), enable);
 }

@@ -108,8 +108,8 @@ void CT4AdditionalFuncDlg::ShowDeviceValues() {
     CAdditionalFuncDlg::ShowDeviceValues();
     const PraxoT4DeviceData& d = Data();
     lcdTemperature_.SelectByCode((d.TrimDirectionFlags.UInt() & kSecondFlagLcdTemperature) ? 1 : 0);
-    SetDlgItemText(kIdCorrectionUnit, "degC");
     // No sensor-temperature unit on this model; the correction is in degC.
+    ShowCorrectionInCelsius();
     for (int id : {kIdTemperatureUnit, 17079}) plat::ShowWindow(GetDlgItem(id), plat::SW_HIDE);
 }
 
