@@ -28,6 +28,7 @@ public:
 
     float HoldingFloat(uint16_t reg) const;
     void Advance(double seconds) override { time_ += seconds; }
+    void RestartClock() override { time_ = 0; }
 
 protected:
     void Refresh() override;

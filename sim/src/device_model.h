@@ -32,6 +32,10 @@ public:
     const std::string& Model() const { return model_; }
     // Moves the process values on by this many seconds of simulated time.
     virtual void Advance(double /*seconds*/) {}
+    // Puts the simulated time back to its start: the moving values stand
+    // at their starting phase (a pressure, a level, a flow at its set
+    // value); what accumulated over time (a totaliser, a PIN's time) stays.
+    virtual void RestartClock() {}
 
 private:
     std::string model_;
@@ -167,6 +171,7 @@ public:
     HartDevice(std::string model, const HartIdentity& identity);
     Protocol protocol() const override { return Protocol::Hart; }
     void Advance(double seconds) override;
+    void RestartClock() override { time_ = 0.0; }
 
     HartIdentity identity;
     HartDeviceState state;

@@ -236,6 +236,8 @@ bool FieldSimulator::WaitForRequests(size_t n, std::chrono::milliseconds timeout
 void FieldSimulator::SetTimeRunning(bool running) {
     std::lock_guard<std::mutex> lock(mutex_);
     timeRunning_ = running;
+    if (!running)
+        for (auto& d : devices_) d->RestartClock();
 }
 
 void FieldSimulator::Log(ReceivedRequest r) {

@@ -167,7 +167,10 @@ public:
     void ClearRequests();
     // Waits until at least n requests are logged; false on time-out.
     bool WaitForRequests(size_t n, std::chrono::milliseconds timeout) const;
-    // Holds process values still (no movement over time) when false.
+    // Holds process values still (no movement over time) when false, at
+    // their starting phase however long the device has served: a test that
+    // stops the time sees the same values on a busy machine as on an idle
+    // one.
     void SetTimeRunning(bool running);
 
 private:

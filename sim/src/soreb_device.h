@@ -61,6 +61,10 @@ public:
     double UnitFromBase(double base, uint8_t unitCode) const override;
     double BaseFromUnit(double value, uint8_t unitCode) const override;
     void Advance(double seconds) override;
+    void RestartClock() override {
+        LevelHartDevice::RestartClock();
+        time_ = 0.0;
+    }
     // Switches the measuring mode: units and range of the new mode.
     void SetWorkMode(uint8_t mode);
     // The zero trim's shift of the level (mm): the PV zero or the

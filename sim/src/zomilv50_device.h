@@ -67,6 +67,10 @@ public:
     // The totaliser in its unit.
     double TotalInUnit() const;
     void Advance(double seconds) override;
+    void RestartClock() override {
+        MakerHartDevice::RestartClock();
+        time_ = 0.0;
+    }
     HartReply Handle(uint8_t command, const Bytes& request) override;
 
 protected:
