@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -359,6 +360,39 @@ protected:
         const auto log = sim.Requests();
         for (size_t i = from; i < log.size(); ++i) r.push_back(log[i].command);
         return r;
+    }
+    // Silent requests made quick for a test of a loop's pace: the start
+    // wait shortened (it still takes in every reply of the simulator) and,
+    // with oneAttempt, one attempt a request, so that a failed pass lasts far
+    // less than its loop's period and sends each of its requests once. Set
+    // while no worker runs.
+    static void QuickSilence(bool oneAttempt) {
+        host::Global().hart.startWaitMs = 250;
+        if (oneAttempt) host::Global().hart.attempts = 1;
+    }
+    // When the requests of command since from that the device left
+    // unanswered came in.
+    std::vector<std::chrono::steady_clock::time_point> UnansweredAt(size_t from, int command) {
+        std::vector<std::chrono::steady_clock::time_point> r;
+        const auto log = sim.Requests();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].command == command && !log[i].answered) r.push_back(log[i].at);
+        return r;
+    }
+    // A loop whose passes fail, one unanswered request of command each,
+    // waits out its period: waits for passes + 1 of them since from and
+    // checks that each came at least periodMs after the one before. A busy
+    // machine only makes the gaps longer; a loop that follows a failed pass
+    // at once fails. The tolerance is for the moment the simulator has a
+    // request whole, a little after its pass began.
+    void ExpectFailedPassesPaced(size_t from, int command, uint32_t periodMs, size_t passes = 3) {
+        ASSERT_TRUE(WaitFor([&] { return UnansweredAt(from, command).size() > passes; }))
+            << "the loop's failed passes stopped";
+        const auto at = UnansweredAt(from, command);
+        for (size_t i = 1; i < at.size(); ++i)
+            EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(at[i] - at[i - 1]).count(),
+                      int64_t{periodMs} - 50)
+                << "the gap before failed pass " << i;
     }
     // The data of the requests of command since from.
     std::vector<sim::Bytes> DataSince(size_t from, int command) {

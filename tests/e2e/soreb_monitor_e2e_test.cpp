@@ -11,8 +11,10 @@ protected:
     explicit SorebMonitor(bool level = false) : SorebPageTest(level) {}
     std::vector<sim::Bytes> Polls(size_t from) { return AllData(from, 33); }
     bool Visible(plat::HWND page, int id) { return plat::IsWindowVisible(plat::GetDlgItem(page, id)); }
-    // Opens the page and waits for two whole cycles.
+    // Opens the page, silent requests made quick, and waits for two whole
+    // cycles.
     plat::HWND Watch(size_t& before) {
+        QuickSilence(true);
         before = sim.Requests().size();
         const plat::HWND page = OpenLeavingALoop(4, 0);
         EXPECT_TRUE(page);
@@ -40,9 +42,7 @@ TEST_P(SorebMonitor, FlowRowsAndTheirRequests) {
     // A silent device empties the values and the loop keeps its period.
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 33));
     EXPECT_TRUE(WaitFor([&] { return Text(page, 3008).empty(); }, 20000));
-    const size_t silent = sim.Requests().size();
-    plat::PumpMessages(4000);
-    EXPECT_LE(Polls(silent).size(), 2u * 3u);
+    ExpectFailedPassesPaced(sim.Requests().size(), 33, kMonitorPeriodMs);
     sim.ClearFaults();
     EXPECT_TRUE(WaitFor([&] { return !Text(page, 3008).empty(); }, 20000));
     // Leaving the page ends the loop within its wait.

@@ -49,11 +49,11 @@ TEST_P(SorebSelfTest, StatusAndKeys) {
     EXPECT_EQ(Text(page, kZ), released) << "the last state stays";
     ExpectNoKeyPasses(600);
     // A key test whose passes fail waits between them instead of spinning.
-    Click(page, kStart);
+    QuickSilence(false);
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 244));
     before = sim.Requests().size();
-    plat::PumpMessages(1500);
-    EXPECT_LE(Count(CommandsSince(before), 244), 8u);
+    Click(page, kStart);
+    ExpectFailedKeyPassesPaced(before);
     sim.ClearFaults();
     ASSERT_TRUE(OpenLeavingALoop(3, 1));
     ASSERT_TRUE(WaitFor(Settled));

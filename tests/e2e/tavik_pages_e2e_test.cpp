@@ -16,6 +16,7 @@ protected:
 
 TEST_P(TavikPages, MonitorCycleAndASilentDevice) {
     Tavik([](sim::TavikDevice& d) { d.level.levelWobbleMm = 0.0; });
+    QuickSilence(true);
     const size_t before = sim.Requests().size();
     const plat::HWND page = OpenLeavingALoop(4, 0);
     ASSERT_TRUE(page);
@@ -39,9 +40,7 @@ TEST_P(TavikPages, MonitorCycleAndASilentDevice) {
     // sent, and the next cycle waits its period instead of spinning.
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 33));
     EXPECT_TRUE(WaitFor([&] { return Text(page, 3008).empty(); }, 20000));
-    const size_t silent = sim.Requests().size();
-    plat::PumpMessages(4000);
-    EXPECT_LE(Polls(silent).size(), 2u * 3u);
+    ExpectFailedPassesPaced(sim.Requests().size(), 33, kMonitorPeriodMs);
     for (int id : {3010, 3011, 15025, 17078, 3012}) EXPECT_TRUE(Text(page, id).empty()) << id;
     EXPECT_EQ(Text(page, 3013), Dict("unit_mm")) << "the units stay";
     sim.ClearFaults();
@@ -73,6 +72,7 @@ TEST_P(TavikPages, AMonitorWhoseEntryFailsShowsTheErrorView) {
 TEST_P(TavikPages, SelfTestOneBitPerKey) {
     constexpr int kRead = 2016, kStart = 3001, kStop = 19044;
     constexpr int kS = 30011, kM = 30012, kZ = 30013;
+    QuickSilence(false);
     size_t before = sim.Requests().size();
     const plat::HWND page = Open(5, 0);
     ASSERT_TRUE(page);
@@ -103,9 +103,7 @@ TEST_P(TavikPages, SelfTestOneBitPerKey) {
     EXPECT_EQ(Count(CommandsSince(before), 48), 0u);
     // Passes without a reply wait between them instead of spinning.
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 244));
-    before = sim.Requests().size();
-    plat::PumpMessages(1500);
-    EXPECT_LE(Count(CommandsSince(before), 244), 8u);
+    ExpectFailedKeyPassesPaced(sim.Requests().size());
     sim.ClearFaults();
     ClickWhileRunning(page, kStop);
     ASSERT_TRUE(WaitFor(Settled));

@@ -24,6 +24,14 @@ protected:
         PluginPageTest::SetUp();
         sim.SetTimeRunning(false);
     }
+    // The level models' loops: the monitor starts a pass every 3 s; a key
+    // test pass without a reply waits 250 ms once it has ended.
+    static constexpr uint32_t kMonitorPeriodMs = 3000, kFailedKeyPassWaitMs = 250;
+    // Failed key test passes follow one another no sooner than a silent
+    // request's start wait and that wait.
+    void ExpectFailedKeyPassesPaced(size_t from) {
+        ExpectFailedPassesPaced(from, 244, host::Global().hart.startWaitMs + kFailedKeyPassWaitMs);
+    }
     template <class F>
     auto Level(F&& f) {
         return DeviceAs<sim::LevelHartDevice>(f);

@@ -87,12 +87,13 @@ TEST_P(YvrelMonitorPages, MonitorPicksItsPanelByTheFloatsAndTheSecondChannel) {
 }
 
 TEST_P(YvrelMonitorPages, ASilentDeviceBlanksTheValuesAndAStopEndsTheLoopAtOnce) {
+    QuickSilence(true);
     const plat::HWND page = OpenLeavingALoop(4, 0);
     ASSERT_TRUE(page);
     ASSERT_TRUE(WaitFor([&] { return Panel(page) && !plat::GetDlgItemText(Panel(page), 12063).empty(); }));
     {
         PanelSamples samples(page, {12063, 12107, 12064});
-        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 3, 33));
+        sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1, 33));
         ASSERT_TRUE(WaitFor([&] {
             bool failed = false;
             for (const auto& s : samples.seen) {
@@ -113,8 +114,7 @@ TEST_P(YvrelMonitorPages, ASilentDeviceBlanksTheValuesAndAStopEndsTheLoopAtOnce)
     // does not make the loop spin.
     const size_t before = sim.Requests().size();
     sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000, 33));
-    plat::PumpMessages(4000);
-    EXPECT_LE(sim.Requests().size() - before, 2u * 3u);
+    ExpectFailedPassesPaced(before, 33, kMonitorPeriodMs);
     sim.ClearFaults();
     // Leaving the page stops the loop within its wait.
     const uint32_t start = plat::GetTickCount();
