@@ -381,17 +381,18 @@ protected:
     }
     // A loop whose passes fail, one unanswered request of command each,
     // waits out its period: waits for passes + 1 of them since from and
-    // checks that each came at least periodMs after the one before. A busy
-    // machine only makes the gaps longer; a loop that follows a failed pass
-    // at once fails. The tolerance is for the moment the simulator has a
-    // request whole, a little after its pass began.
+    // checks that each came no sooner than four fifths of periodMs after the
+    // one before. A loop that follows a failed pass at once sends within a
+    // start wait, far sooner; the fifth is for the moment the simulator has
+    // a request whole, which a busy machine may delay more for one request
+    // than for the next.
     void ExpectFailedPassesPaced(size_t from, int command, uint32_t periodMs, size_t passes = 3) {
         ASSERT_TRUE(WaitFor([&] { return UnansweredAt(from, command).size() > passes; }))
             << "the loop's failed passes stopped";
         const auto at = UnansweredAt(from, command);
         for (size_t i = 1; i < at.size(); ++i)
             EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(at[i] - at[i - 1]).count(),
-                      int64_t{periodMs} - 50)
+                      int64_t{periodMs} * 4 / 5)
                 << "the gap before failed pass " << i;
     }
     // The data of the requests of command since from.
