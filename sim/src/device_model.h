@@ -231,6 +231,9 @@ protected:
     // Handler of a one-byte setting with codes 0 to maxCode: stores, echoes.
     Handler ByteSetting(uint8_t& field, uint8_t maxCode);
     HartReply WriteDamping(const Bytes& request);
+    // The simulated time since the start (or since the clock was put back),
+    // in seconds: the phase of the moving values.
+    double SimulatedSeconds() const { return time_; }
 
 private:
     void RegisterUniversal();

@@ -93,7 +93,7 @@ LevelHartDevice::LevelHartDevice(std::string model, const LevelOptions& options)
 }
 
 double LevelHartDevice::RawFloat1Mm() const {
-    return level.float1Mm + level.levelWobbleMm * std::sin(2 * kPi * time_ / kLevelPeriodS);
+    return level.float1Mm + level.levelWobbleMm * std::sin(2 * kPi * SimulatedSeconds() / kLevelPeriodS);
 }
 
 double LevelHartDevice::UserTrimmedFloat1Mm() const {
@@ -128,7 +128,7 @@ double LevelHartDevice::SensedFloat1Mm() const {
 }
 
 double LevelHartDevice::Float2Mm() const {
-    return level.float2Mm + level.levelWobbleMm / 2 * std::cos(2 * kPi * time_ / kLevelPeriodS);
+    return level.float2Mm + level.levelWobbleMm / 2 * std::cos(2 * kPi * SimulatedSeconds() / kLevelPeriodS);
 }
 
 uint8_t LevelHartDevice::Setting(uint8_t code) const {
@@ -168,7 +168,6 @@ float LevelHartDevice::Ch2CurrentMa() const {
 
 void LevelHartDevice::Advance(double seconds) {
     MakerHartDevice::Advance(seconds);
-    time_ += seconds;
     if (level.pinState == kPinValid) {
         level.pinSecondsLeft -= seconds;
         if (level.pinSecondsLeft <= 0) level.pinState = kPinInvalid;

@@ -129,10 +129,6 @@ public:
 
     HartReply Handle(uint8_t command, const Bytes& request) override;
     void Advance(double seconds) override;
-    void RestartClock() override {
-        MakerHartDevice::RestartClock();
-        time_ = 0.0;
-    }
 
     double Float1Mm() const;     // the trimmed level
     double RawFloat1Mm() const;  // as the sensor measures it (200 selector 3, device variable 4)
@@ -169,7 +165,6 @@ private:
         LevelState level;
     };
     std::optional<Backup> backup_;
-    double time_ = 0.0;
 };
 
 }  // namespace sim

@@ -94,7 +94,7 @@ void SorebDevice::SetWorkMode(uint8_t mode) {
 
 double SorebDevice::PvBase() const {
     if (soreb.workMode != 0) return Float1Mm();
-    return soreb.flowM3h + soreb.flowWobble * std::sin(2 * kPi * time_ / 20.0);
+    return soreb.flowM3h + soreb.flowWobble * std::sin(2 * kPi * SimulatedSeconds() / 20.0);
 }
 
 bool SorebDevice::AcceptsPvUnit(uint8_t unitCode) const {
@@ -113,7 +113,6 @@ double SorebDevice::BaseFromUnit(double value, uint8_t unitCode) const {
 
 void SorebDevice::Advance(double seconds) {
     LevelHartDevice::Advance(seconds);
-    time_ += seconds;
     if (soreb.workMode == 0) soreb.totalM3 += PvBase() * seconds / 3600.0;
 }
 

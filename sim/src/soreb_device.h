@@ -61,10 +61,6 @@ public:
     double UnitFromBase(double base, uint8_t unitCode) const override;
     double BaseFromUnit(double value, uint8_t unitCode) const override;
     void Advance(double seconds) override;
-    void RestartClock() override {
-        LevelHartDevice::RestartClock();
-        time_ = 0.0;
-    }
     // Switches the measuring mode: units and range of the new mode.
     void SetWorkMode(uint8_t mode);
     // The zero trim's shift of the level (mm): the PV zero or the
@@ -83,7 +79,6 @@ private:
     void RegisterSoreb();
     Bytes GroupReply(uint8_t code) const;
     HartReply WriteGroup(const Bytes& request);
-    double time_ = 0.0;
 };
 
 }  // namespace sim

@@ -100,7 +100,7 @@ ZomilV50Device::ZomilV50Device(const HartIdentity& identity, const char* name) :
 }
 
 double ZomilV50Device::FloatPercent() const {
-    return zomil.floatPercent + zomil.floatWobblePercent * std::sin(2 * kPi * time_ / kFloatPeriodS);
+    return zomil.floatPercent + zomil.floatWobblePercent * std::sin(2 * kPi * SimulatedSeconds() / kFloatPeriodS);
 }
 
 double ZomilV50Device::DensityFactor() const {
@@ -163,7 +163,6 @@ double ZomilV50Device::TotalInUnit() const {
 
 void ZomilV50Device::Advance(double seconds) {
     MakerHartDevice::Advance(seconds);
-    time_ += seconds;
     zomil.totalM3 += std::max(0.0, PvBase()) * seconds / 3600.0;
     const double perM3 = zomil.totalM3 > 0 ? TotalInUnit() / zomil.totalM3 : 1.0;
     if (perM3 > 0 && TotalInUnit() >= zomil.totalWrap) {

@@ -67,10 +67,6 @@ public:
     // The totaliser in its unit.
     double TotalInUnit() const;
     void Advance(double seconds) override;
-    void RestartClock() override {
-        MakerHartDevice::RestartClock();
-        time_ = 0.0;
-    }
     HartReply Handle(uint8_t command, const Bytes& request) override;
 
 protected:
@@ -81,7 +77,6 @@ protected:
 private:
     void RegisterZomil();
     double FloatPercent() const;
-    double time_ = 0.0;
 };
 
 // The ZomilV30: the flowmeter of the older firmware (its own software

@@ -34,6 +34,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "walk_timing.h"
 
 namespace pagee2e {
 
@@ -367,7 +368,7 @@ protected:
     // less than its loop's period and sends each of its requests once. Set
     // while no worker runs.
     static void QuickSilence(bool oneAttempt) {
-        host::Global().hart.startWaitMs = 250;
+        host::Global().hart.startWaitMs = marbolt_test::kQuickStartWaitMs;
         if (oneAttempt) host::Global().hart.attempts = 1;
     }
     // When the requests of command since from that the device left

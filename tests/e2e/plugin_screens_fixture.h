@@ -589,7 +589,7 @@ protected:
     void SetUp() override {
         PluginScreens::SetUp();
         if (HasFatalFailure()) return;
-        host::Global().hart.startWaitMs = 250;
+        host::Global().hart.startWaitMs = marbolt_test::kQuickStartWaitMs;
         closer_.emplace();
     }
     void TearDown() override {

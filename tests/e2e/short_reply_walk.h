@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         PluginScreens::SetUp();
         if (!HasFatalFailure()) {
-            host::Global().hart.startWaitMs = 250;
+            host::Global().hart.startWaitMs = marbolt_test::kQuickStartWaitMs;
             host::Global().hart.pause = 10;
             closer_.emplace();
         }

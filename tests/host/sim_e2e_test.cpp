@@ -28,6 +28,7 @@
 #include "modbus_device.h"
 #include "models.h"
 #include "plugin_loader.h"
+#include "walk_timing.h"
 
 using namespace hosttest;
 using host::Global;
@@ -88,7 +89,7 @@ protected:
     // A search of many silent addresses: each costs the master's start wait,
     // which the simulator never needs in full, and its pause after the try.
     void ShortenSilentAddresses() {
-        Global().hart.startWaitMs = 250;
+        Global().hart.startWaitMs = marbolt_test::kQuickStartWaitMs;
         plat::test::LimitPauses(0);
     }
     sim::FieldSimulator sim;

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 namespace marbolt_test {
+// The master's start wait a test shortens a silent request's tries to: it
+// still takes in every reply of the simulator, which answers at once.
+constexpr uint32_t kQuickStartWaitMs = 250;
 // The longest a fixed pause of the program (the pause after a transaction,
 // a store's wait) lasts in a walk. The simulated device answers at once, so
 // without any pause a loop that follows each pass at once would spin the
