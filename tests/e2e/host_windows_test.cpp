@@ -262,6 +262,7 @@ TEST_F(HostWindows, RemovedPortIsClosedAndTheHomePageSaysSo) {
     // its adapter goes away.
     ASSERT_TRUE(sim.WaitForRequests(2, std::chrono::seconds(60)));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    folder.UnmapPort(kCom);
     sim.Stop();
     const auto r = folder.Wait();
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
@@ -344,9 +345,8 @@ TEST_P(MonitorLineLoss, EveryValueOfTheMonitorGoesBlank) {
                          "tree 3000 " + Quote(monitor) + "\n"
                          "wait-text 12117 \"40.000\" 60000\n"
                          "expect-text 12063 \"40.000\"\n";
-    // The removal's note, and the note of a failed reopen should another
-    // pseudo-terminal take the path meanwhile.
-    if (closed) script += "answer-box 1\nanswer-box 1\n";
+    // The removal's note.
+    if (closed) script += "answer-box 1\n";
     script += "wait-text 12063 \"\" 60000\n";
     // PV, loop current, percent of range, sensor, damping, range limits
     // and temperature.
@@ -363,7 +363,10 @@ TEST_P(MonitorLineLoss, EveryValueOfTheMonitorGoesBlank) {
     while (polls() < 3 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_GE(polls(), 3u);
-    if (closed) sim.Stop();
+    if (closed) {
+        folder.UnmapPort(kCom);
+        sim.Stop();
+    }
     else sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000000));
     const auto r = folder.Wait();
     ASSERT_EQ(r.exitCode, 0) << Describe(r);

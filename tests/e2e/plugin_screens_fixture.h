@@ -17,6 +17,7 @@
 #include <set>
 #include <thread>
 
+#include "device_holders.h"
 #include "../hostui/window_fixture.h"
 #include "field_simulator.h"
 #include "my_serial_port.h"
@@ -360,7 +361,8 @@ protected:
         plat::test::LimitPauses(marbolt_test::WalkPauseLimitMs());
         host::OpenConfiguredPort();
         OpenFrame();
-        ASSERT_TRUE(host::Global().serialPort.IsOpen()) << host::Global().serialPort.LastError();
+        ASSERT_TRUE(host::Global().serialPort.IsOpen())
+            << host::Global().serialPort.LastError() << "; open: " << marbolt_test::DeviceHolders(sim_.PortPath());
         view_ = frame->GetView();
         ASSERT_TRUE(plat::test::SetViewportSize(view_, 1024, 700));
         ASSERT_TRUE(Connect()) << model;

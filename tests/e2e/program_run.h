@@ -93,6 +93,17 @@ public:
         WriteFile(dir_ / "comports.ini", "[PORTS]\nCOM" + std::to_string(comPort) + "=" + ptyPath + "\n");
     }
 
+    // The port's adapter pulled while the program runs: the COM number is
+    // mapped to a device that never appears, before the simulator that
+    // served it stops. Its pseudo-terminal's name is given to the next one
+    // made, perhaps by another test; the program, which opens the port
+    // again when its device comes back, must not take that one.
+    void UnmapPort(int comPort) {
+        const fs::path map = dir_ / "comports.ini", next = dir_ / "comports.ini.new";
+        WriteFile(next, "[PORTS]\nCOM" + std::to_string(comPort) + "=" + (dir_ / "unplugged").string() + "\n");
+        fs::rename(next, map);
+    }
+
     // The test plug-in serves the HART device of this link-file section.
     // modbus: the link file of Modbus devices instead of the HART one.
     void InstallTestPlugin(const std::string& section, const std::string& model, bool modbus = false) {
