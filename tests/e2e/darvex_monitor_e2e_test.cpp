@@ -109,13 +109,14 @@ TEST_P(DarvexMonitor, ASilentDeviceBlanksTheValuesUntilItAnswersAgain) {
     ASSERT_TRUE(page);
     ASSERT_TRUE(AwaitSamples(page, 1));
     const std::string unit = Text(page, kPvUnit);
-    // Every attempt of two reads goes unanswered.
-    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 6, 3));
+    // Every read goes unanswered until the device answers again.
+    sim.InjectFault(sim::Fault(sim::FaultKind::NoReply, 1000000, 3));
     ASSERT_TRUE(WaitFor([&] { return Text(page, kCurrent).empty(); }));
     const size_t points = Trend(page).size();
     for (int id : {kPv, kPercent, kSensor}) EXPECT_EQ(Text(page, id), "") << id;
     EXPECT_EQ(Text(page, kPvUnit), unit);
     Screenshot(page, "monitor_silent");
+    sim.ClearFaults();
     ASSERT_TRUE(WaitFor([&] { return !Text(page, kCurrent).empty(); }));
     EXPECT_FALSE(Text(page, kSensor).empty());
     EXPECT_GT(Trend(page).size(), points);

@@ -222,13 +222,20 @@ TEST_P(ZomilV30Pages, MonitorFailedPollSendsNoSecondRequest) {
     plat::test::LimitPauses(-1);
     const plat::HWND page = Open(4, 0);
     ASSERT_TRUE(page);
+    const std::vector<int> values = {12063, 12085, 12117, 12068, 12069, 12071, 12070, 12072};
+    std::vector<int> shown = values;
+    shown.push_back(12077);
+    // The emptied values last one poll: each sample is seen as the page
+    // shows it, however late this thread looks.
+    const MonitorSamples samples(page, shown);
     ASSERT_TRUE(WaitFor([&] { return !Text(page, 12070).empty(); }));
     const size_t before = sim.Requests().size();
     sim.InjectFault(sim::Fault::OnData(sim::FaultKind::NoReply, 3, 33, {0, 1, 2, 4}));
-    ASSERT_TRUE(WaitFor([&] { return Text(page, 12063).empty(); }));
-    for (int id : {12063, 12085, 12117, 12068, 12069, 12071, 12070, 12072}) EXPECT_EQ(Text(page, id), "") << id;
-    EXPECT_EQ(Text(page, 12077), "m3/h");
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 12063).empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return samples.GoodAfterFirstFailed() != nullptr; }));
+    const MonitorSamples::Sample& lost = *samples.FirstFailed();
+    for (int id : values) EXPECT_EQ(lost.texts.at(id), "") << id;
+    EXPECT_EQ(lost.texts.at(12077), "m3/h");
+    EXPECT_FALSE(samples.GoodAfterFirstFailed()->texts.at(12063).empty());
     const auto sent = RequestsSince(before);
     // The three unanswered tries of 0, 1, 2, 4, then the next poll's pair.
     std::vector<std::vector<uint8_t>> codes;
