@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "device_holders.h"
 #include "../host/host_fixture.h"
 #include "box_texts.h"
 #include "connect.h"
@@ -194,8 +193,7 @@ protected:
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
-        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1)
-            << host::Global().serialPort.LastError() << "; open: " << marbolt_test::DeviceHolders(sim.PortPath());
+        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << hosttest::PortOpenFailure(sim.PortPath());
         BeforeConnect();
         host::Global().connectPollAddress = pollAddress_;
         ASSERT_EQ(host::RunConnectSequence(), 1);

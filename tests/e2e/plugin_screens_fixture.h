@@ -17,7 +17,6 @@
 #include <set>
 #include <thread>
 
-#include "device_holders.h"
 #include "../hostui/window_fixture.h"
 #include "field_simulator.h"
 #include "my_serial_port.h"
@@ -361,8 +360,7 @@ protected:
         plat::test::LimitPauses(marbolt_test::WalkPauseLimitMs());
         host::OpenConfiguredPort();
         OpenFrame();
-        ASSERT_TRUE(host::Global().serialPort.IsOpen())
-            << host::Global().serialPort.LastError() << "; open: " << marbolt_test::DeviceHolders(sim_.PortPath());
+        ASSERT_TRUE(host::Global().serialPort.IsOpen()) << hosttest::PortOpenFailure(sim_.PortPath());
         view_ = frame->GetView();
         ASSERT_TRUE(plat::test::SetViewportSize(view_, 1024, 700));
         ASSERT_TRUE(Connect()) << model;

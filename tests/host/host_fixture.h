@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "device_holders.h"
 #include "host_ui.h"
 #include "my_global.h"
 
@@ -137,6 +138,12 @@ inline void ResetMasterSettings() {
 }
 
 // Installs the recording windows and initialises the host for a folder.
+// Why the host's port did not open: its error, and who holds the device
+// of the path (another program, when it is "in use").
+inline std::string PortOpenFailure(const std::string& devicePath) {
+    return host::Global().serialPort.LastError() + "; open: " + marbolt_test::DeviceHolders(devicePath);
+}
+
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -28,7 +28,6 @@
 #include "modbus_device.h"
 #include "models.h"
 #include "plugin_loader.h"
-#include "device_holders.h"
 #include "walk_timing.h"
 
 using namespace hosttest;
@@ -51,8 +50,7 @@ protected:
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
     }
     void OpenHartLine() {
-        ASSERT_EQ(Global().hart.OpenHartPort(3), 1)
-            << Global().serialPort.LastError() << "; open: " << marbolt_test::DeviceHolders(sim.PortPath());
+        ASSERT_EQ(Global().hart.OpenHartPort(3), 1) << hosttest::PortOpenFailure(sim.PortPath());
         EXPECT_EQ(Global().serialPort.Baud(), 1200);
         EXPECT_EQ(Global().serialPort.ParityCode(), 1);
     }

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "device_holders.h"
 #include "../host/host_fixture.h"
 #include "field_simulator.h"
 #include "language_guard.h"
@@ -52,8 +51,7 @@ protected:
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim.PortPath() + "\n");
-        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1)
-            << host::Global().serialPort.LastError() << "; open: " << marbolt_test::DeviceHolders(sim.PortPath());
+        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << hosttest::PortOpenFailure(sim.PortPath());
         pcore::g_HostCallback = host::DispatchHostCallback;
         // What earlier tests left in the one device-data object.
         pcore::g_DeviceData.PollingAddress.SetValue(0);

@@ -5,7 +5,6 @@
 
 #include <optional>
 
-#include "device_holders.h"
 #include "../host/host_fixture.h"
 #include "field_simulator.h"
 #include "host_callback.h"
@@ -32,8 +31,7 @@ protected:
         ASSERT_TRUE(sim_.Start(&error)) << error;
         folder.Write("comports.ini", "[PORTS]\nCOM3=" + sim_.PortPath() + "\n");
         // A fast line: the host holds the line for each frame's air time.
-        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1)
-            << host::Global().serialPort.LastError() << "; open: " << marbolt_test::DeviceHolders(sim_.PortPath());
+        ASSERT_EQ(host::Global().serialPort.Open(3, 38400, 8, 0, 1), 1) << hosttest::PortOpenFailure(sim_.PortPath());
         g_HostCallback = host::DispatchHostCallback;
         g_DeviceData.MarkAllStale();
         // Command 0 at address 0 gives the host the device's long address.
