@@ -66,12 +66,13 @@ echo "stress: $runs runs of ctest -j$suite_jobs ${select[*]} beside $busy busy p
 
 failed=()
 failed_runs=0
-failed_list=build/Testing/Temporary/LastTestsFailed.log
+# Each run's record is ctest's JUnit file (scripts/suite-lib.sh).
+record=$(suite_record_dir build)/stress.xml
+mkdir -p "$(dirname "$record")"
 for ((run = 1; run <= runs; run++)); do
   echo "stress: run $run of $runs"
-  # (CTest leaves the list of an earlier run where a run has no failure.)
-  rm -f "$failed_list"
-  ctest --test-dir build "${suite_ctest[@]}" --no-tests=error "${select[@]}" </dev/null &
+  rm -f "$record"
+  ctest --test-dir build "${suite_ctest[@]}" --no-tests=error --output-junit "$record" "${select[@]}" </dev/null &
   ctest_pid=$!
   pids+=("$ctest_pid")
   status=0
@@ -79,13 +80,14 @@ for ((run = 1; run <= runs; run++)); do
   unset 'pids[-1]'
   if [ "$status" = 0 ]; then continue; fi
   failed_runs=$((failed_runs + 1))
-  if [ -s "$failed_list" ]; then
-    # Lines of "number:name".
-    while IFS= read -r line; do
-      failed+=("run $run: ${line#*:}")
-    done <"$failed_list"
+  names=()
+  if record_tests "$record" failed >/dev/null; then
+    mapfile -t names < <(record_tests "$record" failed)
+  fi
+  if [ "${#names[@]}" -gt 0 ]; then
+    for name in "${names[@]}"; do failed+=("run $run: $name"); done
   else
-    failed+=("run $run: ctest ended with status $status naming no failed test (see its output)")
+    failed+=("run $run: ctest ended with status $status naming no failed test in its record (see its output)")
   fi
 done
 

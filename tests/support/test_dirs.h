@@ -6,4 +6,9 @@
 namespace marbolt_test {
 const char* AppDir();
 const char* TestDataDir();
+// The shipped program data (the tree's data/app), the script that stages
+// it into a program folder, and the cmake that runs that script.
+const char* ShippedDataDir();
+const char* StageScript();
+const char* CMakeCommand();
 }  // namespace marbolt_test
