@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,10 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv, int keepFd = -1) {
+// Starts a program with its output (standard output and error) in the file
+// `log`, and descriptor keepFd as its descriptor 3.
+pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv, const fs::path& log,
+            int keepFd = -1) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
@@ -61,13 +65,33 @@ pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extra
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// How a child ended ("" while it runs); a child that ended is reaped and
+// its pid set to -1.
+std::string Ended(pid_t& pid) {
+    if (pid <= 0) return "it did not start";
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid) return "";
+    pid = -1;
+    if (WIFEXITED(status)) return "it exited with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("it was ended by signal ") + strsignal(WTERMSIG(status));
+    return "it ended";
+}
+
+// The last lines of a child's output, for a failure's message.
+std::string Tail(const fs::path& log) {
+    std::string text = e2e::ReadFile(log);
+    if (text.size() > 1500) text = "..." + text.substr(text.size() - 1500);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text.empty() ? "(no output)" : text;
 }
 
 void Stop(pid_t& pid) {
@@ -84,40 +108,30 @@ void Stop(pid_t& pid) {
 // An Xvfb screen on the first free display number, with openbox managing it.
 class XSession {
 public:
+    XSession() {
+        const fs::path base = fs::temp_directory_path() / ("marbolt-x-" + std::to_string(getpid()));
+        config_ = base.string() + "-openbox.xml";
+        serverLog_ = base.string() + "-xvfb.log";
+        wmLog_ = base.string() + "-openbox.log";
+    }
     ~XSession() {
-        Stop(wm_);
-        Stop(server_);
-        if (!config_.empty()) fs::remove(config_);
+        End();
+        for (const fs::path& p : {config_, serverLog_, wmLog_}) fs::remove(p);
     }
 
-    // An empty text when started, else what failed.
-    std::string Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return "no pipe";
-        // The server writes the display number it took to descriptor 3.
-        server_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
-                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
-                         "tcp"},
-                        {}, fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (server_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return "Xvfb gave no display number";
-        display_ = ":" + number;
-        config_ = fs::temp_directory_path() / ("marbolt-openbox-" + std::to_string(getpid()) + ".xml");
-        SetTitleFontSize(8);
-        wm_ = Spawn({"openbox", "--config-file", config_.string()}, {"DISPLAY=" + display_});
-        if (wm_ <= 0) return "openbox did not start";
-        // The window manager announces itself on the root window.
-        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
-             std::this_thread::sleep_for(50ms))
-            if (X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return {};
-        return "openbox did not take the screen of " + display_;
+    // An empty text when started, else why not: each of up to `tries`
+    // starts of the server and the window manager that failed, with how the
+    // one that did not come up ended and what it wrote.
+    std::string Start(int tries = 3) {
+        std::string failures;
+        for (int i = 1; i <= tries; ++i) {
+            const std::string why = StartOnce();
+            if (why.empty()) return {};
+            failures += "start " + std::to_string(i) + ": " + why + "\n";
+            End();
+        }
+        return failures;
     }
-
     const std::string& Display() const { return display_; }
 
     // Writes the window manager's configuration with title bars of this
@@ -140,9 +154,59 @@ public:
     }
 
 private:
+    std::string StartOnce() {
+        int fds[2];
+        if (pipe(fds) != 0) return "no pipe";
+        // The server writes the display number it took to descriptor 3 once
+        // it takes clients. It does not reset when its last client leaves:
+        // a look at the root window before the window manager connects
+        // would have it reset just when the window manager connects, and the
+        // window manager gives up on a display it cannot open.
+        server_ = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0",
+                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
+                         "tcp"},
+                        {}, serverLog_, fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (server_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            std::string how = Ended(server_);
+            if (how.empty()) how = "it runs without having told one in 10 s";
+            return "Xvfb gave no display number (" + how + "); its output: " + Tail(serverLog_);
+        }
+        display_ = ":" + number;
+        SetTitleFontSize(8);
+        wm_ = Spawn({"openbox", "--sm-disable", "--config-file", config_.string()}, {"DISPLAY=" + display_}, wmLog_);
+        if (wm_ <= 0) return "openbox could not be started";
+        // The window manager announces itself on the root window.
+        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(50ms)) {
+            if (X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return {};
+            if (std::string how = Ended(wm_); !how.empty())
+                return "openbox did not take the screen of " + display_ + ": " + how + "; its output: " +
+                       Tail(wmLog_) + ServerState();
+        }
+        return "openbox did not take the screen of " + display_ + " in 20 s, and runs; its output: " + Tail(wmLog_) +
+               ServerState();
+    }
+
+    // The server's state, for a window manager that did not come up.
+    std::string ServerState() {
+        const std::string how = Ended(server_);
+        return how.empty() ? "" : "; Xvfb ended (" + how + "), its output: " + Tail(serverLog_);
+    }
+
+    void End() {
+        Stop(wm_);
+        Stop(server_);
+    }
+
     pid_t server_ = -1, wm_ = -1;
     std::string display_;
-    fs::path config_;
+    fs::path config_, serverLog_, wmLog_;
 };
 
 // The main window's outer rectangle: its own, widened by the frame the
@@ -187,7 +251,7 @@ TEST(WindowManager, MainWindowKeepsItsFrameInsideTheScreenWhenTheFrameChanges) {
             GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test installs it)";
     XSession x;
     const std::string failed = x.Start();
-    ASSERT_EQ(failed, "");
+    ASSERT_EQ(failed, "") << "the X server and its window manager did not come up";
 
     sim::FieldSimulator sim;
     std::string error;

@@ -80,7 +80,7 @@ TEST(HostDictionaryData, EveryHostKeyInEveryLanguage) {
         "none", "odd", "even", "COMSET_DLG_TITLE", "COMSET_DLG_S1", "HD_BUTTON_S0", "HD_BUTTON_S1",
         "HD_BUTTON_S2", "HD_BUTTON_S5", "HD_STATIC_S0", "HD_STATIC_S1", "HD_STATIC_S2", "HD_STATIC_S3",
         "HD_STATIC_S4", "HD_STATIC_S5", "HD_STATIC_S6", "HD_STATIC_S7", "HD_STATIC_S8", "HD_STATIC_S12",
-        "HD_STATIC_S13"};
+        "HD_STATIC_S13", "连接", "设置", "主页"};
     const std::string dict = std::string(MARBOLT_APP_DIR) + "/Dict/hart.dct";
     for (const char* k : keys)
         for (const char* lang : {"CN", "EN", "RU"})

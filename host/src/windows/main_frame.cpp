@@ -37,6 +37,19 @@ LRESULT SendViewCommand(int command, LPARAM arg) {
     return g_frame ? plat::SendMessage(g_frame->GetView(), kMsgViewCommand, static_cast<WPARAM>(command), arg) : 0;
 }
 
+namespace {
+
+// A toolbar button's string is "status prompt\ntip", each part keyed in the
+// host dictionary by its Chinese text: both in the chosen language.
+std::string ToolbarText(int commandId) {
+    const std::string text = LoadString(kHostModule, commandId);
+    const size_t nl = text.find('\n');
+    if (nl == std::string::npos) return DictTextOrKey(text);
+    return DictTextOrKey(text.substr(0, nl)) + "\n" + DictTextOrKey(text.substr(nl + 1));
+}
+
+}  // namespace
+
 CMainFrame::CMainFrame() { g_frame = this; }
 
 CMainFrame::~CMainFrame() {
@@ -62,7 +75,7 @@ bool CMainFrame::Create() {
         if (strip)
             for (int y = 0; y < 48; ++y)
                 for (int x = 0; x < 48; ++x) toolbarImages_[i].SetPixel(x, y, strip->GetPixel(i * 48 + x, y));
-        buttons.push_back({commands[i], LoadString(kHostModule, commands[i]), &toolbarImages_[i], ""});
+        buttons.push_back({commands[i], ToolbarText(commands[i]), &toolbarImages_[i], ""});
     }
     if (!CreateToolbar(buttons, 48)) {
         std::fprintf(stderr, "未能创建工具栏\n");

@@ -38,6 +38,8 @@ public:
     bool CreateToolbar(const std::vector<ToolbarButton>& buttons, int iconSize = 48);
     void EnableToolbarButton(int commandId, bool enable);
     bool IsToolbarButtonEnabled(int commandId) const;
+    // The tip the toolbar button shows; empty when there is no such button.
+    std::string ToolbarButtonTip(int commandId) const;
     // The frame asks this for each toolbar button when the program is idle
     // (about every 200 ms): return the enabled state. Default: enabled.
     virtual bool IsCommandEnabled(int commandId);

@@ -349,6 +349,15 @@ bool FrameWindow::IsToolbarButtonEnabled(int commandId) const {
     });
 }
 
+std::string FrameWindow::ToolbarButtonTip(int commandId) const {
+    return ui::OnUi([&] {
+        FrameState* st = StateOf(m_hWnd);
+        if (!st) return std::string();
+        auto it = st->actions.find(commandId);
+        return it == st->actions.end() ? std::string() : it->second->toolTip().toStdString();
+    });
+}
+
 bool FrameWindow::IsCommandEnabled(int commandId) {
     FrameState* st = StateOf(m_hWnd);
     if (!st) return true;
