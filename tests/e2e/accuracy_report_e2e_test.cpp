@@ -109,8 +109,9 @@ protected:
         // its text carries the values, page 1 is kept as a picture.
         if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
         const std::string png = plat::test::OutputDir() + ShotPrefix() + "inspection_report_page1_" + GetParam();
-        const std::string pdfText = ReportPdfText(folder.Dir(), path, png);
-        ASSERT_FALSE(pdfText.empty());
+        std::string whyNoPdf;
+        const std::string pdfText = ReportPdfText(folder.Dir(), path, png, &whyNoPdf);
+        ASSERT_FALSE(pdfText.empty()) << whyNoPdf;
         for (const char* value : {"R-2026-117", "A1234", "12.004", "-0.010", "0.000 ~ 100.000 kPa", "Li Wei"})
             EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
         EXPECT_NE(pdfText.find(Text(tab, kVerdict)), std::string::npos);
@@ -599,8 +600,9 @@ void InspectionVTabs::RunWholeTab(const std::vector<std::vector<float>>& reading
     // The word processor of the tests opens the report.
     if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
     const std::string png = plat::test::OutputDir() + "inspection_" + t.name + "_report_page1_" + GetParam();
-    const std::string pdfText = ReportPdfText(folder.Dir(), report, png);
-    ASSERT_FALSE(pdfText.empty());
+    std::string whyNoPdf;
+    const std::string pdfText = ReportPdfText(folder.Dir(), report, png, &whyNoPdf);
+    ASSERT_FALSE(pdfText.empty()) << whyNoPdf;
     for (const std::string& value : {std::string("A1234"), Number(readings[1][0]), largestError, std::string("Li Wei")})
         EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
 }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "../hostui/window_fixture.h"
+#include "cjk.h"
 #include "field_simulator.h"
 #include "my_serial_port.h"
 #include "platform/loop_pause.h"
@@ -86,15 +87,7 @@ inline std::string CaseName(const ::testing::TestParamInfo<ScreenCase>& info) {
     return info.param.model + "_" + info.param.language;
 }
 
-// Chinese characters and the punctuation and full-width forms that come
-// with them.
-inline bool HasCjk(const std::string& text) {
-    for (char16_t u : plat::Utf8ToUtf16(text))
-        if ((u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
-            (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    return false;
-}
+using marbolt_test::HasCjk;
 
 inline std::vector<plat::HWND> Descendants(plat::HWND w) {
     std::vector<plat::HWND> all;

@@ -182,8 +182,9 @@ void PraxoT2V0BInspection::RunWholeTab(const TabPath& p) {
     // The word processor of the tests opens the report.
     if (!pagee2e::HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
     const std::string png = plat::test::OutputDir() + "praxot2v0b_inspection_" + t.name + "_report_page1_" + GetParam();
-    const std::string pdfText = pagee2e::ReportPdfText(folder.Dir(), report, png);
-    ASSERT_FALSE(pdfText.empty());
+    std::string whyNoPdf;
+    const std::string pdfText = pagee2e::ReportPdfText(folder.Dir(), report, png, &whyNoPdf);
+    ASSERT_FALSE(pdfText.empty()) << whyNoPdf;
     for (const std::string& value : {std::string("A1234"), Number(p.readings[1][0]), p.largestError, std::string("Li Wei")})
         EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
 }

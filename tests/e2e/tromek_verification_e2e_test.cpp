@@ -233,8 +233,9 @@ TEST_P(TromekInspection, FivePointsPassAndFailWithTheirCurveAndReport) {
 
     if (!HavePdfTools()) GTEST_SKIP() << "soffice, pdftotext or pdftoppm is not installed";
     const std::string png = plat::test::OutputDir() + "tromek_inspection_report_page1_" + GetParam();
-    const std::string pdfText = ReportPdfText(folder.Dir(), report, png);
-    ASSERT_FALSE(pdfText.empty());
+    std::string whyNoPdf;
+    const std::string pdfText = ReportPdfText(folder.Dir(), report, png, &whyNoPdf);
+    ASSERT_FALSE(pdfText.empty()) << whyNoPdf;
     for (const char* value : {"Displacer check", "Li Wei", "200.800", "0.4000"})
         EXPECT_NE(pdfText.find(value), std::string::npos) << value << "\n" << pdfText;
     if (chinese) EXPECT_NE(pdfText.find("一、仪表信息"), std::string::npos) << pdfText;

@@ -126,7 +126,12 @@ public:
         std::string failures;
         for (int i = 1; i <= tries; ++i) {
             const std::string why = StartOnce();
-            if (why.empty()) return {};
+            if (why.empty()) {
+                // A start that failed before one that worked is seen in the
+                // test's output.
+                if (!failures.empty()) std::fprintf(stderr, "X session up on a later start:\n%s", failures.c_str());
+                return {};
+            }
             failures += "start " + std::to_string(i) + ": " + why + "\n";
             End();
         }

@@ -4,6 +4,7 @@
 #include <platform/text.h>
 #include <platform/ui_test.h>
 
+#include "cjk.h"
 #include "host_dict.h"
 #include "window_fixture.h"
 #include "windows/window_resources.h"
@@ -12,15 +13,7 @@ namespace {
 
 using hostui::ModeLang;
 
-// Chinese characters and the punctuation and full-width forms that come
-// with them.
-bool HasCjk(const std::string& text) {
-    for (char16_t u : plat::Utf8ToUtf16(text))
-        if ((u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
-            (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    return false;
-}
+using marbolt_test::HasCjk;
 
 class MainWindowTexts : public hostui::ModeLangTest {};
 
