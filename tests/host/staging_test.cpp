@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,10 @@ TEST_F(Staging, WhatTheProgramAndItsUserSetStaysOverTheNextBuild) {
     const std::string configIni = Read(Folder() / "config.ini");
     Write(Folder() / "DataBase/made.db", "the program's own");
     Write(Folder() / "CloneFiles/made.cln", "the program's own");
+    // The saves and edits come a while after the build, as a user's do
+    // (within the same second a copy by file times would not see them).
+    for (const char* f : {"com.ini", "config.ini"})
+        fs::last_write_time(Folder() / f, fs::last_write_time(Folder() / f) + std::chrono::seconds(10));
 
     ASSERT_EQ(Stage(), "");
     EXPECT_EQ(Read(Folder() / "com.ini"), comIni);
