@@ -80,10 +80,7 @@ for ((run = 1; run <= runs; run++)); do
   unset 'pids[-1]'
   if [ "$status" = 0 ]; then continue; fi
   failed_runs=$((failed_runs + 1))
-  names=()
-  if record_tests "$record" failed >/dev/null; then
-    mapfile -t names < <(record_tests "$record" failed)
-  fi
+  read_record names "$record" failed || true
   if [ "${#names[@]}" -gt 0 ]; then
     for name in "${names[@]}"; do failed+=("run $run: $name"); done
   else

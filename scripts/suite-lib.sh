@@ -51,6 +51,16 @@ record_tests() {
     END { if (!suite || !whole || cases == 0) exit 2 }' "$file"
 }
 
+# read_record ARRAY FILE STATUS: the names record_tests gives, into the
+# array named ARRAY; fails as record_tests does (ARRAY is then empty).
+read_record() {
+  local -n into=$1
+  local out
+  into=()
+  out=$(record_tests "$2" "$3") || return
+  [ -z "$out" ] || mapfile -t into <<<"$out"
+}
+
 # A CMake regular expression that matches exactly the given test names.
 names_regex() {
   local n out=""
@@ -74,8 +84,7 @@ run_suite() {
   rm -rf "$record"
   mkdir -p "$record"
   ctest --test-dir "$dir" "${suite_ctest[@]}" --output-junit "$record/first.xml" "$@" || status=$?
-  if [ "$status" != 0 ] && mapfile -t failed < <(record_tests "$record/first.xml" failed) &&
-     [ "${#failed[@]}" -gt 0 ]; then
+  if [ "$status" != 0 ] && read_record failed "$record/first.xml" failed && [ "${#failed[@]}" -gt 0 ]; then
     echo
     echo "Second try of the ${#failed[@]} tests that failed:"
     status=0
@@ -101,11 +110,10 @@ second_tries() {
     fi
     return 0
   fi
-  if ! record_tests "$record/first.xml" failed >/dev/null; then
+  if ! read_record first_failed "$record/first.xml" failed; then
     echo "The record of the run in $1 ($record/first.xml) cannot be read: which tests needed a second try is not known."
     return 0
   fi
-  mapfile -t first_failed < <(record_tests "$record/first.xml" failed)
   if [ "${#first_failed[@]}" -eq 0 ]; then
     echo "No test needed its second try."
     return 0
